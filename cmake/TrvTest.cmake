@@ -1,0 +1,19 @@
+# trv_add_test(NAME <target> SOURCES <files...> LIBS <libs...> [LABELS <labels>])
+# One GoogleTest executable; its tests are discovered so ctest runs them in parallel.
+include(GoogleTest)
+function(trv_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${T_NAME} PRIVATE
+    TRV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TRV_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    TRV_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    TRV_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
+    TRV_PLUGIN_ROOT="${CMAKE_BINARY_DIR}/plugins")
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${T_NAME}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300 ENVIRONMENT "${T_ENV}")
+endfunction()
