@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <string>
 #include <unistd.h>
 
@@ -41,13 +44,26 @@ public:
         set("XDG_CACHE_HOME", dir_.path() / ".cache");
         set("TMPDIR", dir_.path() / "tmp");
     }
+    // Puts the variables back, so the next TempHome of the same process does not
+    // start from a TMPDIR that was removed with this one.
+    ~TempHome() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+            else unsetenv(it->first.c_str());
+        }
+    }
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
     const std::filesystem::path& path() const { return dir_.path(); }
 
 private:
-    static void set(const char* name, const std::filesystem::path& p) {
+    void set(const char* name, const std::filesystem::path& p) {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
         std::filesystem::create_directories(p);
         setenv(name, p.c_str(), 1);
     }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
     TempDir dir_;
 };
 
