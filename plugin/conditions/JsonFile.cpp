@@ -1,0 +1,252 @@
+// The JSON file layer: written form, whole-file read and write, getters and
+// field conversions shared by every JSON file of the plug-in.
+#include "conditions/JsonFile.h"
+
+#include "entry/Globals.h"
+#include "entry/Utilities.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// picojson formats and parses numbers with the C library; give it the "C"
+// conventions on this thread for the call, whatever the process locale is.
+class ThreadCLocale {
+public:
+    ThreadCLocale() {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        previous_ = uselocale(c);
+    }
+    ~ThreadCLocale() { uselocale(previous_); }
+    ThreadCLocale(const ThreadCLocale&) = delete;
+    ThreadCLocale& operator=(const ThreadCLocale&) = delete;
+
+private:
+    locale_t previous_;
+};
+
+void AppendNumber(std::string& out, double v) {
+    char buf[64];
+    std::to_chars_result r;
+    double whole;
+    if (std::fabs(v) < 9007199254740992.0 && std::modf(v, &whole) == 0.0)
+        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 0);
+    else
+        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
+    out.append(buf, r.ptr);
+}
+
+void AppendString(std::string& out, const std::string& s) {
+    out += '"';
+    for (const char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '/': out += "\\/"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                char esc[8];
+                std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                out += esc;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+void NewLine(std::string& out, int depth) {
+    out += '\n';
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
+
+void AppendValue(std::string& out, const picojson::value& v, int depth) {
+    if (v.is<picojson::object>()) {
+        const auto& o = v.get<picojson::object>();
+        out += '{';
+        bool first = true;
+        for (const auto& [key, member] : o) {  // std::map: byte order of the keys
+            if (!first) out += ',';
+            first = false;
+            NewLine(out, depth + 1);
+            AppendString(out, key);
+            out += ": ";
+            AppendValue(out, member, depth + 1);
+        }
+        if (!o.empty()) NewLine(out, depth);
+        out += '}';
+    } else if (v.is<picojson::array>()) {
+        const auto& a = v.get<picojson::array>();
+        out += '[';
+        bool first = true;
+        for (const auto& element : a) {
+            if (!first) out += ',';
+            first = false;
+            NewLine(out, depth + 1);
+            AppendValue(out, element, depth + 1);
+        }
+        if (!a.empty()) NewLine(out, depth);
+        out += ']';
+    } else if (v.is<std::string>()) {
+        AppendString(out, v.get<std::string>());
+    } else if (v.is<double>()) {
+        AppendNumber(out, v.get<double>());
+    } else if (v.is<bool>()) {
+        out += v.get<bool>() ? "true" : "false";
+    } else {
+        out += "null";
+    }
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SerializeJson(const picojson::value& value) {
+    std::string out;
+    AppendValue(out, value, 0);
+    out += '\n';
+    return out;
+}
+
+int OutputJsonFile(const picojson::value& value, const char* path) {
+    if (!path || !*path) return kJsonFileErr;
+    const std::string text = SerializeJson(value);
+    std::string temp = std::string(path) + ".tmpXXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return kJsonFileErr;
+    bool ok = WriteAll(fd, text);
+    ok = ::fchmod(fd, 0644) == 0 && ok;
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temp.c_str(), path) == 0) return 0;
+    ::unlink(temp.c_str());
+    return kJsonFileErr;
+}
+
+int LoadAndParseJsonFile(const char* path, picojson::value& value) {
+    std::ifstream in(path ? path : "", std::ios::binary);
+    if (!in) return kJsonFileErr;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return kJsonFileErr;
+    picojson::value parsed;
+    std::string err;
+    {
+        ThreadCLocale c;
+        picojson::parse(parsed, text.begin(), text.end(), &err);
+    }
+    if (!err.empty()) return kJsonFileErr;
+    value = std::move(parsed);
+    return 0;
+}
+
+std::string GetString(const picojson::object& members, const std::string& key) {
+    const auto it = members.find(key);
+    return it != members.end() && it->second.is<std::string>() ? it->second.get<std::string>() : std::string();
+}
+
+std::string GetString(const picojson::value& object, const std::string& key) {
+    return object.is<picojson::object>() ? GetString(object.get<picojson::object>(), key) : std::string();
+}
+
+double GetDouble(const picojson::object& members, const std::string& key) {
+    const auto it = members.find(key);
+    return it != members.end() && it->second.is<double>() ? it->second.get<double>() : 0.0;
+}
+
+double GetDouble(const picojson::value& object, const std::string& key) {
+    return object.is<picojson::object>() ? GetDouble(object.get<picojson::object>(), key) : 0.0;
+}
+
+bool GetBool(const picojson::object& members, const std::string& key) {
+    const auto it = members.find(key);
+    return it != members.end() && it->second.is<bool>() ? it->second.get<bool>() : false;
+}
+
+picojson::array GetArray(const picojson::object& members, const std::string& key) {
+    const auto it = members.find(key);
+    return it != members.end() && it->second.is<picojson::array>() ? it->second.get<picojson::array>()
+                                                                   : picojson::array();
+}
+
+picojson::array GetArray(const picojson::value& object, const std::string& key) {
+    return object.is<picojson::object>() ? GetArray(object.get<picojson::object>(), key) : picojson::array();
+}
+
+picojson::object GetObject(const picojson::object& members, const std::string& key) {
+    const auto it = members.find(key);
+    return it != members.end() && it->second.is<picojson::object>() ? it->second.get<picojson::object>()
+                                                                    : picojson::object();
+}
+
+picojson::object GetObject(const picojson::value& object, const std::string& key) {
+    return object.is<picojson::object>() ? GetObject(object.get<picojson::object>(), key) : picojson::object();
+}
+
+int ValidateRequiredKeys(const picojson::value& root, std::initializer_list<const char*> keys) {
+    if (!root.is<picojson::object>()) return kJsonFileErr;
+    const auto& o = root.get<picojson::object>();
+    for (const char* key : keys)
+        if (o.find(key) == o.end()) return kJsonFileErr;
+    return 0;
+}
+
+void CopyJsonText(char* field, std::size_t width, const std::string& text) {
+    CopyTextField(field, width, text.c_str(), "UTF-8");
+}
+
+float JsonToFloat(double v) {
+    constexpr double hi = static_cast<double>(std::numeric_limits<float>::max());
+    if (v > hi) return std::numeric_limits<float>::max();
+    if (v < -hi) return -std::numeric_limits<float>::max();
+    return static_cast<float>(v);
+}
+
+int SetApplicationItem(PresetAppInfo* info, const picojson::object& members) {
+    if (!info) return kJsonFileErr;
+    CopyJsonText(info->softwareName, GetString(members, "softwareName"));
+    CopyJsonText(info->softwareVersion, GetString(members, "softwareVersion"));
+    CopyJsonText(info->majorVersion, GetString(members, "majorVersion"));
+    CopyJsonText(info->minorVersion, GetString(members, "minorVersion"));
+    CopyJsonText(info->onlineVersion, GetString(members, "onlineVersion"));
+    return 0;
+}
+
+picojson::value MakeApplicationItem() {
+    char hostVersion[10] = {};  // "%d.%d.%d" cut to 9 characters
+    if (GetHostVersionText(hostVersion, sizeof hostVersion) != 0) hostVersion[0] = '\0';
+    picojson::object o;
+    o["softwareName"] = picojson::value("Illustrator");
+    o["softwareVersion"] = picojson::value(std::string(hostVersion));
+    o["majorVersion"] = picojson::value(std::string(g ? g->QVMajorVer : ""));
+    o["minorVersion"] = picojson::value(std::string(g ? g->QVMinorVer : ""));
+    o["onlineVersion"] = picojson::value(std::string(g ? g->QVOnlineVer : ""));
+    return picojson::value(o);
+}

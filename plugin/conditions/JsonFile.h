@@ -1,0 +1,78 @@
+// The JSON file layer on picojson: the exact written form of every JSON file
+// the plug-in writes, whole-file reading and parsing, the typed getters with
+// their defaults, bounded conversions into record fields, and the application
+// block every shared file carries. The per-file writers, loaders and
+// validators build on this; they are not here.
+#pragma once
+
+#include <picojson.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <string>
+
+inline constexpr int kJsonFileErr = 28682;  // "<kUnknownErrorMsg>"
+
+// The application block (key "application").
+struct PresetAppInfo {
+    char softwareName[32];
+    char softwareVersion[32];
+    char majorVersion[16];
+    char minorVersion[16];
+    char onlineVersion[16];
+};
+
+// The written form: 2-space indentation, members in byte order of their keys,
+// "\/" for every solidus, integral numbers below 2^53 without a fraction, others
+// with 17 significant digits, a final line feed. Never depends on the locale.
+std::string SerializeJson(const picojson::value& value);
+
+// Writes through a temporary file in the same folder renamed over `path`, so the
+// old file stays whole when anything fails. 0 or kJsonFileErr.
+int OutputJsonFile(const picojson::value& value, const char* path);
+// Reads and parses the whole file; text after the first value is ignored.
+// 0 or kJsonFileErr (missing, unreadable, empty or not JSON).
+int LoadAndParseJsonFile(const char* path, picojson::value& value);
+
+// Typed getters: the member when present and of that kind, else the default.
+std::string GetString(const picojson::value& object, const std::string& key);
+std::string GetString(const picojson::object& members, const std::string& key);
+double GetDouble(const picojson::value& object, const std::string& key);
+double GetDouble(const picojson::object& members, const std::string& key);
+bool GetBool(const picojson::object& members, const std::string& key);
+picojson::array GetArray(const picojson::value& object, const std::string& key);
+picojson::array GetArray(const picojson::object& members, const std::string& key);
+picojson::object GetObject(const picojson::value& object, const std::string& key);
+picojson::object GetObject(const picojson::object& members, const std::string& key);
+
+// 0 when `root` is an object holding every key (of any kind), else kJsonFileErr.
+int ValidateRequiredKeys(const picojson::value& root, std::initializer_list<const char*> keys);
+
+// Into a fixed text field of `width` bytes: at most width - 1 bytes, cut on a
+// UTF-8 character boundary, always terminated.
+void CopyJsonText(char* field, std::size_t width, const std::string& text);
+template <std::size_t N>
+void CopyJsonText(char (&field)[N], const std::string& text) {
+    CopyJsonText(field, N, text);
+}
+
+// Numbers into integer fields: truncated toward zero, clamped to the field's
+// range (NaN gives 0), so an out-of-range value never spills into neighbours.
+template <class Int>
+Int JsonToInt(double v) {
+    if (!(v == v)) return 0;
+    constexpr double lo = static_cast<double>(std::numeric_limits<Int>::min());
+    constexpr double hi = static_cast<double>(std::numeric_limits<Int>::max());
+    if (v <= lo) return std::numeric_limits<Int>::min();
+    if (v >= hi) return std::numeric_limits<Int>::max();
+    return static_cast<Int>(v);
+}
+// Numbers into single-precision fields: nearest value, clamped to the float range.
+float JsonToFloat(double v);
+
+int SetApplicationItem(PresetAppInfo* info, const picojson::object& members);
+// The block as the plug-in writes it: the running host and the product versions
+// in Globals, never a block read earlier.
+picojson::value MakeApplicationItem();

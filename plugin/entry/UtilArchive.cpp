@@ -1,0 +1,174 @@
+// Zipping a folder into an archive and unpacking an archive into a folder
+// (replot job export and import). Not a general archive tool: regular files and
+// folders only, no links, no permissions beyond the defaults.
+#include "entry/Utilities.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Adds every regular file below `dir` with names "<prefix><relative path>".
+bool AddFolder(zip_t* za, const fs::path& dir, const std::string& prefix) {
+    std::error_code ec;
+    std::vector<fs::directory_entry> entries;
+    for (const auto& e : fs::directory_iterator(dir, ec)) entries.push_back(e);
+    if (ec) return false;
+    // A stable order makes archives of the same folder identical.
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    for (const auto& e : entries) {
+        const std::string name = prefix + e.path().filename().string();
+        const auto st = e.symlink_status(ec);
+        if (ec) return false;
+        if (fs::is_directory(st)) {
+            if (!AddFolder(za, e.path(), name + "/")) return false;
+        } else if (fs::is_regular_file(st)) {
+            zip_source_t* src = zip_source_file(za, e.path().c_str(), 0, -1);
+            if (!src) return false;
+            const zip_int64_t index = zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+            if (index < 0) {
+                zip_source_free(src);
+                return false;
+            }
+            if (zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9) != 0) return false;
+        }
+    }
+    return true;
+}
+
+// True when the entry name stays inside the target: relative, no ".." component.
+bool IsSafeEntryName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// True when `p`'s existing part resolves inside `root` (no link leads out).
+bool StaysInside(const fs::path& root, const fs::path& p) {
+    std::error_code ec;
+    const fs::path r = fs::weakly_canonical(root, ec);
+    if (ec) return false;
+    const fs::path q = fs::weakly_canonical(p, ec);
+    if (ec) return false;
+    auto [ri, qi] = std::mismatch(r.begin(), r.end(), q.begin(), q.end());
+    return ri == r.end();
+}
+
+bool ExtractEntry(zip_t* za, zip_uint64_t index, const fs::path& target) {
+    zip_file_t* zf = zip_fopen_index(za, index, 0);
+    if (!zf) return false;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        zip_fclose(zf);
+        return false;
+    }
+    bool ok = true;
+    char buffer[16384];
+    for (;;) {
+        const zip_int64_t n = zip_fread(zf, buffer, sizeof buffer);
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        const char* p = buffer;
+        zip_int64_t left = n;
+        while (left > 0) {
+            const ssize_t w = ::write(fd, p, static_cast<std::size_t>(left));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            p += w;
+            left -= w;
+        }
+        if (!ok) break;
+    }
+    ok = zip_fclose(zf) == 0 && ok;  // also reports a CRC mismatch
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
+}  // namespace
+
+int ZipDirectory(char* folder, const char* archivePath) {
+    if (!folder || !archivePath) return kUtilErrGeneral;
+    std::size_t len = std::strlen(folder);
+    while (len > 1 && folder[len - 1] == '/') folder[--len] = '\0';
+    if (!ExistDirectory(folder)) return kUtilErrGeneral;
+
+    int zerr = 0;
+    // libzip writes to a temporary file beside the archive and renames it on close.
+    zip_t* za = zip_open(archivePath, ZIP_CREATE | ZIP_TRUNCATE, &zerr);
+    if (!za) return kUtilErrGeneral;
+    const fs::path dir(folder);
+    const std::string prefix = dir.filename().string() + "/";
+    if (!AddFolder(za, dir, prefix)) {
+        zip_discard(za);  // nothing half-written is left at archivePath
+        return kUtilErrGeneral;
+    }
+    if (zip_get_num_entries(za, 0) == 0) {
+        // libzip writes no file for an empty archive; an empty job folder is still an archive.
+        zip_discard(za);
+        static const unsigned char kEmptyZip[22] = {0x50, 0x4b, 0x05, 0x06};
+        std::string temp = std::string(archivePath) + ".tmpXXXXXX";
+        const int fd = ::mkstemp(temp.data());
+        if (fd < 0) return kUtilErrGeneral;
+        bool ok = ::write(fd, kEmptyZip, sizeof kEmptyZip) == static_cast<ssize_t>(sizeof kEmptyZip);
+        ok = ::close(fd) == 0 && ok;
+        if (ok && ::rename(temp.c_str(), archivePath) == 0) return 0;
+        ::unlink(temp.c_str());
+        return kUtilErrGeneral;
+    }
+    if (zip_close(za) != 0) {
+        zip_discard(za);
+        return kUtilErrGeneral;
+    }
+    return 0;
+}
+
+int UnzipToDirectory(const char* archivePath, const char* folder) {
+    if (!archivePath || !folder || !*folder || !ExistFile(archivePath)) return kUtilErrGeneral;
+    int zerr = 0;
+    zip_t* za = zip_open(archivePath, ZIP_RDONLY, &zerr);
+    if (!za) return kUtilErrGeneral;
+    if (MyMakeSureDirectoryPathExists(folder) != 0) {
+        zip_discard(za);
+        return kUtilErrGeneral;
+    }
+    const fs::path root(folder);
+    int result = 0;
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count && result == 0; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
+        const std::string name = st.name;
+        if (!IsSafeEntryName(name)) continue;  // would land outside the folder
+        const bool isFolder = name.back() == '/';
+        const fs::path target = root / fs::path(name).relative_path();
+        std::error_code ec;
+        const fs::path parent = isFolder ? target : target.parent_path();
+        fs::create_directories(parent, ec);
+        if (ec || !StaysInside(root, parent)) {
+            result = kUtilErrGeneral;
+            break;
+        }
+        if (isFolder) continue;
+        if (!ExtractEntry(za, static_cast<zip_uint64_t>(i), target)) result = kUtilErrGeneral;
+    }
+    zip_discard(za);
+    return result;
+}

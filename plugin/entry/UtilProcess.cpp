@@ -1,0 +1,126 @@
+// Starting another program without making the host wait, and asking whether a
+// program runs. Not a job control layer: the started program is never waited
+// for by the caller and never stopped by us.
+#include "entry/Utilities.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <memory>
+#include <system_error>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// What the launch thread owns: copies, so the caller's texts may go away.
+struct ProcessArgs {
+    char applicationPath[kPathCapacity];
+    char arguments[kPathCapacity];
+};
+
+void RunProcessInternal(std::unique_ptr<ProcessArgs> request, std::promise<int> started) {
+    std::vector<std::string> args = SplitArguments(request->arguments);
+    std::vector<char*> argv;
+    argv.push_back(request->applicationPath);
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, request->applicationPath, nullptr, nullptr, argv.data(), environ);
+    started.set_value(rc);
+    if (rc != 0) return;
+    // Reap the child when it ends so that no zombie stays in the process list.
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+bool ContainsIgnoringCase(const std::string& haystack, const std::string& needle) {
+    auto lower = [](unsigned char c) { return static_cast<char>(std::tolower(c)); };
+    std::string h, n;
+    std::transform(haystack.begin(), haystack.end(), std::back_inserter(h), lower);
+    std::transform(needle.begin(), needle.end(), std::back_inserter(n), lower);
+    return h.find(n) != std::string::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitArguments(const char* text) {
+    std::vector<std::string> out;
+    if (!text) return out;
+    std::string current;
+    bool quoted = false;
+    bool any = false;
+    for (const char* p = text; *p; ++p) {
+        const char c = *p;
+        if (c == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (!quoted && std::isspace(static_cast<unsigned char>(c))) {
+            if (any && !current.empty()) out.push_back(current);
+            current.clear();
+            any = false;
+            continue;
+        }
+        current += c;
+        any = true;
+    }
+    if (!current.empty()) out.push_back(current);
+    return out;
+}
+
+int MyRunProsessAsync(const char* applicationPath, const char* arguments) {
+    if (!applicationPath || !*applicationPath) return kUtilErrGeneral;
+    const char* args = arguments ? arguments : "";
+    if (std::strlen(applicationPath) >= kPathCapacity || std::strlen(args) >= kPathCapacity) return kUtilErrGeneral;
+    struct stat st;
+    if (::stat(applicationPath, &st) != 0 || !S_ISREG(st.st_mode) || ::access(applicationPath, X_OK) != 0)
+        return kUtilErrGeneral;
+
+    auto request = std::make_unique<ProcessArgs>();
+    std::strcpy(request->applicationPath, applicationPath);
+    std::strcpy(request->arguments, args);
+    std::promise<int> started;
+    std::future<int> result = started.get_future();
+    try {
+        std::thread(RunProcessInternal, std::move(request), std::move(started)).detach();
+    } catch (const std::system_error&) {
+        return kUtilErrGeneral;
+    }
+    // posix_spawn returns as soon as the program is exec'd or has failed to be,
+    // so this wait is short; the program itself is never waited for.
+    return result.get() == 0 ? 0 : kUtilErrGeneral;
+}
+
+bool IsProcessRunning(const char* name) {
+    if (!name || !*name) return false;
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return false;
+    const pid_t self = ::getpid();
+    bool found = false;
+    while (!found) {
+        const dirent* e = ::readdir(proc);
+        if (!e) break;
+        char* end = nullptr;
+        const long pid = std::strtol(e->d_name, &end, 10);
+        if (!end || *end != '\0' || pid <= 0 || pid == self) continue;
+        std::ifstream in(std::string("/proc/") + e->d_name + "/cmdline", std::ios::binary);
+        if (!in) continue;  // gone meanwhile, or not ours to read
+        std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
+        found = ContainsIgnoringCase(cmdline, name);
+    }
+    ::closedir(proc);
+    return found;
+}

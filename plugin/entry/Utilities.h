@@ -1,0 +1,129 @@
+// Small services shared by many commands: text encodings of the UI language,
+// path building, file and folder operations, zip archives, starting another
+// program without blocking the host, the process list, time stamps and simple
+// colour conversions. Not for anything that knows about documents or dialogs.
+//
+// Every function that can fail returns an error code (0 success); callers raise
+// it in their own error frame. Nothing here raises.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Paths are POSIX paths in UTF-8; a buffer for one holds this many bytes.
+inline constexpr std::size_t kPathCapacity = 1024;
+// Conversions never produce more than this many bytes (terminator included).
+inline constexpr std::size_t kConvertCapacity = 10240;
+
+inline constexpr int kUtilErrGeneral = 28682;  // "<kUnknownErrorMsg>"
+inline constexpr int kUtilErrRemove = 28688;   // "<kFileNotFoundMsg>": a removal failed
+
+// ---- Text encodings ----------------------------------------------------------
+
+// The iconv name of the legacy text encoding that texts of the given UI language
+// are held in inside the plug-in (Mac Roman unless the language says otherwise).
+const char* SystemEncodingForLanguage(const char* uiLanguage);
+// The character set in which CountTextChars counts for the given UI language.
+const char* CountCharsetForLanguage(const char* uiLanguage);
+// The UI language the conversions follow: the one in Globals once start-up has
+// chosen it, "ENGLISH" before that.
+const char* CurrentUILanguage();
+
+// Whole-text conversion with iconv. On failure `out` is left unchanged and
+// kUtilErrGeneral returned; a result longer than the capacity is an error too.
+int ConvertTextEncoding(const char* fromEncoding, const char* toEncoding, const std::string& in,
+                        std::string& out, std::size_t capacity = kConvertCapacity);
+
+// From the system encoding of the current UI language to UTF-8 and back.
+int ConvertMacRomanToUtf8(const char* text, std::string& out);
+int ConvertUtf8ToMacRoman(const char* text, std::string& out);
+// Into a fixed field: cut to capacity - 1 bytes on a character boundary, always
+// terminated. On failure the field is left unchanged.
+int ConvertMacRomanToUtf8(const char* text, char* out, std::size_t capacity);
+int ConvertUtf8ToMacRoman(const char* text, char* out, std::size_t capacity);
+
+// Texts are UTF-8 already; these keep the callers' shape.
+const char* SjisToUtf8(const char* text);
+const char* Utf8ToSjis(const char* text);
+
+bool IsAllWhitespace(const char* text);
+// Characters of the text in the UI language's character set; -1 when the text
+// cannot be converted, which callers treat as invalid.
+int CountTextChars(const char* text);
+int CountTextCharsInCharset(const char* text, const char* charset);
+
+// Length of the longest prefix of `text` (at most `maxBytes` bytes) that does not
+// split a character of the given encoding (UTF-8, or a legacy double-byte set).
+std::size_t CharBoundaryPrefix(const char* text, std::size_t maxBytes, const char* encoding = "UTF-8");
+// Bounded copy into a fixed field, cut on a character boundary, always terminated.
+void CopyTextField(char* field, std::size_t capacity, const char* text, const char* encoding = "UTF-8");
+
+// Pascal strings (length byte first).
+std::size_t SUstrlen(const char* text);
+void SUmemmove(void* destination, const void* source, std::size_t count);
+// In place; returns false and leaves the text unchanged when it is longer than 255.
+bool SUctopstr(char* text);
+void SUptocstr(unsigned char* pascal);
+void SUpstrcpy(unsigned char* destination, const unsigned char* pascal);
+
+// ---- Paths, files and folders ------------------------------------------------
+
+// The folder that holds the plug-in bundle, with a trailing "/".
+int GetPluginFolderPath(char* out, std::size_t capacity = kPathCapacity);
+// "<home>/Tavoro/Trevani/AI<host major>/<UI language>", no trailing "/".
+int GetWorkFolderPath(char* out, std::size_t capacity = kPathCapacity);
+int BuildWorkFolderPath(const char* home, int hostMajor, const char* uiLanguage, char* out,
+                        std::size_t capacity = kPathCapacity);
+
+int JoinPathAndFileName(const char* folder, const char* name, char* out, std::size_t capacity = kPathCapacity);
+int JoinPathAndFolderName(const char* folder, const char* name, char* out, std::size_t capacity = kPathCapacity);
+// `extension` includes its dot. In place; fails when the result would not fit.
+int ReplaceExtension(char* path, const char* extension, std::size_t capacity = kPathCapacity);
+
+int MyMakeSureDirectoryPathExists(const char* path);
+// Copies through a temporary file beside the destination, renamed over it at the end.
+int MyCopyFile(const char* source, const char* destination);
+bool ExistFile(const char* path);
+bool ExistDirectory(const char* path);
+// 0 also when the folder does not exist; kUtilErrRemove when something stays.
+int DeleteDirectory(const char* path);
+int CopyFolderRecursive(const char* source, const char* destination);
+
+// ---- Archives ----------------------------------------------------------------
+
+// A trailing "/" of `folder` is removed in place. Entry names start with the
+// folder's own name. Any file that cannot be added fails the whole archive.
+int ZipDirectory(char* folder, const char* archivePath);
+// Entries that would land outside `folder` are skipped; an entry that cannot be
+// extracted fails the call.
+int UnzipToDirectory(const char* archivePath, const char* folder);
+
+// ---- Processes ---------------------------------------------------------------
+
+// Starts the program with the arguments (split by SplitArguments) and returns at
+// once; it is never waited for. Fails when the program is missing, not
+// executable, a text is too long, or the start itself fails.
+int MyRunProsessAsync(const char* applicationPath, const char* arguments);
+std::vector<std::string> SplitArguments(const char* text);
+// Any process (other than this one) whose command line contains `name`, ignoring case.
+bool IsProcessRunning(const char* name);
+
+// ---- Time and system ---------------------------------------------------------
+
+// 17 digits of local time, milliseconds last; `out` holds at least 18 bytes.
+void GetFormattedTime(char* out);
+void GetCurrentDateTime(int16_t& year, int16_t& month, int16_t& day, int16_t& hour, int16_t& minute,
+                        int16_t& second, int16_t& millisecond);
+bool GetOSVersionString(char* out, std::size_t capacity);
+// The running host: its major version (Globals once known, else the build's),
+// "major.minor.revision", and the UI language code such as "en_US".
+int GetHostMajorVersion();
+int GetHostVersionText(char* out, std::size_t capacity);
+int GetUILanguageCode(char* out, std::size_t capacity);
+
+// ---- Colour ------------------------------------------------------------------
+
+void ConvertCmykToRgb(const double cmyk[4], double rgb[3]);
+void ConvertGrayToRgb(double gray, double rgb[3]);
