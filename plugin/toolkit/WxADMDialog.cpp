@@ -1,0 +1,340 @@
+// The Dialog suite: building, running and ending the plug-in's dialogs,
+// finding their items, and the dialog-level draw, size and destroy callbacks.
+// Not for the items themselves (WxADMItem.cpp) nor for answers (WxAnswers.cpp).
+#include "toolkit/WxADMDialog.h"
+
+#include "toolkit/ToolkitEnv.h"
+#include "toolkit/WxADMDrawer.h"
+#include "toolkit/WxADMItem.h"
+#include "toolkit/WxAnswers.h"
+#include "toolkit/WxSuites.h"
+
+#include <wx/button.h>
+#include <wx/dcclient.h>
+
+#include <clocale>
+#include <vector>
+
+WxADMDialog::WxADMDialog(wxWindow* parent, wxWindowID id, long style, ADMUserData userData)
+    : wxDialog(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style), userData_(userData) {}
+
+WxADMDialog::~WxADMDialog() {
+    watchdog_.reset();
+    // wx sends its own destroy and paint events after this part is gone.
+    if (destroyProc_) Unbind(wxEVT_DESTROY, &WxADMDialog::DestroyCallBack, this);
+    if (drawProc_) Unbind(wxEVT_PAINT, &WxADMDialog::DrawCallBack, this);
+    if (trackProc_) Unbind(wxEVT_SIZE, &WxADMDialog::SizeTrackCallBack, this);
+    RunDestroyProc();
+    std::vector<WxADMItem*> items;
+    for (wxWindow* child : GetChildren())
+        if (WxADMItem* item = WxItemOfControl(child)) items.push_back(item);
+    for (WxADMItem* item : items) delete item;
+}
+
+void WxADMDialog::RunDestroyProc() {
+    if (destroyProcRan_) return;
+    destroyProcRan_ = true;
+    if (destroyProc_) destroyProc_(ToADMDialog(this));
+}
+
+void WxADMDialog::ADM_SetDestroyProc(ADMDialogDestroyProc proc) {
+    if (!destroyProc_ && proc) Bind(wxEVT_DESTROY, &WxADMDialog::DestroyCallBack, this);
+    destroyProc_ = proc;
+}
+
+void WxADMDialog::ADM_SetDrawProc(ADMDialogDrawProc proc) {
+    if (!drawProc_ && proc) Bind(wxEVT_PAINT, &WxADMDialog::DrawCallBack, this);
+    if (drawProc_ && !proc) Unbind(wxEVT_PAINT, &WxADMDialog::DrawCallBack, this);
+    drawProc_ = proc;
+}
+
+void WxADMDialog::ADM_SetTrackProc(ADMDialogTrackProc proc) {
+    if (!trackProc_ && proc) Bind(wxEVT_SIZE, &WxADMDialog::SizeTrackCallBack, this);
+    if (trackProc_ && !proc) Unbind(wxEVT_SIZE, &WxADMDialog::SizeTrackCallBack, this);
+    trackProc_ = proc;
+}
+
+void WxADMDialog::DrawCallBack(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    if (!drawProc_) return;
+    WxDrawBuffered(dc, GetClientSize(), GetBackgroundColour(), GetFont(),
+                   [this](WxADMDrawer* drawer) { drawProc_(ToADMDialog(this), ToADMDrawer(drawer)); });
+}
+
+void WxADMDialog::SizeTrackCallBack(wxSizeEvent& event) {
+    if (!trackProc_) {
+        event.Skip();
+        return;
+    }
+    if (trackProc_(ToADMDialog(this), nullptr)) event.Skip();
+}
+
+void WxADMDialog::DestroyCallBack(wxWindowDestroyEvent& event) {
+    // Children's destroy events travel up to the dialog too.
+    if (event.GetEventObject() == this) RunDestroyProc();
+    event.Skip();
+}
+
+WxADMItem* WxADMDialog::FindItem(int32_t itemID) const {
+    for (wxWindow* child : GetChildren())
+        if (child->GetId() == itemID)
+            if (WxADMItem* item = WxItemOfControl(child)) return item;
+    return nullptr;
+}
+
+void WxADMDialog::EndModal(int retCode) {
+    // A notify procedure may end the dialog before the click that called it
+    // reaches the dialog; the first result stands.
+    if (modalEnded_ || !IsModal()) return;
+    modalEnded_ = true;
+    wxDialog::EndModal(retCode);
+}
+
+namespace {
+class FunctionTimer : public wxTimer {
+public:
+    explicit FunctionTimer(std::function<void()> f) : f_(std::move(f)) {}
+    void Notify() override { f_(); }
+
+private:
+    std::function<void()> f_;
+};
+}  // namespace
+
+void WxADMDialog::StartWatchdog(int milliseconds, std::function<void()> onTimeout) {
+    watchdog_ = std::make_unique<FunctionTimer>(std::move(onTimeout));
+    watchdog_->StartOnce(milliseconds);
+}
+
+namespace {
+
+WxModalDriver gModalDriver = nullptr;
+
+void WxSetDefaultItemID(ADMDialogRef dialog, int32_t itemID);
+void WxSetCancelItemID(ADMDialogRef dialog, int32_t itemID);
+
+constexpr long kDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxSTAY_ON_TOP;
+
+WxADMDialog* BuildDialog(ADMPluginRef plugin, const char* name, int32_t dialogID, ADMDialogInitProc initProc,
+                         ADMUserData userData) {
+    auto* dialog = new WxADMDialog(ToolkitDialogParent(), dialogID, kDialogStyle, userData);
+    dialog->SetDialogName(name ? name : "");
+    dialog->ADM_SetPluginRef(plugin);
+    if (initProc) initProc(ToADMDialog(dialog));
+    if (!dialog->GetDefaultItem()) WxSetDefaultItemID(ToADMDialog(dialog), 1);
+    if (dialog->GetEscapeId() == wxID_ANY) WxSetCancelItemID(ToADMDialog(dialog), 2);
+    return dialog;
+}
+
+ADMDialogRef WxCreate(ADMPluginRef plugin, const char* name, int32_t dialogID, int32_t, ADMDialogInitProc initProc,
+                      ADMUserData userData, int32_t) {
+    if (!IsWxWidgetsAppRunning()) {
+        ToolkitErrorAlert(wxString::Format("The dialog \"%s\" cannot be shown: no display.", ToolkitDecodeText(name)));
+        return nullptr;
+    }
+    return ToADMDialog(BuildDialog(plugin, name, dialogID, initProc, userData));
+}
+
+int32_t WxModal(ADMPluginRef plugin, const char* name, int32_t dialogID, int32_t, ADMDialogInitProc initProc,
+                ADMUserData userData, int32_t) {
+    if (!IsWxWidgetsAppRunning()) {
+        // Without wx nothing can be shown; cancel rather than pretend a choice.
+        ToolkitErrorAlert(wxString::Format("The dialog \"%s\" cannot be shown: no display.", ToolkitDecodeText(name)));
+        return 2;
+    }
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    const std::string previousLocale = current ? current : "C";
+    std::setlocale(LC_ALL, ToolkitSavedLocale().c_str());
+
+    WxADMDialog* dialog = BuildDialog(plugin, name, dialogID, initProc, userData);
+    const int cancelID = dialog->GetEscapeId();
+    int result = cancelID;
+    bool show = true;
+    if (gModalDriver) {
+        dialog->CallAfter([dialog] {
+            if (dialog->IsModal() && !dialog->ModalEnded()) gModalDriver(ToADMDialog(dialog));
+        });
+        WxStartModalWatchdog(dialog);
+    } else {
+        show = WxPrepareModalRun(dialog, dialogID);
+    }
+    if (show) {
+        result = dialog->ShowModal();
+        if (result == wxID_OK)
+            result = dialog->GetAffirmativeId();
+        else if (result == wxID_CANCEL)
+            result = dialog->GetEscapeId();
+    }
+    dialog->Hide();
+    delete dialog;
+    std::setlocale(LC_ALL, previousLocale.c_str());
+    return result;
+}
+
+void WxDestroy(ADMDialogRef dialog) {
+    if (WxADMDialog* d = ToWxDialog(dialog)) d->Destroy();
+}
+
+void WxSetDrawProc(ADMDialogRef dialog, ADMDialogDrawProc proc) {
+    if (WxADMDialog* d = ToWxDialog(dialog)) d->ADM_SetDrawProc(proc);
+}
+ADMDialogDrawProc WxGetDrawProc(ADMDialogRef dialog) {
+    WxADMDialog* d = ToWxDialog(dialog);
+    return d ? d->ADM_GetDrawProc() : nullptr;
+}
+void WxDefaultDraw(ADMDialogRef, ADMDrawerRef) {}
+void WxSetTrackProc(ADMDialogRef dialog, ADMDialogTrackProc proc) {
+    if (WxADMDialog* d = ToWxDialog(dialog)) d->ADM_SetTrackProc(proc);
+}
+void WxSetDestroyProc(ADMDialogRef dialog, ADMDialogDestroyProc proc) {
+    if (WxADMDialog* d = ToWxDialog(dialog)) d->ADM_SetDestroyProc(proc);
+}
+ADMDialogDestroyProc WxGetDestroyProc(ADMDialogRef dialog) {
+    WxADMDialog* d = ToWxDialog(dialog);
+    return d ? d->ADM_GetDestroyProc() : nullptr;
+}
+// Dialog timers are not offered; items have their own.
+ADMTimerRef WxCreateTimer(ADMDialogRef, uint32_t, ADMActionMask, ADMDialogTimerProc, ADMDialogTimerAbortProc, int32_t) {
+    return nullptr;
+}
+void WxSetUserData(ADMDialogRef dialog, ADMUserData data) {
+    if (WxADMDialog* d = ToWxDialog(dialog)) d->ADM_SetUserData(data);
+}
+ADMUserData WxGetUserData(ADMDialogRef dialog) {
+    WxADMDialog* d = ToWxDialog(dialog);
+    return d ? d->ADM_GetUserData() : nullptr;
+}
+ADMPluginRef WxGetPluginRef(ADMDialogRef dialog) {
+    WxADMDialog* d = ToWxDialog(dialog);
+    return d ? d->ADM_GetPluginRef() : nullptr;
+}
+void* WxGetWindowRef(ADMDialogRef) { return ToolkitHostMainWindow(); }
+void WxShow(ADMDialogRef dialog, ADMBoolean show) {
+    if (WxADMDialog* d = ToWxDialog(dialog)) d->Show(show != 0);
+}
+ADMBoolean WxIsVisible(ADMDialogRef dialog) {
+    WxADMDialog* d = ToWxDialog(dialog);
+    return d && d->IsShown();
+}
+void WxSetLocalRect(ADMDialogRef dialog, const ADMRect* r) {
+    if (WxADMDialog* d = ToWxDialog(dialog); d && r) d->SetClientSize(r->right - r->left, r->bottom - r->top);
+}
+void WxGetLocalRect(ADMDialogRef dialog, ADMRect* r) {
+    WxADMDialog* d = ToWxDialog(dialog);
+    if (!d || !r) return;
+    const wxSize size = d->GetClientSize();
+    *r = {0, 0, size.x, size.y};
+}
+void WxSetBoundsRect(ADMDialogRef dialog, const ADMRect* r) {
+    WxADMDialog* d = ToWxDialog(dialog);
+    if (!d || !r) return;
+    d->Move(r->left, r->top);
+    d->SetClientSize(r->right - r->left, r->bottom - r->top);
+}
+void WxGetBoundsRect(ADMDialogRef dialog, ADMRect* r) {
+    WxADMDialog* d = ToWxDialog(dialog);
+    if (!d || !r) return;
+    const wxPoint pos = d->GetPosition();
+    const wxSize size = d->GetClientSize();
+    *r = {pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+}
+void WxMove(ADMDialogRef dialog, int32_t h, int32_t v) {
+    if (WxADMDialog* d = ToWxDialog(dialog)) d->Move(h, v);
+}
+void WxSize(ADMDialogRef dialog, int32_t width, int32_t height) {
+    if (WxADMDialog* d = ToWxDialog(dialog)) d->SetClientSize(width, height);
+}
+void WxLocalToScreenPoint(ADMDialogRef dialog, ADMPoint* p) {
+    WxADMDialog* d = ToWxDialog(dialog);
+    if (!d || !p) return;
+    const wxPoint screen = d->GetScreenPosition();
+    p->h += screen.x;
+    p->v += screen.y;
+}
+void WxInvalidate(ADMDialogRef dialog) {
+    if (WxADMDialog* d = ToWxDialog(dialog)) d->Refresh(true);
+}
+void WxUpdate(ADMDialogRef dialog) {
+    if (WxADMDialog* d = ToWxDialog(dialog)) d->Update();
+}
+void WxSetText(ADMDialogRef dialog, const char* text) {
+    if (WxADMDialog* d = ToWxDialog(dialog)) d->SetTitle(ToolkitDecodeText(text));
+}
+ADMItemRef WxGetItem(ADMDialogRef dialog, int32_t itemID) {
+    WxADMDialog* d = ToWxDialog(dialog);
+    return d ? ToADMItem(d->FindItem(itemID)) : nullptr;
+}
+ADMItemRef WxCreateItem(ADMDialogRef dialog, int32_t itemID, const char* itemType, const ADMRect* bounds,
+                        ADMItemInitProc initProc, ADMUserData userData, int32_t options) {
+    return WxADMCreateItem(dialog, itemID, itemType, bounds, initProc, userData, options);
+}
+void WxSetDefaultItemID(ADMDialogRef dialog, int32_t itemID) {
+    WxADMDialog* d = ToWxDialog(dialog);
+    if (!d) return;
+    WxADMItem* item = d->FindItem(itemID);
+    // A button made the default also answers the Return key.
+    if (auto* button = item ? dynamic_cast<wxButton*>(item->Control()) : nullptr)
+        button->SetDefault();
+    else
+        d->SetDefaultItem(item ? item->Control() : nullptr);
+    d->SetAffirmativeId(itemID);
+}
+int32_t WxGetDefaultItemID(ADMDialogRef dialog) {
+    WxADMDialog* d = ToWxDialog(dialog);
+    if (!d || !d->GetDefaultItem()) return -1;
+    return d->GetDefaultItem()->GetId();
+}
+void WxSetCancelItemID(ADMDialogRef dialog, int32_t itemID) {
+    if (WxADMDialog* d = ToWxDialog(dialog)) d->SetEscapeId(itemID);
+}
+int32_t WxGetCancelItemID(ADMDialogRef dialog) {
+    WxADMDialog* d = ToWxDialog(dialog);
+    return d ? d->GetEscapeId() : -1;
+}
+ADMBoolean WxEndModal(ADMDialogRef dialog, int32_t modalResult, ADMBoolean) {
+    if (WxADMDialog* d = ToWxDialog(dialog)) d->EndModal(modalResult);
+    return true;
+}
+
+}  // namespace
+
+void WxSetModalDriver(WxModalDriver driver) { gModalDriver = driver; }
+
+ADMDialogSuite3 wxADMDialogSuite3 = {};
+
+void WxADMDialog3AcquireProc() {
+    ADMDialogSuite3& s = wxADMDialogSuite3;
+    s.Create = WxCreate;
+    s.Modal = WxModal;
+    s.Destroy = WxDestroy;
+    s.SetDrawProc = WxSetDrawProc;
+    s.GetDrawProc = WxGetDrawProc;
+    s.DefaultDraw = WxDefaultDraw;
+    s.SetTrackProc = WxSetTrackProc;
+    s.SetDestroyProc = WxSetDestroyProc;
+    s.GetDestroyProc = WxGetDestroyProc;
+    s.CreateTimer = WxCreateTimer;
+    s.SetUserData = WxSetUserData;
+    s.GetUserData = WxGetUserData;
+    s.GetPluginRef = WxGetPluginRef;
+    s.GetWindowRef = WxGetWindowRef;
+    s.Show = WxShow;
+    s.IsVisible = WxIsVisible;
+    s.SetLocalRect = WxSetLocalRect;
+    s.GetLocalRect = WxGetLocalRect;
+    s.SetBoundsRect = WxSetBoundsRect;
+    s.GetBoundsRect = WxGetBoundsRect;
+    s.Move = WxMove;
+    s.Size = WxSize;
+    s.LocalToScreenPoint = WxLocalToScreenPoint;
+    s.Invalidate = WxInvalidate;
+    s.Update = WxUpdate;
+    s.SetText = WxSetText;
+    s.GetItem = WxGetItem;
+    s.CreateItem = WxCreateItem;
+    s.SetDefaultItemID = WxSetDefaultItemID;
+    s.GetDefaultItemID = WxGetDefaultItemID;
+    s.SetCancelItemID = WxSetCancelItemID;
+    s.GetCancelItemID = WxGetCancelItemID;
+    s.EndModal = WxEndModal;
+}

@@ -1,0 +1,70 @@
+// The dialog behind an ADM dialog handle: a wx dialog carrying the plug-in's
+// callbacks and user data. The Dialog suite's operations live in
+// WxADMDialog.cpp; items are in WxADMItem.h.
+#pragma once
+
+#include "toolkit/ADMSuites.h"
+
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class WxADMItem;
+
+class WxADMDialog : public wxDialog {
+public:
+    WxADMDialog(wxWindow* parent, wxWindowID id, long style, ADMUserData userData);
+    ~WxADMDialog() override;
+
+    void ADM_SetPluginRef(ADMPluginRef plugin) { pluginRef_ = plugin; }
+    ADMPluginRef ADM_GetPluginRef() const { return pluginRef_; }
+    void ADM_SetUserData(ADMUserData data) { userData_ = data; }
+    ADMUserData ADM_GetUserData() const { return userData_; }
+    void ADM_SetDestroyProc(ADMDialogDestroyProc proc);
+    ADMDialogDestroyProc ADM_GetDestroyProc() const { return destroyProc_; }
+    void ADM_SetDrawProc(ADMDialogDrawProc proc);
+    ADMDialogDrawProc ADM_GetDrawProc() const { return drawProc_; }
+    void ADM_SetTrackProc(ADMDialogTrackProc proc);
+
+    void DrawCallBack(wxPaintEvent& event);
+    void SizeTrackCallBack(wxSizeEvent& event);
+    void DestroyCallBack(wxWindowDestroyEvent& event);
+
+    // The item attached to a child control with that window id, or null.
+    WxADMItem* FindItem(int32_t itemID) const;
+
+    // The dialog name given to Create or Modal (for messages only).
+    const std::string& DialogName() const { return name_; }
+    void SetDialogName(const std::string& name) { name_ = name; }
+    // Set once the modal loop was told to end, so that a later button click
+    // does not overwrite the result.
+    bool ModalEnded() const { return modalEnded_; }
+    void MarkModalEnded() { modalEnded_ = true; }
+    void EndModal(int retCode) override;
+    // Calls onTimeout once after the given time unless the dialog is gone first.
+    void StartWatchdog(int milliseconds, std::function<void()> onTimeout);
+
+private:
+    void RunDestroyProc();
+
+    ADMPluginRef pluginRef_ = nullptr;
+    ADMUserData userData_ = nullptr;
+    ADMDialogDestroyProc destroyProc_ = nullptr;
+    ADMDialogDrawProc drawProc_ = nullptr;
+    ADMDialogTrackProc trackProc_ = nullptr;
+    bool destroyProcRan_ = false;
+    bool modalEnded_ = false;
+    std::string name_;
+    std::unique_ptr<wxTimer> watchdog_;
+};
+
+inline WxADMDialog* ToWxDialog(ADMDialogRef dialog) { return reinterpret_cast<WxADMDialog*>(dialog); }
+inline ADMDialogRef ToADMDialog(WxADMDialog* dialog) { return reinterpret_cast<ADMDialogRef>(dialog); }
+
+// Test seam: called inside the modal loop of every modal dialog once it is
+// shown, in place of a person (the run then counts as attended).
+using WxModalDriver = void (*)(ADMDialogRef dialog);
+void WxSetModalDriver(WxModalDriver driver);

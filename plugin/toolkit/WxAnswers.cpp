@@ -1,0 +1,283 @@
+// Answers for the modal dialogs of a run without a person. The answers file
+// is read once; each modal dialog takes the next answer in order. Values are
+// set through the item operations and then the item is notified the way a
+// user's input notifies it, so the dialog's own procedures run; the ending
+// item is clicked last.
+#include "toolkit/WxAnswers.h"
+
+#include "toolkit/ToolkitEnv.h"
+#include "toolkit/WxADMDialog.h"
+#include "toolkit/WxADMItem.h"
+
+#include <picojson.h>
+
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A dialog still open this long after it was shown in a run without a
+// person is cancelled: nobody will end it.
+constexpr int kWatchdogMilliseconds = 30000;
+
+struct ItemAnswer {
+    int32_t item = 0;
+    enum class Kind { Text, Value, Int, Checked, Click } kind = Kind::Click;
+    std::string text;
+    double number = 0;
+    bool checked = false;
+};
+
+struct DialogAnswer {
+    std::optional<std::string> name;
+    std::optional<int32_t> id;
+    std::vector<ItemAnswer> items;
+    int32_t end = 0;
+};
+
+struct AnswersState {
+    bool configured = false;  // a path was set, or the host was asked
+    std::string path;
+    bool loaded = false;
+    std::string error;  // why the file cannot be used
+    std::vector<DialogAnswer> dialogs;
+    std::size_t next = 0;
+};
+
+AnswersState& State() {
+    static AnswersState state;
+    return state;
+}
+
+bool ReadInt(const picojson::value& v, int32_t* out) {
+    if (!v.is<double>()) return false;
+    const double d = v.get<double>();
+    if (d != std::trunc(d) || d < INT32_MIN || d > INT32_MAX) return false;
+    *out = static_cast<int32_t>(d);
+    return true;
+}
+
+std::string ParseAnswers(const std::string& text, std::vector<DialogAnswer>& out) {
+    picojson::value root;
+    const std::string err = picojson::parse(root, text);
+    if (!err.empty()) return "not valid JSON: " + err;
+    if (!root.is<picojson::object>() || !root.contains("dialogs") || !root.get("dialogs").is<picojson::array>())
+        return "it needs a \"dialogs\" list";
+    int index = 0;
+    for (const picojson::value& d : root.get("dialogs").get<picojson::array>()) {
+        ++index;
+        const std::string where = "dialog answer " + std::to_string(index);
+        if (!d.is<picojson::object>()) return where + " is not an object";
+        DialogAnswer answer;
+        if (d.contains("dialog")) {
+            if (!d.get("dialog").is<std::string>()) return where + ": \"dialog\" must be a text";
+            answer.name = d.get("dialog").get<std::string>();
+        }
+        if (d.contains("id")) {
+            int32_t id = 0;
+            if (!ReadInt(d.get("id"), &id)) return where + ": \"id\" must be a whole number";
+            answer.id = id;
+        }
+        if (!d.contains("end") || !ReadInt(d.get("end"), &answer.end))
+            return where + ": \"end\" must name the item that ends the dialog";
+        if (d.contains("items")) {
+            if (!d.get("items").is<picojson::array>()) return where + ": \"items\" must be a list";
+            for (const picojson::value& i : d.get("items").get<picojson::array>()) {
+                ItemAnswer item;
+                if (!i.is<picojson::object>() || !i.contains("item") || !ReadInt(i.get("item"), &item.item))
+                    return where + ": every item needs an \"item\" id";
+                int kinds = 0;
+                if (i.contains("text")) {
+                    ++kinds;
+                    if (!i.get("text").is<std::string>()) return where + ": \"text\" must be a text";
+                    item.kind = ItemAnswer::Kind::Text;
+                    item.text = i.get("text").get<std::string>();
+                }
+                if (i.contains("value")) {
+                    ++kinds;
+                    if (!i.get("value").is<double>()) return where + ": \"value\" must be a number";
+                    item.kind = ItemAnswer::Kind::Value;
+                    item.number = i.get("value").get<double>();
+                }
+                if (i.contains("int")) {
+                    ++kinds;
+                    int32_t v = 0;
+                    if (!ReadInt(i.get("int"), &v)) return where + ": \"int\" must be a whole number";
+                    item.kind = ItemAnswer::Kind::Int;
+                    item.number = v;
+                }
+                if (i.contains("checked")) {
+                    ++kinds;
+                    if (!i.get("checked").is<bool>()) return where + ": \"checked\" must be true or false";
+                    item.kind = ItemAnswer::Kind::Checked;
+                    item.checked = i.get("checked").get<bool>();
+                }
+                if (i.contains("click")) {
+                    ++kinds;
+                    item.kind = ItemAnswer::Kind::Click;
+                }
+                if (kinds != 1)
+                    return where + ": item " + std::to_string(item.item) +
+                           " needs exactly one of \"text\", \"value\", \"int\", \"checked\", \"click\"";
+                answer.items.push_back(item);
+            }
+        }
+        out.push_back(std::move(answer));
+    }
+    return {};
+}
+
+void Load() {
+    AnswersState& s = State();
+    if (!s.configured) {
+        // Asked again until the host names a file: early calls may come
+        // before any host suite can be reached.
+        s.path = ToolkitHostAnswersFilePath();
+        s.configured = !s.path.empty();
+    }
+    if (s.loaded || s.path.empty()) return;
+    s.loaded = true;
+    std::ifstream in(s.path, std::ios::binary);
+    if (!in) {
+        s.error = "it cannot be opened";
+        return;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    s.error = ParseAnswers(text.str(), s.dialogs);
+}
+
+wxString DialogLabel(WxADMDialog* dialog, int32_t dialogID) {
+    return wxString::Format("\"%s\" (%d)", ToolkitDecodeText(dialog->DialogName().c_str()), static_cast<int>(dialogID));
+}
+
+void FailRunning(WxADMDialog* dialog, const wxString& message) {
+    ToolkitErrorAlert(message);
+    dialog->EndModal(dialog->GetEscapeId());
+}
+
+bool IsButton(WxADMItem* item) {
+    return item->Kind() == WxItemKind::TextPushButton || item->Kind() == WxItemKind::PicturePushButton;
+}
+
+// Runs inside the dialog's modal loop.
+void Apply(WxADMDialog* dialog, int32_t dialogID, const DialogAnswer& answer) {
+    const wxString label = DialogLabel(dialog, dialogID);
+    for (const ItemAnswer& a : answer.items) {
+        if (!dialog->IsModal() || dialog->ModalEnded()) {
+            ToolkitErrorAlert("Answers: the dialog " + label + " ended before all its answers were applied.");
+            return;
+        }
+        WxADMItem* item = dialog->FindItem(a.item);
+        if (!item || !item->Control()) {
+            FailRunning(dialog, wxString::Format("Answers: the dialog %s has no item %d.", label, a.item));
+            return;
+        }
+        if (!item->Control()->IsEnabled() || !item->Control()->IsShown()) {
+            FailRunning(dialog, wxString::Format("Answers: item %d of the dialog %s cannot be used now (disabled or hidden).",
+                                                 a.item, label));
+            return;
+        }
+        switch (a.kind) {
+            case ItemAnswer::Kind::Text: {
+                const wxString text = wxString::FromUTF8(a.text);
+                item->ADM_SetTextW(text);
+                if (item->Kind() == WxItemKind::PopupList && item->ADM_GetTextW() != text) {
+                    FailRunning(dialog, wxString::Format("Answers: item %d of the dialog %s has no entry \"%s\".",
+                                                         a.item, label, text));
+                    return;
+                }
+                break;
+            }
+            case ItemAnswer::Kind::Value: item->ADM_SetFloatValue(static_cast<float>(a.number)); break;
+            case ItemAnswer::Kind::Int: item->ADM_SetIntValue(static_cast<int32_t>(a.number)); break;
+            case ItemAnswer::Kind::Checked: item->ADM_SetBooleanValue(a.checked); break;
+            case ItemAnswer::Kind::Click: break;
+        }
+        item->ADM_SendNotify();
+    }
+    if (!dialog->IsModal() || dialog->ModalEnded()) return;
+    WxADMItem* end = dialog->FindItem(answer.end);
+    if (!end || !end->Control()) {
+        FailRunning(dialog, wxString::Format("Answers: the dialog %s has no item %d to end it.", label, answer.end));
+        return;
+    }
+    if (IsButton(end)) {
+        if (!end->Control()->IsEnabled() || !end->Control()->IsShown()) {
+            FailRunning(dialog, wxString::Format("Answers: button %d of the dialog %s cannot be clicked now.",
+                                                 answer.end, label));
+            return;
+        }
+        end->ADM_SendNotify();
+    }
+    // A button that is neither the default nor the cancel button ends the
+    // dialog only through its procedure; the answer ends it all the same.
+    if (dialog->IsModal() && !dialog->ModalEnded()) dialog->EndModal(answer.end);
+}
+
+}  // namespace
+
+void WxSetAnswersFile(const std::string& path) {
+    AnswersState& s = State();
+    s = AnswersState();
+    s.configured = !path.empty();
+    s.path = path;
+}
+
+bool WxAnswersActive() {
+    Load();
+    return !State().path.empty();
+}
+
+bool WxRunIsUnattended() {
+    if (WxAnswersActive()) return true;
+    if (std::optional<bool> interactive = ToolkitHostIsInteractive()) return !*interactive;
+    return !isatty(STDIN_FILENO);
+}
+
+void WxStartModalWatchdog(WxADMDialog* dialog) {
+    dialog->StartWatchdog(kWatchdogMilliseconds, [dialog] {
+        if (!dialog->IsModal() || dialog->ModalEnded()) return;
+        FailRunning(dialog, wxString::Format("The dialog \"%s\" was still open after %d seconds with nobody to answer it; it was cancelled.",
+                                             ToolkitDecodeText(dialog->DialogName().c_str()),
+                                             kWatchdogMilliseconds / 1000));
+    });
+}
+
+bool WxPrepareModalRun(WxADMDialog* dialog, int32_t dialogID) {
+    const wxString label = DialogLabel(dialog, dialogID);
+    if (!WxAnswersActive()) {
+        if (!WxRunIsUnattended()) return true;
+        ToolkitErrorAlert("The dialog " + label +
+                          " needs an answer, but nobody can answer it in this run (no terminal and no answers file).");
+        return false;
+    }
+    AnswersState& s = State();
+    if (!s.error.empty()) {
+        ToolkitErrorAlert(wxString::Format("The dialog %s cannot be answered: the answers file \"%s\" is unusable: %s.",
+                                           label, wxString::FromUTF8(s.path), wxString::FromUTF8(s.error)));
+        return false;
+    }
+    if (s.next >= s.dialogs.size()) {
+        ToolkitErrorAlert(wxString::Format("The answers file has no answer for the dialog %s (dialog %d of this run).",
+                                           label, static_cast<int>(s.next + 1)));
+        ++s.next;
+        return false;
+    }
+    const DialogAnswer& answer = s.dialogs[s.next++];
+    if ((answer.name && *answer.name != dialog->DialogName()) || (answer.id && *answer.id != dialogID)) {
+        ToolkitErrorAlert(wxString::Format("The next answer (for %s) does not fit the dialog %s that opened.",
+                                           wxString::FromUTF8(answer.name.value_or("")) +
+                                               (answer.id ? wxString::Format(" (%d)", *answer.id) : wxString()),
+                                           label));
+        return false;
+    }
+    const DialogAnswer copy = answer;
+    dialog->CallAfter([dialog, dialogID, copy] { Apply(dialog, dialogID, copy); });
+    WxStartModalWatchdog(dialog);
+    return true;
+}

@@ -1,0 +1,142 @@
+// Suite registry of the dialog toolkit, the suite pointers, and the wx
+// application object hosted inside the plug-in module. Not for the suites'
+// operations themselves (one file per suite).
+#include "toolkit/WxSuites.h"
+
+#include "toolkit/ToolkitEnv.h"
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdio>
+#include <cstring>
+
+ADMBasicSuite5* sADMBasic = nullptr;
+ADMDialogSuite3* sADMDialog = nullptr;
+ADMItemSuite4* sADMItem = nullptr;
+ADMDrawerSuite7* sADMDrawer = nullptr;
+ADMNotifierSuite1* sADMNotifier = nullptr;
+ADMIconSuite1* sADMIcon = nullptr;
+ADMListSuite1* sADMList = nullptr;
+ADMEntrySuite2* sADMEntry = nullptr;
+ADMTrackerSuite2* sADMTracker = nullptr;
+ADMImageSuite1* sADMImage = nullptr;
+ADMDialogGroupSuite1* sADMDialogGroup = nullptr;
+ADMHostSuite6* sADMHost = nullptr;
+
+ADMIconSuite1 wxADMIconSuite1 = {};
+ADMDialogGroupSuite1 wxADMDialogGroupSuite1 = {};
+
+void WxADMIcon1AcquireProc() {}
+void WxADMDialogGroup1AcquireProc() {}
+
+namespace {
+
+struct WrapperRecord {
+    const char* name;
+    int32_t version;
+    void* table;
+    void (*acquire)();
+};
+
+// Searched in this order; the first exact match wins.
+const WrapperRecord wxWrapper[] = {
+    {"ADM Basic Suite", 5, &wxADMBasicSuite5, WxADMBasic5AcquireProc},
+    {"ADM Dialog Suite", 3, &wxADMDialogSuite3, WxADMDialog3AcquireProc},
+    {"ADM Item Suite", 4, &wxADMItemSuite4, WxADMItem4AcquireProc},
+    {"ADM Drawer Suite", 7, &wxADMDrawerSuite7, WxADMDrawer7AcquireProc},
+    {"ADM Notifier Suite", 1, &wxADMNotifierSuite1, WxADMNotifier1AcquireProc},
+    {"ADM Icon Suite", 1, &wxADMIconSuite1, WxADMIcon1AcquireProc},
+    {"ADM List Suite", 1, &wxADMListSuite1, WxADMList1AcquireProc},
+    {"ADM Entry Suite", 2, &wxADMEntrySuite2, WxADMEntry2AcquireProc},
+    {"ADM Tracker Suite", 2, &wxADMTrackerSuite2, WxADMTracker2AcquireProc},
+    {"ADM Image Suite", 1, &wxADMImageSuite1, WxADMImage1AcquireProc},
+    {"ADM Dialog Group Suite", 1, &wxADMDialogGroupSuite1, WxADMDialogGroup1AcquireProc},
+    {"ADM Host Suite", 6, &wxADMHostSuite6, WxADMHost6AcquireProc},
+};
+
+bool gAppRunning = false;
+
+// wx's own failures must never open a message box or an assertion dialog:
+// in a run without a person nobody would close it.
+void LogAssertion(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+    std::fprintf(stderr, "wx assertion %s:%d %s: %s %s\n", file.utf8_str().data(), line, func.utf8_str().data(),
+                 cond.utf8_str().data(), msg.utf8_str().data());
+}
+
+}  // namespace
+
+WxImportRecord wxImports[kWxImportCount] = {
+    {"ADM Basic Suite", 5, reinterpret_cast<void**>(&sADMBasic)},
+    {"ADM Dialog Suite", 3, reinterpret_cast<void**>(&sADMDialog)},
+    {"ADM Item Suite", 4, reinterpret_cast<void**>(&sADMItem)},
+    {"ADM Drawer Suite", 7, reinterpret_cast<void**>(&sADMDrawer)},
+    {"ADM Notifier Suite", 1, reinterpret_cast<void**>(&sADMNotifier)},
+    {"ADM Icon Suite", 1, reinterpret_cast<void**>(&sADMIcon)},
+    {"ADM List Suite", 1, reinterpret_cast<void**>(&sADMList)},
+    {"ADM Entry Suite", 2, reinterpret_cast<void**>(&sADMEntry)},
+    {"ADM Tracker Suite", 2, reinterpret_cast<void**>(&sADMTracker)},
+    {"ADM Image Suite", 1, reinterpret_cast<void**>(&sADMImage)},
+    {"ADM Dialog Group Suite", 1, reinterpret_cast<void**>(&sADMDialogGroup)},
+    {"ADM Host Suite", 6, reinterpret_cast<void**>(&sADMHost)},
+};
+
+int32_t AcquireWxSuite(const char* name, int32_t version, void** suite) {
+    if (!name || !suite) return 0;
+    for (const WrapperRecord& r : wxWrapper) {
+        if (std::strcmp(r.name, name) == 0 && r.version == version) {
+            r.acquire();
+            *suite = r.table;
+            break;
+        }
+    }
+    return 0;
+}
+
+int32_t BindWxSuites() {
+    for (const WxImportRecord& r : wxImports) {
+        if (!r.pointer) continue;
+        if (int32_t err = AcquireWxSuite(r.name, r.version, r.pointer)) return err;
+    }
+    return 0;
+}
+
+class WxWidgetsApp : public wxApp {
+public:
+    bool OnInit() override {
+        ToolkitSetDialogParent(nullptr);
+        wxInitAllImageHandlers();
+        return true;
+    }
+};
+
+int32_t StartWxWidgetsApp() {
+    if (gAppRunning) return 0;
+    wxSetAssertHandler(LogAssertion);
+    wxApp::SetInstance(new WxWidgetsApp);
+    int argc = 0;
+    char* argv[] = {nullptr};
+    if (!wxEntryStart(argc, argv)) {
+        // wxEntryStart deletes the instance it could not initialise.
+        std::fprintf(stderr, "Trevani: the dialog toolkit could not start (no display?)\n");
+        return kToolkitNoDisplayErr;
+    }
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    if (!wxTheApp || !wxTheApp->CallOnInit()) {
+        wxEntryCleanup();
+        return kToolkitNoDisplayErr;
+    }
+    gAppRunning = true;
+    return 0;
+}
+
+void EndWxWidgetsApp() {
+    if (!gAppRunning) return;
+    gAppRunning = false;
+    if (wxTheApp) wxTheApp->OnExit();
+    wxEntryCleanup();
+}
+
+bool IsWxWidgetsAppRunning() { return gAppRunning; }

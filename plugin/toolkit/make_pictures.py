@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Draws the toolkit's resource pictures into data/plugin-resources/:
+the text radio button states 9996-9999 (with dark variants "<n>-d.png") and
+the cursors c128-c146. Run once after a change; the PNGs are committed.
+Plain Python: PNG is written with zlib, no imaging library needed."""
+import math
+import os
+import struct
+import zlib
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "plugin-resources")
+
+ACCENT = (0, 122, 204, 255)      # the plug-in's blue
+GREY = (128, 128, 128, 255)
+LIGHT_GREY = (190, 190, 190, 255)
+WHITE = (255, 255, 255, 255)
+BLACK = (0, 0, 0, 255)
+DARK_FILL = (60, 60, 60, 255)
+CLEAR = (0, 0, 0, 0)
+
+
+def write_png(path, width, height, pixels):
+    raw = b"".join(b"\x00" + bytes(c for p in pixels[y * width:(y + 1) * width] for c in p) for y in range(height))
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def radio(checked, enabled, dark):
+    size = 14
+    ring = GREY if enabled else LIGHT_GREY
+    fill = DARK_FILL if dark else WHITE
+    dot = ACCENT if enabled else LIGHT_GREY
+    c = (size - 1) / 2.0
+    pixels = []
+    for y in range(size):
+        for x in range(size):
+            r = math.hypot(x - c, y - c)
+            if r <= 2.8 and checked:
+                pixels.append(dot)
+            elif r <= 5.2:
+                pixels.append(fill)
+            elif r <= 6.6:
+                pixels.append(ring)
+            else:
+                pixels.append(CLEAR)
+    return size, size, pixels
+
+
+HOT_SPOTS = {128: (1, 1), 129: (1, 1), 130: (7, 0), 131: (8, 9), 132: (8, 9), 133: (8, 7), 134: (8, 8),
+             135: (7, 7), 136: (8, 7), 137: (5, 5), 138: (5, 5), 139: (5, 5), 140: (7, 7), 141: (7, 7),
+             142: (7, 7), 143: (7, 7), 144: (8, 7), 145: (1, 1), 146: (1, 1)}
+
+
+def cursor(cid):
+    size = 16
+    hx, hy = HOT_SPOTS[cid]
+    pixels = [CLEAR] * (size * size)
+    def put(x, y, colour):
+        if 0 <= x < size and 0 <= y < size:
+            pixels[y * size + x] = colour
+    if (hx, hy) == (1, 1):
+        # Arrow with its tip at the hot spot.
+        for y in range(12):
+            for x in range(y // 2 + 2):
+                put(hx + x, hy + y, WHITE if x in (0, y // 2 + 1) or y == 11 else BLACK)
+        # A small mark that tells the arrows apart.
+        for i in range(cid - 127):
+            put(12, 2 + 2 * i, ACCENT)
+    else:
+        # Cross hair centred on the hot spot, white edged so it shows on any art.
+        for d in range(-6, 7):
+            for (x, y) in ((hx + d, hy), (hx, hy + d)):
+                for ox, oy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+                    put(x + ox, y + oy, WHITE)
+        for d in range(-6, 7):
+            put(hx + d, hy, BLACK)
+            put(hx, hy + d, BLACK)
+        put(hx, hy, ACCENT)
+    return size, size, pixels
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    states = {9999: (False, True), 9998: (True, True), 9997: (False, False), 9996: (True, False)}
+    for pid, (checked, enabled) in states.items():
+        write_png(os.path.join(OUT, "%d.png" % pid), *radio(checked, enabled, False))
+        write_png(os.path.join(OUT, "%d-d.png" % pid), *radio(checked, enabled, True))
+    for cid in HOT_SPOTS:
+        write_png(os.path.join(OUT, "c%d.png" % cid), *cursor(cid))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,139 @@
+// Modal dialogs driven by an answers file: values reach the items through
+// the user's path (their notify procedures run), the scripted item ends the
+// dialog, and a dialog without a usable answer fails at once with an alert.
+#include "ToolkitTestSupport.h"
+
+#include "toolkit/WxADMDialog.h"
+#include "toolkit/WxAnswers.h"
+
+#include <string>
+
+namespace {
+
+struct Seen {
+    std::string textInNotify;
+    int checkNotified = 0;
+    float valueInNotify = 0;
+    bool checked = false;
+    int initCount = 0;
+};
+Seen gSeen;
+
+ADMErr AnswerInit(ADMDialogRef dialog) {
+    ++gSeen.initCount;
+    auto make = [&](int32_t id, const char* type, ADMRect r) {
+        return sADMDialog->CreateItem(dialog, id, type, &r, nullptr, nullptr, 0);
+    };
+    make(1, kADMTextPushButtonType, {10, 150, 90, 174});
+    make(2, kADMTextPushButtonType, {100, 150, 180, 174});
+    make(8, kADMTextPushButtonType, {190, 150, 270, 174});
+    ADMItemRef text = make(3, kADMTextEditType, {10, 10, 200, 34});
+    ADMItemRef check = make(4, kADMTextCheckBoxType, {10, 40, 200, 60});
+    ADMItemRef length = make(6, kADMTextEditType, {10, 70, 200, 94});
+    sADMItem->SetUnits(length, 3);
+    sADMItem->SetNotifyProc(text, [](ADMItemRef item, ADMNotifierRef) {
+        char buffer[64];
+        sADMItem->GetText(item, buffer, sizeof buffer);
+        gSeen.textInNotify = buffer;
+    });
+    sADMItem->SetNotifyProc(check, [](ADMItemRef item, ADMNotifierRef) {
+        ++gSeen.checkNotified;
+        gSeen.checked = sADMItem->GetBooleanValue(item);
+    });
+    sADMItem->SetNotifyProc(length, [](ADMItemRef item, ADMNotifierRef) { gSeen.valueInNotify = sADMItem->GetFloatValue(item); });
+    return 0;
+}
+
+class ToolkitAnswers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_WX();
+        gSeen = {};
+        toolkittest::ClearAlerts();
+    }
+    void TearDown() override { WxSetAnswersFile(""); }
+    static void Use(const char* fixture) { WxSetAnswersFile(std::string(TRV_FIXTURES_DIR) + "/toolkit/" + fixture); }
+    static int32_t Run(const char* name = "Answer Test") {
+        return sADMDialog->Modal(nullptr, name, 16990, 0, AnswerInit, nullptr, 0);
+    }
+    static bool AlertMentions(const std::string& part) {
+        for (const std::string& a : toolkittest::Alerts())
+            if (a.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(ToolkitAnswers, ValuesRunTheNotifyProceduresAndTheScriptedItemEndsEachDialog) {
+    Use("answers-two-dialogs.json");
+    EXPECT_EQ(Run(), 1);
+    // The procedure read the text in the system encoding (Mac Roman ü = 0x9F).
+    EXPECT_EQ(gSeen.textInNotify, "Z\x9F" "rich");
+    EXPECT_EQ(gSeen.checkNotified, 1);
+    EXPECT_TRUE(gSeen.checked);
+    EXPECT_NEAR(gSeen.valueInNotify, 28.346457f, 1e-3);
+    EXPECT_EQ(Run(), 2);
+    EXPECT_TRUE(toolkittest::Alerts().empty());
+}
+
+TEST_F(ToolkitAnswers, ADialogBeyondTheAnswersFailsWithAnAlertNamingIt) {
+    Use("answers-one-dialog.json");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(Run("Answer Test"), 2);
+    EXPECT_TRUE(AlertMentions("Answer Test")) << "alerts: " << toolkittest::Alerts().size();
+    EXPECT_TRUE(AlertMentions("no answer"));
+}
+
+struct FailCase {
+    const char* fixture;
+    const char* alertPart;
+};
+
+TEST_F(ToolkitAnswers, UnusableAnswersCancelTheDialogWithAClearAlert) {
+    const FailCase cases[] = {
+        {"answers-missing-item.json", "no item 77"},
+        {"answers-wrong-dialog.json", "Trevani Setting Dialog"},
+        {"answers-not-json.json", "not valid JSON"},
+        {"answers-absent.json", "cannot be opened"},
+    };
+    for (const FailCase& c : cases) {
+        toolkittest::ClearAlerts();
+        Use(c.fixture);
+        EXPECT_EQ(Run(), 2) << c.fixture;
+        EXPECT_TRUE(AlertMentions(c.alertPart)) << c.fixture;
+        EXPECT_TRUE(AlertMentions("Answer Test")) << c.fixture;
+    }
+}
+
+TEST_F(ToolkitAnswers, AButtonThatIsNeitherOKNorCancelEndsTheDialogWithItsID) {
+    Use("answers-custom-end.json");
+    EXPECT_EQ(Run(), 8);
+}
+
+// The OK button of one dialog opens the next one, as a caution would.
+int32_t gInnerResult = 0;
+ADMErr OuterInit(ADMDialogRef dialog) {
+    const ADMRect r{10, 150, 90, 174};
+    ADMItemRef ok = sADMDialog->CreateItem(dialog, 1, kADMTextPushButtonType, &r, nullptr, nullptr, 0);
+    sADMItem->SetNotifyProc(ok, [](ADMItemRef, ADMNotifierRef) {
+        gInnerResult = sADMDialog->Modal(nullptr, "Inner", 16992, 0, AnswerInit, nullptr, 0);
+    });
+    return 0;
+}
+
+TEST_F(ToolkitAnswers, ADialogOpenedFromAnAnsweredDialogTakesTheNextAnswer) {
+    Use("answers-nested.json");
+    gInnerResult = 0;
+    EXPECT_EQ(sADMDialog->Modal(nullptr, "Outer", 16993, 0, OuterInit, nullptr, 0), 1);
+    EXPECT_EQ(gInnerResult, 2);
+    EXPECT_EQ(gSeen.textInNotify, "inner text");
+    EXPECT_TRUE(toolkittest::Alerts().empty());
+}
+
+TEST_F(ToolkitAnswers, WithoutAPersonOrAnswersTheDialogIsNotShown) {
+    if (!WxRunIsUnattended()) GTEST_SKIP() << "running at a terminal";
+    WxSetAnswersFile("");
+    EXPECT_EQ(Run(), 2);
+    EXPECT_TRUE(AlertMentions("Answer Test"));
+}
+
+}  // namespace

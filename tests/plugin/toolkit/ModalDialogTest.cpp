@@ -1,0 +1,158 @@
+// Running a modal dialog: how each way of ending it maps to Modal's result,
+// the locale while it runs, and the callbacks around it.
+#include "ToolkitTestSupport.h"
+
+#include "toolkit/WxADMDialog.h"
+#include "toolkit/WxADMItem.h"
+
+#include <wx/dialog.h>
+
+#include <clocale>
+#include <functional>
+#include <string>
+
+namespace {
+
+// What the test does inside the modal loop, in place of a person.
+std::function<void(ADMDialogRef)> gDrive;
+void Drive(ADMDialogRef dialog) {
+    if (gDrive) gDrive(dialog);
+}
+
+struct ModalSetup {
+    int32_t defaultID = 0;  // 0: leave it to Modal
+    int32_t cancelID = 0;
+};
+ModalSetup gSetup;
+std::string gLocaleInInit;
+int gNotified1 = 0;
+
+ADMErr InitProc(ADMDialogRef dialog) {
+    gLocaleInInit = std::setlocale(LC_ALL, nullptr);
+    for (int32_t id : {1, 2, 3, 5}) {
+        ADMRect r{10 + 60 * (id - 1), 10, 60 + 60 * (id - 1), 34};
+        ADMItemRef button = sADMDialog->CreateItem(dialog, id, kADMTextPushButtonType, &r, nullptr, nullptr, 0);
+        sADMItem->SetText(button, ("Button " + std::to_string(id)).c_str());
+    }
+    sADMItem->SetNotifyProc(sADMDialog->GetItem(dialog, 1), [](ADMItemRef, ADMNotifierRef) { ++gNotified1; });
+    // Button 3 ends the dialog from its procedure with its own result.
+    sADMItem->SetNotifyProc(sADMDialog->GetItem(dialog, 3), [](ADMItemRef item, ADMNotifierRef) {
+        sADMDialog->EndModal(sADMItem->GetDialog(item), 7, false);
+    });
+    if (gSetup.defaultID) sADMDialog->SetDefaultItemID(dialog, gSetup.defaultID);
+    if (gSetup.cancelID) sADMDialog->SetCancelItemID(dialog, gSetup.cancelID);
+    return 0;
+}
+
+void Click(ADMDialogRef dialog, int32_t id) { sADMItem->SendNotify(sADMDialog->GetItem(dialog, id), nullptr); }
+
+void PressEscape(ADMDialogRef dialog) {
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(ToWxDialog(dialog));
+    ToWxDialog(dialog)->HandleWindowEvent(escape);
+}
+
+struct EndCase {
+    const char* what;
+    ModalSetup setup;
+    std::function<void(ADMDialogRef)> action;
+    int32_t expected;
+};
+
+class ToolkitModalDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_WX();
+        WxSetModalDriver(Drive);
+    }
+    void TearDown() override {
+        WxSetModalDriver(nullptr);
+        gDrive = nullptr;
+        gSetup = {};
+    }
+    int32_t Run() { return sADMDialog->Modal(nullptr, "Modal Test", 16998, 0, InitProc, nullptr, 0); }
+};
+
+TEST_F(ToolkitModalDialog, EachWayOfEndingGivesItsItem) {
+    const EndCase cases[] = {
+        {"click 1", {}, [](ADMDialogRef d) { Click(d, 1); }, 1},
+        {"click 2", {}, [](ADMDialogRef d) { Click(d, 2); }, 2},
+        {"escape", {}, PressEscape, 2},
+        {"escape with cancel 5", {0, 5}, PressEscape, 5},
+        {"click 5 as cancel", {0, 5}, [](ADMDialogRef d) { Click(d, 5); }, 5},
+        {"default 5 as OK", {5, 0}, [](ADMDialogRef d) { Click(d, 5); }, 5},
+        {"missing default falls back to 1", {9, 0}, [](ADMDialogRef d) { Click(d, 1); }, 1},
+        {"EndModal from a notify procedure", {}, [](ADMDialogRef d) { Click(d, 3); }, 7},
+        {"EndModal directly", {}, [](ADMDialogRef d) { sADMDialog->EndModal(d, 42, true); }, 42},
+    };
+    for (const EndCase& c : cases) {
+        gSetup = c.setup;
+        gDrive = c.action;
+        EXPECT_EQ(Run(), c.expected) << c.what;
+    }
+}
+
+TEST_F(ToolkitModalDialog, EscapeWithoutAnEnabledCancelButtonDoesNothing) {
+    gSetup = {0, 5};
+    gDrive = [](ADMDialogRef d) {
+        sADMItem->Enable(sADMDialog->GetItem(d, 5), false);
+        PressEscape(d);
+        EXPECT_TRUE(ToWxDialog(d)->IsModal());
+        Click(d, 1);
+    };
+    EXPECT_EQ(Run(), 1);
+}
+
+TEST_F(ToolkitModalDialog, TheButtonsProcedureRunsBeforeTheDialogEnds) {
+    gNotified1 = 0;
+    gDrive = [](ADMDialogRef d) { Click(d, 1); };
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(gNotified1, 1);
+}
+
+TEST_F(ToolkitModalDialog, RunsUnderTheSavedLocaleAndRestoresC) {
+    const char* saved = std::setlocale(LC_ALL, "C.UTF-8") ? "C.UTF-8" : "POSIX";
+    std::setlocale(LC_ALL, "C");
+    ToolkitSetSavedLocale(saved);
+    gDrive = [](ADMDialogRef d) { Click(d, 1); };
+    Run();
+    ToolkitSetSavedLocale("C");
+    EXPECT_EQ(gLocaleInInit, saved);
+    EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
+}
+
+TEST_F(ToolkitModalDialog, DestroyProcedureRunsOnceWhenTheDialogGoes) {
+    static int destroyed = 0;
+    destroyed = 0;
+    gDrive = [](ADMDialogRef d) {
+        sADMDialog->SetDestroyProc(d, [](ADMDialogRef) { ++destroyed; });
+        Click(d, 2);
+    };
+    EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(ToolkitDialogGeometry, BoundsAreClientAreaAtThePosition) {
+    REQUIRE_WX();
+    ADMDialogRef dialog = sADMDialog->Create(nullptr, "Geometry", 16997, 0, nullptr, nullptr, 0);
+    ASSERT_NE(dialog, nullptr);
+    const ADMRect wanted{100, 50, 400, 250};
+    sADMDialog->SetBoundsRect(dialog, &wanted);
+    ADMRect got{};
+    sADMDialog->GetBoundsRect(dialog, &got);
+    ADMRect local{};
+    sADMDialog->GetLocalRect(dialog, &local);
+    EXPECT_EQ(local.right, 300);
+    EXPECT_EQ(local.bottom, 200);
+    EXPECT_EQ(got.right - got.left, 300);
+    EXPECT_EQ(got.bottom - got.top, 200);
+    EXPECT_EQ(sADMDialog->CreateTimer(dialog, 100, 0, nullptr, nullptr, 0), nullptr);
+    EXPECT_EQ(sADMDialog->GetCancelItemID(dialog), 2);
+    int marker = 0;
+    sADMDialog->SetUserData(dialog, &marker);
+    EXPECT_EQ(sADMDialog->GetUserData(dialog), &marker);
+    delete ToWxDialog(dialog);
+}
+
+}  // namespace
