@@ -10,6 +10,7 @@
 #include <system_error>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -115,9 +116,18 @@ bool IsProcessRunning(const char* name) {
         char* end = nullptr;
         const long pid = std::strtol(e->d_name, &end, 10);
         if (!end || *end != '\0' || pid <= 0 || pid == self) continue;
-        std::ifstream in(std::string("/proc/") + e->d_name + "/cmdline", std::ios::binary);
-        if (!in) continue;  // gone meanwhile, or not ours to read
-        std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Plain read(2): a process that ends while we read it gives ESRCH, which
+        // a stream would turn into an exception inside the host.
+        const int fd = ::open((std::string("/proc/") + e->d_name + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;  // gone meanwhile, or not ours to read
+        std::string cmdline;
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n <= 0) break;
+            cmdline.append(chunk, static_cast<size_t>(n));
+        }
+        ::close(fd);
         std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
         found = ContainsIgnoringCase(cmdline, name);
     }

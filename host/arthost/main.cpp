@@ -1,0 +1,171 @@
+// arthost: runs the plug-in the way the drawing host would, from the command
+// line, so that whole commands run without a person (tests, the README's job).
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "AINotifier.h"
+#include "ArtHost.h"
+#include "../src/PreferenceStore.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: arthost [--host-version 27|28|29 | --plugin BUNDLE.aip] [--os-version X.Y.Z]\n"
+    "               [--pref Key=Value]... [--open FILE.svg] [--select all|none]\n"
+    "               [--menu KEY]... [--save FILE.svg] [--alerts FILE] [--answers FILE] [--list-menus]\n";
+
+enum Exit { kOk = 0, kPluginError = 1, kLoadError = 2, kDocumentError = 3, kUsageError = 64 };
+
+std::string oneLine(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    arthost::Host::Options options;
+    std::string pluginPath, openFile, saveFile, alertsFile, select;
+    std::vector<std::string> prefs, menus;
+    bool listMenus = false;
+    bool versionGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "arthost: %s needs a value\n%s", a.c_str(), kUsage);
+                std::exit(kUsageError);
+            }
+            out = argv[++i];
+        };
+        std::string v;
+        if (a == "--host-version") {
+            value(v);
+            int n = 0;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || (n != 27 && n != 28 && n != 29)) {
+                std::fprintf(stderr, "arthost: --host-version takes 27, 28 or 29, not \"%s\"\n", v.c_str());
+                return kUsageError;
+            }
+            options.hostVersion = n;
+            versionGiven = true;
+        } else if (a == "--plugin") value(pluginPath);
+        else if (a == "--os-version") value(options.systemVersion);
+        else if (a == "--pref") {
+            value(v);
+            if (v.find('=') == std::string::npos || v.front() == '=') {
+                std::fprintf(stderr, "arthost: --pref takes Key=Value, not \"%s\"\n", v.c_str());
+                return kUsageError;
+            }
+            prefs.push_back(v);
+        } else if (a == "--open") value(openFile);
+        else if (a == "--select") {
+            value(select);
+            if (select != "all" && select != "none") {
+                std::fprintf(stderr, "arthost: --select takes all or none\n");
+                return kUsageError;
+            }
+        } else if (a == "--menu") {
+            value(v);
+            menus.push_back(v);
+        } else if (a == "--save") value(saveFile);
+        else if (a == "--alerts") value(alertsFile);
+        else if (a == "--answers") {
+            value(v);
+            std::error_code ec;
+            options.answersFile = std::filesystem::absolute(v, ec).lexically_normal().string();
+        } else if (a == "--list-menus") listMenus = true;
+        else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return kOk;
+        } else {
+            std::fprintf(stderr, "arthost: unknown argument \"%s\"\n%s", a.c_str(), kUsage);
+            return kUsageError;
+        }
+    }
+    // A bundle named for a host version (TrevaniAI28.aip) runs as that host unless told otherwise.
+    if (!pluginPath.empty() && !versionGiven) {
+        std::string stem = std::filesystem::path(pluginPath).lexically_normal().filename().stem().string();
+        if (stem.empty()) stem = std::filesystem::path(pluginPath).parent_path().stem().string();
+        if (stem.size() >= 2) {
+            std::string digits = stem.substr(stem.size() - 2);
+            if (digits == "27" || digits == "28" || digits == "29") options.hostVersion = std::stoi(digits);
+        }
+    }
+    options.interactive = isatty(STDIN_FILENO) && isatty(STDERR_FILENO) && options.answersFile.empty();
+
+    arthost::Host host(options);
+    if (!host.preferencesWarning().empty()) std::fprintf(stderr, "arthost: %s\n", host.preferencesWarning().c_str());
+    std::string error;
+    // The document first: a file that cannot be read stops the run before anything is written.
+    if (!openFile.empty() && !host.openDocument(openFile, error)) {
+        std::fprintf(stderr, "arthost: %s\n", error.c_str());
+        return kDocumentError;
+    }
+    for (const std::string& p : prefs) {
+        size_t eq = p.find('=');
+        if (SPErr e = host.putPreferenceFromText("Trevani51", p.substr(0, eq), p.substr(eq + 1))) {
+            std::fprintf(stderr, "arthost: cannot store preference %s (error %d) in %s\n", p.c_str(),
+                         static_cast<int>(e), host.preferencesFile().c_str());
+            return kLoadError;
+        }
+    }
+    SPPluginRef plugin = pluginPath.empty() ? host.loadPluginVersion(options.hostVersion, error)
+                                            : host.loadPlugin(pluginPath, error);
+    if (!plugin) {
+        std::fprintf(stderr, "arthost: %s\n", error.c_str());
+        return kLoadError;
+    }
+
+    int status = kOk;
+    auto check = [&](SPErr e, const std::string& what) {
+        if (e == kNoErr) return true;
+        std::fprintf(stderr, "arthost: %s: the plug-in answered error %d\n", what.c_str(), static_cast<int>(e));
+        status = kPluginError;
+        return false;
+    };
+
+    if (check(host.startup(plugin), "Startup")) {
+        check(host.notify(kAIApplicationStartedNotifier), "application started notification");
+        if (!openFile.empty()) check(host.notify(kAIDocumentOpenedNotifier), "document opened notification");
+        if (!select.empty()) host.selectAll(select == "all");
+        for (const std::string& m : menus) {
+            SPErr e = host.runMenu(m);
+            if (e == kNotFoundErr) {
+                std::fprintf(stderr, "arthost: no menu item with the key \"%s\"\n", m.c_str());
+                status = kPluginError;
+            } else {
+                check(e, "menu \"" + m + "\"");
+            }
+        }
+        if (listMenus) std::fputs(host.menuTree().c_str(), stdout);
+        if (!saveFile.empty() && !host.saveDocument(saveFile, error)) {
+            std::fprintf(stderr, "arthost: %s\n", error.c_str());
+            if (status == kOk) status = kDocumentError;
+        }
+        check(host.shutdown(plugin), "Shutdown");
+    }
+
+    if (!alertsFile.empty()) {
+        std::string text;
+        for (const auto& a : host.alerts()) text += a.kind + ": " + oneLine(a.text) + "\n";
+        if (!arthost::writeFileAtomically(alertsFile, text, error)) {
+            std::fprintf(stderr, "arthost: %s\n", error.c_str());
+            if (status == kOk) status = kDocumentError;
+        }
+    }
+    return status;
+}

@@ -1,0 +1,185 @@
+// The stand-in drawing host as a C++ object, for tests and for the arthost
+// program. It loads plug-in modules, sends them messages as the real host
+// does, offers the suites of host/include/, keeps one document, a preference
+// store, menus, notifiers, tools and annotators, and records what it showed.
+//
+// One Host may exist at a time in a process: the suites (plain C functions)
+// reach it through a process-wide pointer that the constructor sets and the
+// destructor clears. Modules stay mapped until the process ends, because a
+// plug-in's globals point into its own module across Unload/Reload.
+//
+// Typical test:
+//   trvtest::TempHome home;
+//   arthost::Host host;                       // host version 29
+//   std::string err;
+//   SPPluginRef p = host.loadPluginVersion(29, err);
+//   ASSERT_EQ(host.startup(p), kNoErr);
+//   host.notify(kAIApplicationStartedNotifier);
+//   host.openDocument("art.svg", err);
+//   host.runMenu("Trevani Plot");
+//   host.alerts();  host.preferenceWrites();  host.menuTree();
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "SPTypes.h"
+
+namespace arthost {
+
+/** One alert the host showed (or would have shown). kind: "error", "message", "yesno". */
+struct AlertRecord {
+    std::string kind;
+    std::string text;
+    bool operator==(const AlertRecord&) const = default;
+};
+
+/** One change of the preference store, in the order made. op: "put" or "remove";
+    kind: "boolean", "integer", "real", "string", "rect", "block" ("" for remove);
+    value: the stored text form (strings as given, blocks as hex, rects "l,t,r,b"). */
+struct PreferenceWrite {
+    std::string op, section, key, kind, value;
+    bool operator==(const PreferenceWrite&) const = default;
+};
+
+/** A menu item as the host holds it. */
+struct MenuItemInfo {
+    std::string keyName, text, group;
+    std::string submenu;  // name of the group the item opens, or ""
+    bool enabled = true, checked = false;
+    char cmdChar = 0;
+    int16_t cmdModifiers = 0;
+    int32_t options = 0;
+};
+
+class Document;
+
+class Host {
+public:
+    struct Options {
+        int hostVersion = 29;              // reported by the Runtime suite
+        int hostMinorVersion = 0;
+        int hostRevision = 0;
+        std::string systemVersion = "14.0.0"; // macOS-like, compared by plug-ins
+        std::string uiLanguage = "en_US";
+        bool interactive = false;          // ask a person (terminal) for alerts
+        std::string answersFile;           // exposed through the automation suite
+        std::filesystem::path prefsFile;   // empty: $XDG_CONFIG_HOME/arthost/AI<ver>/Preferences.ini
+    };
+
+    Host();
+    explicit Host(Options options);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    const Options& options() const;
+
+    // --- modules -------------------------------------------------------------
+    /** Load the module of a bundle dir (".../X.aip": Contents/MacOS/X.so). Null and
+        the loader's error text in `error` when it fails. */
+    SPPluginRef loadPlugin(const std::filesystem::path& bundleDir, std::string& error);
+    /** Register a plug-in linked into this program (development tools): `main` is its
+        PluginMain, `bundleDir` the folder it reports as its own. */
+    SPPluginRef addPlugin(const std::filesystem::path& bundleDir, SPPluginMainProc main);
+    /** The bundle of host version `version` beside this build: TRV plug-in root
+        (`pluginRoot`, default "<dir of program>/../plugins") /AI<v>/TrevaniAI<v>.aip. */
+    SPPluginRef loadPluginVersion(int version, std::string& error, const std::filesystem::path& pluginRoot = {});
+    static std::filesystem::path bundleForVersion(int version, const std::filesystem::path& pluginRoot = {});
+    std::vector<SPPluginRef> plugins() const;
+
+    // --- messages (each answers the plug-in's result) -------------------------
+    /** Send any message; `message` starts with an SPMessageData the host fills. */
+    SPErr send(SPPluginRef plugin, const char* caller, const char* selector, void* message);
+    SPErr startup(SPPluginRef plugin);
+    SPErr shutdown(SPPluginRef plugin);
+    SPErr about(SPPluginRef plugin);
+    /** "SP Access"/"Unload": the host keeps what the plug-in writes into globals. */
+    SPErr unload(SPPluginRef plugin);
+    /** "SP Access"/"Reload": hands the kept globals back. */
+    SPErr reload(SPPluginRef plugin);
+    /** The globals the host keeps for a plug-in. */
+    void* pluginGlobals(SPPluginRef plugin) const;
+    /** Send "AI Notifier"/"AI Notify" to every active notifier of `type`; the first
+        non-zero result (later notifiers still run). */
+    SPErr notify(const char* type, void* notifyData = nullptr);
+    /** Run a menu command by key name inside an undo transaction ("AI Go").
+        kNotFoundErr when no item has that key, kSPBadParameterError when disabled. */
+    SPErr runMenu(const std::string& keyName);
+    /** "AI Menu"/"AI Update" for one item. */
+    SPErr updateMenu(const std::string& keyName);
+    /** Undo the last command's document changes; false when there is nothing to undo. */
+    bool undo();
+
+    // --- document ------------------------------------------------------------
+    /** Open an SVG file as the document (replacing any). On failure the old document
+        stays and `error` names the file and the reason. Fires no notifier. */
+    bool openDocument(const std::filesystem::path& file, std::string& error);
+    /** Start an empty document with one layer "Layer 1" (CMYK, points). */
+    void newDocument(double widthPt = 595.0, double heightPt = 842.0);
+    /** Save the document as SVG (atomically); it becomes the document's file. */
+    bool saveDocument(const std::filesystem::path& file, std::string& error);
+    void closeDocument();
+    Document* document();
+    /** Select (or deselect) every art of unlocked, visible layers. */
+    void selectAll(bool select);
+
+    // --- suites ----------------------------------------------------------------
+    /** The suite table offered under name/version, or null. Not counted as an acquisition. */
+    const void* suite(const char* name, int32_t version) const;
+    template <class T> const T* suiteAs(const char* name, int32_t version) const {
+        return static_cast<const T*>(suite(name, version));
+    }
+    /** Offer a suite only under `version` (tests of the one-lower fallback). */
+    void offerSuiteAt(const char* name, int32_t version);
+    /** Stop offering a suite at all. */
+    void withdrawSuite(const char* name);
+    /** Open acquisitions of a suite under that version (acquired minus released). */
+    int openAcquisitions(const char* name, int32_t version) const;
+    /** Every successful acquisition ever made of the suite, under any version. */
+    int totalAcquisitions(const char* name) const;
+    const SPBasicSuite* basicSuite() const;
+
+    // --- registries and records ------------------------------------------------
+    std::vector<MenuItemInfo> menuItems() const;
+    /** The menu tree as text: groups with their items (key name, text, flags). */
+    std::string menuTree() const;
+    const std::vector<AlertRecord>& alerts() const;
+    void clearAlerts();
+    const std::vector<PreferenceWrite>& preferenceWrites() const;
+    std::filesystem::path preferencesFile() const;
+    /** Non-empty when the stored preferences could not be read and were set aside. */
+    std::string preferencesWarning() const;
+    /** Put a typed value from text: true/false -> boolean, integer, real, else string
+        (surrounding quotes stripped; a quoted value stays a string). */
+    SPErr putPreferenceFromText(const std::string& section, const std::string& key, const std::string& text);
+    /** Names of the notifiers, tools and annotators registered so far. */
+    std::vector<std::string> notifierNames() const;
+    std::vector<std::string> toolTitles() const;
+    std::vector<std::string> annotatorNames() const;
+    std::string selectedToolName() const;
+    /** Progress calls and file choosers in order: "text:..", "update:c/m", "close",
+        "open-dialog:<title>", "save-dialog:<title>", "folder-dialog:<title>". */
+    const std::vector<std::string>& progressLog() const;
+
+    // --- scripted answers --------------------------------------------------------
+    /** Answers of the next YesNo alerts, in order; when empty the default (yes) is taken. */
+    void queueYesNo(bool yes);
+    /** Answers of the next file dialogs: a path, or nullopt for "cancelled". When
+        none is queued the dialog is cancelled. */
+    void queueFileDialog(std::optional<std::string> path);
+    /** The cancel query answers true from now on. */
+    void setCancelRequested(bool cancel);
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace arthost

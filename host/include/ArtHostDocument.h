@@ -1,0 +1,135 @@
+// The host's document model: layers, an art tree, path segments and styles,
+// tags and spot colours. Handles given to plug-ins are the addresses of the
+// records below; records are never freed while the document lives (disposed
+// ones are only marked dead), so undo can bring them back and a stale handle is
+// recognised instead of followed.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "AIArt.h"
+#include "AICustomColor.h"
+#include "AIDocument.h"
+#include "AILayer.h"
+#include "AIPath.h"
+#include "AIPathStyle.h"
+
+namespace arthost {
+
+struct LayerRecord;
+
+struct ArtData {
+    bool alive = true;
+    int16_t type = kPathArt;
+    int32_t attrs = 0;
+    struct ArtRecord* parent = nullptr;  // null for a layer's root group
+    LayerRecord* layer = nullptr;
+    std::vector<struct ArtRecord*> children;  // bottom to top
+    std::vector<AIPathSegment> segments;
+    bool closed = false;
+    bool guide = false;
+    AIPathStyle style{};
+    std::map<std::string, std::string> tags;
+};
+struct ArtRecord {
+    ArtData d;
+};
+
+struct LayerData {
+    bool alive = true;
+    std::string title;
+    AIRGBColor color{0x4f4f, 0x8080, 0xffff};
+    bool visible = true, editable = true, printed = true, preview = true, isTemplate = false;
+    ArtRecord* root = nullptr;
+};
+struct LayerRecord {
+    LayerData d;
+};
+
+struct SpotColor {
+    std::string name;
+    AICustomColor def{};
+};
+
+/** Everything undo restores. */
+struct DocumentSnapshot {
+    std::vector<ArtData> arts;
+    std::vector<LayerData> layers;
+    std::vector<LayerRecord*> order;
+    LayerRecord* current = nullptr;
+    std::vector<AICustomColor> spotDefs;
+    size_t spotCount = 0;
+    bool modified = false;
+};
+
+class Document {
+public:
+    Document(double widthPt, double heightPt);
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // Page and settings.
+    double width = 595.0, height = 842.0;  // points; artwork v runs 0 (bottom) .. height
+    int16_t rulerUnits = kPointsUnits;
+    int16_t colorModel = kDocCMYKColor;
+    std::string filePath;                  // "" until opened from or saved to a file
+    bool modified = false;
+
+    // Layers, index 0 = topmost.
+    const std::vector<LayerRecord*>& layers() const { return order_; }
+    LayerRecord* currentLayer() const { return current_; }
+    void setCurrentLayer(LayerRecord* layer) { current_ = layer; }
+    /** A new layer placed at `index` of the order (0 = top). */
+    LayerRecord* insertLayer(size_t index, const std::string& title);
+    void deleteLayer(LayerRecord* layer);
+    int layerIndex(const LayerRecord* layer) const;
+
+    // Art.
+    ArtRecord* newArt(int16_t type);          // detached; place it with placeArt
+    /** Put detached art at `paintOrder` relative to `ref` (see AILayer.h). False when
+        the placement is impossible (the art stays detached). */
+    bool placeArt(ArtRecord* art, int16_t paintOrder, ArtRecord* ref);
+    void detachArt(ArtRecord* art);
+    void disposeArt(ArtRecord* art);          // art and children become dead
+    ArtRecord* duplicateArt(const ArtRecord* art);  // detached deep copy
+    /** The handle check every suite makes: known and alive. */
+    bool isLiveArt(const void* handle) const;
+    bool isLiveLayer(const void* handle) const;
+    bool isSpot(const void* handle) const;
+    /** Every live art in tree order (layers top to bottom, children bottom to top). */
+    std::vector<ArtRecord*> allArt() const;
+
+    // Spot colours (never removed).
+    SpotColor* addSpot(const std::string& name, const AICustomColor& def);
+    SpotColor* findSpot(const std::string& name) const;
+    const std::vector<std::unique_ptr<SpotColor>>& spots() const { return spots_; }
+
+    // Undo.
+    DocumentSnapshot snapshot() const;
+    void restore(const DocumentSnapshot& s);
+
+private:
+    void collect(ArtRecord* art, std::vector<ArtRecord*>& out) const;
+    std::vector<std::unique_ptr<ArtRecord>> arts_;
+    std::unordered_set<const void*> artSet_;
+    std::vector<std::unique_ptr<LayerRecord>> layerPool_;
+    std::unordered_set<const void*> layerSet_;
+    std::vector<LayerRecord*> order_;
+    LayerRecord* current_ = nullptr;
+    std::vector<std::unique_ptr<SpotColor>> spots_;
+};
+
+/** Read an SVG file into a new document; null and `error` (naming the file and
+    the reason) on failure. */
+std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& error);
+/** Write a document as SVG text. */
+std::string writeSvgDocument(const Document& doc);
+
+/** The namespace of host data that SVG has no place for. */
+inline constexpr const char* kArtHostNamespace = "urn:trevani:arthost:1";
+
+}  // namespace arthost

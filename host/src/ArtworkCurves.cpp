@@ -1,0 +1,130 @@
+// Bézier arithmetic and curve flattening of the host: the "AI Real Bezier
+// Suite" and the "AI PathConstruction Suite". The flattening is a fixed
+// adaptive subdivision at t = 0.5, so the same curve always gives the same
+// points (the plotter output of every curve depends on it).
+#include "../include/ArtworkSuites.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Deep enough for any curve a document holds; keeps a broken curve finite.
+constexpr int kMaxDepth = 18;
+
+AIRealPoint Lerp(const AIRealPoint& a, const AIRealPoint& b, double t) {
+  return AIRealPoint{a.h + (b.h - a.h) * t, a.v + (b.v - a.v) * t};
+}
+
+void Divide(const AIRealBezier& b, double t, AIRealBezier& first, AIRealBezier& second) {
+  const AIRealPoint p01 = Lerp(b.p0, b.p1, t), p12 = Lerp(b.p1, b.p2, t), p23 = Lerp(b.p2, b.p3, t);
+  const AIRealPoint p012 = Lerp(p01, p12, t), p123 = Lerp(p12, p23, t);
+  const AIRealPoint mid = Lerp(p012, p123, t);
+  const AIRealBezier f{b.p0, p01, p012, mid};
+  const AIRealBezier s{mid, p123, p23, b.p3};
+  first = f;
+  second = s;
+}
+
+double DistanceToChord(const AIRealPoint& p, const AIRealPoint& a, const AIRealPoint& b) {
+  const double dh = b.h - a.h, dv = b.v - a.v;
+  const double len = std::hypot(dh, dv);
+  if (len == 0) return std::hypot(p.h - a.h, p.v - a.v);
+  return std::fabs((p.h - a.h) * dv - (p.v - a.v) * dh) / len;
+}
+
+// A handle beyond either end of the chord means the curve runs back on
+// itself, even when it lies on the chord's line.
+bool HandleWithinChord(const AIRealPoint& p, const AIRealPoint& a, const AIRealPoint& b) {
+  const double dh = b.h - a.h, dv = b.v - a.v;
+  const double len2 = dh * dh + dv * dv;
+  if (len2 == 0) return true;
+  const double along = ((p.h - a.h) * dh + (p.v - a.v) * dv) / len2;
+  return along >= 0 && along <= 1;
+}
+
+bool IsFlat(const AIRealBezier& b, double maxDistance, double flatness) {
+  if (maxDistance > 0 && std::hypot(b.p3.h - b.p0.h, b.p3.v - b.p0.v) > maxDistance) return false;
+  return DistanceToChord(b.p1, b.p0, b.p3) <= flatness && DistanceToChord(b.p2, b.p0, b.p3) <= flatness &&
+         HandleWithinChord(b.p1, b.p0, b.p3) && HandleWithinChord(b.p2, b.p0, b.p3);
+}
+
+// Appends the end points of the straight pieces of b (not its start).
+void FlattenCurve(const AIRealBezier& b, double maxDistance, double flatness, int depth,
+                  std::vector<AIRealPoint>& out) {
+  if (depth >= kMaxDepth || IsFlat(b, maxDistance, flatness)) {
+    out.push_back(b.p3);
+    return;
+  }
+  AIRealBezier first, second;
+  Divide(b, 0.5, first, second);
+  FlattenCurve(first, maxDistance, flatness, depth + 1, out);
+  FlattenCurve(second, maxDistance, flatness, depth + 1, out);
+}
+
+void BezierSet(AIRealBezier* b, const AIRealPoint* p0, const AIRealPoint* p1, const AIRealPoint* p2,
+               const AIRealPoint* p3) {
+  *b = AIRealBezier{*p0, *p1, *p2, *p3};
+}
+
+AIRealPoint Xform(const AIRealMatrix& m, const AIRealPoint& p) {
+  return AIRealPoint{m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
+}
+
+void BezierTransform(AIRealBezier* b, const AIRealMatrix* m) {
+  *b = AIRealBezier{Xform(*m, b->p0), Xform(*m, b->p1), Xform(*m, b->p2), Xform(*m, b->p3)};
+}
+
+void BezierEvaluate(const AIRealBezier* b, AIReal t, AIRealPoint* p) {
+  AIRealBezier first, second;
+  Divide(*b, t, first, second);
+  *p = first.p3;
+}
+
+void BezierDivide(const AIRealBezier* b, AIReal t, AIRealBezier* first, AIRealBezier* second) {
+  AIRealBezier f, s;
+  Divide(*b, t, f, s);
+  *first = f;
+  *second = s;
+}
+
+AIReal BezierLength(const AIRealBezier* b, AIReal flatness) {
+  std::vector<AIRealPoint> points{b->p0};
+  FlattenCurve(*b, 0, flatness > 0 ? flatness : 0.01, 0, points);
+  double length = 0;
+  for (size_t i = 1; i < points.size(); ++i)
+    length += std::hypot(points[i].h - points[i - 1].h, points[i].v - points[i - 1].v);
+  return length;
+}
+
+SPErr CurvesToPoints(int32_t segmentCount, const AIPathSegment* segments, AIReal maxPointDistance,
+                     AIReal flatness, int32_t* pointCount, AIRealPoint** points,
+                     AIPathConstructionMemoryAlloc alloc, AIPathConstructionMemoryDispose dispose) {
+  (void)dispose;
+  if (segmentCount < 1 || segments == nullptr || !(flatness > 0) || pointCount == nullptr ||
+      points == nullptr || alloc == nullptr)
+    return kBadParameterErr;
+  std::vector<AIRealPoint> out{segments[0].p};
+  for (int32_t i = 0; i + 1 < segmentCount; ++i) {
+    const AIRealBezier b{segments[i].p, segments[i].out, segments[i + 1].in, segments[i + 1].p};
+    FlattenCurve(b, maxPointDistance, flatness, 0, out);
+  }
+  auto* block = static_cast<AIRealPoint*>(alloc(out.size() * sizeof(AIRealPoint)));
+  if (block == nullptr) return kSPOutOfMemoryError;
+  std::memcpy(block, out.data(), out.size() * sizeof(AIRealPoint));
+  *points = block;
+  *pointCount = static_cast<int32_t>(out.size());
+  return kNoErr;
+}
+
+const AIRealBezierSuite kRealBezierSuite = {BezierSet, BezierTransform, BezierEvaluate, BezierDivide,
+                                            BezierLength};
+const AIPathConstructionSuite kPathConstructionSuite = {CurvesToPoints};
+
+}  // namespace
+
+extern "C" const AIRealBezierSuite* ArtworkRealBezierSuite(void) { return &kRealBezierSuite; }
+extern "C" const AIPathConstructionSuite* ArtworkPathConstructionSuite(void) {
+  return &kPathConstructionSuite;
+}

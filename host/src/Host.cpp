@@ -1,0 +1,428 @@
+// The host object: suite offers and acquisition counts, module loading, the
+// messages sent to plug-ins, menu commands with their undo, and the records
+// tests read. The suites themselves live in the *Suites.cpp files.
+#include "HostImpl.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "AINotifier.h"
+
+namespace arthost {
+
+namespace {
+
+Host::Impl* gHost = nullptr;
+Host* gHostObject = nullptr;
+
+SPErr basicAcquire(const char* name, int32_t version, const void** suite) {
+    if (suite) *suite = nullptr;
+    Host::Impl* h = currentHost();
+    if (!h || !name || !suite) return kBadParameterErr;
+    auto it = h->suites.find(name);
+    if (it == h->suites.end() || it->second.version != version) return kSPSuiteNotFoundError;
+    *suite = it->second.table;
+    h->open[{name, version}]++;
+    h->total[name]++;
+    return kNoErr;
+}
+
+SPErr basicRelease(const char* name, int32_t version) {
+    Host::Impl* h = currentHost();
+    if (!h || !name) return kBadParameterErr;
+    auto it = h->open.find({name, version});
+    if (it == h->open.end() || it->second <= 0) return kSPSuiteNotAcquiredError;
+    it->second--;
+    return kNoErr;
+}
+
+AIBoolean basicIsEqual(const char* a, const char* b) {
+    if (!a || !b) return a == b;
+    return std::strcmp(a, b) == 0;
+}
+
+SPErr basicAllocate(size_t size, void** block) {
+    if (!block) return kBadParameterErr;
+    *block = std::calloc(1, size ? size : 1);
+    return *block ? kNoErr : kSPOutOfMemoryError;
+}
+
+SPErr basicFree(void* block) {
+    std::free(block);
+    return kNoErr;
+}
+
+SPErr basicRealloc(void* block, size_t size, void** newblock) {
+    if (!newblock) return kBadParameterErr;
+    void* p = std::realloc(block, size ? size : 1);
+    *newblock = p;
+    return p ? kNoErr : kSPOutOfMemoryError;
+}
+
+const SPBasicSuite kBasic = {basicAcquire, basicRelease, basicIsEqual, basicAllocate, basicFree, basicRealloc};
+
+std::filesystem::path programDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+}  // namespace
+
+Host::Impl* currentHost() { return gHost; }
+
+SPErr notNotifyImpl(const char* type, void* data) {
+    if (!gHostObject || !type) return kBadParameterErr;
+    return gHostObject->notify(type, data);
+}
+
+void offerSuite(Host::Impl& h, const char* name, int32_t version, const void* table) {
+    h.suites[name] = Host::Impl::Offer{table, version};
+}
+
+bool Host::Impl::isPlugin(const void* p) const { return p && contains(plugins, p); }
+bool Host::Impl::isMenuItem(const void* p) const {
+    return p && std::find(menuItems.begin(), menuItems.end(), p) != menuItems.end();
+}
+MenuGroupRec* Host::Impl::findGroup(const std::string& name) const {
+    for (const auto& g : groups)
+        if (g->name == name) return g.get();
+    return nullptr;
+}
+
+void Host::Impl::recordAlert(const char* kind, const char* text) {
+    alerts.push_back({kind, text ? text : ""});
+    if (options.interactive) std::fprintf(stderr, "[%s] %s\n", kind, text ? text : "");
+}
+
+Host::Host() : Host(Options{}) {}
+
+Host::Host(Options options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+    gHost = impl_.get();
+    gHostObject = this;
+    offerSuite(*impl_, kSPBasicSuite, kSPBasicSuiteVersion, &kBasic);
+    registerPluginSuites(*impl_);
+    registerUserSuites(*impl_);
+    registerDocumentSuites(*impl_);
+    registerArtworkSuites(*impl_);
+    registerPreferenceSuite(*impl_);
+    // The host's own menu groups.
+    for (const char* g : {"Export Document", "Tool Palettes"}) {
+        auto rec = std::make_unique<MenuGroupRec>();
+        rec->name = g;
+        impl_->groups.push_back(std::move(rec));
+    }
+    std::filesystem::path prefs = impl_->options.prefsFile;
+    if (prefs.empty()) {
+        const char* xdg = std::getenv("XDG_CONFIG_HOME");
+        const char* home = std::getenv("HOME");
+        std::filesystem::path base = xdg && *xdg ? std::filesystem::path(xdg)
+                                                 : std::filesystem::path(home ? home : ".") / ".config";
+        prefs = base / "arthost" / ("AI" + std::to_string(impl_->options.hostVersion)) / "Preferences.ini";
+    }
+    impl_->prefs = std::make_unique<PreferenceStore>(prefs);
+}
+
+Host::~Host() {
+    for (auto& [block, size] : impl_->blocks) std::free(block);
+    if (gHost == impl_.get()) {
+        gHost = nullptr;
+        gHostObject = nullptr;
+    }
+    // Modules are loaded with RTLD_NODELETE: they stay mapped for the process.
+}
+
+const Host::Options& Host::options() const { return impl_->options; }
+
+std::filesystem::path Host::bundleForVersion(int version, const std::filesystem::path& pluginRoot) {
+    std::filesystem::path root = pluginRoot.empty() ? programDir() / ".." / "plugins" : pluginRoot;
+    std::string v = std::to_string(version);
+    return (root / ("AI" + v) / ("TrevaniAI" + v + ".aip")).lexically_normal();
+}
+
+SPPluginRef Host::loadPluginVersion(int version, std::string& error, const std::filesystem::path& pluginRoot) {
+    return loadPlugin(bundleForVersion(version, pluginRoot), error);
+}
+
+SPPluginRef Host::loadPlugin(const std::filesystem::path& bundleDir, std::string& error) {
+    std::error_code ec;
+    std::filesystem::path bundle = std::filesystem::absolute(bundleDir, ec).lexically_normal();
+    std::string b = bundle.string();
+    while (b.size() > 1 && b.back() == '/') b.pop_back();
+    bundle = b;
+    std::string stem = bundle.stem().string();
+    std::filesystem::path so = bundle / "Contents" / "MacOS" / (stem + ".so");
+    if (!std::filesystem::is_regular_file(so, ec)) {
+        error = "cannot load plug-in " + bundle.string() + ": " + so.string() + " does not exist";
+        return nullptr;
+    }
+    dlerror();
+    void* dl = dlopen(so.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!dl) {
+        const char* e = dlerror();
+        error = std::string("cannot load plug-in: ") + (e ? e : so.string());
+        return nullptr;
+    }
+    auto main = reinterpret_cast<SPPluginMainProc>(dlsym(dl, kSPPluginMainName));
+    if (!main) {
+        const char* e = dlerror();
+        error = std::string("plug-in ") + so.string() + " exports no PluginMain" + (e ? std::string(": ") + e : "");
+        return nullptr;
+    }
+    auto rec = std::make_unique<SPPlugin>();
+    rec->bundle = bundle.string();
+    rec->soPath = so.string();
+    rec->dl = dl;
+    rec->main = main;
+    SPPluginRef ref = rec.get();
+    impl_->plugins.push_back(std::move(rec));
+    auto access = std::make_unique<SPAccess>();
+    access->plugin = ref;
+    impl_->accesses.push_back(std::move(access));
+    return ref;
+}
+
+SPPluginRef Host::addPlugin(const std::filesystem::path& bundleDir, SPPluginMainProc main) {
+    if (!main) return nullptr;
+    auto rec = std::make_unique<SPPlugin>();
+    rec->bundle = std::filesystem::absolute(bundleDir).lexically_normal().string();
+    while (rec->bundle.size() > 1 && rec->bundle.back() == '/') rec->bundle.pop_back();
+    rec->main = main;
+    SPPluginRef ref = rec.get();
+    impl_->plugins.push_back(std::move(rec));
+    auto access = std::make_unique<SPAccess>();
+    access->plugin = ref;
+    impl_->accesses.push_back(std::move(access));
+    return ref;
+}
+
+std::vector<SPPluginRef> Host::plugins() const {
+    std::vector<SPPluginRef> out;
+    for (const auto& p : impl_->plugins) out.push_back(p.get());
+    return out;
+}
+
+SPErr Host::send(SPPluginRef plugin, const char* caller, const char* selector, void* message) {
+    if (!impl_->isPlugin(plugin) || !message) return kBadParameterErr;
+    auto* d = static_cast<SPMessageData*>(message);
+    d->SPCheck = kSPValidSPMessageData;
+    d->self = plugin;
+    d->globals = plugin->globals;
+    d->basic = &kBasic;
+    impl_->calling.push_back(plugin);
+    SPErr result = plugin->main(caller, selector, message);
+    impl_->calling.pop_back();
+    plugin->globals = d->globals;
+    return result;
+}
+
+SPErr Host::startup(SPPluginRef plugin) {
+    SPInterfaceMessage m{};
+    return send(plugin, kSPInterfaceCaller, kSPInterfaceStartupSelector, &m);
+}
+SPErr Host::shutdown(SPPluginRef plugin) {
+    SPInterfaceMessage m{};
+    return send(plugin, kSPInterfaceCaller, kSPInterfaceShutdownSelector, &m);
+}
+SPErr Host::about(SPPluginRef plugin) {
+    SPInterfaceMessage m{};
+    return send(plugin, kSPInterfaceCaller, kSPInterfaceAboutSelector, &m);
+}
+SPErr Host::unload(SPPluginRef plugin) {
+    SPAccessMessage m{};
+    return send(plugin, kSPAccessCaller, kSPAccessUnloadSelector, &m);
+}
+SPErr Host::reload(SPPluginRef plugin) {
+    SPAccessMessage m{};
+    return send(plugin, kSPAccessCaller, kSPAccessReloadSelector, &m);
+}
+void* Host::pluginGlobals(SPPluginRef plugin) const {
+    return impl_->isPlugin(plugin) ? plugin->globals : nullptr;
+}
+
+SPErr Host::notify(const char* type, void* notifyData) {
+    SPErr first = kNoErr;
+    // Index loop: a handler may register more notifiers.
+    for (size_t i = 0; i < impl_->notifiers.size(); ++i) {
+        NotifierRec* n = impl_->notifiers[i].get();
+        if (!n->active || n->type != type) continue;
+        AINotifierMessage m{};
+        m.notifier = reinterpret_cast<AINotifierHandle>(n);
+        m.type = type;
+        m.notifyData = notifyData;
+        SPErr e = send(n->plugin, kCallerAINotify, kSelectorAINotify, &m);
+        if (e != kNoErr && first == kNoErr) first = e;
+    }
+    return first;
+}
+
+static MenuItemRec* findItem(Host::Impl& h, const std::string& key) {
+    for (MenuItemRec* m : h.menuItems)
+        if (m->key == key) return m;
+    return nullptr;
+}
+
+SPErr Host::runMenu(const std::string& keyName) {
+    MenuItemRec* item = findItem(*impl_, keyName);
+    if (!item) return kNotFoundErr;
+    if (!item->enabled) return kSPBadParameterError;
+    if (!item->plugin) return kNoErr;  // host items do nothing here
+    if (impl_->doc) impl_->undoSnapshot = impl_->doc->snapshot();
+    AIMenuMessage m{};
+    m.menuItem = reinterpret_cast<AIMenuItemHandle>(item);
+    return send(item->plugin, kCallerAIMenu, kSelectorAIGoMenuItem, &m);
+}
+
+SPErr Host::updateMenu(const std::string& keyName) {
+    MenuItemRec* item = findItem(*impl_, keyName);
+    if (!item) return kNotFoundErr;
+    if (!item->plugin) return kNoErr;
+    AIMenuMessage m{};
+    m.menuItem = reinterpret_cast<AIMenuItemHandle>(item);
+    return send(item->plugin, kCallerAIMenu, kSelectorAIUpdateMenuItem, &m);
+}
+
+bool Host::undo() {
+    if (!impl_->doc || !impl_->undoSnapshot) return false;
+    impl_->doc->restore(*impl_->undoSnapshot);
+    impl_->undoSnapshot.reset();
+    return true;
+}
+
+bool Host::openDocument(const std::filesystem::path& file, std::string& error) {
+    std::unique_ptr<Document> doc = readSvgDocument(file.string(), error);
+    if (!doc) return false;
+    std::error_code ec;
+    doc->filePath = std::filesystem::absolute(file, ec).lexically_normal().string();
+    doc->modified = false;
+    impl_->doc = std::move(doc);
+    impl_->undoSnapshot.reset();
+    return true;
+}
+
+void Host::newDocument(double widthPt, double heightPt) {
+    impl_->doc = std::make_unique<Document>(widthPt, heightPt);
+    impl_->doc->insertLayer(0, "Layer 1");
+    impl_->undoSnapshot.reset();
+}
+
+bool Host::saveDocument(const std::filesystem::path& file, std::string& error) {
+    if (!impl_->doc) {
+        error = "no document to save";
+        return false;
+    }
+    if (!writeFileAtomically(file, writeSvgDocument(*impl_->doc), error)) return false;
+    std::error_code ec;
+    impl_->doc->filePath = std::filesystem::absolute(file, ec).lexically_normal().string();
+    impl_->doc->modified = false;
+    return true;
+}
+
+void Host::closeDocument() {
+    impl_->doc.reset();
+    impl_->undoSnapshot.reset();
+}
+
+Document* Host::document() { return impl_->doc.get(); }
+
+void Host::selectAll(bool select) {
+    if (!impl_->doc) return;
+    for (LayerRecord* l : impl_->doc->layers()) {
+        bool usable = l->d.visible && l->d.editable;
+        std::vector<ArtRecord*> arts;
+        for (ArtRecord* a : impl_->doc->allArt())
+            if (a->d.layer == l) arts.push_back(a);
+        for (ArtRecord* a : arts) {
+            if (select && usable && !(a->d.attrs & (kArtLocked | kArtHidden)))
+                a->d.attrs |= kArtSelected | kArtFullySelected;
+            else if (!select)
+                a->d.attrs &= ~(kArtSelected | kArtFullySelected);
+        }
+    }
+}
+
+const void* Host::suite(const char* name, int32_t version) const {
+    auto it = impl_->suites.find(name ? name : "");
+    return it != impl_->suites.end() && it->second.version == version ? it->second.table : nullptr;
+}
+
+void Host::offerSuiteAt(const char* name, int32_t version) {
+    auto it = impl_->suites.find(name);
+    if (it != impl_->suites.end()) it->second.version = version;
+}
+
+void Host::withdrawSuite(const char* name) { impl_->suites.erase(name); }
+
+int Host::openAcquisitions(const char* name, int32_t version) const {
+    auto it = impl_->open.find({name, version});
+    return it == impl_->open.end() ? 0 : it->second;
+}
+
+int Host::totalAcquisitions(const char* name) const {
+    auto it = impl_->total.find(name);
+    return it == impl_->total.end() ? 0 : it->second;
+}
+
+const SPBasicSuite* Host::basicSuite() const { return &kBasic; }
+
+std::vector<MenuItemInfo> Host::menuItems() const {
+    std::vector<MenuItemInfo> out;
+    for (const MenuItemRec* m : impl_->menuItems)
+        out.push_back({m->key, m->text, m->group, m->submenu, m->enabled, m->checked, m->cmd, m->mods, m->options});
+    return out;
+}
+
+std::string Host::menuTree() const {
+    std::ostringstream os;
+    // Groups in creation order; a submenu group is shown under its item too.
+    for (const auto& g : impl_->groups) {
+        os << "group \"" << g->name << "\"";
+        if (!g->nearGroup.empty()) os << " near \"" << g->nearGroup << "\"";
+        if (g->ownerItem) os << " submenu of \"" << g->ownerItem->key << "\"";
+        os << "\n";
+        for (const MenuItemRec* m : impl_->menuItems) {
+            if (m->group != g->name) continue;
+            os << "  item \"" << m->key << "\" text \"" << m->text << "\"" << (m->enabled ? " enabled" : " disabled")
+               << (m->checked ? " checked" : "");
+            if (m->cmd) os << " key " << m->cmd << "+" << m->mods;
+            if (!m->submenu.empty()) os << " opens \"" << m->submenu << "\"";
+            os << "\n";
+        }
+    }
+    return os.str();
+}
+
+const std::vector<AlertRecord>& Host::alerts() const { return impl_->alerts; }
+void Host::clearAlerts() { impl_->alerts.clear(); }
+const std::vector<PreferenceWrite>& Host::preferenceWrites() const { return impl_->prefs->writes(); }
+std::filesystem::path Host::preferencesFile() const { return impl_->prefs->file(); }
+std::string Host::preferencesWarning() const { return impl_->prefs->loadWarning(); }
+
+std::vector<std::string> Host::notifierNames() const {
+    std::vector<std::string> out;
+    for (const auto& n : impl_->notifiers) out.push_back(n->name);
+    return out;
+}
+std::vector<std::string> Host::toolTitles() const {
+    std::vector<std::string> out;
+    for (const auto& t : impl_->tools) out.push_back(t->title);
+    return out;
+}
+std::vector<std::string> Host::annotatorNames() const {
+    std::vector<std::string> out;
+    for (const auto& a : impl_->annotators) out.push_back(a->name);
+    return out;
+}
+std::string Host::selectedToolName() const { return impl_->selectedTool; }
+const std::vector<std::string>& Host::progressLog() const { return impl_->progress; }
+
+void Host::queueYesNo(bool yes) { impl_->yesNoAnswers.push_back(yes); }
+void Host::queueFileDialog(std::optional<std::string> path) { impl_->fileAnswers.push_back(std::move(path)); }
+void Host::setCancelRequested(bool cancel) { impl_->cancelRequested = cancel; }
+
+}  // namespace arthost

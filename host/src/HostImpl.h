@@ -1,0 +1,133 @@
+// The host's private state, shared by the suite implementations. Only host/src
+// includes this.
+#pragma once
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AITool.h"
+#include "ArtHost.h"
+#include "ArtHostDocument.h"
+#include "PreferenceStore.h"
+#include "SPBasic.h"
+
+struct SPPlugin {
+    std::string bundle;   // the bundle dir: what SP Plug-ins reports
+    std::string soPath;
+    void* dl = nullptr;
+    SPPluginMainProc main = nullptr;
+    void* globals = nullptr;
+    std::string name;
+    int32_t options = 0;
+};
+struct SPAccess {
+    SPPlugin* plugin = nullptr;
+};
+
+namespace arthost {
+
+struct MenuItemRec {
+    std::string key, text, group, submenu;
+    SPPlugin* plugin = nullptr;
+    bool enabled = true, checked = false;
+    char cmd = 0;
+    int16_t mods = 0;
+    int32_t options = 0;
+};
+struct MenuGroupRec {
+    std::string name, nearGroup;
+    int32_t options = 0;
+    MenuItemRec* ownerItem = nullptr;
+};
+struct NotifierRec {
+    SPPlugin* plugin = nullptr;
+    std::string name, type;
+    bool active = true;
+};
+struct ToolRec {
+    SPPlugin* plugin = nullptr;
+    std::string name, title, tooltip, toolName;
+    int32_t icon = 0, darkIcon = 0, options = 0;
+    AIToolType number = kNoTool, sameGroup = kNoTool, sameToolset = kNoTool;
+};
+struct AnnotatorRec {
+    SPPlugin* plugin = nullptr;
+    std::string name;
+    bool active = true;
+};
+
+struct Host::Impl {
+    Options options;
+    // Suites: one offered version per name.
+    struct Offer {
+        const void* table = nullptr;
+        int32_t version = 0;
+    };
+    std::map<std::string, Offer> suites;
+    std::map<std::pair<std::string, int32_t>, int> open;
+    std::map<std::string, int> total;
+
+    std::vector<std::unique_ptr<SPPlugin>> plugins;
+    std::vector<std::unique_ptr<SPAccess>> accesses;
+    std::vector<SPPlugin*> calling;  // plug-ins inside PluginMain, innermost last
+
+    std::vector<std::unique_ptr<MenuItemRec>> menuPool;
+    std::vector<MenuItemRec*> menuItems;  // adding order, live only
+    std::vector<std::unique_ptr<MenuGroupRec>> groups;
+    std::vector<std::unique_ptr<NotifierRec>> notifiers;
+    std::vector<std::unique_ptr<ToolRec>> tools;
+    std::string selectedTool = kSelectTool;
+    std::vector<std::unique_ptr<AnnotatorRec>> annotators;
+    std::map<void*, size_t> blocks;
+
+    std::unique_ptr<Document> doc;
+    std::optional<DocumentSnapshot> undoSnapshot;
+
+    std::unique_ptr<PreferenceStore> prefs;
+    std::vector<AlertRecord> alerts;
+    std::vector<bool> yesNoAnswers;
+    std::vector<std::optional<std::string>> fileAnswers;
+    bool cancelRequested = false;
+    std::vector<std::string> progress;
+    std::vector<AIArtHandle> selectionCache;
+
+    bool isPlugin(const void* p) const;
+    bool isMenuItem(const void* p) const;
+    MenuGroupRec* findGroup(const std::string& name) const;
+    template <class T>
+    static bool contains(const std::vector<std::unique_ptr<T>>& v, const void* p) {
+        for (const auto& e : v)
+            if (e.get() == p) return true;
+        return false;
+    }
+    void recordAlert(const char* kind, const char* text);
+};
+
+/** The host the suites serve; null when none exists. */
+Host::Impl* currentHost();
+
+/** Copy `s` with its NUL into buf; kBufferTooSmallErr (nothing written) when it does not fit. */
+inline SPErr copyOut(const std::string& s, char* buf, size_t len) {
+    if (!buf) return kBadParameterErr;
+    if (s.size() + 1 > len) return kBufferTooSmallErr;
+    std::memcpy(buf, s.data(), s.size());
+    buf[s.size()] = '\0';
+    return kNoErr;
+}
+
+// Each file of suites registers its tables.
+void registerPluginSuites(Host::Impl& h);
+void registerUserSuites(Host::Impl& h);
+void registerDocumentSuites(Host::Impl& h);
+void registerPreferenceSuite(Host::Impl& h);
+void registerArtworkSuites(Host::Impl& h);  // ArtworkArtSet.cpp: art sets, Bézier, flattening
+
+/** Offer `table` under name/version. */
+void offerSuite(Host::Impl& h, const char* name, int32_t version, const void* table);
+
+}  // namespace arthost

@@ -1,0 +1,353 @@
+// The preference store (a small typed INI file) and the "AI Preference Suite"
+// over it. Lines are `key=kind:value`; bytes outside printable ASCII, and the
+// characters that carry meaning, are written as \xHH so any string survives.
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+#include "AIPreference.h"
+#include "HostImpl.h"
+
+namespace arthost {
+
+namespace {
+
+std::string escape(const std::string& s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (c < 0x20 || c >= 0x7f || c == '\\' || c == '=' || c == '[' || c == ']' || c == ' ' || c == '#') {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+bool unescape(std::string_view s, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\') {
+            out += s[i];
+            continue;
+        }
+        if (i + 3 >= s.size() || s[i + 1] != 'x') return false;
+        unsigned v = 0;
+        auto r = std::from_chars(s.data() + i + 2, s.data() + i + 4, v, 16);
+        if (r.ec != std::errc() || r.ptr != s.data() + i + 4) return false;
+        out += static_cast<char>(v);
+        i += 3;
+    }
+    return true;
+}
+
+std::string realText(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+template <class T>
+bool parseNumber(const std::string& s, T& v) {
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::filesystem::path& file, const std::string& bytes, std::string& error) {
+    std::error_code ec;
+    std::filesystem::path dir = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    std::filesystem::create_directories(dir, ec);
+    std::string templ = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
+    int fd = mkstemp(templ.data());
+    if (fd < 0) {
+        error = "cannot write " + file.string() + ": " + std::generic_category().message(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = "cannot write " + file.string() + ": " + std::generic_category().message(errno);
+            ::close(fd);
+            ::unlink(templ.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        error = "cannot write " + file.string() + ": " + std::generic_category().message(errno);
+        ::unlink(templ.c_str());
+        return false;
+    }
+    std::filesystem::rename(templ, file, ec);
+    if (ec) {
+        error = "cannot write " + file.string() + ": " + ec.message();
+        ::unlink(templ.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string PreferenceStore::serialize(const std::map<std::string, std::map<std::string, PreferenceValue>>& data) {
+    std::string out = "# arthost preferences\n";
+    for (const auto& [section, keys] : data) {
+        out += "[" + escape(section) + "]\n";
+        for (const auto& [key, v] : keys) out += escape(key) + "=" + v.kind + ":" + escape(v.text) + "\n";
+    }
+    return out;
+}
+
+bool PreferenceStore::parse(const std::string& text, std::map<std::string, std::map<std::string, PreferenceValue>>& data) {
+    std::istringstream in(text);
+    std::string line, section;
+    bool haveSection = false;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        if (line.front() == '[') {
+            if (line.back() != ']' || !unescape(std::string_view(line).substr(1, line.size() - 2), section))
+                return false;
+            haveSection = true;
+            continue;
+        }
+        size_t eq = line.find('='), colon = line.find(':', eq == std::string::npos ? 0 : eq);
+        if (!haveSection || eq == std::string::npos || colon == std::string::npos) return false;
+        std::string key, value;
+        if (!unescape(std::string_view(line).substr(0, eq), key) ||
+            !unescape(std::string_view(line).substr(colon + 1), value))
+            return false;
+        std::string kind = line.substr(eq + 1, colon - eq - 1);
+        static const std::set<std::string> kinds = {"boolean", "integer", "real", "string", "rect", "block"};
+        if (!kinds.count(kind)) return false;
+        data[section][key] = {kind, value};
+    }
+    return true;
+}
+
+PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) return;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (!parse(ss.str(), data_)) {
+        // Keep the damaged file for a person to look at; start from nothing.
+        data_.clear();
+        std::error_code ec;
+        std::filesystem::rename(file_, file_.string() + ".bad", ec);
+        loadWarning_ = "preferences file " + file_.string() + " is damaged; kept as .bad";
+    }
+}
+
+const PreferenceValue* PreferenceStore::find(const std::string& section, const std::string& key) const {
+    auto s = data_.find(section);
+    if (s == data_.end()) return nullptr;
+    auto k = s->second.find(key);
+    return k == s->second.end() ? nullptr : &k->second;
+}
+
+SPErr PreferenceStore::save() {
+    std::string error;
+    return writeFileAtomically(file_, serialize(data_), error) ? kNoErr : kFileErr;
+}
+
+SPErr PreferenceStore::put(const std::string& section, const std::string& key, PreferenceValue value) {
+    writes_.push_back({"put", section, key, value.kind, value.text});
+    data_[section][key] = std::move(value);
+    return save();
+}
+
+SPErr PreferenceStore::remove(const std::string& section, const std::string& key) {
+    auto s = data_.find(section);
+    if (s == data_.end() || !s->second.erase(key)) return kAIPreferenceKeyNotFoundErr;
+    if (s->second.empty()) data_.erase(s);
+    writes_.push_back({"remove", section, key, "", ""});
+    return save();
+}
+
+SPErr Host::putPreferenceFromText(const std::string& section, const std::string& key, const std::string& text) {
+    PreferenceValue v;
+    long long i = 0;
+    double d = 0;
+    if (text.size() >= 2 && ((text.front() == '"' && text.back() == '"') || (text.front() == '\'' && text.back() == '\'')))
+        v = {"string", text.substr(1, text.size() - 2)};
+    else if (text == "true" || text == "false")
+        v = {"boolean", text};
+    // Numbers keep the text as given, so "5.10" still reads back as "5.10" as a string.
+    else if (parseNumber(text, i) && i >= INT32_MIN && i <= INT32_MAX)
+        v = {"integer", text};
+    else if (parseNumber(text, d) && std::isfinite(d))
+        v = {"real", text};
+    else
+        v = {"string", text};
+    return impl_->prefs->put(section, key, v);
+}
+
+namespace {
+
+#define STORE_OR_FAIL()                                             \
+    Host::Impl* h = currentHost();                                  \
+    if (!h || !prefix || !suffix) return kBadParameterErr;          \
+    PreferenceStore& store = *h->prefs
+
+// The value as a number, where the kinds allow it.
+bool asNumber(const PreferenceValue& v, double& out) {
+    if (v.kind == "boolean") {
+        out = v.text == "true" ? 1 : 0;
+        return true;
+    }
+    if (v.kind == "integer" || v.kind == "real") return parseNumber(v.text, out);
+    return false;
+}
+
+SPErr getNumber(const char* prefix, const char* suffix, double& out) {
+    STORE_OR_FAIL();
+    const PreferenceValue* v = store.find(prefix, suffix);
+    if (!v) return kAIPreferenceKeyNotFoundErr;
+    return asNumber(*v, out) ? kNoErr : kAIPreferenceTypeErr;
+}
+
+SPErr getBool(const char* prefix, const char* suffix, AIBoolean* value) {
+    double d;
+    if (!value) return kBadParameterErr;
+    SPErr e = getNumber(prefix, suffix, d);
+    if (e) return e;
+    if (d != 0 && d != 1) return kAIPreferenceTypeErr;
+    *value = d == 1;
+    return kNoErr;
+}
+SPErr putBool(const char* prefix, const char* suffix, AIBoolean value) {
+    STORE_OR_FAIL();
+    return store.put(prefix, suffix, {"boolean", value ? "true" : "false"});
+}
+SPErr getInt(const char* prefix, const char* suffix, int32_t* value) {
+    double d;
+    if (!value) return kBadParameterErr;
+    SPErr e = getNumber(prefix, suffix, d);
+    if (e) return e;
+    if (d != std::floor(d) || d < INT32_MIN || d > INT32_MAX) return kAIPreferenceTypeErr;
+    *value = static_cast<int32_t>(d);
+    return kNoErr;
+}
+SPErr putInt(const char* prefix, const char* suffix, int32_t value) {
+    STORE_OR_FAIL();
+    return store.put(prefix, suffix, {"integer", std::to_string(value)});
+}
+SPErr getReal(const char* prefix, const char* suffix, AIReal* value) {
+    double d;
+    if (!value) return kBadParameterErr;
+    SPErr e = getNumber(prefix, suffix, d);
+    if (e) return e;
+    *value = d;
+    return kNoErr;
+}
+SPErr putReal(const char* prefix, const char* suffix, AIReal value) {
+    STORE_OR_FAIL();
+    if (!std::isfinite(value)) return kBadParameterErr;
+    return store.put(prefix, suffix, {"real", realText(value)});
+}
+SPErr stringOf(const char* prefix, const char* suffix, const std::string*& out) {
+    STORE_OR_FAIL();
+    const PreferenceValue* v = store.find(prefix, suffix);
+    if (!v) return kAIPreferenceKeyNotFoundErr;
+    if (v->kind == "rect" || v->kind == "block") return kAIPreferenceTypeErr;
+    out = &v->text;
+    return kNoErr;
+}
+SPErr getString(const char* prefix, const char* suffix, char* value, size_t len) {
+    const std::string* s = nullptr;
+    SPErr e = stringOf(prefix, suffix, s);
+    return e ? e : copyOut(*s, value, len);
+}
+SPErr getStringLength(const char* prefix, const char* suffix, size_t* length) {
+    const std::string* s = nullptr;
+    if (!length) return kBadParameterErr;
+    SPErr e = stringOf(prefix, suffix, s);
+    if (!e) *length = s->size();
+    return e;
+}
+SPErr putString(const char* prefix, const char* suffix, const char* value) {
+    STORE_OR_FAIL();
+    if (!value) return kBadParameterErr;
+    return store.put(prefix, suffix, {"string", value});
+}
+SPErr getRect(const char* prefix, const char* suffix, AIRect* value) {
+    STORE_OR_FAIL();
+    if (!value) return kBadParameterErr;
+    const PreferenceValue* v = store.find(prefix, suffix);
+    if (!v) return kAIPreferenceKeyNotFoundErr;
+    if (v->kind != "rect") return kAIPreferenceTypeErr;
+    int32_t n[4];
+    std::string_view t = v->text;
+    for (int i = 0; i < 4; ++i) {
+        size_t comma = i < 3 ? t.find(',') : t.size();
+        if (comma == std::string_view::npos) return kAIPreferenceTypeErr;
+        auto r = std::from_chars(t.data(), t.data() + comma, n[i]);
+        if (r.ec != std::errc() || r.ptr != t.data() + comma) return kAIPreferenceTypeErr;
+        t.remove_prefix(std::min(comma + 1, t.size()));
+    }
+    *value = AIRect{n[0], n[1], n[2], n[3]};
+    return kNoErr;
+}
+SPErr putRect(const char* prefix, const char* suffix, const AIRect* value) {
+    STORE_OR_FAIL();
+    if (!value) return kBadParameterErr;
+    return store.put(prefix, suffix,
+                     {"rect", std::to_string(value->left) + "," + std::to_string(value->top) + "," +
+                                  std::to_string(value->right) + "," + std::to_string(value->bottom)});
+}
+SPErr getBlock(const char* prefix, const char* suffix, void* value, size_t len, size_t* stored) {
+    STORE_OR_FAIL();
+    const PreferenceValue* v = store.find(prefix, suffix);
+    if (!v) return kAIPreferenceKeyNotFoundErr;
+    if (v->kind != "block" || v->text.size() % 2) return kAIPreferenceTypeErr;
+    size_t n = v->text.size() / 2;
+    if (n > len) return kBufferTooSmallErr;
+    if (n && !value) return kBadParameterErr;
+    std::string bytes(n, '\0');
+    for (size_t i = 0; i < n; ++i) {
+        unsigned b = 0;
+        auto r = std::from_chars(v->text.data() + 2 * i, v->text.data() + 2 * i + 2, b, 16);
+        if (r.ec != std::errc() || r.ptr != v->text.data() + 2 * i + 2) return kAIPreferenceTypeErr;
+        bytes[i] = static_cast<char>(b);
+    }
+    if (n) std::memcpy(value, bytes.data(), n);
+    if (stored) *stored = n;
+    return kNoErr;
+}
+SPErr putBlock(const char* prefix, const char* suffix, const void* value, size_t len) {
+    STORE_OR_FAIL();
+    if (len && !value) return kBadParameterErr;
+    static const char* hex = "0123456789ABCDEF";
+    std::string t;
+    for (size_t i = 0; i < len; ++i) {
+        unsigned char c = static_cast<const unsigned char*>(value)[i];
+        t += hex[c >> 4];
+        t += hex[c & 15];
+    }
+    return store.put(prefix, suffix, {"block", t});
+}
+SPErr removePref(const char* prefix, const char* suffix) {
+    STORE_OR_FAIL();
+    return store.remove(prefix, suffix);
+}
+
+const AIPreferenceSuite kPreference = {getBool,   putBool,  getInt,   putInt,   getReal,  putReal,
+                                       getString, getStringLength, putString, getRect, putRect,
+                                       getBlock,  putBlock, removePref};
+
+}  // namespace
+
+void registerPreferenceSuite(Host::Impl& h) {
+    offerSuite(h, kAIPreferenceSuite, kAIPreferenceSuiteVersion, &kPreference);
+}
+
+}  // namespace arthost

@@ -1,0 +1,613 @@
+// Reading an SVG file into a document. The only file that includes SVG++
+// (heavy templates): it turns every shape into path events, parses path data
+// and transforms; the structure (layers, our namespace's host data) is read
+// from the libxml2 nodes that SVG++ walks.
+//
+// Coordinates: 1 SVG user unit of a root without viewBox is 1 point (as the
+// drawing host treats px); artwork v runs upwards from the bottom of the page.
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <svgpp/policy/xml/libxml2.hpp>
+#include <svgpp/svgpp.hpp>
+
+#include <boost/mpl/fold.hpp>
+#include <boost/mpl/joint_view.hpp>
+#include <boost/mpl/set.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "ArtHostDocument.h"
+#include "SvgData.h"
+
+namespace arthost {
+namespace {
+
+using Matrix = std::array<double, 6>;  // a b c d e f: x' = a x + c y + e, y' = b x + d y + f
+
+Matrix multiply(const Matrix& m, const Matrix& n) {  // m * n (n applied first)
+    return {m[0] * n[0] + m[2] * n[1], m[1] * n[0] + m[3] * n[1], m[0] * n[2] + m[2] * n[3],
+            m[1] * n[2] + m[3] * n[3], m[0] * n[4] + m[2] * n[5] + m[4], m[1] * n[4] + m[3] * n[5] + m[5]};
+}
+AIRealPoint apply(const Matrix& m, double x, double y) {
+    return {m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]};
+}
+
+std::optional<std::string> attr(xmlNode* node, const char* name, const char* ns = nullptr) {
+    xmlChar* v = ns ? xmlGetNsProp(node, BAD_CAST name, BAD_CAST ns) : xmlGetNoNsProp(node, BAD_CAST name);
+    if (!v) return std::nullopt;
+    std::string s(reinterpret_cast<const char*>(v));
+    xmlFree(v);
+    return s;
+}
+std::optional<std::string> ours(xmlNode* node, const char* name) { return attr(node, name, kArtHostNamespace); }
+
+bool isElement(xmlNode* n, const char* name) {
+    return n && n->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(n->name), name) == 0;
+}
+
+// The inherited painting state.
+struct Paint {
+    AIPathStyle style{};
+    bool fillSet = false;  // our namespace gave an exact colour: SVG's own value is only for viewers
+    bool strokeSet = false;
+    bool widthSet = false;   // our own file: width and miter limit read exactly
+};
+
+class Reader {
+public:
+    Reader(Document& doc, xmlNode* root) : doc_(doc), root_(root) {}
+
+    void begin(const Matrix& base) {
+        Frame f;
+        f.ctm = base;
+        f.paint.style.fillPaint = true;  // SVG's initial fill is black
+        f.paint.style.fill.color.kind = kGrayColor;
+        f.paint.style.fill.color.c.g.gray = 1.0;
+        f.paint.style.stroke.color.kind = kNoneColor;
+        f.paint.style.stroke.width = 1.0;
+        f.paint.style.stroke.miterLimit = 4.0;
+        frames_.push_back(f);
+        readSpots();
+    }
+
+    template <class ElementTag>
+    void enter(xmlNode* node, ElementTag) {
+        Frame f = frames_.back();
+        f.paint.widthSet = false;  // each element of ours carries its own
+        f.node = node;
+        f.local = {1, 0, 0, 1, 0, 0};
+        f.art = nullptr;
+        f.isLayerRoot = false;
+        f.subpaths.clear();
+        f.kind = std::is_same_v<ElementTag, svgpp::tag::element::g> ? Frame::Group : Frame::Shape;
+        readOurPaint(node, f.paint);
+        frames_.push_back(f);
+        if (f.kind == Frame::Group) startGroup();
+    }
+
+    void exit() {
+        Frame& f = frames_.back();
+        if (f.kind == Frame::Shape) finishShape(f);
+        // A compound path's paint is known only once all its attributes are read.
+        if (f.kind == Frame::Group && f.art && f.art->d.type == kCompoundPathArt) f.art->d.style = f.paint.style;
+        frames_.pop_back();
+    }
+
+    // --- SVG++ events ----------------------------------------------------------
+    void transform_matrix(const boost::array<double, 6>& m) {
+        Frame& f = frames_.back();
+        f.local = {m[0], m[1], m[2], m[3], m[4], m[5]};
+        if (f.kind == Frame::Group) f.ctm = multiply(frames_[frames_.size() - 2].ctm, f.local);
+    }
+    void path_move_to(double x, double y, svgpp::tag::coordinate::absolute) {
+        frames_.back().subpaths.push_back({{{x, y}, {x, y}, {x, y}}});
+    }
+    void path_line_to(double x, double y, svgpp::tag::coordinate::absolute) {
+        auto& sp = current();
+        sp.push_back({{x, y}, {x, y}, {x, y}});
+    }
+    void path_cubic_bezier_to(double x1, double y1, double x2, double y2, double x, double y,
+                              svgpp::tag::coordinate::absolute) {
+        auto& sp = current();
+        sp.back().out = {x1, y1};
+        sp.push_back({{x, y}, {x2, y2}, {x, y}});
+    }
+    void path_close_subpath() {
+        auto& sp = current();
+        sp.front().closed = true;
+        // The explicit closing segment ends on the start: fold it into the first.
+        if (sp.size() > 1 && near(sp.back().p, sp.front().p)) {
+            sp.front().in = sp.back().in;
+            sp.pop_back();
+        }
+        // A new subpath may continue from here without a move.
+        RawSeg start = sp.front();
+        start.in = start.out = start.p;
+        start.closed = false;
+        start.continuation = true;
+        frames_.back().subpaths.push_back({start});
+    }
+    void path_exit() {}
+
+    // Arcs converted to curves end a rounding error away from where they began.
+    static bool near(const AIRealPoint& a, const AIRealPoint& b) {
+        double scale = std::max({1.0, std::fabs(a.h), std::fabs(a.v)});
+        return std::fabs(a.h - b.h) <= 1e-9 * scale && std::fabs(a.v - b.v) <= 1e-9 * scale;
+    }
+
+    // Paint from SVG's own attributes, used when our namespace said nothing.
+    void set(svgpp::tag::attribute::fill, svgpp::tag::value::none) { setFill(std::nullopt, true); }
+    void set(svgpp::tag::attribute::fill, svgpp::tag::value::currentColor) { setFill(0x000000, false); }
+    void set(svgpp::tag::attribute::fill, int rgb) { setFill(rgb, false); }
+    template <class... T>
+    void set(svgpp::tag::attribute::fill, T&&...) {}  // patterns, gradients: not painted here
+    void set(svgpp::tag::attribute::stroke, svgpp::tag::value::none) { setStroke(std::nullopt, true); }
+    void set(svgpp::tag::attribute::stroke, svgpp::tag::value::currentColor) { setStroke(0x000000, false); }
+    void set(svgpp::tag::attribute::stroke, int rgb) { setStroke(rgb, false); }
+    template <class... T>
+    void set(svgpp::tag::attribute::stroke, T&&...) {}
+    void set(svgpp::tag::attribute::stroke_width, double w) {
+        if (!frames_.back().paint.widthSet) frames_.back().paint.style.stroke.width = w;
+    }
+    void set(svgpp::tag::attribute::stroke_miterlimit, double m) {
+        if (!frames_.back().paint.widthSet) frames_.back().paint.style.stroke.miterLimit = m;
+    }
+    void set(svgpp::tag::attribute::fill_rule, svgpp::tag::value::evenodd) { frames_.back().paint.style.evenodd = true; }
+    void set(svgpp::tag::attribute::fill_rule, svgpp::tag::value::nonzero) { frames_.back().paint.style.evenodd = false; }
+    void set(svgpp::tag::attribute::stroke_linecap, svgpp::tag::value::butt) { frames_.back().paint.style.stroke.cap = 0; }
+    void set(svgpp::tag::attribute::stroke_linecap, svgpp::tag::value::round) { frames_.back().paint.style.stroke.cap = 1; }
+    void set(svgpp::tag::attribute::stroke_linecap, svgpp::tag::value::square) { frames_.back().paint.style.stroke.cap = 2; }
+    void set(svgpp::tag::attribute::stroke_linejoin, svgpp::tag::value::miter) { frames_.back().paint.style.stroke.join = 0; }
+    void set(svgpp::tag::attribute::stroke_linejoin, svgpp::tag::value::round) { frames_.back().paint.style.stroke.join = 1; }
+    void set(svgpp::tag::attribute::stroke_linejoin, svgpp::tag::value::bevel) { frames_.back().paint.style.stroke.join = 2; }
+    template <class... T>
+    void set(T&&...) {}
+
+    void finishLayers() {
+        if (doc_.layers().empty()) doc_.insertLayer(0, "Layer 1");
+        doc_.setCurrentLayer(doc_.layers().front());
+    }
+
+private:
+    struct RawSeg {
+        AIRealPoint p, in, out;
+        bool closed = false;       // on the first segment of a closed subpath
+        bool continuation = false; // a placeholder start after a close
+    };
+    struct Frame {
+        enum Kind { Root, Group, Shape } kind = Root;
+        xmlNode* node = nullptr;
+        Matrix ctm{1, 0, 0, 1, 0, 0};
+        Matrix local{1, 0, 0, 1, 0, 0};
+        Paint paint;
+        ArtRecord* art = nullptr;  // the group this frame made (children go inside)
+        bool isLayerRoot = false;
+        std::vector<std::vector<RawSeg>> subpaths;
+    };
+
+    std::vector<RawSeg>& current() {
+        auto& sps = frames_.back().subpaths;
+        if (sps.empty()) sps.push_back({{{0, 0}, {0, 0}, {0, 0}}});
+        if (sps.back().size() == 1 && sps.back().front().continuation) sps.back().front().continuation = false;
+        return sps.back();
+    }
+
+    void setFill(std::optional<int> rgb, bool none) {
+        Paint& p = frames_.back().paint;
+        if (p.fillSet) return;
+        p.style.fillPaint = !none;
+        if (none) {
+            p.style.fill.color.kind = kNoneColor;
+        } else {
+            p.style.fill.color.kind = kThreeColor;
+            p.style.fill.color.c.rgb = {((*rgb >> 16) & 255) / 255.0, ((*rgb >> 8) & 255) / 255.0, (*rgb & 255) / 255.0};
+        }
+    }
+    void setStroke(std::optional<int> rgb, bool none) {
+        Paint& p = frames_.back().paint;
+        if (p.strokeSet) return;
+        p.style.strokePaint = !none;
+        if (none) {
+            p.style.stroke.color.kind = kNoneColor;
+        } else {
+            p.style.stroke.color.kind = kThreeColor;
+            p.style.stroke.color.c.rgb = {((*rgb >> 16) & 255) / 255.0, ((*rgb >> 8) & 255) / 255.0, (*rgb & 255) / 255.0};
+        }
+    }
+
+    void readSpots() {
+        for (xmlNode* n = root_->children; n; n = n->next) {
+            if (!isElement(n, "metadata")) continue;
+            for (xmlNode* s = n->children; s; s = s->next)
+                if (isElement(s, "swatches") && s->ns && std::strcmp((const char*)s->ns->href, kArtHostNamespace) == 0)
+                    for (xmlNode* c = s->children; c; c = c->next) {
+                        if (!isElement(c, "spot")) continue;
+                        auto name = attr(c, "name");
+                        auto def = attr(c, "color");
+                        AICustomColor cc{};
+                        std::string decoded;
+                        if (name && def && pctDecode(*name, decoded) && parseCustomColor(*def, cc) &&
+                            !doc_.findSpot(decoded))
+                            doc_.addSpot(decoded, cc);
+                    }
+        }
+    }
+
+    void readOurPaint(xmlNode* node, Paint& p) {
+        if (auto v = ours(node, "fill")) {
+            AIColor c{};
+            std::string spot;
+            std::string name;
+            if (parseColor(*v, c, spot) && pctDecode(spot, name)) {
+                if (c.kind == kCustomColor) c.c.c.color = spotHandle(name);
+                if (c.kind != kCustomColor || c.c.c.color) {
+                    p.style.fill.color = c;
+                    p.style.fillPaint = c.kind != kNoneColor;
+                    p.fillSet = true;
+                }
+            }
+        }
+        if (auto v = ours(node, "stroke")) {
+            AIColor c{};
+            std::string spot;
+            std::string name;
+            if (parseColor(*v, c, spot) && pctDecode(spot, name)) {
+                if (c.kind == kCustomColor) c.c.c.color = spotHandle(name);
+                if (c.kind != kCustomColor || c.c.c.color) {
+                    p.style.stroke.color = c;
+                    p.style.strokePaint = c.kind != kNoneColor;
+                    p.strokeSet = true;
+                }
+            }
+        }
+        if (auto v = ours(node, "clip")) p.style.clip = *v == "1";
+        // Our writer puts both numbers on every painted element; SVG++'s number
+        // parser may miss the last bit, from_chars does not.
+        auto exact = [&](const char* name, double& out) {
+            std::optional<std::string> t = attr(node, name);
+            double v = 0;
+            if (!t) return false;
+            auto r = std::from_chars(t->data(), t->data() + t->size(), v);
+            if (r.ec != std::errc() || r.ptr != t->data() + t->size()) return false;
+            out = v;
+            return true;
+        };
+        if (ours(node, "fill") || ours(node, "stroke")) {
+            double w = 0, m = 0;
+            if (exact("stroke-width", w) && exact("stroke-miterlimit", m)) {
+                p.style.stroke.width = w;
+                p.style.stroke.miterLimit = m;
+                p.widthSet = true;
+            }
+        }
+        if (auto v = ours(node, "overprint")) {
+            p.style.fill.overprint = v->find("fill") != std::string::npos;
+            p.style.stroke.overprint = v->find("stroke") != std::string::npos;
+        }
+    }
+
+    AICustomColorHandle spotHandle(const std::string& name) {
+        SpotColor* s = doc_.findSpot(name);
+        if (!s) {
+            // A spot used but not defined: keep its name, black ink as its look.
+            AICustomColor cc{};
+            cc.kind = kCustomFourColor;
+            cc.c.f = {0, 0, 0, 1};
+            cc.flags = kCustomSpotColor;
+            s = doc_.addSpot(name, cc);
+        }
+        return reinterpret_cast<AICustomColorHandle>(s);
+    }
+
+    bool parentIsRootLevel() const {
+        // Direct children of the root (or of our page-flip wrapper) are layers.
+        for (size_t i = frames_.size() - 1; i-- > 0;) {
+            const Frame& f = frames_[i];
+            if (f.kind == Frame::Root) return true;
+            if (f.art) return false;
+            if (!f.isLayerRoot && f.kind == Frame::Group && f.node && ours(f.node, "page")) continue;
+            return false;
+        }
+        return true;
+    }
+
+    ArtRecord* parentGroup() {
+        for (size_t i = frames_.size() - 1; i-- > 0;)
+            if (frames_[i].art) return frames_[i].art;
+        return nullptr;
+    }
+
+    ArtRecord* layerForLooseArt() {
+        if (!looseLayer_) {
+            LayerRecord* l = doc_.insertLayer(0, "Layer " + std::to_string(doc_.layers().size() + 1));
+            looseLayer_ = l;
+        }
+        return looseLayer_->d.root;
+    }
+
+    void applyArtData(xmlNode* node, ArtRecord* art) {
+        if (auto v = ours(node, "attrs")) {
+            int32_t a = 0;
+            auto r = std::from_chars(v->data(), v->data() + v->size(), a);
+            if (r.ec == std::errc()) art->d.attrs = a;
+        }
+        if (auto v = ours(node, "tags")) parseTags(*v, art->d.tags);
+        if (auto v = ours(node, "guide")) art->d.guide = *v == "1";
+    }
+
+    void startGroup() {
+        Frame& f = frames_.back();
+        xmlNode* node = f.node;
+        if (ours(node, "page")) return;  // the page-flip wrapper: transparent
+        bool layer = ours(node, "layer") || attr(node, "groupmode", "http://www.inkscape.org/namespaces/inkscape") == std::string("layer");
+        if (layer && parentIsRootLevel()) {
+            LayerRecord* l = doc_.insertLayer(0, "");
+            looseLayer_ = nullptr;
+            std::string decoded;
+            if (auto t = ours(node, "title"); t && pctDecode(*t, decoded)) l->d.title = decoded;
+            else if (auto t2 = attr(node, "label", "http://www.inkscape.org/namespaces/inkscape")) l->d.title = *t2;
+            else if (auto id = attr(node, "id")) l->d.title = *id;
+            else l->d.title = "Layer " + std::to_string(doc_.layers().size());
+            if (auto c = ours(node, "color")) parseLayerColor(*c, l->d.color);
+            auto flag = [&](const char* name, bool& field) {
+                if (auto v = ours(node, name)) field = *v == "1";
+            };
+            flag("visible", l->d.visible);
+            flag("editable", l->d.editable);
+            flag("printed", l->d.printed);
+            flag("preview", l->d.preview);
+            flag("template", l->d.isTemplate);
+            f.art = l->d.root;
+            f.isLayerRoot = true;
+            return;
+        }
+        ArtRecord* parent = parentIsRootLevel() ? layerForLooseArt() : parentGroup();
+        if (!parent) parent = layerForLooseArt();
+        bool compound = ours(node, "type") == std::string("compound");
+        ArtRecord* g = doc_.newArt(compound ? kCompoundPathArt : kGroupArt);
+        applyArtData(node, g);
+        if (!doc_.placeArt(g, kPlaceInsideOnTop, parent)) {
+            // A group inside a compound path: keep it as a sibling group instead.
+            doc_.placeArt(g, kPlaceAbove, parent);
+        }
+        f.art = g;
+    }
+
+    // Our own files write "M x y", "L x y", "C x1 y1 x2 y2 x y" and "Z" only. Reading
+    // those numbers with from_chars gives back exactly the doubles written, which
+    // SVG++'s number parser does not promise.
+    bool reparseOwnPathData(Frame& f) {
+        std::optional<std::string> d = attr(f.node, "d");
+        if (!d) return false;
+        std::vector<std::vector<RawSeg>> saved;
+        saved.swap(f.subpaths);
+        const char* p = d->data();
+        const char* end = p + d->size();
+        auto skip = [&] {
+            while (p < end && (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r')) ++p;
+        };
+        auto nums = [&](int n, double* out) {
+            for (int i = 0; i < n; ++i) {
+                skip();
+                auto r = std::from_chars(p, end, out[i]);
+                if (r.ec != std::errc()) return false;
+                p = r.ptr;
+            }
+            return true;
+        };
+        bool ok = true;
+        double v[6];
+        for (skip(); ok && p < end; skip()) {
+            char cmd = *p++;
+            if (cmd == 'M' && (ok = nums(2, v))) path_move_to(v[0], v[1], svgpp::tag::coordinate::absolute());
+            else if (cmd == 'L' && (ok = nums(2, v))) path_line_to(v[0], v[1], svgpp::tag::coordinate::absolute());
+            else if (cmd == 'C' && (ok = nums(6, v)))
+                path_cubic_bezier_to(v[0], v[1], v[2], v[3], v[4], v[5], svgpp::tag::coordinate::absolute());
+            else if (cmd == 'Z') path_close_subpath();
+            else ok = false;
+        }
+        if (!ok) f.subpaths.swap(saved);
+        return ok;
+    }
+
+    void finishShape(Frame& f) {
+        if (ours(f.node, "corners")) reparseOwnPathData(f);
+        ArtRecord* parent = parentIsRootLevel() ? layerForLooseArt() : parentGroup();
+        if (!parent) parent = layerForLooseArt();
+        // The element's own transform came with its attributes, in any order.
+        Matrix m = multiply(f.ctm, f.local);
+        std::vector<std::vector<RawSeg>> sps;
+        for (auto& sp : f.subpaths)
+            if (!sp.empty() && !(sp.size() == 1 && sp.front().continuation)) sps.push_back(sp);
+        if (sps.empty()) return;
+        std::vector<ArtRecord*> paths;
+        std::optional<std::string> corners = ours(f.node, "corners");
+        size_t cornerIndex = 0;
+        for (auto& sp : sps) {
+            ArtRecord* p = doc_.newArt(kPathArt);
+            p->d.closed = sp.front().closed;
+            for (const RawSeg& r : sp) {
+                AIPathSegment s{};
+                s.p = apply(m, r.p.h, r.p.v);
+                s.in = apply(m, r.in.h, r.in.v);
+                s.out = apply(m, r.out.h, r.out.v);
+                bool straight = r.in.h == r.p.h && r.in.v == r.p.v && r.out.h == r.p.h && r.out.v == r.p.v;
+                s.corner = true;
+                if (corners && cornerIndex < corners->size()) s.corner = (*corners)[cornerIndex] == '1';
+                else if (!straight) s.corner = !smooth(s);
+                ++cornerIndex;
+                p->d.segments.push_back(s);
+            }
+            p->d.style = f.paint.style;
+            paths.push_back(p);
+        }
+        if (paths.size() == 1 || parent->d.type == kCompoundPathArt) {
+            for (ArtRecord* p : paths)
+                if (!doc_.placeArt(p, kPlaceInsideOnTop, parent)) p->d.alive = false;
+            if (paths.size() == 1) applyArtData(f.node, paths.front());
+            return;
+        }
+        // Several subpaths in one element: a compound path.
+        ArtRecord* target = doc_.newArt(kCompoundPathArt);
+        target->d.style = f.paint.style;
+        doc_.placeArt(target, kPlaceInsideOnTop, parent);
+        for (ArtRecord* p : paths) doc_.placeArt(p, kPlaceInsideOnTop, target);
+        applyArtData(f.node, target);
+    }
+
+    static bool smooth(const AIPathSegment& s) {
+        double ax = s.p.h - s.in.h, ay = s.p.v - s.in.v, bx = s.out.h - s.p.h, by = s.out.v - s.p.v;
+        double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+        if (la == 0 || lb == 0) return false;
+        return std::fabs(ax * by - ay * bx) / (la * lb) < 1e-6 && ax * bx + ay * by > 0;
+    }
+
+    Document& doc_;
+    xmlNode* root_;
+    std::vector<Frame> frames_;
+    LayerRecord* looseLayer_ = nullptr;
+};
+
+// One factory for every element: the reader keeps its own stack and gets the node.
+template <class ElementTag>
+class NodeContext {
+public:
+    typedef Reader type;
+    NodeContext(Reader& r, xmlNode* const& node) : r_(r) { r_.enter(node, ElementTag()); }
+    Reader& get() { return r_; }
+    void on_exit_element() { r_.exit(); }
+
+private:
+    Reader& r_;
+};
+
+struct NodeContextFactories {
+    template <class ParentContext, class ElementTag>
+    struct apply {
+        typedef NodeContext<ElementTag> type;
+    };
+};
+
+// Unknown SVG elements (newer than SVG 1.1) are skipped, not fatal.
+struct LenientErrors : svgpp::policy::error::raise_exception<Reader> {
+    template <class XMLElement, class ElementName>
+    static bool unknown_element(Reader const&, XMLElement const&, ElementName const&) { return true; }
+};
+
+typedef boost::mpl::set<svgpp::tag::element::svg, svgpp::tag::element::g, svgpp::tag::element::path,
+                        svgpp::tag::element::rect, svgpp::tag::element::circle, svgpp::tag::element::ellipse,
+                        svgpp::tag::element::line, svgpp::tag::element::polyline, svgpp::tag::element::polygon>::type
+    ProcessedElements;
+
+typedef boost::mpl::fold<
+    boost::mpl::protect<boost::mpl::joint_view<
+        svgpp::traits::shapes_attributes_by_element,
+        boost::mpl::set<svgpp::tag::attribute::transform, svgpp::tag::attribute::fill, svgpp::tag::attribute::stroke,
+                        svgpp::tag::attribute::stroke_width, svgpp::tag::attribute::fill_rule,
+                        svgpp::tag::attribute::stroke_linecap, svgpp::tag::attribute::stroke_linejoin,
+                        svgpp::tag::attribute::stroke_miterlimit>>>,
+    boost::mpl::set<>::type, boost::mpl::insert<boost::mpl::_1, boost::mpl::_2>>::type ProcessedAttributes;
+
+typedef svgpp::document_traversal<svgpp::processed_elements<ProcessedElements>,
+                                  svgpp::processed_attributes<ProcessedAttributes>,
+                                  svgpp::context_factories<NodeContextFactories>,
+                                  svgpp::path_policy<svgpp::policy::path::minimal>,
+                                  svgpp::error_policy<LenientErrors>>
+    Traversal;
+
+// "12", "12pt", "10mm": points; false for a percentage or junk.
+bool lengthToPoints(const std::string& s, double& out) {
+    double v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc()) return false;
+    std::string unit(r.ptr, s.data() + s.size());
+    while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+    static const std::pair<const char*, double> units[] = {
+        {"", 1.0}, {"px", 1.0}, {"pt", 1.0}, {"pc", 12.0}, {"in", 72.0}, {"mm", 72.0 / 25.4}, {"cm", 72.0 / 2.54}};
+    for (auto& [u, f] : units)
+        if (unit == u) {
+            out = v * f;
+            return std::isfinite(out) && out > 0;
+        }
+    return false;
+}
+
+bool parseViewBox(const std::string& s, double vb[4]) {
+    const char* p = s.data();
+    const char* end = s.data() + s.size();
+    for (int i = 0; i < 4; ++i) {
+        while (p < end && (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n')) ++p;
+        auto r = std::from_chars(p, end, vb[i]);
+        if (r.ec != std::errc()) return false;
+        p = r.ptr;
+    }
+    return vb[2] > 0 && vb[3] > 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& error) {
+    xmlDocPtr xdoc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!xdoc) {
+        const xmlError* e = xmlGetLastError();
+        std::string reason = e && e->message ? e->message : "not readable";
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+        FILE* f = std::fopen(file.c_str(), "rb");
+        if (!f) reason = std::strerror(errno);
+        else std::fclose(f);
+        error = "cannot open " + file + ": " + reason;
+        return nullptr;
+    }
+    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> holder(xdoc, xmlFreeDoc);
+    xmlNode* root = xmlDocGetRootElement(xdoc);
+    if (!root || !isElement(root, "svg") || !root->ns ||
+        std::strcmp(reinterpret_cast<const char*>(root->ns->href), "http://www.w3.org/2000/svg") != 0) {
+        error = "cannot open " + file + ": not an SVG document (the root is not an svg element)";
+        return nullptr;
+    }
+    double vb[4] = {0, 0, 0, 0};
+    bool haveViewBox = false;
+    if (auto v = attr(root, "viewBox")) haveViewBox = parseViewBox(*v, vb);
+    double w = 0, h = 0;
+    bool haveW = false, haveH = false;
+    if (auto v = attr(root, "width")) haveW = lengthToPoints(*v, w);
+    if (auto v = attr(root, "height")) haveH = lengthToPoints(*v, h);
+    if (!haveW) w = haveViewBox ? vb[2] : 595.0;
+    if (!haveH) h = haveViewBox ? vb[3] : 842.0;
+    if (!haveViewBox) {
+        vb[0] = vb[1] = 0;
+        vb[2] = w;
+        vb[3] = h;
+    }
+    auto doc = std::make_unique<Document>(w, h);
+    if (auto v = ours(root, "rulerUnits")) {
+        int u = 0;
+        auto r = std::from_chars(v->data(), v->data() + v->size(), u);
+        if (r.ec == std::errc() && u >= kInchesUnits && u <= kQUnits) doc->rulerUnits = static_cast<int16_t>(u);
+    }
+    if (auto v = ours(root, "colorModel")) {
+        if (*v == "rgb") doc->colorModel = kDocRGBColor;
+        else if (*v == "gray") doc->colorModel = kDocGrayColor;
+        else doc->colorModel = kDocCMYKColor;
+    }
+    // viewBox to points, then flip so that v runs upwards from the page bottom.
+    double sx = w / vb[2], sy = h / vb[3];
+    Matrix base = {sx, 0, 0, -sy, -vb[0] * sx, h + vb[1] * sy};
+    Reader reader(*doc, root);
+    reader.begin(base);
+    try {
+        Traversal::load_document(root, reader);
+    } catch (const std::exception& e) {
+        error = "cannot open " + file + ": " + e.what();
+        return nullptr;
+    }
+    reader.finishLayers();
+    return doc;
+}
+
+}  // namespace arthost

@@ -1,0 +1,50 @@
+// What the user sees of a failure: the table of error texts, the table of
+// caution and message texts, and the alerts that show them (through the
+// host's user suite). Not here: the error frames (Exception.h).
+#pragma once
+
+#include <cstdint>
+
+using CautionID = int32_t;
+
+struct ErrTblEntry {
+    int32_t code;
+    const char* tag;
+};
+struct CautionMsgEntry {
+    CautionID id;
+    const char* tag;
+};
+
+// In row order, ending with {0, ""}; the first matching row wins.
+extern const ErrTblEntry ErrTbl[];
+extern const CautionMsgEntry CautionMsgTbl[];
+
+// The tag (or plain text) of a code, or null when no row has it.
+const char* ErrorTagOf(int32_t code);
+// The tag of a caution or message, or null for an identifier without a row.
+const char* CautionTagOf(CautionID id);
+
+// The text an error alert shows for the code: the row's text, else
+// "<kErrorMsg>" formatted with the code. Texts are in the system encoding.
+void ErrorAlertText(int32_t code, char* out, int32_t capacity);
+
+// Shows the code's text in an error alert. With portFollowUp, a missing port
+// then opens the setup dialog on its communication tab.
+void ErrorAlert(int32_t code, bool portFollowUp);
+void ErrorAlert2(int32_t code);
+
+// Yes/no alert; true only for yes. False without showing anything for an
+// identifier without a row.
+bool Caution(CautionID id);
+// Message alert.
+void Message3(CautionID id);
+// Message with an OK button; returns 1 when shown and confirmed, 0 when the
+// identifier has no row.
+int32_t Message(CautionID id);
+int32_t NoIconMessage(CautionID id);
+
+// Whether a printf format taken from a language file holds exactly the
+// expected conversions, in order: 'd' int, 'u' unsigned, 'l' long, 'f' double,
+// 's' text, 'c' character. "%%" is no conversion; '*' and "%n" are refused.
+bool FormatHasConversions(const char* format, const char* expected);

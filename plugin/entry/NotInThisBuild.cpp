@@ -1,0 +1,125 @@
+// Stand-ins for the commands and callbacks of subsystems this build does not
+// have yet. A command says so in an alert and returns an error code; nothing
+// here pretends to have done its work. The owner of a function deletes its
+// stand-in here when the real one lands.
+// Start-up steps (condition files, palettes, the launcher name) only note
+// their absence on the standard error stream, so the plug-in still starts.
+#include "entry/Commands.h"
+
+#include "entry/ErrorAlert.h"
+#include "entry/Exception.h"
+#include "entry/Language.h"
+#include "entry/Suites.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace {
+
+int32_t NotInThisBuild(const char* command) {
+    const std::string text = std::string(command) + ": this command is not in this build";
+    if (sAIUser && sAIUser->ErrorAlert) sAIUser->ErrorAlert(text.c_str());
+    else std::fprintf(stderr, "Trevani: %s\n", text.c_str());
+    return kQVFunctionNotSupportErr;
+}
+
+// Said once per step and run.
+int32_t StepNotInThisBuild(const char* step) {
+    static std::set<std::string> said;
+    if (said.insert(step).second) std::fprintf(stderr, "Trevani: %s: not in this build\n", step);
+    return kQVNoErr;
+}
+
+}  // namespace
+
+// Dialog init procedures: the dialog does not open.
+ADMErr SettingDlgInitProc(ADMDialogRef) { return NotInThisBuild("Trevani Setup"); }
+ADMErr IntroDlgInitProc(ADMDialogRef) { return NotInThisBuild("Trevani Intro Dialog"); }
+
+int32_t goAbout() { return NotInThisBuild("Trevani About"); }
+int32_t CallOnlineInfo(bool) { return StepNotInThisBuild("Online information"); }
+
+int32_t CreateLauncherDialog() { return StepNotInThisBuild("The launcher panel"); }
+int32_t ChangeLauncherName() { return kQVNoErr; }
+bool IsLauncherDialogVisible() { return false; }
+int32_t ShowLauncherDialog(bool) { return NotInThisBuild("Trevani Launcher"); }
+void DestroyLauncherDialog() {}
+
+int32_t CallRavlin() { return NotInThisBuild("Trevani Preset"); }
+bool ShowPresetSelectDialog() {
+    NotInThisBuild("The preset selection dialog");
+    return false;
+}
+int32_t CreatePresetLayer() { return NotInThisBuild("Trevani Make Layer"); }
+
+int32_t PlotDlg(bool selectedOnly) { return NotInThisBuild(selectedOnly ? "Trevani Select Plot" : "Trevani Plot"); }
+int32_t FilePlot() { return NotInThisBuild("Trevani FilePlot"); }
+int32_t JoinPath() { return NotInThisBuild("Trevani Join Path"); }
+int32_t MoveToCutLayer() { return NotInThisBuild("Trevani Move to Cut Layer"); }
+
+int32_t WriteTombo(AIMenuMessage*) { return NotInThisBuild("Trevani Make Tombo"); }
+int32_t PileRecognite() { return NotInThisBuild("Trevani Filter Overlap"); }
+int32_t Trapping() { return NotInThisBuild("Trevani Filter Trapping"); }
+int32_t ExtractFrameMain() { return NotInThisBuild("Trevani Outline"); }
+int32_t WeedTool() { return NotInThisBuild("Trevani Weed Tool"); }
+int32_t WeedRemove() { return NotInThisBuild("Trevani Weed Remove"); }
+int32_t Shadow() { return NotInThisBuild("Trevani Shadow"); }
+int32_t ShadowRemove() { return NotInThisBuild("Trevani Shadow Remove"); }
+int32_t AddToolNotifiers(SPInterfaceMessage*) { return StepNotInThisBuild("The free registration-mark tool's notifiers"); }
+int32_t CreateFreeRMDialog(AINotifierMessage*) { return StepNotInThisBuild("The free registration-mark palette"); }
+
+// Registration-mark services: a plain visibility answer, no marks known, and
+// nothing to expand (the steps say once that they are missing).
+bool VisibleArt(AIArtHandle art) {
+    if (!sAIArt || !sAILayer) return false;
+    AILayerHandle layer = nullptr;
+    AIBoolean visible = false;
+    if (sAIArt->GetLayerOfArt(art, &layer) != kNoErr || !layer) return false;
+    if (sAILayer->GetLayerVisible(layer, &visible) != kNoErr || !visible) return false;
+    for (AIArtHandle a = art; a;) {
+        int32_t attr = 0;
+        if (sAIArt->GetArtUserAttr(a, kArtHidden, &attr) != kNoErr || (attr & kArtHidden)) return false;
+        AIArtHandle parent = nullptr;
+        if (sAIArt->GetArtParent(a, &parent) != kNoErr) return false;
+        a = parent;
+    }
+    return true;
+}
+bool IsTomboArt(AIArtHandle, bool) { return false; }
+int32_t ExpandArtStyle(bool) { return StepNotInThisBuild("Expanding appearances"); }
+int32_t ExpandPluginArt(bool, int32_t* expanded) {
+    if (expanded) *expanded = 0;
+    return StepNotInThisBuild("Expanding plug-in art");
+}
+int32_t OutlineOfText(bool) { return StepNotInThisBuild("Outlining text"); }
+int32_t ClippingManagement(bool) { return StepNotInThisBuild("Releasing clipping groups"); }
+// The caution as a yes/no alert until the caution dialog exists: no cancels,
+// and the do-not-show-again box is never ticked.
+uint8_t Caution2(int32_t id, uint8_t* showAgain, bool showCancel) {
+    if (showAgain) *showAgain = 1;
+    const char* tag = CautionTagOf(id);
+    if (!tag || !sAIUser || !sAIUser->YesNoAlert) return 1;
+    AIBoolean yes = true;
+    sAIUser->YesNoAlert(Tag2Msg(tag), &yes);
+    return (yes || !showCancel) ? 1 : 0;
+}
+
+int32_t LumivexOutput() { return NotInThisBuild("Trevani Lumivex Output"); }
+int32_t TrotecLaserOutput() { return NotInThisBuild("Trevani TrotecLaser Output"); }
+
+// Tools: choosing one says so; the other callbacks answer "unimplemented".
+SPErr toolTrackCursor(AIToolMessage*) { return kSPUnimplementedError; }
+SPErr toolMouseDown(AIToolMessage*) { return kSPUnimplementedError; }
+SPErr toolMouseUp(AIToolMessage*) { return kSPUnimplementedError; }
+SPErr toolSelect(AIToolMessage*) {
+    NotInThisBuild("The start-point, cut-direction and free registration-mark tools");
+    return kSPUnimplementedError;
+}
+SPErr toolDeselect(AIToolMessage*) { return kSPUnimplementedError; }
+SPErr DispStartSelectMark(AIAnnotatorMessage*) { return kSPUnimplementedError; }
+SPErr DispCutDirectionMark(AIAnnotatorMessage*) { return kSPUnimplementedError; }
+
+int32_t ReadMediaFile(int16_t) { return StepNotInThisBuild("Reading the cut-condition files"); }
+int32_t ReadPerfFile() { return StepNotInThisBuild("Reading the perforation conditions"); }
+int32_t ReadFavoriteFile(int16_t) { return StepNotInThisBuild("Reading the favourites"); }

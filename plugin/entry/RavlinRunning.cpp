@@ -1,0 +1,12 @@
+// Whether the preset application is open; while it is, the plug-in refuses
+// its commands. The check scans the process list for the application bundle.
+#include "entry/Commands.h"
+
+#include "entry/ErrorAlert.h"
+#include "entry/Utilities.h"
+
+bool IsProcessRunningRavlin() {
+    if (!IsProcessRunning("Ravlin.app")) return false;
+    Message3(90);
+    return true;
+}

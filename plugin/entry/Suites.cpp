@@ -1,0 +1,192 @@
+// The import table and the suite bookkeeping around every host call.
+#include "entry/Suites.h"
+
+#include "toolkit/WxSuites.h"
+
+const SPBasicSuite* sSPBasic = nullptr;
+const SPAccessSuite* sSPAccess = nullptr;
+const SPBlocksSuite* sSPBlocks = nullptr;
+const SPInterfaceSuite* sSPInterface = nullptr;
+const SPPluginsSuite* sSPPlugins = nullptr;
+const AIUserSuite* sAIUser = nullptr;
+const AIArtSuite* sAIArt = nullptr;
+const AIDocumentSuite* sAIDocument = nullptr;
+const AILayerSuite* sAILayer = nullptr;
+const AIMenuSuite* sAIMenu = nullptr;
+const AIRuntimeSuite* sAIRuntime = nullptr;
+const AINotifierSuite* sAINotifier = nullptr;
+const AIPathSuite* sAIPath = nullptr;
+const AIPluginSuite* sAIPlugin = nullptr;
+const AIPreferenceSuite* sAIPreference = nullptr;
+const AIToolSuite* sAITool = nullptr;
+const AIAnnotatorSuite* sAIAnnotator = nullptr;
+const AIUnicodeStringSuite* sAIUnicodeString = nullptr;
+const AIFilePathSuite* sAIFilePath = nullptr;
+const AIFoldersSuite* sAIFolders = nullptr;
+
+const void* sAIArtStyle = nullptr;
+const void* sAIBlendStyle = nullptr;
+const void* sAIExpand = nullptr;
+const void* sAIActionManager = nullptr;
+const void* sAICommandManager = nullptr;
+const void* sAIContext = nullptr;
+const void* sAIArtSet = nullptr;
+const void* sAIColorConversion = nullptr;
+const void* sAICustomColor = nullptr;
+const void* sAIDocumentList = nullptr;
+const void* sAIDrawArt = nullptr;
+const void* sAISwatchList = nullptr;
+const void* sAIBlock = nullptr;
+const void* sAIDocumentView = nullptr;
+const void* sAIFileFormat = nullptr;
+const void* sAIGroup = nullptr;
+const void* sAIHitTest = nullptr;
+const void* sAIMatchingArt = nullptr;
+const void* sAIMdMemory = nullptr;
+const void* sAIPathConstruction = nullptr;
+const void* sAIPathfinder = nullptr;
+const void* sAIPathStyle = nullptr;
+const void* sAIPluginGroup = nullptr;
+const void* sAIRealBezier = nullptr;
+const void* sAIRealMath = nullptr;
+const void* sAIShapeConstruction = nullptr;
+const void* sAISymbol = nullptr;
+const void* sAITag = nullptr;
+const void* sAILegacyTextConversion = nullptr;
+const void* sAITextFrame = nullptr;
+const void* sAITransformArt = nullptr;
+const void* sAIUndo = nullptr;
+const void* sAIURL = nullptr;
+const void* sAIPanel = nullptr;
+const void* sAIAnnotatorDrawer = nullptr;
+
+int32_t gAcquireCount = 0;
+
+namespace {
+template <class T>
+const void** Slot(T*& pointer) {
+    return reinterpret_cast<const void**>(const_cast<const T**>(&pointer));
+}
+template <class T>
+const void** Slot(const T*& pointer) {
+    return reinterpret_cast<const void**>(&pointer);
+}
+}  // namespace
+
+ImportSuite imports[kImportSuiteCount] = {
+    {"ADM Basic Suite", 5, Slot(sADMBasic), false},
+    {"ADM Dialog Group Suite", 1, Slot(sADMDialogGroup), false},
+    {"ADM Dialog Suite", 3, Slot(sADMDialog), false},
+    {"ADM Drawer Suite", 7, Slot(sADMDrawer), false},
+    {"ADM Entry Suite", 2, Slot(sADMEntry), false},
+    {"ADM Host Suite", 6, Slot(sADMHost), false},
+    {"ADM Icon Suite", 1, Slot(sADMIcon), false},
+    {"ADM Image Suite", 1, Slot(sADMImage), false},
+    {"ADM Item Suite", 4, Slot(sADMItem), false},
+    {"ADM List Suite", 1, Slot(sADMList), false},
+    {"ADM Notifier Suite", 1, Slot(sADMNotifier), false},
+    {"ADM Tracker Suite", 2, Slot(sADMTracker), false},
+    {"AI Art Style Suite", 1008, Slot(sAIArtStyle), false},
+    {"AI Blend Style Suite", 1005, Slot(sAIBlendStyle), false},
+    {"AI Expand Suite", 1004, Slot(sAIExpand), false},
+    {"AI Action Manager Suite", 1005, Slot(sAIActionManager), false},
+    {"AI Command Manager Suite", 1005, Slot(sAICommandManager), false},
+    {"AI Context Suite", 1010, Slot(sAIContext), false},
+    {"AI Art Set Suite", 1009, Slot(sAIArtSet), false},
+    {"AI User Suite", 1021, Slot(sAIUser), false},
+    {"AI Art Suite", 1021, Slot(sAIArt), false},
+    {"AI Color Conversion Suite", 1010, Slot(sAIColorConversion), false},
+    {"AI Custom Color Suite", 1008, Slot(sAICustomColor), false},
+    {"AI Document Suite", 1021, Slot(sAIDocument), false},
+    {"AI Document List Suite", 1011, Slot(sAIDocumentList), false},
+    {"AI Draw Art Suite", 1011, Slot(sAIDrawArt), false},
+    {"AI Layer Suite", 1013, Slot(sAILayer), false},
+    {"AI Menu Suite", 1011, Slot(sAIMenu), false},
+    {"AI Runtime Suite", 1014, Slot(sAIRuntime), false},
+    {"AI Swatch List Suite", 1007, Slot(sAISwatchList), false},
+    {"AI Block Suite", 1004, Slot(sAIBlock), false},
+    {"AI Document View Suite", 1016, Slot(sAIDocumentView), false},
+    {"AI File Format Suite", 1016, Slot(sAIFileFormat), false},
+    {"AI Group Suite", 1005, Slot(sAIGroup), false},
+    {"AI Hit Test Suite", 1007, Slot(sAIHitTest), false},
+    {"AI Matching Art Suite", 1007, Slot(sAIMatchingArt), false},
+    {"AI MdMemory Suite", 1003, Slot(sAIMdMemory), false},
+    {"AI Notifier Suite", 1004, Slot(sAINotifier), false},
+    {"AI PathConstruction Suite", 1005, Slot(sAIPathConstruction), false},
+    {"AI Pathfinder Suite", 1007, Slot(sAIPathfinder), false},
+    {"AI Path Style Suite", 1014, Slot(sAIPathStyle), false},
+    {"AI Path Suite", 1013, Slot(sAIPath), false},
+    {"AI Plugin Suite", 1005, Slot(sAIPlugin), false},
+    {"AI Plugin Group Suite", 1006, Slot(sAIPluginGroup), false},
+    {"AI Preference Suite", 1007, Slot(sAIPreference), false},
+    {"AI Real Bezier Suite", 1004, Slot(sAIRealBezier), false},
+    {"AI Real Math Suite", 1005, Slot(sAIRealMath), false},
+    {"AI Shape Construction Suite", 1008, Slot(sAIShapeConstruction), false},
+    {"AI Symbol Suite", 1008, Slot(sAISymbol), false},
+    {"AI Tag Suite", 1004, Slot(sAITag), false},
+    {"AI Legacy Text Conversion Suite", 1003, Slot(sAILegacyTextConversion), false},
+    {"AI Text Frame Suite", 1004, Slot(sAITextFrame), false},
+    {"AI Transform Art Suite", 1003, Slot(sAITransformArt), false},
+    {"AI Undo Suite", 1012, Slot(sAIUndo), false},
+    {"AI URL Suite", 1003, Slot(sAIURL), false},
+    {"AI Tool Suite", 1019, Slot(sAITool), false},
+    {"AI Annotator Suite", 1006, Slot(sAIAnnotator), false},
+    {"SP Access Suite", 3, Slot(sSPAccess), false},
+    {"SP Blocks Suite", 2, Slot(sSPBlocks), false},
+    {"SP Interface Suite", 2, Slot(sSPInterface), false},
+    {"SP Plug-ins Suite", 4, Slot(sSPPlugins), false},
+    {"AI Unicode String Suite", 1009, Slot(sAIUnicodeString), false},
+    {"AI File Path Suite", 1008, Slot(sAIFilePath), false},
+    {"AI Panel Suite", 1004, Slot(sAIPanel), false},
+    {"AI Annotator Drawer Suite", 1009, Slot(sAIAnnotatorDrawer), false},
+    {"AI Folders Suite", 1005, Slot(sAIFolders), false},
+};
+
+SPErr acquireSuites(const SPBasicSuite* basic) {
+    if (gAcquireCount == 0 && basic) {
+        sSPBasic = basic;
+        for (ImportSuite& row : imports) {
+            const void* suite = nullptr;
+            if (basic->AcquireSuite(row.name, row.version, &suite) != kNoErr) suite = nullptr;
+            if (!suite) {
+                if (basic->AcquireSuite(row.name, row.version - 1, &suite) == kNoErr && suite)
+                    row.version -= 1;
+                else
+                    suite = nullptr;
+            }
+            *row.pointer = suite;
+            row.fromHost = suite != nullptr;
+        }
+        // The dialog suites are the plug-in's own; they replace whatever the
+        // host handed out under those names.
+        for (WxImportRecord& row : wxImports) {
+            for (ImportSuite& imp : imports) {
+                if (static_cast<const void*>(imp.pointer) == static_cast<const void*>(row.pointer) && imp.fromHost) {
+                    basic->ReleaseSuite(imp.name, imp.version);
+                    imp.fromHost = false;
+                }
+            }
+            AcquireWxSuite(row.name, row.version, row.pointer);
+        }
+    }
+    ++gAcquireCount;
+    return kNoErr;
+}
+
+SPErr releaseSuites(const SPBasicSuite* basic) {
+    if (gAcquireCount == 1 && basic) {
+        for (ImportSuite& row : imports) {
+            if (!*row.pointer) continue;
+            if (!row.fromHost) {
+                // Bound by the toolkit: nothing to give back to the host.
+                *row.pointer = nullptr;
+                continue;
+            }
+            if (basic->ReleaseSuite(row.name, row.version) != kNoErr) break;
+            *row.pointer = nullptr;
+            row.fromHost = false;
+        }
+    }
+    --gAcquireCount;
+    return kNoErr;
+}

@@ -1,0 +1,80 @@
+// Records of the artwork collected for plotting (layer, colour and path
+// tables), the bounds of what will be plotted, and the colour helpers other
+// subsystems call (RGB, equality, titles). The collection copies the artwork to
+// two work layers of the document; the plot dialog undoes every change of
+// the document when it closes.
+#pragma once
+
+#include <AIPathStyle.h>
+#include <SPTypes.h>
+
+#include <cstdint>
+
+struct PathTableFormat {
+  AIArtHandle art = nullptr;
+  AIArtHandle twin = nullptr;  // the same path on the other work layer
+  AIPathStyle style{};
+  uint8_t highlight = 0;
+  float left = 0, top = 0;
+  float opacity = 1;
+};
+
+struct LayerTableFormat {
+  LayerTableFormat();
+  char title[102];
+  AIRGBColor color;
+  uint8_t on;
+  AIArtHandle group;
+  PathTableFormat* paths;
+  int32_t pathCount;
+  char conditionName[68];
+};
+
+struct ColorTableFormat {
+  char fillTitle[101] = {};
+  char strokeTitle[101] = {};
+  uint8_t fillPaint = 0, strokePaint = 0;
+  AIColor fill{};
+  AIColor stroke{};
+  uint8_t on = 0;
+  AIArtHandle group = nullptr;
+  PathTableFormat* paths = nullptr;
+  int32_t pathCount = 0;
+  char conditionName[68] = {};
+};
+
+// The colour as 16-bit RGB; 0 (and black) for pattern, gradient and none.
+uint8_t AIColorToRGB(AIColor color, AIRGBColor* rgb);
+
+// Exact equality of two host colours (kinds, components, spot names and tints).
+uint8_t IsEqualColor(const AIColor& a, const AIColor& b);
+
+// Writes the fill and stroke titles ("C=10 M=20 Y=30 K=40" and the like).
+void MakeColorTitle(ColorTableFormat& entry);
+
+// Prepares the document and builds the layer and colour tables.
+int32_t MakePathSet();
+// Whether one art object is collected; may show a caution once per collection.
+int32_t CheckArt(AIArtHandle art, uint8_t* plottable);
+// The next art in document order (groups entered, compound paths not); with
+// check, art that CheckArt rejects is passed over. Null at the end.
+void GetNextArt(AIArtHandle* art, uint8_t check);
+void FirstEntryOfLayer(uint8_t* first, AILayerHandle layer, AIArtHandle* group);
+void FirstEntryOfColor(AIArtHandle path, AIArtHandle* group);
+// Fills the path lists of the layer table (1) or the colour table (0).
+int32_t SetPathInfo(int16_t kind);
+int32_t SetRelatePath();
+int32_t DisposePathHandle();
+int32_t DisposeLayer();
+int32_t DisposeColor();
+int32_t UnlockDocument();
+int32_t VisibleDocument();
+int32_t DeleteInvisibleLayer();
+int32_t SelectArtInLayer(AILayerHandle layer);
+// Replaces the tables by the test-plot shapes: a filled rectangle, or two
+// strips across (direction 1) or down (direction 0).
+int32_t MakeTestPlotPath(uint8_t direction);
+
+// Bounds of the entries that will be plotted (every entry with origin lock);
+// 1 when an entry contributed. Layer and colour lists.
+uint8_t GetPlotArtBounds(AIRealRect* bounds);

@@ -1,0 +1,138 @@
+// The arthost program end to end, with the recording module as its plug-in:
+// menu listing, seeded preferences, alerts file, saving, and exit statuses.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs arthost with stdin from /dev/null (never waits on a person).
+RunResult arthost(const trvtest::TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), TRV_ARTHOST);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    auto out = dir / "stdout.txt", err = dir / "stderr.txt";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    RunResult r;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
+        int ws = 0;
+        waitpid(pid, &ws, 0);
+        r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+    }
+    posix_spawn_file_actions_destroy(&fa);
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+class ArtHostCommand : public ::testing::Test {
+protected:
+    trvtest::TempHome home_;
+    trvtest::TempDir dir_;
+    std::string bundle_ = TRV_HOST_TEST_BUNDLE;
+    std::string fixture(const char* name) { return std::string(TRV_FIXTURES_DIR) + "/host/" + name; }
+};
+
+TEST_F(ArtHostCommand, ListsTheMenusThePluginAdded) {
+    RunResult r = arthost(dir_, {"--plugin", bundle_, "--list-menus"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("group \"Export Document\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("group \"Test Group\" near \"Export Document\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  item \"Test Disabled\" text \"Never\" disabled"), std::string::npos) << r.out;
+    // The check item sits in the host's own group and shows its check mark once toggled.
+    RunResult checked = arthost(dir_, {"--plugin", bundle_, "--menu", "Test Check", "--list-menus"});
+    ASSERT_EQ(checked.status, 0) << checked.err;
+    EXPECT_NE(checked.out.find("group \"Tool Palettes\"\n  item \"Test Check\" text \"Check Me\" enabled checked"),
+              std::string::npos)
+        << checked.out;
+}
+
+TEST_F(ArtHostCommand, SeededPreferencesReachStartupAndAlertsAreWrittenOneALine) {
+    auto alerts = dir_ / "alerts.txt";
+    RunResult r = arthost(dir_, {"--plugin", bundle_, "--pref", "Greeting=\"hello world\"", "--pref", "Count=12",
+                           "--open", fixture("two-layers.svg"), "--menu", "Test Alert", "--menu", "Test Alert",
+                           "--alerts", alerts.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(alerts),
+              "message: greeting: hello world\n"
+              "message: count: 12\n"
+              "message: application started\n"
+              "message: document opened\n"
+              "message: command 1\n"
+              "message: command 2\n"
+              "message: shutdown\n");
+    std::string prefs = slurp(home_.path() / ".config/arthost/AI29/Preferences.ini");
+    EXPECT_NE(prefs.find("Greeting=string:hello\\x20world"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("Count=integer:12"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("Started=integer:1"), std::string::npos) << prefs;
+}
+
+TEST_F(ArtHostCommand, SavesTheDocumentAfterTheCommands) {
+    auto saved = dir_ / "out.svg";
+    RunResult r = arthost(dir_, {"--plugin", bundle_, "--open", fixture("two-layers.svg"), "--select", "all", "--menu",
+                           "Test Modify", "--save", saved.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string svg = slurp(saved);
+    EXPECT_NE(svg.find("ah:title=\"Added\""), std::string::npos);
+    EXPECT_NE(svg.find("ah:title=\"Renamed\""), std::string::npos);
+    EXPECT_NE(svg.find("ah:attrs=\"9\""), std::string::npos) << "selection is saved";
+}
+
+TEST_F(ArtHostCommand, ExitStatusTellsWhatWentWrong) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"plug-in error from a command", {"--menu", "Test Fail"}, 1, "error 1234"},
+        {"start-up refused", {"--pref", "FailStartup=true"}, 1, "Startup"},
+        {"unknown menu key", {"--menu", "Nope"}, 1, "Nope"},
+        {"unreadable document", {"--open", "/nonexistent/x.svg", "--alerts", "ALERTS"}, 3, "/nonexistent/x.svg"},
+        {"no such bundle", {"--plugin", "/nonexistent/Gone.aip"}, 2, "Gone.so"},
+        {"bad host version", {"--host-version", "12"}, 64, "27, 28 or 29"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--plugin", bundle_};
+        if (c.args.front() == "--plugin") args.clear();
+        auto alerts = dir_ / "alerts-case.txt";
+        std::filesystem::remove(alerts);
+        std::filesystem::remove_all(home_.path() / ".config/arthost");  // no preference carried over
+        for (auto& a : c.args) args.push_back(a == "ALERTS" ? alerts.string() : a);
+        RunResult r = arthost(dir_, args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        if (c.status == 3) EXPECT_FALSE(std::filesystem::exists(alerts)) << "a document error writes nothing";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The preference store: typed values that survive a restart, missing keys,
+// kind conversions, the order of writes and the atomic rewrite of the file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "AIPreference.h"
+#include "ArtHost.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const AIPreferenceSuite* prefs(arthost::Host& host) {
+    return host.suiteAs<AIPreferenceSuite>(kAIPreferenceSuite, kAIPreferenceSuiteVersion);
+}
+
+TEST(PreferenceStore, TypedValuesSurviveARestartOfTheHost) {
+    trvtest::TempHome home;
+    const char blockBytes[6] = {'\x01', '\0', '\xff', '\x7f', '=', '\n'};
+    const std::string oddString = "Mac \x8e text = [x]\\n\t#";
+    {
+        arthost::Host host;
+        auto* p = prefs(host);
+        ASSERT_EQ(p->PutBooleanPreference("Trevani51", "Setup", true), kNoErr);
+        ASSERT_EQ(p->PutIntegerPreference("Trevani51", "Port", -42), kNoErr);
+        ASSERT_EQ(p->PutRealPreference("Trevani51", "StepSize", 0.1 + 0.2), kNoErr);
+        ASSERT_EQ(p->PutStringPreference("Trevani51", "Plotter", oddString.c_str()), kNoErr);
+        AIRect r{-1, 2, 300, -400};
+        ASSERT_EQ(p->PutRectPreference("Trevani51", "DialogBounds", &r), kNoErr);
+        ASSERT_EQ(p->PutBlockPreference("Trevani51", "ShadowColor", blockBytes, sizeof blockBytes), kNoErr);
+        ASSERT_EQ(p->PutIntegerPreference("Other", "Port", 7), kNoErr);
+        ASSERT_EQ(p->PutIntegerPreference("[Odd] section", "#key = x", 8), kNoErr);
+    }
+    arthost::Host host;
+    auto* p = prefs(host);
+    AIBoolean b = false;
+    EXPECT_EQ(p->GetBooleanPreference("Trevani51", "Setup", &b), kNoErr);
+    EXPECT_TRUE(b);
+    int32_t i = 0;
+    EXPECT_EQ(p->GetIntegerPreference("Trevani51", "Port", &i), kNoErr);
+    EXPECT_EQ(i, -42);
+    EXPECT_EQ(p->GetIntegerPreference("Other", "Port", &i), kNoErr);
+    EXPECT_EQ(i, 7);
+    EXPECT_EQ(p->GetIntegerPreference("[Odd] section", "#key = x", &i), kNoErr);
+    EXPECT_EQ(i, 8);
+    AIReal d = 0;
+    EXPECT_EQ(p->GetRealPreference("Trevani51", "StepSize", &d), kNoErr);
+    EXPECT_EQ(d, 0.1 + 0.2);
+    char s[64];
+    EXPECT_EQ(p->GetStringPreference("Trevani51", "Plotter", s, sizeof s), kNoErr);
+    EXPECT_EQ(std::string(s), oddString);
+    AIRect r{};
+    EXPECT_EQ(p->GetRectPreference("Trevani51", "DialogBounds", &r), kNoErr);
+    EXPECT_EQ(r.left, -1);
+    EXPECT_EQ(r.top, 2);
+    EXPECT_EQ(r.right, 300);
+    EXPECT_EQ(r.bottom, -400);
+    char block[16];
+    size_t stored = 0;
+    EXPECT_EQ(p->GetBlockPreference("Trevani51", "ShadowColor", block, sizeof block, &stored), kNoErr);
+    ASSERT_EQ(stored, sizeof blockBytes);
+    EXPECT_EQ(std::memcmp(block, blockBytes, stored), 0);
+}
+
+TEST(PreferenceStore, FailedReadsLeaveTheCallersValue) {
+    trvtest::TempHome home;
+    arthost::Host host;
+    auto* p = prefs(host);
+    ASSERT_EQ(p->PutStringPreference("Trevani51", "Name", "0123456789"), kNoErr);
+    ASSERT_EQ(p->PutBlockPreference("Trevani51", "Block", "abcdef", 6), kNoErr);
+
+    int32_t i = 99;
+    EXPECT_EQ(p->GetIntegerPreference("Trevani51", "Missing", &i), kAIPreferenceKeyNotFoundErr);
+    EXPECT_EQ(p->GetIntegerPreference("Missing Section", "Name", &i), kAIPreferenceKeyNotFoundErr);
+    EXPECT_EQ(p->GetIntegerPreference("Trevani51", "Name", &i), kAIPreferenceTypeErr);
+    EXPECT_EQ(i, 99);
+    char small[5] = "keep";
+    EXPECT_EQ(p->GetStringPreference("Trevani51", "Name", small, sizeof small), kBufferTooSmallErr);
+    EXPECT_STREQ(small, "keep");
+    char block[4] = {'k', 'e', 'e', 'p'};
+    EXPECT_EQ(p->GetBlockPreference("Trevani51", "Block", block, sizeof block, nullptr), kBufferTooSmallErr);
+    EXPECT_EQ(std::string(block, 4), "keep");
+    AIRect r{1, 2, 3, 4};
+    EXPECT_EQ(p->GetRectPreference("Trevani51", "Name", &r), kAIPreferenceTypeErr);
+    EXPECT_EQ(r.right, 3);
+
+    EXPECT_EQ(p->RemovePreference("Trevani51", "Name"), kNoErr);
+    EXPECT_EQ(p->GetStringPreference("Trevani51", "Name", small, sizeof small), kAIPreferenceKeyNotFoundErr);
+    EXPECT_EQ(p->RemovePreference("Trevani51", "Name"), kAIPreferenceKeyNotFoundErr);
+}
+
+// Values seeded as text (arthost --pref) and read as the kind the plug-in asks for.
+TEST(PreferenceStore, SeededTextIsTypedByItsFormAndReadAcrossKinds) {
+    struct Case {
+        const char* text;
+        const char* kind;
+        std::optional<bool> asBool;
+        std::optional<int32_t> asInt;
+        std::optional<double> asReal;
+        std::optional<std::string> asString;
+    } cases[] = {
+        {"true", "boolean", true, 1, 1.0, "true"},
+        {"false", "boolean", false, 0, 0.0, "false"},
+        {"1", "integer", true, 1, 1.0, "1"},
+        {"-17", "integer", std::nullopt, -17, -17.0, "-17"},
+        {"5.10", "real", std::nullopt, std::nullopt, 5.1, "5.10"},
+        {"2.0", "real", std::nullopt, 2, 2.0, "2.0"},
+        {"CE7000-60", "string", std::nullopt, std::nullopt, std::nullopt, "CE7000-60"},
+        {"\"42\"", "string", std::nullopt, std::nullopt, std::nullopt, "42"},
+        {"192.168.0.1", "string", std::nullopt, std::nullopt, std::nullopt, "192.168.0.1"},
+        {"", "string", std::nullopt, std::nullopt, std::nullopt, ""},
+        {"99999999999", "real", std::nullopt, std::nullopt, 99999999999.0, "99999999999"},
+    };
+    trvtest::TempHome home;
+    arthost::Host host;
+    auto* p = prefs(host);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(host.putPreferenceFromText("Trevani51", "K", c.text), kNoErr);
+        EXPECT_EQ(host.preferenceWrites().back().kind, c.kind);
+        AIBoolean b = false;
+        EXPECT_EQ(p->GetBooleanPreference("Trevani51", "K", &b) == kNoErr, c.asBool.has_value());
+        if (c.asBool) EXPECT_EQ(b, *c.asBool);
+        int32_t i = 0;
+        EXPECT_EQ(p->GetIntegerPreference("Trevani51", "K", &i) == kNoErr, c.asInt.has_value());
+        if (c.asInt) EXPECT_EQ(i, *c.asInt);
+        AIReal d = 0;
+        EXPECT_EQ(p->GetRealPreference("Trevani51", "K", &d) == kNoErr, c.asReal.has_value());
+        if (c.asReal) EXPECT_DOUBLE_EQ(d, *c.asReal);
+        char s[64] = "";
+        EXPECT_EQ(p->GetStringPreference("Trevani51", "K", s, sizeof s) == kNoErr, c.asString.has_value());
+        if (c.asString) EXPECT_EQ(std::string(s), *c.asString);
+    }
+}
+
+TEST(PreferenceStore, WritesAreListedInOrderAndTheFileIsReplacedWhole) {
+    trvtest::TempHome home;
+    arthost::Host host;
+    auto* p = prefs(host);
+    ASSERT_EQ(p->PutIntegerPreference("Trevani51", "A", 1), kNoErr);
+    ASSERT_EQ(p->PutBooleanPreference("Trevani51", "B", false), kNoErr);
+    ASSERT_EQ(p->RemovePreference("Trevani51", "A"), kNoErr);
+    ASSERT_EQ(p->PutStringPreference("Trevani51", "C", "x"), kNoErr);
+    std::vector<arthost::PreferenceWrite> expected = {
+        {"put", "Trevani51", "A", "integer", "1"},
+        {"put", "Trevani51", "B", "boolean", "false"},
+        {"remove", "Trevani51", "A", "", ""},
+        {"put", "Trevani51", "C", "string", "x"},
+    };
+    EXPECT_EQ(host.preferenceWrites(), expected);
+
+    auto file = host.preferencesFile();
+    EXPECT_EQ(file, home.path() / ".config/arthost/AI29/Preferences.ini");
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    ASSERT_EQ(p->PutIntegerPreference("Trevani51", "D", 4), kNoErr);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino) << "the file must be replaced by rename, not rewritten in place";
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        EXPECT_EQ(entry.path().filename(), "Preferences.ini") << "left behind: " << entry.path();
+}
+
+TEST(PreferenceStore, UnwritableStoreIsReportedButKeepsTheValueForThisRun) {
+    trvtest::TempHome home;
+    std::ofstream(home.path() / "blocker") << "x";  // a file where the folder should be
+    arthost::Host::Options o;
+    o.prefsFile = home.path() / "blocker" / "Preferences.ini";
+    arthost::Host host(o);
+    EXPECT_EQ(prefs(host)->PutIntegerPreference("Trevani51", "A", 2), kFileErr);
+    int32_t v = 0;
+    EXPECT_EQ(prefs(host)->GetIntegerPreference("Trevani51", "A", &v), kNoErr);
+    EXPECT_EQ(v, 2);
+}
+
+TEST(PreferenceStore, HostVersionsHaveSeparateStoresAndDamagedFilesAreSetAside) {
+    trvtest::TempHome home;
+    {
+        arthost::Host::Options o;
+        o.hostVersion = 27;
+        arthost::Host host(o);
+        ASSERT_EQ(prefs(host)->PutIntegerPreference("Trevani51", "A", 27), kNoErr);
+    }
+    auto file29 = home.path() / ".config/arthost/AI29/Preferences.ini";
+    std::filesystem::create_directories(file29.parent_path());
+    std::ofstream(file29) << "[Trevani51]\nthis is not a preference line\n";
+    arthost::Host host;
+    int32_t v = 0;
+    EXPECT_EQ(prefs(host)->GetIntegerPreference("Trevani51", "A", &v), kAIPreferenceKeyNotFoundErr);
+    EXPECT_TRUE(std::filesystem::exists(file29.string() + ".bad"));
+    EXPECT_NE(host.preferencesWarning().find(file29.string()), std::string::npos) << host.preferencesWarning();
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// Opening and saving SVG documents: what the host keeps, and the errors it gives.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "AIDocument.h"
+#include "ArtHost.h"
+#include "ArtHostDocument.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using arthost::ArtRecord;
+using arthost::Document;
+
+std::string fixture(const char* name) { return std::string(TRV_FIXTURES_DIR) + "/host/" + name; }
+
+const ArtRecord* child(const arthost::LayerRecord* l, size_t i) { return l->d.root->d.children.at(i); }
+
+// What the two-layer fixture holds; checked on the file and again after a save and reopen.
+void expectTwoLayerContent(const Document& doc) {
+    ASSERT_EQ(doc.layers().size(), 2u);
+    EXPECT_EQ(doc.rulerUnits, kMillimetersUnits);
+    EXPECT_EQ(doc.colorModel, kDocCMYKColor);
+    EXPECT_DOUBLE_EQ(doc.width, 200);
+    EXPECT_DOUBLE_EQ(doc.height, 100);
+
+    const auto* cut = doc.layers()[0];  // topmost: the last <g> in the file
+    const auto* print = doc.layers()[1];
+    EXPECT_EQ(cut->d.title, "Cut");
+    EXPECT_EQ(print->d.title, "Print");
+    EXPECT_FALSE(print->d.editable);
+    EXPECT_TRUE(cut->d.editable);
+    EXPECT_EQ(print->d.color.red, 0xffff);
+    EXPECT_EQ(print->d.color.green, 0);
+
+    ASSERT_EQ(print->d.root->d.children.size(), 3u);
+    const ArtRecord* triangle = child(print, 0);
+    ASSERT_EQ(triangle->d.type, kPathArt);
+    EXPECT_TRUE(triangle->d.closed);
+    ASSERT_EQ(triangle->d.segments.size(), 3u);
+    // SVG y runs down, artwork v up from the page bottom.
+    EXPECT_DOUBLE_EQ(triangle->d.segments[1].p.h, 60);
+    EXPECT_DOUBLE_EQ(triangle->d.segments[1].p.v, 90);
+    EXPECT_EQ(triangle->d.style.fill.color.kind, kFourColor);
+    EXPECT_DOUBLE_EQ(triangle->d.style.fill.color.c.f.cyan, 1);
+    EXPECT_DOUBLE_EQ(triangle->d.style.fill.color.c.f.magenta, 0.09);
+    EXPECT_DOUBLE_EQ(triangle->d.style.fill.color.c.f.yellow, 0.25);
+    EXPECT_DOUBLE_EQ(triangle->d.style.fill.color.c.f.black, 0.1);
+    EXPECT_FALSE(triangle->d.style.strokePaint);
+
+    const ArtRecord* curve = child(print, 1);
+    ASSERT_EQ(curve->d.segments.size(), 2u);
+    EXPECT_FALSE(curve->d.closed);
+    EXPECT_FALSE(curve->d.style.fillPaint);
+    EXPECT_EQ(curve->d.style.stroke.color.kind, kThreeColor);
+    EXPECT_DOUBLE_EQ(curve->d.style.stroke.color.c.rgb.red, 1);
+    EXPECT_DOUBLE_EQ(curve->d.style.stroke.width, 2.5);
+    EXPECT_DOUBLE_EQ(curve->d.segments[0].out.h, 80);
+    EXPECT_DOUBLE_EQ(curve->d.segments[0].out.v, 100);
+    EXPECT_DOUBLE_EQ(curve->d.segments[1].in.h, 90);
+
+    const ArtRecord* rect = child(print, 2);
+    EXPECT_EQ(rect->d.segments.size(), 4u);
+    EXPECT_TRUE(rect->d.closed);
+    EXPECT_EQ(rect->d.style.fill.color.kind, kGrayColor);
+    EXPECT_DOUBLE_EQ(rect->d.style.fill.color.c.g.gray, 0.5);
+
+    ASSERT_EQ(cut->d.root->d.children.size(), 1u);
+    const ArtRecord* contour = child(cut, 0);
+    EXPECT_EQ(contour->d.style.stroke.color.kind, kCustomColor);
+    EXPECT_DOUBLE_EQ(contour->d.style.stroke.color.c.c.tint, 0.25);
+    auto* spot = reinterpret_cast<const arthost::SpotColor*>(contour->d.style.stroke.color.c.c.color);
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->name, "CutContour");
+    EXPECT_DOUBLE_EQ(spot->def.c.f.magenta, 1);
+    EXPECT_EQ(spot->def.flags, kCustomSpotColor);
+    EXPECT_EQ(contour->d.tags.at("Trevani=Mark"), "start");
+    EXPECT_EQ(contour->d.tags.at("kind"), "contour");
+}
+
+TEST(SvgDocument, OpensTwoLayersWithColoursAndTags) {
+    trvtest::TempHome home;
+    arthost::Host host;
+    std::string error;
+    ASSERT_TRUE(host.openDocument(fixture("two-layers.svg"), error)) << error;
+    expectTwoLayerContent(*host.document());
+}
+
+TEST(SvgDocument, SaveAndReopenKeepsEverything) {
+    trvtest::TempHome home;
+    arthost::Host host;
+    std::string error;
+    ASSERT_TRUE(host.openDocument(fixture("two-layers.svg"), error)) << error;
+    // Host data beyond the fixture: flags, corners, attributes, odd bytes in names.
+    Document& doc = *host.document();
+    doc.layers()[0]->d.visible = false;
+    doc.layers()[0]->d.title = "Cut \"A\" & <B>\xE9";  // not UTF-8: must still survive
+    ArtRecord* curve = doc.layers()[1]->d.root->d.children[1];
+    curve->d.segments[1].corner = false;
+    curve->d.attrs = kArtSelected | kArtLocked;
+    curve->d.segments[0].p.h = 0.1 + 0.2;  // a value with no short decimal form
+    curve->d.style.stroke.width = 0.1 + 0.7;
+    curve->d.style.clip = true;
+    auto file = home.path() / "saved.svg";
+    ASSERT_TRUE(host.saveDocument(file, error)) << error;
+
+    arthost::Host again;
+    ASSERT_TRUE(again.openDocument(file, error)) << error;
+    Document& back = *again.document();
+    ASSERT_EQ(back.layers().size(), 2u);
+    EXPECT_FALSE(back.layers()[0]->d.visible);
+    EXPECT_EQ(back.layers()[0]->d.title, "Cut \"A\" & <B>\xE9");
+    ArtRecord* c = back.layers()[1]->d.root->d.children[1];
+    EXPECT_FALSE(c->d.segments[1].corner);
+    EXPECT_EQ(c->d.attrs, kArtSelected | kArtLocked);
+    EXPECT_EQ(c->d.segments[0].p.h, 0.1 + 0.2);
+    EXPECT_EQ(c->d.style.stroke.width, 0.1 + 0.7);
+    EXPECT_TRUE(c->d.style.clip);
+    c->d.style.stroke.width = 2.5;
+    back.layers()[0]->d.visible = true;
+    back.layers()[0]->d.title = "Cut";
+    expectTwoLayerContent(back);
+    EXPECT_EQ(back.filePath, std::filesystem::absolute(file).lexically_normal().string());
+}
+
+// Saving what was read and reading it again changes nothing: the second save
+// gives the same bytes as the first.
+TEST(SvgDocument, SecondSaveEqualsTheFirst) {
+    const std::string files[] = {fixture("two-layers.svg"), fixture("inkscape-shapes.svg"),
+                                 std::string(TRV_SOURCE_DIR) + "/examples/sign.svg"};
+    trvtest::TempHome home;
+    for (const std::string& f : files) {
+        SCOPED_TRACE(f);
+        std::string error;
+        arthost::Host first;
+        ASSERT_TRUE(first.openDocument(f, error)) << error;
+        auto once = home.path() / "once.svg", twice = home.path() / "twice.svg";
+        ASSERT_TRUE(first.saveDocument(once, error)) << error;
+        arthost::Host second;
+        ASSERT_TRUE(second.openDocument(once, error)) << error;
+        ASSERT_TRUE(second.saveDocument(twice, error)) << error;
+        std::ifstream a(once), b(twice);
+        std::string sa((std::istreambuf_iterator<char>(a)), {}), sb((std::istreambuf_iterator<char>(b)), {});
+        EXPECT_EQ(sa, sb);
+        EXPECT_EQ(first.document()->layers().size(), second.document()->layers().size());
+    }
+}
+
+TEST(SvgDocument, ReadsForeignLayersShapesTransformsAndCompoundPaths) {
+    trvtest::TempHome home;
+    arthost::Host host;
+    std::string error;
+    ASSERT_TRUE(host.openDocument(fixture("inkscape-shapes.svg"), error)) << error;
+    Document& doc = *host.document();
+    ASSERT_EQ(doc.layers().size(), 1u);
+    const auto* layer = doc.layers()[0];
+    EXPECT_EQ(layer->d.title, "Shapes");
+    EXPECT_NEAR(doc.width, 100 * 72 / 25.4, 1e-9);
+    ASSERT_EQ(layer->d.root->d.children.size(), 3u);
+
+    const ArtRecord* group = layer->d.root->d.children[0];
+    ASSERT_EQ(group->d.type, kGroupArt);
+    const ArtRecord* rect = group->d.children.at(0);
+    ASSERT_EQ(rect->d.segments.size(), 4u);
+    const double mm = 72 / 25.4;
+    // translate(10 5) applied; v measured from the bottom (50 mm).
+    EXPECT_NEAR(rect->d.segments[0].p.h, 10 * mm, 1e-9);
+    EXPECT_NEAR(rect->d.segments[0].p.v, (50 - 5) * mm, 1e-9);
+    EXPECT_EQ(rect->d.style.fill.color.kind, kThreeColor);  // inherited from the layer
+    EXPECT_DOUBLE_EQ(rect->d.style.fill.color.c.rgb.blue, 1);
+
+    const ArtRecord* circle = layer->d.root->d.children[1];
+    EXPECT_EQ(circle->d.type, kPathArt);
+    EXPECT_TRUE(circle->d.closed);
+    EXPECT_GE(circle->d.segments.size(), 4u);
+    EXPECT_TRUE(circle->d.style.strokePaint);
+    for (const auto& s : circle->d.segments) EXPECT_FALSE(s.corner);
+
+    const ArtRecord* ring = layer->d.root->d.children[2];
+    ASSERT_EQ(ring->d.type, kCompoundPathArt);
+    ASSERT_EQ(ring->d.children.size(), 2u);
+    EXPECT_TRUE(ring->d.style.evenodd);
+    EXPECT_EQ(ring->d.children[1]->d.segments.size(), 4u);
+    EXPECT_NEAR(ring->d.children[1]->d.segments[0].p.h, 72 * mm, 1e-9);
+}
+
+TEST(SvgDocument, UnreadableFilesGiveAnErrorNamingFileAndReason) {
+    struct Case {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"does-not-exist.svg", "No such file"},
+        {"broken.svg", ""},
+        {"not-svg.svg", "not an SVG document"},
+    };
+    trvtest::TempHome home;
+    arthost::Host host;
+    host.newDocument();
+    Document* before = host.document();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string error;
+        EXPECT_FALSE(host.openDocument(fixture(c.file), error));
+        EXPECT_NE(error.find(fixture(c.file)), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_GT(error.size(), fixture(c.file).size() + 10) << "no reason given: " << error;
+        EXPECT_EQ(host.document(), before) << "a failed open must keep the old document";
+    }
+}
+
+TEST(SvgDocument, FailedSaveIsReportedAndLeavesTheDocumentUnsaved) {
+    trvtest::TempHome home;
+    arthost::Host host;
+    host.newDocument();
+    std::ofstream(home.path() / "plain-file") << "x";  // a file where a folder should be
+    std::string error;
+    EXPECT_FALSE(host.saveDocument(home.path() / "plain-file" / "out.svg", error));
+    EXPECT_NE(error.find("out.svg"), std::string::npos) << error;
+    EXPECT_EQ(host.document()->filePath, "");
+    AIBoolean saved = true;
+    auto* docs = host.suiteAs<AIDocumentSuite>(kAIDocumentSuite, kAIDocumentSuiteVersion);
+    EXPECT_EQ(docs->IsDocumentSaved(&saved), kNoErr);
+    EXPECT_FALSE(saved);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Spool file of one pass and the commands written for a path.
+#include "PlotJob_fixture.h"
+#include "plot/SpoolFile.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class SpoolFileTest : public PlotJobFixture {
+ protected:
+  std::string SpoolText() {
+    RewindSpoolFile();
+    std::string text;
+    char buffer[4096];
+    int64_t count = 0;
+    while (ReadPlotData(buffer, sizeof buffer, &count) == 0) text.append(buffer, static_cast<size_t>(count));
+    return text;
+  }
+  std::string Written(AIArtHandle art, int32_t pass = 0, uint8_t continueDown = 0, AIRealPoint last = {-1, -1}) {
+    EXPECT_EQ(OpenSpoolFile(), 0);
+    const AIRealMatrix m = Identity();
+    EXPECT_EQ(MakePlotDataDetail(art, &m, pass, nullptr, continueDown, 0, &last), 0);
+    std::string text = SpoolText();
+    CloseSpoolFile();
+    return text;
+  }
+};
+
+TEST_F(SpoolFileTest, LifecycleInTheTemporaryFolder) {
+  ASSERT_EQ(OpenSpoolFile(), 0);
+  const std::filesystem::path spool = TempFolder() / "TrevaniSpool.tmp";
+  EXPECT_EQ(std::filesystem::path(GetSpoolPath()), spool);
+  ASSERT_TRUE(std::filesystem::exists(spool));
+  ASSERT_EQ(WritePlotData("PU;PD;", 6), 0);
+  int64_t size = 0;
+  GetSpoolSize(&size);
+  EXPECT_EQ(size, 6);
+  EXPECT_EQ(SpoolText(), "PU;PD;");
+  char byte = 0;
+  int64_t count = 7;
+  EXPECT_EQ(ReadPlotData(&byte, 1, &count), -1);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(CloseSpoolFile(), 0);
+  EXPECT_FALSE(std::filesystem::exists(spool));
+  EXPECT_EQ(WritePlotData("x", 1), -1);
+}
+
+TEST_F(SpoolFileTest, UncreatableSpoolIsAnError) {
+  std::filesystem::create_directories(TempFolder().parent_path());
+  std::ofstream(TempFolder()) << "a file where the folder should be";
+  EXPECT_EQ(OpenSpoolFile(), 28682);
+  EXPECT_FALSE(IsSpoolOpen());
+}
+
+TEST_F(SpoolFileTest, StepSizeAndUnits) {
+  const struct {
+    const char* text;
+    float step;
+  } cases[] = {{"0.025mm", 0.025f}, {"0.01", 0.01f}, {"abc", 0.025f}, {"", 0.025f}};
+  for (const auto& c : cases) {
+    std::strcpy(g->StepSize, c.text);
+    EXPECT_FLOAT_EQ(GetStepSize(), c.step) << c.text;
+  }
+  std::strcpy(g->StepSize, "0.025mm");
+  EXPECT_FLOAT_EQ(ConvPlotUnit(100), 1411.1111f);
+}
+
+TEST_F(SpoolFileTest, PathPieces) {
+  AIArtHandle square = MakeSquare(0, 0, 10);
+  AIArtHandle open = MakePath({{0, 0}, {10, 0}}, false);
+  const std::string closedSquare = "PU0.00,0.00;PD141.11,0.00;PD141.11,141.11;PD0.00,141.11;PD0.00,0.00;";
+  EXPECT_EQ(Written(square), closedSquare);
+  EXPECT_EQ(Written(open), "PU0.00,0.00;PD141.11,0.00;");
+  // A repeat pass that continues where the last one ended keeps the tool down.
+  EXPECT_EQ(Written(square, 1, 1, AIRealPoint{0, 0}).substr(0, 12), "PD0.00,0.00;");
+  EXPECT_EQ(Written(square, 1, 0, AIRealPoint{0, 0}).substr(0, 12), "PU0.00,0.00;");
+  // The user's path is left as it was: the writer works on a copy.
+  AIArtHandle root = Root(0), child = nullptr;
+  int count = 0;
+  for (sAIArt->GetArtFirstChild(root, &child); child != nullptr; sAIArt->GetArtSibling(child, &child)) ++count;
+  EXPECT_EQ(count, 2);
+}
+
+TEST_F(SpoolFileTest, VCutLinesAndOtherDialects) {
+  AIArtHandle open = MakePath({{0, 0}, {10, 0}}, false);
+  std::strcpy(g->Command, "<ZRL-IIIc>");
+  sVCutMode = 1;
+  EXPECT_EQ(Written(open), "PU0.00,0.00;VA141.11,0.00;");
+  sVCutMode = 0;
+  std::strcpy(g->Command, "<ZRL-Ic>");
+  EXPECT_EQ(Written(open), "M0.00,0.00\x03" "D141.11,0.00\x03");
+  std::strcpy(g->Command, "<G_Code>");
+  EXPECT_EQ(Written(open), "M09\nG01 X0 Y0\nM08\nG01 X141 Y0\n");
+}
+
+TEST_F(SpoolFileTest, NumbersIgnoreTheProcessLocale) {
+  const char* saved = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string keep = saved != nullptr ? saved : "C";
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr && std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr)
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  AIArtHandle open = MakePath({{0, 0}, {10, 0}}, false);
+  const std::string text = Written(open);
+  std::setlocale(LC_NUMERIC, keep.c_str());
+  EXPECT_EQ(text, "PU0.00,0.00;PD141.11,0.00;");
+}
+
+}  // namespace
