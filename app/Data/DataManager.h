@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "Data/ArgumentData.h"
 #include "JsonAccess/CutConditionJson.h"
 #include "JsonAccess/InputFileListJson.h"
 #include "JsonAccess/MachineInfoJson.h"
@@ -18,6 +19,7 @@ public:
         return instance;
     }
 
+    std::shared_ptr<Data::ArgumentData> ArgumentData = std::make_shared<Data::ArgumentData>();
     // Never empty: a default object stands until the hand-over file is read.
     std::shared_ptr<JsonAccess::Data::InputFileListJson> InputFileList =
         std::make_shared<JsonAccess::Data::InputFileListJson>();

@@ -1,0 +1,10 @@
+import QtQuick
+import QtQuick.Templates as T
+
+T.Label {
+    color: PaletteResources.pick(PaletteResources.violetNight, PaletteResources.lightBase)
+    font.family: PaletteResources.primaryFont
+    font.pixelSize: 32
+    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+    horizontalAlignment: Text.AlignHCenter
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Templates as T
+
+T.RadioButton {
+    id: control
+    readonly property color textColour: enabled ? PaletteResources.pick(PaletteResources.darkBase, PaletteResources.lightBase)
+                                                : PaletteResources.pick(PaletteResources.greySoft, PaletteResources.greyDark)
+    implicitWidth: Math.max(10, implicitIndicatorWidth + spacing + implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(10, implicitIndicatorHeight + topPadding + bottomPadding, implicitContentHeight)
+    padding: 2
+    spacing: 6
+    font.family: PaletteResources.primaryFont
+    font.pixelSize: PaletteResources.fontSize
+
+    indicator: Rectangle {
+        implicitWidth: 16
+        implicitHeight: 16
+        x: control.leftPadding
+        y: (control.height - height) / 2
+        radius: 8
+        color: "transparent"
+        border.width: 1
+        border.color: control.textColour
+        Rectangle {
+            anchors.centerIn: parent
+            width: 8
+            height: 8
+            radius: 4
+            color: control.textColour
+            visible: control.checked
+        }
+    }
+    contentItem: Text {
+        leftPadding: control.indicator.width + control.spacing
+        text: control.text
+        font: control.font
+        color: control.textColour
+        verticalAlignment: Text.AlignVCenter
+    }
+}

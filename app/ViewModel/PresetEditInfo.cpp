@@ -1,0 +1,17 @@
+#include "ViewModel/PresetEditInfo.h"
+
+namespace ViewModel {
+
+void PresetEditInfo::SetPresetType(Common::PresetType value) {
+    if (presetType_ == value) return;
+    presetType_ = value;
+    emit PresetTypeChanged();
+}
+
+void PresetEditInfo::SetColorMode(Common::ColorMode value) {
+    if (colorMode_ == value) return;
+    colorMode_ = value;
+    emit ColorModeChanged();
+}
+
+}  // namespace ViewModel

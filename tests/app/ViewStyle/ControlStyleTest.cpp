@@ -1,0 +1,104 @@
+// Controls take their look, and their disabled look, from the style module
+// without any page setting it.
+#include "app/ViewMain/QuickHarness.h"
+
+#include <QQmlComponent>
+
+using namespace viewtest;
+
+namespace {
+
+class ControlStyleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        engine_ = std::make_unique<QQmlEngine>();
+        View::ConfigureEngine(*engine_);
+    }
+    QQuickItem* Build(const char* body) {
+        QQmlComponent component(engine_.get());
+        component.setData(QByteArray("import QtQuick\nimport QtQuick.Controls\nimport RavlinStyle\n") + body,
+                          QUrl::fromLocalFile(QString(TRV_BINARY_DIR) + "/Control.qml"));
+        if (!component.isReady()) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return nullptr;
+        }
+        item_.reset(qobject_cast<QQuickItem*>(component.create()));
+        return item_.get();
+    }
+    static QColor Colour(QQuickItem* item, const char* property = "color") {
+        return item ? item->property(property).value<QColor>() : QColor();
+    }
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QQuickItem> item_;
+};
+
+TEST_F(ControlStyleTest, BareButtonTakesThePaletteAndItsDisabledLook) {
+    QQuickItem* button = Build("Button { text: \"Go\" }");
+    ASSERT_NE(button, nullptr);
+    QQuickItem* background = Find(button, "buttonBackground");
+    QQuickItem* text = Find(button, "buttonText");
+    struct Case { bool enabled; const char* background; const char* text; };
+    for (const Case c : {Case{true, "#512bd4", "#ffffff"}, Case{false, "#c8c8c8", "#141414"},
+                         Case{true, "#512bd4", "#ffffff"}}) {
+        button->setEnabled(c.enabled);
+        EXPECT_EQ(Colour(background).name(), c.background) << c.enabled;
+        EXPECT_EQ(Colour(text).name(), c.text) << c.enabled;
+    }
+    EXPECT_EQ(background->property("radius").toReal(), 2);
+    EXPECT_EQ(button->property("font").value<QFont>().pixelSize(), 12);
+}
+
+TEST_F(ControlStyleTest, PageColoursGiveWayToTheDisabledLook) {
+    QQuickItem* button = Build("Button { text: \"Go\"; backgroundColor: \"#F2F2F2\"; textColor: \"black\" }");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(Colour(Find(button, "buttonBackground")).name(), "#f2f2f2");
+    button->setEnabled(false);
+    EXPECT_EQ(Colour(Find(button, "buttonBackground")).name(), "#c8c8c8");
+    EXPECT_EQ(Colour(Find(button, "buttonText")).name(), "#141414");
+}
+
+TEST_F(ControlStyleTest, LabelAndCheckBoxColours) {
+    struct Case { const char* qml; const char* property; const char* enabledColour; const char* disabledColour; };
+    const Case cases[] = {
+        {"Label { text: \"x\" }", "color", "#000000", "#acacac"},
+        {"CheckBox {}", "markColour", "#404040", "#acacac"},
+    };
+    for (const auto& c : cases) {
+        QQuickItem* item = Build(c.qml);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(Colour(item, c.property).name(), c.enabledColour) << c.qml;
+        item->setEnabled(false);
+        EXPECT_EQ(Colour(item, c.property).name(), c.disabledColour) << c.qml;
+    }
+}
+
+TEST_F(ControlStyleTest, RoundRadioTemplateStates) {
+    QQuickItem* radio = Build("RadioCircleTemplate { text: \"Colour\" }");
+    ASSERT_NE(radio, nullptr);
+    QQuickItem* circle = Find(radio, "CheckCircle");
+    QQuickItem* dot = Find(radio, "CheckDot");
+    ASSERT_TRUE(circle && dot);
+    EXPECT_FALSE(circle->isVisible());
+    EXPECT_FALSE(dot->isVisible());
+    radio->setProperty("checked", true);
+    EXPECT_TRUE(circle->isVisible());
+    EXPECT_TRUE(dot->isVisible());
+    EXPECT_EQ(circle->width(), 22);
+    EXPECT_EQ(Colour(circle).name(), "#005a9e");
+    radio->setEnabled(false);
+    EXPECT_EQ(Colour(circle).name(), "#808080");
+    radio->setEnabled(true);
+    EXPECT_EQ(Colour(circle).name(), "#005a9e");
+}
+
+TEST_F(ControlStyleTest, IconRadioFrameDarkensWhenChecked) {
+    QQuickItem* radio = Build("IconRadioTemplate {}");
+    ASSERT_NE(radio, nullptr);
+    QQuickItem* frame = Find(radio, "IconFrame");
+    EXPECT_EQ(Colour(frame).name(), "#f2f2f2");
+    radio->setProperty("checked", true);
+    EXPECT_EQ(Colour(frame).name(), "#b0b0b0");
+}
+
+}  // namespace
