@@ -126,8 +126,8 @@ extern const uint64_t kZrErrNoMemory;     // (9, 40) an allocation failed
 // An error frame lives in the stack frame of the function it guards.
 // Frames opened by the library resume their function when a code is raised
 // into them. A frame opened by a caller outside the library has no resume
-// point: a raise into it records the code in g_ExceptionContext.lastCode,
-// closes it and returns to the raiser.
+// point: a raise into it records the code in g_ExceptionContext.lastCode and
+// returns to the raiser; the frame stays open until its owner pops it.
 struct ZrExceptionFrame {
   ZrExceptionFrame* link = nullptr;
   int32_t resumable = 0;

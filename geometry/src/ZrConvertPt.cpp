@@ -180,9 +180,13 @@ uint64_t CZrConvertPt::CurvesToArc(ZRBEZIERPOINT* points, long count, void** rec
           ZRBEZIERPOINT line[2] = {MakePoint(ToPoint(A), ToPoint(A), ToPoint(B)),
                                    MakePoint(ToPoint(D), ToPoint(C), ToPoint(D))};
           Exception(CurvesToPoints(line, 2));
-          auto last = std::unique(results_.begin(), results_.end(),
-                                  [](const ZRAPPROXIMATION& a, const ZRAPPROXIMATION& b) { return a.pt1 == b.pt1; });
-          results_.erase(last, results_.end());
+          // Repeated points go; an arc that starts where the line before it
+          // ended is geometry, not a repeat, and stays.
+          size_t kept = results_.empty() ? 0 : 1;
+          for (size_t i = 1; i < results_.size(); ++i)
+            if (results_[i].kind != 0 || !(results_[i].pt1 == results_[kept - 1].pt1))
+              results_[kept++] = results_[i];
+          results_.resize(kept);
           break;
         }
         bool split = false;

@@ -296,6 +296,153 @@ TEST(CurvesToArc, RoundTripStaysOnTheOriginalCurve) {
   }
 }
 
+// Distance from p to the cubic a -> b: the nearest of steps samples, then a
+// narrowing search around it, so that the answer does not depend on a polyline.
+// Long looping curves need many samples to start near the right branch.
+double DistanceToBezier(ZRPOINT p, const ZRBEZIERPOINT& a, const ZRBEZIERPOINT& b, int steps) {
+  auto at = [&](double t) {
+    ZRPOINT c = Eval(a, b, t);
+    return std::hypot(c.x - p.x, c.y - p.y);
+  };
+  int best = 0;
+  double bestDistance = at(0);
+  for (int i = 1; i <= steps; ++i) {
+    double d = at(double(i) / steps);
+    if (d < bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  double lo = std::max(0, best - 1) / double(steps), hi = std::min(steps, best + 1) / double(steps);
+  for (int i = 0; i < 60; ++i) {
+    double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+    if (at(m1) < at(m2))
+      hi = m2;
+    else
+      lo = m1;
+  }
+  return std::min({at(lo), at(hi), bestDistance});
+}
+
+bool IsFloatValue(double v) { return static_cast<double>(static_cast<float>(v)) == v; }
+
+// Random paths of several segments, converted segment by segment (as the
+// callers hand them over) to arcs and lines, the arcs back to Bézier points:
+// the result covers every sample of the original and strays nowhere, its
+// pieces join end to end, and the arc numbers are single-precision values.
+TEST(CurvesToArc, RoundTripOfRandomPathsCoversEverySample) {
+  std::mt19937 random(4242);
+  std::uniform_real_distribution<double> coord(-60.0, 60.0);
+  std::uniform_int_distribution<int> pointCount(3, 5);
+  const double tolerance = 0.05;
+  // Ends meet to the rounding: the fitting rounds each coordinate to a
+  // thousandth (a negative one by up to a whole thousandth, as its
+  // +0.5-and-truncate rule does), and the arcs' Bézier points round again.
+  const double joint = 0.0025;
+  for (int trial = 0; trial < 12; ++trial) {
+    std::vector<ZRBEZIERPOINT> path;
+    for (int i = pointCount(random); i > 0; --i)
+      path.push_back(Smooth({coord(random), coord(random)}, {coord(random), coord(random)},
+                            {coord(random), coord(random)}));
+    for (size_t s = 0; s + 1 < path.size(); ++s) {
+      SCOPED_TRACE(testing::Message() << "trial " << trial << " segment " << s);
+      const ZRBEZIERPOINT p = path[s], q = path[s + 1];
+      ZRBEZIERPOINT run[2] = {p, q};
+      Records r;
+      ASSERT_EQ(ZrMiCurvesToArc(run, 2, &r.data, &r.count, 31000, tolerance, 1.0), 0u);
+      ASSERT_GT(r.count, 0);
+
+      // The result as a chain of cubic pieces: chords between points, arcs back as Bézier points.
+      std::vector<std::pair<ZRBEZIERPOINT, ZRBEZIERPOINT>> pieces;
+      bool started = false;
+      ZRPOINT last{};
+      auto chordTo = [&](ZRPOINT to) {
+        if (started)
+          pieces.push_back({Corner(last.x, last.y), Corner(to.x, to.y)});
+      };
+      for (int64_t i = 0; i < r.count; ++i) {
+        const ZRAPPROXIMATION& rec = r.data[i];
+        if (rec.kind == 0) {
+          chordTo(rec.pt1);
+          last = rec.pt1;
+          started = true;
+          continue;
+        }
+        ASSERT_EQ(rec.kind, 1);
+        for (ZRPOINT pt : {rec.pt1, rec.pt2, rec.pt3, rec.pt4})
+          EXPECT_TRUE(IsFloatValue(pt.x) && IsFloatValue(pt.y)) << pt.x << "," << pt.y;
+        if (started) {
+          EXPECT_LE(std::hypot(rec.pt1.x - last.x, rec.pt1.y - last.y), joint);
+        }
+        chordTo(rec.pt1);
+        ZRARCPOINT arc;
+        arc.start = rec.pt1;
+        arc.end = rec.pt2;
+        arc.center = rec.pt4;
+        arc.direction = static_cast<int16_t>(-rec.direction);  // the records count clockwise as 1
+        const double a0 = std::atan2(rec.pt1.y - rec.pt4.y, rec.pt1.x - rec.pt4.x);
+        const double a1 = std::atan2(rec.pt2.y - rec.pt4.y, rec.pt2.x - rec.pt4.x);
+        double sweep = arc.direction == 1 ? a1 - a0 : a0 - a1;
+        while (sweep <= 0)
+          sweep += 2 * M_PI;
+        arc.sweep = sweep * 180 / M_PI;
+        Records back;
+        ASSERT_EQ(ZrMiArcToCurves(&arc, &back.data, &back.count), 0u);
+        ASSERT_GE(back.count, 2);
+        EXPECT_LE(std::hypot(back.data[0].pt1.x - rec.pt1.x, back.data[0].pt1.y - rec.pt1.y), joint);
+        const ZRPOINT end = back.data[back.count - 1].pt1;
+        EXPECT_LE(std::hypot(end.x - rec.pt2.x, end.y - rec.pt2.y), joint);
+        for (int64_t k = 0; k + 1 < back.count; ++k)
+          pieces.push_back({Smooth(back.data[k].pt1, back.data[k].pt2, back.data[k].pt3),
+                            Smooth(back.data[k + 1].pt1, back.data[k + 1].pt2, back.data[k + 1].pt3)});
+        last = rec.pt2;
+        started = true;
+      }
+      ASSERT_FALSE(pieces.empty());
+      EXPECT_LE(std::hypot(pieces.front().first.anchor.x - p.anchor.x, pieces.front().first.anchor.y - p.anchor.y),
+                joint);
+      EXPECT_LE(std::hypot(last.x - q.anchor.x, last.y - q.anchor.y), joint);
+
+      double uncovered = 0;  // the original sample farthest from the result
+      for (int i = 0; i <= 200; ++i) {
+        const ZRPOINT sample = Eval(p, q, i / 200.0);
+        double nearest = 1e300;
+        for (const auto& piece : pieces)
+          nearest = std::min(nearest, DistanceToBezier(sample, piece.first, piece.second, 16));
+        uncovered = std::max(uncovered, nearest);
+      }
+      double strayed = 0;  // the result sample farthest from the original
+      for (const auto& piece : pieces)
+        for (int i = 0; i <= 8; ++i)
+          strayed = std::max(strayed, DistanceToBezier(Eval(piece.first, piece.second, i / 8.0), p, q, 1024));
+      EXPECT_LE(uncovered, tolerance);
+      EXPECT_LE(strayed, tolerance);
+    }
+  }
+}
+
+// A curve whose fitting ends a line piece exactly where the next arc starts:
+// the arc must stay, or the chain of records has a hole there.
+TEST(CurvesToArc, ArcAfterALinePieceIsKept) {
+  ZRBEZIERPOINT run[2] = {Smooth({-3.1815992169825833, 36.544036632706707}, {0, 0},
+                                 {-5.7871951368778696, 37.715584849588922}),
+                          Smooth({-9.2992912601657736, 16.697241167547077}, {-36.790787234270397, 17.785547654870015},
+                                 {0, 0})};
+  Records r;
+  ASSERT_EQ(ZrMiCurvesToArc(run, 2, &r.data, &r.count, 31000, 0.05, 1.0), 0u);
+  int arcs = 0;
+  for (int64_t i = 1; i < r.count; ++i) {
+    // Line points follow one another; an arc starts where the record before it ends.
+    const ZRAPPROXIMATION& before = r.data[i - 1];
+    if (before.kind == 0 && r.data[i].kind == 0)
+      continue;
+    const ZRPOINT end = before.kind == 1 ? before.pt2 : before.pt1;
+    EXPECT_LE(std::hypot(r.data[i].pt1.x - end.x, r.data[i].pt1.y - end.y), 0.0025) << "record " << i;
+    arcs += r.data[i].kind == 1;
+  }
+  EXPECT_GE(arcs, 1);
+}
+
 TEST(CurveToSpline, PiecesCoverTheFlattenedPoints) {
   ZRBEZIERPOINT run[2] = {Smooth({0, 0}, {0, 0}, {0, 30}), Smooth({40, 0}, {40, 30}, {40, 0})};
   Records flat = Flatten({run[0], run[1]}, 31000, 0.5);
