@@ -1,5 +1,6 @@
 #include "ViewModel/PresetListModel.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -34,6 +35,13 @@ bool isSupportedVersion(const std::optional<std::string>& version) {
 bool checkedId(const std::optional<std::string>& id) {
     if (id && Common::PresetUtility::IsPlainFileStem(*id)) return true;
     Common::LogOut::Instance().LogError("preset id refused as a file name: \"" + id.value_or(std::string()) + "\"");
+    return false;
+}
+
+// Row i and entry i must name the same preset, or a change would land on another one.
+bool samePreset(const PresetListInfo* entry, const std::optional<std::string>& rowId) {
+    if (entry && entry->PresetID == rowId) return true;
+    Common::LogOut::Instance().LogError("preset row and list entry differ: \"" + rowId.value_or(std::string()) + "\"");
     return false;
 }
 
@@ -248,9 +256,11 @@ bool MainViewModel::LoadPrisetListJson() {
     } else {
         PresetNameList = std::make_shared<JsonAccess::Data::PresetNameListJson>();
     }
+    // A null entry names no preset; dropping it keeps row i and entry i the same preset.
+    auto& entries = *PresetNameList->PresetLists;
+    entries.erase(std::remove(entries.begin(), entries.end(), nullptr), entries.end());
     rows_->Clear();
-    for (const auto& entry : *PresetNameList->PresetLists) {
-        if (!entry) continue;
+    for (const auto& entry : entries) {
         auto* row = new ConditionPresetList;
         auto* info = new PresetNameInfo;
         info->SetPresetName(entry->PresetName);
@@ -306,7 +316,7 @@ bool MainViewModel::PresetEdit(int index, const std::optional<std::string>& newN
     auto& entries = PresetNameList->PresetLists;
     if (!entries || static_cast<std::size_t>(index) >= entries->size() || !(*entries)[index]) return false;
     const auto& id = row->PresetInfo()->PresetID;
-    if (!checkedId(id)) return false;
+    if (!checkedId(id) || !samePreset((*entries)[index].get(), id)) return false;
     const std::string path = presetPath(*folder, *id);
     std::error_code ec;
     if (!fs::exists(path, ec)) return false;
@@ -356,7 +366,7 @@ bool MainViewModel::PresetDelete(int index, std::string& errorText) {
     auto& entries = PresetNameList->PresetLists;
     if (!entries || static_cast<std::size_t>(index) >= entries->size()) return false;
     const auto id = row->PresetInfo()->PresetID;
-    if (!checkedId(id)) return false;
+    if (!checkedId(id) || !samePreset((*entries)[index].get(), id)) return false;
     const auto folder = PresetFolder();
     if (!folder) return false;
 

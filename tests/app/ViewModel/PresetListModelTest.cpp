@@ -230,6 +230,29 @@ TEST_F(PresetListModelTest, DeleteRemovesFileRowAndEntry) {
     EXPECT_FALSE(model.PresetDelete(-1));
 }
 
+// A null entry in the list file shows no row; rows and entries must still
+// pair up, or a rename or delete would change the entry of another preset.
+TEST_F(PresetListModelTest, NullEntryInTheListKeepsRowsAndEntriesPaired) {
+    std::ofstream(folder_ / "PresetList.json", std::ios::trunc)
+        << R"({"schemaVersion": "1.00", "modelType": 4, "presetList": [null,
+              {"presetId": ")" << kVinyl << R"(", "presetName": "Vinyl", "favoriteType": 1},
+              {"presetId": ")" << kLayers << R"(", "presetName": "Layers", "favoriteType": 2}]})";
+    MainViewModel model;
+    ASSERT_TRUE(model.LoadPrisetListJson());
+    ASSERT_EQ(rowIds(model), (std::vector<std::string>{kVinyl, kLayers}));
+    std::string error;
+    ASSERT_TRUE(model.PresetEdit(1, std::string("Renamed"), error)) << error;
+    auto list = JsonAccess::Data::PresetNameListJson::ReadFromJson((folder_ / "PresetList.json").string());
+    ASSERT_TRUE(list && list->PresetLists);
+    ASSERT_EQ(list->PresetLists->size(), 2u);
+    EXPECT_EQ((*list->PresetLists)[1]->PresetID, kLayers);
+    EXPECT_EQ((*list->PresetLists)[1]->PresetName, "Renamed");
+    ASSERT_TRUE(model.PresetDelete(0));
+    EXPECT_FALSE(fs::exists(folder_ / (std::string(kVinyl) + ".json")));
+    EXPECT_EQ(idsOnDisk(folder_), (std::vector<std::string>{kLayers}));
+    EXPECT_EQ(rowIds(model), (std::vector<std::string>{kLayers}));
+}
+
 TEST_F(PresetListModelTest, IdThatIsNoFileNameTouchesNothing) {
     const fs::path outside = root_.path() / "x.json";
     std::ofstream(outside) << "{}";
@@ -361,6 +384,16 @@ TEST_F(PresetListModelTest, RowOnlyOperations) {
     model.RemoveConditionPreset(model.ConditionPresetLists()->At(4));
     EXPECT_EQ(model.ConditionPresetLists()->Count(), 4);
     EXPECT_EQ(model.PresetNameList->PresetLists->size(), 4u);
+
+    // Once a row-only removal has shifted the rows, row 0 and entry 0 name two
+    // presets: rename and delete refuse rather than change the other one.
+    const std::string listBefore = slurp(folder_ / "PresetList.json");
+    model.RemoveConditionPreset(model.ConditionPresetLists()->At(0));
+    std::string error;
+    EXPECT_FALSE(model.PresetEdit(0, std::string("Renamed"), error));
+    EXPECT_FALSE(model.PresetDelete(0));
+    EXPECT_TRUE(fs::exists(folder_ / (std::string(kLayers) + ".json")));
+    EXPECT_EQ(slurp(folder_ / "PresetList.json"), listBefore);
 }
 
 }  // namespace
