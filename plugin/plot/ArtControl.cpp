@@ -664,10 +664,11 @@ int32_t DisposeColor() {
 }
 
 int32_t DisposePathHandle() {
-  return QVGuard([&] {
-    Check(DisposeLayer());
-    Check(DisposeColor());
-  });
+  // The colour table is freed even when the layer table's work layer could
+  // not be deleted; the first error is reported.
+  const int32_t layers = DisposeLayer();
+  const int32_t colors = DisposeColor();
+  return layers != 0 ? layers : colors;
 }
 
 int32_t UnlockDocument() {

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ArtHostDocument.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -128,6 +133,30 @@ TEST_F(ArtCollectionTest, StrokeCautionOnceUnlessItIsOff) {
     EXPECT_EQ(CautionsShown("<kLineWidthMsg>"), on ? 1 : 0);
     ASSERT_EQ(DisposePathHandle(), 0);
   }
+}
+
+TEST_F(ArtCollectionTest, WeedingLinesAndFramesNeverRaiseTheStrokeCaution) {
+  Open("collect-tagged-strokes.svg");
+  g->LineWidth = true;
+  g->OpenPath = true;
+  ASSERT_EQ(MakePathSet(), 0);
+  ASSERT_EQ(g->LayerTableCount, 1);
+  EXPECT_EQ(g->LayerTable[0].pathCount, 2);
+  EXPECT_EQ(CautionsShown("<kLineWidthMsg>"), 0);
+  EXPECT_EQ(CautionsShown("<kOpenPathMsg>"), 0);  // the open weeding line too
+}
+
+TEST_F(ArtCollectionTest, BothTablesAreFreedWhenAWorkLayerIsAlreadyGone) {
+  Open("collect-two-layers.svg");
+  ASSERT_EQ(MakePathSet(), 0);
+  ASSERT_EQ(sAILayer->DeleteLayer(static_cast<AILayerHandle>(g->LayerWorkLayer)), kNoErr);
+  EXPECT_NE(DisposePathHandle(), 0);
+  EXPECT_EQ(g->LayerTable, nullptr);
+  EXPECT_EQ(g->ColorTable, nullptr);
+  EXPECT_EQ(g->ColorWorkLayer, nullptr);
+  int32_t layers = 0;
+  sAILayer->CountLayers(&layers);
+  EXPECT_EQ(layers, 2) << "the colour work layer is removed too";
 }
 
 TEST_F(ArtCollectionTest, DocumentWithoutArtGivesEmptyTables) {
@@ -258,6 +287,148 @@ TEST_F(ArtCollectionTest, UnpaintedFillColoursStillSeparateColourEntries) {
   EXPECT_EQ(g->ColorTable[0].pathCount + g->ColorTable[1].pathCount, 3);
   EXPECT_STREQ(g->ColorTable[0].fillTitle, "<kNoneMsg>");
   EXPECT_STREQ(g->ColorTable[1].fillTitle, "<kNoneMsg>");
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The colour entry whose fill and stroke titles are the given ones, or -1.
+int ColorEntry(const char* fill, const char* stroke) {
+  for (int16_t i = 0; i < g->ColorTableCount; ++i)
+    if (std::string(g->ColorTable[i].fillTitle) == fill && std::string(g->ColorTable[i].strokeTitle) == stroke)
+      return i;
+  return -1;
+}
+
+TEST_F(ArtCollectionTest, LockedAndTemplateLayersGroupsClippingAndEveryPaint) {
+  Open("collect-every-kind.svg");
+  ASSERT_EQ(MakePathSet(), 0);
+  EXPECT_EQ(LayerTitles(), (std::vector<std::string>{"Locked", "Template", "Clip"}));
+  ASSERT_EQ(g->LayerTableCount, 3);
+  EXPECT_EQ(g->LayerTable[0].pathCount, 2);  // one of them two groups deep
+  EXPECT_EQ(g->LayerTable[1].pathCount, 1);
+  EXPECT_EQ(g->LayerTable[2].pathCount, 3);  // the clipping path and both members of the compound
+
+  const struct {
+    const char* fill;
+    const char* stroke;
+    int32_t paths;
+  } colours[] = {
+      {"Gray=50", "<kNoneMsg>", 1},
+      {"<kNoneMsg>", "R=255 G=128 B=0", 1},
+      {"CutContour", "<kNoneMsg>", 1},
+      {"<kNoneMsg>", "Gray=100", 1},
+      {"C=10 M=20 Y=30 K=40", "<kNoneMsg>", 2},
+  };
+  EXPECT_EQ(g->ColorTableCount, static_cast<int16_t>(std::size(colours)));
+  for (const auto& c : colours) {
+    SCOPED_TRACE(testing::Message() << c.fill << " / " << c.stroke);
+    const int i = ColorEntry(c.fill, c.stroke);
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(g->ColorTable[i].pathCount, c.paths);
+  }
+
+  // The copies of the clipping path no longer clip; the original still does.
+  const auto* styles = static_cast<const AIPathStyleSuite*>(sAIPathStyle);
+  const int clip = ColorEntry("<kNoneMsg>", "Gray=100");
+  ASSERT_GE(clip, 0);
+  const PathTableFormat& record = g->ColorTable[clip].paths[0];
+  for (AIArtHandle copy : {record.art, record.twin}) {
+    ASSERT_NE(copy, nullptr);
+    AIPathStyle style{};
+    ASSERT_EQ(styles->GetPathStyle(copy, &style), kNoErr);
+    EXPECT_FALSE(style.clip);
+  }
+  AIArtHandle group = nullptr, original = nullptr;
+  ASSERT_EQ(sAIArt->GetArtFirstChild(Root(2), &group), kNoErr);
+  ASSERT_EQ(sAIArt->GetArtFirstChild(group, &original), kNoErr);
+  for (int16_t type = 0; original != nullptr; sAIArt->GetArtSibling(original, &original)) {
+    ASSERT_EQ(sAIArt->GetArtType(original, &type), kNoErr);
+    if (type == kPathArt) break;
+  }
+  ASSERT_NE(original, nullptr);
+  AIPathStyle style{};
+  ASSERT_EQ(styles->GetPathStyle(original, &style), kNoErr);
+  EXPECT_TRUE(style.clip);
+}
+
+TEST_F(ArtCollectionTest, OpenPathCautionOnlyWhenTheEndsDiffer) {
+  const struct {
+    const char* fixture;
+    int32_t paths;
+    int closed;
+    int cautions;
+  } cases[] = {
+      {"collect-closed-ends.svg", 1, 1, 0},  // ends on the same point: closed, no caution
+      {"collect-open-paths.svg", 3, 1, 1},   // two paths 0.01 pt short: one caution
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    host_->clearAlerts();
+    Open(c.fixture);
+    g->OpenPath = true;
+    ASSERT_EQ(MakePathSet(), 0);
+    ASSERT_EQ(g->LayerTableCount, 1);
+    ASSERT_EQ(g->LayerTable[0].pathCount, c.paths);
+    int closed = 0;
+    for (int32_t p = 0; p < c.paths; ++p) {
+      AIBoolean isClosed = false;
+      ASSERT_EQ(sAIPath->GetPathClosed(g->LayerTable[0].paths[p].art, &isClosed), kNoErr);
+      closed += isClosed;
+    }
+    EXPECT_EQ(closed, c.closed);
+    EXPECT_EQ(CautionsShown("<kOpenPathMsg>"), c.cautions);
+    ASSERT_EQ(DisposePathHandle(), 0);
+  }
+}
+
+// The plot dialog frees the tables and undoes the collection when it closes:
+// the document saved afterwards is the document as it was opened, whatever the
+// collection unlocked, showed, deleted or closed, and also when it was cancelled.
+TEST_F(ArtCollectionTest, UndoAfterCollectionGivesTheSameSvg) {
+  const struct {
+    const char* fixture;
+    bool displayedOnly;
+    bool cancel;
+    int32_t result;
+  } cases[] = {
+      {"collect-two-layers.svg", false, false, 0},
+      {"collect-hidden-layer.svg", true, false, 0},   // the hidden layer is deleted
+      {"collect-hidden-layer.svg", false, false, 0},  // the hidden layer is shown
+      {"collect-skipped.svg", false, false, 0},       // locked and hidden art
+      {"collect-every-kind.svg", false, false, 0},    // locked layer, clipping copies
+      {"collect-closed-ends.svg", false, false, 0},   // a path closed in place
+      {"collect-open-paths.svg", false, true, kQVUserCanceledErr},
+  };
+  trvtest::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fixture << " displayed only " << c.displayedOnly);
+    Open(c.fixture);
+    std::string error;
+    const auto before = dir / "before.svg", after = dir / "after.svg";
+    ASSERT_TRUE(host_->saveDocument(before, error)) << error;
+
+    arthost::Document* doc = host_->document();
+    const arthost::DocumentSnapshot undo = doc->snapshot();
+    g->DispLayerOnly = c.displayedOnly;
+    g->OpenPath = true;
+    if (c.cancel) host_->queueYesNo(false);
+    EXPECT_EQ(MakePathSet(), c.result);
+    EXPECT_NE(arthost::writeSvgDocument(*doc), ReadText(before)) << "the collection changes the document";
+    ASSERT_EQ(DisposePathHandle(), 0);
+    doc->restore(undo);
+
+    ASSERT_TRUE(host_->saveDocument(after, error)) << error;
+    EXPECT_EQ(ReadText(after), ReadText(before));
+  }
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 // and the choice of the dialect column.
 #include "plot/PlotCommand.h"
 
+#include "entry/Globals.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,6 +164,34 @@ TEST(PlotCommandTable, PatternsReadBackTheirPartnerRows) {
   ASSERT_EQ(sscanf(buf, CommandTblCell(34, kCommandTrotec).data(), &x, &y), 2);
   EXPECT_EQ(x, 100.0f);
   EXPECT_EQ(y, 200.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The current dialect is read from the setting on every call.
+TEST(PlotCommandTable, CurrentDialectFollowsTheSetting) {
+  Globals* saved = g;
+  auto globals = std::make_unique<Globals>();
+  g = globals.get();
+  const struct {
+    const char* language;
+    std::string terminator;
+    size_t autoRemoteBytes;
+  } cases[] = {
+      {"<ZRL-Ic>", "\x03", 0}, {"<G_Code>", "\n", 0},    {"<Trotec_HP-GL>", "\r", 0},
+      {"<ZRL-IIIc>", ";", 21}, {"<Gravo_HP-GL>", ";", 21}, {"", ";", 21},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    std::snprintf(g->Command, sizeof g->Command, "%s", c.language);
+    EXPECT_EQ(std::string(CommandTbl(kCommandTerminator)), c.terminator);
+    EXPECT_EQ(CommandTblBytes(kCommandAutoRemote).size(), c.autoRemoteBytes);
+    EXPECT_NE(CommandTbl(-1), nullptr);
+    EXPECT_STREQ(CommandTbl(kCommandRowCount), "");
+  }
+  g = saved;
 }
 
 }  // namespace
