@@ -75,6 +75,8 @@ void WxADMDialog::DestroyCallBack(wxWindowDestroyEvent& event) {
     event.Skip();
 }
 
+bool WxADMDialog::Layout() { return wxWindow::Layout(); }
+
 WxADMItem* WxADMDialog::FindItem(int32_t itemID) const {
     for (wxWindow* child : GetChildren())
         if (child->GetId() == itemID)

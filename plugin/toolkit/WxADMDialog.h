@@ -28,6 +28,9 @@ public:
     void ADM_SetDrawProc(ADMDialogDrawProc proc);
     ADMDialogDrawProc ADM_GetDrawProc() const { return drawProc_; }
     void ADM_SetTrackProc(ADMDialogTrackProc proc);
+    // Items keep the bounds the plug-in gave them: no sizer, and no stretching
+    // of a sole child over the whole dialog as wx does for top-level windows.
+    bool Layout() override;
 
     void DrawCallBack(wxPaintEvent& event);
     void SizeTrackCallBack(wxSizeEvent& event);

@@ -49,6 +49,11 @@ wxBitmapRadioButton::wxBitmapRadioButton(wxWindow* parent, wxWindowID id, const 
     Bind(wxEVT_PAINT, &wxBitmapRadioButton::OnPaint, this);
 }
 
+bool wxBitmapRadioButton::TryBefore(wxEvent& event) {
+    if (event.GetEventType() == wxEVT_CHECKBOX && event.GetEventObject() == this) SetValue(true);
+    return WxClickToCheckControl::TryBefore(event);
+}
+
 void wxBitmapRadioButton::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     PaintOn(dc);

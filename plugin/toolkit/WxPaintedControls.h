@@ -47,6 +47,11 @@ public:
     // Paints the button as it stands onto any context the size of the control.
     void PaintOn(wxDC& dc);
 
+protected:
+    // A check box click, also one the item sends itself, turns the button on
+    // before any handler sees it.
+    bool TryBefore(wxEvent& event) override;
+
 private:
     void OnPaint(wxPaintEvent& event);
 

@@ -4,7 +4,10 @@
 #include "ToolkitTestSupport.h"
 
 #include "toolkit/WxADMDialog.h"
+#include "toolkit/WxADMItem.h"
 #include "toolkit/WxAnswers.h"
+
+#include <wx/combobox.h>
 
 #include <string>
 
@@ -16,6 +19,10 @@ struct Seen {
     float valueInNotify = 0;
     bool checked = false;
     int initCount = 0;
+    std::string popupInNotify;
+    int32_t sliderInNotify = 0;
+    int radioNotified = 0;
+    bool radioOnInNotify = false;
 };
 Seen gSeen;
 
@@ -41,6 +48,24 @@ ADMErr AnswerInit(ADMDialogRef dialog) {
         gSeen.checked = sADMItem->GetBooleanValue(item);
     });
     sADMItem->SetNotifyProc(length, [](ADMItemRef item, ADMNotifierRef) { gSeen.valueInNotify = sADMItem->GetFloatValue(item); });
+    sADMItem->Enable(make(9, kADMTextEditType, {10, 100, 200, 124}), false);
+    ADMItemRef popup = make(10, kADMPopupListType, {210, 10, 330, 34});
+    auto* combo = static_cast<wxComboBox*>(ToWxItem(popup)->Control());
+    combo->Append("9600bps");
+    combo->Append("19200bps");
+    combo->SetSelection(0);
+    sADMItem->SetNotifyProc(popup, [](ADMItemRef item, ADMNotifierRef) {
+        char buffer[32];
+        sADMItem->GetText(item, buffer, sizeof buffer);
+        gSeen.popupInNotify = buffer;
+    });
+    ADMItemRef slider = make(12, kADMSliderType, {210, 40, 330, 60});
+    sADMItem->SetNotifyProc(slider, [](ADMItemRef item, ADMNotifierRef) { gSeen.sliderInNotify = sADMItem->GetIntValue(item); });
+    ADMItemRef radio = make(13, kADMPictureRadioButtonType, {210, 70, 240, 100});
+    sADMItem->SetNotifyProc(radio, [](ADMItemRef item, ADMNotifierRef) {
+        ++gSeen.radioNotified;
+        gSeen.radioOnInNotify = sADMItem->GetBooleanValue(item);
+    });
     return 0;
 }
 
@@ -94,6 +119,10 @@ TEST_F(ToolkitAnswers, UnusableAnswersCancelTheDialogWithAClearAlert) {
         {"answers-wrong-dialog.json", "Trevani Setting Dialog"},
         {"answers-not-json.json", "not valid JSON"},
         {"answers-absent.json", "cannot be opened"},
+        {"answers-disabled-item.json", "item 9 of the dialog"},
+        {"answers-no-entry.json", "no entry \"1200bps\""},
+        {"answers-two-kinds.json", "exactly one of"},
+        {"answers-no-end.json", "\"end\" must name"},
     };
     for (const FailCase& c : cases) {
         toolkittest::ClearAlerts();
@@ -102,6 +131,16 @@ TEST_F(ToolkitAnswers, UnusableAnswersCancelTheDialogWithAClearAlert) {
         EXPECT_TRUE(AlertMentions(c.alertPart)) << c.fixture;
         EXPECT_TRUE(AlertMentions("Answer Test")) << c.fixture;
     }
+}
+
+TEST_F(ToolkitAnswers, ListsNumbersAndClicksReachTheirItemsAsAUsersInputWould) {
+    Use("answers-lists-and-numbers.json");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(gSeen.popupInNotify, "19200bps");
+    EXPECT_EQ(gSeen.sliderInNotify, 40);
+    EXPECT_EQ(gSeen.radioNotified, 1);
+    EXPECT_TRUE(gSeen.radioOnInNotify) << "a click on a picture radio button turns it on";
+    EXPECT_TRUE(toolkittest::Alerts().empty()) << toolkittest::Alerts().front();
 }
 
 TEST_F(ToolkitAnswers, AButtonThatIsNeitherOKNorCancelEndsTheDialogWithItsID) {

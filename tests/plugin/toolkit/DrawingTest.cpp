@@ -6,7 +6,12 @@
 #include "toolkit/WxADMItem.h"
 #include "toolkit/WxPaintedControls.h"
 
+#include <wx/cursor.h>
 #include <wx/dcmemory.h>
+#include <wx/filename.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -76,6 +81,68 @@ TEST_F(ToolkitDrawing, RectangleOutlineCoversTenByTenPixels) {
     EXPECT_EQ(At(15, 19), kRed);
     EXPECT_EQ(At(15, 15), kWhite);
     EXPECT_EQ(At(20, 20), kWhite);
+}
+
+TEST_F(ToolkitDrawing, ShapesCoverTheirPixelsAndNoMore) {
+    struct Probe {
+        int x, y;
+        Pixel expected;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(ADMDrawerRef)> draw;
+        std::vector<Probe> probes;
+    };
+    static const ADMPoint corner[] = {{5, 5}, {30, 5}, {30, 30}};
+    const Case cases[] = {
+        {"open polyline", [](ADMDrawerRef d) { sADMDrawer->DrawPolygon(d, corner, 3); },
+         {{17, 5, kBlack}, {30, 17, kBlack}, {17, 17, kWhite}, {20, 10, kWhite}}},
+        {"filled polygon", [](ADMDrawerRef d) { sADMDrawer->FillPolygon(d, corner, 3); },
+         {{25, 10, kBlack}, {10, 25, kWhite}}},
+        {"filled oval", [](ADMDrawerRef d) {
+             const ADMRect r{10, 10, 30, 30};
+             sADMDrawer->FillOval(d, &r);
+         },
+         {{20, 20, kBlack}, {11, 11, kWhite}, {29, 29, kWhite}}},
+        {"filled rectangle", [](ADMDrawerRef d) {
+             const ADMRect r{10, 10, 20, 20};
+             sADMDrawer->FillRect(d, &r);
+         },
+         {{10, 10, kBlack}, {19, 19, kBlack}, {20, 20, kWhite}, {9, 15, kWhite}}},
+    };
+    for (const Case& c : cases) {
+        const ADMRect all{0, 0, 40, 40};
+        sADMDrawer->SetADMColor(drawer_, 1);
+        sADMDrawer->FillRect(drawer_, &all);
+        sADMDrawer->SetADMColor(drawer_, 0);
+        c.draw(drawer_);
+        for (const Probe& p : c.probes) EXPECT_EQ(At(p.x, p.y), p.expected) << c.what << " at " << p.x << "," << p.y;
+    }
+}
+
+TEST_F(ToolkitDrawing, SunkenAndRaisedEdgesSwapTheirGreyAndWhite) {
+    const Pixel kGrey{128, 128, 128};
+    struct Case {
+        bool raised, dark;
+        Pixel topLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {false, false, kGrey, kWhite}, {true, false, kWhite, kGrey}, {false, true, kGrey, kGrey}, {true, true, kGrey, kGrey}};
+    for (const Case& c : cases) {
+        const ADMRect all{0, 0, 40, 40}, r{5, 5, 30, 30};
+        ToolkitSetDarkOverride(false);
+        sADMDrawer->SetADMColor(drawer_, 16);  // red, so that white edges show
+        sADMDrawer->FillRect(drawer_, &all);
+        ToolkitSetDarkOverride(c.dark);
+        (c.raised ? sADMDrawer->DrawRaisedRect : sADMDrawer->DrawSunkenRect)(drawer_, &r);
+        const char* what = c.raised ? "raised" : "sunken";
+        EXPECT_EQ(At(15, 5), c.topLeft) << what << (c.dark ? " dark" : "");
+        EXPECT_EQ(At(5, 15), c.topLeft) << what << (c.dark ? " dark" : "");
+        EXPECT_EQ(At(30, 15), c.bottomRight) << what << (c.dark ? " dark" : "");
+        EXPECT_EQ(At(15, 30), c.bottomRight) << what << (c.dark ? " dark" : "");
+        EXPECT_EQ(At(15, 15), kRed) << what;
+    }
+    ToolkitSetDarkOverride(false);
 }
 
 TEST_F(ToolkitDrawing, InvertModeTwiceRestoresThePixels) {
@@ -177,6 +244,36 @@ TEST_F(ToolkitDrawing, PaintDrawersInvertToo) {
     EXPECT_EQ(at(20, 15), kWhite);  // background
 }
 
+// The pictures the toolkit itself names, as the build lays them into the bundle.
+TEST(ToolkitShippedPictures, RadioStatesWithDarkVariantsAndEveryCursorLoad) {
+    REQUIRE_WX();
+    const std::string bundle = std::string(TRV_PLUGIN_ROOT) + "/AI29/TrevaniAI29.aip";
+    ToolkitSetBundlePathOverride(bundle);
+    for (int32_t id = 9996; id <= 9999; ++id) {
+        for (const bool dark : {false, true}) {
+            ToolkitSetDarkOverride(dark);
+            const std::string path = ToolkitPicturePathUnchecked(nullptr, id);
+            EXPECT_NE(path.find(dark ? std::to_string(id) + "-d.png" : std::to_string(id) + ".png"), std::string::npos);
+            const wxBitmap picture = ToolkitLoadPictureFile(path);
+            EXPECT_TRUE(picture.IsOk()) << path;
+            // A text radio button draws it at (0, 3) beside a label of about that height.
+            EXPECT_LE(picture.GetWidth(), 16) << path;
+        }
+    }
+    ToolkitSetDarkOverride(std::nullopt);
+    for (int32_t id = 128; id <= 146; ++id) {
+        const std::string path = bundle + "/Contents/Resources/c" + std::to_string(id) + ".png";
+        wxImage image;
+        ASSERT_TRUE(wxFileName::FileExists(path)) << path;
+        ASSERT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_PNG)) << path;
+        const wxPoint hot = ToolkitCursorHotSpot(id);
+        EXPECT_LT(hot.x, image.GetWidth()) << path;
+        EXPECT_LT(hot.y, image.GetHeight()) << path;
+        EXPECT_TRUE(ToolkitLoadCursor(nullptr, id).IsOk()) << path;
+    }
+    ToolkitSetBundlePathOverride("");
+}
+
 class ToolkitPictureRadio : public DialogTest {
 protected:
     Pixel Paint(ADMItemRef item, int x, int y) {
@@ -230,6 +327,17 @@ TEST_F(ToolkitPictureRadio, AClickNeverTurnsItOffAndAlwaysNotifies) {
         EXPECT_TRUE(sADMItem->GetBooleanValue(item));
     }
     EXPECT_EQ(notified, 2);
+}
+
+TEST_F(ToolkitPictureRadio, SendNotifyClicksItOnBeforeTheProcedureRuns) {
+    static bool onInNotify = false;
+    onInNotify = false;
+    ADMItemRef item = Make(22, kADMPictureRadioButtonType, {10, 10, 50, 50});
+    sADMItem->SetNotifyProc(item, [](ADMItemRef i, ADMNotifierRef) { onInNotify = sADMItem->GetBooleanValue(i); });
+    ASSERT_FALSE(sADMItem->GetBooleanValue(item));
+    sADMItem->SendNotify(item, kADMUserChangedNotifier);
+    EXPECT_TRUE(onInNotify);
+    EXPECT_TRUE(sADMItem->GetBooleanValue(item));
 }
 
 }  // namespace

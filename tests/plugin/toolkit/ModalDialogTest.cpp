@@ -5,7 +5,9 @@
 #include "toolkit/WxADMDialog.h"
 #include "toolkit/WxADMItem.h"
 
+#include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/utils.h>
 
 #include <clocale>
 #include <functional>
@@ -130,6 +132,37 @@ TEST_F(ToolkitModalDialog, DestroyProcedureRunsOnceWhenTheDialogGoes) {
         Click(d, 2);
     };
     EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(ToolkitModelessDialog, CreateRunsInitShowsNothingAndDestroyRunsTheDestroyProcedure) {
+    REQUIRE_WX();
+    static int inits = 0, destroyed = 0;
+    inits = 0;
+    destroyed = 0;
+    auto init = [](ADMDialogRef dialog) -> ADMErr {
+        ++inits;
+        for (int32_t id : {1, 2}) {
+            const ADMRect r{10 + 90 * (id - 1), 10, 90 + 90 * (id - 1), 34};
+            sADMDialog->CreateItem(dialog, id, kADMTextPushButtonType, &r, nullptr, nullptr, 0);
+        }
+        sADMDialog->SetDestroyProc(dialog, [](ADMDialogRef) { ++destroyed; });
+        return 1;  // an error from init still leaves the dialog
+    };
+    ADMDialogRef dialog = sADMDialog->Create(nullptr, "Modeless", 16996, 0, init, nullptr, 0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(inits, 1);
+    EXPECT_FALSE(sADMDialog->IsVisible(dialog));
+    EXPECT_EQ(sADMDialog->GetDefaultItemID(dialog), 1);
+    EXPECT_EQ(sADMDialog->GetCancelItemID(dialog), 2);
+    sADMDialog->Show(dialog, true);
+    EXPECT_TRUE(sADMDialog->IsVisible(dialog));
+    sADMDialog->Destroy(dialog);
+    // wx deletes the window once it is idle.
+    for (int i = 0; i < 200 && destroyed == 0; ++i) {
+        wxYield();
+        wxMilliSleep(5);
+    }
     EXPECT_EQ(destroyed, 1);
 }
 

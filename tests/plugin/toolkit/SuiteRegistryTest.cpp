@@ -1,6 +1,11 @@
 // Handing out the twelve suites by exact name and version.
 #include "ToolkitTestSupport.h"
 
+#include "entry/Suites.h"
+#include "support/TempDir.h"
+
+#include "ArtHost.h"
+
 #include <cstring>
 
 namespace {
@@ -47,6 +52,34 @@ TEST(ToolkitSuiteRegistry, BindingFillsTheTwelvePointersAndTheDialogTableIsCompl
     EXPECT_NE(sADMDrawer->DrawADMImage, nullptr);
     EXPECT_EQ(sADMIcon->reserved, nullptr);
     EXPECT_EQ(sADMDialogGroup->reserved, nullptr);
+}
+
+// The table each binding row must end at, in the order of wxImports.
+void* const kTables[kWxImportCount] = {
+    &wxADMBasicSuite5,   &wxADMDialogSuite3, &wxADMItemSuite4,  &wxADMDrawerSuite7,
+    &wxADMNotifierSuite1, &wxADMIconSuite1,  &wxADMListSuite1,  &wxADMEntrySuite2,
+    &wxADMTrackerSuite2, &wxADMImageSuite1,  &wxADMDialogGroupSuite1, &wxADMHostSuite6,
+};
+
+TEST(ToolkitSuiteRegistry, TheEntrysSuiteAcquisitionBindsEveryRowToTheToolkitsTable) {
+    for (int i = 0; i < kWxImportCount; ++i) {
+        EXPECT_STREQ(wxImports[i].name, kSuites[i].name);
+        EXPECT_EQ(wxImports[i].version, kSuites[i].version);
+    }
+    trvtest::TempHome home;
+    void* before[kWxImportCount];
+    for (int i = 0; i < kWxImportCount; ++i) {
+        before[i] = *wxImports[i].pointer;
+        *wxImports[i].pointer = nullptr;
+    }
+    {
+        arthost::Host host;
+        ASSERT_EQ(acquireSuites(host.basicSuite()), kNoErr);
+        for (int i = 0; i < kWxImportCount; ++i) EXPECT_EQ(*wxImports[i].pointer, kTables[i]) << wxImports[i].name;
+        releaseSuites(host.basicSuite());
+        sSPBasic = nullptr;  // the host goes now
+    }
+    for (int i = 0; i < kWxImportCount; ++i) *wxImports[i].pointer = before[i];
 }
 
 }  // namespace
