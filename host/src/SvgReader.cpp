@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -552,6 +554,20 @@ bool parseViewBox(const std::string& s, double vb[4]) {
 }  // namespace
 
 std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& error) {
+    // Read a byte first: libxml2 reports a folder as "Document is empty" and
+    // prints its own I/O errors past the options that silence it.
+    if (FILE* probe = std::fopen(file.c_str(), "rb")) {
+        std::fgetc(probe);
+        int readError = std::ferror(probe) ? errno : 0;
+        std::fclose(probe);
+        if (readError) {
+            error = "cannot open " + file + ": " + std::strerror(readError);
+            return nullptr;
+        }
+    } else {
+        error = "cannot open " + file + ": " + std::strerror(errno);
+        return nullptr;
+    }
     xmlDocPtr xdoc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!xdoc) {
         const xmlError* e = xmlGetLastError();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "support/TempDir.h"
@@ -132,6 +133,71 @@ TEST_F(ArtHostCommand, ExitStatusTellsWhatWentWrong) {
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         if (c.status == 3) EXPECT_FALSE(std::filesystem::exists(alerts)) << "a document error writes nothing";
+    }
+}
+
+// A module file the loader refuses: arthost passes the loader's own reason on.
+TEST_F(ArtHostCommand, ModuleThatDoesNotLoadGivesTheLoadersError) {
+    auto bundle = dir_ / "Broken.aip";
+    std::filesystem::create_directories(bundle / "Contents/MacOS");
+    std::ofstream(bundle / "Contents/MacOS/Broken.so") << std::string(256, 'x');
+    auto alerts = dir_ / "alerts-broken.txt";
+    RunResult r = arthost(dir_, {"--plugin", bundle.string(), "--list-menus", "--alerts", alerts.string()});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("Broken.so"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("invalid ELF header"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(alerts));
+}
+
+// A document that cannot be read stops the run before anything is stored:
+// no seeded preference, no saved copy, no alert record.
+TEST_F(ArtHostCommand, UnreadableDocumentWritesNothing) {
+    auto saved = dir_ / "saved.svg", alerts = dir_ / "alerts.txt";
+    for (const std::string& file : {fixture("broken.svg"), fixture("does-not-exist.svg"), dir_.path().string()}) {
+        SCOPED_TRACE(file);
+        RunResult r = arthost(dir_, {"--plugin", bundle_, "--pref", "Count=3", "--open", file, "--save",
+                                     saved.string(), "--alerts", alerts.string()});
+        EXPECT_EQ(r.status, 3) << r.err;
+        EXPECT_NE(r.err.find("cannot open " + file + ": "), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(saved));
+        EXPECT_FALSE(std::filesystem::exists(alerts));
+        EXPECT_FALSE(std::filesystem::exists(home_.path() / ".config/arthost")) << "preferences were written";
+    }
+}
+
+// The shipped plug-in of each host version, found beside arthost by version:
+// its command items listed in English, the launcher among the host's palettes,
+// nothing alerted, and an unknown stored model replaced by the default one.
+TEST_F(ArtHostCommand, ShippedPluginStartsForEveryHostVersion) {
+    std::ifstream info(std::string(TRV_DATA_DIR) + "/plugin/QVInfo/QVVerInfo.json");
+    std::stringstream ss;
+    ss << info.rdbuf();
+    std::smatch m;
+    std::string json = ss.str();
+    ASSERT_TRUE(std::regex_search(json, m, std::regex("\"DefaultMachine\"\\s*:\\s*\"([^\"]+)\"")));
+    const std::string defaultModel = m[1];
+    for (const char* version : {"27", "28", "29"}) {
+        SCOPED_TRACE(version);
+        auto alerts = dir_ / (std::string("alerts-") + version + ".txt");
+        RunResult r = arthost(dir_, {"--host-version", version, "--pref", "Plotter=\"<kNoSuchModel>\"",
+                                     "--list-menus", "--alerts", alerts.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(slurp(alerts), "");
+        std::istringstream lines(r.out);
+        std::string line, group, launcherGroup;
+        int commands = 0;
+        while (std::getline(lines, line)) {
+            if (line.rfind("group \"", 0) == 0) group = line.substr(7, line.find('"', 7) - 7);
+            if (line.rfind("  item \"Trevani", 0) != 0) continue;
+            EXPECT_EQ(line.find(" text \"<"), std::string::npos) << "untranslated: " << line;
+            if (line.find("opens \"") == std::string::npos) ++commands;
+            if (line.rfind("  item \"Trevani Launcher\"", 0) == 0) launcherGroup = group;
+        }
+        EXPECT_EQ(commands, 20) << r.out;
+        EXPECT_EQ(launcherGroup, "Tool Palettes") << r.out;
+        std::string prefs = slurp(home_.path() / ".config/arthost" / (std::string("AI") + version) / "Preferences.ini");
+        EXPECT_NE(prefs.find("Plotter=string:" + defaultModel + "\n"), std::string::npos) << prefs;
     }
 }
 

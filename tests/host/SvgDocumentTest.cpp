@@ -104,6 +104,8 @@ TEST(SvgDocument, SaveAndReopenKeepsEverything) {
     curve->d.segments[0].p.h = 0.1 + 0.2;  // a value with no short decimal form
     curve->d.style.stroke.width = 0.1 + 0.7;
     curve->d.style.clip = true;
+    // Tag text holding the characters the attribute's own syntax uses.
+    doc.layers()[0]->d.root->d.children[0]->d.tags["odd;name=%"] = "a;b=c%41\n<&>\"";
     auto file = home.path() / "saved.svg";
     ASSERT_TRUE(host.saveDocument(file, error)) << error;
 
@@ -119,6 +121,8 @@ TEST(SvgDocument, SaveAndReopenKeepsEverything) {
     EXPECT_EQ(c->d.segments[0].p.h, 0.1 + 0.2);
     EXPECT_EQ(c->d.style.stroke.width, 0.1 + 0.7);
     EXPECT_TRUE(c->d.style.clip);
+    EXPECT_EQ(back.layers()[0]->d.root->d.children.at(0)->d.tags["odd;name=%"], "a;b=c%41\n<&>\"");
+    back.layers()[0]->d.root->d.children.at(0)->d.tags.erase("odd;name=%");
     c->d.style.stroke.width = 2.5;
     back.layers()[0]->d.visible = true;
     back.layers()[0]->d.title = "Cut";
@@ -195,6 +199,8 @@ TEST(SvgDocument, UnreadableFilesGiveAnErrorNamingFileAndReason) {
         {"does-not-exist.svg", "No such file"},
         {"broken.svg", ""},
         {"not-svg.svg", "not an SVG document"},
+        {"empty.svg", "empty"},
+        {".", "Is a directory"},  // the fixture folder itself
     };
     trvtest::TempHome home;
     arthost::Host host;
