@@ -3,6 +3,7 @@
 #include "conditions/JsonFile.h"
 
 #include "entry/Globals.h"
+#include "plugin/entry/Unprivileged.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -99,13 +100,17 @@ TEST(JsonFile, WriteGoesThroughATemporaryFileAndKeepsTheOldOneOnFailure) {
     EXPECT_EQ(kJsonFileErr, OutputJsonFile(SampleTree(), (dir / "taken.json").c_str()));
     EXPECT_EQ(2, std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));
 
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    std::ofstream(dir / "ro.json") << "old";
-    ::chmod(dir.path().c_str(), 0500);
-    const int r = OutputJsonFile(SampleTree(), (dir / "ro.json").c_str());
-    ::chmod(dir.path().c_str(), 0700);
-    EXPECT_EQ(kJsonFileErr, r);
-    EXPECT_EQ("old", ReadAll(dir / "ro.json"));
+    // A read-only folder: no temporary file can be made beside the old one.
+    ::chmod(dir.path().c_str(), 0777);
+    const fs::path mine = dir / "mine";
+    EXPECT_TRUE(trvtest::HoldsUnprivileged([&] {
+        fs::create_directories(mine);
+        std::ofstream(mine / "ro.json") << "old";
+        ::chmod(mine.c_str(), 0500);
+        const int r = OutputJsonFile(SampleTree(), (mine / "ro.json").c_str());
+        ::chmod(mine.c_str(), 0700);
+        return r == kJsonFileErr && ReadAll(mine / "ro.json") == "old";
+    }));
 }
 
 struct ReadCase {

@@ -1,14 +1,19 @@
 // Start-up paths that end early or fall back: an old host, a missing version
 // file, a broken model file. Each runs a copy of the plug-in folder that the
 // test changes.
+#include "entry/Globals.h"
 #include "support/TempDir.h"
 
+#include "AINotifier.h"
 #include "ArtHost.h"
 
 #include <gtest/gtest.h>
+#include <picojson.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -26,6 +31,30 @@ std::string EnglishText(const std::string& tag) {
     at += tag.size() + 1;
     return text.substr(at, text.find_first_of("\r\n", at) - at);
 }
+
+// Rewrites one model file of a plug-in folder through a change of its tree.
+void EditModelFile(const fs::path& file, void (*change)(picojson::object&)) {
+    std::ifstream in(file, std::ios::binary);
+    picojson::value tree;
+    in >> tree;
+    ASSERT_TRUE(tree.is<picojson::object>()) << file;
+    change(tree.get<picojson::object>());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << tree.serialize(true);
+}
+
+struct ModelFault {
+    const char* name;
+    void (*change)(picojson::object&);
+};
+
+const ModelFault kModelFaults[] = {
+    {"KeyRemoved", [](picojson::object& o) { o.erase("JobIDOption"); }},
+    {"KeyOfAnotherKind", [](picojson::object& o) { o["CutArea"] = picojson::value("wide"); }},
+    {"NestedKeyOfAnotherKind",
+     [](picojson::object& o) { o["Machine"].get<picojson::object>()["Type"] = picojson::value(3.0); }},
+    {"VersionOtherThanTheVersionFiles",
+     [](picojson::object& o) { o["Machine"].get<picojson::object>()["Ver"] = picojson::value("0.99"); }},
+};
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -109,6 +138,133 @@ TEST_F(StartupTest, BrokenDefaultModelFileStopsStartUp) {
     ASSERT_EQ(host_->alerts().size(), 1u);
     EXPECT_EQ(host_->alerts()[0].text, EnglishText("<kJsonFileReadingErrMsg>"));
     EXPECT_EQ(host_->shutdown(plugin), kNoErr);
+}
+
+class ModelFaultTest : public StartupTest, public ::testing::WithParamInterface<ModelFault> {};
+
+TEST_P(ModelFaultTest, ChosenModelFallsBackToTheDefaultAndKeepsTheUsersChoice) {
+    Make();
+    const fs::path folder = CopyPluginFolder();
+    EditModelFile(folder / "QVInfo" / "KTWCutSeriesMachineInfo.json", GetParam().change);
+    ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "Plotter", "\"<kKTWCutSeries>\""), kNoErr);
+    const size_t seeded = host_->preferenceWrites().size();
+    SPPluginRef plugin = Load(folder);
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(host_->startup(plugin), kNoErr);
+    ASSERT_EQ(host_->alerts().size(), 1u);
+    EXPECT_EQ(host_->alerts()[0].kind, "message");
+    EXPECT_EQ(host_->alerts()[0].text, EnglishText("<kJsonFileReadingErrMsg>"));
+    // The fallback lives in this run only: the stored choice is not overwritten.
+    const auto& writes = host_->preferenceWrites();
+    for (size_t i = seeded; i < writes.size(); ++i)
+        if (writes[i].op == "put") EXPECT_NE(writes[i].key, "Plotter") << writes[i].value;
+    EXPECT_EQ(host_->shutdown(plugin), kNoErr);
+}
+
+TEST_P(ModelFaultTest, DefaultModelStopsStartUp) {
+    Make();
+    const fs::path folder = CopyPluginFolder();
+    EditModelFile(folder / "QVInfo" / "VRSeriesMachineInfo.json", GetParam().change);
+    SPPluginRef plugin = Load(folder);
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(host_->startup(plugin), 28723);
+    ASSERT_EQ(host_->alerts().size(), 1u);
+    EXPECT_EQ(host_->alerts()[0].kind, "error");
+    EXPECT_EQ(host_->alerts()[0].text, EnglishText("<kJsonFileReadingErrMsg>"));
+    EXPECT_EQ(host_->shutdown(plugin), kNoErr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ModelFaultTest, ::testing::ValuesIn(kModelFaults),
+                         [](const ::testing::TestParamInfo<ModelFault>& info) { return info.param.name; });
+
+class MissingSuiteTest : public StartupTest, public ::testing::WithParamInterface<const char*> {};
+
+// A host without one of the suites start-up needs: start-up stops with an
+// error (or does without it), and nothing crashes on the way in or out.
+TEST_P(MissingSuiteTest, StartAndStopWithoutIt) {
+    Make();
+    host_->withdrawSuite(GetParam());
+    SPPluginRef plugin = Load(CopyPluginFolder());
+    ASSERT_NE(plugin, nullptr);
+    const SPErr started = host_->startup(plugin);
+    if (started == kNoErr) {
+        EXPECT_EQ(host_->runMenu("Trevani FilePlot"), kNoErr);
+        EXPECT_EQ(host_->notify(kAIDocumentOpenedNotifier), kNoErr);
+    }
+    host_->shutdown(plugin);
+    EXPECT_EQ(host_->openAcquisitions("SP Blocks Suite", 2), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Suites, MissingSuiteTest,
+                         ::testing::Values("SP Blocks Suite", "SP Access Suite", "SP Plugins Suite",
+                                           "AI Plugin Suite", "AI Runtime Suite", "AI Menu Suite",
+                                           "AI Notifier Suite", "AI Tool Suite", "AI Annotator Suite",
+                                           "AI Preference Suite", "AI User Suite", "AI Folders Suite",
+                                           "AI Unicode String Suite", "AI File Path Suite"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             for (const char* c = info.param; *c; ++c)
+                                 if (*c != ' ') name += *c;
+                             return name;
+                         });
+
+// The menus of a Japanese host come from the Japanese file, handed to the
+// host as UTF-8, and the language is stored.
+TEST_F(StartupTest, JapaneseHostGetsJapaneseMenus) {
+    arthost::Host::Options options;
+    options.uiLanguage = "ja_JP";
+    Make(options);
+    SPPluginRef plugin = Load(CopyPluginFolder());
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_EQ(host_->startup(plugin), kNoErr);
+    EXPECT_TRUE(host_->alerts().empty());
+    std::map<std::string, std::string> texts;
+    for (const auto& item : host_->menuItems()) texts[item.keyName] = item.text;
+    EXPECT_EQ(texts["Trevani Plot"], "\u30d7\u30ed\u30c3\u30c8...");
+    EXPECT_EQ(texts["Trevani About"], "Trevani \u306b\u3064\u3044\u3066...");
+    std::string language;
+    for (const auto& w : host_->preferenceWrites())
+        if (w.op == "put" && w.key == "Language") language = w.value;
+    EXPECT_EQ(language, "JAPANESE");
+    EXPECT_EQ(host_->shutdown(plugin), kNoErr);
+}
+
+// A known stored model is read first and the preferences over it, so the
+// user's port stays; an unknown one makes start-up read the preferences
+// first, and the default model's own port then takes over.
+TEST_F(StartupTest, PreferencesAreReadBeforeOrAfterTheModelAsTheStoredModelIsKnown) {
+    const struct {
+        const char* plotter;
+        int32_t portType;
+    } cases[] = {{"\"<kVRSeries>\"", 0}, {"\"<kNoSuchModel>\"", 1}};
+    for (const auto& c : cases) {
+        trvtest::TempHome home;
+        Make();
+        ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "Plotter", c.plotter), kNoErr);
+        ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "PortType", "0"), kNoErr);  // serial
+        SPPluginRef plugin = Load(CopyPluginFolder());
+        ASSERT_NE(plugin, nullptr);
+        ASSERT_EQ(host_->startup(plugin), kNoErr);
+        const auto* block = static_cast<const Globals*>(host_->pluginGlobals(plugin));
+        ASSERT_NE(block, nullptr);
+        EXPECT_STREQ(block->Plotter, "<kVRSeries>") << c.plotter;
+        EXPECT_EQ(block->PortType, c.portType) << c.plotter;  // the default model's own is USB
+        EXPECT_EQ(host_->shutdown(plugin), kNoErr);
+        fs::remove_all(folder_ / "AI29");
+    }
+}
+
+TEST_F(StartupTest, ProcessLocaleBecomesCForThePluginsLife) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    Make();
+    SPPluginRef plugin = Load(CopyPluginFolder());
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(host_->startup(plugin), kNoErr);
+    const std::string during = std::setlocale(LC_ALL, nullptr);
+    EXPECT_EQ(host_->shutdown(plugin), kNoErr);
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(during, "C");
 }
 
 }  // namespace

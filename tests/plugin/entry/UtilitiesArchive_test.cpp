@@ -2,6 +2,7 @@
 // entries that would land outside the target, and failures reported.
 #include "entry/Utilities.h"
 
+#include "Unprivileged.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -87,14 +88,19 @@ TEST(Zip, MissingFolderOrUnreadableFileFailsAndKeepsTheOldArchive) {
     EXPECT_EQ(kUtilErrGeneral, ZipDirectory(missing, (dir / "old.krp").c_str()));
     EXPECT_EQ("old archive", ReadAll(dir / "old.krp"));
 
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads unreadable files";
-    fs::create_directories(dir / "VR/job");
-    std::ofstream(dir / "VR/job/secret.json") << "{}";
-    ::chmod((dir / "VR/job/secret.json").c_str(), 0);
-    char folder[kPathCapacity];
-    std::strcpy(folder, (dir / "VR").c_str());
-    EXPECT_EQ(kUtilErrGeneral, ZipDirectory(folder, (dir / "old.krp").c_str()));
-    EXPECT_EQ("old archive", ReadAll(dir / "old.krp"));
+    // A file the user cannot read, deep in a sub-folder.
+    ::chmod(dir.path().c_str(), 0777);
+    const fs::path mine = dir / "mine";
+    EXPECT_TRUE(trvtest::HoldsUnprivileged([&] {
+        fs::create_directories(mine / "VR/job");
+        std::ofstream(mine / "old.krp") << "old archive";
+        std::ofstream(mine / "VR/job/secret.json") << "{}";
+        ::chmod((mine / "VR/job/secret.json").c_str(), 0);
+        char folder[kPathCapacity];
+        std::strcpy(folder, (mine / "VR").c_str());
+        return ZipDirectory(folder, (mine / "old.krp").c_str()) == kUtilErrGeneral &&
+               ReadAll(mine / "old.krp") == "old archive";
+    }));
 }
 
 TEST(Unzip, EntriesThatClimbOutOfTheTargetWriteNothingOutside) {

@@ -3,6 +3,7 @@
 #include "entry/Utilities.h"
 
 #include "entry/Globals.h"
+#include "Unprivileged.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -264,13 +265,17 @@ TEST(Folders, MakeCopyAndDeleteWholeTrees) {
 }
 
 TEST(Folders, DeleteReportsWhatItCouldNotRemove) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root removes read-only folders' contents";
     trvtest::TempDir dir;
-    fs::create_directories(dir / "locked/inner");
-    std::ofstream(dir / "locked/inner/f") << "f";
-    ::chmod((dir / "locked/inner").c_str(), 0500);
-    EXPECT_EQ(kUtilErrRemove, DeleteDirectory((dir / "locked").c_str()));
-    ::chmod((dir / "locked/inner").c_str(), 0700);
+    ::chmod(dir.path().c_str(), 0777);
+    const fs::path mine = dir / "mine";
+    EXPECT_TRUE(trvtest::HoldsUnprivileged([&] {
+        fs::create_directories(mine / "locked/inner");
+        std::ofstream(mine / "locked/inner/f") << "f";
+        ::chmod((mine / "locked/inner").c_str(), 0500);
+        const bool reported = DeleteDirectory((mine / "locked").c_str()) == kUtilErrRemove;
+        ::chmod((mine / "locked/inner").c_str(), 0700);
+        return reported;
+    }));
 }
 
 TEST(Time, StampIsSeventeenDigitsOfNow) {

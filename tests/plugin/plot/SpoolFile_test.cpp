@@ -2,6 +2,8 @@
 #include "PlotJob_fixture.h"
 #include "plot/SpoolFile.h"
 
+#include <AITag.h>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -106,6 +108,36 @@ TEST_F(SpoolFileTest, NumbersIgnoreTheProcessLocale) {
   const std::string text = Written(open);
   std::setlocale(LC_NUMERIC, keep.c_str());
   EXPECT_EQ(text, "PU0.00,0.00;PD141.11,0.00;");
+}
+
+TEST_F(SpoolFileTest, PassOfSortedRecords) {
+  AIArtHandle bounds = MakeSquare(0, 0, 50);
+  const auto* tags = static_cast<const AITagSuite*>(sAITag);
+  ASSERT_EQ(tags->SetTag(bounds, "TavoroTrevaniIdCutDummyTag", "string", ""), kNoErr);
+  AIArtHandle line = MakePath({{0, 0}, {10, 0}}, false);
+  const AIRealMatrix m = Identity();
+  const struct {
+    std::vector<AIArtHandle> arts;
+    bool cancel;
+    std::string expected;
+    uint8_t cancelled;
+  } cases[] = {
+      {{bounds}, false, "", 0},  // the ID-cut bounds path is never cut
+      {{bounds, line}, false, "PU0.00,0.00;PD141.11,0.00;PU;", 0},
+      {{line}, true, "", 1},     // a cancel is no error; nothing of the pass is written
+  };
+  for (const auto& c : cases) {
+    sSortData.clear();
+    for (AIArtHandle a : c.arts) sSortData.push_back(SortData{a, 0, 0, 0, 0, nullptr});
+    sNumberOfPath = static_cast<int32_t>(sSortData.size());
+    host_->setCancelRequested(c.cancel);
+    ASSERT_EQ(OpenSpoolFile(), 0);
+    uint8_t cancelled = 9;
+    EXPECT_EQ(MakePlotData(&m, &cancelled), 0);
+    EXPECT_EQ(cancelled, c.cancelled);
+    EXPECT_EQ(SpoolText(), c.expected);
+    CloseSpoolFile();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// Cutting order of one pass (roll cutter, sorting on) for n collected paths.
+#include "plot_pipeline_env.h"
+
+#include "plot/ArtSort.h"
+#include "plot/PassCollection.h"
+#include "plot/PlotJob.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include <vector>
+
+static void BM_ArtSort(benchmark::State& state) {
+  PlotBenchEnvironment env;
+  if (!env.CollectSquares(static_cast<int>(state.range(0)))) {
+    state.SkipWithError("the document was not built");
+    return;
+  }
+  g->SortFlg = true;
+  g->Model.OutputOption.Sort = true;
+  AILayerHandle work = nullptr;
+  sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &work);
+  SetWorkLayer(work);
+  AIRealMatrix m{1, 0, 0, 1, 0, 0};
+  if (SetSortData(&m) != 0) {
+    state.SkipWithError("no sort list");
+    return;
+  }
+  const std::vector<SortData> collected = sSortData;
+  const ArtSortSettings settings = ArtSortSettingsFromGlobals();
+  for (auto _ : state) {
+    state.PauseTiming();
+    sSortData = collected;
+    state.ResumeTiming();
+    uint8_t cancelled = 0;
+    SortRecords(&m, settings, AIRealPoint{0, 0}, &cancelled);
+    benchmark::DoNotOptimize(sSortData.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  DisposeSortMemory();
+  sAILayer->DeleteLayer(work);
+  SetWorkLayer(nullptr);
+}
+BENCHMARK(BM_ArtSort)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,234 @@
+// Cutting order of one pass. The two exchange sorts of the order are done as
+// stable sorts, which give the same order: neighbours of different groups are
+// never exchanged, so each run of one group is sorted on its own.
+#include "plot/ArtSort.h"
+
+#include "entry/ErrorAlert.h"
+#include "entry/Exception.h"
+#include "entry/Globals.h"
+#include "entry/Suites.h"
+#include "plot/Matrix.h"
+#include "plot/PassCollection.h"
+#include "plot/PathControl.h"
+#include "plot/PlotJob.h"
+#include "plot/SettingPredicates.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::vector<SortData> sSortData;
+int32_t sNumberOfPath = 0;
+
+namespace {
+
+void Check(int32_t code) {
+  if (code != 0) QVException(code);
+}
+
+bool IsClosed(AIArtHandle art) {
+  AIBoolean closed = false;
+  Check(sAIPath->GetPathClosed(art, &closed));
+  return closed;
+}
+
+int32_t SegmentCount(AIArtHandle art) {
+  int32_t count = 0;
+  Check(sAIPath->GetPathSegmentCount(art, &count));
+  return count;
+}
+
+AIRealPoint AnchorOf(const AIRealMatrix* matrix, AIArtHandle art, int32_t segment) {
+  AIPathSegment s{};
+  Check(sAIPath->GetPathSegments(art, segment, 1, &s));
+  return MatrixXformPoint(*matrix, s.p);
+}
+
+bool RectInside(const AIRealRect& inner, const AIRealRect& outer) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+         inner.top <= outer.top;
+}
+
+// Stable ascending sort by block within each run of equal group keys.
+void BlockSort(bool eachGroup) {
+  auto byBlock = [](const SortData& a, const SortData& b) { return a.sortBlock < b.sortBlock; };
+  if (!eachGroup) {
+    std::stable_sort(sSortData.begin(), sSortData.end(), byBlock);
+    return;
+  }
+  auto first = sSortData.begin();
+  while (first != sSortData.end()) {
+    auto last = first;
+    while (last != sSortData.end() && last->groupKey == first->groupKey) ++last;
+    std::stable_sort(first, last, byBlock);
+    first = last;
+  }
+}
+
+}  // namespace
+
+ArtSortSettings ArtSortSettingsFromGlobals() {
+  ArtSortSettings s;
+  if (g == nullptr) return s;
+  s.sort = g->SortFlg && IsModelSort();
+  s.changeCutStart = g->ChangeCutStart;
+  s.eachGroup = IsGlobalValueEachSortType();
+  s.flatBed = IsModelFlatBed();
+  s.rightBottomOrigin = IsGlobalValueRightBottomOrigin();
+  return s;
+}
+
+void DisposeSortMemory() {
+  sSortData.clear();
+  sSortData.shrink_to_fit();
+}
+
+float Distance(const AIRealPoint& a, const AIRealPoint& b) {
+  const float dx = static_cast<float>(a.h) - static_cast<float>(b.h);
+  const float dy = static_cast<float>(a.v) - static_cast<float>(b.v);
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+AIRealPoint GetStartPoint(const AIRealMatrix* matrix, const SortData& record) {
+  if (IsClosed(record.art)) return AnchorOf(matrix, record.art, record.startSegment);
+  return AnchorOf(matrix, record.art, 0);
+}
+
+AIRealPoint GetEndPoint(const AIRealMatrix* matrix, const SortData& record) {
+  if (IsClosed(record.art)) return AnchorOf(matrix, record.art, record.startSegment);
+  return AnchorOf(matrix, record.art, SegmentCount(record.art) - 1);
+}
+
+float Distance(const AIRealMatrix* matrix, const SortData& record, const AIRealPoint& point) {
+  return Distance(GetStartPoint(matrix, record), point);
+}
+
+int32_t ChangeCutStartToShortDistance(const AIRealMatrix* matrix, SortData& record, const AIRealPoint& point) {
+  return QVGuard([&] {
+    const int32_t count = SegmentCount(record.art);
+    if (count <= 0) return;
+    if (IsClosed(record.art)) {
+      std::vector<AIPathSegment> segments(static_cast<size_t>(count));
+      Check(sAIPath->GetPathSegments(record.art, 0, count, segments.data()));
+      int16_t best = 0;
+      float bestDistance = 0;
+      for (int32_t k = 0; k < count; ++k) {
+        const float d = Distance(MatrixXformPoint(*matrix, segments[static_cast<size_t>(k)].p), point);
+        if (k == 0 || d < bestDistance) {
+          best = static_cast<int16_t>(k);
+          bestDistance = d;
+        }
+      }
+      if (best != 0) Check(RotateStartSegment(record.art, best));
+    } else {
+      const float toStart = Distance(AnchorOf(matrix, record.art, 0), point);
+      const float toEnd = Distance(AnchorOf(matrix, record.art, count - 1), point);
+      if (toStart > toEnd) Check(sAIPath->ReversePathSegments(record.art));
+    }
+  });
+}
+
+int64_t GetSortBlockNumberFor(const AIRealMatrix* matrix, AIArtHandle art, bool flatBed, bool rightBottomOrigin,
+                              const AIRealPoint& origin, double sheetLength) {
+  const double w = flatBed ? 2834645.75 : 141.73228;
+  const AIRealPoint p = AnchorOf(matrix, art, 0);
+  const double oh = rightBottomOrigin ? origin.v : origin.h;
+  const double ov = rightBottomOrigin ? origin.h : origin.v;
+  const double x = p.h - oh;
+  double y = std::max(0.0, p.v - ov);
+  const double length = sheetLength;
+  if (y > length) y = length - 1;
+  const int64_t v = static_cast<int64_t>(std::trunc(static_cast<float>(length) / static_cast<float>(w))) + 1;
+  const int64_t b = static_cast<int64_t>(std::trunc(x / w));
+  const int64_t c = static_cast<int64_t>(std::trunc(y / w));
+  return (b % 2 == 0) ? v * b + c : v * b + (v - c);
+}
+
+int64_t GetSortBlockNumber(const AIRealMatrix* matrix, AIArtHandle art) {
+  const bool rightBottom = IsGlobalValueRightBottomOrigin();
+  return GetSortBlockNumberFor(matrix, art, IsModelFlatBed(), rightBottom, GetPlotterOrigin(),
+                               rightBottom ? GetSheetWidth() : GetSheetHeight());
+}
+
+bool IsDataOutsideOfTomboArea() {
+  AIRealRect area = gPlotJob.TomboArea;
+  const double grow = 0.02834645669291339;
+  area.left -= grow;
+  area.right += grow;
+  area.bottom -= grow;
+  area.top += grow;
+  for (const SortData& record : sSortData) {
+    AIRealRect bounds{};
+    if (sAIArt->GetArtBounds(record.art, &bounds) != kNoErr) return true;
+    if (!RectInside(bounds, area)) return true;
+  }
+  return false;
+}
+
+int32_t SortRecords(const AIRealMatrix* matrix, const ArtSortSettings& s, AIRealPoint position, uint8_t* cancelled) {
+  *cancelled = 0;
+  const int32_t result = QVGuard([&] {
+    if (!s.sort) return;
+    const int32_t n = static_cast<int32_t>(sSortData.size());
+    BlockSort(s.eachGroup);
+    if (s.flatBed)
+      std::stable_sort(sSortData.begin(), sSortData.end(),
+                       [](const SortData& a, const SortData& b) { return a.groupKey > b.groupKey; });
+    if (s.changeCutStart)
+      for (SortData& record : sSortData)
+        if (!s.flatBed || IsClosed(record.art)) Check(ChangeCutStartToShortDistance(matrix, record, position));
+
+    for (int32_t h = 0; h + 1 < n; ++h) {
+      if (PlotProgressCancelled()) {
+        *cancelled = 1;
+        break;
+      }
+      // Two records leave one step, which counts as done.
+      const int32_t percent =
+          n > 2 ? static_cast<int32_t>(static_cast<float>(h) / static_cast<float>(n - 2) * 100.0f) : 100;
+      PlotProgressText("<kSortMsg>", 1, &percent);
+      PlotProgressUpdate(h, n > 2 ? n - 2 : 1);
+      SortData* records = sSortData.data();
+      for (int32_t i = h + 1; i < n; ++i) {
+        const bool otherGroup = s.eachGroup && records[i].groupKey != records[h].groupKey;
+        const bool otherBlock = !s.flatBed && records[i].sortBlock != records[h].sortBlock;
+        if (otherGroup || otherBlock) {
+          if (s.changeCutStart) Check(ChangeCutStartToShortDistance(matrix, records[h], position));
+          break;
+        }
+        if (s.changeCutStart) {
+          Check(ChangeCutStartToShortDistance(matrix, records[h], position));
+          Check(ChangeCutStartToShortDistance(matrix, records[i], position));
+        }
+        if (Distance(matrix, records[h], position) > Distance(matrix, records[i], position))
+          std::swap(records[h], records[i]);
+        if (s.flatBed && IsClosed(records[h].art)) {
+          AIRealRect outer{}, inner{};
+          Check(sAIArt->GetArtBounds(records[h].art, &outer));
+          Check(sAIArt->GetArtBounds(records[i].art, &inner));
+          if (RectInside(inner, outer)) std::swap(records[h], records[i]);
+        }
+      }
+      position = GetEndPoint(matrix, records[h]);
+    }
+    if (s.changeCutStart && n > 0)
+      Check(ChangeCutStartToShortDistance(matrix, sSortData[static_cast<size_t>(n - 1)], position));
+  });
+  PlotProgressClose();
+  return result;
+}
+
+int32_t ArtSort(const AIRealMatrix* matrix, uint8_t* cancelled) {
+  *cancelled = 0;
+  const int32_t result = QVGuard([&] {
+    AIRealPoint start = GetPlotterOrigin();
+    if (IsGlobalValueRightBottomOrigin()) std::swap(start.h, start.v);
+    Check(SetSortData(matrix));
+    if (IsGlobalValueGravoHPGL() && IsGlobalValueTombo() && !gPlotJob.CutPreview && IsDataOutsideOfTomboArea()) {
+      Message3(53);
+      QVException(kQVUserCanceledErr);
+    }
+    Check(SortRecords(matrix, ArtSortSettingsFromGlobals(), start, cancelled));
+  });
+  if (result != 0) PlotProgressClose();
+  return result;
+}

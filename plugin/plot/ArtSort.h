@@ -1,0 +1,52 @@
+// Cutting order of the paths of one pass: bands of the sheet visited in a
+// zig-zag, nearest start first within a band, start rotation of closed paths
+// and reversal of open ones toward the head, and the flatbed rules (groups
+// highest first, a shape inside a closed outline before the outline).
+// Not here: collecting the records (PassCollection) or writing them.
+#pragma once
+
+#include <SPTypes.h>
+
+#include <cstdint>
+#include <vector>
+
+struct SortData {
+  AIArtHandle art = nullptr;
+  int64_t sortBlock = 0;
+  int64_t groupKey = 0;
+  int16_t startSegment = 0;
+  double length = 0;                    // points
+  const char* conditionName = nullptr;  // null: the condition of the settings
+};
+
+// The sort list of the current pass.
+extern std::vector<SortData> sSortData;
+extern int32_t sNumberOfPath;
+
+// The settings the ordering reads, taken from Globals by ArtSort.
+struct ArtSortSettings {
+  bool sort = false;             // SortFlg on a model that sorts
+  bool changeCutStart = false;
+  bool eachGroup = false;        // sort within each layer or colour group
+  bool flatBed = false;
+  bool rightBottomOrigin = false;
+};
+ArtSortSettings ArtSortSettingsFromGlobals();
+
+int32_t ArtSort(const AIRealMatrix* matrix, uint8_t* cancelled);
+// Orders sSortData as ArtSort does after collecting, from start position.
+int32_t SortRecords(const AIRealMatrix* matrix, const ArtSortSettings& settings, AIRealPoint start,
+                    uint8_t* cancelled);
+void DisposeSortMemory();
+
+// Band-and-cell number of a path for the given sheet length (points).
+int64_t GetSortBlockNumberFor(const AIRealMatrix* matrix, AIArtHandle art, bool flatBed, bool rightBottomOrigin,
+                              const AIRealPoint& origin, double sheetLength);
+int64_t GetSortBlockNumber(const AIRealMatrix* matrix, AIArtHandle art);
+
+int32_t ChangeCutStartToShortDistance(const AIRealMatrix* matrix, SortData& record, const AIRealPoint& point);
+float Distance(const AIRealMatrix* matrix, const SortData& record, const AIRealPoint& point);
+float Distance(const AIRealPoint& a, const AIRealPoint& b);
+AIRealPoint GetStartPoint(const AIRealMatrix* matrix, const SortData& record);
+AIRealPoint GetEndPoint(const AIRealMatrix* matrix, const SortData& record);
+bool IsDataOutsideOfTomboArea();

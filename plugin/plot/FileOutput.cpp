@@ -1,0 +1,199 @@
+// Output file of a plot job and the shared file helpers.
+#include "plot/FileOutput.h"
+
+#include "entry/Exception.h"
+#include "entry/Globals.h"
+#include "entry/Language.h"
+#include "entry/Suites.h"
+#include "entry/Utilities.h"
+#include "plot/PlotJob.h"
+#include "plot/SettingPredicates.h"
+
+#include <AIFolders.h>
+#include <AIUser.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+FILE* sFileOutStream = nullptr;
+std::string sFileOutPath;   // final name, UTF-8
+std::string sFileOutTemp;   // what is written until the job succeeds
+char outputCutCmdFilePath[kPathSize] = {};
+
+std::string TempFolder() {
+  char folder[kPathSize] = {};
+  if (sAIFolders == nullptr || sAIFolders->GetFolderPath(kAITemporaryFolderType, folder, sizeof folder) != kNoErr)
+    return {};
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return folder;
+}
+
+const char* SystemEncoding() { return SystemEncodingForLanguage(CurrentUILanguage()); }
+
+// The host answers in UTF-8; the plug-in keeps paths in the system encoding.
+bool FromHostPath(const char* utf8, char* path, size_t capacity) {
+  std::string converted;
+  if (ConvertText(0, utf8, converted) != 0 || converted.size() + 1 > capacity) return false;
+  std::memcpy(path, converted.c_str(), converted.size() + 1);
+  return true;
+}
+
+void DropStream() {
+  if (sFileOutStream != nullptr) {
+    std::fclose(sFileOutStream);
+    sFileOutStream = nullptr;
+    std::remove(sFileOutTemp.c_str());
+  }
+  sFileOutTemp.clear();
+  sFileOutPath.clear();
+}
+
+}  // namespace
+
+int32_t ConvertText(int32_t direction, const std::string& input, std::string& output) {
+  const char* from = direction == 1 ? SystemEncoding() : "UTF-8";
+  const char* to = direction == 1 ? "UTF-8" : SystemEncoding();
+  if (std::strcmp(from, to) == 0) {
+    output = input;
+    return 0;
+  }
+  return ConvertTextEncoding(from, to, input, output) == 0 ? 0 : kQVUnknownErr;
+}
+
+FILE* MyOpen(const char* path, const char* mode) {
+  std::string utf8;
+  if (path == nullptr || ConvertText(1, path, utf8) != 0) return nullptr;
+  return std::fopen(utf8.c_str(), mode);
+}
+
+int32_t SetOutputCutCmdFilePath(const char* path) {
+  outputCutCmdFilePath[0] = '\0';
+  if (path == nullptr) return 0;
+  if (std::strlen(path) >= sizeof outputCutCmdFilePath) return kQVUnknownErr;
+  std::strcpy(outputCutCmdFilePath, path);
+  return 0;
+}
+
+const char* GetOutputCutCmdFilePath() { return outputCutCmdFilePath; }
+
+bool IsFileOutOpen() { return sFileOutStream != nullptr; }
+
+int32_t OpenFileOutFile(void* dialog) {
+  const int32_t result = QVGuard([&] {
+    DropStream();
+    std::string path;  // system encoding
+    if (gPlotJob.CutPreview || gPlotJob.CutRangeCheck) {
+      const std::string folder = TempFolder();
+      if (folder.empty()) QVException(kQVUnknownErr);
+      std::string utf8 = folder + "/" + kPreviewSpoolFileName;
+      gPlotJob.OutputPath = utf8;
+      if (ConvertText(0, utf8, path) != 0) QVException(kQVUnknownErr);
+    } else if (IsModelIDCut() && outputCutCmdFilePath[0] != '\0') {
+      path = outputCutCmdFilePath;
+    } else {
+      char chosen[kPathSize] = {};
+      if (!PutFileDialog(dialog, Tag2Msg("<kFileOutMsg>"), kDefaultOutputFileName, chosen, sizeof chosen))
+        QVException(kQVUserCanceledErr);
+      path = chosen;
+    }
+    std::string utf8;
+    if (ConvertText(1, path, utf8) != 0 || utf8.empty()) QVException(kQVUnknownErr);
+    std::string temp = utf8 + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) QVException(kQVUnknownErr);
+    FILE* stream = fdopen(fd, "w+b");
+    if (stream == nullptr) {
+      close(fd);
+      std::remove(temp.c_str());
+      QVException(kQVUnknownErr);
+    }
+    sFileOutStream = stream;
+    sFileOutPath = utf8;
+    sFileOutTemp = temp;
+  });
+  if (result != 0) {
+    AbortFileOutFile();
+    outputCutCmdFilePath[0] = '\0';
+  }
+  return result;
+}
+
+int32_t WriteFileOutFile(int64_t length, const char* data) {
+  if (length <= 0) return 0;
+  if (sFileOutStream == nullptr) return kQVUnknownErr;
+  return std::fwrite(data, 1, static_cast<size_t>(length), sFileOutStream) == static_cast<size_t>(length)
+             ? 0
+             : kQVUnknownErr;
+}
+
+int32_t CloseFileOutFile() {
+  outputCutCmdFilePath[0] = '\0';
+  if (sFileOutStream == nullptr) return 0;
+  bool ok = std::fflush(sFileOutStream) == 0 && std::ferror(sFileOutStream) == 0;
+  ok = std::fclose(sFileOutStream) == 0 && ok;
+  sFileOutStream = nullptr;
+  if (ok) {
+    // The temporary file is private to us (0600); the output gets the usual mode.
+    const mode_t mask = umask(0);
+    umask(mask);
+    chmod(sFileOutTemp.c_str(), 0666 & ~mask);
+    ok = std::rename(sFileOutTemp.c_str(), sFileOutPath.c_str()) == 0;
+  }
+  if (!ok) std::remove(sFileOutTemp.c_str());
+  sFileOutTemp.clear();
+  sFileOutPath.clear();
+  return ok ? 0 : kQVUnknownErr;
+}
+
+void AbortFileOutFile() {
+  outputCutCmdFilePath[0] = '\0';
+  DropStream();
+}
+
+bool PutFileDialog(void*, const char* prompt, const char* defaultName, char* path, size_t capacity) {
+  if (sAIUser == nullptr) return false;
+  char chosen[kPathSize] = {};
+  if (sAIUser->PutFileDialog(prompt, nullptr, nullptr, defaultName, chosen, sizeof chosen) != kNoErr) return false;
+  std::error_code ec;
+  const std::string normal = std::filesystem::path(chosen).lexically_normal().string();
+  return FromHostPath(normal.c_str(), path, capacity);
+}
+
+bool GetFileDialog(void*, const char* prompt, char* path, size_t capacity, int32_t kind) {
+  if (sAIUser == nullptr) return false;
+  char chosen[kPathSize] = {};
+  const char* name = kind == 1 ? "JSON Files" : "*.*";
+  const char* pattern = kind == 1 ? "*.json" : "*";
+  if (sAIUser->GetFileDialog(prompt, name, pattern, chosen, sizeof chosen) != kNoErr) return false;
+  const std::string normal = std::filesystem::path(chosen).lexically_normal().string();
+  return FromHostPath(normal.c_str(), path, capacity);
+}
+
+bool GetDirectoryDialog(void*, const char* prompt, const char* startFolder, char* path, size_t capacity) {
+  if (sAIUser == nullptr) return false;
+  char chosen[kPathSize] = {};
+  if (startFolder != nullptr) {
+    std::string utf8;
+    if (ConvertText(1, startFolder, utf8) == 0 && utf8.size() < sizeof chosen)
+      std::memcpy(chosen, utf8.c_str(), utf8.size() + 1);
+  }
+  if (sAIUser->GetDirectoryDialog(prompt, chosen, sizeof chosen) != kNoErr) return false;
+  const std::string normal = std::filesystem::path(chosen).lexically_normal().string();
+  return FromHostPath(normal.c_str(), path, capacity);
+}
+
+int32_t GetUserFolderPath(std::string& path) {
+  char folder[kPathSize] = {};
+  if (GetWorkFolderPath(folder, sizeof folder) != 0) return kQVUnknownErr;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return kQVUnknownErr;
+  path = std::string(folder) + "/";
+  return 0;
+}

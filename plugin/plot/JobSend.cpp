@@ -1,0 +1,130 @@
+// Job header, geometry and trailer of one tile or pass.
+#include "plot/JobSend.h"
+
+#include "entry/Exception.h"
+#include "entry/Globals.h"
+#include "entry/Language.h"
+#include "plot/ArtSort.h"
+#include "plot/OutputEngine.h"
+#include "plot/PlotCommand.h"
+#include "plot/PlotJob.h"
+#include "plot/PlotNotInThisBuild.h"
+#include "plot/SettingPredicates.h"
+#include "plot/SpoolFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr double kMmPerPoint = 0.35277777777777775;
+
+void Check(int32_t code) {
+  if (code != 0) QVException(code);
+}
+
+void Send(const std::string& text) { Check(PlotTextOut(text, 0)); }
+void SendBinary(short row) {
+  const std::string_view bytes = CommandTblBytes(row);
+  Check(PlotDataOut(static_cast<int64_t>(bytes.size()), bytes.data(), 0));
+}
+
+bool MarkMode() { return IsGlobalValueTombo(); }
+bool ReverseFront() { return MarkMode() && g->TomboReverseMode && g->TomboReverseType == 0; }
+bool ReverseBack() { return MarkMode() && g->TomboReverseMode && g->TomboReverseType == 1; }
+bool EdgeBack() { return MarkMode() && g->TomboReverseType == 1 && g->Tombo.TomboReverseEdge; }
+bool EdgeReverseBack() { return EdgeBack() && g->TomboReverseMode; }
+bool TileMode() { return IsGlobalValueTileList(); }
+
+void EdgeDetection(float width, float height, float s) {
+  float w = std::clamp(static_cast<float>(width * kMmPerPoint - 25), 25.0f, 300.0f) / s;
+  float h = std::clamp(static_cast<float>(height * kMmPerPoint - 30), 30.0f, 400.0f) / s;
+  if (IsGlobalValueRightBottomOrigin()) std::swap(w, h);
+  Send(FormatCommand(109, static_cast<int>(g->EdgeDetCornerPos), static_cast<int>(g->EdgeDetProcType),
+                     static_cast<double>(w), static_cast<double>(h)));
+}
+
+void Header(const AIRealMatrix* matrix, float s) {
+  if (IsModelAutoRemote() && !gPlotJob.CutPreview && !gPlotJob.IDCutOutput) SendBinary(kCommandAutoRemote);
+  if (IsModelPrintCut() && (!TileMode() || IsTileFirst())) SendBinary(kCommandPrintCutStart);
+  if (IsModelJobID() && IsGlobalValueLANPortType() && !EdgeBack() &&
+      (gPlotJob.IDCutOutput || (!gPlotJob.CutPreview && (!gPlotJob.FileOutput || g->Model.JobIDOption.JobIDFileOutput))))
+    Check(JobIDCommandOut());
+  if (!(EdgeReverseBack() && IsGlobalValueZRL3c())) Send(CommandTbl(IsStateTrace() ? 1 : 0));
+  if (IsModelBeforeVacuumOn() && g->BeforeVacuumOn && !ReverseBack()) Send(FormatCommand(108, 1, 1));
+  if (!MarkMode() && IsGlobalValueZRL3c() && g->EdgeDetFlag)
+    EdgeDetection(gPlotJob.ObjectWidth + g->ObjectHOrigin, gPlotJob.ObjectHeight + g->ObjectVOrigin, s);
+  if (IsStateCutRangeCheck() && g->CutRangeCheckFlag && gPlotJob.CutRangeValid)
+    Send(FormatCommand(3, static_cast<double>(gPlotJob.CutRangeMinX), static_cast<double>(gPlotJob.CutRangeMinY),
+                       static_cast<double>(gPlotJob.CutRangeMaxX), static_cast<double>(gPlotJob.CutRangeMaxY),
+                       std::strcmp(g->CutRangeCheckType, "<kPPCutRangeCheckType4ptText>") == 0 ? 4 : 2));
+  if (IsStateLongXDivisionCut() && g->LongXDivisionCut)
+    Send(FormatCommand(76, g->LongXDivisionCutDivLeng * kMmPerPoint, g->LongXDivisionCutCrossCutLeng * kMmPerPoint,
+                       g->LongXDivisionCutOriginRenewal ? 1 : 0));
+  if (IsStateSheetFeed() && g->SheetFeed && (!TileMode() || IsTileFirst())) {
+    const float feed = TileMode() ? GetTileFeedSize() : gPlotJob.ObjectHeight;
+    Send(FormatCommand(28, (feed + g->ObjectVOrigin) * kMmPerPoint));
+  }
+  if (!IsModelFlatBed() && IsModelRepeatTombo() && MarkMode()) Send(CommandTbl(2));
+  if (MarkMode()) {
+    if (std::strcmp(g->Plotter, "<kVRQMSeries>") == 0 || std::strcmp(g->Plotter, "<kVRQMIISeries>") == 0) {
+      std::string condition;
+      Check(MakeCutConditionCommand(nullptr, 0, condition));
+      Send(condition);
+    }
+    // The registration-mark header needs the mark recognition, which this build lacks.
+    QVException(PlotNotInThisBuild("registration-mark job header"));
+  }
+  (void)matrix;
+  if (!TileMode() && IsModelAutoCut() && IsGlobalValueZRL2c())
+    Send(FormatCommand(36, IsStateAutoCut() ? static_cast<int>(g->AutoCut) : 0,
+                       IsModelDetailCut() ? static_cast<int>(g->AutoCutLineCut) : 0));
+  if (IsStateTomboBottomCut() && g->TomboReverseCutRepeatMode) Send(FormatCommand(73, 1, 1));
+}
+
+void Trailer() {
+  if (IsStateTomboRectCut())
+    Send(g->TomboReverseCutRepeatMode ? FormatCommand(73, 1, 0) : FormatCommand(72, 1));
+  else if (IsStateTomboBottomCut())
+    Send(FormatCommand(72, 2));
+  if (g->TomboReverseMode && (IsModelIDCutReverseTombo() || IsModelCameraOption()) && IsGlobalValueTomboTab() &&
+      !(IsStatePlotSeparationTombo() && g->Tombo.TomboSepAreaCount > 0)) {
+    if (ReverseBack())
+      Send(FormatCommand(72, 2));
+    else if (ReverseFront())
+      Send(IsGlobalValueZRL3c() ? FormatCommand(73, 1, g->MediaRotateType ? 11 : 10) : FormatCommand(72, 1));
+  }
+  if (MarkMode() && IsModelRepeatTombo()) QVException(PlotNotInThisBuild("repeat marks"));
+  if (MarkMode() && IsModelPrintCut() && IsStateOriginRenewal() && g->HeadMoveOriginRenewal &&
+      !(IsStateAutoCut() && g->AutoCut))
+    Check(PlotHeadMoveTomboRecognition());
+  if (!TileMode() && IsModelAutoCut() && IsGlobalValueZRL2c()) Send(CommandTbl(38));
+  if (IsModelAfterVacuumOff() && g->AfterVacuumOff && !ReverseFront()) Send(FormatCommand(108, 0, 0));
+  if (IsModelPrintCut() && (!TileMode() || IsTileLast())) SendBinary(kCommandPrintCutEnd);
+  if (IsGlobalValueG_Code()) Send(CommandTbl(111));
+}
+
+}  // namespace
+
+int32_t PlotArt(const AIRealMatrix* matrix) {
+  bool portOpen = false;
+  const int32_t result = QVGuard([&] {
+    const float s = GetStepSize();
+    if (IsGlobalValueArcApproximation() && sNumberOfPath > 0 && !IsStateTomboRectCut()) Check(JoinArcCommand());
+    Check(PortOpen());
+    portOpen = true;
+    WriteBufferClear();
+    Check(SendStart(0));
+    Header(matrix, s);
+    if (gPlotJob.CutRangeCheck)
+      PlotPlotCutRange();
+    else if (sNumberOfPath > 0 && !IsStateTomboRectCut())
+      PlotPlot();
+    Trailer();
+    Check(PlotDataOut(0, nullptr, 0));
+    Check(SendEnd());
+  });
+  if (portOpen) PortClose();
+  return result;
+}

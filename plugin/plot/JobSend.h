@@ -1,0 +1,10 @@
+// Sends one tile or pass: opens the port (or the output file), the job header
+// the model, dialect, mark mode and options call for, the spool replay, the
+// trailer, and closes the port. Not here: the replay itself (OutputEngine).
+#pragma once
+
+#include <SPTypes.h>
+
+#include <cstdint>
+
+int32_t PlotArt(const AIRealMatrix* matrix);

@@ -1,0 +1,673 @@
+// Write buffer, spool replay with copies and offsets, job-end moves, whole
+// file sending and the sheet cut after a tile.
+#include "plot/OutputEngine.h"
+
+#include "entry/Exception.h"
+#include "entry/Globals.h"
+#include "entry/Language.h"
+#include "plot/ArtControl.h"
+#include "plot/FileOutput.h"
+#include "plot/PlotCommand.h"
+#include "plot/PlotJob.h"
+#include "plot/PlotNotInThisBuild.h"
+#include "plot/SettingPredicates.h"
+#include "plot/SpoolFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+char sWriteBuffer[kWriteBufferSize];
+int32_t sWriteBufferPoint = 0;
+// Tool unit of the last ZRL-IIIc tool record; outlives a replay.
+int16_t sSaveKTWUnit = 0;
+
+constexpr size_t kReplayChunk = 2048;
+constexpr size_t kRefillThreshold = 128;
+
+void Check(int32_t code) {
+  if (code != 0) QVException(code);
+}
+
+int ConversionCount(const char* pattern) {
+  int count = 0;
+  for (const char* p = pattern; *p != '\0'; ++p)
+    if (*p == '%') {
+      if (p[1] == '%')
+        ++p;
+      else
+        ++count;
+    }
+  return count;
+}
+
+// Matches the whole record against the row's pattern with exactly `want`
+// conversions; a pattern of another shape is no match (and is never handed
+// pointers it does not describe).
+template <class... T>
+bool Scan(short row, const std::string& record, int want, T*... values) {
+  static_assert(sizeof...(T) > 0);
+  const char* pattern = CommandTbl(row);
+  if (pattern[0] == '\0' || ConversionCount(pattern) != want || want != static_cast<int>(sizeof...(T))) return false;
+  const std::string format = std::string(pattern) + "%n";
+  int consumed = -1;
+  const int got = sscanf_loc(record.c_str(), format.c_str(), values..., &consumed);
+  return got == want && consumed == static_cast<int>(record.size());
+}
+
+bool Prefix(short row, const std::string& record) {
+  const std::string_view p = CommandTblBytes(row);
+  return !p.empty() && record.compare(0, p.size(), p) == 0;
+}
+
+bool IsZRL() {
+  const short c = GetCommandIndex();
+  return c == kCommandZRL2c || c == kCommandZRL3c || c == kCommandZRL1c;
+}
+
+// State of one replay (all copies).
+struct Replay {
+  float offsetX = 0, offsetY = 0;
+  bool penUp = false, pendingDown = false;
+  int32_t moves = 0;
+  float lastX = 0, lastY = 0;
+  float trotecSpeed = 0, feed = 0, constantMoveOffset = 0;
+  int16_t fillMode = 0, nozzleRotation = 0;
+  bool cutRange = false;
+
+  void GrowCutRange(float x, float y) {
+    if (!cutRange) return;
+    PlotJobOptions& o = gPlotJob;
+    if (!o.CutRangeValid) {
+      o.CutRangeValid = true;
+      o.CutRangeMinX = o.CutRangeMaxX = x;
+      o.CutRangeMinY = o.CutRangeMaxY = y;
+      return;
+    }
+    o.CutRangeMinX = std::min(o.CutRangeMinX, x);
+    o.CutRangeMinY = std::min(o.CutRangeMinY, y);
+    o.CutRangeMaxX = std::max(o.CutRangeMaxX, x);
+    o.CutRangeMaxY = std::max(o.CutRangeMaxY, y);
+  }
+
+  void Move(float px, float py, std::string& out) {
+    const float sx = lastX + offsetX, sy = lastY + offsetY;
+    float ex = px + offsetX, ey = py + offsetY;
+    const bool coating = IsModelCoating();
+    if (!penUp && coating) {
+      float angle = 0;
+      if (nozzleRotation != 0 && CalcTheta(sx, sy, ex, ey, &angle)) out += FormatCommand(91, static_cast<double>(angle));
+      if (fillMode == 1 && pendingDown) {
+        out += CommandTbl(32);
+        pendingDown = false;
+      }
+    }
+    if (!coating || fillMode != 0) {
+      bool rejected = false;
+      if (coating) {
+        float cx = sx, cy = sy;
+        AvoidOffscaleForDkt(&cx, &cy, &ex, &ey, &rejected);
+      }
+      if (!rejected) out += FormatCommand(33, static_cast<double>(ex), static_cast<double>(ey));
+    } else if (!penUp) {
+      float x1 = sx, y1 = sy, x2 = ex, y2 = ey;
+      ExtendShortLine(&x1, &y1, &x2, &y2);
+      bool rejected = false;
+      AvoidOffscaleForDkt(&x1, &y1, &x2, &y2, &rejected);
+      if (!rejected)
+        out += FormatCommand(92, static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+                             static_cast<double>(y2), static_cast<double>(feed));
+    }
+    if (IsGlobalValueTrotecHPGL()) {
+      if (moves > 49) {
+        out += CommandTbl(86);
+        moves = 0;
+      } else {
+        ++moves;
+      }
+    }
+    lastX = px;
+    lastY = py;
+  }
+
+  // The output line of one record; false when no pattern matches it.
+  bool Dispatch(const std::string& r, std::string& out) {
+    const float ox = offsetX, oy = offsetY;
+    float a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+    int n = 0;
+    int16_t h1 = 0, h2 = 0, h3 = 0, h4 = 0, h5 = 0;
+    if (Scan(5, r, 2, &a, &b)) {
+      out = FormatCommand(4, a + ox, b + oy);
+      penUp = true;
+      lastX = a, lastY = b;
+      GrowCutRange(a + offsetX, b + offsetY);
+    } else if (Scan(7, r, 2, &a, &b)) {
+      out = FormatCommand(6, a + ox, b + oy);
+      penUp = false;
+      lastX = a, lastY = b;
+      GrowCutRange(a + offsetX, b + offsetY);
+    } else if (Scan(106, r, 2, &a, &b)) {
+      out = FormatCommand(105, a + ox, b + oy);
+      penUp = false;
+      lastX = a, lastY = b;
+      GrowCutRange(a + offsetX, b + offsetY);
+    } else if (Scan(30, r, 7, &n, &a, &b, &c, &d, &e, &f)) {
+      out = FormatCommand(29, n, a + ox, b + oy, c + ox, d + oy, e + ox, f + oy);
+      lastX = c, lastY = d;
+    } else if (Scan(30, r, 4, &a, &b, &c, &d)) {
+      out = FormatCommand(29, a + ox, b + oy, c + ox, d + oy);
+      lastX = c, lastY = d;
+    } else if (Scan(41, r, 3, &a, &b, &c)) {
+      out = FormatCommand(40, a + ox, b + oy, static_cast<double>(c));
+    } else if (Prefix(31, r)) {
+      if (IsZRL()) {
+        out = CommandTbl(31);
+      } else if (!penUp && IsGlobalValueTrotecHPGL()) {
+        out = FormatCommand(77, static_cast<double>(CalcTrotecSpeedCommandValue(100))) + CommandTbl(31);
+      } else if (!penUp && IsGlobalValueG_Code()) {
+        if (fillMode == 1) out = CommandTbl(31);
+        out += FormatCommand(87, 18000.0);
+      }
+      penUp = true;
+      pendingDown = false;
+    } else if (Prefix(32, r)) {
+      if (IsZRL()) {
+        out = CommandTbl(32);
+      } else if (penUp && IsGlobalValueTrotecHPGL()) {
+        out = FormatCommand(77, static_cast<double>(trotecSpeed)) + CommandTbl(32);
+      } else if (penUp && IsGlobalValueG_Code() && fillMode == 1) {
+        out = std::string(CommandTbl(32)) + FormatCommand(87, static_cast<double>(feed));
+      }
+      pendingDown = penUp;
+      penUp = false;
+    } else if (Scan(20, r, 2, &h1, &h2)) {
+      out = IsStateTrace() ? FormatCommand(19, 19, 20) : FormatCommand(19, static_cast<int>(h1), static_cast<int>(h2));
+      sSaveKTWUnit = h2;
+    } else if (Scan(21, r, 2, &h1, &h2)) {
+      out = FormatCommand(21, static_cast<int>(h1), static_cast<int>(h2));
+    } else if (Scan(20, r, 1, &h1)) {
+      out = FormatCommand(19, static_cast<int>(h1));
+    } else if (Scan(23, r, 2, &h1, &h2)) {
+      out = FormatCommand(22, static_cast<int>(h1), static_cast<int>(h2));
+    } else if (IsModelDecimalSpeed() && Scan(75, r, 2, &a, &h1)) {
+      out = FormatCommand(74, static_cast<double>(a), static_cast<int>(h1));
+    } else if (Scan(25, r, 2, &h1, &h2)) {
+      char text[64];
+      if (GetCutConditionType() == 16 && sSaveKTWUnit == 1)
+        out.assign(text, static_cast<size_t>(std::max(0, sprintf_loc(text, "JG2;ZF%d;", static_cast<int>(h1)))));
+      else
+        out = FormatCommand(24, static_cast<int>(h1), static_cast<int>(h2));
+    } else if (Scan(51, r, 2, &a, &h1)) {
+      out = FormatCommand(50, static_cast<double>(a), static_cast<int>(h1));
+    } else if (Scan(27, r, 1, &a)) {
+      out = FormatCommand(26, static_cast<double>(a));
+    } else if (Scan(45, r, 6, &a, &b, &c, &d, &e, &f)) {
+      out = FormatCommand(44, a + ox, b + oy, c + ox, d + oy, e + ox, f + oy);
+      lastX = c, lastY = d;
+    } else if (Scan(47, r, 1, &a)) {
+      out = FormatCommand(46, static_cast<double>(a));
+    } else if (Prefix(52, r)) {
+      out = CommandTbl(52);
+    } else if (Scan(55, r, 1, &h1)) {
+      // The unit prefix comes back with the command that follows it.
+    } else if (Scan(54, r, 1, &h1)) {
+      out = FormatCommand(53, static_cast<int>(h1));
+    } else if (Scan(57, r, 1, &h1)) {
+      out = FormatCommand(56, static_cast<int>(h1));
+    } else if (Scan(59, r, 1, &h1)) {
+      out = FormatCommand(58, static_cast<int>(h1));
+    } else if (Scan(62, r, 2, &a, &h1)) {
+      out = FormatCommand(61, static_cast<double>(a), static_cast<int>(h1));
+    } else if (Prefix(63, r)) {
+      out = CommandTbl(63);
+    } else if (Scan(65, r, 1, &h1)) {
+      out = FormatCommand(64, static_cast<int>(h1));
+    } else if (Scan(113, r, 1, &n)) {
+      if (!IsStateTrace()) out = FormatCommand(113, n);
+    } else if (Scan(78, r, 1, &a)) {
+      out = FormatCommand(77, static_cast<double>(a));
+      trotecSpeed = a;
+      penUp = false;
+    } else if (Scan(80, r, 1, &a)) {
+      out = FormatCommand(79, static_cast<double>(a));
+    } else if (Scan(82, r, 1, &h1)) {
+      out = FormatCommand(81, static_cast<int>(h1));
+    } else if (Scan(34, r, 2, &a, &b)) {
+      Move(a, b, out);
+    } else if (Prefix(86, r)) {
+      out = CommandTbl(86);
+    } else if (Scan(88, r, 1, &a)) {
+      feed = a;
+    } else if (Scan(90, r, 1, &a)) {
+      out = FormatCommand(89, static_cast<double>(a));
+    } else if (Scan(101, r, 1, &a)) {
+      out = FormatCommand(100, static_cast<double>(a));
+    } else if (Scan(104, r, 5, &h1, &h2, &h3, &h4, &h5)) {
+      out = FormatCommand(103, static_cast<int>(h1), static_cast<int>(h2), static_cast<int>(h3),
+                          static_cast<int>(h4), static_cast<int>(h5));
+    } else if (Scan(95, r, 1, &h1)) {
+      fillMode = h1;
+    } else if (Scan(97, r, 1, &a)) {
+      constantMoveOffset = a;
+    } else if (Scan(99, r, 1, &h1)) {
+      nozzleRotation = h1;
+    } else {
+      return false;
+    }
+    return true;
+  }
+};
+
+// Records of the spool, read in chunks; a record is never split, however long.
+class SpoolReader {
+ public:
+  explicit SpoolReader(char terminator) : terminator_(terminator) {}
+  void Reset() {
+    chunk_.clear();
+    offset_ = 0;
+    consumed_ = 0;
+    end_ = false;
+  }
+  int64_t consumed() const { return consumed_; }
+  // Next record into record; false at the end of the spool.
+  bool Next(std::string& record) {
+    if (Unread() < kRefillThreshold) Refill(kReplayChunk);
+    while (std::memchr(chunk_.data() + offset_, terminator_, Unread()) == nullptr && !end_) Refill(chunk_.size() * 2);
+    if (Unread() == 0) return false;
+    const char* start = chunk_.data() + offset_;
+    const char* stop = static_cast<const char*>(std::memchr(start, terminator_, Unread()));
+    const size_t length = stop != nullptr ? static_cast<size_t>(stop - start) + 1 : Unread();
+    record.assign(start, length);
+    offset_ += length;
+    consumed_ += static_cast<int64_t>(length);
+    return true;
+  }
+
+ private:
+  size_t Unread() const { return chunk_.size() - offset_; }
+  void Refill(size_t size) {
+    chunk_.erase(0, offset_);
+    offset_ = 0;
+    if (end_) return;
+    const size_t have = chunk_.size();
+    if (size <= have) size = have + kReplayChunk;
+    chunk_.resize(size);
+    int64_t count = 0;
+    ReadPlotData(chunk_.data() + have, static_cast<int64_t>(size - have), &count);
+    chunk_.resize(have + static_cast<size_t>(count));
+    if (have + static_cast<size_t>(count) < size) end_ = true;
+  }
+  char terminator_;
+  std::string chunk_;
+  size_t offset_ = 0;
+  int64_t consumed_ = 0;
+  bool end_ = false;
+};
+
+char Terminator() {
+  const char* t = CommandTbl(kCommandTerminator);
+  return t[0];
+}
+
+struct CopyCountGuard {
+  int32_t across = gPlotJob.WidthCopyCount, down = gPlotJob.HeightCopyCount;
+  bool active = false;
+  void Ones() {
+    active = true;
+    gPlotJob.WidthCopyCount = gPlotJob.HeightCopyCount = 1;
+  }
+  ~CopyCountGuard() {
+    if (active) {
+      gPlotJob.WidthCopyCount = across;
+      gPlotJob.HeightCopyCount = down;
+    }
+  }
+};
+
+struct ProgressGuard {
+  ~ProgressGuard() { PlotProgressClose(); }
+};
+
+void SendRow(short row, uint8_t buffered, double x) { Check(PlotTextOut(FormatCommand(row, x), buffered)); }
+
+// Replays the spool; false when the user cancelled.
+bool ReplayCopies(bool cutRange, float pitchAcross, float pitchDown) {
+  const int32_t across = gPlotJob.WidthCopyCount, down = gPlotJob.HeightCopyCount;
+  int64_t spoolSize = 0;
+  GetSpoolSize(&spoolSize);
+  const double total = static_cast<double>(spoolSize) * across * down;
+  Replay replay;
+  replay.cutRange = cutRange;
+  SpoolReader reader(Terminator());
+  const char* tag = cutRange ? "<kCutRangeCalcMsg>" : "<kPlottingMsg>";
+  std::string record, line;
+  for (int32_t i = 0; i < down; ++i) {
+    if (!cutRange && IsStateAutoCut() && g->AutoCut && !IsGlobalValueTileList() && IsModelDetailCut() &&
+        g->AutoCutLineCut && i > 0)
+      SendRow(37, 1, ConvPlotUnit(i * pitchDown + g->ObjectVOrigin - g->VerticalSpace * 0.5f));
+    for (int32_t k = 0; k < across; ++k) {
+      float rowTerm = ConvPlotUnit(i * pitchDown);
+      float columnTerm = ConvPlotUnit(k * pitchAcross);
+      if (!IsGlobalValueTombo() && !gPlotJob.IDCutOutput) {
+        if (IsGlobalValueTrotecHPGL()) {
+          rowTerm += ConvPlotUnit(g->OriginAdjustHeight);
+          columnTerm += ConvPlotUnit(g->OriginAdjustWidth);
+        } else if (IsModelCoating()) {
+          rowTerm += ConvPlotUnit(g->DKTOriginAdjustHeight);
+          columnTerm += ConvPlotUnit(g->DKTOriginAdjustWidth);
+        } else {
+          rowTerm += ConvPlotUnit(0.28346458f);
+          columnTerm += ConvPlotUnit(0.28346458f);
+        }
+      }
+      replay.offsetX = columnTerm;
+      replay.offsetY = rowTerm;
+      if (IsGlobalValueRightBottomOrigin()) std::swap(replay.offsetX, replay.offsetY);
+      RewindSpoolFile();
+      reader.Reset();
+      replay.moves = 0;
+      while (true) {
+        if (PlotProgressCancelled()) return false;
+        if (!reader.Next(record)) break;
+        const int32_t values[3] = {
+            across * i + k + 1, across * down,
+            total > 0 ? static_cast<int32_t>(static_cast<float>(
+                            (reader.consumed() + static_cast<double>(spoolSize) * k +
+                             static_cast<double>(across) * spoolSize * i) /
+                            total * 100.0))
+                      : 100};
+        PlotProgressText(tag, 3, values);
+        line.clear();
+        if (!replay.Dispatch(record, line)) QVException(kQVUnknownErr);
+        line += '\n';
+        Check(PlotTextOut(line, 1));
+      }
+    }
+    Check(PlotDataOut(static_cast<int64_t>(CommandTblBytes(kCommandTerminator).size()), CommandTbl(kCommandTerminator),
+                      0));
+  }
+  return true;
+}
+
+void Pitches(float* across, float* down) {
+  AIRealRect bounds{};
+  GetPlotArtBounds(&bounds);
+  const float width = static_cast<float>(bounds.right - bounds.left);
+  const float height = static_cast<float>(bounds.top - bounds.bottom);
+  *across = width * g->ObjectHScale / 100 + g->HorizontalSpace;
+  *down = height * g->ObjectVScale / 100 + g->VerticalSpace;
+  if (g->Frame) {
+    *across += 2 * g->FrameMarginWidth;
+    *down += 2 * g->FrameMarginHeight;
+  }
+}
+
+void SendPoint(float x, float y) {
+  if (IsGlobalValueRightBottomOrigin()) std::swap(x, y);
+  Check(PlotTextOut(FormatCommand(4, static_cast<double>(ConvPlotUnit(x)), static_cast<double>(ConvPlotUnit(y))), 0));
+}
+
+}  // namespace
+
+int32_t WriteBufferCapacity() {
+  const int32_t type = GetCutConditionType();
+  return ((type == 15 || type == 16) && IsGlobalValueLANPortType()) ? 500 : kWriteBufferSize;
+}
+
+void WriteBufferClear() { sWriteBufferPoint = 0; }
+
+int32_t PlotDataOut(int64_t len, const char* data, uint8_t buffered) {
+  if (gPlotJob.FileOutput) return WriteFileOutFile(len, data);
+  return QVGuard([&] {
+    if (len < 1 && sWriteBufferPoint == 0) return;
+    const int32_t capacity = WriteBufferCapacity();
+    if (buffered && IsStateBuffering()) {
+      while (len > capacity - sWriteBufferPoint) {
+        const int64_t part = capacity - sWriteBufferPoint;
+        std::memcpy(sWriteBuffer + sWriteBufferPoint, data, static_cast<size_t>(part));
+        Check(PortWrite(sWriteBuffer, capacity));
+        sWriteBufferPoint = 0;
+        data += part;
+        len -= part;
+      }
+      if (len > 0) std::memcpy(sWriteBuffer + sWriteBufferPoint, data, static_cast<size_t>(len));
+      sWriteBufferPoint += static_cast<int32_t>(std::max<int64_t>(len, 0));
+      return;
+    }
+    if (sWriteBufferPoint > 0) {
+      const int32_t held = sWriteBufferPoint;
+      sWriteBufferPoint = 0;
+      Check(PortWrite(sWriteBuffer, held));
+    }
+    if (len > 0) Check(PortWrite(data, len));
+  });
+}
+
+int32_t PlotTextOut(const std::string& text, uint8_t buffered) {
+  if (text.empty()) return 0;
+  return PlotDataOut(static_cast<int64_t>(text.size()), text.data(), buffered);
+}
+
+void PlotPlot() {
+  CopyCountGuard copies;
+  if (gPlotJob.IDCutOutput) copies.Ones();
+  ProgressGuard progress;
+  float pitchAcross = 0, pitchDown = 0;
+  Pitches(&pitchAcross, &pitchDown);
+  if (!ReplayCopies(false, pitchAcross, pitchDown)) return;
+
+  const int32_t across = gPlotJob.WidthCopyCount, down = gPlotJob.HeightCopyCount;
+  if (IsStateAutoCut() && g->AutoCut && !IsGlobalValueTileList()) {
+    float position = 0;
+    if (IsGlobalValueTombo()) {
+      position = GetSheetHeight() + g->AutoCutPosition;
+    } else {
+      if (gPlotJob.IDCutOutput) QVException(PlotNotInThisBuild("auto cut after ID-cut output"));
+      position = pitchDown * down + g->ObjectVOrigin - g->VerticalSpace + g->AutoCutPosition +
+                 static_cast<float>(0.2834645711530851);
+    }
+    SendRow(37, 0, ConvPlotUnit(position));
+  }
+  const float originX = GetPlotterOriginH(), originY = GetPlotterOriginV();
+  if (IsGlobalValueTrotecHPGL()) {
+    Check(PlotTextOut(FormatCommand(4, 0.0, 0.0), 0));
+    Check(PlotTextOut(CommandTbl(39), 0));
+  } else if (IsStateHeadMove() && g->HeadMove && !IsGlobalValueTombo() && IsTileLast()) {
+    const bool renewal = g->HeadMoveOriginRenewal && IsStateOriginRenewal();
+    float x = originX + g->HeadMoveWidthAdder;
+    if (std::strcmp(g->HeadMoveWidthType, "<kHeadMoveWidthMaxType>") == 0)
+      x = std::min(x + pitchAcross * across - g->HorizontalSpace + g->ObjectHOrigin, GetPlotterMaxH());
+    if (renewal) x = originX;
+    float y = originY + g->HeadMoveHeightAdder;
+    if (std::strcmp(g->HeadMoveHeightType, "<kHeadMoveHeightMaxType>") == 0)
+      y = std::min(y + pitchDown * down - g->VerticalSpace + g->ObjectVOrigin, GetPlotterMaxV());
+    SendPoint(x, y);
+    if (renewal) {
+      const float sent = ConvPlotUnit(IsGlobalValueRightBottomOrigin() ? x : y);
+      const float feed = static_cast<float>(sent * GetStepSize() - originY * 0.35277777777777775);
+      if (std::fabs(feed) > 1) SendRow(9, 0, feed);
+    }
+  } else if (IsStateLongXDivisionCut() && g->LongXDivisionCut && g->LongXDivisionCutOriginRenewal) {
+    const float y = std::min(GetPlotterMaxV(), pitchDown * down - g->VerticalSpace + g->ObjectVOrigin + originY +
+                                                   g->LongXDivisionCutWidthAdder);
+    SendPoint(originX, y);
+  }
+}
+
+void PlotPlotCutRange() {
+  ProgressGuard progress;
+  float pitchAcross = 0, pitchDown = 0;
+  Pitches(&pitchAcross, &pitchDown);
+  if (!ReplayCopies(true, pitchAcross, pitchDown)) gPlotJob.CutRangeValid = false;
+}
+
+int32_t PlotFileData(const char* path, uint8_t flag) {
+  FILE* file = nullptr;
+  bool portOpen = false;
+  const int32_t result = QVGuard([&] {
+    if (flag == 1 && !IsGlobalValueJapanese() && !IsModelLaserOutput() && !IsGlobalValueG_Code() &&
+        !IsGlobalValueZRL3c())
+      Check(CheckTavoroPlotter());
+    file = MyOpen(path, "rb");
+    if (file == nullptr) QVException(kQVUnknownErr);
+    std::fseek(file, 0, SEEK_END);
+    const int64_t size = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    Check(PortOpen());
+    portOpen = true;
+    WriteBufferClear();
+    Check(SendStart(1));
+    const bool trotec = IsGlobalValueTrotecHPGL();
+    int64_t sent = 0;
+    bool firstChunk = true;
+    char chunk[512];
+    while (sent < size) {
+      const int32_t percent = static_cast<int32_t>(static_cast<float>(sent) / static_cast<float>(size) * 100.0f);
+      PlotProgressText(flag == 1 ? "<kFilePlotProgressMsg>" : "<kFWUDProgressMsg>", 1, &percent);
+      if (PlotProgressCancelled()) QVException(kQVUserCanceledErr);
+      const int64_t want = (firstChunk && !trotec) ? 1 : std::min<int64_t>(512, size - sent);
+      firstChunk = false;
+      const size_t got = std::fread(chunk, 1, static_cast<size_t>(want), file);
+      if (got < 1) QVException(kQVUnknownErr);
+      size_t length = got;
+      if (trotec) {
+        const char* cr = static_cast<const char*>(std::memchr(chunk, '\r', got));
+        if (cr == nullptr) QVException(kQVUnknownErr);
+        length = static_cast<size_t>(cr - chunk) + 1;
+        std::fseek(file, static_cast<long>(sent + static_cast<int64_t>(length)), SEEK_SET);
+      }
+      Check(PlotDataOut(static_cast<int64_t>(length), chunk, 1));
+      sent += static_cast<int64_t>(length);
+      if (PlotProgressCancelled()) QVException(kQVUserCanceledErr);
+    }
+    Check(PlotDataOut(0, nullptr, 0));
+    Check(SendEnd());
+  });
+  PlotProgressClose();
+  if (portOpen) PortClose();
+  if (file != nullptr) std::fclose(file);
+  return result;
+}
+
+int32_t TilingAutoCut(float position) {
+  if (!IsStateAutoCut() || !IsGlobalValueZRL2c()) return 0;
+  bool portOpen = false;
+  const int32_t result = QVGuard([&] {
+    Check(PortOpen());
+    portOpen = true;
+    WriteBufferClear();
+    Check(PlotDataOut(13, "IN;IP0,0,1,1;", 0));
+    char text[64];
+    const int n = sprintf_loc(text, "JP%.2f;", static_cast<double>(ConvPlotUnit(position + g->AutoCutPosition)));
+    Check(PlotDataOut(n, text, 0));
+    Check(PlotDataOut(3, "JE;", 0));
+  });
+  if (portOpen) PortClose();
+  return result;
+}
+
+float CalcTrotecSpeedCommandValue(float percent) { return percent / 100 * 707000; }
+float CalcTrotecPowerCommandValue(float percent) { return percent * 100; }
+
+bool CalcTheta(float x1, float y1, float x2, float y2, float* angle) {
+  if (x1 == x2 && y1 == y2) return false;
+  float a = std::atan2(y2 - y1, x2 - x1) * -180.0f / 3.1415927f;
+  if (a < 0) a += 360;
+  if (a + 0.001f >= 180) {
+    a -= 180;
+    if (a < 0) a = 0;
+  }
+  *angle = a;
+  return true;
+}
+
+bool IsShorterConstantMoveSizeLimit(float limit, float x1, float y1, float x2, float y2) {
+  return limit > std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+}
+
+void ExtendShortLine(float* x1, float* y1, float* x2, float* y2) {
+  const float limit = 10 / GetStepSize();
+  const float length = std::sqrt((*x2 - *x1) * (*x2 - *x1) + (*y2 - *y1) * (*y2 - *y1));
+  if (!(length < limit) || length == 0) return;
+  const float t = (limit - length) * 0.5f;
+  const float sx = *x1, sy = *y1, ex = *x2, ey = *y2;
+  *x1 = (sx * (length + t) - ex * t) / length;
+  *y1 = (sy * (length + t) - ey * t) / length;
+  *x2 = (ex * (length + t) - sx * t) / length;
+  *y2 = (ey * (length + t) - sy * t) / length;
+}
+
+bool Intersection(float ax, float ay, float bx, float by, float cx, float cy, float dx, float dy, float* x, float* y) {
+  const float denominator = (bx - ax) * (dy - cy) - (by - ay) * (dx - cx);
+  if (denominator == 0) return false;
+  const float t = ((cx - ax) * (dy - cy) - (cy - ay) * (dx - cx)) / denominator;
+  const float u = ((cx - ax) * (by - ay) - (cy - ay) * (bx - ax)) / denominator;
+  if (t < 0 || t > 1 || u < 0 || u > 1) return false;
+  *x = ax + t * (bx - ax);
+  *y = ay + t * (by - ay);
+  return true;
+}
+
+void AvoidOffscaleForDkt(float* sx, float* sy, float* ex, float* ey, bool* rejected) {
+  constexpr float kLeft = -22000, kBottom = -22000, kRight = 542000, kTop = 462000;
+  auto inside = [&](float x, float y) { return x >= kLeft && x <= kRight && y >= kBottom && y <= kTop; };
+  *rejected = false;
+  const bool startIn = inside(*sx, *sy), endIn = inside(*ex, *ey);
+  if (startIn && endIn) return;
+  const float ax = *sx, ay = *sy, bx = *ex, by = *ey;
+  struct Edge {
+    float cx, cy, dx, dy;
+    int side;  // 0 left, 1 right, 2 top, 3 bottom
+  } edges[] = {{kLeft, kBottom, kLeft, kTop, 0},
+               {kRight, kBottom, kRight, kTop, 1},
+               {kLeft, kTop, kRight, kTop, 2},
+               {kLeft, kBottom, kRight, kBottom, 3}};
+  auto beyond = [&](int side, float x, float y) {
+    switch (side) {
+      case 0: return x < kLeft;
+      case 1: return x > kRight;
+      case 2: return y > kTop;
+      default: return y < kBottom;
+    }
+  };
+  bool hit = false;
+  for (const Edge& e : edges) {
+    float x = 0, y = 0;
+    if (!Intersection(ax, ay, bx, by, e.cx, e.cy, e.dx, e.dy, &x, &y)) continue;
+    hit = true;
+    bool replaceStart;
+    if (startIn != endIn)
+      replaceStart = !startIn;
+    else
+      replaceStart = beyond(e.side, ax, ay);
+    if (replaceStart) {
+      *sx = x, *sy = y;
+    } else {
+      *ex = x, *ey = y;
+    }
+  }
+  if (!hit) *rejected = true;
+}
+
+int32_t ReplaySpoolText(const std::string& spool, float offsetX, float offsetY, std::string& out) {
+  return QVGuard([&] {
+    Replay replay;
+    replay.offsetX = offsetX;
+    replay.offsetY = offsetY;
+    const char terminator = Terminator();
+    size_t at = 0;
+    std::string line;
+    while (at < spool.size()) {
+      const size_t stop = spool.find(terminator, at);
+      const size_t length = stop == std::string::npos ? spool.size() - at : stop - at + 1;
+      line.clear();
+      if (!replay.Dispatch(spool.substr(at, length), line)) QVException(kQVUnknownErr);
+      out += line;
+      out += '\n';
+      at += length;
+    }
+  });
+}

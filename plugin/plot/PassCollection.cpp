@@ -1,0 +1,263 @@
+// Work groups and the sort list of one pass.
+#include "plot/PassCollection.h"
+
+#include "entry/Commands.h"
+#include "entry/Exception.h"
+#include "entry/Globals.h"
+#include "entry/Suites.h"
+#include "plot/ArtControl.h"
+#include "plot/ArtSelector.h"
+#include "plot/ArtSort.h"
+#include "plot/Matrix.h"
+#include "plot/PathControl.h"
+#include "plot/PlotJob.h"
+#include "plot/PlotNotInThisBuild.h"
+#include "plot/SettingPredicates.h"
+
+#include <AIArt.h>
+#include <AIRealBezier.h>
+
+#include <cmath>
+
+std::vector<WorkGroupPathSetList> vWorkGroupList;
+
+namespace {
+
+constexpr int32_t kQVNoDataErr = 28692;
+constexpr int32_t kQVCutConditionNameNotFoundErr = 28711;
+
+void Check(int32_t code) {
+  if (code != 0) QVException(code);
+}
+
+const AIRealBezierSuite& Bezier() {
+  if (sAIRealBezier == nullptr) QVException(kSPSuiteNotFoundError);
+  return *static_cast<const AIRealBezierSuite*>(sAIRealBezier);
+}
+
+std::vector<AIPathSegment> Segments(AIArtHandle art) {
+  int32_t count = 0;
+  Check(sAIPath->GetPathSegmentCount(art, &count));
+  std::vector<AIPathSegment> s(static_cast<size_t>(count));
+  if (count > 0) Check(sAIPath->GetPathSegments(art, 0, count, s.data()));
+  return s;
+}
+
+AIRealBezier BezierOf(const std::vector<AIPathSegment>& s, size_t k) {
+  const AIPathSegment& a = s[k];
+  const AIPathSegment& b = s[(k + 1) % s.size()];
+  return AIRealBezier{a.p, a.out, b.in, b.p};
+}
+
+const char* ConditionOf(const char* entryCondition) {
+  if (IsStateMediaOrToolSelectedList()) return entryCondition;
+  if (IsGlobalValueNameSelectCutContionType()) return g->CutConditionName;
+  return nullptr;
+}
+
+bool SortWithChangeCutStart() { return IsModelSort() && g->SortFlg && g->ChangeCutStart; }
+
+// One work group per entry, or one for all, over a table of entries.
+template <class Entry>
+void CollectTable(const AIRealMatrix* matrix, Entry* table, int32_t count) {
+  const bool oneGroup = IsModelMiling() && !IsStateMediaSelectedList();
+  const bool coating = IsModelCoating();
+  const bool perEntry = !oneGroup && (!coating || IsStateMediaOrToolSelectedList());
+  if (IsDesignatedLayerMode() && IsGlobalValueTombo()) QVException(PlotNotInThisBuild("designated-layer marks"));
+  AIArtHandle shared = nullptr;
+  if (!perEntry) Check(CreateWorkGroupOnWorkLayer(&shared));
+  for (int32_t e = count - 1; e >= 0; --e) {
+    Entry& entry = table[e];
+    if (!(entry.on || IsStateTomboCrossCut())) continue;
+    AIArtHandle group = shared;
+    if (perEntry) Check(CreateWorkGroupOnWorkLayer(&group));
+    if (coating) {
+      vWorkGroupList.clear();
+      for (int32_t p = entry.pathCount - 1; p >= 0; --p) vWorkGroupList.push_back({entry.paths[p].art, 0});
+    }
+    for (int32_t p = entry.pathCount - 1; p >= 0; --p) {
+      AIArtHandle art = entry.paths[p].art;
+      if (IsPlotPath(art, matrix)) Check(CopyPathIntoWorkGroup(group, art));
+    }
+    if (coating) vWorkGroupList.clear();
+    if (perEntry) Check(StoreSortList(group, ConditionOf(entry.conditionName), matrix, e));
+  }
+  if (!perEntry) {
+    if (oneGroup)
+      Check(StoreSortList(shared, ConditionOf(nullptr), matrix, -1));
+    else if (IsGlobalValueNameSelectCutContionType())
+      Check(StoreSortList(shared, g->CutConditionName, matrix, 0));
+  }
+}
+
+}  // namespace
+
+int32_t CreateWorkGroupOnWorkLayer(AIArtHandle* group) {
+  return QVGuard([&] {
+    AIArtHandle root = nullptr;
+    Check(sAIArt->GetFirstArtOfLayer(GetWorkLayer(), &root));
+    Check(sAIArt->NewArt(kGroupArt, kPlaceInsideOnTop, root, group));
+  });
+}
+
+int32_t CreateWorkPathOnWorkLayer(AIArtHandle* path) {
+  return QVGuard([&] {
+    AIArtHandle root = nullptr;
+    Check(sAIArt->GetFirstArtOfLayer(GetWorkLayer(), &root));
+    Check(sAIArt->NewArt(kPathArt, kPlaceInsideOnTop, root, path));
+  });
+}
+
+int32_t CopyPathIntoWorkGroup(AIArtHandle group, AIArtHandle art) {
+  return QVGuard([&] {
+    AIArtHandle copy = nullptr;
+    if (!IsModelCoating()) {
+      if (IsModelMiling() && !gPlotJob.IDCutOutput) QVException(PlotNotInThisBuild("milling"));
+      Check(sAIArt->DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
+      return;
+    }
+    auto find = [](AIArtHandle a) -> WorkGroupPathSetList* {
+      for (auto& item : vWorkGroupList)
+        if (item.art == a) return &item;
+      return nullptr;
+    };
+    if (WorkGroupPathSetList* item = find(art); item != nullptr && item->copied) return;
+    AIArtHandle parent = nullptr, grand = nullptr;
+    int16_t parentType = 0, grandType = 0;
+    Check(sAIArt->GetArtParent(art, &parent));
+    if (parent != nullptr) {
+      Check(sAIArt->GetArtType(parent, &parentType));
+      Check(sAIArt->GetArtParent(parent, &grand));
+      if (grand != nullptr) Check(sAIArt->GetArtType(grand, &grandType));
+    }
+    if (parentType == kCompoundPathArt || (parentType == kGroupArt && grandType == kCompoundPathArt)) {
+      AIArtHandle compound = nullptr;
+      Check(sAIArt->NewArt(kCompoundPathArt, kPlaceInsideOnBottom, group, &compound));
+      AIArtHandle child = nullptr;
+      Check(sAIArt->GetArtFirstChild(parent, &child));
+      while (child != nullptr) {
+        int16_t type = 0;
+        Check(sAIArt->GetArtType(child, &type));
+        if (type == kPathArt) {
+          Check(sAIArt->DuplicateArt(child, kPlaceInsideOnBottom, compound, &copy));
+          if (WorkGroupPathSetList* item = find(child)) item->copied = 1;
+        }
+        Check(sAIArt->GetArtSibling(child, &child));
+      }
+      return;
+    }
+    Check(sAIArt->DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
+    if (WorkGroupPathSetList* item = find(art)) item->copied = 1;
+  });
+}
+
+bool IsPlotPath(AIArtHandle art, const AIRealMatrix*) {
+  if (IsStateTomboCrossCut()) QVException(PlotNotInThisBuild("cross cut of reversed marks"));
+  if (IsGlobalValueTombo() && IsTomboArt(art, true)) return false;
+  if (IsStatePlotSeparationTombo() && IsGlobalValueTombo() && g->Tombo.TomboSepAreaCount > 0)
+    QVException(PlotNotInThisBuild("separated mark areas"));
+  return true;
+}
+
+double PathLength(AIArtHandle art) {
+  const std::vector<AIPathSegment> s = Segments(art);
+  AIBoolean closed = false;
+  Check(sAIPath->GetPathClosed(art, &closed));
+  if (s.size() < 2) return 0;
+  const size_t pieces = closed ? s.size() : s.size() - 1;
+  double length = 0;
+  for (size_t k = 0; k < pieces; ++k) {
+    AIRealBezier b = BezierOf(s, k);
+    length += Bezier().BezierLength(&b, 0.01);
+  }
+  return length;
+}
+
+int32_t OptimizeStartSegment(AIArtHandle art, const AIRealMatrix* matrix, int16_t* start) {
+  *start = 0;
+  return QVGuard([&] {
+    AIBoolean closed = false;
+    Check(sAIPath->GetPathClosed(art, &closed));
+    if (!closed) return;
+    const std::vector<AIPathSegment> s = Segments(art);
+    const int16_t n = static_cast<int16_t>(s.size());
+    if (n < 2) return;
+    int16_t best = -1;
+    bool bestStraight = false;
+    double bestLength = 0;
+    for (int16_t k = 0; k < n; ++k) {
+      AIRealBezier current = BezierOf(s, static_cast<size_t>(k));
+      AIRealBezier previous = BezierOf(s, static_cast<size_t>(PreSegmentNumber(k, n)));
+      Bezier().BezierTransform(&current, matrix);
+      Bezier().BezierTransform(&previous, matrix);
+      const double angle = CalcAngleOfBezier(previous, current);
+      if (std::fabs(angle - kPi) < 0.1745329350233078) continue;
+      const bool straight = IsStraightLine(current);
+      const double length = Bezier().BezierLength(&current, 0.01);
+      if (best < 0 || (straight && !bestStraight) || (straight == bestStraight && length > bestLength)) {
+        best = k;
+        bestStraight = straight;
+        bestLength = length;
+      }
+    }
+    if (best < 0) best = 0;
+    *start = IsModelMiling() ? NextSegmentNumber(best, n) : best;
+  });
+}
+
+int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIRealMatrix* matrix, int64_t groupKey) {
+  return QVGuard([&] {
+    if ((conditionName != nullptr && !IsValidCutConditionName(conditionName)) ||
+        (IsModelMiling() && conditionName == nullptr))
+      QVException(kQVCutConditionNameNotFoundErr);
+    if (IsModelMiling() && !gPlotJob.UnprocessedPreview) {
+      float diameter = 0;
+      if (conditionName != nullptr) Check(GetFloatConditionItemValue(conditionName, 0, 9, &diameter));
+      Check(RouterOffset(group, matrix, diameter * 0.5f, IsModelReverseInOutSide() && g->ReverseOffset,
+                         diameter == -1));
+    }
+    if (IsModelCoating() && !gPlotJob.UnprocessedPreview) {
+      int32_t index = -1;
+      Check(ConvertGroupToKIF(group, &index));
+    }
+    const bool sortChangesStart = SortWithChangeCutStart();
+    for (AIArtHandle art = group; art != nullptr;) {
+      AIArtHandle next = nullptr;
+      Check(NextArtInGroup(group, art, &next));
+      int16_t type = 0;
+      Check(sAIArt->GetArtType(art, &type));
+      if (type == kPathArt) {
+        if (!sortChangesStart && IsModelOptimizeCutDirect() && g->OptimizeCutDirect && IsClockwisePathMirrorCare(art))
+          Check(ReverseClosedPath(art));
+        int16_t start = 0;
+        if (!sortChangesStart && IsModelOptimizeStart() && g->OptimizeStart)
+          Check(OptimizeStartSegment(art, matrix, &start));
+        SortData record;
+        record.art = art;
+        record.sortBlock = GetSortBlockNumber(matrix, art);
+        record.groupKey = groupKey;
+        record.startSegment = start;
+        record.length = PathLength(art);
+        record.conditionName = conditionName;
+        sSortData.push_back(record);
+        sNumberOfPath = static_cast<int32_t>(sSortData.size());
+      }
+      art = next;
+    }
+  });
+}
+
+int32_t SetSortData(const AIRealMatrix* matrix) {
+  return QVGuard([&] {
+    sNumberOfPath = 0;
+    sSortData.clear();
+    if (IsGlobalValueLayerList())
+      CollectTable(matrix, g->LayerTable, g->LayerTableCount);
+    else if (IsGlobalValueColorList())
+      CollectTable(matrix, g->ColorTable, g->ColorTableCount);
+    else
+      QVException(PlotNotInThisBuild("tile separation"));
+    if (IsStateTomboCrossCut()) QVException(PlotNotInThisBuild("cross cut of reversed marks"));
+    if (sNumberOfPath == 0 && (!IsStateTomboRectCut() || gPlotJob.CutPreview)) QVException(kQVNoDataErr);
+  });
+}

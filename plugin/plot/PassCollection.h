@@ -1,0 +1,27 @@
+// Collection of one pass's paths: copies of the plotted entries of the layer
+// or colour table go into work groups on the job's work layer, where path
+// processing may change them, and every path of a work group becomes one sort
+// record. The user's artwork is never touched. Not here: the order (ArtSort).
+#pragma once
+
+#include <SPTypes.h>
+
+#include <cstdint>
+#include <vector>
+
+struct WorkGroupPathSetList {
+  AIArtHandle art = nullptr;
+  uint8_t copied = 0;
+};
+// Arts of the table entry being copied on coating models.
+extern std::vector<WorkGroupPathSetList> vWorkGroupList;
+
+int32_t SetSortData(const AIRealMatrix* matrix);
+int32_t CreateWorkGroupOnWorkLayer(AIArtHandle* group);
+int32_t CreateWorkPathOnWorkLayer(AIArtHandle* path);
+int32_t CopyPathIntoWorkGroup(AIArtHandle group, AIArtHandle art);
+int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIRealMatrix* matrix, int64_t groupKey);
+bool IsPlotPath(AIArtHandle art, const AIRealMatrix* matrix);
+int32_t OptimizeStartSegment(AIArtHandle art, const AIRealMatrix* matrix, int16_t* start);
+// Length of a path in points (curves flattened to 0.01).
+double PathLength(AIArtHandle art);

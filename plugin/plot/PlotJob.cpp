@@ -1,0 +1,281 @@
+// The plot job driver and the job state other parts of the pipeline read.
+// Numbers are formatted with the "C" conventions call by call, so the job
+// leaves the process-wide locale alone.
+#include "plot/PlotJob.h"
+
+#include "entry/ErrorAlert.h"
+#include "entry/Exception.h"
+#include "entry/Globals.h"
+#include "entry/Language.h"
+#include "entry/Suites.h"
+#include "plot/ArtControl.h"
+#include "plot/ArtSort.h"
+#include "plot/FileOutput.h"
+#include "plot/JobSend.h"
+#include "plot/Matrix.h"
+#include "plot/OutputEngine.h"
+#include "plot/PlotNotInThisBuild.h"
+#include "plot/SettingPredicates.h"
+#include "plot/SpoolFile.h"
+
+#include <AILayer.h>
+#include <AIUser.h>
+
+#include <cstring>
+#include <string>
+
+PlotJobOptions gPlotJob;
+
+namespace {
+
+constexpr int32_t kQVCutConditionNameNotFoundErr = 28711;
+
+AILayerHandle sWorkLayer = nullptr;
+AIRealPoint sPlotterOrigin{0, 0};
+uint8_t sTileFirst = 1, sTileLast = 1;
+float sTileFeedSize = 0;
+int16_t sCurrentSepArea = 0;
+bool sProgressOpen = false;
+
+void Check(int32_t code) {
+  if (code != 0) QVException(code);
+}
+
+void DeleteWorkLayer() {
+  if (sWorkLayer != nullptr && sAILayer != nullptr) sAILayer->DeleteLayer(sWorkLayer);
+  sWorkLayer = nullptr;
+}
+
+// Undoes the teaching adjustment however the job ends.
+struct TeachingAdjustment {
+  float d = 0;
+  bool applied = false;
+  void Apply() {
+    d = static_cast<float>(56.69291338582678 - g->TeachingOffset);
+    Inset(d);
+    applied = true;
+  }
+  void Inset(float by) {
+    AIRealRect& r = gPlotJob.TomboArea;
+    r.left += by;
+    r.right -= by;
+    r.bottom += by;
+    r.top -= by;
+    g->ObjectHOrigin -= by;
+    g->ObjectVOrigin -= by;
+  }
+  ~TeachingAdjustment() {
+    if (applied) Inset(-d);
+  }
+};
+
+// Settings the pass loop changes for its passes, put back on every path out.
+struct PassSettingsGuard {
+  int32_t reverseType = g->TomboReverseType;
+  int32_t ktSearchType = g->TomboKTSearchType;
+  ~PassSettingsGuard() {
+    g->TomboReverseType = reverseType;
+    g->TomboKTSearchType = ktSearchType;
+  }
+};
+
+// The placed artwork's size, when the plot dialog has not set it.
+struct ObjectSizeGuard {
+  bool computed = false;
+  ObjectSizeGuard() {
+    if (gPlotJob.ObjectWidth > 0 || gPlotJob.ObjectHeight > 0) return;
+    AIRealRect r{};
+    GetPlotArtBounds(&r);
+    gPlotJob.ObjectWidth = static_cast<float>((r.right - r.left) * g->ObjectHScale / 100);
+    gPlotJob.ObjectHeight = static_cast<float>((r.top - r.bottom) * g->ObjectVScale / 100);
+    computed = true;
+  }
+  ~ObjectSizeGuard() {
+    if (computed) gPlotJob.ObjectWidth = gPlotJob.ObjectHeight = 0;
+  }
+};
+
+bool CameraReadsMarks() {
+  if (IsGlobalValueTombo())
+    return g->FreeRM.FreeTomboFound || (g->TomboReverseMode && g->Tombo.TomboReverseEdge) || IsTeachingMode() ||
+           IsDesignatedLayerMode();
+  return g->EdgeDetFlag;
+}
+
+void PassLoop(uint8_t* cancel) {
+  SetTileLast(1);
+  SetTileFirst(1);
+  PassSettingsGuard saved;
+  const bool twoPasses = g->TomboReverseMode && IsGlobalValueTomboTab() &&
+                         (IsModelIDCutReverseTombo() || IsModelCameraOption()) &&
+                         !(g->Tombo.TomboSepAreaCount != 0 && IsStatePlotSeparationTombo());
+  const int32_t passes = twoPasses ? 2 : 1;
+  for (int32_t p = 0; p < passes; ++p) {
+    if (twoPasses) g->TomboReverseType = p;
+    sCurrentSepArea = 1;
+    AIRealMatrix matrix{};
+    AIRealRect bounds{};
+    Check(MakeMatrix(&matrix, &bounds));
+    MakePlotMatrix(&matrix, &bounds, &sPlotterOrigin);
+    if (IsStatePlotSeparationTombo() && IsGlobalValueTombo() && g->Tombo.TomboSepAreaCount > 0)
+      QVException(PlotNotInThisBuild("separated mark areas"));
+    if (IsGlobalValueTrotecHPGL() && IsGlobalValueTombo() && !gPlotJob.FileOutput) {
+      AIRealPoint a{0, 0}, b{0, 0}, c{0, 0};
+      Check(TrotecProcessManualTomboSerch(&a, &b, &c));
+      MakeTrotecTomboCorrectMatrix(matrix, a, b, c);
+    }
+    if (IsModelCoating() && IsGlobalValueTombo() && !gPlotJob.FileOutput && !gPlotJob.CutPreview) {
+      AIRealPoint a{0, 0}, b{0, 0}, c{0, 0};
+      Check(DKTProcessManualTomboSerch(g->TomboDKTSearchType, &a, &b, &c));
+    }
+    const bool rectCut = IsStateTomboRectCut();
+    if (rectCut) {
+      sNumberOfPath = 0;
+    } else {
+      Check(ArtSort(&matrix, cancel));
+      if (*cancel) continue;
+    }
+    const bool paths = sNumberOfPath > 0 && !rectCut;
+    if (paths) Check(ChangeBothSidesCutData(&matrix));
+    Check(OpenSpoolFile());
+    const bool frontOfEdgeMarks =
+        g->TomboReverseMode && g->TomboReverseType == 0 && g->Tombo.TomboReverseEdge && IsGlobalValueZRL3c();
+    if (paths && !frontOfEdgeMarks) Check(MakePlotData(&matrix, cancel));
+    if (!*cancel) Check(PlotArt(&matrix));
+    CloseSpoolFile();
+  }
+  DisposeSortMemory();
+}
+
+}  // namespace
+
+void SetTileFirst(uint8_t flag) { sTileFirst = flag; }
+void SetTileLast(uint8_t flag) { sTileLast = flag; }
+uint8_t IsTileFirst() { return sTileFirst; }
+uint8_t IsTileLast() { return sTileLast; }
+void SetPlotterOrigin(const AIRealPoint& point) { sPlotterOrigin = point; }
+float GetPlotterOriginH() { return static_cast<float>(sPlotterOrigin.h); }
+float GetPlotterOriginV() { return static_cast<float>(sPlotterOrigin.v); }
+AIRealPoint GetPlotterOrigin() { return sPlotterOrigin; }
+AILayerHandle GetWorkLayer() { return sWorkLayer; }
+void SetWorkLayer(AILayerHandle layer) { sWorkLayer = layer; }
+float GetTileFeedSize() { return sTileFeedSize; }
+
+float GetSheetWidth() {
+  if (gPlotJob.SheetWidth > 0) return gPlotJob.SheetWidth;
+  return g != nullptr ? g->InitSheetWidth : 0;
+}
+
+float GetSheetHeight() {
+  if (gPlotJob.SheetHeight > 0) return gPlotJob.SheetHeight;
+  return g != nullptr ? g->InitSheetHeight : 0;
+}
+
+void PlotProgressText(const char* tag, int32_t count, const int32_t* values) {
+  if (sAIUser == nullptr) return;
+  const char* format = Tag2Msg(tag);
+  const std::string expected(static_cast<size_t>(count), 'd');
+  char text[1024];
+  bool formatted = false;
+  if (format != nullptr && FormatHasConversions(format, expected.c_str())) {
+    int n = -1;
+    switch (count) {
+      case 1: n = sprintf_loc(text, format, values[0]); break;
+      case 2: n = sprintf_loc(text, format, values[0], values[1]); break;
+      case 3: n = sprintf_loc(text, format, values[0], values[1], values[2]); break;
+      default: break;
+    }
+    formatted = n >= 0;
+  }
+  if (!formatted) {
+    // A text that does not fit its values is shown as it stands, values after it.
+    std::string plain = format != nullptr ? format : tag;
+    for (int32_t i = 0; i < count; ++i) plain += " " + std::to_string(values[i]);
+    std::snprintf(text, sizeof text, "%s", plain.c_str());
+  }
+  sAIUser->SetProgressText(text);
+  sProgressOpen = true;
+}
+
+void PlotProgressUpdate(int32_t current, int32_t maximum) {
+  if (sAIUser == nullptr) return;
+  sAIUser->UpdateProgress(current, maximum);
+  sProgressOpen = true;
+}
+
+bool PlotProgressCancelled() {
+  AIBoolean cancelled = false;
+  if (sAIUser != nullptr) sAIUser->Cancel(&cancelled);
+  return cancelled;
+}
+
+void PlotProgressClose() {
+  if (sProgressOpen && sAIUser != nullptr) sAIUser->CloseProgress();
+  sProgressOpen = false;
+}
+
+int32_t PlotProc(void* dialog) {
+  if (g == nullptr) return kQVUnknownErr;
+  uint8_t cancel = 0;
+  if (IsGlobalValueNameSelectCutContionType() && g->CutConditionName[0] == '\0') return kQVCutConditionNameNotFoundErr;
+  if (!gPlotJob.CutRangeCheck && !gPlotJob.CutPreview && IsOffscale() && !IsGlobalValueTombo() && !Caution(2))
+    return 0;
+  TeachingAdjustment teaching;
+  if (IsGlobalValueTombo() && IsTeachingMode()) teaching.Apply();
+  if (IsModelCoating() && !gPlotJob.CutPreview && !gPlotJob.FileOutput && !IsStateTrace())
+    return PlotNotInThisBuild("coating unit questions");
+  ObjectSizeGuard objectSize;
+
+  int32_t result = QVGuard([&] {
+    sPlotterOrigin = AIRealPoint{0, 0};
+    AILayerHandle layer = nullptr;
+    Check(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &layer));
+    sWorkLayer = layer;
+    if (gPlotJob.FileOutput) {
+      Check(OpenFileOutFile(dialog));
+      if (IsModelReadSheetSize() && !IsGlobalValueGravoHPGL()) Check(ReadSheetSizeBeforePlot());
+    } else {
+      if (!(IsStateIDAuthenticateTombo() && g->TomboIDAuthenticateMode) && !IsGlobalValueJapanese() &&
+          !IsModelLaserOutput() && !IsGlobalValueG_Code() && !IsGlobalValueZRL3c())
+        Check(CheckTavoroPlotter());
+      if (IsModelFlatBed() || !IsModelRepeatTombo() || !IsGlobalValueTombo()) {
+        if (IsGlobalValueTrotecHPGL())
+          Check(ConnectTrotecLaserProc());
+        else if (IsModelReadSheetSize() && !IsGlobalValueGravoHPGL())
+          Check(ReadSheetSizeBeforePlot());
+      }
+      const int32_t type = GetCutConditionType();
+      if (type == 15 || type == 16) {
+        if (IsGlobalValueLANPortType() && CameraReadsMarks()) {
+          bool ready = false;
+          Check(CheckCameraReady(&ready));
+          if (!ready) QVException(28743);
+        }
+        ClearToolSet();
+        Check(ToolInstConfirm());
+      }
+      if (IsStateTomboCrossCut() && !Caution(32)) QVException(kQVUserCanceledErr);
+    }
+    if (IsGlobalValueTileList())
+      QVException(PlotNotInThisBuild("tile separation"));
+    else
+      PassLoop(&cancel);
+    if (gPlotJob.FileOutput) {
+      // A cancelled job leaves no output file behind.
+      if (cancel)
+        AbortFileOutFile();
+      else
+        Check(CloseFileOutFile());
+    }
+    DeleteWorkLayer();
+    if (cancel) QVException(kQVUserCanceledErr);
+  });
+  if (result != 0) {
+    CloseSpoolFile();
+    AbortFileOutFile();
+    DisposeSortMemory();
+    DeleteWorkLayer();
+    PlotProgressClose();
+  }
+  return result;
+}

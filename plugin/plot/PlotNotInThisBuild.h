@@ -1,0 +1,84 @@
+// Functions of the plot pipeline whose owners come later. Each does exactly
+// what its owner will do for a plain job (one pass, no registration marks, no
+// milling, no coating, file output) and refuses every other setting with
+// kQVFunctionNotSupportErr, so a job never writes wrong bytes silently.
+// Defined in PlotNotInThisBuild.cpp; delete a declaration with its stand-in.
+#pragma once
+
+#include <AIPath.h>
+#include <SPTypes.h>
+
+#include <cstdint>
+#include <string>
+
+// The code and message of a refused setting (also printed on stderr).
+int32_t PlotNotInThisBuild(const char* feature);
+
+// Tool passes of a path.
+int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_t startSegment,
+                             const char* conditionName, int32_t sortIndex);
+
+// Cut-condition commands.
+int32_t MakeCutConditionCommand(const char* conditionName, int32_t pass, std::string& out);
+void ClearCurrentCutCondition();
+bool IsValidCutConditionName(const char* name);
+void ClearToolSet();
+int32_t ToolInstConfirm();
+int32_t GetCutConditionType();
+int32_t GetFloatConditionItemValue(const char* conditionName, int32_t pass, int32_t item, float* value);
+
+// Router offsets and micro joints.
+void ClearMicroJointData();
+int32_t MicroJointCut(const AIRealMatrix* matrix, const AIRealPoint& origin);
+bool IsUpcut(const char* conditionName, int32_t pass);
+int32_t RouterOffset(AIArtHandle group, const AIRealMatrix* matrix, float offset, bool reverse, bool selectOnly);
+int32_t InsertMillingStartPosition(AIArtHandle path, const AIRealMatrix* matrix);
+int32_t InsertMicroJointSegment(AIArtHandle path, const AIRealMatrix* matrix);
+int32_t MakeMicroJointZCommand(const char* conditionName, int32_t pass, bool up);
+int32_t CreateMicroJointPath(const char* conditionName, int32_t pass, AIArtHandle path, const AIRealMatrix* matrix,
+                             bool downCut, int32_t sortIndex);
+
+// Hatching of coating models.
+int32_t ConvertGroupToKIF(AIArtHandle group, int32_t* documentIndex);
+
+// Arc rewrite, frame and tile marks.
+int32_t JoinArcCommand();
+int32_t WriteTileMarkCommand(const AIRealMatrix* matrix, int16_t dialect);
+int32_t WriteFrameCommand(int16_t dialect);
+
+// Registration-mark and job commands.
+int32_t JobIDCommandOut();
+int32_t ZRL3cTomboRecognition(const AIRealMatrix* matrix);
+int32_t PlotTomboRepeatForKTW(short row);
+int32_t PlotHeadMoveTomboRecognition();
+int32_t TrotecProcessManualTomboSerch(AIRealPoint* p0, AIRealPoint* p1, AIRealPoint* p2);
+int32_t GetTomboPatternIDText(char* text, size_t capacity);
+int32_t GetTurnStateOfPatternTombo(int16_t* degrees);
+int32_t GetTagTomboBoundsAndSize(AIRealRect* bounds);
+int32_t GetTomboBoundsAndSize(AIRealRect* bounds);
+bool MatchTomboName(AIArtHandle art, const char* tag);
+
+// Both-sides cut.
+int32_t ChangeBothSidesCutData(const AIRealMatrix* matrix);
+
+// Port layer.
+int32_t PortOpen();
+int32_t PortClose();
+int32_t PortWrite(const char* data, int64_t length);
+int32_t SendStart(int16_t kind);
+int32_t SendEnd();
+
+// Device queries and the coating unit.
+int32_t CheckTavoroPlotter();
+int32_t ConnectTrotecLaserProc();
+int32_t ReadSheetSizeBeforePlot();
+int32_t CheckCameraReady(bool* ready);
+float GetPlotterMaxH();
+float GetPlotterMaxV();
+bool IsInkEmpty();
+bool IsInkLevelLow();
+int32_t DKTProcessManualTomboSerch(int32_t searchType, AIRealPoint* a, AIRealPoint* b, AIRealPoint* c);
+
+// Plot dialog services.
+bool IsOffscale();
+int32_t CalcObjectSize(int16_t kind);

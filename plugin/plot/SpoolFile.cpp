@@ -1,0 +1,296 @@
+// Spool file of one pass: creation in the host's temporary folder, appends,
+// rewinds and deletion, and the path writer that turns each path piece into
+// the dialect's commands. The spool is never held in memory.
+#include "plot/SpoolFile.h"
+
+#include "entry/Exception.h"
+#include "entry/Globals.h"
+#include "entry/Language.h"
+#include "entry/Suites.h"
+#include "plot/ArtSort.h"
+#include "plot/PathControl.h"
+#include "plot/PlotCommand.h"
+#include "plot/PlotJob.h"
+#include "plot/PlotNotInThisBuild.h"
+#include "plot/SettingPredicates.h"
+
+#include <AIArt.h>
+#include <AIFolders.h>
+#include <AITag.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+uint8_t sVCutMode = 0;
+
+namespace {
+
+FILE* sSpoolStream = nullptr;
+std::string sSpoolPath;
+
+void Check(int32_t code) {
+  if (code != 0) QVException(code);
+}
+
+std::string VFormatCommand(short row, va_list args) {
+  const char* format = CommandTbl(row);
+  if (format[0] == '\0') return {};
+  char small[1024];
+  va_list copy;
+  va_copy(copy, args);
+  const int n = vsprintf_loc(small, sizeof small, format, copy);
+  va_end(copy);
+  if (n < 0) return {};
+  if (static_cast<size_t>(n) < sizeof small) return std::string(small, n);
+  std::vector<char> big(static_cast<size_t>(n) + 1);
+  vsprintf_loc(big.data(), big.size(), format, args);
+  return std::string(big.data(), n);
+}
+
+bool HasTag(AIArtHandle art, const char* tag) {
+  const auto* tags = static_cast<const AITagSuite*>(sAITag);
+  return tags != nullptr && tags->TestTag(art, tag) == kNoErr;
+}
+
+}  // namespace
+
+std::string FormatCommand(short row, ...) {
+  va_list args;
+  va_start(args, row);
+  std::string text = VFormatCommand(row, args);
+  va_end(args);
+  return text;
+}
+
+int32_t WriteCommand(short row, ...) {
+  va_list args;
+  va_start(args, row);
+  const std::string text = VFormatCommand(row, args);
+  va_end(args);
+  return WritePlotData(text.data(), static_cast<int64_t>(text.size()));
+}
+
+int32_t OpenSpoolFile() {
+  return QVGuard([&] {
+    CloseSpoolFile();
+    char folder[kPathSize] = {};
+    if (sAIFolders == nullptr || sAIFolders->GetFolderPath(kAITemporaryFolderType, folder, sizeof folder) != kNoErr)
+      QVException(kQVUnknownErr);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string path = std::string(folder) + "/" + kSpoolFileName;
+    FILE* stream = std::fopen(path.c_str(), "w+b");
+    if (stream == nullptr) QVException(kQVUnknownErr);
+    sSpoolStream = stream;
+    sSpoolPath = path;
+  });
+}
+
+int32_t CloseSpoolFile() {
+  if (sSpoolStream != nullptr) {
+    std::fclose(sSpoolStream);
+    sSpoolStream = nullptr;
+    std::remove(sSpoolPath.c_str());
+  }
+  sSpoolPath.clear();
+  return 0;
+}
+
+bool IsSpoolOpen() { return sSpoolStream != nullptr; }
+const std::string& GetSpoolPath() { return sSpoolPath; }
+
+int32_t WritePlotData(const char* text, int64_t length) {
+  if (length <= 0) return 0;
+  if (sSpoolStream == nullptr) return -1;
+  return std::fwrite(text, 1, static_cast<size_t>(length), sSpoolStream) == static_cast<size_t>(length) ? 0 : -1;
+}
+
+int32_t ReadPlotData(char* buffer, int64_t length, int64_t* count) {
+  *count = 0;
+  if (sSpoolStream == nullptr || length <= 0) return -1;
+  const size_t n = std::fread(buffer, 1, static_cast<size_t>(length), sSpoolStream);
+  *count = static_cast<int64_t>(n);
+  return n == 0 ? -1 : 0;
+}
+
+int32_t RewindSpoolFile() {
+  if (sSpoolStream != nullptr) {
+    std::fflush(sSpoolStream);
+    std::rewind(sSpoolStream);
+  }
+  return 0;
+}
+
+int32_t GetSpoolSize(int64_t* size) {
+  *size = 0;
+  if (sSpoolStream == nullptr) return 0;
+  std::fflush(sSpoolStream);
+  std::fseek(sSpoolStream, 0, SEEK_END);
+  *size = std::ftell(sSpoolStream);
+  return 0;
+}
+
+void ChangeSpoolFile(FILE* stream, const std::string& path) {
+  sSpoolStream = stream;
+  sSpoolPath = path;
+}
+
+float GetStepSize() {
+  float step = 0;
+  if (g == nullptr || sscanf_loc(g->StepSize, "%f", &step) != 1) return 0.025f;
+  return step;
+}
+
+float ConvPlotUnit(float points) {
+  return static_cast<float>(points * 0.35277777777777775 / GetStepSize());
+}
+
+int32_t SetSplineResolution() {
+  if (!IsGlobalValueSplineApproximation() || !(IsGlobalValueZRL2c() || IsGlobalValueZRL3c())) return 0;
+  const int32_t type = GetCutConditionType();
+  double value = 0.2;
+  if (type == 7 || type == 10)
+    value = 0.5;
+  else if (IsModelFlatBed())
+    value = 1.0;
+  return WriteCommand(46, value);
+}
+
+int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix* matrix, uint8_t* first,
+                             short firstRow) {
+  return QVGuard([&] {
+    AIPathSegment s0 = segments[0], s1 = segments[1];
+    DrawDataBlock block;
+    int64_t count = 0;
+    const float step = GetStepSize();
+    // A dialect without arc or spline rows gets lines, so no curve is lost.
+    const bool arcs = IsGlobalValueArcApproximation() && CommandTbl(42)[0] != '\0';
+    const bool splines = IsGlobalValueSplineApproximation() && CommandTbl(44)[0] != '\0';
+    if (IsGlobalValueLineApproximation() || sVCutMode || (!arcs && !splines))
+      Check(BezierToLine(s0, s1, *matrix, step, block, count));
+    else if (arcs)
+      Check(BezierToArc(s0, s1, *matrix, step, block, count));
+    else
+      Check(BezierToSpline(s0, s1, *matrix, step, block, count));
+    if (count <= 0) return;
+    const DrawData& e0 = block[0];
+    if (e0.type != kDrawPoint && e0.type != kDrawArc && e0.type != kDrawSpline) QVException(kQVUnknownErr);
+    if (*first) {
+      std::string text = FormatCommand(firstRow, e0.x1, e0.y1);
+      if (e0.type == kDrawArc) text += CommandTbl(32);
+      Check(WritePlotData(text.data(), static_cast<int64_t>(text.size())));
+      *first = 0;
+    }
+    const short lineRow = (sVCutMode && !IsStateTrace()) ? 105 : 6;
+    for (int64_t i = 0; i < count; ++i) {
+      const DrawData& e = block[static_cast<size_t>(i)];
+      switch (e.type) {
+        case kDrawSpline:
+          Check(WriteCommand(32));
+          Check(WriteCommand(44, e.x1, e.y1, e.x2, e.y2, e.x3, e.y3));
+          break;
+        case kDrawArc:
+          Check(WriteCommand(42, static_cast<int>(e.direction), e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4));
+          break;
+        case kDrawPoint:
+          if (i != 0) Check(WriteCommand(lineRow, e.x1, e.y1));
+          break;
+        default:
+          QVException(kQVUnknownErr);
+      }
+    }
+  });
+}
+
+int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t pass, const char* conditionName,
+                           uint8_t continueDown, int32_t sortIndex, AIRealPoint* lastPoint) {
+  AIArtHandle duplicate = nullptr;
+  const int32_t result = QVGuard([&] {
+    Check(sAIArt->DuplicateArt(art, kPlaceAbove, art, &duplicate));
+    AIBoolean closed = false;
+    Check(sAIPath->GetPathClosed(duplicate, &closed));
+    int32_t count = 0;
+    Check(sAIPath->GetPathSegmentCount(duplicate, &count));
+    if (count <= 0) return;
+    AIPathSegment firstSegment{};
+    Check(sAIPath->GetPathSegments(duplicate, 0, 1, &firstSegment));
+
+    const bool upcut = IsUpcut(conditionName, pass);
+    short firstRow = 4;
+    if (pass > 0 && continueDown && lastPoint != nullptr && lastPoint->h == firstSegment.p.h &&
+        lastPoint->v == firstSegment.p.v && upcut == IsUpcut(conditionName, pass - 1) && !sVCutMode)
+      firstRow = 6;
+
+    if (IsModelMiling() && closed) {
+      if (IsStateOffsetJointLength()) Check(InsertMillingStartPosition(duplicate, matrix));
+      if (IsStateMicroJoint()) Check(InsertMicroJointSegment(duplicate, matrix));
+      Check(sAIPath->GetPathSegmentCount(duplicate, &count));
+    }
+
+    std::vector<AIPathSegment> segments(static_cast<size_t>(count));
+    Check(sAIPath->GetPathSegments(duplicate, 0, count, segments.data()));
+    const bool backward = closed && !upcut;
+    uint8_t first = 1;
+    int16_t current = 0;
+    const int16_t n = static_cast<int16_t>(count);
+    for (int32_t k = 0; k < count && (k + 1 != count || closed || count <= 1); ++k) {
+      const int16_t next = backward ? PreSegmentNumber(current, n) : NextSegmentNumber(current, n);
+      AIPathSegment pair[2] = {segments[static_cast<size_t>(current)], segments[static_cast<size_t>(next)]};
+      if (backward) {
+        std::swap(pair[0].in, pair[0].out);
+        std::swap(pair[1].in, pair[1].out);
+      }
+      if (IsStateMicroJoint()) {
+        const uint8_t mark = segments[static_cast<size_t>(current)].corner;
+        if ((upcut && (mark & 0x08)) || (!upcut && (mark & 0x10)))
+          Check(MakeMicroJointZCommand(conditionName, pass, true));
+        else if ((upcut && (mark & 0x10)) || (!upcut && (mark & 0x08)))
+          Check(MakeMicroJointZCommand(conditionName, pass, false));
+      }
+      Check(ApproximationAndPlot(pair, matrix, &first, firstRow));
+      current = next;
+    }
+    if (IsStateMicroJoint() && closed)
+      Check(CreateMicroJointPath(conditionName, pass, duplicate, matrix, !upcut, sortIndex));
+  });
+  if (duplicate != nullptr) sAIArt->DisposeArt(duplicate);
+  return result;
+}
+
+int32_t MakePlotData(const AIRealMatrix* matrix, uint8_t* cancelled) {
+  *cancelled = 0;
+  const int32_t result = QVGuard([&] {
+    ClearCurrentCutCondition();
+    ClearMicroJointData();
+    Check(SetSplineResolution());
+    const int32_t n = sNumberOfPath;
+    for (int32_t j = 0; j < n; ++j) {
+      // One record has no share to show; it counts as done.
+      const int32_t percent = n > 1 ? static_cast<int32_t>(static_cast<float>(j) / static_cast<float>(n - 1) * 100.0f)
+                                    : 100;
+      PlotProgressText("<kMakePlotDataMsg>", 1, &percent);
+      PlotProgressUpdate(j, n > 1 ? n - 1 : 1);
+      if (PlotProgressCancelled()) QVException(kQVUserCanceledErr);
+      const SortData& record = sSortData[static_cast<size_t>(j)];
+      if (HasTag(record.art, "TavoroTrevaniIdCutDummyTag")) continue;
+      Check(MakePlotDataFromPath(matrix, record.art, record.startSegment, record.conditionName, j));
+    }
+    Check(WriteTileMarkCommand(matrix, GetCommandIndex()));
+    Check(WriteFrameCommand(GetCommandIndex()));
+    PlotProgressClose();
+    Check(MicroJointCut(matrix, GetPlotterOrigin()));
+    ClearMicroJointData();
+  });
+  if (result != 0) {
+    ClearMicroJointData();
+    PlotProgressClose();
+  }
+  if (result == kQVUserCanceledErr) {
+    *cancelled = 1;
+    return 0;
+  }
+  return result;
+}

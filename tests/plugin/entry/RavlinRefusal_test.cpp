@@ -1,0 +1,123 @@
+// Commands refused while the preset application runs, found by the real
+// process scan. The "running application" lives in a PID namespace of its
+// own, so the other tests on this machine never see it.
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kArthost = std::string(TRV_BINARY_DIR) + "/bin/arthost";
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string EnglishText(const std::string& tag) {
+    const std::string text = Slurp(std::string(TRV_DATA_DIR) + "/plugin/Language/MacEnglish.tfd");
+    size_t at = text.find(tag + "=");
+    if (at == std::string::npos) return tag;
+    at += tag.size() + 1;
+    return text.substr(at, text.find_first_of("\r\n", at) - at);
+}
+
+// Runs the shell script in a fresh PID and mount namespace (its own /proc),
+// bounded by timeout; returns the exit status, or -1 when it could not run.
+int RunInNamespace(const std::string& script, const std::vector<std::string>& args, const fs::path& log) {
+    std::vector<std::string> all = {"timeout", "60", "unshare", "--pid", "--fork", "--kill-child", "--mount-proc", "sh", "-c",
+                                    script, "sh"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawnp(&pid, "timeout", &fa, nullptr, argv.data(), environ) == 0) {
+        int ws = 0;
+        if (waitpid(pid, &ws, 0) == pid && WIFEXITED(ws)) status = WEXITSTATUS(ws);
+    }
+    posix_spawn_file_actions_destroy(&fa);
+    return status;
+}
+
+class RavlinRefusal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kArthost)) << kArthost << " is not built";
+        // A stand-in for the running application: any program started from a
+        // path inside "Ravlin.app".
+        const fs::path macos = dir_ / "Ravlin.app" / "Contents" / "MacOS";
+        fs::create_directories(macos);
+        fs::create_symlink("/bin/sleep", macos / "Ravlin");
+        ravlin_ = (macos / "Ravlin").string();
+        if (RunInNamespace("exit 0", {}, dir_ / "probe.txt") != 0)
+            GTEST_SKIP() << "no PID namespaces here: " << Slurp(dir_ / "probe.txt");
+    }
+
+    // The alert record of one menu command, with or without the application.
+    std::string Alerts(const std::string& menu, bool ravlinRunning) {
+        const fs::path alerts = dir_ / "alerts.txt";
+        fs::remove(alerts);
+        // The sleeper's own command line names the bundle from its fork on, so
+        // the scan finds it whenever it runs; it ends with the namespace.
+        const std::string script = ravlinRunning ? "\"$1\" 60 & shift; exec \"$@\"" : "shift; exec \"$@\"";
+        const int status = RunInNamespace(
+            script, {ravlin_, kArthost, "--host-version", "29", "--menu", menu, "--alerts", alerts.string()},
+            dir_ / "log.txt");
+        EXPECT_EQ(status, 0) << menu << ": " << Slurp(dir_ / "log.txt");
+        return Slurp(alerts);
+    }
+
+    trvtest::TempHome home_;
+    trvtest::TempDir dir_;
+    std::string ravlin_;
+};
+
+TEST_F(RavlinRefusal, CommandsAreSkippedWhileTheApplicationRunsAndFilePlotAndLauncherStillRun) {
+    const std::string refusal = EnglishText("<kRavlinRunningMsg>");
+    ASSERT_NE(refusal, "<kRavlinRunningMsg>");
+    const struct {
+        const char* menu;
+        bool refused;
+    } cases[] = {
+        {"Trevani About", true},  {"Trevani Setup", true},    {"Trevani Plot", true},
+        {"Trevani Make Layer", true}, {"Trevani FilePlot", false}, {"Trevani Launcher", false},
+    };
+    for (const auto& c : cases) {
+        const std::string alone = Alerts(c.menu, false);
+        const std::string running = Alerts(c.menu, true);
+        EXPECT_EQ(alone.find(refusal), std::string::npos) << c.menu << ": " << alone;
+        if (c.refused) {
+            // Nothing of the command runs: the refusal is the only alert.
+            EXPECT_NE(running.find(refusal), std::string::npos) << c.menu << ": " << running;
+            EXPECT_EQ(running.find('\n'), running.size() - 1) << c.menu << ": " << running;
+        } else {
+            EXPECT_EQ(running, alone) << c.menu;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// Cutting order of the paths of one pass.
+#include "PlotJob_fixture.h"
+#include "plot/ArtSort.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kBand = 141.73228;  // 50 mm
+
+class ArtSortTest : public PlotJobFixture {
+ protected:
+  // Appends a record as the collection does, the block taken from the path.
+  void Add(AIArtHandle art, int64_t group = 0, bool flatBed = false) {
+    const AIRealMatrix m = Identity();
+    SortData r;
+    r.art = art;
+    r.groupKey = group;
+    r.sortBlock = GetSortBlockNumberFor(&m, art, flatBed, false, AIRealPoint{0, 0}, gPlotJob.SheetHeight);
+    sSortData.push_back(r);
+    sNumberOfPath = static_cast<int32_t>(sSortData.size());
+  }
+  std::vector<AIArtHandle> Order() {
+    std::vector<AIArtHandle> arts;
+    for (const SortData& r : sSortData) arts.push_back(r.art);
+    return arts;
+  }
+  void Sort(const ArtSortSettings& s) {
+    const AIRealMatrix m = Identity();
+    uint8_t cancelled = 9;
+    ASSERT_EQ(SortRecords(&m, s, AIRealPoint{0, 0}, &cancelled), 0);
+    EXPECT_EQ(cancelled, 0);
+  }
+  AIArtHandle Line(double x0, double y0, double x1, double y1) { return MakePath({{x0, y0}, {x1, y1}}, false); }
+};
+
+TEST_F(ArtSortTest, OrderTable) {
+  struct Case {
+    const char* name;
+    ArtSortSettings settings;
+    // Lines to add: start, end, group; the expected order by index of addition.
+    std::vector<std::vector<double>> lines;
+    std::vector<int> expected;
+  };
+  const ArtSortSettings roll{true, false, false, false, false};
+  const ArtSortSettings rollEachGroup{true, false, true, false, false};
+  const ArtSortSettings off{false, false, false, false, false};
+  const Case cases[] = {
+      // Starts at the same distance from the head: the earlier record first.
+      {"tie keeps list order", roll, {{100, 0, 110, 0, 0}, {0, 100, 0, 110, 0}}, {0, 1}},
+      {"tie keeps list order reversed", roll, {{0, 100, 0, 110, 0}, {100, 0, 110, 0, 0}}, {0, 1}},
+      // Band 0 from the origin outward, band 1 from the far end back.
+      {"zig-zag bands",
+       roll,
+       {{200, 50, 210, 50, 0}, {10, 500, 20, 500, 0}, {200, 500, 210, 500, 0}, {10, 50, 20, 50, 0}},
+       {3, 1, 2, 0}},
+      // Nearest start first across groups, unless each group is sorted alone.
+      {"nearest first across groups",
+       roll,
+       {{120, 0, 125, 0, 0}, {10, 0, 20, 0, 0}, {1, 0, 5, 0, 1}, {130, 0, 135, 0, 1}},
+       {2, 1, 0, 3}},
+      {"each group stays together",
+       rollEachGroup,
+       {{120, 0, 125, 0, 0}, {10, 0, 20, 0, 0}, {1, 0, 5, 0, 1}, {130, 0, 135, 0, 1}},
+       {1, 0, 3, 2}},  // group 1 starts from where group 0 ended
+      {"sorting off keeps collection order", off, {{120, 0, 125, 0, 0}, {10, 0, 20, 0, 0}}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sSortData.clear();
+    std::vector<AIArtHandle> arts;
+    for (const auto& l : c.lines) {
+      arts.push_back(Line(l[0], l[1], l[2], l[3]));
+      Add(arts.back(), static_cast<int64_t>(l[4]));
+    }
+    Sort(c.settings);
+    std::vector<AIArtHandle> expected;
+    for (int i : c.expected) expected.push_back(arts[static_cast<size_t>(i)]);
+    EXPECT_EQ(Order(), expected);
+  }
+}
+
+TEST_F(ArtSortTest, SortBlockNumbers) {
+  const float height = gPlotJob.SheetHeight;
+  const int64_t v = static_cast<int64_t>(std::trunc(height / static_cast<float>(kBand))) + 1;
+  const struct {
+    double x, y;
+    bool flatBed;
+    int64_t block;
+  } cases[] = {
+      {0, 0, false, 0},
+      {10, kBand + 1, false, 1},                // second cell of band 0
+      {kBand + 1, 0, false, 2 * v},             // odd band counts from the far end
+      {kBand + 1, 3 * kBand + 1, false, 2 * v - 3},
+      {2 * kBand + 1, kBand + 1, false, 2 * v + 1},
+      {10, 100000, false, v - 2},               // beyond the sheet: its last cell
+      {10, -50, false, 0},                      // below the origin: clamped to 0
+      {5000, 5000, true, 0},                    // one band for the whole table
+  };
+  const AIRealMatrix m = Identity();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    AIArtHandle art = Line(c.x, c.y, c.x + 1, c.y);
+    EXPECT_EQ(GetSortBlockNumberFor(&m, art, c.flatBed, false, AIRealPoint{0, 0}, height), c.block);
+  }
+}
+
+TEST_F(ArtSortTest, FlatbedCutsTheInnerShapeBeforeItsOutline) {
+  AIArtHandle outline = MakeSquare(0, 0, 100);  // starts at the head
+  AIArtHandle inner = MakeSquare(40, 40, 20);
+  Add(outline, 0, true);
+  Add(inner, 0, true);
+  Sort(ArtSortSettings{true, false, false, true, false});
+  EXPECT_EQ(Order(), (std::vector<AIArtHandle>{inner, outline}));
+}
+
+TEST_F(ArtSortTest, FlatbedCutsHigherGroupsFirst) {
+  AIArtHandle a = Line(1, 0, 2, 0), b = Line(50, 0, 60, 0), c = Line(5, 0, 6, 0);
+  Add(a, 0, true);
+  Add(b, 2, true);
+  Add(c, 1, true);
+  Sort(ArtSortSettings{true, false, true, true, false});
+  EXPECT_EQ(Order(), (std::vector<AIArtHandle>{b, c, a}));
+}
+
+TEST_F(ArtSortTest, ChangeCutStartMovesStartsTowardTheHead) {
+  // A closed square listed from its far corner, and a line drawn toward the head.
+  AIArtHandle square = MakePath({{20, 20}, {10, 20}, {10, 10}, {20, 10}}, true);
+  AIArtHandle line = Line(60, 0, 25, 0);
+  Add(square);
+  Add(line);
+  Sort(ArtSortSettings{true, true, false, false, false});
+  ASSERT_EQ(Order(), (std::vector<AIArtHandle>{square, line}));
+  EXPECT_EQ(Anchor(square, 0).h, 10);
+  EXPECT_EQ(Anchor(square, 0).v, 10);
+  // The square ends where it started (10,10); the line's start (25,0) is nearer than its end.
+  EXPECT_EQ(Anchor(line, 0).h, 25);
+
+  // One record alone is still turned toward the head.
+  sSortData.clear();
+  AIArtHandle alone = MakePath({{30, 30}, {30, 5}}, false);
+  Add(alone);
+  Sort(ArtSortSettings{true, true, false, false, false});
+  EXPECT_EQ(Anchor(alone, 0).v, 5);
+}
+
+TEST_F(ArtSortTest, CancelKeepsTheOrderReached) {
+  for (int i = 0; i < 3; ++i) Add(Line(100 - 10 * i, 0, 101 - 10 * i, 0));
+  const std::vector<AIArtHandle> before = Order();
+  host_->setCancelRequested(true);
+  const AIRealMatrix m = Identity();
+  uint8_t cancelled = 0;
+  EXPECT_EQ(SortRecords(&m, ArtSortSettings{true, false, false, false, false}, AIRealPoint{0, 0}, &cancelled), 0);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(Order(), before);
+}
+
+}  // namespace

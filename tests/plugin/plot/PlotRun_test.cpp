@@ -1,0 +1,110 @@
+// The development runner from an SVG document to a plot file, checked with
+// outside readers where one exists (hp2xx for HP-GL).
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path kRunner = std::filesystem::path(TRV_BINARY_DIR) / "bin" / "trevani-plotrun";
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class PlotRunTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kRunner)) GTEST_SKIP() << "build the trevani-plotrun target first";
+    out_ = home_.path() / "o.dat";
+  }
+  // The runner's exit status, its stderr in log_.
+  int Run(const std::string& document, const std::string& command, const std::filesystem::path& out) {
+    const std::filesystem::path log = home_.path() / "run.log";
+    const std::string line = "timeout 120 '" + kRunner.string() + "' --open '" + document + "' --pref 'Command=" +
+                             command + "' --out '" + out.string() + "' </dev/null >'" + log.string() + "' 2>&1";
+    const int status = std::system(line.c_str());
+    log_ = ReadFile(log);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static std::string Fixture(const std::string& name) { return std::string(TRV_FIXTURES_DIR) + "/" + name; }
+  bool SpoolLeft() const {
+    const std::filesystem::path tmp = home_.path() / "tmp" / "arthost";
+    return std::filesystem::exists(tmp / "TrevaniSpool.tmp") || std::filesystem::exists(tmp / "TrevaniSpool2.tmp");
+  }
+
+  trvtest::TempHome home_;
+  std::filesystem::path out_;
+  std::string log_;
+};
+
+TEST_F(PlotRunTest, RollCutterSquare) {
+  ASSERT_EQ(Run(Fixture("square10.svg"), "<ZRL-IIc>", out_), 0) << log_;
+  EXPECT_FALSE(SpoolLeft());
+  const std::string text = ReadFile(out_);
+  EXPECT_EQ(text.rfind("IN;IP0,0,1,1;", 0), 0u) << text;
+  // The geometry: one pen-up move, draws around the square back to its start, pen up.
+  const std::regex geometry(R"(PU([0-9.]+,[0-9.]+);\n(PD[0-9.]+,[0-9.]+;\n){3}PD([0-9.]+,[0-9.]+);\nPU;\n)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(text, m, geometry)) << text;
+  EXPECT_EQ(m[1].str(), m[3].str());
+  EXPECT_EQ(std::regex_search(m.suffix().first, text.cend(), std::regex("PD[0-9]")), false);
+  // No binary auto-remote or print-and-cut rows on this model.
+  EXPECT_EQ(text.find("GR"), std::string::npos);
+  EXPECT_EQ(text.find("GT"), std::string::npos);
+}
+
+TEST_F(PlotRunTest, HpglSquareReadByHp2xx) {
+  ASSERT_EQ(Run(Fixture("square10.svg"), "<Trotec_HP-GL>", out_), 0) << log_;
+  const std::filesystem::path svg = home_.path() / "o.svg", log = home_.path() / "hp2xx.log";
+  const std::string line = "timeout 60 hp2xx -m svg -f '" + svg.string() + "' '" + out_.string() + "' </dev/null >'" +
+                           log.string() + "' 2>&1";
+  ASSERT_EQ(std::system(line.c_str()), 0) << ReadFile(log);
+  // 10 pt at 0.025 mm per unit is 141.1 units.
+  EXPECT_NE(ReadFile(log).find("Coordinate range: (0, 0) ... (141, 141)"), std::string::npos) << ReadFile(log);
+}
+
+TEST_F(PlotRunTest, GCodeSquareIsOneClosedContour) {
+  ASSERT_EQ(Run(Fixture("square10.svg"), "<G_Code>", out_), 0) << log_;
+  const std::string text = ReadFile(out_);
+  EXPECT_EQ(text.rfind("%\nT1\nG01 X0 Y0\n", 0), 0u) << text;
+  EXPECT_NE(text.find("G04 P1.0\nM30\n%\n"), std::string::npos);
+  // The moves of the job: the start, four sides back to it, then the head move.
+  std::vector<std::string> moves;
+  const std::regex move(R"(G01 X(-?[0-9]+) Y(-?[0-9]+)\n)");
+  for (auto it = std::sregex_iterator(text.begin() + 16, text.end(), move); it != std::sregex_iterator(); ++it)
+    moves.push_back((*it)[1].str() + "," + (*it)[2].str());
+  ASSERT_GE(moves.size(), 5u) << text;
+  EXPECT_EQ(moves[0], moves[4]);
+  for (size_t i = 1; i < 4; ++i) EXPECT_NE(moves[i], moves[0]);
+}
+
+TEST_F(PlotRunTest, NothingToPlot) {
+  EXPECT_EQ(Run(Fixture("plot/empty-layer.svg"), "<ZRL-IIc>", out_), 28692 & 0xff) << log_;
+  EXPECT_NE(log_.find("28692"), std::string::npos) << log_;
+  EXPECT_FALSE(std::filesystem::exists(out_));
+  EXPECT_FALSE(SpoolLeft());
+}
+
+TEST_F(PlotRunTest, UnwritableOutput) {
+  const std::filesystem::path bad = home_.path() / "missing" / "o.dat";
+  EXPECT_EQ(Run(Fixture("square10.svg"), "<ZRL-IIc>", bad), 28682 & 0xff) << log_;
+  EXPECT_FALSE(std::filesystem::exists(bad.parent_path()));
+  EXPECT_FALSE(SpoolLeft());
+}
+
+}  // namespace

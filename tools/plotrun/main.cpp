@@ -1,0 +1,113 @@
+// trevani-plotrun: opens an SVG document in the stand-in host, starts the
+// plug-in linked into this program, seeds its preferences, selects all art,
+// collects it as the plot command does and runs one plot job into a file.
+// The exit status is the plug-in's error code modulo 256 (0 on success); the
+// whole code is printed on stderr.
+#include "entry/ErrorAlert.h"
+#include "entry/Exception.h"
+#include "entry/Globals.h"
+#include "entry/Suites.h"
+#include "plot/ArtControl.h"
+#include "plot/PlotJob.h"
+
+#include <ArtHost.h>
+#include <SPTypes.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: trevani-plotrun --open DOC.svg [--pref Key=Value]... --out FILE\n"
+               "                       [--plugins DIR]\n");
+}
+
+int Finish(int32_t code) {
+  if (code == 0) return 0;
+  std::fprintf(stderr, "trevani-plotrun: plot ended with error %d\n", code);
+  const int status = code & 0xff;
+  return status != 0 ? status : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string open, out, pluginRoot;
+  std::vector<std::string> prefs;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--open" && value(open)) {
+    } else if (a == "--out" && value(out)) {
+    } else if (a == "--plugins" && value(pluginRoot)) {
+    } else if (a == "--pref" && value(v)) {
+      if (v.find('=') == std::string::npos || v.front() == '=') {
+        std::fprintf(stderr, "trevani-plotrun: --pref takes Key=Value, not \"%s\"\n", v.c_str());
+        return 2;
+      }
+      prefs.push_back(v);
+    } else {
+      Usage();
+      return 2;
+    }
+  }
+  if (open.empty() || out.empty()) {
+    Usage();
+    return 2;
+  }
+  out = std::filesystem::absolute(out).lexically_normal().string();
+
+  arthost::Host host;
+  for (const std::string& p : prefs) {
+    const size_t eq = p.find('=');
+    if (host.putPreferenceFromText("Trevani51", p.substr(0, eq), p.substr(eq + 1)) != kNoErr) {
+      std::fprintf(stderr, "trevani-plotrun: cannot store preference %s\n", p.c_str());
+      return 2;
+    }
+  }
+  SPPluginRef plugin = host.addPlugin(arthost::Host::bundleForVersion(29, pluginRoot), PluginMain);
+  if (const SPErr e = host.startup(plugin); e != kNoErr) {
+    std::fprintf(stderr, "trevani-plotrun: the plug-in did not start (error %d)\n", static_cast<int>(e));
+    return Finish(e);
+  }
+  std::string error;
+  if (!host.openDocument(open, error)) {
+    std::fprintf(stderr, "trevani-plotrun: %s\n", error.c_str());
+    host.shutdown(plugin);
+    return 2;
+  }
+  host.selectAll(true);
+
+  // The plot runs as the plot command would, with the suites bound.
+  int32_t code = acquireSuites(host.basicSuite());
+  if (code == 0) {
+    g->PlotSelectedOnly = true;
+    code = MakePathSet();
+    if (code == 0) {
+      gPlotJob.FileOutput = true;
+      host.queueFileDialog(out);
+      code = PlotProc(nullptr);
+      gPlotJob = PlotJobOptions{};
+    }
+    DisposePathHandle();
+    if (code != 0 && code != kQVUserCanceledErr) {
+      char text[1024];
+      ErrorAlertText(code, text, sizeof text);
+      std::fprintf(stderr, "trevani-plotrun: %s\n", text);
+      ErrorAlert(code, false);
+    }
+    releaseSuites(host.basicSuite());
+  }
+  host.shutdown(plugin);
+  return Finish(code);
+}
