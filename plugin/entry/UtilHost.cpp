@@ -4,6 +4,7 @@
 // call through the basic suite kept in Globals, so these work from any caller.
 #include "entry/Globals.h"
 #include "entry/HostVersion.h"
+#include "entry/ScopedSuite.h"
 #include "entry/Utilities.h"
 
 #include "AIRuntime.h"
@@ -19,28 +20,7 @@
 
 namespace {
 
-template <class Suite>
-class ScopedSuite {
-public:
-    ScopedSuite(const char* name, int32_t version) : name_(name), version_(version) {
-        basic_ = g ? static_cast<const SPBasicSuite*>(g->BasicSuite) : nullptr;
-        const void* p = nullptr;
-        if (basic_ && basic_->AcquireSuite(name, version, &p) == kNoErr) suite_ = static_cast<const Suite*>(p);
-    }
-    ~ScopedSuite() {
-        if (suite_) basic_->ReleaseSuite(name_, version_);
-    }
-    ScopedSuite(const ScopedSuite&) = delete;
-    ScopedSuite& operator=(const ScopedSuite&) = delete;
-    const Suite* operator->() const { return suite_; }
-    explicit operator bool() const { return suite_ != nullptr; }
-
-private:
-    const char* name_;
-    int32_t version_;
-    const SPBasicSuite* basic_ = nullptr;
-    const Suite* suite_ = nullptr;
-};
+const SPBasicSuite* HostBasic() { return g ? static_cast<const SPBasicSuite*>(g->BasicSuite) : nullptr; }
 
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -57,7 +37,7 @@ const char* CurrentUILanguage() {
 
 int GetPluginFolderPath(char* out, std::size_t capacity) {
     if (!out || capacity == 0) return kUtilErrGeneral;
-    ScopedSuite<SPPluginsSuite> plugins(kSPPluginsSuite, kSPPluginsSuiteVersion);
+    ScopedSuite<SPPluginsSuite> plugins(HostBasic(), kSPPluginsSuite, kSPPluginsSuiteVersion);
     if (!plugins) return kSPSuiteNotFoundError;
     char bundle[kPathCapacity] = {};
     const SPErr err = plugins->GetPluginFileSpecification(static_cast<SPPluginRef>(g->PluginRef), bundle, sizeof bundle);
@@ -82,7 +62,7 @@ int GetWorkFolderPath(char* out, std::size_t capacity) {
 
 bool GetOSVersionString(char* out, std::size_t capacity) {
     if (!out || capacity == 0) return false;
-    ScopedSuite<AIRuntimeSuite> runtime(kAIRuntimeSuite, kAIRuntimeSuiteVersion);
+    ScopedSuite<AIRuntimeSuite> runtime(HostBasic(), kAIRuntimeSuite, kAIRuntimeSuiteVersion);
     if (!runtime) return false;
     int32_t major = 0, minor = 0, bugfix = 0;
     if (runtime->GetSystemVersion(&major, &minor, &bugfix) != kNoErr) return false;
@@ -96,7 +76,7 @@ bool GetOSVersionString(char* out, std::size_t capacity) {
 
 int GetHostVersionText(char* out, std::size_t capacity) {
     if (!out || capacity == 0) return kUtilErrGeneral;
-    ScopedSuite<AIRuntimeSuite> runtime(kAIRuntimeSuite, kAIRuntimeSuiteVersion);
+    ScopedSuite<AIRuntimeSuite> runtime(HostBasic(), kAIRuntimeSuite, kAIRuntimeSuiteVersion);
     if (!runtime) return kSPSuiteNotFoundError;
     int32_t major = 0, minor = 0, revision = 0;
     if (SPErr err = runtime->GetAppMajorVersion(&major)) return err;
@@ -111,7 +91,7 @@ int GetHostVersionText(char* out, std::size_t capacity) {
 
 int GetUILanguageCode(char* out, std::size_t capacity) {
     if (!out || capacity == 0) return kUtilErrGeneral;
-    ScopedSuite<AIUserSuite> user(kAIUserSuite, kAIUserSuiteVersion);
+    ScopedSuite<AIUserSuite> user(HostBasic(), kAIUserSuite, kAIUserSuiteVersion);
     if (!user) return kSPSuiteNotFoundError;
     char code[64] = {};
     if (SPErr err = user->GetUILanguageCode(code, sizeof code)) return err;

@@ -27,6 +27,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -407,6 +410,27 @@ bool EqualPathGeometry(AIArtHandle a, AIArtHandle b) {
   return true;
 }
 
+// A hash that agrees with EqualPathGeometry: equal geometry, equal hash.
+size_t PathGeometryHash(AIArtHandle art) {
+  int32_t n = 0;
+  Check(Paths().GetPathSegmentCount(art, &n));
+  AIBoolean closed = false;
+  Check(Paths().GetPathClosed(art, &closed));
+  size_t h = std::hash<int32_t>{}(n) ^ (closed ? 0x9e3779b97f4a7c15ull : 0);
+  if (n <= 0) return h;
+  std::vector<AIPathSegment> segments(static_cast<size_t>(n));
+  Check(Paths().GetPathSegments(art, 0, n, segments.data()));
+  auto mix = [&h](AIReal v) {
+    // +0.0 and -0.0 compare equal, so they must hash alike.
+    const double value = v == 0 ? 0.0 : static_cast<double>(v);
+    h ^= std::hash<double>{}(value) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  };
+  for (const AIPathSegment& s : segments) {
+    mix(s.p.h), mix(s.p.v), mix(s.in.h), mix(s.in.v), mix(s.out.h), mix(s.out.v);
+  }
+  return h;
+}
+
 template <class Entry>
 void AppendEntry(Entry*& table, int16_t& count, const Entry& entry) {
   void* block = table;
@@ -622,19 +646,28 @@ int32_t SetPathInfo(int16_t kind) {
 
 int32_t SetRelatePath() {
   return QVGuard([&] {
+    // Colour paths bucketed by geometry, each bucket in table order, so the
+    // first equal one found is the first in the colour table, as a full scan
+    // would find, without comparing every pair of paths.
+    std::unordered_map<size_t, std::vector<std::pair<int16_t, int32_t>>> colourPaths;
+    for (int16_t c = 0; c < g->ColorTableCount; ++c) {
+      const ColorTableFormat& color = g->ColorTable[c];
+      for (int32_t q = 0; q < color.pathCount; ++q)
+        colourPaths[PathGeometryHash(color.paths[q].art)].emplace_back(c, q);
+    }
     for (int16_t l = 0; l < g->LayerTableCount; ++l) {
       LayerTableFormat& layer = g->LayerTable[l];
       for (int32_t p = 0; p < layer.pathCount; ++p) {
         CheckCancel();
-        bool linked = false;
-        for (int16_t c = 0; c < g->ColorTableCount && !linked; ++c) {
-          ColorTableFormat& color = g->ColorTable[c];
-          for (int32_t q = 0; q < color.pathCount && !linked; ++q)
-            if (EqualPathGeometry(layer.paths[p].art, color.paths[q].art)) {
-              layer.paths[p].twin = color.paths[q].art;
-              color.paths[q].twin = layer.paths[p].art;
-              linked = true;
-            }
+        const auto bucket = colourPaths.find(PathGeometryHash(layer.paths[p].art));
+        if (bucket == colourPaths.end()) continue;
+        for (const auto& [c, q] : bucket->second) {
+          PathTableFormat& twin = g->ColorTable[c].paths[q];
+          if (EqualPathGeometry(layer.paths[p].art, twin.art)) {
+            layer.paths[p].twin = twin.art;
+            twin.twin = layer.paths[p].art;
+            break;
+          }
         }
       }
     }

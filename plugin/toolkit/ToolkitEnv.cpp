@@ -5,6 +5,7 @@
 #include "toolkit/ToolkitEnv.h"
 
 #include "entry/Globals.h"
+#include "entry/ScopedSuite.h"
 #include "entry/Suites.h"
 #include "entry/Utilities.h"
 
@@ -46,40 +47,13 @@ const SPBasicSuite* HostBasic() {
     return nullptr;
 }
 
-// One acquisition of a host suite for the length of one call.
-template <typename Suite>
-class HostSuite {
-public:
-    HostSuite(const char* name, int32_t version) : name_(name), version_(version) {
-        const SPBasicSuite* basic = HostBasic();
-        if (!basic || !basic->AcquireSuite) return;
-        const void* p = nullptr;
-        if (basic->AcquireSuite(name, version, &p) == kNoErr && p) {
-            suite_ = static_cast<const Suite*>(p);
-            basic_ = basic;
-        }
-    }
-    ~HostSuite() {
-        if (suite_ && basic_->ReleaseSuite) basic_->ReleaseSuite(name_, version_);
-    }
-    HostSuite(const HostSuite&) = delete;
-    HostSuite& operator=(const HostSuite&) = delete;
-    const Suite* operator->() const { return suite_; }
-    explicit operator bool() const { return suite_ != nullptr; }
-
-private:
-    const char* name_;
-    int32_t version_;
-    const SPBasicSuite* basic_ = nullptr;
-    const Suite* suite_ = nullptr;
-};
 
 bool FileExists(const std::string& path) { return !path.empty() && wxFileName::FileExists(wxString::FromUTF8(path)); }
 
 void Alert(const wxString& text, bool error) {
     const std::string utf8 = text.utf8_string();
     if (gAlertHook) gAlertHook(utf8);
-    HostSuite<AIUserSuite> user(kAIUserSuite, kAIUserSuiteVersion);
+    ScopedSuite<AIUserSuite> user(HostBasic(), kAIUserSuite, kAIUserSuiteVersion);
     if (user && (error ? user->ErrorAlert : user->MessageAlert)) {
         (error ? user->ErrorAlert : user->MessageAlert)(utf8.c_str());
         return;
@@ -140,7 +114,7 @@ void ToolkitCopyOut(const std::string& text, char* out, int32_t maxLength) {
 
 std::string ToolkitBundlePath(ADMPluginRef plugin) {
     if (!gBundleOverride.empty()) return gBundleOverride;
-    HostSuite<SPPluginsSuite> plugins(kSPPluginsSuite, kSPPluginsSuiteVersion);
+    ScopedSuite<SPPluginsSuite> plugins(HostBasic(), kSPPluginsSuite, kSPPluginsSuiteVersion);
     if (!plugins || !plugins->GetPluginFileSpecification) return {};
     char path[kPathCapacity] = {};
     SPPluginRef ref = static_cast<SPPluginRef>(plugin ? plugin : (g ? g->PluginRef : nullptr));
@@ -156,7 +130,7 @@ void ToolkitMessageAlert(const wxString& text) { Alert(text, false); }
 int32_t ToolkitYesNoAlert(const wxString& text) {
     const std::string utf8 = text.utf8_string();
     if (gAlertHook) gAlertHook(utf8);
-    HostSuite<AIUserSuite> user(kAIUserSuite, kAIUserSuiteVersion);
+    ScopedSuite<AIUserSuite> user(HostBasic(), kAIUserSuite, kAIUserSuiteVersion);
     if (user && user->YesNoAlert) {
         AIBoolean yes = false;
         if (user->YesNoAlert(utf8.c_str(), &yes) != kNoErr) return 0;
@@ -168,7 +142,7 @@ int32_t ToolkitYesNoAlert(const wxString& text) {
 }
 
 std::string ToolkitHostLanguageCode() {
-    HostSuite<AIUserSuite> user(kAIUserSuite, kAIUserSuiteVersion);
+    ScopedSuite<AIUserSuite> user(HostBasic(), kAIUserSuite, kAIUserSuiteVersion);
     if (!user || !user->GetUILanguageCode) return "en_US";
     char code[64] = {};
     if (user->GetUILanguageCode(code, sizeof code) != kNoErr) return "en_US";
@@ -251,7 +225,7 @@ wxCursor ToolkitLoadCursor(ADMPluginRef plugin, int32_t id) {
 }
 
 bool ToolkitGetRulerUnits(int32_t* hostUnits) {
-    HostSuite<AIDocumentSuite> document(kAIDocumentSuite, kAIDocumentSuiteVersion);
+    ScopedSuite<AIDocumentSuite> document(HostBasic(), kAIDocumentSuite, kAIDocumentSuiteVersion);
     if (!document || !document->GetDocumentRulerUnits || !hostUnits) return false;
     int16_t units = 0;
     if (document->GetDocumentRulerUnits(&units) != kNoErr) return false;
@@ -260,7 +234,7 @@ bool ToolkitGetRulerUnits(int32_t* hostUnits) {
 }
 
 void ToolkitSetRulerUnits(int32_t hostUnits) {
-    HostSuite<AIDocumentSuite> document(kAIDocumentSuite, kAIDocumentSuiteVersion);
+    ScopedSuite<AIDocumentSuite> document(HostBasic(), kAIDocumentSuite, kAIDocumentSuiteVersion);
     if (document && document->SetDocumentRulerUnits) document->SetDocumentRulerUnits(static_cast<int16_t>(hostUnits));
 }
 
@@ -268,7 +242,7 @@ void ToolkitSetRulerUnits(int32_t hostUnits) {
 void* ToolkitHostMainWindow() { return nullptr; }
 
 std::string ToolkitHostAnswersFilePath() {
-    HostSuite<ArtHostAutomationSuite> automation(kArtHostAutomationSuite, kArtHostAutomationSuiteVersion);
+    ScopedSuite<ArtHostAutomationSuite> automation(HostBasic(), kArtHostAutomationSuite, kArtHostAutomationSuiteVersion);
     if (!automation || !automation->GetAnswersFilePath) return {};
     char path[kPathCapacity] = {};
     if (automation->GetAnswersFilePath(path, sizeof path) != kNoErr) return {};
@@ -276,7 +250,7 @@ std::string ToolkitHostAnswersFilePath() {
 }
 
 std::optional<bool> ToolkitHostIsInteractive() {
-    HostSuite<ArtHostAutomationSuite> automation(kArtHostAutomationSuite, kArtHostAutomationSuiteVersion);
+    ScopedSuite<ArtHostAutomationSuite> automation(HostBasic(), kArtHostAutomationSuite, kArtHostAutomationSuiteVersion);
     if (!automation || !automation->IsInteractive) return std::nullopt;
     bool yes = false;
     if (automation->IsInteractive(&yes) != kNoErr) return std::nullopt;
