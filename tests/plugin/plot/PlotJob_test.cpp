@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,10 @@ class PlotJobTest : public PlotJobFixture {
     EXPECT_EQ(GetWorkLayer(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(TempFolder() / "TrevaniSpool.tmp"));
     EXPECT_TRUE(sSortData.empty());
+    // Nor the half-written output beside the chosen file.
+    const std::string prefix = out_.filename().string() + ".";
+    for (const auto& entry : std::filesystem::directory_iterator(out_.parent_path()))
+      EXPECT_NE(entry.path().filename().string().rfind(prefix, 0), 0u) << entry.path();
   }
   std::filesystem::path out_;
   int32_t layersBefore_ = 0;
@@ -95,6 +100,35 @@ TEST_F(PlotJobTest, CancelKeepsDocumentAndFolderAsTheyWere) {
   EXPECT_EQ(ReadFile(out_), "previous job");
   EXPECT_EQ(Anchor(path, 0).h, first.h);
   EXPECT_EQ(Anchor(path, 0).v, first.v);
+}
+
+TEST_F(PlotJobTest, CancelWhileSortingLeavesNothingAndTheDocumentAlone) {
+  std::string error;
+  ASSERT_TRUE(host_->openDocument(std::string(TRV_FIXTURES_DIR) + "/plot/two-squares.svg", error)) << error;
+  host_->selectAll(true);
+  g->ChangeCutStart = true;  // the sort would turn the starts of the copies
+  std::vector<AIRealPoint> before;
+  for (AIArtHandle art = nullptr;;) {
+    if (art == nullptr)
+      ASSERT_EQ(sAIArt->GetArtFirstChild(Root(0), &art), kNoErr);
+    else
+      ASSERT_EQ(sAIArt->GetArtSibling(art, &art), kNoErr);
+    if (art == nullptr) break;
+    before.push_back(Anchor(art, 0));
+  }
+  ASSERT_EQ(before.size(), 2u);
+  host_->queueFileDialog(out_.string());
+  EXPECT_EQ(Run(true), 28679);
+  ExpectNothingLeft();
+  EXPECT_FALSE(std::filesystem::exists(out_));
+  AIArtHandle art = nullptr;
+  ASSERT_EQ(sAIArt->GetArtFirstChild(Root(0), &art), kNoErr);
+  for (const AIRealPoint& p : before) {
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(Anchor(art, 0).h, p.h);
+    EXPECT_EQ(Anchor(art, 0).v, p.v);
+    ASSERT_EQ(sAIArt->GetArtSibling(art, &art), kNoErr);
+  }
 }
 
 TEST_F(PlotJobTest, SettingsOfLaterWorkAreRefusedNotWrittenWrong) {

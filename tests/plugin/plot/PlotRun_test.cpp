@@ -68,6 +68,38 @@ TEST_F(PlotRunTest, RollCutterSquare) {
   EXPECT_EQ(text.find("GT"), std::string::npos);
 }
 
+// The whole file of the square in each dialect, row by row of the command
+// table: header, one pen-up move, four draws back to the start, pen up, the
+// copy terminator, then the head move and the dialect's end.
+TEST_F(PlotRunTest, SquareInEveryDialect) {
+  const struct {
+    const char* dialect;
+    std::string bytes;
+  } cases[] = {
+      {"<ZRL-IIc>",
+       "IN;IP0,0,1,1;ZX3.53;JA0,0;PU4.00,145.11;\nPD4.00,4.00;\nPD145.11,4.00;\nPD145.11,145.11;\nPD4.00,145.11;\n"
+       "PU;\n;PU0.00,541.10;JE;"},
+      {"<ZRL-IIIc>",
+       "IN;IP0,0,1,1;ZX3.53;PU4.00,145.11;\nPD4.00,4.00;\nPD145.11,4.00;\nPD145.11,145.11;\nPD4.00,145.11;\nPU;\n;"
+       "PU0.00,541.10;"},
+      {"<ZRL-Ic>",
+       "=\x03\x03M4.00,145.11\x03\nD4.00,4.00\x03\nD145.11,4.00\x03\nD145.11,145.11\x03\nD4.00,145.11\x03\nO0,0\x03\n"
+       "\x03M0.00,541.10\x03"},
+      {"<Trotec_HP-GL>",
+       "ED3\rED4\rAP\rLC5000\rVL160000\rAV2\rCA0\rCM\rEC\rVS707000\rPU\r\nPA0,141\r\nEC\r\nVS0\rPD\r\nPA0,0\r\n\n"
+       "PA141,0\r\n\nPA141,141\r\n\nPA0,141\r\nVS707000\rPU\r\n\rPU\rPA0,0\rEC\rEO3\rEO4\rEC\r"},
+      {"<G_Code>",
+       "%\nT1\nG01 X0 Y0\n\nF18000.00\n\nG01 X4 Y145\n\n\nG01 X4 Y4\n\n\nG01 X145 Y4\n\n\nG01 X145 Y145\n\n\n"
+       "G01 X4 Y145\n\nF18000.00\n\n\nM09\nG01 X0 Y541\nG04 P1.0\nM30\n%\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialect);
+    ASSERT_EQ(Run(Fixture("square10.svg"), c.dialect, out_), 0) << log_;
+    EXPECT_EQ(ReadFile(out_), c.bytes);
+    EXPECT_FALSE(SpoolLeft());
+  }
+}
+
 TEST_F(PlotRunTest, HpglSquareReadByHp2xx) {
   ASSERT_EQ(Run(Fixture("square10.svg"), "<Trotec_HP-GL>", out_), 0) << log_;
   const std::filesystem::path svg = home_.path() / "o.svg", log = home_.path() / "hp2xx.log";
