@@ -1,8 +1,9 @@
-# trv_add_test(NAME <target> SOURCES <files...> LIBS <libs...> [LABELS <labels>])
+# trv_add_test(NAME <target> SOURCES <files...> LIBS <libs...> [LABELS <labels>] [SERIAL])
 # One GoogleTest executable; its tests are discovered so ctest runs them in parallel.
+# SERIAL runs them alone, for tests whose effects other tests on the machine can see.
 include(GoogleTest)
 function(trv_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_compile_definitions(${T_NAME} PRIVATE
@@ -12,8 +13,12 @@ function(trv_add_test)
     TRV_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
     TRV_PLUGIN_ROOT="${CMAKE_BINARY_DIR}/plugins")
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(serial FALSE)
+  if(T_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300 ENVIRONMENT "${T_ENV}")
+    PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300 ENVIRONMENT "${T_ENV}" RUN_SERIAL ${serial})
 endfunction()

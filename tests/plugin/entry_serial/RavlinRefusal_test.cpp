@@ -1,6 +1,7 @@
 // Commands refused while the preset application runs, found by the real
 // process scan. The "running application" lives in a PID namespace of its
-// own, so the other tests on this machine never see it.
+// own, but the machine-wide process list still shows it, so these tests run
+// alone (see tests/plugin/CMakeLists.txt).
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
