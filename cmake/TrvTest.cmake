@@ -17,8 +17,17 @@ function(trv_add_test)
   if(T_SERIAL)
     set(serial TRUE)
   endif()
-  gtest_discover_tests(${T_NAME}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300 ENVIRONMENT "${T_ENV}" RUN_SERIAL ${serial})
+  # An empty value drops out of the property list and shifts the pairs after
+  # it (RUN_SERIAL became an environment entry), so ENVIRONMENT only when set.
+  if(T_ENV)
+    gtest_discover_tests(${T_NAME}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300 ENVIRONMENT "${T_ENV}" RUN_SERIAL ${serial})
+  else()
+    gtest_discover_tests(${T_NAME}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300 RUN_SERIAL ${serial})
+  endif()
 endfunction()
