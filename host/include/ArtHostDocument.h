@@ -37,7 +37,13 @@ struct ArtData {
 };
 struct ArtRecord {
     ArtData d;
+    // Where the art last stood among its parent's children; walks step from
+    // one sibling to the next, so the hint makes each step constant time.
+    mutable size_t indexHint = 0;
 };
+
+/** The position of `art` among `parent`'s children, or children.size() when absent. */
+size_t childIndex(const ArtRecord* parent, const ArtRecord* art);
 
 struct LayerData {
     bool alive = true;

@@ -63,6 +63,18 @@ static bool isInside(const ArtRecord* art, const ArtRecord* maybeAncestor) {
     return false;
 }
 
+size_t childIndex(const ArtRecord* parent, const ArtRecord* art) {
+    const auto& ch = parent->d.children;
+    const size_t hint = art->indexHint;
+    // The art itself, or one place off after a neighbour was placed or removed.
+    for (size_t i : {hint, hint + 1, hint - 1})
+        if (i < ch.size() && ch[i] == art) return art->indexHint = i;
+    const auto it = std::find(ch.begin(), ch.end(), art);
+    const size_t i = static_cast<size_t>(it - ch.begin());
+    if (i < ch.size()) art->indexHint = i;
+    return i;
+}
+
 bool Document::placeArt(ArtRecord* art, int16_t paintOrder, ArtRecord* ref) {
     ArtRecord* parent = nullptr;
     size_t pos = 0;
@@ -83,10 +95,9 @@ bool Document::placeArt(ArtRecord* art, int16_t paintOrder, ArtRecord* ref) {
     case kPlaceBelow: {
         if (!ref || !ref->d.parent) return false;
         parent = ref->d.parent;
-        auto& ch = parent->d.children;
-        auto it = std::find(ch.begin(), ch.end(), ref);
-        if (it == ch.end()) return false;
-        pos = static_cast<size_t>(it - ch.begin()) + (paintOrder == kPlaceAbove ? 1 : 0);
+        const size_t at = childIndex(parent, ref);
+        if (at == parent->d.children.size()) return false;
+        pos = at + (paintOrder == kPlaceAbove ? 1 : 0);
         break;
     }
     default:
@@ -97,6 +108,7 @@ bool Document::placeArt(ArtRecord* art, int16_t paintOrder, ArtRecord* ref) {
     if (isInside(parent, art)) return false;
     art->d.parent = parent;
     parent->d.children.insert(parent->d.children.begin() + static_cast<std::ptrdiff_t>(pos), art);
+    art->indexHint = pos;
     setLayerDeep(art, parent->d.layer);
     return true;
 }
@@ -104,7 +116,8 @@ bool Document::placeArt(ArtRecord* art, int16_t paintOrder, ArtRecord* ref) {
 void Document::detachArt(ArtRecord* art) {
     if (ArtRecord* p = art->d.parent) {
         auto& ch = p->d.children;
-        ch.erase(std::remove(ch.begin(), ch.end(), art), ch.end());
+        const size_t at = childIndex(p, art);
+        if (at < ch.size()) ch.erase(ch.begin() + static_cast<std::ptrdiff_t>(at));
     }
     art->d.parent = nullptr;
 }
@@ -191,14 +204,18 @@ void Document::restore(const DocumentSnapshot& s) {
     for (size_t i = 0; i < arts_.size(); ++i) {
         if (i < s.arts.size())
             arts_[i]->d = s.arts[i];
-        else
-            arts_[i]->d = ArtData{.alive = false};
+        else {
+            arts_[i]->d = ArtData{};
+            arts_[i]->d.alive = false;
+        }
     }
     for (size_t i = 0; i < layerPool_.size(); ++i) {
         if (i < s.layers.size())
             layerPool_[i]->d = s.layers[i];
-        else
-            layerPool_[i]->d = LayerData{.alive = false};
+        else {
+            layerPool_[i]->d = LayerData{};
+            layerPool_[i]->d.alive = false;
+        }
     }
     order_ = s.order;
     current_ = s.current;

@@ -287,8 +287,9 @@ SPErr sibling(AIArtHandle handle, AIArtHandle* out, int step) {
     *out = nullptr;
     if (!a->d.parent) return kNoErr;
     auto& ch = a->d.parent->d.children;
-    auto it = std::find(ch.begin(), ch.end(), a);
-    long i = static_cast<long>(it - ch.begin()) + step;
+    const size_t at = childIndex(a->d.parent, a);
+    if (at == ch.size()) return kNoErr;
+    const long i = static_cast<long>(at) + step;
     if (i >= 0 && i < static_cast<long>(ch.size())) *out = artHandle(ch[static_cast<size_t>(i)]);
     return kNoErr;
 }
