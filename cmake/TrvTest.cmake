@@ -17,17 +17,44 @@ function(trv_add_test)
   if(T_SERIAL)
     set(serial TRUE)
   endif()
-  # An empty value drops out of the property list and shifts the pairs after
-  # it (RUN_SERIAL became an environment entry), so ENVIRONMENT only when set.
+  set(props LABELS "${T_LABELS}" TIMEOUT 300 RUN_SERIAL ${serial})
+  # An empty value would drop out of the list and shift the pairs after it.
   if(T_ENV)
-    gtest_discover_tests(${T_NAME}
-      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300 ENVIRONMENT "${T_ENV}" RUN_SERIAL ${serial})
-  else()
-    gtest_discover_tests(${T_NAME}
-      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300 RUN_SERIAL ${serial})
+    list(APPEND props ENVIRONMENT "${T_ENV}")
   endif()
+  gtest_discover_tests(${T_NAME}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${props})
+endfunction()
+
+# trv_add_test_folders(PREFIX <prefix> LIBS <libs...> LABELS <label> [ENV <env>] [DEPENDS <targets...>])
+# One test program per folder below the current source folder:
+# <folder>/*.cpp -> <prefix><folder>. Folders named *_serial run their tests
+# alone, for tests whose processes other tests would see.
+function(trv_add_test_folders)
+  cmake_parse_arguments(F "" "PREFIX;LABELS;ENV" "LIBS;DEPENDS" ${ARGN})
+  file(GLOB dirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir ${dirs})
+    if(NOT IS_DIRECTORY ${dir})
+      continue()
+    endif()
+    get_filename_component(sub ${dir} NAME)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+    if(NOT srcs)
+      continue()
+    endif()
+    set(extra "")
+    if(sub MATCHES "_serial$")
+      list(APPEND extra SERIAL)
+    endif()
+    if(F_ENV)
+      list(APPEND extra ENV "${F_ENV}")
+    endif()
+    trv_add_test(NAME ${F_PREFIX}${sub} SOURCES ${srcs} LIBS ${F_LIBS} LABELS ${F_LABELS} ${extra})
+    target_include_directories(${F_PREFIX}${sub} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    if(F_DEPENDS)
+      add_dependencies(${F_PREFIX}${sub} ${F_DEPENDS})
+    endif()
+  endforeach()
 endfunction()
