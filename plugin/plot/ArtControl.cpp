@@ -469,6 +469,20 @@ void DeleteWorkLayer(GHandle& layer) {
   Check(Layers().DeleteLayer(l));
 }
 
+// Frees a table, its copy and its work layer; the layer and colour tables
+// share this shape.
+template <class Entry>
+int32_t DisposeTable(Entry*& table, Entry*& copy, int16_t count, GHandle& workLayer) {
+  return QVGuard([&] {
+    FreePathLists(table, count);
+    MyDisposePtr(table);
+    table = nullptr;
+    MyDisposePtr(copy);
+    copy = nullptr;
+    DeleteWorkLayer(workLayer);
+  });
+}
+
 }  // namespace
 
 void GetNextArt(AIArtHandle* art, uint8_t check) {
@@ -675,25 +689,11 @@ int32_t SetRelatePath() {
 }
 
 int32_t DisposeLayer() {
-  return QVGuard([&] {
-    FreePathLists(g->LayerTable, g->LayerTableCount);
-    MyDisposePtr(g->LayerTable);
-    g->LayerTable = nullptr;
-    MyDisposePtr(g->LayerTableCopy);
-    g->LayerTableCopy = nullptr;
-    DeleteWorkLayer(g->LayerWorkLayer);
-  });
+  return DisposeTable(g->LayerTable, g->LayerTableCopy, g->LayerTableCount, g->LayerWorkLayer);
 }
 
 int32_t DisposeColor() {
-  return QVGuard([&] {
-    FreePathLists(g->ColorTable, g->ColorTableCount);
-    MyDisposePtr(g->ColorTable);
-    g->ColorTable = nullptr;
-    MyDisposePtr(g->ColorTableCopy);
-    g->ColorTableCopy = nullptr;
-    DeleteWorkLayer(g->ColorWorkLayer);
-  });
+  return DisposeTable(g->ColorTable, g->ColorTableCopy, g->ColorTableCount, g->ColorWorkLayer);
 }
 
 int32_t DisposePathHandle() {

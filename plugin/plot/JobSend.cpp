@@ -5,6 +5,7 @@
 #include "entry/Globals.h"
 #include "entry/Language.h"
 #include "plot/ArtSort.h"
+#include "plot/Matrix.h"
 #include "plot/OutputEngine.h"
 #include "plot/PlotCommand.h"
 #include "plot/PlotJob.h"
@@ -17,8 +18,6 @@
 #include <string>
 
 namespace {
-
-constexpr double kMmPerPoint = 0.35277777777777775;
 
 void Check(int32_t code) {
   if (code != 0) QVException(code);

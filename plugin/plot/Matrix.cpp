@@ -396,7 +396,7 @@ void RealPoint2Point(const AIRealPoint& in, AIIntPoint& out) {
 
 float Point2UnitFor(float points, const char* unit) {
   if (unit == nullptr) return points;
-  if (std::strcmp(unit, "<kUnitMm>") == 0) return static_cast<float>(points * 0.35277777777777775);
+  if (std::strcmp(unit, "<kUnitMm>") == 0) return static_cast<float>(points * kMmPerPoint);
   if (std::strcmp(unit, "<kUnitCm>") == 0) return static_cast<float>(points * 0.035277777777777776);
   if (std::strcmp(unit, "<kUnitInch>") == 0) return static_cast<float>(points * 0.013888888888888888);
   return points;

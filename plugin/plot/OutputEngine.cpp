@@ -7,6 +7,7 @@
 #include "entry/Language.h"
 #include "plot/ArtControl.h"
 #include "plot/FileOutput.h"
+#include "plot/Matrix.h"
 #include "plot/PlotCommand.h"
 #include "plot/PlotJob.h"
 #include "plot/PlotNotInThisBuild.h"
@@ -487,7 +488,7 @@ void PlotPlot() {
     SendPoint(x, y);
     if (renewal) {
       const float sent = ConvPlotUnit(IsGlobalValueRightBottomOrigin() ? x : y);
-      const float feed = static_cast<float>(sent * GetStepSize() - originY * 0.35277777777777775);
+      const float feed = static_cast<float>(sent * GetStepSize() - originY * kMmPerPoint);
       if (std::fabs(feed) > 1) SendRow(9, 0, feed);
     }
   } else if (IsStateLongXDivisionCut() && g->LongXDivisionCut && g->LongXDivisionCutOriginRenewal) {

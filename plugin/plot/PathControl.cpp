@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double kMmPerPoint = 0.35277777777777775;
 constexpr double kTwoPi = static_cast<double>(6.2831854820251465f);
 constexpr double kTenthDegree = static_cast<double>(0.0017453293005625407f);
 // Pieces shorter than this in parameter are written as lines rather than

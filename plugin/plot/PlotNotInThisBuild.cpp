@@ -6,6 +6,7 @@
 #include "entry/Globals.h"
 #include "entry/Suites.h"
 #include "plot/ArtSort.h"
+#include "plot/Matrix.h"
 #include "plot/PathControl.h"
 #include "plot/PlotJob.h"
 #include "plot/SettingPredicates.h"
@@ -24,7 +25,7 @@ std::string sSaveCondition;
 bool sHaveSaveCondition = false;
 float sPlotterMaxH = 0, sPlotterMaxV = 0;
 // 51 m, what a plotter that cannot be asked is assumed to take.
-constexpr float kDefaultPlotterMax = static_cast<float>(51000.0 / 0.35277777777777775);
+constexpr float kDefaultPlotterMax = static_cast<float>(51000.0 / kMmPerPoint);
 
 void Check(int32_t code) {
   if (code != 0) QVException(code);

@@ -8,6 +8,7 @@
 #include "entry/Language.h"
 #include "entry/Suites.h"
 #include "plot/ArtSort.h"
+#include "plot/Matrix.h"
 #include "plot/PathControl.h"
 #include "plot/PlotCommand.h"
 #include "plot/PlotJob.h"
@@ -145,7 +146,7 @@ float GetStepSize() {
 }
 
 float ConvPlotUnit(float points) {
-  return static_cast<float>(points * 0.35277777777777775 / GetStepSize());
+  return static_cast<float>(points * kMmPerPoint / GetStepSize());
 }
 
 int32_t SetSplineResolution() {
