@@ -235,7 +235,6 @@ constexpr int32_t kEditModeErr = 28735;
 // The host's refusal to delete the only layer.
 constexpr int32_t kLastLayerErr = SP_FOURCC('!', 'X', 'L', 'L');
 
-void Check(int32_t code) { QVException(code); }
 
 const AIArtSuite& Art() {
   if (sAIArt == nullptr) QVException(kSPSuiteNotFoundError);
@@ -261,19 +260,19 @@ const AITagSuite* Tags() { return static_cast<const AITagSuite*>(sAITag); }
 
 int16_t TypeOf(AIArtHandle art) {
   int16_t type = kUnknownArt;
-  Check(Art().GetArtType(art, &type));
+  QVException(Art().GetArtType(art, &type));
   return type;
 }
 
 bool HasAttr(AIArtHandle art, int32_t mask) {
   int32_t attr = 0;
-  Check(Art().GetArtUserAttr(art, mask, &attr));
+  QVException(Art().GetArtUserAttr(art, mask, &attr));
   return (attr & mask) != 0;
 }
 
 AIArtHandle FirstChild(AIArtHandle art) {
   AIArtHandle child = nullptr;
-  Check(Art().GetArtFirstChild(art, &child));
+  QVException(Art().GetArtFirstChild(art, &child));
   return child;
 }
 
@@ -288,40 +287,40 @@ bool HasTag(AIArtHandle art, const char* name) { return Tags() != nullptr && Tag
 
 bool IsGuide(AIArtHandle path) {
   AIBoolean guide = false;
-  Check(Paths().GetPathGuide(path, &guide));
+  QVException(Paths().GetPathGuide(path, &guide));
   return guide;
 }
 
 AILayerHandle LayerAt(int32_t i) {
   AILayerHandle layer = nullptr;
-  Check(Layers().GetNthLayer(i, &layer));
+  QVException(Layers().GetNthLayer(i, &layer));
   return layer;
 }
 
 int32_t LayerCount() {
   int32_t n = 0;
-  Check(Layers().CountLayers(&n));
+  QVException(Layers().CountLayers(&n));
   return n;
 }
 
 AIArtHandle RootOf(AILayerHandle layer) {
   AIArtHandle root = nullptr;
-  Check(Art().GetFirstArtOfLayer(layer, &root));
+  QVException(Art().GetFirstArtOfLayer(layer, &root));
   return root;
 }
 
 std::vector<AIArtHandle> SetContents(AIArtSet set) {
   size_t n = 0;
-  Check(ArtSets().CountArtSet(set, &n));
+  QVException(ArtSets().CountArtSet(set, &n));
   std::vector<AIArtHandle> arts(n);
-  for (size_t i = 0; i < n; ++i) Check(ArtSets().IndexArtSet(set, i, &arts[i]));
+  for (size_t i = 0; i < n; ++i) QVException(ArtSets().IndexArtSet(set, i, &arts[i]));
   return arts;
 }
 
 // Art matching one query, as a list; the set is released on every way out.
 std::vector<AIArtHandle> Matching(const AIArtSpec& spec) {
   AIArtSet set = nullptr;
-  Check(ArtSets().NewArtSet(&set));
+  QVException(ArtSets().NewArtSet(&set));
   std::vector<AIArtHandle> arts;
   const int32_t code = ArtSets().MatchingArtSet(&spec, 1, set);
   if (code == kNoErr) {
@@ -333,13 +332,13 @@ std::vector<AIArtHandle> Matching(const AIArtSpec& spec) {
     }
   }
   ArtSets().DisposeArtSet(&set);
-  Check(code);
+  QVException(code);
   return arts;
 }
 
 std::vector<AIArtHandle> ArtOfLayer(AILayerHandle layer) {
   AIArtSet set = nullptr;
-  Check(ArtSets().NewArtSet(&set));
+  QVException(ArtSets().NewArtSet(&set));
   std::vector<AIArtHandle> arts;
   const int32_t code = ArtSets().LayerArtSet(layer, set);
   if (code == kNoErr) {
@@ -351,7 +350,7 @@ std::vector<AIArtHandle> ArtOfLayer(AILayerHandle layer) {
     }
   }
   ArtSets().DisposeArtSet(&set);
-  Check(code);
+  QVException(code);
   return arts;
 }
 
@@ -392,17 +391,17 @@ bool SamePoint(const AIRealPoint& a, const AIRealPoint& b) { return a.h == b.h &
 // Paths with the same segments (anchors and handles) and the same closed flag.
 bool EqualPathGeometry(AIArtHandle a, AIArtHandle b) {
   int32_t na = 0, nb = 0;
-  Check(Paths().GetPathSegmentCount(a, &na));
-  Check(Paths().GetPathSegmentCount(b, &nb));
+  QVException(Paths().GetPathSegmentCount(a, &na));
+  QVException(Paths().GetPathSegmentCount(b, &nb));
   if (na != nb) return false;
   AIBoolean ca = false, cb = false;
-  Check(Paths().GetPathClosed(a, &ca));
-  Check(Paths().GetPathClosed(b, &cb));
+  QVException(Paths().GetPathClosed(a, &ca));
+  QVException(Paths().GetPathClosed(b, &cb));
   if (ca != cb) return false;
   std::vector<AIPathSegment> sa(static_cast<size_t>(na)), sb(static_cast<size_t>(nb));
   if (na > 0) {
-    Check(Paths().GetPathSegments(a, 0, na, sa.data()));
-    Check(Paths().GetPathSegments(b, 0, nb, sb.data()));
+    QVException(Paths().GetPathSegments(a, 0, na, sa.data()));
+    QVException(Paths().GetPathSegments(b, 0, nb, sb.data()));
   }
   for (size_t i = 0; i < sa.size(); ++i)
     if (!SamePoint(sa[i].p, sb[i].p) || !SamePoint(sa[i].in, sb[i].in) || !SamePoint(sa[i].out, sb[i].out))
@@ -413,13 +412,13 @@ bool EqualPathGeometry(AIArtHandle a, AIArtHandle b) {
 // A hash that agrees with EqualPathGeometry: equal geometry, equal hash.
 size_t PathGeometryHash(AIArtHandle art) {
   int32_t n = 0;
-  Check(Paths().GetPathSegmentCount(art, &n));
+  QVException(Paths().GetPathSegmentCount(art, &n));
   AIBoolean closed = false;
-  Check(Paths().GetPathClosed(art, &closed));
+  QVException(Paths().GetPathClosed(art, &closed));
   size_t h = std::hash<int32_t>{}(n) ^ (closed ? 0x9e3779b97f4a7c15ull : 0);
   if (n <= 0) return h;
   std::vector<AIPathSegment> segments(static_cast<size_t>(n));
-  Check(Paths().GetPathSegments(art, 0, n, segments.data()));
+  QVException(Paths().GetPathSegments(art, 0, n, segments.data()));
   auto mix = [&h](AIReal v) {
     // +0.0 and -0.0 compare equal, so they must hash alike.
     const double value = v == 0 ? 0.0 : static_cast<double>(v);
@@ -434,7 +433,7 @@ size_t PathGeometryHash(AIArtHandle art) {
 template <class Entry>
 void AppendEntry(Entry*& table, int16_t& count, const Entry& entry) {
   void* block = table;
-  Check(SetMemory(&entry, &block, sizeof(Entry), count));
+  QVException(SetMemory(&entry, &block, sizeof(Entry), count));
   table = static_cast<Entry*>(block);
   ++count;
 }
@@ -442,14 +441,14 @@ void AppendEntry(Entry*& table, int16_t& count, const Entry& entry) {
 template <class Entry>
 void AppendPath(Entry& entry, const PathTableFormat& record) {
   void* block = entry.paths;
-  Check(SetMemory(&record, &block, sizeof(PathTableFormat), entry.pathCount));
+  QVException(SetMemory(&record, &block, sizeof(PathTableFormat), entry.pathCount));
   entry.paths = static_cast<PathTableFormat*>(block);
   ++entry.pathCount;
 }
 
 AIArtHandle NewGroupIn(AILayerHandle layer) {
   AIArtHandle group = nullptr;
-  Check(Art().NewArt(kGroupArt, kPlaceInsideOnBottom, RootOf(layer), &group));
+  QVException(Art().NewArt(kGroupArt, kPlaceInsideOnBottom, RootOf(layer), &group));
   return group;
 }
 
@@ -466,7 +465,7 @@ void DeleteWorkLayer(GHandle& layer) {
   if (layer == nullptr) return;
   AILayerHandle l = static_cast<AILayerHandle>(layer);
   layer = nullptr;
-  Check(Layers().DeleteLayer(l));
+  QVException(Layers().DeleteLayer(l));
 }
 
 // Frees a table, its copy and its work layer; the layer and colour tables
@@ -493,17 +492,17 @@ void GetNextArt(AIArtHandle* art, uint8_t check) {
     if (type == kGroupArt || type == kUnknownArt) next = FirstChild(cur);
     if (next == nullptr) {
       for (AIArtHandle a = cur; a != nullptr;) {
-        Check(Art().GetArtSibling(a, &next));
+        QVException(Art().GetArtSibling(a, &next));
         if (next != nullptr) break;
         AIArtHandle parent = nullptr;
-        Check(Art().GetArtParent(a, &parent));
+        QVException(Art().GetArtParent(a, &parent));
         a = parent;
       }
     }
     cur = next;
     if (cur == nullptr || !check) break;
     uint8_t plottable = 0;
-    Check(CheckArt(cur, &plottable));
+    QVException(CheckArt(cur, &plottable));
     if (plottable) break;
   }
   *art = cur;
@@ -536,7 +535,7 @@ int32_t CheckArt(AIArtHandle art, uint8_t* plottable) {
     if (type != kPathArt && type != kCompoundPathArt) return;
 
     AIPathStyle style{};
-    Check(Styles().GetPathStyle(art, &style));
+    QVException(Styles().GetPathStyle(art, &style));
     if (!style.fillPaint && !style.strokePaint) {
       *plottable = 0;
       return;
@@ -552,21 +551,21 @@ int32_t CheckArt(AIArtHandle art, uint8_t* plottable) {
       return;
     }
     AIBoolean closed = false;
-    Check(Paths().GetPathClosed(art, &closed));
+    QVException(Paths().GetPathClosed(art, &closed));
     if (!sOpenPathCheck || IsModelCoating() || closed) return;
     int32_t n = 0;
-    Check(Paths().GetPathSegmentCount(art, &n));
+    QVException(Paths().GetPathSegmentCount(art, &n));
     if (n >= 2) {
       AIPathSegment first{}, last{};
-      Check(Paths().GetPathSegments(art, 0, 1, &first));
-      Check(Paths().GetPathSegments(art, n - 1, 1, &last));
+      QVException(Paths().GetPathSegments(art, 0, 1, &first));
+      QVException(Paths().GetPathSegments(art, n - 1, 1, &last));
       if (SamePoint(first.p, last.p)) {
         // The ends meet: close the path where it is, no caution.
         first.in = first.p;
         last.out = first.p;
-        Check(Paths().SetPathSegments(art, 0, 1, &first));
-        Check(Paths().SetPathSegments(art, n - 1, 1, &last));
-        Check(Paths().SetPathClosed(art, true));
+        QVException(Paths().SetPathSegments(art, 0, 1, &first));
+        QVException(Paths().SetPathSegments(art, n - 1, 1, &last));
+        QVException(Paths().SetPathClosed(art, true));
         return;
       }
     }
@@ -581,9 +580,9 @@ void FirstEntryOfLayer(uint8_t* first, AILayerHandle layer, AIArtHandle* group) 
   }
   LayerTableFormat entry;
   char title[256] = {};
-  Check(Layers().GetLayerTitle(layer, title, sizeof title));
+  QVException(Layers().GetLayerTitle(layer, title, sizeof title));
   CopyHostText(entry.title, sizeof entry.title, title);
-  Check(Layers().GetLayerColor(layer, &entry.color));
+  QVException(Layers().GetLayerColor(layer, &entry.color));
   entry.on = 1;
   entry.group = NewGroupIn(static_cast<AILayerHandle>(g->LayerWorkLayer));
   AppendEntry(g->LayerTable, g->LayerTableCount, entry);
@@ -593,7 +592,7 @@ void FirstEntryOfLayer(uint8_t* first, AILayerHandle layer, AIArtHandle* group) 
 
 void FirstEntryOfColor(AIArtHandle path, AIArtHandle* group) {
   AIPathStyle style{};
-  Check(Styles().GetPathStyle(path, &style));
+  QVException(Styles().GetPathStyle(path, &style));
   for (int16_t i = 0; i < g->ColorTableCount; ++i) {
     const ColorTableFormat& e = g->ColorTable[i];
     if (e.fillPaint == style.fillPaint && e.strokePaint == style.strokePaint &&
@@ -627,17 +626,17 @@ int32_t SetPathInfo(int16_t kind) {
       AIArtHandle top = art;
       for (;;) {
         AIArtHandle parent = nullptr;
-        Check(Art().GetArtParent(top, &parent));
+        QVException(Art().GetArtParent(top, &parent));
         if (parent == nullptr || parent == root) break;
         top = parent;
       }
       PathTableFormat record;
       record.art = art;
-      Check(Styles().GetPathStyle(art, &record.style));
+      QVException(Styles().GetPathStyle(art, &record.style));
       record.style.stroke.width = 0.001;
-      Check(Styles().SetPathStyle(art, &record.style));
+      QVException(Styles().SetPathStyle(art, &record.style));
       AIRealRect bounds{};
-      Check(Art().GetArtBounds(art, &bounds));
+      QVException(Art().GetArtBounds(art, &bounds));
       record.left = static_cast<float>(bounds.left);
       record.top = static_cast<float>(bounds.top);
       record.opacity = 1;  // the stand-in host draws every art opaque and normally blended
@@ -710,19 +709,19 @@ int32_t UnlockDocument() {
     for (int32_t i = 0; i < n; ++i) {
       AILayerHandle layer = LayerAt(i);
       AIBoolean editable = true;
-      Check(Layers().GetLayerEditable(layer, &editable));
+      QVException(Layers().GetLayerEditable(layer, &editable));
       if (editable) continue;
       const int32_t code = Layers().SetLayerEditable(layer, true);
-      Check(code == kBadParameterErr ? kEditModeErr : code);
+      QVException(code == kBadParameterErr ? kEditModeErr : code);
     }
     for (AIArtHandle art : Matching(AIArtSpec{kAnyArtType, kArtLocked, kArtLocked})) {
       AILayerHandle layer = nullptr;
-      Check(Art().GetLayerOfArt(art, &layer));
+      QVException(Art().GetLayerOfArt(art, &layer));
       AIBoolean visible = true;
-      if (layer != nullptr) Check(Layers().GetLayerVisible(layer, &visible));
-      if (!visible) Check(Layers().SetLayerVisible(layer, true));
-      Check(Art().SetArtUserAttr(art, kArtLocked, 0));
-      if (!visible) Check(Layers().SetLayerVisible(layer, false));
+      if (layer != nullptr) QVException(Layers().GetLayerVisible(layer, &visible));
+      if (!visible) QVException(Layers().SetLayerVisible(layer, true));
+      QVException(Art().SetArtUserAttr(art, kArtLocked, 0));
+      if (!visible) QVException(Layers().SetLayerVisible(layer, false));
     }
   });
 }
@@ -733,11 +732,11 @@ int32_t VisibleDocument() {
     for (int32_t i = 0; i < n; ++i) {
       AILayerHandle layer = LayerAt(i);
       AIBoolean visible = true;
-      Check(Layers().GetLayerVisible(layer, &visible));
-      if (!visible) Check(Layers().SetLayerVisible(layer, true));
+      QVException(Layers().GetLayerVisible(layer, &visible));
+      if (!visible) QVException(Layers().SetLayerVisible(layer, true));
     }
     for (AIArtHandle art : Matching(AIArtSpec{kAnyArtType, kArtHidden, kArtHidden}))
-      Check(Art().SetArtUserAttr(art, kArtHidden, 0));
+      QVException(Art().SetArtUserAttr(art, kArtHidden, 0));
   });
 }
 
@@ -746,16 +745,16 @@ int32_t DeleteInvisibleLayer() {
     for (int32_t i = LayerCount() - 1; i >= 0; --i) {
       AILayerHandle layer = LayerAt(i);
       AIBoolean visible = true;
-      Check(Layers().GetLayerVisible(layer, &visible));
+      QVException(Layers().GetLayerVisible(layer, &visible));
       if (visible) continue;
       int32_t code = Layers().DeleteLayer(layer);
       // The only layer cannot go: give the document a new one first.
       if (code != kNoErr && (code == kLastLayerErr || LayerCount() == 1)) {
         AILayerHandle fresh = nullptr;
-        Check(Layers().InsertLayer(nullptr, kPlaceAboveAll, &fresh));
+        QVException(Layers().InsertLayer(nullptr, kPlaceAboveAll, &fresh));
         code = Layers().DeleteLayer(layer);
       }
-      Check(code);
+      QVException(code);
     }
   });
 }
@@ -766,7 +765,7 @@ int32_t SelectArtInLayer(AILayerHandle layer) {
       AIBoolean valid = false;
       Art().ValidArt(art, &valid);
       if (valid && !HasAttr(art, kArtLocked) && !HasAttr(art, kArtHidden))
-        Check(Art().SetArtUserAttr(art, kArtSelected, kArtSelected));
+        QVException(Art().SetArtUserAttr(art, kArtSelected, kArtSelected));
     }
   });
 }
@@ -775,15 +774,15 @@ int32_t MakePathSet() {
   return QVGuard([&] {
     if (g == nullptr) QVException(kQVUnknownErr);
     ProgressScope progress;
-    Check(UnlockDocument());
-    Check(g->DispLayerOnly ? DeleteInvisibleLayer() : VisibleDocument());
+    QVException(UnlockDocument());
+    QVException(g->DispLayerOnly ? DeleteInvisibleLayer() : VisibleDocument());
 
     const bool selectedOnly = g->PlotSelectedOnly;
-    Check(ExpandArtStyle(selectedOnly));
-    for (int32_t expanded = 1; expanded != 0;) Check(ExpandPluginArt(selectedOnly, &expanded));
-    Check(ExpandArtStyle(selectedOnly));
-    Check(OutlineOfText(selectedOnly));
-    Check(ClippingManagement(selectedOnly));
+    QVException(ExpandArtStyle(selectedOnly));
+    for (int32_t expanded = 1; expanded != 0;) QVException(ExpandPluginArt(selectedOnly, &expanded));
+    QVException(ExpandArtStyle(selectedOnly));
+    QVException(OutlineOfText(selectedOnly));
+    QVException(ClippingManagement(selectedOnly));
 
     sOpenPathCheck = g->OpenPath;
     sLineWidthCheck = g->LineWidth;
@@ -792,9 +791,9 @@ int32_t MakePathSet() {
     g->ColorTableCount = 0;
 
     AILayerHandle layerWork = nullptr, colorWork = nullptr;
-    Check(Layers().InsertLayer(nullptr, kPlaceBelowAll, &layerWork));
+    QVException(Layers().InsertLayer(nullptr, kPlaceBelowAll, &layerWork));
     g->LayerWorkLayer = layerWork;
-    Check(Layers().InsertLayer(nullptr, kPlaceBelowAll, &colorWork));
+    QVException(Layers().InsertLayer(nullptr, kPlaceBelowAll, &colorWork));
     g->ColorWorkLayer = colorWork;
 
     ProgressStep(0);
@@ -803,26 +802,26 @@ int32_t MakePathSet() {
       uint8_t first = 1;
       if (g->DispLayerOnly) {
         AIBoolean visible = true;
-        Check(Layers().GetLayerVisible(layer, &visible));
+        QVException(Layers().GetLayerVisible(layer, &visible));
         if (!visible) continue;
       }
       AIArtHandle art = RootOf(layer);
       uint8_t unused = 0;
-      Check(CheckArt(art, &unused));
+      QVException(CheckArt(art, &unused));
       while (art != nullptr) {
         CheckCancel();
         const int16_t type = TypeOf(art);
         if (type == kPathArt || type == kCompoundPathArt) {
           AIArtHandle group = nullptr, copy = nullptr;
           FirstEntryOfLayer(&first, layer, &group);
-          Check(Art().DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
-          Check(Art().SetArtUserAttr(copy, kArtHidden, 0));
+          QVException(Art().DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
+          QVException(Art().SetArtUserAttr(copy, kArtHidden, 0));
           if (type == kPathArt) {
             AIPathStyle style{};
-            Check(Styles().GetPathStyle(copy, &style));
+            QVException(Styles().GetPathStyle(copy, &style));
             if (style.clip) {
               style.clip = false;
-              Check(Styles().SetPathStyle(copy, &style));
+              QVException(Styles().SetPathStyle(copy, &style));
             }
           }
         }
@@ -845,19 +844,19 @@ int32_t MakePathSet() {
       if (source != nullptr) {
         AIArtHandle group = nullptr, copy = nullptr;
         FirstEntryOfColor(source, &group);
-        Check(Art().DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
+        QVException(Art().DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
       }
       GetNextArt(&art, 0);
     }
 
     ProgressStep(2);
-    Check(SetPathInfo(1));
+    QVException(SetPathInfo(1));
     ProgressStep(3);
-    Check(SetPathInfo(0));
+    QVException(SetPathInfo(0));
     ProgressStep(4);
-    Check(SetRelatePath());
+    QVException(SetRelatePath());
     ProgressStep(5);
-    Check(DeselectAll());
+    QVException(DeselectAll());
   });
 }
 
@@ -866,20 +865,20 @@ namespace {
 // A closed path of four corner points, stroked in full gray, without fill.
 void AddTestShape(AIArtHandle group, const AIRealPoint (&p)[4]) {
   AIArtHandle path = nullptr;
-  Check(Art().NewArt(kPathArt, kPlaceInsideOnTop, group, &path));
+  QVException(Art().NewArt(kPathArt, kPlaceInsideOnTop, group, &path));
   AIPathSegment segments[4];
   for (int i = 0; i < 4; ++i) segments[i] = AIPathSegment{p[i], p[i], p[i], 1};
-  Check(Paths().InsertPathSegments(path, 0, 4, segments));
-  Check(Paths().SetPathClosed(path, true));
+  QVException(Paths().InsertPathSegments(path, 0, 4, segments));
+  QVException(Paths().SetPathClosed(path, true));
   AIPathStyle style{};
-  Check(Styles().GetPathStyle(path, &style));
+  QVException(Styles().GetPathStyle(path, &style));
   style.fillPaint = false;
   style.strokePaint = true;
   style.stroke.color = AIColor{};
   style.stroke.color.kind = kGrayColor;
   style.stroke.color.c.g.gray = 1.0;
   style.stroke.width = 1.0;
-  Check(Styles().SetPathStyle(path, &style));
+  QVException(Styles().SetPathStyle(path, &style));
 }
 
 }  // namespace
@@ -891,12 +890,12 @@ int32_t MakeTestPlotPath(uint8_t direction) {
     g->LayerTableCount = 0;
     g->ColorTableCount = 0;
     AILayerHandle work = nullptr;
-    Check(Layers().InsertLayer(nullptr, kPlaceBelowAll, &work));
+    QVException(Layers().InsertLayer(nullptr, kPlaceBelowAll, &work));
     g->LayerWorkLayer = work;
 
     LayerTableFormat entry;
     CopyBounded(entry.title, sizeof entry.title, "TestPlot");
-    Check(Layers().GetLayerColor(work, &entry.color));
+    QVException(Layers().GetLayerColor(work, &entry.color));
     entry.on = 1;
     entry.group = NewGroupIn(work);
     AppendEntry(g->LayerTable, g->LayerTableCount, entry);
@@ -912,6 +911,6 @@ int32_t MakeTestPlotPath(uint8_t direction) {
       AddTestShape(entry.group, {{0, 0}, {0, -size}, {1, -size}, {1, 0}});
       AddTestShape(entry.group, {{pitch, 0}, {pitch, -size}, {pitch + 1, -size}, {pitch + 1, 0}});
     }
-    Check(SetPathInfo(1));
+    QVException(SetPathInfo(1));
   });
 }

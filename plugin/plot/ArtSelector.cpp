@@ -10,7 +10,6 @@
 
 namespace {
 
-void Check(int32_t code) { QVException(code); }
 
 const AIArtSuite& Art() {
   if (sAIArt == nullptr) QVException(kSPSuiteNotFoundError);
@@ -28,11 +27,11 @@ void NewFilledSet(AIArtSet* artSet, int32_t* count, Fill fill) {
   *artSet = nullptr;
   *count = 0;
   AIArtSet set = nullptr;
-  Check(ArtSets().NewArtSet(&set));
+  QVException(ArtSets().NewArtSet(&set));
   try {
-    Check(fill(set));
+    QVException(fill(set));
     size_t n = 0;
-    Check(ArtSets().CountArtSet(set, &n));
+    QVException(ArtSets().CountArtSet(set, &n));
     *artSet = set;
     *count = static_cast<int32_t>(n);
   } catch (...) {
@@ -43,15 +42,15 @@ void NewFilledSet(AIArtSet* artSet, int32_t* count, Fill fill) {
 
 std::vector<AIArtHandle> Elements(AIArtSet set) {
   size_t n = 0;
-  Check(ArtSets().CountArtSet(set, &n));
+  QVException(ArtSets().CountArtSet(set, &n));
   std::vector<AIArtHandle> arts(n);
-  for (size_t i = 0; i < n; ++i) Check(ArtSets().IndexArtSet(set, i, &arts[i]));
+  for (size_t i = 0; i < n; ++i) QVException(ArtSets().IndexArtSet(set, i, &arts[i]));
   return arts;
 }
 
 bool HasAttr(AIArtHandle art, int32_t mask) {
   int32_t attr = 0;
-  Check(Art().GetArtUserAttr(art, mask, &attr));
+  QVException(Art().GetArtUserAttr(art, mask, &attr));
   return (attr & mask) != 0;
 }
 
@@ -65,18 +64,18 @@ void CollectVector(std::vector<AIArtHandle>& out, int32_t (*query)(AIArtSet*, in
   out.clear();
   AIArtSet set = nullptr;
   int32_t count = 0;
-  Check(query(&set, &count));
+  QVException(query(&set, &count));
   try {
     for (AIArtHandle art : Elements(set)) {
       AIArtHandle parent = nullptr;
-      Check(Art().GetArtParent(art, &parent));
+      QVException(Art().GetArtParent(art, &parent));
       if (parent != nullptr) out.push_back(art);
     }
   } catch (...) {
     ArtSets().DisposeArtSet(&set);
     throw;
   }
-  Check(ArtSets().DisposeArtSet(&set));
+  QVException(ArtSets().DisposeArtSet(&set));
 }
 
 }  // namespace
@@ -113,9 +112,9 @@ int32_t GetSelectedCompound(AIArtSet* artSet, int32_t* count) {
       if (const int32_t code = ArtSets().MatchingArtSet(&spec, 1, s)) return code;
       for (AIArtHandle compound : Elements(s)) {
         AIArtHandle first = nullptr;
-        Check(Art().GetArtFirstChild(compound, &first));
+        QVException(Art().GetArtFirstChild(compound, &first));
         if (first == nullptr || !IsValid(first) || !HasAttr(first, kArtSelected))
-          Check(ArtSets().RemoveArtFromArtSet(s, compound));
+          QVException(ArtSets().RemoveArtFromArtSet(s, compound));
       }
       return 0;
     });
@@ -124,7 +123,7 @@ int32_t GetSelectedCompound(AIArtSet* artSet, int32_t* count) {
 
 int32_t DisposeArtSet(AIArtSet* artSet) {
   return QVGuard([&] {
-    if (artSet != nullptr && *artSet != nullptr) Check(ArtSets().DisposeArtSet(artSet));
+    if (artSet != nullptr && *artSet != nullptr) QVException(ArtSets().DisposeArtSet(artSet));
     if (artSet != nullptr) *artSet = nullptr;
   });
 }
@@ -133,7 +132,7 @@ int32_t DeselectAll() {
   return QVGuard([&] {
     AIArtSet set = nullptr;
     int32_t count = 0;
-    Check(GetSelectedArt(&set, &count));
+    QVException(GetSelectedArt(&set, &count));
     std::vector<AIArtHandle> arts;
     try {
       arts = Elements(set);
@@ -143,14 +142,14 @@ int32_t DeselectAll() {
     }
     // An object that refuses is left as it is; the others are still deselected.
     for (AIArtHandle art : arts) Art().SetArtUserAttr(art, kArtSelected, 0);
-    Check(ArtSets().DisposeArtSet(&set));
+    QVException(ArtSets().DisposeArtSet(&set));
   });
 }
 
 int32_t ReselectArt(AIArtSet artSet) {
   return QVGuard([&] {
     for (AIArtHandle art : Elements(artSet))
-      if (IsValid(art) && VisibleArt(art)) Check(Art().SetArtUserAttr(art, kArtSelected, kArtSelected));
+      if (IsValid(art) && VisibleArt(art)) QVException(Art().SetArtUserAttr(art, kArtSelected, kArtSelected));
   });
 }
 
@@ -158,10 +157,10 @@ int32_t RenewalSelectState() {
   return QVGuard([&] {
     if (g != nullptr && g->HostMajorVersion < 9) {
       if (sAINotifier == nullptr) QVException(kSPSuiteNotFoundError);
-      Check(sAINotifier->Notify(kAIArtSelectionChangedNotifier, nullptr));
+      QVException(sAINotifier->Notify(kAIArtSelectionChangedNotifier, nullptr));
     } else {
       if (sAIDocument == nullptr) QVException(kSPSuiteNotFoundError);
-      Check(sAIDocument->RedrawDocument());
+      QVException(sAIDocument->RedrawDocument());
     }
   });
 }
@@ -170,20 +169,20 @@ int32_t NextArtInGroup(AIArtHandle root, AIArtHandle current, AIArtHandle* next)
   return QVGuard([&] {
     *next = nullptr;
     AIArtHandle child = nullptr;
-    Check(Art().GetArtFirstChild(current, &child));
+    QVException(Art().GetArtFirstChild(current, &child));
     if (child != nullptr) {
       *next = child;
       return;
     }
     for (AIArtHandle a = current; a != nullptr && a != root;) {
       AIArtHandle sibling = nullptr;
-      Check(Art().GetArtSibling(a, &sibling));
+      QVException(Art().GetArtSibling(a, &sibling));
       if (sibling != nullptr) {
         *next = sibling;
         return;
       }
       AIArtHandle parent = nullptr;
-      Check(Art().GetArtParent(a, &parent));
+      QVException(Art().GetArtParent(a, &parent));
       a = parent;
     }
   });
@@ -193,9 +192,9 @@ int32_t SetDeepAttr(AIArtHandle art, int32_t attribute, int32_t value) {
   return QVGuard([&] {
     for (AIArtHandle a = art; a != nullptr;) {
       const bool skip = attribute == kArtSelected && HasAttr(a, kArtLocked | kArtHidden);
-      if (!skip) Check(Art().SetArtUserAttr(a, attribute, value));
+      if (!skip) QVException(Art().SetArtUserAttr(a, attribute, value));
       AIArtHandle next = nullptr;
-      Check(NextArtInGroup(art, a, &next));
+      QVException(NextArtInGroup(art, a, &next));
       a = next;
     }
   });
@@ -211,6 +210,6 @@ int32_t GetSelectedPathVector(std::vector<AIArtHandle>& paths) {
 
 int32_t SetVectorArtAttr(const std::vector<AIArtHandle>& arts, int32_t attribute, int32_t value) {
   return QVGuard([&] {
-    for (AIArtHandle art : arts) Check(SetDeepAttr(art, attribute, value));
+    for (AIArtHandle art : arts) QVException(SetDeepAttr(art, attribute, value));
   });
 }

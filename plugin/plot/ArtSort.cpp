@@ -21,25 +21,22 @@ int32_t sNumberOfPath = 0;
 
 namespace {
 
-void Check(int32_t code) {
-  if (code != 0) QVException(code);
-}
 
 bool IsClosed(AIArtHandle art) {
   AIBoolean closed = false;
-  Check(sAIPath->GetPathClosed(art, &closed));
+  QVException(sAIPath->GetPathClosed(art, &closed));
   return closed;
 }
 
 int32_t SegmentCount(AIArtHandle art) {
   int32_t count = 0;
-  Check(sAIPath->GetPathSegmentCount(art, &count));
+  QVException(sAIPath->GetPathSegmentCount(art, &count));
   return count;
 }
 
 AIRealPoint AnchorOf(const AIRealMatrix* matrix, AIArtHandle art, int32_t segment) {
   AIPathSegment s{};
-  Check(sAIPath->GetPathSegments(art, segment, 1, &s));
+  QVException(sAIPath->GetPathSegments(art, segment, 1, &s));
   return MatrixXformPoint(*matrix, s.p);
 }
 
@@ -108,7 +105,7 @@ int32_t ChangeCutStartToShortDistance(const AIRealMatrix* matrix, SortData& reco
     if (count <= 0) return;
     if (IsClosed(record.art)) {
       std::vector<AIPathSegment> segments(static_cast<size_t>(count));
-      Check(sAIPath->GetPathSegments(record.art, 0, count, segments.data()));
+      QVException(sAIPath->GetPathSegments(record.art, 0, count, segments.data()));
       int16_t best = 0;
       float bestDistance = 0;
       for (int32_t k = 0; k < count; ++k) {
@@ -118,11 +115,11 @@ int32_t ChangeCutStartToShortDistance(const AIRealMatrix* matrix, SortData& reco
           bestDistance = d;
         }
       }
-      if (best != 0) Check(RotateStartSegment(record.art, best));
+      if (best != 0) QVException(RotateStartSegment(record.art, best));
     } else {
       const float toStart = Distance(AnchorOf(matrix, record.art, 0), point);
       const float toEnd = Distance(AnchorOf(matrix, record.art, count - 1), point);
-      if (toStart > toEnd) Check(sAIPath->ReversePathSegments(record.art));
+      if (toStart > toEnd) QVException(sAIPath->ReversePathSegments(record.art));
     }
   });
 }
@@ -175,7 +172,7 @@ int32_t SortRecords(const AIRealMatrix* matrix, const ArtSortSettings& s, AIReal
                        [](const SortData& a, const SortData& b) { return a.groupKey > b.groupKey; });
     if (s.changeCutStart)
       for (SortData& record : sSortData)
-        if (!s.flatBed || IsClosed(record.art)) Check(ChangeCutStartToShortDistance(matrix, record, position));
+        if (!s.flatBed || IsClosed(record.art)) QVException(ChangeCutStartToShortDistance(matrix, record, position));
 
     for (int32_t h = 0; h + 1 < n; ++h) {
       if (PlotProgressCancelled()) {
@@ -192,26 +189,26 @@ int32_t SortRecords(const AIRealMatrix* matrix, const ArtSortSettings& s, AIReal
         const bool otherGroup = s.eachGroup && records[i].groupKey != records[h].groupKey;
         const bool otherBlock = !s.flatBed && records[i].sortBlock != records[h].sortBlock;
         if (otherGroup || otherBlock) {
-          if (s.changeCutStart) Check(ChangeCutStartToShortDistance(matrix, records[h], position));
+          if (s.changeCutStart) QVException(ChangeCutStartToShortDistance(matrix, records[h], position));
           break;
         }
         if (s.changeCutStart) {
-          Check(ChangeCutStartToShortDistance(matrix, records[h], position));
-          Check(ChangeCutStartToShortDistance(matrix, records[i], position));
+          QVException(ChangeCutStartToShortDistance(matrix, records[h], position));
+          QVException(ChangeCutStartToShortDistance(matrix, records[i], position));
         }
         if (Distance(matrix, records[h], position) > Distance(matrix, records[i], position))
           std::swap(records[h], records[i]);
         if (s.flatBed && IsClosed(records[h].art)) {
           AIRealRect outer{}, inner{};
-          Check(sAIArt->GetArtBounds(records[h].art, &outer));
-          Check(sAIArt->GetArtBounds(records[i].art, &inner));
+          QVException(sAIArt->GetArtBounds(records[h].art, &outer));
+          QVException(sAIArt->GetArtBounds(records[i].art, &inner));
           if (RectInside(inner, outer)) std::swap(records[h], records[i]);
         }
       }
       position = GetEndPoint(matrix, records[h]);
     }
     if (s.changeCutStart && n > 0)
-      Check(ChangeCutStartToShortDistance(matrix, sSortData[static_cast<size_t>(n - 1)], position));
+      QVException(ChangeCutStartToShortDistance(matrix, sSortData[static_cast<size_t>(n - 1)], position));
   });
   PlotProgressClose();
   return result;
@@ -222,12 +219,12 @@ int32_t ArtSort(const AIRealMatrix* matrix, uint8_t* cancelled) {
   const int32_t result = QVGuard([&] {
     AIRealPoint start = GetPlotterOrigin();
     if (IsGlobalValueRightBottomOrigin()) std::swap(start.h, start.v);
-    Check(SetSortData(matrix));
+    QVException(SetSortData(matrix));
     if (IsGlobalValueGravoHPGL() && IsGlobalValueTombo() && !gPlotJob.CutPreview && IsDataOutsideOfTomboArea()) {
       Message3(53);
       QVException(kQVUserCanceledErr);
     }
-    Check(SortRecords(matrix, ArtSortSettingsFromGlobals(), start, cancelled));
+    QVException(SortRecords(matrix, ArtSortSettingsFromGlobals(), start, cancelled));
   });
   if (result != 0) PlotProgressClose();
   return result;

@@ -19,14 +19,11 @@
 
 namespace {
 
-void Check(int32_t code) {
-  if (code != 0) QVException(code);
-}
 
-void Send(const std::string& text) { Check(PlotTextOut(text, 0)); }
+void Send(const std::string& text) { QVException(PlotTextOut(text, 0)); }
 void SendBinary(short row) {
   const std::string_view bytes = CommandTblBytes(row);
-  Check(PlotDataOut(static_cast<int64_t>(bytes.size()), bytes.data(), 0));
+  QVException(PlotDataOut(static_cast<int64_t>(bytes.size()), bytes.data(), 0));
 }
 
 bool MarkMode() { return IsGlobalValueTombo(); }
@@ -49,7 +46,7 @@ void Header(const AIRealMatrix* matrix, float s) {
   if (IsModelPrintCut() && (!TileMode() || IsTileFirst())) SendBinary(kCommandPrintCutStart);
   if (IsModelJobID() && IsGlobalValueLANPortType() && !EdgeBack() &&
       (gPlotJob.IDCutOutput || (!gPlotJob.CutPreview && (!gPlotJob.FileOutput || g->Model.JobIDOption.JobIDFileOutput))))
-    Check(JobIDCommandOut());
+    QVException(JobIDCommandOut());
   if (!(EdgeReverseBack() && IsGlobalValueZRL3c())) Send(CommandTbl(IsStateTrace() ? 1 : 0));
   if (IsModelBeforeVacuumOn() && g->BeforeVacuumOn && !ReverseBack()) Send(FormatCommand(108, 1, 1));
   if (!MarkMode() && IsGlobalValueZRL3c() && g->EdgeDetFlag)
@@ -69,7 +66,7 @@ void Header(const AIRealMatrix* matrix, float s) {
   if (MarkMode()) {
     if (std::strcmp(g->Plotter, "<kVRQMSeries>") == 0 || std::strcmp(g->Plotter, "<kVRQMIISeries>") == 0) {
       std::string condition;
-      Check(MakeCutConditionCommand(nullptr, 0, condition));
+      QVException(MakeCutConditionCommand(nullptr, 0, condition));
       Send(condition);
     }
     // The registration-mark header needs the mark recognition, which this build lacks.
@@ -97,7 +94,7 @@ void Trailer() {
   if (MarkMode() && IsModelRepeatTombo()) QVException(PlotNotInThisBuild("repeat marks"));
   if (MarkMode() && IsModelPrintCut() && IsStateOriginRenewal() && g->HeadMoveOriginRenewal &&
       !(IsStateAutoCut() && g->AutoCut))
-    Check(PlotHeadMoveTomboRecognition());
+    QVException(PlotHeadMoveTomboRecognition());
   if (!TileMode() && IsModelAutoCut() && IsGlobalValueZRL2c()) Send(CommandTbl(38));
   if (IsModelAfterVacuumOff() && g->AfterVacuumOff && !ReverseFront()) Send(FormatCommand(108, 0, 0));
   if (IsModelPrintCut() && (!TileMode() || IsTileLast())) SendBinary(kCommandPrintCutEnd);
@@ -110,19 +107,19 @@ int32_t PlotArt(const AIRealMatrix* matrix) {
   bool portOpen = false;
   const int32_t result = QVGuard([&] {
     const float s = GetStepSize();
-    if (IsGlobalValueArcApproximation() && sNumberOfPath > 0 && !IsStateTomboRectCut()) Check(JoinArcCommand());
-    Check(PortOpen());
+    if (IsGlobalValueArcApproximation() && sNumberOfPath > 0 && !IsStateTomboRectCut()) QVException(JoinArcCommand());
+    QVException(PortOpen());
     portOpen = true;
     WriteBufferClear();
-    Check(SendStart(0));
+    QVException(SendStart(0));
     Header(matrix, s);
     if (gPlotJob.CutRangeCheck)
       PlotPlotCutRange();
     else if (sNumberOfPath > 0 && !IsStateTomboRectCut())
       PlotPlot();
     Trailer();
-    Check(PlotDataOut(0, nullptr, 0));
-    Check(SendEnd());
+    QVException(PlotDataOut(0, nullptr, 0));
+    QVException(SendEnd());
   });
   if (portOpen) PortClose();
   return result;

@@ -29,9 +29,6 @@ int16_t sSaveKTWUnit = 0;
 constexpr size_t kReplayChunk = 2048;
 constexpr size_t kRefillThreshold = 128;
 
-void Check(int32_t code) {
-  if (code != 0) QVException(code);
-}
 
 int ConversionCount(const char* pattern) {
   int count = 0;
@@ -332,7 +329,7 @@ struct ProgressGuard {
   ~ProgressGuard() { PlotProgressClose(); }
 };
 
-void SendRow(short row, uint8_t buffered, double x) { Check(PlotTextOut(FormatCommand(row, x), buffered)); }
+void SendRow(short row, uint8_t buffered, double x) { QVException(PlotTextOut(FormatCommand(row, x), buffered)); }
 
 // Replays the spool; false when the user cancelled.
 bool ReplayCopies(bool cutRange, float pitchAcross, float pitchDown) {
@@ -384,10 +381,10 @@ bool ReplayCopies(bool cutRange, float pitchAcross, float pitchDown) {
         line.clear();
         if (!replay.Dispatch(record, line)) QVException(kQVUnknownErr);
         line += '\n';
-        Check(PlotTextOut(line, 1));
+        QVException(PlotTextOut(line, 1));
       }
     }
-    Check(PlotDataOut(static_cast<int64_t>(CommandTblBytes(kCommandTerminator).size()), CommandTbl(kCommandTerminator),
+    QVException(PlotDataOut(static_cast<int64_t>(CommandTblBytes(kCommandTerminator).size()), CommandTbl(kCommandTerminator),
                       0));
   }
   return true;
@@ -408,7 +405,7 @@ void Pitches(float* across, float* down) {
 
 void SendPoint(float x, float y) {
   if (IsGlobalValueRightBottomOrigin()) std::swap(x, y);
-  Check(PlotTextOut(FormatCommand(4, static_cast<double>(ConvPlotUnit(x)), static_cast<double>(ConvPlotUnit(y))), 0));
+  QVException(PlotTextOut(FormatCommand(4, static_cast<double>(ConvPlotUnit(x)), static_cast<double>(ConvPlotUnit(y))), 0));
 }
 
 }  // namespace
@@ -429,7 +426,7 @@ int32_t PlotDataOut(int64_t len, const char* data, uint8_t buffered) {
       while (len > capacity - sWriteBufferPoint) {
         const int64_t part = capacity - sWriteBufferPoint;
         std::memcpy(sWriteBuffer + sWriteBufferPoint, data, static_cast<size_t>(part));
-        Check(PortWrite(sWriteBuffer, capacity));
+        QVException(PortWrite(sWriteBuffer, capacity));
         sWriteBufferPoint = 0;
         data += part;
         len -= part;
@@ -441,9 +438,9 @@ int32_t PlotDataOut(int64_t len, const char* data, uint8_t buffered) {
     if (sWriteBufferPoint > 0) {
       const int32_t held = sWriteBufferPoint;
       sWriteBufferPoint = 0;
-      Check(PortWrite(sWriteBuffer, held));
+      QVException(PortWrite(sWriteBuffer, held));
     }
-    if (len > 0) Check(PortWrite(data, len));
+    if (len > 0) QVException(PortWrite(data, len));
   });
 }
 
@@ -474,8 +471,8 @@ void PlotPlot() {
   }
   const float originX = GetPlotterOriginH(), originY = GetPlotterOriginV();
   if (IsGlobalValueTrotecHPGL()) {
-    Check(PlotTextOut(FormatCommand(4, 0.0, 0.0), 0));
-    Check(PlotTextOut(CommandTbl(39), 0));
+    QVException(PlotTextOut(FormatCommand(4, 0.0, 0.0), 0));
+    QVException(PlotTextOut(CommandTbl(39), 0));
   } else if (IsStateHeadMove() && g->HeadMove && !IsGlobalValueTombo() && IsTileLast()) {
     const bool renewal = g->HeadMoveOriginRenewal && IsStateOriginRenewal();
     float x = originX + g->HeadMoveWidthAdder;
@@ -511,16 +508,16 @@ int32_t PlotFileData(const char* path, uint8_t flag) {
   const int32_t result = QVGuard([&] {
     if (flag == 1 && !IsGlobalValueJapanese() && !IsModelLaserOutput() && !IsGlobalValueG_Code() &&
         !IsGlobalValueZRL3c())
-      Check(CheckTavoroPlotter());
+      QVException(CheckTavoroPlotter());
     file = MyOpen(path, "rb");
     if (file == nullptr) QVException(kQVUnknownErr);
     std::fseek(file, 0, SEEK_END);
     const int64_t size = std::ftell(file);
     std::fseek(file, 0, SEEK_SET);
-    Check(PortOpen());
+    QVException(PortOpen());
     portOpen = true;
     WriteBufferClear();
-    Check(SendStart(1));
+    QVException(SendStart(1));
     const bool trotec = IsGlobalValueTrotecHPGL();
     int64_t sent = 0;
     bool firstChunk = true;
@@ -540,12 +537,12 @@ int32_t PlotFileData(const char* path, uint8_t flag) {
         length = static_cast<size_t>(cr - chunk) + 1;
         std::fseek(file, static_cast<long>(sent + static_cast<int64_t>(length)), SEEK_SET);
       }
-      Check(PlotDataOut(static_cast<int64_t>(length), chunk, 1));
+      QVException(PlotDataOut(static_cast<int64_t>(length), chunk, 1));
       sent += static_cast<int64_t>(length);
       if (PlotProgressCancelled()) QVException(kQVUserCanceledErr);
     }
-    Check(PlotDataOut(0, nullptr, 0));
-    Check(SendEnd());
+    QVException(PlotDataOut(0, nullptr, 0));
+    QVException(SendEnd());
   });
   PlotProgressClose();
   if (portOpen) PortClose();
@@ -557,14 +554,14 @@ int32_t TilingAutoCut(float position) {
   if (!IsStateAutoCut() || !IsGlobalValueZRL2c()) return 0;
   bool portOpen = false;
   const int32_t result = QVGuard([&] {
-    Check(PortOpen());
+    QVException(PortOpen());
     portOpen = true;
     WriteBufferClear();
-    Check(PlotDataOut(13, "IN;IP0,0,1,1;", 0));
+    QVException(PlotDataOut(13, "IN;IP0,0,1,1;", 0));
     char text[64];
     const int n = sprintf_loc(text, "JP%.2f;", static_cast<double>(ConvPlotUnit(position + g->AutoCutPosition)));
-    Check(PlotDataOut(n, text, 0));
-    Check(PlotDataOut(3, "JE;", 0));
+    QVException(PlotDataOut(n, text, 0));
+    QVException(PlotDataOut(3, "JE;", 0));
   });
   if (portOpen) PortClose();
   return result;

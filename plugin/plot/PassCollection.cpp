@@ -26,9 +26,6 @@ namespace {
 constexpr int32_t kQVNoDataErr = 28692;
 constexpr int32_t kQVCutConditionNameNotFoundErr = 28711;
 
-void Check(int32_t code) {
-  if (code != 0) QVException(code);
-}
 
 const AIRealBezierSuite& Bezier() {
   if (sAIRealBezier == nullptr) QVException(kSPSuiteNotFoundError);
@@ -37,9 +34,9 @@ const AIRealBezierSuite& Bezier() {
 
 std::vector<AIPathSegment> Segments(AIArtHandle art) {
   int32_t count = 0;
-  Check(sAIPath->GetPathSegmentCount(art, &count));
+  QVException(sAIPath->GetPathSegmentCount(art, &count));
   std::vector<AIPathSegment> s(static_cast<size_t>(count));
-  if (count > 0) Check(sAIPath->GetPathSegments(art, 0, count, s.data()));
+  if (count > 0) QVException(sAIPath->GetPathSegments(art, 0, count, s.data()));
   return s;
 }
 
@@ -65,28 +62,28 @@ void CollectTable(const AIRealMatrix* matrix, Entry* table, int32_t count) {
   const bool perEntry = !oneGroup && (!coating || IsStateMediaOrToolSelectedList());
   if (IsDesignatedLayerMode() && IsGlobalValueTombo()) QVException(PlotNotInThisBuild("designated-layer marks"));
   AIArtHandle shared = nullptr;
-  if (!perEntry) Check(CreateWorkGroupOnWorkLayer(&shared));
+  if (!perEntry) QVException(CreateWorkGroupOnWorkLayer(&shared));
   for (int32_t e = count - 1; e >= 0; --e) {
     Entry& entry = table[e];
     if (!(entry.on || IsStateTomboCrossCut())) continue;
     AIArtHandle group = shared;
-    if (perEntry) Check(CreateWorkGroupOnWorkLayer(&group));
+    if (perEntry) QVException(CreateWorkGroupOnWorkLayer(&group));
     if (coating) {
       vWorkGroupList.clear();
       for (int32_t p = entry.pathCount - 1; p >= 0; --p) vWorkGroupList.push_back({entry.paths[p].art, 0});
     }
     for (int32_t p = entry.pathCount - 1; p >= 0; --p) {
       AIArtHandle art = entry.paths[p].art;
-      if (IsPlotPath(art, matrix)) Check(CopyPathIntoWorkGroup(group, art));
+      if (IsPlotPath(art, matrix)) QVException(CopyPathIntoWorkGroup(group, art));
     }
     if (coating) vWorkGroupList.clear();
-    if (perEntry) Check(StoreSortList(group, ConditionOf(entry.conditionName), matrix, e));
+    if (perEntry) QVException(StoreSortList(group, ConditionOf(entry.conditionName), matrix, e));
   }
   if (!perEntry) {
     if (oneGroup)
-      Check(StoreSortList(shared, ConditionOf(nullptr), matrix, -1));
+      QVException(StoreSortList(shared, ConditionOf(nullptr), matrix, -1));
     else if (IsGlobalValueNameSelectCutContionType())
-      Check(StoreSortList(shared, g->CutConditionName, matrix, 0));
+      QVException(StoreSortList(shared, g->CutConditionName, matrix, 0));
   }
 }
 
@@ -95,16 +92,16 @@ void CollectTable(const AIRealMatrix* matrix, Entry* table, int32_t count) {
 int32_t CreateWorkGroupOnWorkLayer(AIArtHandle* group) {
   return QVGuard([&] {
     AIArtHandle root = nullptr;
-    Check(sAIArt->GetFirstArtOfLayer(GetWorkLayer(), &root));
-    Check(sAIArt->NewArt(kGroupArt, kPlaceInsideOnTop, root, group));
+    QVException(sAIArt->GetFirstArtOfLayer(GetWorkLayer(), &root));
+    QVException(sAIArt->NewArt(kGroupArt, kPlaceInsideOnTop, root, group));
   });
 }
 
 int32_t CreateWorkPathOnWorkLayer(AIArtHandle* path) {
   return QVGuard([&] {
     AIArtHandle root = nullptr;
-    Check(sAIArt->GetFirstArtOfLayer(GetWorkLayer(), &root));
-    Check(sAIArt->NewArt(kPathArt, kPlaceInsideOnTop, root, path));
+    QVException(sAIArt->GetFirstArtOfLayer(GetWorkLayer(), &root));
+    QVException(sAIArt->NewArt(kPathArt, kPlaceInsideOnTop, root, path));
   });
 }
 
@@ -113,7 +110,7 @@ int32_t CopyPathIntoWorkGroup(AIArtHandle group, AIArtHandle art) {
     AIArtHandle copy = nullptr;
     if (!IsModelCoating()) {
       if (IsModelMiling() && !gPlotJob.IDCutOutput) QVException(PlotNotInThisBuild("milling"));
-      Check(sAIArt->DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
+      QVException(sAIArt->DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
       return;
     }
     auto find = [](AIArtHandle a) -> WorkGroupPathSetList* {
@@ -124,29 +121,29 @@ int32_t CopyPathIntoWorkGroup(AIArtHandle group, AIArtHandle art) {
     if (WorkGroupPathSetList* item = find(art); item != nullptr && item->copied) return;
     AIArtHandle parent = nullptr, grand = nullptr;
     int16_t parentType = 0, grandType = 0;
-    Check(sAIArt->GetArtParent(art, &parent));
+    QVException(sAIArt->GetArtParent(art, &parent));
     if (parent != nullptr) {
-      Check(sAIArt->GetArtType(parent, &parentType));
-      Check(sAIArt->GetArtParent(parent, &grand));
-      if (grand != nullptr) Check(sAIArt->GetArtType(grand, &grandType));
+      QVException(sAIArt->GetArtType(parent, &parentType));
+      QVException(sAIArt->GetArtParent(parent, &grand));
+      if (grand != nullptr) QVException(sAIArt->GetArtType(grand, &grandType));
     }
     if (parentType == kCompoundPathArt || (parentType == kGroupArt && grandType == kCompoundPathArt)) {
       AIArtHandle compound = nullptr;
-      Check(sAIArt->NewArt(kCompoundPathArt, kPlaceInsideOnBottom, group, &compound));
+      QVException(sAIArt->NewArt(kCompoundPathArt, kPlaceInsideOnBottom, group, &compound));
       AIArtHandle child = nullptr;
-      Check(sAIArt->GetArtFirstChild(parent, &child));
+      QVException(sAIArt->GetArtFirstChild(parent, &child));
       while (child != nullptr) {
         int16_t type = 0;
-        Check(sAIArt->GetArtType(child, &type));
+        QVException(sAIArt->GetArtType(child, &type));
         if (type == kPathArt) {
-          Check(sAIArt->DuplicateArt(child, kPlaceInsideOnBottom, compound, &copy));
+          QVException(sAIArt->DuplicateArt(child, kPlaceInsideOnBottom, compound, &copy));
           if (WorkGroupPathSetList* item = find(child)) item->copied = 1;
         }
-        Check(sAIArt->GetArtSibling(child, &child));
+        QVException(sAIArt->GetArtSibling(child, &child));
       }
       return;
     }
-    Check(sAIArt->DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
+    QVException(sAIArt->DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
     if (WorkGroupPathSetList* item = find(art)) item->copied = 1;
   });
 }
@@ -162,7 +159,7 @@ bool IsPlotPath(AIArtHandle art, const AIRealMatrix*) {
 double PathLength(AIArtHandle art) {
   const std::vector<AIPathSegment> s = Segments(art);
   AIBoolean closed = false;
-  Check(sAIPath->GetPathClosed(art, &closed));
+  QVException(sAIPath->GetPathClosed(art, &closed));
   if (s.size() < 2) return 0;
   const size_t pieces = closed ? s.size() : s.size() - 1;
   double length = 0;
@@ -177,7 +174,7 @@ int32_t OptimizeStartSegment(AIArtHandle art, const AIRealMatrix* matrix, int16_
   *start = 0;
   return QVGuard([&] {
     AIBoolean closed = false;
-    Check(sAIPath->GetPathClosed(art, &closed));
+    QVException(sAIPath->GetPathClosed(art, &closed));
     if (!closed) return;
     const std::vector<AIPathSegment> s = Segments(art);
     const int16_t n = static_cast<int16_t>(s.size());
@@ -212,26 +209,26 @@ int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIReal
       QVException(kQVCutConditionNameNotFoundErr);
     if (IsModelMiling() && !gPlotJob.UnprocessedPreview) {
       float diameter = 0;
-      if (conditionName != nullptr) Check(GetFloatConditionItemValue(conditionName, 0, 9, &diameter));
-      Check(RouterOffset(group, matrix, diameter * 0.5f, IsModelReverseInOutSide() && g->ReverseOffset,
+      if (conditionName != nullptr) QVException(GetFloatConditionItemValue(conditionName, 0, 9, &diameter));
+      QVException(RouterOffset(group, matrix, diameter * 0.5f, IsModelReverseInOutSide() && g->ReverseOffset,
                          diameter == -1));
     }
     if (IsModelCoating() && !gPlotJob.UnprocessedPreview) {
       int32_t index = -1;
-      Check(ConvertGroupToKIF(group, &index));
+      QVException(ConvertGroupToKIF(group, &index));
     }
     const bool sortChangesStart = SortWithChangeCutStart();
     for (AIArtHandle art = group; art != nullptr;) {
       AIArtHandle next = nullptr;
-      Check(NextArtInGroup(group, art, &next));
+      QVException(NextArtInGroup(group, art, &next));
       int16_t type = 0;
-      Check(sAIArt->GetArtType(art, &type));
+      QVException(sAIArt->GetArtType(art, &type));
       if (type == kPathArt) {
         if (!sortChangesStart && IsModelOptimizeCutDirect() && g->OptimizeCutDirect && IsClockwisePathMirrorCare(art))
-          Check(ReverseClosedPath(art));
+          QVException(ReverseClosedPath(art));
         int16_t start = 0;
         if (!sortChangesStart && IsModelOptimizeStart() && g->OptimizeStart)
-          Check(OptimizeStartSegment(art, matrix, &start));
+          QVException(OptimizeStartSegment(art, matrix, &start));
         SortData record;
         record.art = art;
         record.sortBlock = GetSortBlockNumber(matrix, art);

@@ -23,7 +23,6 @@ constexpr double kTenthDegree = static_cast<double>(0.0017453293005625407f);
 // split again, so a degenerate curve cannot keep the arc fit going.
 constexpr double kSmallestArcPiece = 1.0 / (1 << 30);
 
-void Check(int32_t code) { QVException(code); }
 
 const AIPathSuite& PathSuite() {
   if (sAIPath == nullptr) QVException(kSPSuiteNotFoundError);
@@ -45,7 +44,7 @@ void Flatten(const AIPathSegment* segments, int32_t count, double maxDistance, d
              std::vector<AIRealPoint>& out) {
   int32_t n = 0;
   AIRealPoint* points = nullptr;
-  Check(PathConstructionSuite().CurvesToPoints(count, segments, maxDistance, flatness, &n, &points,
+  QVException(PathConstructionSuite().CurvesToPoints(count, segments, maxDistance, flatness, &n, &points,
                                                AllocateForPathConst, DisposeForPathConst));
   out.assign(points, points + (n > 0 ? n : 0));
   DisposeForPathConst(points);
@@ -53,9 +52,9 @@ void Flatten(const AIPathSegment* segments, int32_t count, double maxDistance, d
 
 std::vector<AIPathSegment> ReadSegments(AIArtHandle path) {
   int32_t count = 0;
-  Check(PathSuite().GetPathSegmentCount(path, &count));
+  QVException(PathSuite().GetPathSegmentCount(path, &count));
   std::vector<AIPathSegment> segments(static_cast<size_t>(std::max(count, 0)));
-  if (count > 0) Check(PathSuite().GetPathSegments(path, 0, count, segments.data()));
+  if (count > 0) QVException(PathSuite().GetPathSegments(path, 0, count, segments.data()));
   return segments;
 }
 
@@ -129,7 +128,7 @@ DrawData PointElement(const AIRealPoint& p, float stepSize) {
 
 void AppendPoints(const std::vector<AIRealPoint>& points, float stepSize, DrawDataBlock& block,
                   int64_t& count) {
-  for (const AIRealPoint& p : points) Check(SetDrawData(PointElement(p, stepSize), block, count++));
+  for (const AIRealPoint& p : points) QVException(SetDrawData(PointElement(p, stepSize), block, count++));
 }
 
 AIPathSegment SegmentStart(const AIRealBezier& b) { return AIPathSegment{b.p0, b.p0, b.p1, 1}; }
@@ -200,7 +199,7 @@ int16_t PreSegmentNumber(int16_t n, int16_t count) {
 int32_t GetMarkFromSegment(AIArtHandle path, int16_t segment, uint8_t* mark) {
   return QVGuard([&] {
     AIPathSegment s{};
-    Check(PathSuite().GetPathSegments(path, segment, 1, &s));
+    QVException(PathSuite().GetPathSegments(path, segment, 1, &s));
     *mark = s.corner;
   });
 }
@@ -208,9 +207,9 @@ int32_t GetMarkFromSegment(AIArtHandle path, int16_t segment, uint8_t* mark) {
 int32_t SetMarkToSegment(AIArtHandle path, int16_t segment, uint8_t bits) {
   return QVGuard([&] {
     AIPathSegment s{};
-    Check(PathSuite().GetPathSegments(path, segment, 1, &s));
+    QVException(PathSuite().GetPathSegments(path, segment, 1, &s));
     s.corner = static_cast<uint8_t>(s.corner | bits);
-    Check(PathSuite().SetPathSegments(path, segment, 1, &s));
+    QVException(PathSuite().SetPathSegments(path, segment, 1, &s));
   });
 }
 
@@ -218,27 +217,27 @@ int32_t RotateStartSegment(AIArtHandle path, int16_t n) {
   return QVGuard([&] {
     if (n == 0) return;
     AIBoolean closed = false;
-    Check(PathSuite().GetPathClosed(path, &closed));
+    QVException(PathSuite().GetPathClosed(path, &closed));
     if (!closed) return;
     int32_t count = 0;
-    Check(PathSuite().GetPathSegmentCount(path, &count));
+    QVException(PathSuite().GetPathSegmentCount(path, &count));
     if (n < 0 || n >= count) QVException(kBadParameterErr);
     std::vector<AIPathSegment> front(static_cast<size_t>(n));
-    Check(PathSuite().GetPathSegments(path, 0, n, front.data()));
-    Check(PathSuite().DeletePathSegments(path, 0, n));
-    Check(PathSuite().InsertPathSegments(path, count - n, n, front.data()));
+    QVException(PathSuite().GetPathSegments(path, 0, n, front.data()));
+    QVException(PathSuite().DeletePathSegments(path, 0, n));
+    QVException(PathSuite().InsertPathSegments(path, count - n, n, front.data()));
   });
 }
 
 int32_t ReverseClosedPath(AIArtHandle path) {
   return QVGuard([&] {
     AIBoolean closed = false;
-    Check(PathSuite().GetPathClosed(path, &closed));
+    QVException(PathSuite().GetPathClosed(path, &closed));
     if (!closed) return;
     int32_t count = 0;
-    Check(PathSuite().GetPathSegmentCount(path, &count));
-    Check(PathSuite().ReversePathSegments(path));
-    Check(RotateStartSegment(path, static_cast<int16_t>(count - 1)));
+    QVException(PathSuite().GetPathSegmentCount(path, &count));
+    QVException(PathSuite().ReversePathSegments(path));
+    QVException(RotateStartSegment(path, static_cast<int16_t>(count - 1)));
   });
 }
 
@@ -246,7 +245,7 @@ int32_t CreateJointSegment(AIArtHandle path, const AIRealMatrix& matrix, int16_t
                            const AIRealBezier& bezier, float length) {
   return QVGuard([&] {
     int32_t count = 0;
-    Check(PathSuite().GetPathSegmentCount(path, &count));
+    QVException(PathSuite().GetPathSegmentCount(path, &count));
     if (segment < 0 || segment >= count) QVException(kBadParameterErr);
     const int16_t next = NextSegmentNumber(segment, static_cast<int16_t>(count));
     AIRealBezier first, second;
@@ -257,14 +256,14 @@ int32_t CreateJointSegment(AIArtHandle path, const AIRealMatrix& matrix, int16_t
     BezierSuite().BezierTransform(&second, &inverse);
 
     AIPathSegment s{}, t{};
-    Check(PathSuite().GetPathSegments(path, segment, 1, &s));
+    QVException(PathSuite().GetPathSegments(path, segment, 1, &s));
     s.out = first.p1;
-    Check(PathSuite().SetPathSegments(path, segment, 1, &s));
-    Check(PathSuite().GetPathSegments(path, next, 1, &t));
+    QVException(PathSuite().SetPathSegments(path, segment, 1, &s));
+    QVException(PathSuite().GetPathSegments(path, next, 1, &t));
     t.in = second.p2;
-    Check(PathSuite().SetPathSegments(path, next, 1, &t));
+    QVException(PathSuite().SetPathSegments(path, next, 1, &t));
     const AIPathSegment joint{first.p3, first.p2, second.p1, 1};
-    Check(PathSuite().InsertPathSegments(path, next == 0 ? count : next, 1, &joint));
+    QVException(PathSuite().InsertPathSegments(path, next == 0 ? count : next, 1, &joint));
   });
 }
 
@@ -329,7 +328,7 @@ int32_t BezierToArc(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& ma
       if (!asLines) {
         DrawData arc;
         if (!IsSShaped(piece) && FitArc(piece, mid, a, b, arc, stepSize)) {
-          Check(SetDrawData(arc, block, count++));
+          QVException(SetDrawData(arc, block, count++));
         } else {
           AIRealBezier firstHalf, secondHalf;
           Divide(piece, 0.5, firstHalf, secondHalf);
@@ -369,9 +368,9 @@ void SplineElementsFromPoints(const std::vector<AIRealPoint>& p, float stepSize,
     d.y2 = ToSteps(p[i - 1].v, stepSize);
     d.x3 = ToSteps(p[i].h, stepSize);
     d.y3 = ToSteps(p[i].v, stepSize);
-    Check(SetDrawData(d, block, count++));
+    QVException(SetDrawData(d, block, count++));
   }
-  if (i == n) Check(SetDrawData(PointElement(p[n - 1], stepSize), block, count++));
+  if (i == n) QVException(SetDrawData(PointElement(p[n - 1], stepSize), block, count++));
 }
 
 int32_t BezierToSpline(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& matrix,
@@ -411,7 +410,7 @@ int32_t GetSegmentsArea(const std::vector<AIPathSegment>& segments, float* area)
 
 int32_t GetPathArea(AIArtHandle path, float* area) {
   *area = 0;
-  return QVGuard([&] { Check(GetSegmentsArea(ReadSegments(path), area)); });
+  return QVGuard([&] { QVException(GetSegmentsArea(ReadSegments(path), area)); });
 }
 
 uint8_t IsClockwisePath(AIArtHandle path) {
@@ -446,7 +445,7 @@ int32_t JudgeInsidePoint(AIArtHandle path, const AIRealPoint& point, uint8_t* in
   *inside = 0;
   return QVGuard([&] {
     std::vector<AIRealPoint> outline;
-    Check(FlattenOutline(ReadSegments(path), outline));
+    QVException(FlattenOutline(ReadSegments(path), outline));
     *inside = IsPointInsideOutline(outline, point);
   });
 }
@@ -455,8 +454,8 @@ int32_t JudgeInsidePath(AIArtHandle path, AIArtHandle container, uint8_t* inside
   *inside = 0;
   return QVGuard([&] {
     std::vector<AIRealPoint> points, outline;
-    Check(FlattenOutline(ReadSegments(path), points));
-    Check(FlattenOutline(ReadSegments(container), outline));
+    QVException(FlattenOutline(ReadSegments(path), points));
+    QVException(FlattenOutline(ReadSegments(container), outline));
     for (size_t k = 0; k + 1 < points.size(); ++k)
       if (!IsPointInsideOutline(outline, points[k])) return;
     *inside = 1;
@@ -508,14 +507,14 @@ double CalculateSegmentLength(const AIPathSegment& a, const AIPathSegment& b) {
 int32_t InsideOutsideTurnControl(uint8_t direction) {
   return QVGuard([&] {
     std::vector<AIArtHandle> paths;
-    Check(GetSelectedPathVector(paths));
+    QVException(GetSelectedPathVector(paths));
     for (AIArtHandle p : paths)
-      if (IsClockwisePath(p) == direction) Check(ReverseClosedPath(p));
+      if (IsClockwisePath(p) == direction) QVException(ReverseClosedPath(p));
     if (paths.size() < 2) return;
     std::vector<float> areas;
     for (AIArtHandle p : paths) {
       float area = 0;
-      Check(GetPathArea(p, &area));
+      QVException(GetPathArea(p, &area));
       areas.push_back(std::fabs(area));
     }
     // Largest first; neighbours change places only when the earlier is strictly smaller.
@@ -528,8 +527,8 @@ int32_t InsideOutsideTurnControl(uint8_t direction) {
     for (size_t i = 0; i < paths.size(); ++i)
       for (size_t j = i + 1; j < paths.size(); ++j) {
         uint8_t inside = 0;
-        Check(JudgeInsidePath(paths[j], paths[i], &inside));
-        if (inside && IsClockwisePath(paths[j]) == IsClockwisePath(paths[i])) Check(ReverseClosedPath(paths[j]));
+        QVException(JudgeInsidePath(paths[j], paths[i], &inside));
+        if (inside && IsClockwisePath(paths[j]) == IsClockwisePath(paths[i])) QVException(ReverseClosedPath(paths[j]));
       }
   });
 }

@@ -37,9 +37,6 @@ float sTileFeedSize = 0;
 int16_t sCurrentSepArea = 0;
 bool sProgressOpen = false;
 
-void Check(int32_t code) {
-  if (code != 0) QVException(code);
-}
 
 void DeleteWorkLayer() {
   if (sWorkLayer != nullptr && sAILayer != nullptr) sAILayer->DeleteLayer(sWorkLayer);
@@ -115,33 +112,33 @@ void PassLoop(uint8_t* cancel) {
     sCurrentSepArea = 1;
     AIRealMatrix matrix{};
     AIRealRect bounds{};
-    Check(MakeMatrix(&matrix, &bounds));
+    QVException(MakeMatrix(&matrix, &bounds));
     MakePlotMatrix(&matrix, &bounds, &sPlotterOrigin);
     if (IsStatePlotSeparationTombo() && IsGlobalValueTombo() && g->Tombo.TomboSepAreaCount > 0)
       QVException(PlotNotInThisBuild("separated mark areas"));
     if (IsGlobalValueTrotecHPGL() && IsGlobalValueTombo() && !gPlotJob.FileOutput) {
       AIRealPoint a{0, 0}, b{0, 0}, c{0, 0};
-      Check(TrotecProcessManualTomboSerch(&a, &b, &c));
+      QVException(TrotecProcessManualTomboSerch(&a, &b, &c));
       MakeTrotecTomboCorrectMatrix(matrix, a, b, c);
     }
     if (IsModelCoating() && IsGlobalValueTombo() && !gPlotJob.FileOutput && !gPlotJob.CutPreview) {
       AIRealPoint a{0, 0}, b{0, 0}, c{0, 0};
-      Check(DKTProcessManualTomboSerch(g->TomboDKTSearchType, &a, &b, &c));
+      QVException(DKTProcessManualTomboSerch(g->TomboDKTSearchType, &a, &b, &c));
     }
     const bool rectCut = IsStateTomboRectCut();
     if (rectCut) {
       sNumberOfPath = 0;
     } else {
-      Check(ArtSort(&matrix, cancel));
+      QVException(ArtSort(&matrix, cancel));
       if (*cancel) continue;
     }
     const bool paths = sNumberOfPath > 0 && !rectCut;
-    if (paths) Check(ChangeBothSidesCutData(&matrix));
-    Check(OpenSpoolFile());
+    if (paths) QVException(ChangeBothSidesCutData(&matrix));
+    QVException(OpenSpoolFile());
     const bool frontOfEdgeMarks =
         g->TomboReverseMode && g->TomboReverseType == 0 && g->Tombo.TomboReverseEdge && IsGlobalValueZRL3c();
-    if (paths && !frontOfEdgeMarks) Check(MakePlotData(&matrix, cancel));
-    if (!*cancel) Check(PlotArt(&matrix));
+    if (paths && !frontOfEdgeMarks) QVException(MakePlotData(&matrix, cancel));
+    if (!*cancel) QVException(PlotArt(&matrix));
     CloseSpoolFile();
   }
   DisposeSortMemory();
@@ -229,30 +226,30 @@ int32_t PlotProc(void* dialog) {
   int32_t result = QVGuard([&] {
     sPlotterOrigin = AIRealPoint{0, 0};
     AILayerHandle layer = nullptr;
-    Check(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &layer));
+    QVException(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &layer));
     sWorkLayer = layer;
     if (gPlotJob.FileOutput) {
-      Check(OpenFileOutFile(dialog));
-      if (IsModelReadSheetSize() && !IsGlobalValueGravoHPGL()) Check(ReadSheetSizeBeforePlot());
+      QVException(OpenFileOutFile(dialog));
+      if (IsModelReadSheetSize() && !IsGlobalValueGravoHPGL()) QVException(ReadSheetSizeBeforePlot());
     } else {
       if (!(IsStateIDAuthenticateTombo() && g->TomboIDAuthenticateMode) && !IsGlobalValueJapanese() &&
           !IsModelLaserOutput() && !IsGlobalValueG_Code() && !IsGlobalValueZRL3c())
-        Check(CheckTavoroPlotter());
+        QVException(CheckTavoroPlotter());
       if (IsModelFlatBed() || !IsModelRepeatTombo() || !IsGlobalValueTombo()) {
         if (IsGlobalValueTrotecHPGL())
-          Check(ConnectTrotecLaserProc());
+          QVException(ConnectTrotecLaserProc());
         else if (IsModelReadSheetSize() && !IsGlobalValueGravoHPGL())
-          Check(ReadSheetSizeBeforePlot());
+          QVException(ReadSheetSizeBeforePlot());
       }
       const int32_t type = GetCutConditionType();
       if (type == 15 || type == 16) {
         if (IsGlobalValueLANPortType() && CameraReadsMarks()) {
           bool ready = false;
-          Check(CheckCameraReady(&ready));
+          QVException(CheckCameraReady(&ready));
           if (!ready) QVException(28743);
         }
         ClearToolSet();
-        Check(ToolInstConfirm());
+        QVException(ToolInstConfirm());
       }
       if (IsStateTomboCrossCut() && !Caution(32)) QVException(kQVUserCanceledErr);
     }
@@ -265,7 +262,7 @@ int32_t PlotProc(void* dialog) {
       if (cancel)
         AbortFileOutFile();
       else
-        Check(CloseFileOutFile());
+        QVException(CloseFileOutFile());
     }
     DeleteWorkLayer();
     if (cancel) QVException(kQVUserCanceledErr);

@@ -27,9 +27,6 @@ float sPlotterMaxH = 0, sPlotterMaxV = 0;
 // 51 m, what a plotter that cannot be asked is assumed to take.
 constexpr float kDefaultPlotterMax = static_cast<float>(51000.0 / kMmPerPoint);
 
-void Check(int32_t code) {
-  if (code != 0) QVException(code);
-}
 
 bool ConditionPerEntryOrName() {
   return IsGlobalValueLayerMediaCondition() || IsGlobalValueColorMediaCondition() ||
@@ -85,8 +82,8 @@ int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_
   return QVGuard([&] {
     sVCutMode = 0;
     AIBoolean closed = false;
-    Check(sAIPath->GetPathClosed(art, &closed));
-    if (closed && startSegment != 0) Check(RotateStartSegment(art, startSegment));
+    QVException(sAIPath->GetPathClosed(art, &closed));
+    if (closed && startSegment != 0) QVException(RotateStartSegment(art, startSegment));
     if (!IsStateToolSelectedList() && conditionName != nullptr) QVException(PlotNotInThisBuild("condition passes"));
     if (IsModelRepeatCreasingTool() && g->RepeatCreasingTool) QVException(PlotNotInThisBuild("creasing repeat"));
     const auto* tags = static_cast<const AITagSuite*>(sAITag);
@@ -98,12 +95,12 @@ int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_
     if (GetCutConditionType() == 16 && ConditionPerEntryOrName()) QVException(PlotNotInThisBuild("flute creasing"));
 
     std::string condition;
-    Check(MakeCutConditionCommand(conditionName, 0, condition));
-    Check(WritePlotData(condition.data(), static_cast<int64_t>(condition.size())));
-    if (IsGlobalValueG_Code()) Check(WriteCommand(94, hasTag("TavoroTrevaniHatchingFrameTag") ? 1 : 0));
+    QVException(MakeCutConditionCommand(conditionName, 0, condition));
+    QVException(WritePlotData(condition.data(), static_cast<int64_t>(condition.size())));
+    if (IsGlobalValueG_Code()) QVException(WriteCommand(94, hasTag("TavoroTrevaniHatchingFrameTag") ? 1 : 0));
     AIRealPoint last{0, 0};
-    Check(MakePlotDataDetail(art, matrix, 0, conditionName, 1, sortIndex, &last));
-    Check(WriteCommand(31));
+    QVException(MakePlotDataDetail(art, matrix, 0, conditionName, 1, sortIndex, &last));
+    QVException(WriteCommand(31));
   });
 }
 

@@ -32,9 +32,6 @@ namespace {
 FILE* sSpoolStream = nullptr;
 std::string sSpoolPath;
 
-void Check(int32_t code) {
-  if (code != 0) QVException(code);
-}
 
 std::string VFormatCommand(short row, va_list args) {
   const char* format = CommandTbl(row);
@@ -171,18 +168,18 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
     const bool arcs = IsGlobalValueArcApproximation() && CommandTbl(42)[0] != '\0';
     const bool splines = IsGlobalValueSplineApproximation() && CommandTbl(44)[0] != '\0';
     if (IsGlobalValueLineApproximation() || sVCutMode || (!arcs && !splines))
-      Check(BezierToLine(s0, s1, *matrix, step, block, count));
+      QVException(BezierToLine(s0, s1, *matrix, step, block, count));
     else if (arcs)
-      Check(BezierToArc(s0, s1, *matrix, step, block, count));
+      QVException(BezierToArc(s0, s1, *matrix, step, block, count));
     else
-      Check(BezierToSpline(s0, s1, *matrix, step, block, count));
+      QVException(BezierToSpline(s0, s1, *matrix, step, block, count));
     if (count <= 0) return;
     const DrawData& e0 = block[0];
     if (e0.type != kDrawPoint && e0.type != kDrawArc && e0.type != kDrawSpline) QVException(kQVUnknownErr);
     if (*first) {
       std::string text = FormatCommand(firstRow, e0.x1, e0.y1);
       if (e0.type == kDrawArc) text += CommandTbl(32);
-      Check(WritePlotData(text.data(), static_cast<int64_t>(text.size())));
+      QVException(WritePlotData(text.data(), static_cast<int64_t>(text.size())));
       *first = 0;
     }
     const short lineRow = (sVCutMode && !IsStateTrace()) ? 105 : 6;
@@ -190,14 +187,14 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
       const DrawData& e = block[static_cast<size_t>(i)];
       switch (e.type) {
         case kDrawSpline:
-          Check(WriteCommand(32));
-          Check(WriteCommand(44, e.x1, e.y1, e.x2, e.y2, e.x3, e.y3));
+          QVException(WriteCommand(32));
+          QVException(WriteCommand(44, e.x1, e.y1, e.x2, e.y2, e.x3, e.y3));
           break;
         case kDrawArc:
-          Check(WriteCommand(42, static_cast<int>(e.direction), e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4));
+          QVException(WriteCommand(42, static_cast<int>(e.direction), e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4));
           break;
         case kDrawPoint:
-          if (i != 0) Check(WriteCommand(lineRow, e.x1, e.y1));
+          if (i != 0) QVException(WriteCommand(lineRow, e.x1, e.y1));
           break;
         default:
           QVException(kQVUnknownErr);
@@ -210,14 +207,14 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
                            uint8_t continueDown, int32_t sortIndex, AIRealPoint* lastPoint) {
   AIArtHandle duplicate = nullptr;
   const int32_t result = QVGuard([&] {
-    Check(sAIArt->DuplicateArt(art, kPlaceAbove, art, &duplicate));
+    QVException(sAIArt->DuplicateArt(art, kPlaceAbove, art, &duplicate));
     AIBoolean closed = false;
-    Check(sAIPath->GetPathClosed(duplicate, &closed));
+    QVException(sAIPath->GetPathClosed(duplicate, &closed));
     int32_t count = 0;
-    Check(sAIPath->GetPathSegmentCount(duplicate, &count));
+    QVException(sAIPath->GetPathSegmentCount(duplicate, &count));
     if (count <= 0) return;
     AIPathSegment firstSegment{};
-    Check(sAIPath->GetPathSegments(duplicate, 0, 1, &firstSegment));
+    QVException(sAIPath->GetPathSegments(duplicate, 0, 1, &firstSegment));
 
     const bool upcut = IsUpcut(conditionName, pass);
     short firstRow = 4;
@@ -226,13 +223,13 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
       firstRow = 6;
 
     if (IsModelMiling() && closed) {
-      if (IsStateOffsetJointLength()) Check(InsertMillingStartPosition(duplicate, matrix));
-      if (IsStateMicroJoint()) Check(InsertMicroJointSegment(duplicate, matrix));
-      Check(sAIPath->GetPathSegmentCount(duplicate, &count));
+      if (IsStateOffsetJointLength()) QVException(InsertMillingStartPosition(duplicate, matrix));
+      if (IsStateMicroJoint()) QVException(InsertMicroJointSegment(duplicate, matrix));
+      QVException(sAIPath->GetPathSegmentCount(duplicate, &count));
     }
 
     std::vector<AIPathSegment> segments(static_cast<size_t>(count));
-    Check(sAIPath->GetPathSegments(duplicate, 0, count, segments.data()));
+    QVException(sAIPath->GetPathSegments(duplicate, 0, count, segments.data()));
     const bool backward = closed && !upcut;
     uint8_t first = 1;
     int16_t current = 0;
@@ -247,15 +244,15 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
       if (IsStateMicroJoint()) {
         const uint8_t mark = segments[static_cast<size_t>(current)].corner;
         if ((upcut && (mark & 0x08)) || (!upcut && (mark & 0x10)))
-          Check(MakeMicroJointZCommand(conditionName, pass, true));
+          QVException(MakeMicroJointZCommand(conditionName, pass, true));
         else if ((upcut && (mark & 0x10)) || (!upcut && (mark & 0x08)))
-          Check(MakeMicroJointZCommand(conditionName, pass, false));
+          QVException(MakeMicroJointZCommand(conditionName, pass, false));
       }
-      Check(ApproximationAndPlot(pair, matrix, &first, firstRow));
+      QVException(ApproximationAndPlot(pair, matrix, &first, firstRow));
       current = next;
     }
     if (IsStateMicroJoint() && closed)
-      Check(CreateMicroJointPath(conditionName, pass, duplicate, matrix, !upcut, sortIndex));
+      QVException(CreateMicroJointPath(conditionName, pass, duplicate, matrix, !upcut, sortIndex));
   });
   if (duplicate != nullptr) sAIArt->DisposeArt(duplicate);
   return result;
@@ -266,7 +263,7 @@ int32_t MakePlotData(const AIRealMatrix* matrix, uint8_t* cancelled) {
   const int32_t result = QVGuard([&] {
     ClearCurrentCutCondition();
     ClearMicroJointData();
-    Check(SetSplineResolution());
+    QVException(SetSplineResolution());
     const int32_t n = sNumberOfPath;
     for (int32_t j = 0; j < n; ++j) {
       // One record has no share to show; it counts as done.
@@ -277,12 +274,12 @@ int32_t MakePlotData(const AIRealMatrix* matrix, uint8_t* cancelled) {
       if (PlotProgressCancelled()) QVException(kQVUserCanceledErr);
       const SortData& record = sSortData[static_cast<size_t>(j)];
       if (HasTag(record.art, "TavoroTrevaniIdCutDummyTag")) continue;
-      Check(MakePlotDataFromPath(matrix, record.art, record.startSegment, record.conditionName, j));
+      QVException(MakePlotDataFromPath(matrix, record.art, record.startSegment, record.conditionName, j));
     }
-    Check(WriteTileMarkCommand(matrix, GetCommandIndex()));
-    Check(WriteFrameCommand(GetCommandIndex()));
+    QVException(WriteTileMarkCommand(matrix, GetCommandIndex()));
+    QVException(WriteFrameCommand(GetCommandIndex()));
     PlotProgressClose();
-    Check(MicroJointCut(matrix, GetPlotterOrigin()));
+    QVException(MicroJointCut(matrix, GetPlotterOrigin()));
     ClearMicroJointData();
   });
   if (result != 0) {
