@@ -13,12 +13,10 @@ CZrArt* ArtOr(void* handle, uint64_t code) {
 
 // No active document: (9, 29); no layer in it: (3, 6).
 CZrKIFMemoryData* CommonChecks() {
-  CZrKIFMemoryData* doc = CZrDataAccess::CreateInstance()->ActiveDocument();
-  if (!doc)
-    Exception(ZrCode(9, 29));
-  if (doc->Layers().empty())
+  CZrKIFMemoryData& doc = CZrDataAccess::CreateInstance()->RequireActiveDocument();
+  if (doc.Layers().empty())
     Exception(ZrCode(3, 6));
-  return doc;
+  return &doc;
 }
 
 template <class T>
@@ -29,6 +27,12 @@ T* CopyAs(CZrArt* source) {
   return new T(*typed);
 }
 }  // namespace
+
+void ZrAdoptArt(CZrKIFMemoryData& doc, CZrArt* created, short placement, void* reference, void** out) {
+  doc.Detach(created);
+  *out = created;
+  Exception(ZrPlaceArt(placement, static_cast<CZrArt*>(reference), created));
+}
 
 uint64_t CZrArtCmd::CreateArt(short type, short placement, void* reference, void** art) {
   return ZrFramed([&] {
@@ -43,11 +47,8 @@ uint64_t CZrArtCmd::CreateArt(short type, short placement, void* reference, void
       case 6: created = new CZrSpline; break;
       default: Exception(ZrCode(6, 13));
     }
-    if (!created)
-      return;
-    doc->Detach(created);
-    *art = created;
-    Exception(ZrPlaceArt(placement, static_cast<CZrArt*>(reference), created));
+    if (created)
+      ZrAdoptArt(*doc, created, placement, reference, art);
   });
 }
 
@@ -65,11 +66,8 @@ uint64_t CZrArtCmd::CopyArt(short type, short placement, void* reference, void* 
       case 4: created = CopyAs<CZrPath>(src); break;
       default: Exception(ZrCode(6, 13));
     }
-    if (!created)
-      return;
-    doc->Detach(created);
-    *copy = created;
-    Exception(ZrPlaceArt(placement, static_cast<CZrArt*>(reference), created));
+    if (created)
+      ZrAdoptArt(*doc, created, placement, reference, copy);
   });
 }
 
@@ -149,22 +147,25 @@ void CZrArtCmd::Take(void* art) {
   }
 }
 
-uint64_t CZrArtCmd::CheckMaxBounds(void* data, void* art) {
+namespace {
+// Takes the art's box into the command's union when its flags carry 0x02 and none of skip.
+template <class TakeBox>
+uint64_t TakeFlagged(void* art, uint8_t skip, TakeBox&& take) {
   uint8_t flags = 0;
   if (uint64_t code = CZrDataAccess::CreateInstance()->GetPathAttrFlag(art, &flags))
     return code;
-  if (flags & 0x02)
-    static_cast<CZrArtCmd*>(data)->Take(art);
+  if ((flags & 0x02) && !(flags & skip))
+    take();
   return 0;
+}
+}  // namespace
+
+uint64_t CZrArtCmd::CheckMaxBounds(void* data, void* art) {
+  return TakeFlagged(art, 0, [&] { static_cast<CZrArtCmd*>(data)->Take(art); });
 }
 
 uint64_t CZrArtCmd::CheckMaxBoundsOnlyPath(void* data, void* art) {
-  uint8_t flags = 0;
-  if (uint64_t code = CZrDataAccess::CreateInstance()->GetPathAttrFlag(art, &flags))
-    return code;
-  if ((flags & 0x02) && !(flags & 0x10))
-    static_cast<CZrArtCmd*>(data)->Take(art);
-  return 0;
+  return TakeFlagged(art, 0x10, [&] { static_cast<CZrArtCmd*>(data)->Take(art); });
 }
 
 // Runs one trace of the current reference map and answers the union of what it took.

@@ -61,6 +61,13 @@ CZrKIFMemoryData* CZrDataAccess::ActiveDocument() const {
   return static_cast<CZrKIFMemoryData*>(documents_[active_].get());
 }
 
+CZrKIFMemoryData& CZrDataAccess::RequireActiveDocument() const {
+  CZrKIFMemoryData* doc = ActiveDocument();
+  if (!doc)
+    Exception(ZrCode(9, 29));
+  return *doc;
+}
+
 void CZrDataAccess::UnlistLayer(CZrArt* layer) {
   for (auto& doc : documents_)
     if (doc)
@@ -76,7 +83,7 @@ uint64_t CZrDataAccess::SetActivateDocument(int16_t index) {
 }
 
 void CZrDataAccess::DeleteActiveDocument() {
-  if (active_ < 0 || static_cast<size_t>(active_) >= documents_.size() || !documents_[active_])
+  if (!ActiveDocument())
     return;
   int16_t old = active_;
   // Unlinked arts the dying document frees must not land in it again.
@@ -96,39 +103,36 @@ void CZrDataAccess::DeleteAllDocuments() {
   dying.clear();
 }
 
+namespace {
+// The art's element record, or raise "no record".
+ZrPATHELEMENT& RequireElement(ZrPATHELEMENT* e) {
+  if (!e)
+    Exception(ZrCode(6, 16));
+  return *e;
+}
+}  // namespace
+
 uint64_t CZrDataAccess::SetDocumentBoundingBox(const ZRRECT* r) {
   return ZrFramed([&] {
-    CZrKIFMemoryData* doc = ActiveDocument();
-    if (!doc)
-      Exception(ZrCode(9, 29));
-    doc->SetBoundingBox(r);
+    RequireActiveDocument().SetBoundingBox(r);
   });
 }
 
 uint64_t CZrDataAccess::GetDocumentBoundingBox(ZRRECT* r) {
   return ZrFramed([&] {
-    CZrKIFMemoryData* doc = ActiveDocument();
-    if (!doc)
-      Exception(ZrCode(9, 29));
-    *r = doc->GetBoundingBox();
+    *r = RequireActiveDocument().GetBoundingBox();
   });
 }
 
 uint64_t CZrDataAccess::SetArtsBoundingBox(const ZRRECT* r) {
   return ZrFramed([&] {
-    CZrKIFMemoryData* doc = ActiveDocument();
-    if (!doc)
-      Exception(ZrCode(9, 29));
-    doc->SetArtsBoundingBox(r);
+    RequireActiveDocument().SetArtsBoundingBox(r);
   });
 }
 
 uint64_t CZrDataAccess::GetArtsBoundingBox(ZRRECT* r) {
   return ZrFramed([&] {
-    CZrKIFMemoryData* doc = ActiveDocument();
-    if (!doc)
-      Exception(ZrCode(9, 29));
-    *r = doc->GetArtsBoundingBox();
+    *r = RequireActiveDocument().GetArtsBoundingBox();
   });
 }
 
@@ -241,30 +245,24 @@ uint64_t CZrDataAccess::GetPathElement(void* art, int64_t& id) {
 
 uint64_t CZrDataAccess::GetPathElement(void* art, int32_t& number, std::string& name) {
   return ZrFramed([&] {
-    ZrPATHELEMENT* e = ElementOf(art, false);
-    if (!e)
-      Exception(ZrCode(6, 16));
-    number = e->number;
-    name = e->name;
+    const ZrPATHELEMENT& e = RequireElement(ElementOf(art, false));
+    number = e.number;
+    name = e.name;
   });
 }
 
 uint64_t CZrDataAccess::GetPathElementAtVCut(void* art, int16_t& first, int16_t& second) {
   return ZrFramed([&] {
-    ZrPATHELEMENT* e = ElementOf(art, false);
-    if (!e)
-      Exception(ZrCode(6, 16));
-    first = e->vcutFirst;
-    second = e->vcutSecond;
+    const ZrPATHELEMENT& e = RequireElement(ElementOf(art, false));
+    first = e.vcutFirst;
+    second = e.vcutSecond;
   });
 }
 
 uint64_t CZrDataAccess::GetPathElementAtFluteDirection(void* art, int16_t& direction) {
   return ZrFramed([&] {
-    ZrPATHELEMENT* e = ElementOf(art, false);
-    if (!e)
-      Exception(ZrCode(6, 16));
-    direction = e->fluteDirection;
+    const ZrPATHELEMENT& e = RequireElement(ElementOf(art, false));
+    direction = e.fluteDirection;
   });
 }
 

@@ -8,11 +8,8 @@
 namespace {
 // Arts unlinked while no document is active stay reachable here for the
 // life of the process (like the library's singletons).
-struct OrphanSet {
-  std::unordered_set<CZrArt*> arts;
-};
-OrphanSet& Orphans() {
-  static OrphanSet* set = new OrphanSet;
+std::unordered_set<CZrArt*>& Orphans() {
+  static auto* set = new std::unordered_set<CZrArt*>;
   return *set;
 }
 }  // namespace
@@ -43,7 +40,7 @@ void ZrAttach(CZrArt* art) {
     art->detachedIn->detached_.erase(art);
     art->detachedIn = nullptr;
   } else {
-    Orphans().arts.erase(art);
+    Orphans().erase(art);
   }
 }
 
@@ -52,7 +49,7 @@ void ZrDetach(CZrArt* art) {
     doc->Detach(art);
   } else {
     ZrAttach(art);
-    Orphans().arts.insert(art);
+    Orphans().insert(art);
   }
 }
 

@@ -155,7 +155,6 @@ class CZrContainer : public CZrArt {
   Position GetArtIterator(const CZrArt* child) override;
 
   const ChildList& Children() const { return children_; }
-  ChildList& MutableChildren() { return children_; }
   // Unlinks every child without destroying it (they belong elsewhere now).
   void ReleaseChildren() { children_.clear(); }
 
@@ -353,6 +352,9 @@ void ZrDetach(CZrArt* art);
 // ---------------------------------------------------------------- commands
 
 uint64_t ZrPlaceArt(short placement, CZrArt* reference, CZrArt* art);
+// A new art joins the document's detached set, is answered through out, then
+// placed; a placement error is raised.
+void ZrAdoptArt(CZrKIFMemoryData& doc, CZrArt* created, short placement, void* reference, void** out);
 
 class CZrLayerCmd {
  public:
@@ -466,6 +468,8 @@ class CZrDataAccess {
   uint64_t GetLayerCount(int16_t* count);
   // The active document, or null.
   CZrKIFMemoryData* ActiveDocument() const;
+  // The active document, or raise (9, 29).
+  CZrKIFMemoryData& RequireActiveDocument() const;
   // Removes the layer from whichever document lists it.
   void UnlistLayer(CZrArt* layer);
 
@@ -568,7 +572,6 @@ class CZrRefMapMng {
   // Copies key / user text of the entry at position into the caller's strings.
   bool GetInfoAtCutOrder(int16_t position, std::string* key, std::string* text, bool* hasText);
   int32_t GetMapSize() const { return static_cast<int32_t>(entries_.size()); }
-  const std::deque<Pos>& RegistrationOrder() const { return orgOrder_; }
   const std::deque<Pos>& CutOrder() const { return cutOrder_; }
   Entries& AllEntries() { return entries_; }
   void ClearArtInfo();

@@ -6,11 +6,9 @@
 
 namespace {
 CZrArt* CurrentLayer() {
-  CZrKIFMemoryData* doc = CZrDataAccess::CreateInstance()->ActiveDocument();
-  if (!doc)
-    Exception(ZrCode(9, 29));
+  CZrKIFMemoryData& doc = CZrDataAccess::CreateInstance()->RequireActiveDocument();
   void* layer = nullptr;
-  Exception(doc->GetLayer(doc->CurrentLayerIndex(), &layer));
+  Exception(doc.GetLayer(doc.CurrentLayerIndex(), &layer));
   return static_cast<CZrArt*>(layer);
 }
 
@@ -67,15 +65,13 @@ uint64_t CZrLayerCmd::CreateLayer(short code, void* reference, void** layer) {
     auto* ref = static_cast<CZrArt*>(reference);
     if (ref && ref->GetArtType() != kZrLayer)
       Exception(ZrCode(3, 13));
-    CZrKIFMemoryData* doc = CZrDataAccess::CreateInstance()->ActiveDocument();
-    if (!doc)
-      Exception(ZrCode(9, 29));
+    CZrKIFMemoryData& doc = CZrDataAccess::CreateInstance()->RequireActiveDocument();
     auto* created = new CZrLayer;
-    doc->Detach(created);
+    doc.Detach(created);
     *layer = static_cast<CZrArt*>(created);
-    Exception(doc->SetLayer(code, ref, created));
+    Exception(doc.SetLayer(code, ref, created));
     short count = 0;
-    doc->GetLayerCount(&count);
+    doc.GetLayerCount(&count);
     created->SetLayerName("Layer" + std::to_string(count));
     ZRCOLOR rgb;
     rgb.kind = 1;
@@ -94,8 +90,7 @@ uint64_t CZrLayerCmd::DeleteLayer(void* layer) {
 }
 
 uint64_t CZrLayerCmd::GetLayerName(void* layer, std::string* name) {
-  return ZrFramed([&] { *name = LayerOf(layer)->GetLayerName();
-  });
+  return ZrFramed([&] { *name = LayerOf(layer)->GetLayerName(); });
 }
 
 uint64_t CZrLayerCmd::GetLayer(short index, void** layer) {

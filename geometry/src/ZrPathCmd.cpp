@@ -161,12 +161,10 @@ uint64_t CZrPathCmd::CopyPath(void* source, short placement, void* reference, vo
     if (!src)
       Exception(ZrCode(5, 13));
     CZrDataAccess* access = CZrDataAccess::CreateInstance();
-    CZrKIFMemoryData* doc = access->ActiveDocument();
-    if (!doc)
-      Exception(ZrCode(9, 29));
+    CZrKIFMemoryData& doc = access->RequireActiveDocument();
     if (access->GetKIFExtractAttr() != 0)
       Exception(ZrCode(5, 13));
-    if (doc->Layers().empty())
+    if (doc.Layers().empty())
       Exception(ZrCode(5, 6));
     CZrArt* created = nullptr;
     switch (src->GetArtType()) {
@@ -176,10 +174,7 @@ uint64_t CZrPathCmd::CopyPath(void* source, short placement, void* reference, vo
       case kZrSplineType: created = new CZrSpline(*static_cast<CZrSpline*>(src)); break;
       default: Exception(ZrCode(6, 13));
     }
-    if (!created)
-      return;
-    doc->Detach(created);
-    *copy = created;
-    Exception(ZrPlaceArt(placement, static_cast<CZrArt*>(reference), created));
+    if (created)
+      ZrAdoptArt(doc, created, placement, reference, copy);
   });
 }

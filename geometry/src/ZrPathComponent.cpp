@@ -4,6 +4,18 @@
 
 #include <algorithm>
 
+namespace {
+bool InRange(long index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
+
+template <class T>
+uint64_t RecordAt(const std::vector<T>& records, long index, T* out) {
+  if (!InRange(index, records.size()))
+    return kZrErrIndexRange;
+  *out = records[index];
+  return 0;
+}
+}  // namespace
+
 void ZrCheckIndex(long index, long count) {
   if (index < 0 || index >= count)
     Exception(kZrErrIndexRange);
@@ -14,12 +26,7 @@ void CZrBezier::AddPoint(long index, const ZRBEZIERPOINT* p) {
   points.insert(points.begin() + index, *p);
 }
 
-uint64_t CZrBezier::GetPoint(long index, ZRBEZIERPOINT* p) const {
-  if (index < 0 || index >= GetSegmentCount())
-    return kZrErrIndexRange;
-  *p = points[index];
-  return 0;
-}
+uint64_t CZrBezier::GetPoint(long index, ZRBEZIERPOINT* p) const { return RecordAt(points, index, p); }
 
 void CZrBezier::ReplaceBezier(long index, const ZRBEZIERPOINT* p) {
   if (index < 0)
@@ -33,20 +40,16 @@ long CZrBezier::GetPreSegmentNumber(long n) const { return n >= 1 ? n - 1 : GetS
 long CZrBezier::GetNextSegmentNumber(long n) const { return n + 1 == GetSegmentCount() ? 0 : n + 1; }
 
 uint64_t CZrBezier::SetMark(long index, uint8_t bits) {
-  ZRBEZIERPOINT p;
-  if (uint64_t code = GetPoint(index, &p))
-    return code;
-  p.mark |= bits;
-  ReplaceBezier(index, &p);
+  if (!InRange(index, points.size()))
+    return kZrErrIndexRange;
+  points[index].mark |= bits;
   return 0;
 }
 
 uint64_t CZrBezier::InitMark(long index, uint8_t value) {
-  ZRBEZIERPOINT p;
-  if (uint64_t code = GetPoint(index, &p))
-    return code;
-  p.mark = value;
-  ReplaceBezier(index, &p);
+  if (!InRange(index, points.size()))
+    return kZrErrIndexRange;
+  points[index].mark = value;
   return 0;
 }
 
@@ -100,16 +103,6 @@ void CZrBezier::SortPoint(long index, int closed) {
   points.front().in = points.front().anchor;
 }
 
-uint64_t CZrArc::GetPoint(long index, ZRARCPOINT* r) const {
-  if (index < 0 || index >= GetSegmentCount())
-    return kZrErrIndexRange;
-  *r = records[index];
-  return 0;
-}
+uint64_t CZrArc::GetPoint(long index, ZRARCPOINT* r) const { return RecordAt(records, index, r); }
 
-uint64_t CZrSpline::GetPoint(long index, ZRPOINT* p) const {
-  if (index < 0 || index >= GetSegmentCount())
-    return kZrErrIndexRange;
-  *p = points[index];
-  return 0;
-}
+uint64_t CZrSpline::GetPoint(long index, ZRPOINT* p) const { return RecordAt(points, index, p); }

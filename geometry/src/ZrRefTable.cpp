@@ -153,6 +153,12 @@ void VisitEntry(const CZrRefMapArt& entry, int32_t expand, F&& visit) {
 }
 
 bool Selected(uint8_t mask, const CZrRefMapArt& entry) { return mask == 0 || (entry.GetRefFlag() & mask) != 0; }
+
+// The entry under key, or null.
+CZrRefMapArt* EntryOf(CZrRefMapMng& m, const std::string& key) {
+  auto pos = m.FindArtInfo(key);
+  return pos == m.GetRefMapInfoBottomIter() ? nullptr : pos->second.get();
+}
 }  // namespace
 
 ZrForgetBatch::ZrForgetBatch() { ++g_batchDepth; }
@@ -208,9 +214,8 @@ void CZrRefTable::ClearSpecificRefTable(int16_t map) {
 
 void CZrRefTable::AddRefMapData(int16_t map, const std::string& key, uint8_t flag, CZrArt* art) {
   CZrRefMapMng& m = Map(map);
-  auto pos = m.FindArtInfo(key);
-  if (pos != m.GetRefMapInfoBottomIter()) {
-    pos->second->AddArt(art);
+  if (CZrRefMapArt* existing = EntryOf(m, key)) {
+    existing->AddArt(art);
     return;
   }
   auto entry = std::make_unique<CZrRefMapArt>(art);
@@ -219,29 +224,23 @@ void CZrRefTable::AddRefMapData(int16_t map, const std::string& key, uint8_t fla
 }
 
 uint8_t CZrRefTable::FindRefMapInfo(int16_t map, const std::string& key) {
-  CZrRefMapMng& m = Map(map);
-  auto pos = m.FindArtInfo(key);
-  return pos == m.GetRefMapInfoBottomIter() ? 0 : pos->second->GetRefFlag();
+  CZrRefMapArt* entry = EntryOf(Map(map), key);
+  return entry ? entry->GetRefFlag() : 0;
 }
 
 void CZrRefTable::SetRefMapInfo(int16_t map, const std::string& key, uint8_t flag) {
-  CZrRefMapMng& m = Map(map);
-  auto pos = m.FindArtInfo(key);
-  if (pos != m.GetRefMapInfoBottomIter())
-    pos->second->SetRefFlag(flag);
+  if (CZrRefMapArt* entry = EntryOf(Map(map), key))
+    entry->SetRefFlag(flag);
 }
 
 char* CZrRefTable::GetRefMapUserInfo(int16_t map, const std::string& key) {
-  CZrRefMapMng& m = Map(map);
-  auto pos = m.FindArtInfo(key);
-  return pos == m.GetRefMapInfoBottomIter() ? nullptr : pos->second->GetUserField();
+  CZrRefMapArt* entry = EntryOf(Map(map), key);
+  return entry ? entry->GetUserField() : nullptr;
 }
 
 void CZrRefTable::SetRefMapUserInfo(int16_t map, const std::string& key, int16_t kind, const void* pointer) {
-  CZrRefMapMng& m = Map(map);
-  auto pos = m.FindArtInfo(key);
-  if (pos != m.GetRefMapInfoBottomIter())
-    pos->second->SetUserField(kind, pointer);
+  if (CZrRefMapArt* entry = EntryOf(Map(map), key))
+    entry->SetUserField(kind, pointer);
 }
 
 void CZrRefTable::SetAllRefMapUserInfo(int16_t map, int16_t kind, const void* pointer) {
@@ -323,13 +322,12 @@ uint64_t CZrRefTable::RefMapTableUniqTrace(int16_t map, void* data, ZrVisitor vi
 uint64_t CZrRefTable::RefMapTableMatchTrace(int16_t map, const std::string& key, uint8_t mask, void* data,
                                             ZrVisitor visitor, int32_t expand) {
   return ZrFramed([&] {
-    CZrRefMapMng& m = Map(map);
-    auto pos = m.FindArtInfo(key);
-    if (pos == m.GetRefMapInfoBottomIter())
+    CZrRefMapArt* entry = EntryOf(Map(map), key);
+    if (!entry)
       return;
-    if ((pos->second->GetRefFlag() & mask) == 0)
+    if ((entry->GetRefFlag() & mask) == 0)
       Exception(ZrCode(5, 16));
-    VisitEntry(*pos->second, expand, [&](CZrArt* art) { Exception(visitor(data, art)); });
+    VisitEntry(*entry, expand, [&](CZrArt* art) { Exception(visitor(data, art)); });
   });
 }
 
@@ -365,9 +363,8 @@ uint64_t CZrRefTable::GetRefMapArt(int16_t map, std::vector<ZRINOUTSTORE>& out) 
 
 uint64_t CZrRefTable::GetRefMapArt(int16_t map, const std::string& key, std::vector<ZRINOUTSTORE>& out) {
   return ZrFramed([&] {
-    CZrRefMapMng& m = Map(map);
-    auto pos = m.FindArtInfo(key);
-    if (pos != m.GetRefMapInfoBottomIter() && (pos->second->GetRefFlag() & 0x02))
-      VisitEntry(*pos->second, 1, [&](CZrArt* art) { out.push_back({art, 0}); });
+    CZrRefMapArt* entry = EntryOf(Map(map), key);
+    if (entry && (entry->GetRefFlag() & 0x02))
+      VisitEntry(*entry, 1, [&](CZrArt* art) { out.push_back({art, 0}); });
   });
 }
