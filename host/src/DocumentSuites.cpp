@@ -11,8 +11,7 @@ namespace arthost {
 namespace {
 
 #define DOC_OR_FAIL()                      \
-    Host::Impl* h = currentHost();         \
-    if (!h) return kBadParameterErr;       \
+    HOST_OR_FAIL();                        \
     if (!h->doc) return kNoDocumentErr;    \
     Document& doc = *h->doc
 
@@ -240,7 +239,7 @@ SPErr artReorder(AIArtHandle handle, int16_t order, AIArtHandle ref) {
     if (r == a) return kBadParameterErr;
     ArtRecord* oldParent = a->d.parent;
     auto& ch = oldParent->d.children;
-    size_t oldPos = static_cast<size_t>(std::find(ch.begin(), ch.end(), a) - ch.begin());
+    const size_t oldPos = childIndex(oldParent, a);
     doc.detachArt(a);
     if (!doc.placeArt(a, order, r)) {
         // Put it back where it was.
@@ -351,9 +350,12 @@ const AIArtSuite kArt = {artNew,      artDispose, artDuplicate,  artReorder,  ar
                          artSetAttr,  artBounds,  artValid,      artSelected};
 
 // --- AI Path ----------------------------------------------------------------------------
-#define PATH_OR_FAIL(handle)                            \
-    ART_OR_FAIL(handle);                                \
-    if (a->d.type != kPathArt) return kWrongArtTypeErr; \
+#define PATH_ART_OR_FAIL(handle) \
+    ART_OR_FAIL(handle);         \
+    if (a->d.type != kPathArt) return kWrongArtTypeErr
+
+#define PATH_OR_FAIL(handle)     \
+    PATH_ART_OR_FAIL(handle);    \
     auto& segs = a->d.segments
 
 SPErr pathCount(AIArtHandle handle, int32_t* n) {
@@ -394,29 +396,25 @@ SPErr pathDelete(AIArtHandle handle, int32_t first, int32_t count) {
     return kNoErr;
 }
 SPErr pathGetClosed(AIArtHandle handle, AIBoolean* closed) {
-    PATH_OR_FAIL(handle);
-    (void)segs;
+    PATH_ART_OR_FAIL(handle);
     if (!closed) return kBadParameterErr;
     *closed = a->d.closed;
     return kNoErr;
 }
 SPErr pathSetClosed(AIArtHandle handle, AIBoolean closed) {
-    PATH_OR_FAIL(handle);
-    (void)segs;
+    PATH_ART_OR_FAIL(handle);
     a->d.closed = closed;
     doc.modified = true;
     return kNoErr;
 }
 SPErr pathGetGuide(AIArtHandle handle, AIBoolean* guide) {
-    PATH_OR_FAIL(handle);
-    (void)segs;
+    PATH_ART_OR_FAIL(handle);
     if (!guide) return kBadParameterErr;
     *guide = a->d.guide;
     return kNoErr;
 }
 SPErr pathSetGuide(AIArtHandle handle, AIBoolean guide) {
-    PATH_OR_FAIL(handle);
-    (void)segs;
+    PATH_ART_OR_FAIL(handle);
     a->d.guide = guide;
     doc.modified = true;
     return kNoErr;
@@ -432,9 +430,12 @@ const AIPathSuite kPath = {pathCount,     pathGet,       pathSet,      pathInser
                            pathGetClosed, pathSetClosed, pathGetGuide, pathSetGuide, pathReverse};
 
 // --- AI Path Style ------------------------------------------------------------------------
+#define STYLED_OR_FAIL(handle)                                                         \
+    ART_OR_FAIL(handle);                                                               \
+    if (a->d.type != kPathArt && a->d.type != kCompoundPathArt) return kWrongArtTypeErr
+
 SPErr styleGet(AIArtHandle handle, AIPathStyle* style) {
-    ART_OR_FAIL(handle);
-    if (a->d.type != kPathArt && a->d.type != kCompoundPathArt) return kWrongArtTypeErr;
+    STYLED_OR_FAIL(handle);
     if (!style) return kBadParameterErr;
     *style = a->d.style;
     return kNoErr;
@@ -444,8 +445,7 @@ bool colorOk(const Document& doc, const AIColor& c) {
     return c.kind != kCustomColor || doc.isSpot(c.c.c.color);
 }
 SPErr styleSet(AIArtHandle handle, const AIPathStyle* style) {
-    ART_OR_FAIL(handle);
-    if (a->d.type != kPathArt && a->d.type != kCompoundPathArt) return kWrongArtTypeErr;
+    STYLED_OR_FAIL(handle);
     if (!style) return kBadParameterErr;
     if (!colorOk(doc, style->fill.color) || !colorOk(doc, style->stroke.color)) return kBadHandleErr;
     a->d.style = *style;

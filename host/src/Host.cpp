@@ -85,6 +85,13 @@ void offerSuite(Host::Impl& h, const char* name, int32_t version, const void* ta
 }
 
 bool Host::Impl::isPlugin(const void* p) const { return p && contains(plugins, p); }
+SPErr Host::Impl::dispatch(SPPlugin* plugin, const char* caller, const char* selector, void* message) {
+    calling.push_back(plugin);
+    SPErr result = plugin->main(caller, selector, message);
+    calling.pop_back();
+    plugin->globals = static_cast<SPMessageData*>(message)->globals;
+    return result;
+}
 bool Host::Impl::isMenuItem(const void* p) const {
     return p && std::find(menuItems.begin(), menuItems.end(), p) != menuItems.end();
 }
@@ -214,32 +221,32 @@ SPErr Host::send(SPPluginRef plugin, const char* caller, const char* selector, v
     d->self = plugin;
     d->globals = plugin->globals;
     d->basic = &kBasic;
-    impl_->calling.push_back(plugin);
-    SPErr result = plugin->main(caller, selector, message);
-    impl_->calling.pop_back();
-    plugin->globals = d->globals;
-    return result;
+    return impl_->dispatch(plugin, caller, selector, message);
 }
 
+namespace {
+// The lifecycle messages carry nothing beyond the common header.
+template <class Message>
+SPErr sendBare(Host& host, SPPluginRef plugin, const char* caller, const char* selector) {
+    Message m{};
+    return host.send(plugin, caller, selector, &m);
+}
+}  // namespace
+
 SPErr Host::startup(SPPluginRef plugin) {
-    SPInterfaceMessage m{};
-    return send(plugin, kSPInterfaceCaller, kSPInterfaceStartupSelector, &m);
+    return sendBare<SPInterfaceMessage>(*this, plugin, kSPInterfaceCaller, kSPInterfaceStartupSelector);
 }
 SPErr Host::shutdown(SPPluginRef plugin) {
-    SPInterfaceMessage m{};
-    return send(plugin, kSPInterfaceCaller, kSPInterfaceShutdownSelector, &m);
+    return sendBare<SPInterfaceMessage>(*this, plugin, kSPInterfaceCaller, kSPInterfaceShutdownSelector);
 }
 SPErr Host::about(SPPluginRef plugin) {
-    SPInterfaceMessage m{};
-    return send(plugin, kSPInterfaceCaller, kSPInterfaceAboutSelector, &m);
+    return sendBare<SPInterfaceMessage>(*this, plugin, kSPInterfaceCaller, kSPInterfaceAboutSelector);
 }
 SPErr Host::unload(SPPluginRef plugin) {
-    SPAccessMessage m{};
-    return send(plugin, kSPAccessCaller, kSPAccessUnloadSelector, &m);
+    return sendBare<SPAccessMessage>(*this, plugin, kSPAccessCaller, kSPAccessUnloadSelector);
 }
 SPErr Host::reload(SPPluginRef plugin) {
-    SPAccessMessage m{};
-    return send(plugin, kSPAccessCaller, kSPAccessReloadSelector, &m);
+    return sendBare<SPAccessMessage>(*this, plugin, kSPAccessCaller, kSPAccessReloadSelector);
 }
 void* Host::pluginGlobals(SPPluginRef plugin) const {
     return impl_->isPlugin(plugin) ? plugin->globals : nullptr;

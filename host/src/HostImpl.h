@@ -106,10 +106,17 @@ struct Host::Impl {
         return false;
     }
     void recordAlert(const char* kind, const char* text);
+    /** Call the plug-in's main with `message` already set up; keeps its globals. */
+    SPErr dispatch(SPPlugin* plugin, const char* caller, const char* selector, void* message);
 };
 
 /** The host the suites serve; null when none exists. */
 Host::Impl* currentHost();
+
+// Opens a suite function: `h` is the current host.
+#define HOST_OR_FAIL()                 \
+    Host::Impl* h = currentHost();     \
+    if (!h) return kBadParameterErr
 
 /** Copy `s` with its NUL into buf; kBufferTooSmallErr (nothing written) when it does not fit. */
 inline SPErr copyOut(const std::string& s, char* buf, size_t len) {

@@ -18,10 +18,6 @@
 namespace arthost {
 namespace {
 
-#define HOST_OR_FAIL()                     \
-    Host::Impl* h = currentHost();         \
-    if (!h) return kBadParameterErr
-
 // --- SP Access -------------------------------------------------------------
 SPErr accessCurrent(SPPluginRef* plugin) {
     HOST_OR_FAIL();
@@ -99,11 +95,7 @@ SPErr ifSend(SPPluginRef target, const char* caller, const char* selector, void*
     HOST_OR_FAIL();
     if (!message || !caller || !selector) return kBadParameterErr;
     if (!h->isPlugin(target)) return kBadHandleErr;
-    auto* d = static_cast<SPMessageData*>(message);
-    h->calling.push_back(target);
-    SPErr r = target->main(caller, selector, message);
-    h->calling.pop_back();
-    target->globals = d->globals;
+    SPErr r = h->dispatch(target, caller, selector, message);
     if (result) *result = r;
     return kNoErr;
 }

@@ -15,14 +15,15 @@ namespace arthost {
 
 namespace {
 
+constexpr char kHex[] = "0123456789ABCDEF";
+
 std::string escape(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : s) {
         if (c < 0x20 || c >= 0x7f || c == '\\' || c == '=' || c == '[' || c == ']' || c == ' ' || c == '#') {
             out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
         } else {
             out += static_cast<char>(c);
         }
@@ -67,33 +68,34 @@ bool writeFileAtomically(const std::filesystem::path& file, const std::string& b
     std::filesystem::path dir = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
     std::filesystem::create_directories(dir, ec);
     std::string templ = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(templ.data());
-    if (fd < 0) {
-        error = "cannot write " + file.string() + ": " + std::generic_category().message(errno);
+    auto fail = [&](const std::string& why) {
+        error = "cannot write " + file.string() + ": " + why;
         return false;
-    }
+    };
+    auto errnoText = [] { return std::generic_category().message(errno); };
+    int fd = mkstemp(templ.data());
+    if (fd < 0) return fail(errnoText());
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = "cannot write " + file.string() + ": " + std::generic_category().message(errno);
+            const std::string why = errnoText();
             ::close(fd);
             ::unlink(templ.c_str());
-            return false;
+            return fail(why);
         }
         done += static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        error = "cannot write " + file.string() + ": " + std::generic_category().message(errno);
+        const std::string why = errnoText();
         ::unlink(templ.c_str());
-        return false;
+        return fail(why);
     }
     std::filesystem::rename(templ, file, ec);
     if (ec) {
-        error = "cannot write " + file.string() + ": " + ec.message();
         ::unlink(templ.c_str());
-        return false;
+        return fail(ec.message());
     }
     return true;
 }
@@ -326,12 +328,11 @@ SPErr getBlock(const char* prefix, const char* suffix, void* value, size_t len, 
 SPErr putBlock(const char* prefix, const char* suffix, const void* value, size_t len) {
     STORE_OR_FAIL();
     if (len && !value) return kBadParameterErr;
-    static const char* hex = "0123456789ABCDEF";
     std::string t;
     for (size_t i = 0; i < len; ++i) {
         unsigned char c = static_cast<const unsigned char*>(value)[i];
-        t += hex[c >> 4];
-        t += hex[c & 15];
+        t += kHex[c >> 4];
+        t += kHex[c & 15];
     }
     return store.put(prefix, suffix, {"block", t});
 }

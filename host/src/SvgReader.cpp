@@ -241,32 +241,20 @@ private:
     }
 
     void readOurPaint(xmlNode* node, Paint& p) {
-        if (auto v = ours(node, "fill")) {
+        auto exactColor = [&](const char* attrName, AIColor& color, AIBoolean& paint, bool& set) {
+            auto v = ours(node, attrName);
+            if (!v) return;
             AIColor c{};
             std::string spot;
             std::string name;
-            if (parseColor(*v, c, spot) && pctDecode(spot, name)) {
-                if (c.kind == kCustomColor) c.c.c.color = spotHandle(name);
-                if (c.kind != kCustomColor || c.c.c.color) {
-                    p.style.fill.color = c;
-                    p.style.fillPaint = c.kind != kNoneColor;
-                    p.fillSet = true;
-                }
-            }
-        }
-        if (auto v = ours(node, "stroke")) {
-            AIColor c{};
-            std::string spot;
-            std::string name;
-            if (parseColor(*v, c, spot) && pctDecode(spot, name)) {
-                if (c.kind == kCustomColor) c.c.c.color = spotHandle(name);
-                if (c.kind != kCustomColor || c.c.c.color) {
-                    p.style.stroke.color = c;
-                    p.style.strokePaint = c.kind != kNoneColor;
-                    p.strokeSet = true;
-                }
-            }
-        }
+            if (!parseColor(*v, c, spot) || !pctDecode(spot, name)) return;
+            if (c.kind == kCustomColor) c.c.c.color = spotHandle(name);
+            color = c;
+            paint = c.kind != kNoneColor;
+            set = true;
+        };
+        exactColor("fill", p.style.fill.color, p.style.fillPaint, p.fillSet);
+        exactColor("stroke", p.style.stroke.color, p.style.strokePaint, p.strokeSet);
         if (auto v = ours(node, "clip")) p.style.clip = *v == "1";
         // Our writer puts both numbers on every painted element; SVG++'s number
         // parser may miss the last bit, from_chars does not.

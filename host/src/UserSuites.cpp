@@ -21,10 +21,6 @@
 namespace arthost {
 namespace {
 
-#define HOST_OR_FAIL()             \
-    Host::Impl* h = currentHost(); \
-    if (!h) return kBadParameterErr
-
 // --- AI User -------------------------------------------------------------------
 SPErr errorAlert(const char* text) {
     HOST_OR_FAIL();
