@@ -69,14 +69,13 @@ const char* LogLevelName(LogLevel level) {
     return "Information";
 }
 
-std::string DefaultLogDir() {
-    // The same folder as Utility::GetLogDir (an XDG data home must be absolute).
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
-    else base = "/tmp/.local/share";
-    return base + "/Trevani/Ravlin/Logs";
+std::string DataHomeDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/.local/share";
 }
+
+std::string DefaultLogDir() { return DataHomeDir() + "/Trevani/Ravlin/Logs"; }
 
 std::string DescribeException(const std::exception& e) {
     int status = 0;

@@ -22,8 +22,10 @@ enum class LogLevel { Debug, Information, Warning, Error };
 // "Debug", "Information", "Warning", "Error".
 const char* LogLevelName(LogLevel level);
 
-// The default log folder: the per-user application-data folder
-// ($XDG_DATA_HOME, else ~/.local/share) joined with "Trevani/Ravlin/Logs".
+// The per-user application-data folder: an absolute $XDG_DATA_HOME, else ~/.local/share.
+std::string DataHomeDir();
+
+// The default log folder: DataHomeDir() joined with "Trevani/Ravlin/Logs".
 std::string DefaultLogDir();
 
 // Full description of an exception: its kind, its message and its nested causes.

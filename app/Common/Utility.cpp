@@ -13,6 +13,7 @@
 
 #include "Common/ColorItem.h"
 #include "Common/Const.h"
+#include "Common/Logger.h"
 #include "Common/TextLookup.h"
 #include "Data/DataManager.h"
 #include "JsonAccess/ColorInfo.h"
@@ -45,10 +46,22 @@ std::string lowerCulture(const std::string& text) {
     return QLocale::system().toLower(QString::fromStdString(text)).toStdString();
 }
 
-std::string dataHome() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return xdg;
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.local/share";
+std::string rgbName(const std::string& r, const std::string& g, const std::string& b) {
+    return std::string(Const::RgbRed) + r + std::string(Const::RgbGreen) + g + std::string(Const::RgbBlue) + b;
+}
+
+std::string cmykName(const std::string& c, const std::string& m, const std::string& y, const std::string& k) {
+    return std::string(Const::CmykCyan) + c + std::string(Const::CmykMagenta) + m + std::string(Const::CmykYellow) +
+           y + std::string(Const::CmykBlack) + k;
+}
+
+// Case-insensitive (culture rules) match of a member name; `fallback` when none matches.
+template <class E, std::size_t N>
+E memberNamed(const std::string& value, const std::pair<E, const char*> (&members)[N], E fallback) {
+    const std::string lowered = lowerCulture(value);
+    for (const auto& [member, name] : members)
+        if (lowerCulture(name) == lowered) return member;
+    return fallback;
 }
 
 }  // namespace
@@ -66,25 +79,21 @@ std::string Utility::FormatCultureNumber(double value) {
 std::string Utility::GetColorName(const ColorItem* item, ColorMode mode) {
     if (!item || !item->HasColor()) return TextLookup::GetString("Color_None");
     if (item->IsCustomColor()) return item->ColorName();
-    if (ToInt(mode) == 1) {
-        return std::string(Const::RgbRed) + FormatCultureNumber(item->R()) + std::string(Const::RgbGreen) +
-               FormatCultureNumber(item->G()) + std::string(Const::RgbBlue) + FormatCultureNumber(item->B());
-    }
-    return std::string(Const::CmykCyan) + FormatCultureNumber(item->C()) + std::string(Const::CmykMagenta) +
-           FormatCultureNumber(item->M()) + std::string(Const::CmykYellow) + FormatCultureNumber(item->Y()) +
-           std::string(Const::CmykBlack) + FormatCultureNumber(item->K());
+    if (ToInt(mode) == 1)
+        return rgbName(FormatCultureNumber(item->R()), FormatCultureNumber(item->G()), FormatCultureNumber(item->B()));
+    return cmykName(FormatCultureNumber(item->C()), FormatCultureNumber(item->M()), FormatCultureNumber(item->Y()),
+                    FormatCultureNumber(item->K()));
 }
 
 std::string Utility::GetColorNameRGB(const PlatformColor& color) {
-    return std::string(Const::RgbRed) + std::to_string(color.RedByte()) + std::string(Const::RgbGreen) +
-           std::to_string(color.GreenByte()) + std::string(Const::RgbBlue) + std::to_string(color.BlueByte());
+    return rgbName(std::to_string(color.RedByte()), std::to_string(color.GreenByte()),
+                   std::to_string(color.BlueByte()));
 }
 
 std::string Utility::GetColorNameCMYK(const PlatformColor& color) {
     int c = 0, m = 0, y = 0, k = 0;
     RgbToCmyk(color, c, m, y, k);
-    return std::string(Const::CmykCyan) + std::to_string(c) + std::string(Const::CmykMagenta) + std::to_string(m) +
-           std::string(Const::CmykYellow) + std::to_string(y) + std::string(Const::CmykBlack) + std::to_string(k);
+    return cmykName(std::to_string(c), std::to_string(m), std::to_string(y), std::to_string(k));
 }
 
 void Utility::RgbToCmyk(const PlatformColor& color, int& c, int& m, int& y, int& k) {
@@ -204,7 +213,7 @@ bool Utility::GetToolTagnameFromString(const std::optional<std::string>& name, s
 
 double Utility::ConvertUnit(double value, Unit from, Unit to) {
     if (from == Unit::Millimeter && to == Unit::Inch) return MillimatorToInch(value);
-    if (from == Unit::Inch && to == Unit::Millimeter) return value * kMillimetresPerInch;
+    if (from == Unit::Inch && to == Unit::Millimeter) return InchToMillimeter(value);
     return value;
 }
 
@@ -217,18 +226,12 @@ double Utility::MillimatorToInch(double value) {
 
 AppMode Utility::GetAppMode(const std::string& value) {
     static const std::pair<AppMode, const char*> members[] = {{AppMode::None, "None"}, {AppMode::Rvl, "Rvl"}};
-    const std::string lowered = lowerCulture(value);
-    for (const auto& [member, name] : members)
-        if (lowerCulture(name) == lowered) return member;
-    return AppMode::Rvl;
+    return memberNamed(value, members, AppMode::Rvl);
 }
 
 CutConditionKey Utility::GetCutConditionKey(const std::string& value) {
     static const std::pair<CutConditionKey, const char*> members[] = {{CutConditionKey::None, "None"}};
-    const std::string lowered = lowerCulture(value);
-    for (const auto& [member, name] : members)
-        if (lowerCulture(name) == lowered) return member;
-    return CutConditionKey::None;
+    return memberNamed(value, members, CutConditionKey::None);
 }
 
 VersionNumber Utility::GetVersion() { return VersionNumber{5, 10, 0, 0}; }
@@ -250,10 +253,10 @@ std::string Utility::ExternalFileDirOf(const std::string& baseFolder) {
     return folder.string();
 }
 
-// The per-user application-data folder; the logger uses the same log folder.
-std::string Utility::GetSettingDir() { return dataHome(); }
+// The per-user application-data folder; the logger writes to the same log folder.
+std::string Utility::GetSettingDir() { return DataHomeDir(); }
 
-std::string Utility::GetLogDir() { return GetSettingDir() + "/Trevani/Ravlin/Logs"; }
+std::string Utility::GetLogDir() { return DefaultLogDir(); }
 
 std::string UnitEnum::ToStr(Unit unit) {
     switch (unit) {

@@ -17,8 +17,8 @@ const ClassInfo<ColorListJson>& ColorListJson::JsonMembers() {
         ClassInfo<ColorListJson> c;
         c.Add("FileVersion", "schemaVersion", &ColorListJson::FileVersion)
             .Add("Application", "application", &ColorListJson::Application)
-            .Add("CMYKcolorSet", "CMYKcolorSet", &ColorListJson::CMYKcolorSet)
-            .Add("RGBcolorSet", "RGBcolorSet", &ColorListJson::RGBcolorSet);
+            .Add("CMYKcolorSet", &ColorListJson::CMYKcolorSet)
+            .Add("RGBcolorSet", &ColorListJson::RGBcolorSet);
         return c;
     }();
     return info;

@@ -17,7 +17,7 @@ std::string CutConditionJson::GetJsonString() {
 const ClassInfo<CutCondition>& CutCondition::JsonMembers() {
     static const ClassInfo<CutCondition> info = [] {
         ClassInfo<CutCondition> c;
-        c.Add("Name", "Name", &CutCondition::Name).Add("Conditions", "Condition", &CutCondition::Conditions);
+        c.Add("Name", &CutCondition::Name).Add("Conditions", "Condition", &CutCondition::Conditions);
         return c;
     }();
     return info;

@@ -159,6 +159,13 @@ public:
         return *this;
     }
 
+    // A member whose file key is its own name.
+    template <class V>
+    ClassInfo& Add(std::string name, V T::*member) {
+        std::string key = name;
+        return Add(std::move(name), std::move(key), member);
+    }
+
     // A member with its converter: Conv has `V Read(const Json&) const` and
     // `void Write(JsonWriter&, V) const`. For a text member (optional) JSON null gives
     // no value without asking the converter, and no value is written as null.
@@ -182,6 +189,13 @@ public:
                 [member, conv](JsonWriter& w, const T& obj) { conv.Write(w, obj.*member); }});
         }
         return *this;
+    }
+
+    // The same with its converter.
+    template <class V, class Conv>
+    ClassInfo& Add(std::string name, V T::*member, Conv conv) {
+        std::string key = name;
+        return Add(std::move(name), std::move(key), member, std::move(conv));
     }
 
     const std::vector<Member>& Members() const { return members_; }

@@ -65,7 +65,7 @@ std::string MachineInfoJson::GetJsonString() {
 const ClassInfo<Machine>& Machine::JsonMembers() {
     static const ClassInfo<Machine> info = [] {
         ClassInfo<Machine> c;
-        c.Add("Version", "Ver", &Machine::Version).Add("Name", "Name", &Machine::Name);
+        c.Add("Version", "Ver", &Machine::Version).Add("Name", &Machine::Name);
         return c;
     }();
     return info;
@@ -83,9 +83,9 @@ const ClassInfo<OutputParameter>& OutputParameter::JsonMembers() {
 const ClassInfo<FunctionInfo>& FunctionInfo::JsonMembers() {
     static const ClassInfo<FunctionInfo> info = [] {
         ClassInfo<FunctionInfo> c;
-        c.Add("CreateFrame", "CreateFrame", &FunctionInfo::CreateFrame)
-            .Add("Favorite", "Favorite", &FunctionInfo::Favorite)
-            .Add("EdgeMode", "EdgeMode", &FunctionInfo::EdgeMode);
+        c.Add("CreateFrame", &FunctionInfo::CreateFrame)
+            .Add("Favorite", &FunctionInfo::Favorite)
+            .Add("EdgeMode", &FunctionInfo::EdgeMode);
         return c;
     }();
     return info;
@@ -94,17 +94,17 @@ const ClassInfo<FunctionInfo>& FunctionInfo::JsonMembers() {
 const ClassInfo<MachineInfoJson>& MachineInfoJson::JsonMembers() {
     static const ClassInfo<MachineInfoJson> info = [] {
         ClassInfo<MachineInfoJson> c;
-        c.Add("Machine", "Machine", &MachineInfoJson::Machine)
-            .Add("Attribute", "Attribute", &MachineInfoJson::Attribute)
-            .Add("OutputCondition", "OutputCondition", &MachineInfoJson::OutputCondition)
-            .Add("OutputOption", "OutputOption", &MachineInfoJson::OutputOption)
-            .Add("OutputParameter", "OutputParameter", &MachineInfoJson::OutputParameter)
-            .Add("TomboType", "TomboType", &MachineInfoJson::TomboType)
-            .Add("TomboFunction", "TomboFunction", &MachineInfoJson::TomboFunction)
-            .Add("TomboDetectType", "TomboDetectType", &MachineInfoJson::TomboDetectType)
-            .Add("TomboDetectInfo", "TomboDetectInfo", &MachineInfoJson::TomboDetectInfo)
+        c.Add("Machine", &MachineInfoJson::Machine)
+            .Add("Attribute", &MachineInfoJson::Attribute)
+            .Add("OutputCondition", &MachineInfoJson::OutputCondition)
+            .Add("OutputOption", &MachineInfoJson::OutputOption)
+            .Add("OutputParameter", &MachineInfoJson::OutputParameter)
+            .Add("TomboType", &MachineInfoJson::TomboType)
+            .Add("TomboFunction", &MachineInfoJson::TomboFunction)
+            .Add("TomboDetectType", &MachineInfoJson::TomboDetectType)
+            .Add("TomboDetectInfo", &MachineInfoJson::TomboDetectInfo)
             .Add("FunctionInfo", "Function", &MachineInfoJson::FunctionInfo)
-            .Add("ToolList", "ToolList", &MachineInfoJson::ToolList);
+            .Add("ToolList", &MachineInfoJson::ToolList);
         return c;
     }();
     return info;

@@ -45,6 +45,20 @@ bool samePreset(const PresetListInfo* entry, const std::optional<std::string>& r
     return false;
 }
 
+// The preset file at `path` when this version may rewrite it; a newer file sets `errorText` to `versionErrorKey`.
+std::shared_ptr<PresetInfoJson> readRewritable(const std::string& path, const char* versionErrorKey,
+                                               std::string& errorText) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return nullptr;
+    auto preset = PresetInfoJson::ReadFromJson(path);
+    if (!preset || !preset->Preset) return nullptr;
+    if (!isSupportedVersion(preset->FileVersion)) {
+        errorText = Common::TextLookup::GetString(versionErrorKey);
+        return nullptr;
+    }
+    return preset;
+}
+
 std::shared_ptr<JsonAccess::Data::ApplicationInfo> handOverApplication() {
     return Data::DataManager::Instance().InputFileList->Application;
 }
@@ -318,14 +332,8 @@ bool MainViewModel::PresetEdit(int index, const std::optional<std::string>& newN
     const auto& id = row->PresetInfo()->PresetID;
     if (!checkedId(id) || !samePreset((*entries)[index].get(), id)) return false;
     const std::string path = presetPath(*folder, *id);
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return false;
-    auto preset = PresetInfoJson::ReadFromJson(path);
-    if (!preset || !preset->Preset) return false;
-    if (!isSupportedVersion(preset->FileVersion)) {
-        errorText = Common::TextLookup::GetString("M_PresetVersionNameEditErr");
-        return false;
-    }
+    auto preset = readRewritable(path, "M_PresetVersionNameEditErr", errorText);
+    if (!preset) return false;
     const auto oldName = preset->Preset->PresetName;
     const auto oldVersion = preset->FileVersion;
     const auto oldApplication = preset->Application;
@@ -417,14 +425,8 @@ bool MainViewModel::PresetDuplicate(const PresetNameInfo* source, const std::opt
 
     // The source is read and checked before anything is written, so a refused
     // copy leaves no file behind.
-    const std::string sourcePath = presetPath(*folder, *source->PresetID);
-    if (!fs::exists(sourcePath, ec)) return false;
-    auto preset = PresetInfoJson::ReadFromJson(sourcePath);
-    if (!preset || !preset->Preset) return false;
-    if (!isSupportedVersion(preset->FileVersion)) {
-        errorText = Common::TextLookup::GetString("M_PresetVersionCopyErr");
-        return false;
-    }
+    auto preset = readRewritable(presetPath(*folder, *source->PresetID), "M_PresetVersionCopyErr", errorText);
+    if (!preset) return false;
     preset->Preset->PresetName = newName;
     preset->Preset->PresetId = newId;
     preset->FileVersion = JsonAccess::SchemaVersion;

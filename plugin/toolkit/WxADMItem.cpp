@@ -1033,32 +1033,25 @@ void GetBestSize(ADMItemRef item, ADMPoint* p) {
     *p = {best.x, best.y};
 }
 void Size(ADMItemRef item, int32_t w, int32_t h) { ITEM_OR(); it->Control()->SetSize(w, h); }
-void LocalToScreenPoint(ADMItemRef item, ADMPoint* p) {
-    ITEM_OR();
-    if (!p) return;
-    const wxPoint s = it->Control()->GetScreenPosition();
-    p->h += s.x;
-    p->v += s.y;
+// The item's screen position times sign (+1 local to screen, -1 back); (0, 0) for a null item.
+wxPoint ScreenShift(ADMItemRef item, int sign) {
+    ITEM_OR(wxPoint());
+    return it->Control()->GetScreenPosition() * sign;
 }
-void ScreenToLocalPoint(ADMItemRef item, ADMPoint* p) {
-    ITEM_OR();
+void ShiftPoint(ADMItemRef item, ADMPoint* p, int sign) {
     if (!p) return;
-    const wxPoint s = it->Control()->GetScreenPosition();
-    p->h -= s.x;
-    p->v -= s.y;
+    const wxPoint s = ScreenShift(item, sign);
+    *p = {p->h + s.x, p->v + s.y};
 }
-void LocalToScreenRect(ADMItemRef item, ADMRect* r) {
-    ITEM_OR();
+void ShiftRect(ADMItemRef item, ADMRect* r, int sign) {
     if (!r) return;
-    const wxPoint s = it->Control()->GetScreenPosition();
+    const wxPoint s = ScreenShift(item, sign);
     *r = {r->left + s.x, r->top + s.y, r->right + s.x, r->bottom + s.y};
 }
-void ScreenToLocalRect(ADMItemRef item, ADMRect* r) {
-    ITEM_OR();
-    if (!r) return;
-    const wxPoint s = it->Control()->GetScreenPosition();
-    *r = {r->left - s.x, r->top - s.y, r->right - s.x, r->bottom - s.y};
-}
+void LocalToScreenPoint(ADMItemRef item, ADMPoint* p) { ShiftPoint(item, p, 1); }
+void ScreenToLocalPoint(ADMItemRef item, ADMPoint* p) { ShiftPoint(item, p, -1); }
+void LocalToScreenRect(ADMItemRef item, ADMRect* r) { ShiftRect(item, r, 1); }
+void ScreenToLocalRect(ADMItemRef item, ADMRect* r) { ShiftRect(item, r, -1); }
 void Invalidate(ADMItemRef item) { ITEM_OR(); it->Control()->Refresh(true); }
 void Update(ADMItemRef item) { ITEM_OR(); it->Control()->Update(); }
 void SetCursorID(ADMItemRef item, ADMPluginRef plugin, int32_t id) { ITEM_OR(); it->ADM_SetCursorID(plugin, id); }

@@ -307,4 +307,33 @@ TEST_F(ToolkitItemValues, UnknownItemTypesMakeNoItem) {
     EXPECT_EQ(Make(12, "ADM Hierarchy List Type"), nullptr);
 }
 
+TEST_F(ToolkitItemValues, ScreenConversionsShiftByTheItemsScreenPositionAndBack) {
+    ADMItemRef item = Make(13, kADMUserType, {20, 30, 60, 50});
+    ASSERT_NE(item, nullptr);
+    sADMDialog->Show(dialog_, true);  // a hidden window has no screen position
+    const wxPoint s = ToWxItem(item)->Control()->GetScreenPosition();
+    ADMPoint p{3, 4};
+    sADMItem->LocalToScreenPoint(item, &p);
+    EXPECT_EQ(p.h, 3 + s.x);
+    EXPECT_EQ(p.v, 4 + s.y);
+    sADMItem->ScreenToLocalPoint(item, &p);
+    EXPECT_EQ(p.h, 3);
+    EXPECT_EQ(p.v, 4);
+    ADMRect r{1, 2, 30, 40};
+    sADMItem->LocalToScreenRect(item, &r);
+    EXPECT_EQ(r.left, 1 + s.x);
+    EXPECT_EQ(r.top, 2 + s.y);
+    EXPECT_EQ(r.right, 30 + s.x);
+    EXPECT_EQ(r.bottom, 40 + s.y);
+    sADMItem->ScreenToLocalRect(item, &r);
+    EXPECT_EQ(r.left, 1);
+    EXPECT_EQ(r.bottom, 40);
+    // A null item leaves the values alone.
+    ADMPoint q{5, 6};
+    sADMItem->LocalToScreenPoint(nullptr, &q);
+    EXPECT_EQ(q.h, 5);
+    EXPECT_EQ(q.v, 6);
+    sADMItem->ScreenToLocalRect(nullptr, nullptr);
+}
+
 }  // namespace
