@@ -114,19 +114,6 @@ void AppendValue(std::string& out, const picojson::value& v, int depth) {
     }
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string SerializeJson(const picojson::value& value) {
@@ -139,16 +126,8 @@ std::string SerializeJson(const picojson::value& value) {
 int OutputJsonFile(const picojson::value& value, const char* path) {
     if (!path || !*path) return kJsonFileErr;
     const std::string text = SerializeJson(value);
-    std::string temp = std::string(path) + ".tmpXXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return kJsonFileErr;
-    bool ok = WriteAll(fd, text);
-    ok = ::fchmod(fd, 0644) == 0 && ok;
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path) == 0) return 0;
-    ::unlink(temp.c_str());
-    return kJsonFileErr;
+    const bool ok = ReplaceFileWith(path, 0644, [&text](int fd) { return WriteAllBytes(fd, text.data(), text.size()); });
+    return ok ? 0 : kJsonFileErr;
 }
 
 int LoadAndParseJsonFile(const char* path, picojson::value& value) {

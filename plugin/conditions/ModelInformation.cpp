@@ -138,41 +138,48 @@ bool ReadNumber(const picojson::value& owner, const char* key, Field& field) {
 #define NUMBER(obj, key, field) \
     ModelKey{obj, key, [](const picojson::value& o, const char* k, QVMachineInformation& m) { return ReadNumber(o, k, m.field); }}
 
-bool ReadCommandList(const picojson::value& root, const char* key, QVMachineInformation& m) {
+// An array of objects of which only the member first in byte order of the keys
+// counts. Every element must pass `valid`; the first `capacity` are handed to
+// `store` with their index.
+template <class Valid, class Store>
+bool ReadFirstMembers(const picojson::value& root, const char* key, std::size_t capacity, Valid valid,
+                      Store store) {
     const picojson::value* v = Member<picojson::array>(root, key);
     if (!v) return false;
     std::size_t i = 0;
     for (const auto& element : v->get<picojson::array>()) {
-        // Of each object only the member first in byte order of the keys counts.
         if (!element.is<picojson::object>() || element.get<picojson::object>().empty()) return false;
-        const auto& [tag, options] = *element.get<picojson::object>().begin();
-        if (!options.is<picojson::array>()) return false;
-        for (const auto& o : options.get<picojson::array>())
-            if (!o.is<std::string>()) return false;
-        if (i >= kCommandListCount) continue;
-        CopyJsonText(m.CommandList[i].Tag, tag);
-        std::size_t j = 0;
-        for (const auto& o : options.get<picojson::array>())
-            if (j < kCommandOptionCount) CopyJsonText(m.CommandList[i].Options[j++], o.get<std::string>());
-        ++i;
+        const auto& [name, value] = *element.get<picojson::object>().begin();
+        if (!valid(value)) return false;
+        if (i < capacity) store(i++, name, value);
     }
     return true;
 }
 
+bool ReadCommandList(const picojson::value& root, const char* key, QVMachineInformation& m) {
+    return ReadFirstMembers(
+        root, key, kCommandListCount,
+        [](const picojson::value& options) {
+            if (!options.is<picojson::array>()) return false;
+            for (const auto& o : options.get<picojson::array>())
+                if (!o.is<std::string>()) return false;
+            return true;
+        },
+        [&m](std::size_t i, const std::string& tag, const picojson::value& options) {
+            CopyJsonText(m.CommandList[i].Tag, tag);
+            std::size_t j = 0;
+            for (const auto& o : options.get<picojson::array>())
+                if (j < kCommandOptionCount) CopyJsonText(m.CommandList[i].Options[j++], o.get<std::string>());
+        });
+}
+
 bool ReadToolList(const picojson::value& root, const char* key, QVMachineInformation& m) {
-    const picojson::value* v = Member<picojson::array>(root, key);
-    if (!v) return false;
-    std::size_t i = 0;
-    for (const auto& element : v->get<picojson::array>()) {
-        if (!element.is<picojson::object>() || element.get<picojson::object>().empty()) return false;
-        const auto& [name, number] = *element.get<picojson::object>().begin();
-        if (!number.is<double>()) return false;
-        if (i >= kToolListCount) continue;
-        CopyJsonText(m.ToolList[i].Name, name);
-        m.ToolList[i].Number = JsonToInt<int16_t>(number.get<double>());
-        ++i;
-    }
-    return true;
+    return ReadFirstMembers(
+        root, key, kToolListCount, [](const picojson::value& number) { return number.is<double>(); },
+        [&m](std::size_t i, const std::string& name, const picojson::value& number) {
+            CopyJsonText(m.ToolList[i].Name, name);
+            m.ToolList[i].Number = JsonToInt<int16_t>(number.get<double>());
+        });
 }
 
 const std::vector<ModelKey>& ModelKeys() {

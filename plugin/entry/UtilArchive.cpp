@@ -82,19 +82,10 @@ bool ExtractEntry(zip_t* za, zip_uint64_t index, const fs::path& target) {
         const zip_int64_t n = zip_fread(zf, buffer, sizeof buffer);
         if (n < 0) ok = false;
         if (n <= 0) break;
-        const char* p = buffer;
-        zip_int64_t left = n;
-        while (left > 0) {
-            const ssize_t w = ::write(fd, p, static_cast<std::size_t>(left));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                ok = false;
-                break;
-            }
-            p += w;
-            left -= w;
+        if (!WriteAllBytes(fd, buffer, static_cast<std::size_t>(n))) {
+            ok = false;
+            break;
         }
-        if (!ok) break;
     }
     ok = zip_fclose(zf) == 0 && ok;  // also reports a CRC mismatch
     ok = ::close(fd) == 0 && ok;
@@ -123,14 +114,9 @@ int ZipDirectory(char* folder, const char* archivePath) {
         // libzip writes no file for an empty archive; an empty job folder is still an archive.
         zip_discard(za);
         static const unsigned char kEmptyZip[22] = {0x50, 0x4b, 0x05, 0x06};
-        std::string temp = std::string(archivePath) + ".tmpXXXXXX";
-        const int fd = ::mkstemp(temp.data());
-        if (fd < 0) return kUtilErrGeneral;
-        bool ok = ::write(fd, kEmptyZip, sizeof kEmptyZip) == static_cast<ssize_t>(sizeof kEmptyZip);
-        ok = ::close(fd) == 0 && ok;
-        if (ok && ::rename(temp.c_str(), archivePath) == 0) return 0;
-        ::unlink(temp.c_str());
-        return kUtilErrGeneral;
+        const bool ok = ReplaceFileWith(archivePath, -1,
+                                        [](int fd) { return WriteAllBytes(fd, kEmptyZip, sizeof kEmptyZip); });
+        return ok ? 0 : kUtilErrGeneral;
     }
     if (zip_close(za) != 0) {
         zip_discard(za);

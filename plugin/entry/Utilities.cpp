@@ -252,20 +252,31 @@ bool ExistDirectory(const char* path) {
     return path && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-namespace {
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
+bool WriteAllBytes(int fd, const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = ::write(fd, p, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
-        data += n;
+        p += n;
         size -= static_cast<std::size_t>(n);
     }
     return true;
 }
 
-}  // namespace
+bool ReplaceFileWith(const char* path, int mode, const std::function<bool(int fd)>& fill) {
+    if (!path) return false;
+    std::string temp = std::string(path) + ".tmpXXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = fill(fd);
+    if (mode >= 0) ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && ok;  // mkstemp made it 0600
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temp.c_str(), path) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
+}
 
 int MyCopyFile(const char* source, const char* destination) {
     if (!source || !destination) return kUtilErrGeneral;
@@ -276,31 +287,18 @@ int MyCopyFile(const char* source, const char* destination) {
         ::close(in);
         return kUtilErrGeneral;
     }
-    std::string temp = std::string(destination) + ".tmpXXXXXX";
-    const int out = ::mkstemp(temp.data());
-    if (out < 0) {
-        ::close(in);
-        return kUtilErrGeneral;
-    }
-    bool ok = true;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        if (!WriteAll(out, buffer, static_cast<std::size_t>(n))) {
-            ok = false;
-            break;
+    const bool ok = ReplaceFileWith(destination, static_cast<int>(st.st_mode & 07777), [in](int out) {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(in, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) return true;
+            if (!WriteAllBytes(out, buffer, static_cast<std::size_t>(n))) return false;
         }
-    }
+    });
     ::close(in);
-    ok = ::fchmod(out, st.st_mode & 07777) == 0 && ok;  // mkstemp made it 0600
-    ok = ::fsync(out) == 0 && ok;
-    ok = ::close(out) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), destination) == 0) return 0;
-    ::unlink(temp.c_str());
-    return kUtilErrGeneral;
+    return ok ? 0 : kUtilErrGeneral;
 }
 
 int DeleteDirectory(const char* path) {

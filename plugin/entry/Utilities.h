@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,12 @@ int ReplaceExtension(char* path, const char* extension, std::size_t capacity = k
 int MyMakeSureDirectoryPathExists(const char* path);
 // Copies through a temporary file beside the destination, renamed over it at the end.
 int MyCopyFile(const char* source, const char* destination);
+// Writes every byte, retrying interrupted and short writes.
+bool WriteAllBytes(int fd, const void* data, std::size_t size);
+// Replaces `path` whole: `fill` writes the content to a temporary file beside it,
+// which is given `mode` (unless negative), flushed and renamed over `path` only
+// when every step succeeded; otherwise it is removed and `path` is untouched.
+bool ReplaceFileWith(const char* path, int mode, const std::function<bool(int fd)>& fill);
 bool ExistFile(const char* path);
 bool ExistDirectory(const char* path);
 // 0 also when the folder does not exist; kUtilErrRemove when something stays.
