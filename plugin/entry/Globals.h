@@ -38,12 +38,27 @@ inline constexpr int kToolListCount = 25;
 inline constexpr int kPathHistoryCount = 10;
 inline constexpr int kTextSize = 64;             // default text capacity in bytes
 inline constexpr int kPathSize = 1024;
+inline constexpr int kFavoriteListCount = 4;     // tools and conditions, by colour and by layer
+inline constexpr int kFavoriteSetCapacity = 250;
 
 // One line of a language file: section (brackets included), tag and text.
 struct LanguageEntry {
     char Section[64];
     char Tag[64];
     char Text[512];
+};
+
+// One favourite: the colour titles (fill, stroke) or the layer title, and the
+// tool or condition name given to what matches them.
+struct FavoriteSet {
+    char FirstTitle[101];
+    char SecondTitle[101];
+    char Name[65];
+};
+
+struct FavoriteList {
+    int64_t count = 0;
+    FavoriteSet entries[kFavoriteSetCapacity] = {};
 };
 
 // Host tools and annotators, in the order start-up creates them.
@@ -566,6 +581,9 @@ public:
 
     // One condition document per cut-condition type, for the whole run.
     DOMTree* ConditionDocs[kConditionTypeCount] = {};
+    // Slot 17 of ConditionDocs is the favourites document; these are its lists.
+    FavoriteList FavoriteLists[kFavoriteListCount];
+    DOMTree* PerfDoc = nullptr;           // the perforation conditions
 };
 
 // The live block (host memory, survives unload and reload).
