@@ -120,6 +120,3 @@ SPErr toolDeselect(AIToolMessage*) { return kSPUnimplementedError; }
 SPErr DispStartSelectMark(AIAnnotatorMessage*) { return kSPUnimplementedError; }
 SPErr DispCutDirectionMark(AIAnnotatorMessage*) { return kSPUnimplementedError; }
 
-int32_t ReadMediaFile(int16_t) { return StepNotInThisBuild("Reading the cut-condition files"); }
-int32_t ReadPerfFile() { return StepNotInThisBuild("Reading the perforation conditions"); }
-int32_t ReadFavoriteFile(int16_t) { return StepNotInThisBuild("Reading the favourites"); }

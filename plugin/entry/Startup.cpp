@@ -1,7 +1,10 @@
 // Start-up and shutdown of the plug-in.
 #include "entry/Startup.h"
 
+#include "conditions/CutConditionDB.h"
+#include "conditions/MediaFile.h"
 #include "conditions/ModelInformation.h"
+#include "conditions/PerfCondition.h"
 #include "entry/Commands.h"
 #include "entry/ErrorAlert.h"
 #include "entry/Exception.h"
@@ -380,6 +383,8 @@ SPErr ShutdownPlugin(SPInterfaceMessage* message) {
         const SPBlocksSuite* blocks = static_cast<const SPBlocksSuite*>(suite);
         if (g) {
             FreeLanguageTable();
+            DeleteAllConditionDocuments();
+            DeletePerfDOMTree();
             Globals* block = g;
             g = nullptr;
             block->~Globals();

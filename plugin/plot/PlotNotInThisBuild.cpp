@@ -42,8 +42,6 @@ int32_t PlotNotInThisBuild(const char* feature) {
   return kQVFunctionNotSupportErr;
 }
 
-int32_t GetCutConditionType() { return g != nullptr ? g->Model.CurrentConditionType : 0; }
-
 int32_t GetFloatConditionItemValue(const char*, int32_t, int32_t, float*) {
   return PlotNotInThisBuild("reading cut-condition items");
 }

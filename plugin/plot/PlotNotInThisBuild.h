@@ -5,6 +5,8 @@
 // Defined in PlotNotInThisBuild.cpp; delete a declaration with its stand-in.
 #pragma once
 
+#include "conditions/CutConditionDB.h"
+
 #include <AIPath.h>
 #include <SPTypes.h>
 
@@ -24,7 +26,6 @@ void ClearCurrentCutCondition();
 bool IsValidCutConditionName(const char* name);
 void ClearToolSet();
 int32_t ToolInstConfirm();
-int32_t GetCutConditionType();
 int32_t GetFloatConditionItemValue(const char* conditionName, int32_t pass, int32_t item, float* value);
 
 // Router offsets and micro joints.
