@@ -1,0 +1,113 @@
+// Perforation conditions: default and user files merged, stored forms,
+// display names, the both-sides-cut rule and the split of a path.
+#include "conditions/PerfCondition.h"
+
+#include "ConditionsFixture.h"
+#include "conditions/MediaFile.h"
+#include "entry/Language.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using condtest::ReadBytes;
+using condtest::WriteBytes;
+namespace fs = std::filesystem;
+
+constexpr double kPt = 2.834645669291339;
+
+class PerfConditionTest : public condtest::ConditionsTest {};
+
+TEST_F(PerfConditionTest, UserFileMergesAfterTheDefaults) {
+    ASSERT_EQ(0, ReadPerfFile());
+    ASSERT_EQ(3, GetPerfInfoCount());
+    AddPerfCondition(3, PerfLineParams{1, 20, 0, 4.0f});
+    AddPerfCondition(4, PerfLineParams{2, 8, 2, 1.5f});
+    ASSERT_EQ(0, WritePerfFile());
+    ASSERT_EQ(0, ReadPerfFile());
+    ASSERT_EQ(5, GetPerfInfoCount());   // each once
+    char name[64];
+    ASSERT_EQ(0, GetPerfConditionName(0, name, sizeof name));
+    EXPECT_EQ("Default_" + std::string(Tag2Msg("<kPerfCutLineTypeDash>")) + "-10-5.0", name);
+    ASSERT_EQ(0, GetPerfConditionName(4, name, sizeof name));
+    EXPECT_EQ(std::string(Tag2Msg("<kPerfCutLineTypeDashDot>")) + "-8-2-1.5", name);
+    // A default the user deleted comes back.
+    DeletePerfCondition(1);
+    ASSERT_EQ(0, WritePerfFile());
+    ASSERT_EQ(0, ReadPerfFile());
+    EXPECT_EQ(5, GetPerfInfoCount());
+}
+
+TEST_F(PerfConditionTest, StoredForms) {
+    ASSERT_EQ(0, PerfDOMTreeInitialize());
+    ASSERT_EQ(0, AddPerfCondition(0, PerfLineParams{1, 7.6f, 0, 5.0f}));
+    const fs::path p = home_->path() / "perf.xml";
+    ASSERT_EQ(0, WriteDOMTree2PerfXMLFile(p.c_str()));
+    EXPECT_NE(std::string::npos, ReadBytes(p).find("<PerfConditionList version=\"1.00\">\r\t<PerfCondition>\r"
+                                                   "\t\t<PerfLineType>1</PerfLineType>\r\t\t<A_Length>8</A_Length>\r"
+                                                   "\t\t<B_Length>0</B_Length>\r\t\t<Spacing>5.0</Spacing>\r"));
+    EXPECT_EQ(0, FindSamePerfCondition(PerfLineParams{1, 8, 0, 5.0f}));
+    EXPECT_EQ(-1, FindSamePerfCondition(PerfLineParams{2, 8, 0, 5.0f}));
+    // A broken user file leaves an empty list and reports the error.
+    fs::create_directories(WorkFolder());
+    WriteBytes(WorkFolder() / "CurrentPerfCondition.xml", "broken\n");
+    EXPECT_EQ(kXMLFileReadingErr, ReadPerfFile());
+    EXPECT_EQ(0, GetPerfInfoCount());
+    DeletePerfDOMTree();
+    EXPECT_EQ(kDOMNotFoundErr, WriteDOMTree2PerfXMLFile(p.c_str()));
+}
+
+// A straight open path of the given length (mm) along x, in points.
+std::vector<ZRBEZIERPOINT> Line(double mm) {
+    ZRBEZIERPOINT a, b;
+    a.anchor = a.in = a.out = ZRPOINT{0, 0};
+    b.anchor = b.in = b.out = ZRPOINT{mm * kPt, 0};
+    return {a, b};
+}
+
+TEST_F(PerfConditionTest, SplitsAStraightPathIntoPieces) {
+    std::vector<ZRBEZIERPOINT> points = Line(30);
+    std::vector<uint8_t> marks;
+    ASSERT_EQ(0, PerforationCutExecute(points, false, PerfLineParams{1, 10, 0, 5}, marks));
+    const double expected[] = {5, 5, 10, 5, 5};
+    const uint8_t expectedMarks[] = {kPerfMarkCut, kPerfMarkUncut, kPerfMarkCut, kPerfMarkUncut, kPerfMarkCut};
+    ASSERT_EQ(6u, points.size());
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(expected[i], (points[i + 1].anchor.x - points[i].anchor.x) / kPt, 0.05) << i;
+        EXPECT_EQ(expectedMarks[i], marks[i]) << i;
+    }
+    // A rest under 0.25 mm is not split off.
+    points = Line(5.2);
+    ASSERT_EQ(0, PerforationCutExecute(points, false, PerfLineParams{1, 10, 0, 5}, marks));
+    EXPECT_EQ(2u, points.size());
+    EXPECT_EQ(kPerfMarkCut, marks[0]);
+}
+
+TEST_F(PerfConditionTest, BothSidesCutRule) {
+    UseType(16, 16, 5);
+    g->Model.ToolList[0] = {"<kMediaKTWToolRoller16ZText>", 3};
+    g->Model.ToolList[1] = {"<kMediaKTWToolVCut45Text>", 2};
+    ASSERT_EQ(0, DOMTreeInitialize(16));
+    ASSERT_EQ(0, AddConditionItemValue(16, 0, 0, "Roller"));
+    SetTagValue(16, 0, 0, 2, "Tool", "3");
+    SetTagValue(16, 0, 0, 2, "PerfCut", "Available=1,[1][10][0][5.0]");
+    ASSERT_EQ(0, AddConditionItemValue(16, 1, 0, "VCut"));
+    SetTagValue(16, 1, 0, 2, "Tool", "2");
+    ASSERT_EQ(0, AddConditionItemValue(16, 2, 0, "Perforated"));
+    SetTagValue(16, 2, 0, 2, "PerfCut", "Available=1,[2][10][3][2.0]");
+    EXPECT_FALSE(IsDiableBothSidesCut("Roller"));
+    EXPECT_TRUE(IsDiableBothSidesCut("VCut"));
+    EXPECT_TRUE(IsDiableBothSidesCut("Perforated"));
+    uint8_t on = 0;
+    PerfLineParams params;
+    ASSERT_EQ(0, GetPerforationCut("Perforated", 0, &on, &params));
+    EXPECT_EQ(1, on);
+    EXPECT_EQ(2, params.lineType);
+    EXPECT_FLOAT_EQ(3.0f, params.b);
+}
+
+}  // namespace
