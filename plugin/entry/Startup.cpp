@@ -208,7 +208,8 @@ void StartupSteps(SPInterfaceMessage* message) {
         int found = ConditionTypeFromKey(pair.TypeName);
         if (found >= 0) type = static_cast<int16_t>(found);
         if (type < 0) continue;
-        QVException(ReadMediaFile(type));
+        // A type without a readable file starts with no conditions.
+        ReadMediaFile(type);
     }
 
     // 14.
