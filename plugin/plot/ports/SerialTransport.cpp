@@ -76,7 +76,7 @@ void CloseDescriptor() {
 int32_t OpenSerialPort(const std::string& path) {
   return QVGuard([&] {
     // O_NONBLOCK only for the open itself: a line without carrier must not hang it.
-    fileDescriptor = open(path.c_str(), O_RDWR | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    fileDescriptor = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fileDescriptor == -1) QVException(kQVPortInUseErr);
     if (!isatty(fileDescriptor)) QVException(kQVPortInUseErr);
     if (fcntl(fileDescriptor, F_SETFL, 0) == -1) QVException(kQVUnknownErr);
