@@ -194,7 +194,11 @@ int32_t SerialReadBuffX(char* buffer, long length) {
     const int r = poll(&p, 1, static_cast<int>(TicksToMilliseconds(left)));
     if (r < 0 && errno != EINTR) return kQVUnknownErr;
     if (r <= 0) continue;
-    if (have >= room) return kQVReadTimeOverErr;  // full without a carriage return
+    if (have >= room) {
+      // Full without a carriage return: the rest is not taken, the time runs out.
+      WaitTicks(deadline - TickCount());
+      continue;
+    }
     const ssize_t n = read(fileDescriptor, buffer + have, static_cast<size_t>(room - have));
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;

@@ -297,7 +297,10 @@ void UdpPlotter::Answer(int, const std::string& text, const void* from, unsigned
   std::string reply;
   auto starts = [&](const char* p) { return text.rfind(p, 0) == 0; };
   if (starts("netconfig:inf:who?")) {
-    if (!answers_.name.empty()) reply = "netconfig:inf:who?:" + answers_.name + " / " + answers_.whoAddress;
+    if (!answers_.rawWho.empty())
+      reply = answers_.rawWho;
+    else if (!answers_.name.empty())
+      reply = "netconfig:inf:who?:" + answers_.name + " / " + answers_.whoAddress;
   } else if (starts("netconfig:inf:Plotter?")) {
     if (!answers_.plotterState.empty()) reply = "netconfig:inf:Plotter?:" + answers_.plotterState;
   } else if (starts("netconfig:inf:GigaBitEther?")) {
@@ -352,10 +355,6 @@ int32_t FakeUsbBackend::List(std::vector<UsbDeviceEntry>& devices) {
 int32_t FakeUsbBackend::Open(uint64_t key, void** handle) {
   if (key >= devices_.size()) return kUsbErrorNoDevice;
   FakeUsbDevice& d = devices_[key];
-  if (d.busyOpens > 0) {
-    --d.busyOpens;
-    return kUsbErrorBusy;
-  }
   ++opens_;
   *handle = &d;
   return 0;
@@ -371,7 +370,15 @@ int32_t FakeUsbBackend::FirstInterface(void* handle, UsbInterfaceInfo& info) {
   return 0;
 }
 
-int32_t FakeUsbBackend::ClaimInterface(void* handle, uint8_t) { return Of(handle)->gone ? kUsbErrorNoDevice : 0; }
+int32_t FakeUsbBackend::ClaimInterface(void* handle, uint8_t) {
+  FakeUsbDevice& d = *Of(handle);
+  if (d.gone) return kUsbErrorNoDevice;
+  if (d.busyClaims > 0) {
+    --d.busyClaims;
+    return kUsbErrorBusy;
+  }
+  return 0;
+}
 void FakeUsbBackend::ReleaseInterface(void*, uint8_t) {}
 
 int32_t FakeUsbBackend::Control(void* handle, uint8_t requestType, uint8_t request, uint16_t value, uint16_t index,

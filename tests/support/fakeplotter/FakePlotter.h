@@ -121,6 +121,7 @@ struct UdpAnswers {
   std::string gigabitState;         // "GigaBitEther?": silent by default
   bool echoRip = true;              // echoes "RIP IP" messages
   std::string whoAddress;           // address named in who? (its own by default)
+  std::string rawWho;               // sent as it stands in place of the who? reply
 };
 
 class UdpPlotter {
@@ -151,7 +152,7 @@ struct FakeUsbDevice {
   std::string name;               // model-name reply
   uint8_t protocol = 1;
   uint32_t freeSpace = 1 << 20;   // free receive space it reports
-  int busyOpens = 0;              // opens that report another program's hold
+  int busyClaims = 0;             // claims that report another program's hold
   bool silentName = false;        // the name request fails
   bool gone = false;              // every request reports the device gone
   Responder responder;            // answers to bulk-out bytes, queued for bulk-in

@@ -166,6 +166,11 @@ TEST_F(NetworkTransportTest, StatusAndHqsChannelsExistOnTheNetworkOnly) {
 
 class GigabitTest : public NetworkTransportTest {
 protected:
+  // Datagram waits are 6 ticks; a slower clock gives the fake time to answer.
+  void SetUp() override {
+    NetworkTransportTest::SetUp();
+    SetTickSpeedup(5);
+  }
   // A plot open on the gigabit port with a UDP plotter answering as told.
   int32_t OpenWith(const UdpAnswers& answers, std::vector<std::string>* heard = nullptr) {
     TcpPlotter tcp;
