@@ -2,8 +2,9 @@
 #include "entry/Exception.h"
 
 namespace {
-QVExceptionInfo* gExceptionContext = nullptr;
-int32_t gLastExceptionCode = 0;
+// Each thread has its own chain: the status worker raises into its own frames.
+thread_local QVExceptionInfo* gExceptionContext = nullptr;
+thread_local int32_t gLastExceptionCode = 0;
 }  // namespace
 
 void QVPushExceptionInfomation(QVExceptionInfo* frame) {

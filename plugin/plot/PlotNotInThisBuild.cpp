@@ -23,17 +23,11 @@ namespace {
 
 std::string sSaveCondition;
 bool sHaveSaveCondition = false;
-float sPlotterMaxH = 0, sPlotterMaxV = 0;
-// 51 m, what a plotter that cannot be asked is assumed to take.
-constexpr float kDefaultPlotterMax = static_cast<float>(51000.0 / kMmPerPoint);
-
 
 bool ConditionPerEntryOrName() {
   return IsGlobalValueLayerMediaCondition() || IsGlobalValueColorMediaCondition() ||
          IsGlobalValueNameSelectCutContionType();
 }
-
-bool FileOutputOnly() { return gPlotJob.FileOutput; }
 
 }  // namespace
 
@@ -158,36 +152,6 @@ int32_t ChangeBothSidesCutData(const AIRealMatrix*) {
   for (const SortData& record : sSortData)
     if (record.conditionName != nullptr) return PlotNotInThisBuild("both-sides cut");
   return 0;
-}
-
-int32_t PortOpen() { return FileOutputOnly() ? 0 : PlotNotInThisBuild("plotter ports"); }
-int32_t PortClose() { return 0; }
-int32_t PortWrite(const char*, int64_t) { return PlotNotInThisBuild("plotter ports"); }
-int32_t SendStart(int16_t) { return FileOutputOnly() ? 0 : PlotNotInThisBuild("plotter ports"); }
-int32_t SendEnd() { return FileOutputOnly() ? 0 : PlotNotInThisBuild("plotter ports"); }
-
-int32_t CheckTavoroPlotter() { return PlotNotInThisBuild("plotter identification"); }
-int32_t ConnectTrotecLaserProc() { return PlotNotInThisBuild("laser connection"); }
-
-int32_t ReadSheetSizeBeforePlot() {
-  // With file output the plotter cannot answer, so the default sheet is taken.
-  if (!FileOutputOnly()) return PlotNotInThisBuild("sheet size query");
-  sPlotterMaxH = sPlotterMaxV = kDefaultPlotterMax;
-  return 0;
-}
-
-int32_t CheckCameraReady(bool* ready) {
-  *ready = false;
-  return PlotNotInThisBuild("camera query");
-}
-
-float GetPlotterMaxH() { return sPlotterMaxH > 0 ? sPlotterMaxH : kDefaultPlotterMax; }
-float GetPlotterMaxV() { return sPlotterMaxV > 0 ? sPlotterMaxV : kDefaultPlotterMax; }
-
-bool IsInkEmpty() { return false; }
-bool IsInkLevelLow() { return false; }
-int32_t DKTProcessManualTomboSerch(int32_t, AIRealPoint*, AIRealPoint*, AIRealPoint*) {
-  return PlotNotInThisBuild("coating mark search");
 }
 
 bool IsOffscale() {

@@ -62,23 +62,10 @@ bool MatchTomboName(AIArtHandle art, const char* tag);
 // Both-sides cut.
 int32_t ChangeBothSidesCutData(const AIRealMatrix* matrix);
 
-// Port layer.
-int32_t PortOpen();
-int32_t PortClose();
-int32_t PortWrite(const char* data, int64_t length);
-int32_t SendStart(int16_t kind);
-int32_t SendEnd();
-
-// Device queries and the coating unit.
-int32_t CheckTavoroPlotter();
-int32_t ConnectTrotecLaserProc();
-int32_t ReadSheetSizeBeforePlot();
-int32_t CheckCameraReady(bool* ready);
-float GetPlotterMaxH();
-float GetPlotterMaxV();
-bool IsInkEmpty();
-bool IsInkLevelLow();
-int32_t DKTProcessManualTomboSerch(int32_t searchType, AIRealPoint* a, AIRealPoint* b, AIRealPoint* c);
+// The port layer, the device queries and the coating unit live in their own files.
+#include "plot/DeviceQueries.h"
+#include "plot/HqsCommand.h"
+#include "plot/ports/PortLayer.h"
 
 // Plot dialog services.
 bool IsOffscale();

@@ -1,6 +1,7 @@
 // trevani-plotrun: opens an SVG document in the stand-in host, starts the
 // plug-in linked into this program, seeds its preferences, selects all art,
-// collects it as the plot command does and runs one plot job into a file.
+// collects it as the plot command does and runs one plot job into a file, or
+// without a file through the port the preferences name.
 // The exit status is the plug-in's error code modulo 256 (0 on success); the
 // whole code is printed on stderr.
 #include "entry/ErrorAlert.h"
@@ -23,7 +24,7 @@ namespace {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: trevani-plotrun --open DOC.svg [--pref Key=Value]... --out FILE\n"
+               "usage: trevani-plotrun --open DOC.svg [--pref Key=Value]... [--out FILE]\n"
                "                       [--plugins DIR]\n");
 }
 
@@ -61,11 +62,12 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (open.empty() || out.empty()) {
+  if (open.empty()) {
     Usage();
     return 2;
   }
-  out = std::filesystem::absolute(out).lexically_normal().string();
+  // Without --out the job goes to the plotter on the port the preferences name.
+  if (!out.empty()) out = std::filesystem::absolute(out).lexically_normal().string();
 
   arthost::Host host;
   for (const std::string& p : prefs) {
@@ -94,8 +96,8 @@ int main(int argc, char** argv) {
     g->PlotSelectedOnly = true;
     code = MakePathSet();
     if (code == 0) {
-      gPlotJob.FileOutput = true;
-      host.queueFileDialog(out);
+      gPlotJob.FileOutput = !out.empty();
+      if (!out.empty()) host.queueFileDialog(out);
       code = PlotProc(nullptr);
       gPlotJob = PlotJobOptions{};
     }
