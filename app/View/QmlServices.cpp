@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -67,6 +68,15 @@ void ConfigureStyle() {
     for (const char* file : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"})
         if (QFile::exists(file)) QFontDatabase::addApplicationFont(file);
+    // DejaVu has no Japanese glyphs. Name the Japanese face of the CJK fonts that
+    // fontconfig lists as its stand-in, so that kanji take their Japanese forms
+    // rather than whichever Han face the generic fallback finds first.
+    const QStringList families = QFontDatabase::families();
+    for (const char* cjk : {"Noto Sans CJK JP", "Noto Sans JP", "IPAGothic"}) {
+        if (!families.contains(QString::fromLatin1(cjk))) continue;
+        QFont::insertSubstitution(QStringLiteral("DejaVu Sans"), QString::fromLatin1(cjk));
+        break;
+    }
 }
 
 void ConfigureEngine(QQmlEngine& engine) {
@@ -174,6 +184,19 @@ void QmlPopupService::ShowNewPreset(std::function<void(std::optional<NewPresetCh
     });
     if (popup) model->setParent(popup);
     else delete model;
+}
+
+void QmlPopupService::ShowActionSheet(const QStringList& entries, int cancelIndex,
+                                      std::function<void(std::optional<int>)> chosen) {
+    QVariantMap props;
+    props.insert("entries", entries);
+    props.insert("cancelIndex", cancelIndex);
+    show("ActionSheetView.qml", props, [chosen](const QVariant& result) {
+        if (!chosen) return;
+        bool ok = false;
+        const int index = result.toInt(&ok);
+        chosen(ok ? std::optional<int>(index) : std::nullopt);
+    });
 }
 
 bool QmlWindowService::HasPage(const QString& pageName) const { return SubPages::Find(pageName).has_value(); }

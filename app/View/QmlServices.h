@@ -43,6 +43,8 @@ public:
     void ShowNameEntry(const QStringList& promptLines, const std::vector<std::string>& namesInUse,
                        const QString& initialText, std::function<void(QString)> done) override;
     void ShowNewPreset(std::function<void(std::optional<NewPresetChoice>)> done) override;
+    void ShowActionSheet(const QStringList& entries, int cancelIndex,
+                         std::function<void(std::optional<int>)> chosen) override;
 
     // The popup shown last and not yet closed (tests drive it).
     QObject* CurrentPopup() const { return current_; }

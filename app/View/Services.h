@@ -36,6 +36,22 @@ public:
                                const QString& initialText, std::function<void(QString)> done) = 0;
     // The chosen kind and colour mode, or nothing on Cancel.
     virtual void ShowNewPreset(std::function<void(std::optional<NewPresetChoice>)> done) = 0;
+    // A menu of entries over the page; the chosen entry's index, or nothing when
+    // it was dismissed. The entry at `cancelIndex` is drawn apart as the cancel entry.
+    virtual void ShowActionSheet(const QStringList& entries, int cancelIndex,
+                                 std::function<void(std::optional<int>)> chosen) = 0;
+};
+
+// The file pickers the pages await. Each completes once, with nothing on Cancel.
+class IPickerService {
+public:
+    virtual ~IPickerService() = default;
+    // One existing file whose name ends in one of the extensions (".rvlp").
+    virtual void PickFileAsync(const QStringList& extensions, std::function<void(std::optional<QString>)> done) = 0;
+    // Where a new file is to be written, starting from `fileName`.
+    virtual void SaveFileAsync(const QString& fileName, const QStringList& extensions,
+                               std::function<void(std::optional<QString>)> done) = 0;
+    virtual void PickFolderAsync(const QString& initialFolder, std::function<void(std::optional<QString>)> done) = 0;
 };
 
 class IWindowService {

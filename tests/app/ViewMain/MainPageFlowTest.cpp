@@ -37,6 +37,9 @@ public:
         listOnDiskWhenAsked = fs::exists(listPath);
         done(answer);
     }
+    void ShowActionSheet(const QStringList&, int, std::function<void(std::optional<int>)> chosen) override {
+        chosen(std::nullopt);
+    }
     std::vector<QString> messages;
     std::optional<View::NewPresetChoice> answer;
     int newPresetAsked = 0;

@@ -4,6 +4,8 @@
 #include "app/ViewMain/QuickHarness.h"
 
 #include <QDir>
+#include <QFontDatabase>
+#include <QPainter>
 #include <QSignalSpy>
 
 #include <filesystem>
@@ -45,6 +47,7 @@ struct HandOver {
     bool machineInfoNull = false;
     std::string presetList = "presets/PresetList.json";  // copied into the preset folder
     std::string textFolder = std::string(TRV_FIXTURES_DIR) + "/app/texts/lang";
+    std::string language = "EN";
 };
 
 class MainPageTest : public ::testing::Test {
@@ -72,7 +75,7 @@ protected:
         std::string text = slurp(Shell / "RavlinInput.json.in");
         text = std::regex_replace(text, std::regex("\"@MACHINE@\""),
                                   h.machineInfoNull ? std::string("null") : "\"" + h.machineInfo + "\"");
-        text = std::regex_replace(text, std::regex("@LANG@"), "EN");
+        text = std::regex_replace(text, std::regex("@LANG@"), h.language);
         text = std::regex_replace(text, std::regex("@PRESETS@"), presets_.string());
         const fs::path input = home_.path() / "RavlinInput.json";
         std::ofstream(input) << text;
@@ -162,6 +165,37 @@ TEST_F(MainPageTest, ScreenshotWithTheShippedTexts) {
     const QString dir = QString(TRV_BINARY_DIR) + "/screenshots";
     QDir().mkpath(dir);
     EXPECT_TRUE(shot.save(dir + "/main_window.png"));
+}
+
+// Two different kanji drawn in the style's font: missing glyphs would draw the
+// same empty box twice.
+QImage drawn(const QString& text) {
+    QImage image(64, 32, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(20);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, text);
+    return image;
+}
+
+TEST_F(MainPageTest, JapaneseTextsAreDrawnAndShown) {
+    HandOver h;
+    h.textFolder = std::string(TRV_DATA_DIR) + "/app";
+    h.language = "JP";
+    Start(h);
+    ASSERT_TRUE(WaitUntil([&] { return RowNames().size() == 3; }));
+    EXPECT_EQ(Text(Find(window_, "btnLayerSetting")), QString::fromUtf8("レイヤー設定"));
+    EXPECT_FALSE(QFontDatabase::families(QFontDatabase::Japanese).isEmpty()) << "no Japanese font installed";
+    EXPECT_NE(drawn(QString::fromUtf8("設")), drawn(QString::fromUtf8("定"))) << "kanji draw as empty boxes";
+    EXPECT_NE(drawn(QString::fromUtf8("レ")), drawn(QString::fromUtf8("イ")));
+    const QImage shot = window_->grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    const QString dir = QString(TRV_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(dir + "/main_window_ja.png"));
 }
 
 TEST_F(MainPageTest, UnusableInputShowsTheErrorPanel) {
