@@ -86,8 +86,10 @@ void writeEmptyArchive(const std::string& path) {
 void CreateZipFromFolder(const std::string& folder, const std::string& target) {
     std::error_code ec;
     fs::path destination(target);
-    if (fs::is_symlink(destination, ec)) destination = fs::weakly_canonical(destination, ec);
-    if (ec) fail("cannot follow " + target + ": " + ec.message());
+    if (fs::is_symlink(fs::symlink_status(destination, ec))) {
+        destination = fs::weakly_canonical(destination, ec);
+        if (ec) fail("cannot follow " + target + ": " + ec.message());
+    }
     if (fs::exists(destination, ec) && ::access(destination.c_str(), W_OK) != 0)
         fail(destination.string() + " is read-only");
 
