@@ -32,6 +32,7 @@ int main(int argc, char* argv[]) {
 
     View::QmlWindowService windows(engine);
     View::QmlPopupService popups(engine, nullptr);
+    popups.SetWindows(&windows);
     View::QuickMainWindow mainWindowSize;
     View::QmlPickerService pickers(engine, nullptr);
     View::MainPage page(popups, windows, &mainWindowSize);
