@@ -1,4 +1,5 @@
-// Picture controls for the editor's tabs: a button that steps through states,
+// QML names of the properties are lower camel case (markup cannot assign a
+// capitalised name). Picture controls for the editor's tabs: a button that steps through states,
 // one image per state (and one while disabled), and the icon state of a radio
 // button drawn as a picture. Layouts: ExControl/CyclingIconButton.qml and
 // ExControl/IconRadioButton.qml.
@@ -16,8 +17,8 @@ namespace ExControl {
 // The two images of one state.
 class IconPair : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QUrl Normal READ Normal WRITE SetNormal)
-    Q_PROPERTY(QUrl Disabled READ Disabled WRITE SetDisabled)
+    Q_PROPERTY(QUrl normal READ Normal WRITE SetNormal)
+    Q_PROPERTY(QUrl disabled READ Disabled WRITE SetDisabled)
 
 public:
     explicit IconPair(QObject* parent = nullptr) : QObject(parent) {}
@@ -32,10 +33,10 @@ private:
 
 class CyclingIconButton : public QQuickItem {
     Q_OBJECT
-    Q_PROPERTY(QQmlListProperty<ExControl::IconPair> IconPairs READ IconPairsList)
-    Q_PROPERTY(int CurrentIndex READ CurrentIndex WRITE SetCurrentIndex NOTIFY CurrentIndexChanged)
+    Q_PROPERTY(QQmlListProperty<ExControl::IconPair> iconPairs READ IconPairsList)
+    Q_PROPERTY(int currentIndex READ CurrentIndex WRITE SetCurrentIndex NOTIFY CurrentIndexChanged)
     // The image shown now.
-    Q_PROPERTY(QUrl Source READ Source NOTIFY SourceChanged)
+    Q_PROPERTY(QUrl source READ Source NOTIFY SourceChanged)
 
 public:
     explicit CyclingIconButton(QQuickItem* parent = nullptr);
@@ -69,9 +70,9 @@ private:
 // remembers the icon it had, which comes back when the button is enabled again.
 class IconRadioButton : public QObject {  // registered as IconRadioButtonState
     Q_OBJECT
-    Q_PROPERTY(QUrl Icon READ Icon WRITE SetIcon NOTIFY IconChanged)
-    Q_PROPERTY(QUrl DisabledIcon READ DisabledIcon WRITE SetDisabledIcon NOTIFY DisabledIconChanged)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled NOTIFY EnabledChanged)
+    Q_PROPERTY(QUrl icon READ Icon WRITE SetIcon NOTIFY IconChanged)
+    Q_PROPERTY(QUrl disabledIcon READ DisabledIcon WRITE SetDisabledIcon NOTIFY DisabledIconChanged)
+    Q_PROPERTY(bool enabled READ Enabled WRITE SetEnabled NOTIFY EnabledChanged)
 
 public:
     explicit IconRadioButton(QObject* parent = nullptr) : QObject(parent) {}

@@ -65,6 +65,11 @@ std::optional<double> NumericUpDownView::ParseNumber(const QString& text) {
     return v;
 }
 
+void NumericUpDownView::componentComplete() {
+    QQuickItem::componentComplete();
+    if (!editing_) SetEntryText(FormatValue(value_));
+}
+
 void NumericUpDownView::OnIncreaseClicked() { SetValue(value_ + step_); }
 void NumericUpDownView::OnDecreaseClicked() { SetValue(value_ - step_); }
 void NumericUpDownView::OnEntryFocused() { editing_ = true; }

@@ -14,13 +14,15 @@ namespace ExControl {
 
 class NumericUpDownView : public QQuickItem {
     Q_OBJECT
-    Q_PROPERTY(double Value READ Value WRITE StoreValue NOTIFY ValueChanged)
-    Q_PROPERTY(double Minimum READ Minimum WRITE SetMinimum NOTIFY MinimumChanged)
-    Q_PROPERTY(double Maximum READ Maximum WRITE SetMaximum NOTIFY MaximumChanged)
-    Q_PROPERTY(double Step READ Step WRITE SetStep NOTIFY StepChanged)
-    Q_PROPERTY(int DecimalPlaces READ DecimalPlaces WRITE SetDecimalPlaces NOTIFY DecimalPlacesChanged)
+    // QML spells the properties in lower camel case: markup cannot assign a
+    // name that begins with a capital (it would read as an attached property).
+    Q_PROPERTY(double value READ Value WRITE StoreValue NOTIFY ValueChanged)
+    Q_PROPERTY(double minimum READ Minimum WRITE SetMinimum NOTIFY MinimumChanged)
+    Q_PROPERTY(double maximum READ Maximum WRITE SetMaximum NOTIFY MaximumChanged)
+    Q_PROPERTY(double step READ Step WRITE SetStep NOTIFY StepChanged)
+    Q_PROPERTY(int decimalPlaces READ DecimalPlaces WRITE SetDecimalPlaces NOTIFY DecimalPlacesChanged)
     // The entry's text; the layout mirrors it both ways.
-    Q_PROPERTY(QString EntryText READ EntryText WRITE SetEntryText NOTIFY EntryTextChanged)
+    Q_PROPERTY(QString entryText READ EntryText WRITE SetEntryText NOTIFY EntryTextChanged)
 
 public:
     explicit NumericUpDownView(QQuickItem* parent = nullptr);
@@ -62,6 +64,11 @@ signals:
     void StepChanged();
     void DecimalPlacesChanged();
     void EntryTextChanged();
+
+protected:
+    // QML sets the markup's properties in no fixed order, so the value may have
+    // been formatted before the decimal count arrived: format it once more.
+    void componentComplete() override;
 
 private:
     void OnValueChanged(double v);

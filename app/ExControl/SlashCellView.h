@@ -13,7 +13,8 @@ namespace ExControl {
 class SlashCellView : public QQuickPaintedItem {
     Q_OBJECT
     // A colour, or null/undefined for none. A colour with alpha 0 is still a colour.
-    Q_PROPERTY(QVariant CellColor READ CellColorVariant WRITE SetCellColorVariant NOTIFY CellColorChanged)
+    // (QML names are lower camel case: markup cannot assign a capitalised name.)
+    Q_PROPERTY(QVariant cellColor READ CellColorVariant WRITE SetCellColorVariant NOTIFY CellColorChanged)
 
 public:
     // The slash of the no-colour cell; the name-entry popup's error text shares it.

@@ -11,7 +11,7 @@ Ex.CyclingIconButtonBase {
         objectName: "IconImage"
         anchors.fill: parent
         fillMode: Image.PreserveAspectFit
-        source: control.Source
+        source: control.source
     }
     TapHandler {
         onTapped: control.OnButtonClicked()

@@ -1,5 +1,5 @@
 // A radio button drawn as a picture through the style's IconRadioTemplate.
-// Set its pictures through iconState: iconState.Icon and iconState.DisabledIcon.
+// Set its pictures through iconState: iconState.icon and iconState.disabledIcon.
 import QtQuick
 import RavlinStyle
 import Ravlin.ExControl as Ex
@@ -9,10 +9,10 @@ IconRadioTemplate {
     property alias iconState: state
     implicitWidth: 35
     implicitHeight: 35
-    iconSource: state.Icon
+    iconSource: state.icon
 
     Ex.IconRadioButtonState {
         id: state
-        Enabled: control.enabled
+        enabled: control.enabled
     }
 }

@@ -24,7 +24,7 @@ Ex.NumericUpDownViewBase {
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             color: "black"
             background: Rectangle { color: "white"; border.width: 1; border.color: PaletteResources.buttonBorderColour }
-            text: control.EntryText
+            text: control.entryText
             onTextEdited: control.OnNumberEntryTextChanged(text)
             onActiveFocusChanged: {
                 if (activeFocus) {

@@ -30,7 +30,7 @@ PopupFrame {
         }
         Ex.SlashCellView {
             objectName: colourRow.prefix + "Swatch"
-            CellColor: colourRow.cellColor
+            cellColor: colourRow.cellColor
             Layout.preferredWidth: 25
             Layout.preferredHeight: 20
             Layout.alignment: Qt.AlignVCenter
