@@ -11,6 +11,7 @@
 #include "Common/LogOut.h"
 #include "View/App.h"
 #include "View/MainPage.h"
+#include "View/Pickers.h"
 #include "View/QmlServices.h"
 
 int main(int argc, char* argv[]) {
@@ -31,8 +32,11 @@ int main(int argc, char* argv[]) {
 
     View::QmlWindowService windows(engine);
     View::QmlPopupService popups(engine, nullptr);
+    popups.SetWindows(&windows);
     View::QuickMainWindow mainWindowSize;
+    View::QmlPickerService pickers(engine, nullptr);
     View::MainPage page(popups, windows, &mainWindowSize);
+    page.SetPickers(&pickers);
     QQuickWindow* window = View::CreateMainWindow(engine, page);
     if (!window) {
         Common::LogOut::Instance().LogError("The main window could not be built.");
@@ -40,6 +44,7 @@ int main(int argc, char* argv[]) {
     }
     mainWindowSize.Attach(window);
     popups.SetWindow(window);
+    pickers.SetWindow(window);
     QObject::connect(window, &QWindow::visibleChanged, &page, [&page](bool visible) {
         if (!visible) page.MainWindowDestroying();
     });

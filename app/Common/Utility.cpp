@@ -287,7 +287,7 @@ std::string Extensions::ToStr(OutputConditionItem row) {
         "ZPositionPaperWDirection", "PressureLevelPaperWDirection", "Angle", "PerforatedCut", "LineType",
         "ALineLength", "BLineLength", "CSpacing", "VCut", "VCutMethod", "VCutZRemaining", "VCutFoldingWidth",
         "CircleVCutCorrection", "R0To5", "R5To10", "R10To15", "R15To20", "R20To50", "R50To100", "R100Over",
-        "AutLineSplitting", "SplitMethod", "MinLineLength", "R100Over", "SplitBasePoint", "SplitPosition"};
+        "AutLineSplitting", "SplitMethod", "MinLineLength", "MinLineAngle", "SplitBasePoint", "SplitPosition"};
     const int index = ToInt(row);
     if (index < 0 || index >= static_cast<int>(std::size(keys))) return {};
     return TextLookup::GetString(keys[index]);

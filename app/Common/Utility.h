@@ -27,11 +27,14 @@ enum class CutConditionKey : std::int32_t { None = 0 };
 
 // The 33 rows of the output-condition information table.
 enum class OutputConditionItem : std::int32_t {
-    Station = 0, Tool, WorkThickness, Speed, ZPosition, Pressure, FluteDirection,
-    ZPositionPaperWDirection, PressureLevelPaperWDirection, Angle, PerforatedCut, LineType,
-    ALineLength, BLineLength, CSpacing, VCut, VCutMethod, VCutZRemaining, VCutFoldingWidth,
-    CircleVCutCorrection, R0To5, R5To10, R10To15, R15To20, R20To50, R50To100, R100Over,
-    AutLineSplitting, SplitMethod, MinLineLength, R100OverMin, SplitBasePoint, SplitPosition
+    Station = 0, Tool, WorkThickness, Speed, ZPos, Pressure,
+    FluteDirection, FluteZPos, FlutePressure, FluteAngle,
+    PerforatedCut, PerforatedLineType, PerforatedA, PerforatedB, PerforatedC,
+    VCut, VCutMethod, VCutZAmount, VCutFoldWidth,
+    ThetaCorrection, ThetaR5VCut, ThetaR5to10, ThetaR10to15, ThetaR15to20, ThetaR20to50, ThetaR50to100,
+    ThetaR100Over,
+    LineAutoCut, LineAutoCutMethod, LineAutoCutMinLineLen, LineAutoCutMinLineAng, LineAutoCutSplitPoint,
+    LineAutoCutSplitPosi
 };
 
 struct VersionNumber {

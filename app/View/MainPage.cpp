@@ -150,13 +150,150 @@ void MainPage::btnDefoultColorSet_Clicked() {
     });
 }
 
-// The file menu and the row menu are not part of this build.
 void MainPage::btnFileOperation_Clicked() {
-    guarded([&] { showPageMissing(); });
+    guarded([&] {
+        const auto& texts = Translate::Resouce::Texts();
+        bool anySelected = false;
+        for (int r = 0; r < viewModel_->ConditionPresetLists()->Count(); ++r)
+            anySelected = anySelected || viewModel_->ConditionPresetLists()->At(r)->IsSelect();
+        enum Action { Import, Export, SelectAll, DeselectAll, Cancel };
+        std::vector<Action> actions{Import};
+        if (anySelected) actions.push_back(Export);
+        actions.insert(actions.end(), {SelectAll, DeselectAll, Cancel});
+        QStringList entries;
+        for (Action a : actions)
+            entries << q(a == Import      ? texts.Inport
+                         : a == Export    ? texts.Export
+                         : a == SelectAll ? texts.SelectAll
+                         : a == DeselectAll ? texts.DeselectAll
+                                            : texts.Cancel);
+        QPointer<MainPage> self(this);
+        popups_.ShowActionSheet(entries, static_cast<int>(actions.size()) - 1, [self, actions](std::optional<int> i) {
+            guarded([&] {
+                if (!self || !i || *i < 0 || *i >= static_cast<int>(actions.size())) return;
+                switch (actions[static_cast<std::size_t>(*i)]) {
+                    case Import: self->InportPriset(); break;
+                    case Export: self->ExportPriset(); break;
+                    case SelectAll: self->viewModel_->SelectAllItems(true); break;
+                    case DeselectAll: self->viewModel_->SelectAllItems(false); break;
+                    case Cancel: break;
+                }
+            });
+        });
+    });
 }
 
-void MainPage::btnPresetMenu_Clicked(int) {
-    guarded([&] { showPageMissing(); });
+void MainPage::btnPresetMenu_Clicked(QObject* sender) {
+    guarded([&] {
+        QPointer<ViewModel::ConditionPresetList> row = qobject_cast<ViewModel::ConditionPresetList*>(sender);
+        if (!row) return;
+        const auto& texts = Translate::Resouce::Texts();
+        const QStringList entries{q(texts.Edit), q(texts.NameChange), q(texts.Copy), q(texts.Delete),
+                                  q(texts.Cancel)};
+        QPointer<MainPage> self(this);
+        popups_.ShowActionSheet(entries, 4, [self, row](std::optional<int> i) {
+            guarded([&] {
+                if (!self || !row || !i) return;
+                // The index is taken now: the row may have moved since the click.
+                const int index = self->viewModel_->ConditionPresetLists()->IndexOf(row);
+                switch (*i) {
+                    case 0: self->EditWindowOpen(false, row); break;
+                    case 1: self->RenamePriset(row, index); break;
+                    case 2: self->CopyPriset(row); break;
+                    case 3: self->DeletePriset(row, index); break;
+                    default: break;
+                }
+            });
+        });
+    });
+}
+
+void MainPage::showRefusal(const std::string& errorText) {
+    // A refusal without its own text (the preset file is missing or unreadable) still says why.
+    popups_.ShowMessage(errorText.empty() ? text("M_JsonReadErr") : q(errorText), [] {});
+}
+
+void MainPage::RenamePriset(ViewModel::ConditionPresetList* row, int index) {
+    if (!row || !row->PresetInfo()) return;
+    std::vector<std::string> names;
+    viewModel_->MakeErrNameList(names);
+    QPointer<MainPage> self(this);
+    popups_.ShowNameEntry({q(Translate::Resouce::Texts().PresetName)}, names,
+                          q(row->PresetInfo()->PresetName().value_or("")), [self, index](const QString& name) {
+                              guarded([&] {
+                                  if (!self || name.isEmpty()) return;
+                                  std::string errorText;
+                                  if (!self->viewModel_->PresetEdit(index, name.toStdString(), errorText))
+                                      self->showRefusal(errorText);
+                              });
+                          });
+}
+
+void MainPage::CopyPriset(ViewModel::ConditionPresetList* row) {
+    if (!row || !row->PresetInfo()) return;
+    const auto& texts = Translate::Resouce::Texts();
+    const QString current = q(row->PresetInfo()->PresetName().value_or(""));
+    std::vector<std::string> names;
+    viewModel_->MakeErrNameList(names);
+    QPointer<MainPage> self(this);
+    QPointer<ViewModel::ConditionPresetList> source(row);
+    popups_.ShowNameEntry({q(texts.CopyOriginal), current, q(texts.PresetName)}, names, current,
+                          [self, source](const QString& name) {
+                              guarded([&] {
+                                  if (!self || !source || name.isEmpty()) return;
+                                  std::string errorText;
+                                  if (!self->viewModel_->PresetDuplicate(source->PresetInfo(), name.toStdString(),
+                                                                         errorText))
+                                      self->showRefusal(errorText);
+                              });
+                          });
+}
+
+void MainPage::DeletePriset(ViewModel::ConditionPresetList* row, int index) {
+    if (!row || !row->PresetInfo()) return;
+    QPointer<MainPage> self(this);
+    popups_.ShowQuestion(std::nullopt,
+                         {q(row->PresetInfo()->PresetName().value_or("")), q(Translate::Resouce::Texts().Q_DeleteIt)},
+                         [self, index](bool ok) {
+                             guarded([&] {
+                                 if (!self || !ok) return;
+                                 // Only a write failure is told: the row then stays, and so does its file.
+                                 std::string errorText;
+                                 if (!self->viewModel_->PresetDelete(index, errorText) && !errorText.empty())
+                                     self->popups_.ShowMessage(q(errorText), [] {});
+                             });
+                         });
+}
+
+void MainPage::InportPriset() {
+    if (!pickers_) {
+        Common::LogOut::Instance().LogError("Import asked for without a file picker.");
+        return;
+    }
+    QPointer<MainPage> self(this);
+    pickers_->PickFileAsync({ViewModel::MainViewModel::ArchiveExtension}, [self](std::optional<QString> path) {
+        guarded([&] {
+            if (!self || !path) return;
+            std::string errorText;
+            self->viewModel_->PresetImport(path->toStdString(), errorText);
+            if (!errorText.empty()) self->popups_.ShowMessage(q(errorText), [] {});
+        });
+    });
+}
+
+void MainPage::ExportPriset() {
+    if (!pickers_) {
+        Common::LogOut::Instance().LogError("Export asked for without a file picker.");
+        return;
+    }
+    QPointer<MainPage> self(this);
+    pickers_->SaveFileAsync(ViewModel::MainViewModel::ArchiveDefaultName, {ViewModel::MainViewModel::ArchiveExtension},
+                            [self](std::optional<QString> path) {
+                                guarded([&] {
+                                    if (!self || !path) return;
+                                    self->viewModel_->PresetExport(path->toStdString());
+                                });
+                            });
 }
 
 void MainPage::LayerSettingOpen(std::function<void()> done) {

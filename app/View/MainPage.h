@@ -52,13 +52,23 @@ public:
     Q_INVOKABLE void btnLayerSetting_Clicked();
     Q_INVOKABLE void btnDefoultColorSet_Clicked();
     Q_INVOKABLE void btnFileOperation_Clicked();
-    Q_INVOKABLE void btnPresetMenu_Clicked(int row);
+    // The sender is the clicked row (the row's binding context).
+    Q_INVOKABLE void btnPresetMenu_Clicked(QObject* sender);
     // What the list's drag does: move the row, then the reorder command.
     Q_INVOKABLE void ReorderRow(int from, int to);
     void AppFinish();
     void MainWindowDestroying();
 
     void EditWindowOpen(bool isNew, ViewModel::ConditionPresetList* row);
+    // The row menu's operations; each ends when its last popup has closed.
+    void RenamePriset(ViewModel::ConditionPresetList* row, int index);
+    void CopyPriset(ViewModel::ConditionPresetList* row);
+    void DeletePriset(ViewModel::ConditionPresetList* row, int index);
+    // The file menu's operations, through the pickers.
+    void InportPriset();
+    void ExportPriset();
+    // Without pickers the file menu's import and export only log.
+    void SetPickers(IPickerService* pickers) { pickers_ = pickers; }
     // `done` runs once the layer list window is gone and its closing step ended.
     void LayerSettingOpen(std::function<void()> done);
 
@@ -75,11 +85,13 @@ private:
                        int height, Opened kind, bool newPreset, std::function<void()> afterClosing);
     void SubWindowDestroying(std::function<void()> done);
     void showPageMissing();
+    void showRefusal(const std::string& errorText);
     void ViewModel_NotifyViewRecorderSorted();
 
     IPopupService& popups_;
     IWindowService& windows_;
     IMainWindow* mainWindow_;
+    IPickerService* pickers_ = nullptr;
     ViewModel::MainViewModel* viewModel_;
     bool mainContentVisible_ = true;
     bool loadErrorVisible_ = false;

@@ -1,7 +1,9 @@
 #include "View/QmlServices.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -11,7 +13,13 @@
 
 #include "Common/LogOut.h"
 #include "Common/TextLookup.h"
+#include "ExControl/IconButtons.h"
+#include "ExControl/NumericUpDownView.h"
+#include "ExControl/SlashCellView.h"
+#include "View/ColorEditPopupView.h"
+#include "View/InfoPopupView.h"
 #include "View/MainPage.h"
+#include "ViewModel/ColorSet.h"
 #include "Translate/TranslateExtension.h"
 #include "ViewModel/NameEntryModel.h"
 #include "ViewModel/NewPopupViewModel.h"
@@ -67,6 +75,15 @@ void ConfigureStyle() {
     for (const char* file : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"})
         if (QFile::exists(file)) QFontDatabase::addApplicationFont(file);
+    // DejaVu has no Japanese glyphs. Name the Japanese face of the CJK fonts that
+    // fontconfig lists as its stand-in, so that kanji take their Japanese forms
+    // rather than whichever Han face the generic fallback finds first.
+    const QStringList families = QFontDatabase::families();
+    for (const char* cjk : {"Noto Sans CJK JP", "Noto Sans JP", "IPAGothic"}) {
+        if (!families.contains(QString::fromLatin1(cjk))) continue;
+        QFont::insertSubstitution(QStringLiteral("DejaVu Sans"), QString::fromLatin1(cjk));
+        break;
+    }
 }
 
 void ConfigureEngine(QQmlEngine& engine) {
@@ -84,6 +101,15 @@ void ConfigureEngine(QQmlEngine& engine) {
                                                                  "from C++");
         qmlRegisterUncreatableType<ViewModel::PresetEditInfo>("Ravlin.ViewModel", 1, 0, "PresetEditInfo", "from C++");
         qmlRegisterUncreatableType<View::MainPage>("Ravlin.View", 1, 0, "MainPageCode", "from C++");
+        qmlRegisterUncreatableType<View::ColorEditPopupView>("Ravlin.View", 1, 0, "ColorEditPopupCode", "from C++");
+        qmlRegisterUncreatableType<View::InfoPopupView>("Ravlin.View", 1, 0, "InfoPopupCode", "from C++");
+        qmlRegisterUncreatableType<ViewModel::ColorSet>("Ravlin.ViewModel", 1, 0, "ColorSet", "from C++");
+        qmlRegisterUncreatableType<Common::ColorItem>("Ravlin.ViewModel", 1, 0, "ColorItem", "from C++");
+        qmlRegisterType<ExControl::SlashCellView>("Ravlin.ExControl", 1, 0, "SlashCellView");
+        qmlRegisterType<ExControl::NumericUpDownView>("Ravlin.ExControl", 1, 0, "NumericUpDownViewBase");
+        qmlRegisterType<ExControl::IconPair>("Ravlin.ExControl", 1, 0, "IconPair");
+        qmlRegisterType<ExControl::CyclingIconButton>("Ravlin.ExControl", 1, 0, "CyclingIconButtonBase");
+        qmlRegisterType<ExControl::IconRadioButton>("Ravlin.ExControl", 1, 0, "IconRadioButtonState");
     }
 }
 
@@ -171,6 +197,84 @@ void QmlPopupService::ShowNewPreset(std::function<void(std::optional<NewPresetCh
         choice.PresetType = static_cast<Common::PresetType>(map.value("presetType").toInt());
         choice.ColorMode = static_cast<Common::ColorMode>(map.value("colorMode").toInt());
         done(choice);
+    });
+    if (popup) model->setParent(popup);
+    else delete model;
+}
+
+void QmlPopupService::ShowActionSheet(const QStringList& entries, int cancelIndex,
+                                      std::function<void(std::optional<int>)> chosen) {
+    QVariantMap props;
+    props.insert("entries", entries);
+    props.insert("cancelIndex", cancelIndex);
+    show("ActionSheetView.qml", props, [chosen](const QVariant& result) {
+        if (!chosen) return;
+        bool ok = false;
+        const int index = result.toInt(&ok);
+        chosen(ok ? std::optional<int>(index) : std::nullopt);
+    });
+}
+
+namespace {
+// No window service stands for a build without the colour choice page.
+class NoWindows : public IWindowService {
+public:
+    bool HasPage(const QString&) const override { return false; }
+    QObject* OpenSizedWindow(const QString&, const QVariantMap&, const QString&, int, int,
+                             std::function<void()>) override { return nullptr; }
+    void CloseWindow(QObject*) override {}
+    void Quit() override {}
+    void Delay(int, std::function<void()> then) override { if (then) then(); }
+};
+
+QVariant swatchColour(const Common::ColorItem* item) {
+    if (!item || !item->Color()) return {};
+    const auto& c = *item->Color();
+    return QColor::fromRgbF(c.Red, c.Green, c.Blue, c.Alpha);
+}
+}  // namespace
+
+void QmlPopupService::ShowColorEdit(const QString& title, Common::StartMode mode, const ViewModel::ColorSet& pair,
+                                    std::function<void(ViewModel::ColorSet*)> done) {
+    static NoWindows none;
+    QPointer<QQuickWindow> window = window_;
+    auto* model = new ColorEditPopupView(title, mode, pair, windows_ ? *windows_ : none, [this]() {
+        ShowMessage(QString::fromStdString(Common::TextLookup::GetString(MainPage::PageMissingKey)), [] {});
+    });
+    QPointer<ColorEditPopupView> guard(model);
+    QVariantMap props;
+    props.insert("model", QVariant::fromValue<QObject*>(model));
+    QObject* popup = show("ColorEditPopupView.qml", props, [guard, done](const QVariant& result) {
+        if (!done) return;
+        if (!result.toBool() || !guard) {
+            done(nullptr);
+            return;
+        }
+        ViewModel::ColorSet* edited = guard->WorkingPair();
+        edited->setParent(nullptr);
+        done(edited);
+    });
+    if (popup) model->setParent(popup);
+    else delete model;
+}
+
+void QmlPopupService::ShowColorDelete(const ViewModel::ColorSet& pair, std::function<void(bool)> answered) {
+    QVariantMap props;
+    props.insert("paintColor", swatchColour(pair.Paint()));
+    props.insert("paintName", QString::fromStdString(pair.PaintColorName()));
+    props.insert("lineColor", swatchColour(pair.Line()));
+    props.insert("lineName", QString::fromStdString(pair.LineColorName()));
+    show("ColorDeletePopupView.qml", props, [answered](const QVariant& result) {
+        if (answered) answered(result.toBool());
+    });
+}
+
+void QmlPopupService::ShowOutputInfo(const Data::OutputInfo& info, std::function<void()> closed) {
+    auto* model = new InfoPopupView(info);
+    QVariantMap props;
+    props.insert("model", QVariant::fromValue<QObject*>(model));
+    QObject* popup = show("InfoPopupView.qml", props, [closed](const QVariant&) {
+        if (closed) closed();
     });
     if (popup) model->setParent(popup);
     else delete model;

@@ -43,6 +43,14 @@ public:
     void ShowNameEntry(const QStringList& promptLines, const std::vector<std::string>& namesInUse,
                        const QString& initialText, std::function<void(QString)> done) override;
     void ShowNewPreset(std::function<void(std::optional<NewPresetChoice>)> done) override;
+    void ShowActionSheet(const QStringList& entries, int cancelIndex,
+                         std::function<void(std::optional<int>)> chosen) override;
+    void ShowColorEdit(const QString& title, Common::StartMode mode, const ViewModel::ColorSet& pair,
+                       std::function<void(ViewModel::ColorSet*)> done) override;
+    void ShowColorDelete(const ViewModel::ColorSet& pair, std::function<void(bool)> answered) override;
+    void ShowOutputInfo(const Data::OutputInfo& info, std::function<void()> closed) override;
+    // The windows the colour-pair editor opens its colour choice in.
+    void SetWindows(IWindowService* windows) { windows_ = windows; }
 
     // The popup shown last and not yet closed (tests drive it).
     QObject* CurrentPopup() const { return current_; }
@@ -53,6 +61,7 @@ private:
     QQmlEngine& engine_;
     QPointer<QQuickWindow> window_;
     QPointer<QObject> current_;
+    IWindowService* windows_ = nullptr;
 };
 
 class QmlWindowService : public IWindowService {

@@ -15,6 +15,16 @@
 
 #include "JsonAccess/PresetEnums.h"
 
+namespace Data {
+class OutputInfo;
+}
+namespace ViewModel {
+class ColorSet;
+}
+namespace Common {
+enum class StartMode : std::int32_t;
+}
+
 namespace View {
 
 struct NewPresetChoice {
@@ -36,6 +46,30 @@ public:
                                const QString& initialText, std::function<void(QString)> done) = 0;
     // The chosen kind and colour mode, or nothing on Cancel.
     virtual void ShowNewPreset(std::function<void(std::optional<NewPresetChoice>)> done) = 0;
+    // A menu of entries over the page; the chosen entry's index, or nothing when
+    // it was dismissed. The entry at `cancelIndex` is drawn apart as the cancel entry.
+    virtual void ShowActionSheet(const QStringList& entries, int cancelIndex,
+                                 std::function<void(std::optional<int>)> chosen) = 0;
+    // The colour-pair editor on a copy of `pair`: Apply hands over the edited
+    // copy (the opener owns it), Cancel gives null. The pair itself is never written.
+    virtual void ShowColorEdit(const QString& title, Common::StartMode mode, const ViewModel::ColorSet& pair,
+                               std::function<void(ViewModel::ColorSet*)> done) = 0;
+    // Yes gives true, No false.
+    virtual void ShowColorDelete(const ViewModel::ColorSet& pair, std::function<void(bool)> answered) = 0;
+    // The output-information table; needs at least the list, columns may be none.
+    virtual void ShowOutputInfo(const Data::OutputInfo& info, std::function<void()> closed) = 0;
+};
+
+// The file pickers the pages await. Each completes once, with nothing on Cancel.
+class IPickerService {
+public:
+    virtual ~IPickerService() = default;
+    // One existing file whose name ends in one of the extensions (".rvlp").
+    virtual void PickFileAsync(const QStringList& extensions, std::function<void(std::optional<QString>)> done) = 0;
+    // Where a new file is to be written, starting from `fileName`.
+    virtual void SaveFileAsync(const QString& fileName, const QStringList& extensions,
+                               std::function<void(std::optional<QString>)> done) = 0;
+    virtual void PickFolderAsync(const QString& initialFolder, std::function<void(std::optional<QString>)> done) = 0;
 };
 
 class IWindowService {

@@ -410,18 +410,9 @@ bool MainViewModel::PresetDuplicate(const PresetNameInfo* source, const std::opt
     if (!folder) return false;
     if (!checkedId(source->PresetID)) return false;
 
-    // A fresh id that names no file of the folder and no entry of the list.
-    std::string newId;
-    std::string unused;
-    std::error_code ec;
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        newId = Common::PresetUtility::MakeDateIDString();
-        if (!fs::exists(presetPath(*folder, newId), ec) &&
-            !Common::PresetUtility::GetPresetNameByID(newId, unused, PresetNameList.get()))
-            break;
-        newId.clear();
-    }
+    const std::string newId = freshPresetId(*folder);
     if (newId.empty()) return false;
+    std::error_code ec;
 
     // The source is read and checked before anything is written, so a refused
     // copy leaves no file behind.
@@ -508,6 +499,19 @@ void MainViewModel::CopyPreset(const ConditionPresetList* source, const std::opt
 void MainViewModel::OnReorderCompleted() { emit NotifyViewRecorderSorted(); }
 
 void MainViewModel::ConditionPresetListsCollectionChanged() { UpdateCheckAll(); }
+
+// A fresh id that names no file of the folder and no entry of the list; empty when none is found.
+std::string MainViewModel::freshPresetId(const std::string& folder) const {
+    std::string unused;
+    std::error_code ec;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::string id = Common::PresetUtility::MakeDateIDString();
+        if (!fs::exists(presetPath(folder, id), ec) &&
+            !Common::PresetUtility::GetPresetNameByID(id, unused, PresetNameList.get()))
+            return id;
+    }
+    return {};
+}
 
 bool MainViewModel::writeListOrLog() {
     if (WritePrisetListJson()) return true;

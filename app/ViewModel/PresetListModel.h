@@ -143,6 +143,13 @@ public:
     bool PresetDuplicate(const PresetNameInfo* source, const std::optional<std::string>& newName,
                          std::string& errorText);
     bool UpdatePresetNameListJson();
+    // The selected rows' preset files and the layer list, packed into the archive
+    // at `path`. True when written; file errors throw (the page logs them).
+    bool PresetExport(const std::string& path);
+    // Adds the presets of the archive at `path` under new ids and unique names.
+    // False when refused: silently, or with the message in `errorText`. Damaged
+    // or unsafe archives throw before anything in the preset folder changes.
+    bool PresetImport(const std::optional<std::string>& path, std::string& errorText);
     Q_INVOKABLE void SelectAllItems(bool value);
     void UpdateCheckAll();
     void RemoveConditionPreset(ConditionPresetList* row);
@@ -151,6 +158,13 @@ public:
     // The preset folder of the hand-over data, or nothing when it names none
     // (an empty or relative path is no folder: nothing is read or written there).
     static std::optional<std::string> PresetFolder();
+
+    // The preset archive's extension and the name export suggests.
+    static constexpr const char* ArchiveExtension = ".rvlp";
+    static constexpr const char* ArchiveDefaultName = "Presets.rvlp";
+    // Working folders in the preset folder; no preset file can have these names.
+    static constexpr const char* ExportFolderName = ".RavlinExport";
+    static constexpr const char* ImportFolderName = ".RavlinImport";
 
 public slots:
     // The reorder command of the preset list view.
@@ -165,6 +179,7 @@ signals:
 private:
     void ConditionPresetListsCollectionChanged();
     bool writeListOrLog();
+    std::string freshPresetId(const std::string& folder) const;
 
     QString modelName_;
     QString loadFileErrMsg_;

@@ -259,8 +259,10 @@ TEST(TextHelpers, TagNamesUseTheDictionary) {
 
     using Common::Extensions;
     using Common::OutputConditionItem;
-    EXPECT_EQ(Extensions::ToStr(OutputConditionItem::R100Over), "R100-");
-    EXPECT_EQ(Extensions::ToStr(static_cast<OutputConditionItem>(30)), "R100-");
+    EXPECT_EQ(Extensions::ToStr(OutputConditionItem::ThetaR100Over), "R100-");
+    // The minimum line angle has a header of its own, not the radius band's.
+    EXPECT_EQ(Extensions::ToStr(OutputConditionItem::LineAutoCutMinLineAng), "MinLineAngle");
+    EXPECT_EQ(Extensions::ToStr(static_cast<OutputConditionItem>(-1)), "");
     EXPECT_EQ(Extensions::ToStr(OutputConditionItem::Station), "Station");
     EXPECT_EQ(Extensions::ToStr(static_cast<OutputConditionItem>(33)), "");
     Common::TextLookup::SetSource(nullptr);

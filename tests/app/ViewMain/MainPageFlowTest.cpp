@@ -37,6 +37,15 @@ public:
         listOnDiskWhenAsked = fs::exists(listPath);
         done(answer);
     }
+    void ShowActionSheet(const QStringList&, int, std::function<void(std::optional<int>)> chosen) override {
+        chosen(std::nullopt);
+    }
+    void ShowColorEdit(const QString&, Common::StartMode, const ViewModel::ColorSet&,
+                       std::function<void(ViewModel::ColorSet*)> done) override {
+        done(nullptr);
+    }
+    void ShowColorDelete(const ViewModel::ColorSet&, std::function<void(bool)> answered) override { answered(false); }
+    void ShowOutputInfo(const Data::OutputInfo&, std::function<void()> closed) override { closed(); }
     std::vector<QString> messages;
     std::optional<View::NewPresetChoice> answer;
     int newPresetAsked = 0;

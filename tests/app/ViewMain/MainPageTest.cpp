@@ -4,6 +4,8 @@
 #include "app/ViewMain/QuickHarness.h"
 
 #include <QDir>
+#include <QFontDatabase>
+#include <QPainter>
 #include <QSignalSpy>
 
 #include <filesystem>
@@ -11,11 +13,14 @@
 #include <regex>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "Common/LogOut.h"
 #include "Data/DataManager.h"
 #include "Translate/LocalizationManager.h"
 #include "View/App.h"
 #include "View/MainPage.h"
+#include "Translate/Resouce.h"
 #include "ViewModel/PresetEditInfo.h"
 #include "support/TempDir.h"
 
@@ -45,6 +50,31 @@ struct HandOver {
     bool machineInfoNull = false;
     std::string presetList = "presets/PresetList.json";  // copied into the preset folder
     std::string textFolder = std::string(TRV_FIXTURES_DIR) + "/app/texts/lang";
+    std::string language = "EN";
+    bool withPresetFiles = false;  // the preset folder fixture instead of a bare list
+};
+
+// Scripted pickers: each answers with the next path given, or nothing.
+class ScriptedPickers : public View::IPickerService {
+public:
+    void PickFileAsync(const QStringList& extensions, std::function<void(std::optional<QString>)> done) override {
+        asked.push_back("open " + extensions.join(","));
+        done(next());
+    }
+    void SaveFileAsync(const QString& name, const QStringList& extensions,
+                       std::function<void(std::optional<QString>)> done) override {
+        asked.push_back("save " + name + " " + extensions.join(","));
+        done(next());
+    }
+    void PickFolderAsync(const QString&, std::function<void(std::optional<QString>)> done) override { done(next()); }
+    std::optional<QString> next() {
+        if (answers.empty()) return std::nullopt;
+        auto a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+    std::vector<std::optional<QString>> answers;
+    std::vector<QString> asked;
 };
 
 class MainPageTest : public ::testing::Test {
@@ -68,11 +98,15 @@ protected:
     }
 
     void Start(const HandOver& h = {}) {
-        fs::copy_file(Shell / h.presetList, presets_ / "PresetList.json");
+        if (h.withPresetFiles)
+            fs::copy(fs::path(TRV_FIXTURES_DIR) / "app/presetfolder", presets_,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        else
+            fs::copy_file(Shell / h.presetList, presets_ / "PresetList.json");
         std::string text = slurp(Shell / "RavlinInput.json.in");
         text = std::regex_replace(text, std::regex("\"@MACHINE@\""),
                                   h.machineInfoNull ? std::string("null") : "\"" + h.machineInfo + "\"");
-        text = std::regex_replace(text, std::regex("@LANG@"), "EN");
+        text = std::regex_replace(text, std::regex("@LANG@"), h.language);
         text = std::regex_replace(text, std::regex("@PRESETS@"), presets_.string());
         const fs::path input = home_.path() / "RavlinInput.json";
         std::ofstream(input) << text;
@@ -88,6 +122,7 @@ protected:
         popups_ = std::make_unique<View::QmlPopupService>(*engine_, nullptr);
         size_ = std::make_unique<View::QuickMainWindow>();
         page_ = std::make_unique<View::MainPage>(*popups_, *windows_, size_.get());
+        page_->SetPickers(&pickers_);
         window_ = View::CreateMainWindow(*engine_, *page_);
         ASSERT_NE(window_, nullptr);
         size_->Attach(window_);
@@ -125,6 +160,7 @@ protected:
     std::unique_ptr<View::QuickMainWindow> size_;
     std::unique_ptr<View::MainPage> page_;
     QQuickWindow* window_ = nullptr;
+    ScriptedPickers pickers_;
 };
 
 TEST_F(MainPageTest, ShowsTheModelAndThePresetsInFileOrder) {
@@ -162,6 +198,37 @@ TEST_F(MainPageTest, ScreenshotWithTheShippedTexts) {
     const QString dir = QString(TRV_BINARY_DIR) + "/screenshots";
     QDir().mkpath(dir);
     EXPECT_TRUE(shot.save(dir + "/main_window.png"));
+}
+
+// Two different kanji drawn in the style's font: missing glyphs would draw the
+// same empty box twice.
+QImage drawn(const QString& text) {
+    QImage image(64, 32, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(20);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, text);
+    return image;
+}
+
+TEST_F(MainPageTest, JapaneseTextsAreDrawnAndShown) {
+    HandOver h;
+    h.textFolder = std::string(TRV_DATA_DIR) + "/app";
+    h.language = "JP";
+    Start(h);
+    ASSERT_TRUE(WaitUntil([&] { return RowNames().size() == 3; }));
+    EXPECT_EQ(Text(Find(window_, "btnLayerSetting")), QString::fromUtf8("レイヤー設定"));
+    EXPECT_FALSE(QFontDatabase::families(QFontDatabase::Japanese).isEmpty()) << "no Japanese font installed";
+    EXPECT_NE(drawn(QString::fromUtf8("設")), drawn(QString::fromUtf8("定"))) << "kanji draw as empty boxes";
+    EXPECT_NE(drawn(QString::fromUtf8("レ")), drawn(QString::fromUtf8("イ")));
+    const QImage shot = window_->grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    const QString dir = QString(TRV_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(dir + "/main_window_ja.png"));
 }
 
 TEST_F(MainPageTest, UnusableInputShowsTheErrorPanel) {
@@ -334,6 +401,206 @@ TEST_F(MainPageTest, ClosingTheMainWindowClosesTheSubWindow) {
     page_->MainWindowDestroying();
     ASSERT_TRUE(WaitUntil([&] { return page_->SubWindow() == nullptr; }));
     EXPECT_FALSE(Visible("SubWindowOverlay"));
+}
+
+// ---------------------------------------------------------------------------
+// The row menu and the file menu, through the real popups.
+
+class RowMenuTest : public MainPageTest {
+protected:
+    void StartWithFiles() {
+        HandOver h;
+        h.withPresetFiles = true;
+        Start(h);
+        ASSERT_TRUE(WaitUntil([&] { return RowNames().size() == 4; }));
+    }
+    QQuickItem* RowNamed(const QString& name) {
+        for (QQuickItem* row : FindAll(window_, "PresetRow"))
+            if (row->isVisible() && Text(Find(row, "RowName")) == name) return row;
+        return nullptr;
+    }
+    QStringList SheetEntries() {
+        QStringList entries;
+        for (int i = 0;; ++i) {
+            QQuickItem* e = InPopup("ActionSheetView", ("ActionEntry" + std::to_string(i)).c_str());
+            if (!e) break;
+            entries << Text(e);
+        }
+        return entries;
+    }
+    void OpenRowMenu(const QString& rowName) {
+        QQuickItem* row = RowNamed(rowName);
+        ASSERT_NE(row, nullptr) << rowName.toStdString();
+        Click(Find(row, "btnPresetMenu"));
+        ASSERT_TRUE(WaitUntil([&] { return Popup("ActionSheetView") != nullptr; }));
+    }
+    void Choose(int entry) {
+        QQuickItem* e = InPopup("ActionSheetView", ("ActionEntry" + std::to_string(entry)).c_str());
+        ASSERT_NE(e, nullptr);
+        Click(e);
+        ASSERT_TRUE(WaitUntil([&] { return Popup("ActionSheetView") == nullptr; }));
+    }
+    void TypeName(const QString& text) {
+        ASSERT_TRUE(WaitUntil([&] { return Popup("GeneralPurpose1EntryPopupView") != nullptr; }));
+        QQuickItem* entry = InPopup("GeneralPurpose1EntryPopupView", "NameEntry");
+        ASSERT_NE(entry, nullptr);
+        Click(entry);
+        entry->forceActiveFocus();
+        QTest::keyClick(window_, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window_, Qt::Key_Delete);
+        for (const QChar c : text) QTest::keyClick(window_, c.toLatin1());
+    }
+    void ClickIn(const char* popup, const char* item) {
+        ASSERT_TRUE(WaitUntil([&] { return InPopup(popup, item) != nullptr; })) << item;
+        Click(InPopup(popup, item));
+    }
+    nlohmann::ordered_json Json(const fs::path& p) { return nlohmann::ordered_json::parse(slurp(p)); }
+    std::vector<std::string> ListedNames() {
+        std::vector<std::string> names;
+        const auto list = Json(presets_ / "PresetList.json");
+        for (const auto& e : list["presetList"]) names.push_back(e["presetName"]);
+        return names;
+    }
+};
+
+TEST_F(RowMenuTest, TheRowMenuOffersTheSameEntriesForEveryRowAndCancelChangesNothing) {
+    StartWithFiles();
+    const auto& t = Translate::Resouce::Texts();
+    const QStringList expected{QString::fromStdString(t.Edit), QString::fromStdString(t.NameChange),
+                               QString::fromStdString(t.Copy), QString::fromStdString(t.Delete),
+                               QString::fromStdString(t.Cancel)};
+    Click(Find(RowNamed("Layers"), "RowCheck"));
+    for (const char* name : {"Layers", "Future"}) {
+        SCOPED_TRACE(name);
+        const std::string before = slurp(presets_ / "PresetList.json");
+        OpenRowMenu(name);
+        EXPECT_EQ(SheetEntries(), expected);
+        Choose(4);
+        EXPECT_EQ(slurp(presets_ / "PresetList.json"), before);
+        EXPECT_EQ(RowNames().size(), 4u);
+    }
+}
+
+TEST_F(RowMenuTest, RenameCopyAndDeleteThroughTheRowMenu) {
+    StartWithFiles();
+    const fs::path layersFile = presets_ / "20261218103016001.json";
+
+    // Rename: the row's own name is refused; trailing blanks are trimmed.
+    OpenRowMenu("Layers");
+    Choose(1);
+    TypeName("Layers");
+    ClickIn("GeneralPurpose1EntryPopupView", "btnOK");
+    EXPECT_EQ(Text(InPopup("GeneralPurpose1EntryPopupView", "ErrorLabel")), "in use");
+    TypeName("By tool  ");
+    ClickIn("GeneralPurpose1EntryPopupView", "btnOK");
+    ASSERT_TRUE(WaitUntil([&] { return Popup("GeneralPurpose1EntryPopupView") == nullptr; }));
+    EXPECT_EQ(Json(layersFile)["preset"]["presetName"], "By tool");
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Vinyl", "By tool", "Vinyl", "Future"}));
+    EXPECT_NE(RowNamed("By tool"), nullptr);
+    EXPECT_EQ(popups_->CurrentPopup(), nullptr) << "no message follows a rename";
+
+    // Copy: the source name is offered and refused; the copy lands at the end.
+    OpenRowMenu("By tool");
+    Choose(2);
+    ASSERT_TRUE(WaitUntil([&] { return Popup("GeneralPurpose1EntryPopupView") != nullptr; }));
+    EXPECT_EQ(Text(InPopup("GeneralPurpose1EntryPopupView", "NameEntry")), "By tool");
+    EXPECT_TRUE(Text(InPopup("GeneralPurpose1EntryPopupView", "PromptLabel")).contains("By tool"));
+    ClickIn("GeneralPurpose1EntryPopupView", "btnOK");
+    EXPECT_EQ(Text(InPopup("GeneralPurpose1EntryPopupView", "ErrorLabel")), "in use");
+    TypeName("By tool 2");
+    ClickIn("GeneralPurpose1EntryPopupView", "btnOK");
+    ASSERT_TRUE(WaitUntil([&] { return RowNames().size() == 5; }));
+    EXPECT_EQ(RowNames().back(), "By tool 2");
+    const std::string copyId = Json(presets_ / "PresetList.json")["presetList"][4]["presetId"];
+    EXPECT_EQ(Json(presets_ / (copyId + ".json"))["preset"]["presetName"], "By tool 2");
+    EXPECT_EQ(Json(presets_ / (copyId + ".json"))["favorite"], Json(layersFile)["favorite"]);
+
+    // Delete: Cancel keeps all three, OK removes the row, its entry and its file.
+    OpenRowMenu("By tool 2");
+    Choose(3);
+    ASSERT_TRUE(WaitUntil([&] { return Popup("GeneralPurposePopupView") != nullptr; }));
+    EXPECT_TRUE(Text(InPopup("GeneralPurposePopupView", "MessageLabel")).startsWith("By tool 2"));
+    EXPECT_FALSE(InPopup("GeneralPurposePopupView", "TitleLabel")->isVisible());
+    ClickIn("GeneralPurposePopupView", "btnCancel");
+    ASSERT_TRUE(WaitUntil([&] { return Popup("GeneralPurposePopupView") == nullptr; }));
+    EXPECT_TRUE(fs::exists(presets_ / (copyId + ".json")));
+    EXPECT_EQ(RowNames().size(), 5u);
+    OpenRowMenu("By tool 2");
+    Choose(3);
+    ClickIn("GeneralPurposePopupView", "btnOK");
+    ASSERT_TRUE(WaitUntil([&] { return RowNames().size() == 4; }));
+    EXPECT_FALSE(fs::exists(presets_ / (copyId + ".json")));
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Vinyl", "By tool", "Vinyl", "Future"}));
+}
+
+TEST_F(RowMenuTest, ANewerPresetIsNotRenamedAndTheUserIsTold) {
+    StartWithFiles();
+    const std::string before = slurp(presets_ / "20261218103018003.json");
+    OpenRowMenu("Future");
+    Choose(1);
+    TypeName("Past");
+    ClickIn("GeneralPurpose1EntryPopupView", "btnOK");
+    ASSERT_TRUE(WaitUntil([&] { return Popup("CheckMessagePopupView") != nullptr; }));
+    EXPECT_EQ(Text(InPopup("CheckMessagePopupView", "MessageLabel")), "M_PresetVersionNameEditErr\n");
+    ClickIn("CheckMessagePopupView", "btnOK");
+    EXPECT_EQ(slurp(presets_ / "20261218103018003.json"), before);
+    EXPECT_EQ(ListedNames().back(), "Future");
+}
+
+TEST_F(RowMenuTest, TheFileMenuExportsTheSelectionAndImportsAnArchive) {
+    StartWithFiles();
+    const auto& t = Translate::Resouce::Texts();
+    auto q = [](const std::string& s) { return QString::fromStdString(s); };
+    Click(Find(window_, "btnFileOperation"));
+    ASSERT_TRUE(WaitUntil([&] { return Popup("ActionSheetView") != nullptr; }));
+    EXPECT_EQ(SheetEntries(), (QStringList{q(t.Inport), q(t.SelectAll), q(t.DeselectAll), q(t.Cancel)}));
+    Choose(1);  // select all
+    for (QQuickItem* row : FindAll(window_, "PresetRow"))
+        if (row->isVisible()) EXPECT_TRUE(Find(row, "RowCheck")->property("checked").toBool());
+    Click(Find(window_, "btnFileOperation"));
+    ASSERT_TRUE(WaitUntil([&] { return Popup("ActionSheetView") != nullptr; }));
+    EXPECT_EQ(SheetEntries(), (QStringList{q(t.Inport), q(t.Export), q(t.SelectAll), q(t.DeselectAll), q(t.Cancel)}));
+    const QImage sheet = window_->grabWindow();
+    QDir().mkpath(QString(TRV_BINARY_DIR) + "/screenshots");
+    EXPECT_TRUE(sheet.save(QString(TRV_BINARY_DIR) + "/screenshots/file_menu.png"));
+    Choose(3);  // deselect all
+    Click(Find(RowNamed("Layers"), "RowCheck"));
+
+    // Export: a cancelled picker writes nothing; a chosen path gets the archive.
+    const fs::path archive = home_.path() / "out.rvlp";
+    pickers_.answers = {std::nullopt, QString::fromStdString(archive.string())};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Click(Find(window_, "btnFileOperation"));
+        ASSERT_TRUE(WaitUntil([&] { return Popup("ActionSheetView") != nullptr; }));
+        Choose(1);
+        EXPECT_EQ(fs::exists(archive), attempt == 1);
+    }
+    EXPECT_EQ(pickers_.asked.back(), "save Presets.rvlp .rvlp");
+
+    // Import of that archive adds the preset under a unique name.
+    pickers_.answers = {QString::fromStdString(archive.string())};
+    Click(Find(window_, "btnFileOperation"));
+    ASSERT_TRUE(WaitUntil([&] { return Popup("ActionSheetView") != nullptr; }));
+    Choose(0);
+    EXPECT_EQ(pickers_.asked.back(), "open .rvlp");
+    ASSERT_TRUE(WaitUntil([&] { return RowNames().size() == 5; }));
+    EXPECT_EQ(RowNames().back(), "Layers-1");
+    EXPECT_EQ(ListedNames().back(), "Layers-1");
+    EXPECT_EQ(popups_->CurrentPopup(), nullptr) << "a good import shows nothing";
+
+    // An archive of another model is refused with the message.
+    std::ofstream(presets_ / "LayerList.json") << R"({"schemaVersion": "1.00", "modelType": 9, "layerList": []})";
+    fs::path other = home_.path() / "other.rvlp";
+    page_->ViewModel()->ConditionPresetLists()->At(0)->SetIsSelect(true);
+    page_->ViewModel()->PresetExport(other.string());
+    std::ofstream(presets_ / "LayerList.json") << slurp(fs::path(TRV_FIXTURES_DIR) / "app/presetfolder/LayerList.json");
+    pickers_.answers = {QString::fromStdString(other.string())};
+    Click(Find(window_, "btnFileOperation"));
+    ASSERT_TRUE(WaitUntil([&] { return Popup("ActionSheetView") != nullptr; }));
+    Choose(0);
+    ASSERT_TRUE(WaitUntil([&] { return Popup("CheckMessagePopupView") != nullptr; }));
+    EXPECT_EQ(Text(InPopup("CheckMessagePopupView", "MessageLabel")), "M_DifferentMachineImportErr\n");
+    EXPECT_EQ(RowNames().size(), 5u);
 }
 
 }  // namespace

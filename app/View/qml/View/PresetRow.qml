@@ -90,7 +90,7 @@ Item {
             text: "\u2261"
             backgroundColor: PaletteResources.rowMenuBackground
             textColor: PaletteResources.fixedColour
-            onClicked: row.page.btnPresetMenu_Clicked(row.index)
+            onClicked: row.page.btnPresetMenu_Clicked(row.model.Row)
         }
     }
 }

@@ -1,0 +1,86 @@
+#include "View/Pickers.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QUrl>
+
+#include "Common/LogOut.h"
+
+namespace View {
+
+namespace {
+
+// Relays the dialog's one result to its continuation, then lets the dialog go.
+class PickerRelay : public QObject {
+    Q_OBJECT
+public:
+    PickerRelay(QObject* dialog, std::function<void(std::optional<QString>)> fn) : QObject(dialog), fn_(std::move(fn)) {}
+public slots:
+    void onFinished(const QVariant& result) {
+        if (!fn_) return;
+        auto fn = std::move(fn_);
+        fn_ = nullptr;
+        parent()->deleteLater();
+        const QString url = result.toString();
+        const QString path = url.isEmpty() ? QString() : QUrl(url).toLocalFile();
+        try {
+            fn(path.isEmpty() ? std::nullopt : std::optional<QString>(path));
+        } catch (const std::exception& e) {
+            Common::LogOut::Instance().LogError(e);
+        }
+    }
+
+private:
+    std::function<void(std::optional<QString>)> fn_;
+};
+
+QStringList filters(const QStringList& extensions) {
+    QStringList patterns;
+    for (const QString& e : extensions) patterns << "*" + e;
+    return {QStringLiteral("(%1)").arg(patterns.join(' '))};
+}
+
+}  // namespace
+
+void QmlPickerService::show(const char* file, const QVariantMap& properties,
+                            std::function<void(std::optional<QString>)> done) {
+    QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/View/Pickers/") + file));
+    QVariantMap initial = properties;
+    if (window_) initial.insert("parentWindow", QVariant::fromValue<QObject*>(window_));
+    QObject* dialog = component.isReady() ? component.createWithInitialProperties(initial) : nullptr;
+    if (!dialog) {
+        // The caller must not wait for ever: no dialog is the same as Cancel.
+        for (const auto& error : component.errors()) Common::LogOut::Instance().LogError(error.toString().toStdString());
+        if (done) done(std::nullopt);
+        return;
+    }
+    auto* relay = new PickerRelay(dialog, std::move(done));
+    QObject::connect(dialog, SIGNAL(finished(QVariant)), relay, SLOT(onFinished(QVariant)));
+    current_ = dialog;
+    QMetaObject::invokeMethod(dialog, "open");
+}
+
+void QmlPickerService::PickFileAsync(const QStringList& extensions, std::function<void(std::optional<QString>)> done) {
+    show("FilePicker.qml", {{"fileMode", 0 /* OpenFile */}, {"nameFilters", filters(extensions)}}, std::move(done));
+}
+
+void QmlPickerService::SaveFileAsync(const QString& fileName, const QStringList& extensions,
+                                     std::function<void(std::optional<QString>)> done) {
+    const QUrl folder = QUrl::fromLocalFile(QDir::homePath());
+    show("FilePicker.qml",
+         {{"fileMode", 2 /* SaveFile */},
+          {"nameFilters", filters(extensions)},
+          {"currentFolder", folder},
+          {"selectedFile", QUrl::fromLocalFile(QDir::home().filePath(fileName))}},
+         std::move(done));
+}
+
+void QmlPickerService::PickFolderAsync(const QString& initialFolder, std::function<void(std::optional<QString>)> done) {
+    QVariantMap props;
+    if (!initialFolder.isEmpty()) props.insert("currentFolder", QUrl::fromLocalFile(initialFolder));
+    show("FolderPicker.qml", props, std::move(done));
+}
+
+}  // namespace View
+
+#include "Pickers.moc"
