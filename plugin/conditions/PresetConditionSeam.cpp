@@ -9,15 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-int32_t DatabaseNotInThisBuild(const char* step) {
-    std::fprintf(stderr, "Trevani: %s: the cut-condition database is not in this build\n", step);
-    return kQVFunctionNotSupportErr;
-}
-
-}  // namespace
-
 int16_t PresetConditionType() { return static_cast<int16_t>(GetCutConditionType()); }
 
 int32_t PresetMachineConditionName(std::string& name) {
@@ -34,10 +25,18 @@ int32_t PresetMachineConditionName(std::string& name) {
     return name.empty() ? kQVUnknownErr : 0;
 }
 
-int32_t PresetLoadConditionDocument() { return DatabaseNotInThisBuild("reading the cut conditions"); }
+// Until the condition database is in this build: no document to load, no
+// condition names and no favourite file, said once on the standard error
+// stream. The preset application then offers no cut conditions.
+int32_t PresetLoadConditionDocument() {
+    static bool said = false;
+    if (!said) std::fprintf(stderr, "Trevani: the cut-condition database is not in this build; no conditions are handed over\n");
+    said = true;
+    return 0;
+}
 int32_t PresetConditionNames(std::vector<std::string>& names) {
     names.clear();
-    return DatabaseNotInThisBuild("listing the cut conditions");
+    return 0;
 }
 int32_t PresetFavoriteFileExists(bool& exists) {
     exists = false;
@@ -45,5 +44,5 @@ int32_t PresetFavoriteFileExists(bool& exists) {
 }
 int32_t PresetReadFavorites(std::vector<PresetFavoriteRow> (&lists)[4]) {
     for (auto& l : lists) l.clear();
-    return DatabaseNotInThisBuild("reading the favourites");
+    return 0;
 }

@@ -1,8 +1,7 @@
 // The seam between the preset exchange and the cut-condition database: the
 // current condition type, its machine-condition name, its condition names
-// and its favourites. Until the database is in the build, the names and
-// favourites are refused here with kQVFunctionNotSupportErr, so the preset
-// command stops with an alert instead of handing over an empty model.
+// and its favourites. The one place that changes when the database joins the
+// build; until then it hands over no conditions and no favourites.
 #pragma once
 
 #include "conditions/PresetRecords.h"
