@@ -348,7 +348,7 @@ int32_t CallRavlin() {
     });
     if (err == kQVUserCanceledErr) return gStepError.code;
     // A file or folder failure names what failed; other codes have their own texts.
-    if (err == kQVUnknownErr && !gStepError.detail.empty()) DetailAlert("<kRavlinStartErrMsg>", "s", gStepError.detail);
+    if ((err == kQVUnknownErr || err == kQVFileNotFoundErr) && !gStepError.detail.empty()) DetailAlert("<kRavlinStartErrMsg>", "s", gStepError.detail);
     else if (err != 0) ErrorAlert(err, false);
     return err;
 }
