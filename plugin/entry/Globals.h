@@ -7,7 +7,10 @@
 // (plot/SettingPredicates.h).
 #pragma once
 
+#include "conditions/PresetRecords.h"
+
 #include <cstdint>
+#include <vector>
 
 class ADMDialog;
 struct ColorTableFormat;
@@ -488,7 +491,8 @@ struct FreeRMParams {
     void* TomboPointArray = nullptr;      // host memory block of recognised points
 };
 
-// Preset exchange state. The owner of the preset records adds its lists here.
+// Preset exchange state: the paths and lists of the hand-over to the preset
+// application, and the model's preset and layer lists.
 struct PresetParams {
     int16_t modelType = 0;
     char language[4] = {};
@@ -500,6 +504,11 @@ struct PresetParams {
     char colorListPath[kPathSize] = {};
     char presetFolderPath[kPathSize] = {};
     char inputFilePath[kPathSize] = {};
+    PresetDesignDataColor designDataColor;
+    PresetXmlFavoriteSet favoriteSet;
+    std::vector<PresetCutConditionSet> cutConditionList;
+    PresetLayerListSet layerListSet;      // the model's "LayerList.json" as last read or written
+    PresetPresetListSet presetListSet;    // the model's "PresetList.json" as last read or written
     char lastSelectedPresetName[202] = {};   // preference "LastSelectedPresetName"
     int32_t presetChoice = 0;             // 0 none, 1 a preset, 2 the replot job
     int16_t appliedState = 0;             // 0 nothing, 1 a preset, 2 the saved output setting
@@ -510,6 +519,7 @@ struct ReplotParams {
     char timeStamp[24] = {};
     char fileName[kPathSize] = {};
     int32_t tileSeparation = 0;           // "Separation" saved with the tiles
+    ReplotFileInfo fileInfo;              // the job information being written
 };
 
 // Settings outside the copy groups.

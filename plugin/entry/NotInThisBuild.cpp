@@ -46,12 +46,10 @@ bool IsLauncherDialogVisible() { return false; }
 int32_t ShowLauncherDialog(bool) { return NotInThisBuild("Trevani Launcher"); }
 void DestroyLauncherDialog() {}
 
-int32_t CallRavlin() { return NotInThisBuild("Trevani Preset"); }
 bool ShowPresetSelectDialog() {
     NotInThisBuild("The preset selection dialog");
     return false;
 }
-int32_t CreatePresetLayer() { return NotInThisBuild("Trevani Make Layer"); }
 
 int32_t PlotDlg(bool selectedOnly) { return NotInThisBuild(selectedOnly ? "Trevani Select Plot" : "Trevani Plot"); }
 int32_t FilePlot() { return NotInThisBuild("Trevani FilePlot"); }

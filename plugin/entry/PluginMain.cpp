@@ -3,6 +3,7 @@
 // notifications the plug-in registers.
 #include "entry/PluginMain.h"
 
+#include "conditions/CallRavlin.h"
 #include "entry/Commands.h"
 #include "entry/ErrorAlert.h"
 #include "entry/Exception.h"
@@ -119,6 +120,8 @@ void RunMenuSlot(int slot, AIMenuMessage* message) {
 
 SPErr goMenu(AIMenuMessage* message) {
     if (!g || !message->menuItem) return kNoErr;
+    // What the preset application wrote is read as soon as the host is back.
+    CheckRavlinEnded();
     for (int slot : kGoMenuSlotOrder) {
         if (message->menuItem == g->MenuItems[slot]) {
             RunMenuSlot(slot, message);

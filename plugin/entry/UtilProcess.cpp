@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <spawn.h>
@@ -27,11 +28,19 @@ namespace {
 // What the launch thread owns: copies, so the caller's texts may go away.
 struct ProcessArgs {
     char applicationPath[kPathCapacity];
-    char arguments[kPathCapacity];
+    std::vector<std::string> arguments;
+    std::function<void(int)> onExit;
 };
 
+// The exit code, or 128 plus the signal that ended the program.
+int ExitStatusOf(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return 255;
+}
+
 void RunProcessInternal(std::unique_ptr<ProcessArgs> request, std::promise<int> started) {
-    std::vector<std::string> args = SplitArguments(request->arguments);
+    std::vector<std::string>& args = request->arguments;
     std::vector<char*> argv;
     argv.push_back(request->applicationPath);
     for (auto& a : args) argv.push_back(a.data());
@@ -42,8 +51,10 @@ void RunProcessInternal(std::unique_ptr<ProcessArgs> request, std::promise<int> 
     if (rc != 0) return;
     // Reap the child when it ends so that no zombie stays in the process list.
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t waited;
+    while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    if (request->onExit) request->onExit(waited == pid ? ExitStatusOf(status) : 255);
 }
 
 bool ContainsIgnoringCase(const std::string& haystack, const std::string& needle) {
@@ -82,16 +93,27 @@ std::vector<std::string> SplitArguments(const char* text) {
 }
 
 int MyRunProsessAsync(const char* applicationPath, const char* arguments) {
-    if (!applicationPath || !*applicationPath) return kUtilErrGeneral;
+    return MyRunProsessAsync(applicationPath, arguments, nullptr);
+}
+
+int MyRunProsessAsync(const char* applicationPath, const char* arguments, std::function<void(int)> onExit) {
     const char* args = arguments ? arguments : "";
-    if (std::strlen(applicationPath) >= kPathCapacity || std::strlen(args) >= kPathCapacity) return kUtilErrGeneral;
+    if (std::strlen(args) >= kPathCapacity) return kUtilErrGeneral;
+    return MyRunProsessAsync(applicationPath, SplitArguments(args), std::move(onExit));
+}
+
+int MyRunProsessAsync(const char* applicationPath, const std::vector<std::string>& arguments,
+                      std::function<void(int)> onExit) {
+    if (!applicationPath || !*applicationPath) return kUtilErrGeneral;
+    if (std::strlen(applicationPath) >= kPathCapacity) return kUtilErrGeneral;
     struct stat st;
     if (::stat(applicationPath, &st) != 0 || !S_ISREG(st.st_mode) || ::access(applicationPath, X_OK) != 0)
         return kUtilErrGeneral;
 
     auto request = std::make_unique<ProcessArgs>();
     std::strcpy(request->applicationPath, applicationPath);
-    std::strcpy(request->arguments, args);
+    request->arguments = arguments;
+    request->onExit = std::move(onExit);
     std::promise<int> started;
     std::future<int> result = started.get_future();
     try {

@@ -113,6 +113,13 @@ int UnzipToDirectory(const char* archivePath, const char* folder);
 // once; it is never waited for. Fails when the program is missing, not
 // executable, a text is too long, or the start itself fails.
 int MyRunProsessAsync(const char* applicationPath, const char* arguments);
+// The same; `onExit` runs on the launch thread with the program's exit status
+// (128 + signal when a signal ended it) once it has ended. Never on the caller's thread.
+int MyRunProsessAsync(const char* applicationPath, const char* arguments, std::function<void(int)> onExit);
+// The same with the arguments as they are, no splitting: a blank or a quote in
+// one stays inside it.
+int MyRunProsessAsync(const char* applicationPath, const std::vector<std::string>& arguments,
+                      std::function<void(int)> onExit);
 std::vector<std::string> SplitArguments(const char* text);
 // Any process (other than this one) whose command line contains `name`, ignoring case.
 bool IsProcessRunning(const char* name);

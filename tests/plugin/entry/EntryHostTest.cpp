@@ -180,7 +180,6 @@ TEST_F(EntryTest, CommandsOfUnbuiltSubsystemsSaySo) {
         {"Trevani Weed Tool", "Trevani Weed Tool"},
         {"Trevani Shadow Remove", "Trevani Shadow Remove"},
         {"Trevani Make Tombo", "Trevani Make Tombo"},
-        {"Trevani Preset", "Trevani Preset"},
         {"Trevani Lumivex Output", "Trevani Lumivex Output"},
         {"Trevani Plot", "The preset selection dialog"},
         {"Trevani Launcher", "Trevani Launcher"},

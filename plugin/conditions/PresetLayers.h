@@ -1,0 +1,15 @@
+// The Make Preset Layers command: the layers of the model's layer list that
+// the document does not have yet are made at the top of the layer stack, in
+// the list's order from the top.
+#pragma once
+
+#include "conditions/PresetRecords.h"
+
+#include <cstdint>
+
+inline constexpr int32_t kPresetLayerListNotFoundErr = 28748;   // "<kPresetLayerListNotFoundErrMsg>"
+
+// Reads the model's "LayerList.json"; kPresetLayerListNotFoundErr when it is missing.
+int32_t SetupLayerListSet(PresetLayerListSet* list);
+// Makes the missing layers of g->Preset.layerListSet; raises a host error.
+int32_t SetupPresetLayers();

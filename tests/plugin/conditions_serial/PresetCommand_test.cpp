@@ -1,0 +1,152 @@
+// The Preset command run by arthost on a plug-in folder whose Ravlin is a
+// recording stub: the hand-over folder holds every file, Ravlin's classes read
+// them, Ravlin gets exactly its four arguments, and a missing or broken Ravlin
+// is a clear alert. Serial: a running "Ravlin.app" makes other tests' commands
+// refuse.
+#include "support/TempDir.h"
+
+#if __has_include("JsonAccess/InputFileListJson.h")
+#include "JsonAccess/CutConditionJson.h"
+#include "JsonAccess/DesignDataColorsJson.h"
+#include "JsonAccess/InputFileListJson.h"
+#include "JsonAccess/MachineInfoJson.h"
+#define TRV_HAVE_RAVLIN_CLASSES 1
+#endif
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBuild = TRV_BINARY_DIR;
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> Lines(const fs::path& p) {
+    std::vector<std::string> out;
+    std::ifstream in(p);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+bool WaitFor(const fs::path& p) {
+    for (int i = 0; i < 200 && !fs::exists(p); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return fs::exists(p);
+}
+
+class PresetCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The shipped plug-in folder, with our own Ravlin in place of the real one.
+        const fs::path shipped = kBuild / "plugins/AI29";
+        ASSERT_TRUE(fs::exists(shipped / "TrevaniAI29.aip")) << "the plug-in is not built";
+        folder_ = dir_ / "AI29";
+        fs::create_directories(folder_ / "Preset");
+        for (const auto& e : fs::directory_iterator(shipped))
+            if (e.path().filename() != "Preset") fs::create_symlink(e.path(), folder_ / e.path().filename());
+        fs::copy_file(shipped / "Preset/DefaultColorList.json", folder_ / "Preset/DefaultColorList.json");
+        ravlin_ = folder_ / "Preset/RVL/Ravlin.app/Contents/MacOS/Ravlin";
+        fs::create_directories(ravlin_.parent_path());
+        WriteStub("");
+    }
+
+    // Records its arguments, then runs `extra` (shell) and ends.
+    void WriteStub(const std::string& extra) {
+        std::ofstream(ravlin_) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << (dir_ / "args.part").string() << "\"\n"
+                               << extra << "\nmv \"" << (dir_ / "args.part").string() << "\" \""
+                               << (dir_ / "args.txt").string() << "\"\n";
+        fs::permissions(ravlin_, fs::perms::owner_all);
+    }
+
+    int Arthost(const std::vector<std::string>& menus) {
+        std::string cmd = "\"" + (kBuild / "bin/arthost").string() + "\" --plugin \"" +
+                          (folder_ / "TrevaniAI29.aip").string() + "\" --open \"" TRV_SOURCE_DIR "/examples/sign.svg\"";
+        for (const auto& m : menus) cmd += " --menu \"" + m + "\"";
+        cmd += " --alerts \"" + (dir_ / "alerts.txt").string() + "\" > \"" + (dir_ / "log.txt").string() + "\" 2>&1";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path Work() const { return home_.path() / "Tavoro/Trevani/AI29/ENGLISH"; }
+    fs::path HandOver() const { return Work() / "Preset/PresetSettingTemp"; }
+
+    trvtest::TempHome home_;
+    trvtest::TempDir dir_;
+    fs::path folder_, ravlin_;
+};
+
+TEST_F(PresetCommand, HandsOverEveryFileAndStartsRavlinWithItsFourArguments) {
+    // A stale file of an earlier start must not survive.
+    fs::create_directories(HandOver());
+    std::ofstream(HandOver() / "Stale.json") << "{}";
+    ASSERT_EQ(Arthost({"Trevani Preset"}), 0) << Slurp(dir_ / "log.txt");
+    ASSERT_TRUE(WaitFor(dir_ / "args.txt")) << Slurp(dir_ / "log.txt") << Slurp(dir_ / "alerts.txt");
+    const fs::path input = HandOver() / "RavlinInput.json";
+    EXPECT_EQ(Lines(dir_ / "args.txt"), (std::vector<std::string>{"-m", "rvl", "-f", input.string()}));
+    EXPECT_FALSE(fs::exists(HandOver() / "Stale.json"));
+    for (const char* f : {"RavlinInput.json", "CutCondition.json", "DesignDataColors.json", "VRSeriesMachineInfo.json"})
+        EXPECT_TRUE(fs::exists(HandOver() / f)) << f;
+    EXPECT_FALSE(fs::exists(HandOver() / "Favorite.json"));   // no favourite file yet
+    EXPECT_TRUE(fs::exists(Work() / "Preset/ColorList.json"));
+    EXPECT_TRUE(fs::is_directory(Work() / "Preset/VR"));
+#ifdef TRV_HAVE_RAVLIN_CLASSES
+    namespace jd = JsonAccess::Data;
+    auto list = jd::InputFileListJson::ReadFromJson(input.string());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->PresetFolderPath.value_or(""), (Work() / "Preset/VR").string());
+    EXPECT_EQ(list->InputFilePaths->Favorite.value_or("x"), "");
+    EXPECT_EQ(list->InputFilePaths->ColorList.value_or(""), (Work() / "Preset/ColorList.json").string());
+    EXPECT_TRUE(jd::CutConditionJson::ReadFromJson(list->InputFilePaths->CutCondition.value_or("")));
+    auto colours = jd::DesignDataColorsJson::ReadFromJson(list->InputFilePaths->DesignDataColors.value_or(""));
+    ASSERT_TRUE(colours);
+    EXPECT_FALSE(colours->ColorSet->empty());
+    EXPECT_TRUE(jd::MachineInfoJson::ReadFromJson(list->InputFilePaths->MachineInfo.value_or("")));
+#endif
+
+    // An edited colour list is never overwritten by a later start.
+    std::ofstream(Work() / "Preset/ColorList.json") << "{\"edited\": true}";
+    fs::remove(dir_ / "args.txt");
+    ASSERT_EQ(Arthost({"Trevani Preset"}), 0);
+    ASSERT_TRUE(WaitFor(dir_ / "args.txt"));
+    EXPECT_EQ(Slurp(Work() / "Preset/ColorList.json"), "{\"edited\": true}");
+}
+
+TEST_F(PresetCommand, AMissingOrNotExecutableRavlinIsAClearAlertAfterTheFilesAreWritten) {
+    fs::permissions(ravlin_, fs::perms::owner_read | fs::perms::owner_write);
+    Arthost({"Trevani Preset"});
+    std::string alerts = Slurp(dir_ / "alerts.txt");
+    EXPECT_NE(alerts.find("Ravlin could not be started"), std::string::npos) << alerts;
+    EXPECT_NE(alerts.find(ravlin_.string()), std::string::npos) << alerts;
+    EXPECT_TRUE(fs::exists(HandOver() / "RavlinInput.json"));
+    fs::remove(ravlin_);
+    Arthost({"Trevani Preset"});
+    EXPECT_NE(Slurp(dir_ / "alerts.txt").find("Ravlin could not be started"), std::string::npos);
+}
+
+TEST_F(PresetCommand, AHandOverFolderThatCannotBeMadeIsAClearAlert) {
+    fs::create_directories(Work() / "Preset");
+    std::ofstream(HandOver()) << "a file where the folder goes";
+    Arthost({"Trevani Preset"});
+    const std::string alerts = Slurp(dir_ / "alerts.txt");
+    EXPECT_NE(alerts.find("PresetSettingTemp"), std::string::npos) << alerts;
+    EXPECT_FALSE(fs::exists(dir_ / "args.txt"));
+}
+
+}  // namespace
