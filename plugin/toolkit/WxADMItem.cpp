@@ -232,7 +232,7 @@ void WxADMItem::MakeControl(WxADMDialog* dialog, int32_t itemID, const ADMRect& 
             control_ = new wxComboBox(parent, id, wxEmptyString, pos, size, 0, nullptr, wxTE_PROCESS_ENTER);
             break;
         case WxItemKind::ListBox:
-            control_ = new wxGenericListCtrl(parent, id, pos, size, wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
+            control_ = new MyListCtrl(parent, id, pos, size);
             break;
         case WxItemKind::Scrollbar:
             control_ = new wxScrollBar(parent, id, pos, size, size.y >= size.x ? wxSB_VERTICAL : wxSB_HORIZONTAL);
