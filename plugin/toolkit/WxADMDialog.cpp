@@ -344,6 +344,11 @@ ADMBoolean WxEndModal(ADMDialogRef dialog, int32_t modalResult, ADMBoolean) {
 
 void WxSetModalDriver(WxModalDriver driver) { gModalDriver = driver; }
 
+bool WxModalCanBeAnswered() {
+    if (!IsWxWidgetsAppRunning()) return false;
+    return gModalDriver || WxAnswersActive() || !WxRunIsUnattended();
+}
+
 ADMDialogSuite3 wxADMDialogSuite3 = {};
 
 void WxADMDialog3AcquireProc() {

@@ -80,3 +80,9 @@ inline ADMDialogRef ToADMDialog(WxADMDialog* dialog) { return reinterpret_cast<A
 // shown, in place of a person (the run then counts as attended).
 using WxModalDriver = void (*)(ADMDialogRef dialog);
 void WxSetModalDriver(WxModalDriver driver);
+
+// Whether a modal dialog opened now could be answered: wx runs, and a
+// person, a test driver or an answers file is there to answer it. Callers
+// with a plain alert to fall back on (the caution and message dialogs) use
+// the alert when not, so that what they say still reaches the record.
+bool WxModalCanBeAnswered();
