@@ -14,9 +14,8 @@
 ADMErr SettingDlgInitProc(ADMDialogRef dialog);
 ADMErr IntroDlgInitProc(ADMDialogRef dialog);
 
-// About dialog and online information.
-int32_t goAbout();
-int32_t CallOnlineInfo(bool atStartup);
+// About dialog and online information (About.h).
+#include "entry/About.h"
 
 // Launcher panel.
 int32_t CreateLauncherDialog();
@@ -55,9 +54,8 @@ int32_t ExpandArtStyle(bool selectedOnly);
 int32_t ExpandPluginArt(bool selectedOnly, int32_t* expanded);
 int32_t OutlineOfText(bool selectedOnly);
 int32_t ClippingManagement(bool selectedOnly);
-// The caution dialog with a do-not-show-again box: 0 when the user cancelled;
-// *showAgain becomes 0 when the box was ticked, else 1.
-uint8_t Caution2(int32_t id, uint8_t* showAgain, bool showCancel);
+// The caution dialog with a do-not-show-again box (CautionDialogs.h).
+#include "entry/CautionDialogs.h"
 
 // Exports.
 int32_t LumivexOutput();

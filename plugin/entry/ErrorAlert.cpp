@@ -269,12 +269,3 @@ void Message3(CautionID id) {
     const char* tag = CautionTagOf(id);
     if (tag) ShowMessage(Tag2Msg(tag));
 }
-
-int32_t Message(CautionID id) {
-    const char* tag = CautionTagOf(id);
-    if (!tag) return 0;
-    ShowMessage(Tag2Msg(tag));
-    return 1;
-}
-
-int32_t NoIconMessage(CautionID id) { return Message(id); }

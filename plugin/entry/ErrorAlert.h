@@ -39,10 +39,7 @@ void ErrorAlert2(int32_t code);
 bool Caution(CautionID id);
 // Message alert.
 void Message3(CautionID id);
-// Message with an OK button; returns 1 when shown and confirmed, 0 when the
-// identifier has no row.
-int32_t Message(CautionID id);
-int32_t NoIconMessage(CautionID id);
+// The caution and message dialogs are in CautionDialogs.h.
 
 // Whether a printf format taken from a language file holds exactly the
 // expected conversions, in order: 'd' int, 'u' unsigned, 'l' long, 'f' double,

@@ -35,10 +35,6 @@ int32_t StepNotInThisBuild(const char* step) {
 
 // Dialog init procedures: the dialog does not open.
 ADMErr SettingDlgInitProc(ADMDialogRef) { return NotInThisBuild("Trevani Setup"); }
-ADMErr IntroDlgInitProc(ADMDialogRef) { return NotInThisBuild("Trevani Intro Dialog"); }
-
-int32_t goAbout() { return NotInThisBuild("Trevani About"); }
-int32_t CallOnlineInfo(bool) { return StepNotInThisBuild("Online information"); }
 
 int32_t CreateLauncherDialog() { return StepNotInThisBuild("The launcher panel"); }
 int32_t ChangeLauncherName() { return kQVNoErr; }
@@ -92,17 +88,6 @@ int32_t ExpandPluginArt(bool, int32_t* expanded) {
 }
 int32_t OutlineOfText(bool) { return StepNotInThisBuild("Outlining text"); }
 int32_t ClippingManagement(bool) { return StepNotInThisBuild("Releasing clipping groups"); }
-// The caution as a yes/no alert until the caution dialog exists: no cancels,
-// and the do-not-show-again box is never ticked.
-uint8_t Caution2(int32_t id, uint8_t* showAgain, bool showCancel) {
-    if (showAgain) *showAgain = 1;
-    const char* tag = CautionTagOf(id);
-    if (!tag || !sAIUser || !sAIUser->YesNoAlert) return 1;
-    AIBoolean yes = true;
-    sAIUser->YesNoAlert(Tag2Msg(tag), &yes);
-    return (yes || !showCancel) ? 1 : 0;
-}
-
 int32_t LumivexOutput() { return NotInThisBuild("Trevani Lumivex Output"); }
 int32_t TrotecLaserOutput() { return NotInThisBuild("Trevani TrotecLaser Output"); }
 

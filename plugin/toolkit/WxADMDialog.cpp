@@ -16,7 +16,10 @@
 #include <vector>
 
 WxADMDialog::WxADMDialog(wxWindow* parent, wxWindowID id, long style, ADMUserData userData)
-    : wxDialog(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style), userData_(userData) {}
+    : wxDialog(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style), userData_(userData) {
+    Bind(wxEVT_CLOSE_WINDOW, &WxADMDialog::CloseCallBack, this);
+    Bind(wxEVT_CHAR_HOOK, &WxADMDialog::EscapeCallBack, this);
+}
 
 WxADMDialog::~WxADMDialog() {
     watchdog_.reset();
@@ -92,6 +95,44 @@ void WxADMDialog::EndModal(int retCode) {
     wxDialog::EndModal(retCode);
 }
 
+WxADMItem* WxADMDialog::CancelButton() const {
+    WxADMItem* item = FindItem(GetEscapeId());
+    if (!item || !item->Control()) return nullptr;
+    if (item->Kind() != WxItemKind::TextPushButton && item->Kind() != WxItemKind::PicturePushButton) return nullptr;
+    return item;
+}
+
+void WxADMDialog::CloseCallBack(wxCloseEvent& event) {
+    if (!IsModal()) {
+        event.Skip();
+        return;
+    }
+    if (ModalEnded()) return;
+    WxADMItem* cancel = CancelButton();
+    if (cancel && cancel->Control()->IsShown() && cancel->Control()->IsEnabled()) {
+        cancel->ADM_SendNotify();
+        // A cancel button whose procedure keeps the dialog open still loses to the close box.
+        if (IsModal() && !ModalEnded()) EndModal(GetEscapeId());
+        return;
+    }
+    EndModal(GetEscapeId());
+}
+
+void WxADMDialog::EscapeCallBack(wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_ESCAPE || !IsModal()) {
+        event.Skip();
+        return;
+    }
+    if (ModalEnded()) return;
+    WxADMItem* cancel = CancelButton();
+    if (cancel && cancel->Control()->IsShown()) {
+        // Escape acts as a click on the cancel button, and only while it can be clicked.
+        if (cancel->Control()->IsEnabled()) cancel->ADM_SendNotify();
+        return;
+    }
+    EndModal(GetEscapeId());
+}
+
 namespace {
 class FunctionTimer : public wxTimer {
 public:
@@ -115,7 +156,8 @@ WxModalDriver gModalDriver = nullptr;
 void WxSetDefaultItemID(ADMDialogRef dialog, int32_t itemID);
 void WxSetCancelItemID(ADMDialogRef dialog, int32_t itemID);
 
-constexpr long kDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxSTAY_ON_TOP;
+// With a close box: a dialog must be closable even when its own items fail it.
+constexpr long kDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP;
 
 WxADMDialog* BuildDialog(ADMPluginRef plugin, const char* name, int32_t dialogID, ADMDialogInitProc initProc,
                          ADMUserData userData) {
@@ -301,6 +343,11 @@ ADMBoolean WxEndModal(ADMDialogRef dialog, int32_t modalResult, ADMBoolean) {
 }  // namespace
 
 void WxSetModalDriver(WxModalDriver driver) { gModalDriver = driver; }
+
+bool WxModalCanBeAnswered() {
+    if (!IsWxWidgetsAppRunning()) return false;
+    return gModalDriver || WxAnswersActive() || !WxRunIsUnattended();
+}
 
 ADMDialogSuite3 wxADMDialogSuite3 = {};
 

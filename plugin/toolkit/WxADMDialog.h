@@ -47,11 +47,20 @@ public:
     bool ModalEnded() const { return modalEnded_; }
     void MarkModalEnded() { modalEnded_ = true; }
     void EndModal(int retCode) override;
+    // The close box and Escape. A modal dialog always ends by its close box:
+    // through its cancel button when a person could click it, else with
+    // its cancel id (what a dialog that cannot run returns). Escape clicks
+    // a usable cancel button, does nothing while that button is shown but
+    // disabled, and ends the dialog with its cancel id when it has none.
+    void CloseCallBack(wxCloseEvent& event);
+    void EscapeCallBack(wxKeyEvent& event);
     // Calls onTimeout once after the given time unless the dialog is gone first.
     void StartWatchdog(int milliseconds, std::function<void()> onTimeout);
 
 private:
     void RunDestroyProc();
+    // The push button with the cancel id, or null.
+    WxADMItem* CancelButton() const;
 
     ADMPluginRef pluginRef_ = nullptr;
     ADMUserData userData_ = nullptr;
@@ -71,3 +80,9 @@ inline ADMDialogRef ToADMDialog(WxADMDialog* dialog) { return reinterpret_cast<A
 // shown, in place of a person (the run then counts as attended).
 using WxModalDriver = void (*)(ADMDialogRef dialog);
 void WxSetModalDriver(WxModalDriver driver);
+
+// Whether a modal dialog opened now could be answered: wx runs, and a
+// person, a test driver or an answers file is there to answer it. Callers
+// with a plain alert to fall back on (the caution and message dialogs) use
+// the alert when not, so that what they say still reaches the record.
+bool WxModalCanBeAnswered();

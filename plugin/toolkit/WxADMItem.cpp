@@ -10,6 +10,7 @@
 #include "toolkit/WxADMEvents.h"
 #include "toolkit/WxADMList.h"
 #include "toolkit/WxPaintedControls.h"
+#include "toolkit/WxSpinEdit.h"
 #include "toolkit/WxSuites.h"
 
 #include <wx/button.h>
@@ -21,7 +22,6 @@
 #include <wx/scrolbar.h>
 #include <wx/settings.h>
 #include <wx/slider.h>
-#include <wx/spinctrl.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -29,7 +29,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <dlfcn.h>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -104,30 +103,12 @@ int32_t LeadingInteger(const std::string& text) {
     return static_cast<int32_t>(v);
 }
 
-// wx's spin control reformats its text as a bare number; the item shows its
-// value with the units suffix, so the text goes into GTK's entry itself.
 // A fully transparent bitmap: "empty" rather than whatever memory held.
 wxBitmap EmptyBitmap(const wxSize& size) {
     wxImage image(std::max(1, size.x), std::max(1, size.y), true);
     image.InitAlpha();
     std::fill_n(image.GetAlpha(), image.GetWidth() * image.GetHeight(), static_cast<unsigned char>(0));
     return wxBitmap(image);
-}
-
-void* GtkFunction(const char* name) { return dlsym(RTLD_DEFAULT, name); }
-
-// GTK's spin field accepts digits only unless told otherwise.
-void AllowUnitsInSpinText(wxSpinCtrlDouble* spin) {
-    using SetNumeric = void (*)(void* spin, int numeric);
-    static const auto setNumeric = reinterpret_cast<SetNumeric>(GtkFunction("gtk_spin_button_set_numeric"));
-    if (setNumeric && spin->GetHandle()) setNumeric(spin->GetHandle(), 0);
-}
-
-void SetSpinText(wxSpinCtrlDouble* spin, const wxString& text) {
-    spin->SetValue(text);
-    using SetEntryText = void (*)(void* entry, const char* text);
-    static const auto setEntryText = reinterpret_cast<SetEntryText>(GtkFunction("gtk_entry_set_text"));
-    if (setEntryText && spin->GetHandle()) setEntryText(spin->GetHandle(), text.utf8_str().data());
 }
 
 }  // namespace
@@ -241,10 +222,7 @@ void WxADMItem::MakeControl(WxADMDialog* dialog, int32_t itemID, const ADMRect& 
                 control_ = new WxPictureArea(parent, id, pos, size);
             break;
         case WxItemKind::SpinEdit: {
-            auto* spin = new wxSpinCtrlDouble(parent, id, wxEmptyString, pos, size, wxSP_ARROW_KEYS | wxALIGN_RIGHT,
-                                              0, 100, 0, 1);
-            AllowUnitsInSpinText(spin);
-            control_ = spin;
+            control_ = new WxSpinEdit(parent, id, pos, size);
             break;
         }
         case WxItemKind::PopupList:
@@ -254,7 +232,7 @@ void WxADMItem::MakeControl(WxADMDialog* dialog, int32_t itemID, const ADMRect& 
             control_ = new wxComboBox(parent, id, wxEmptyString, pos, size, 0, nullptr, wxTE_PROCESS_ENTER);
             break;
         case WxItemKind::ListBox:
-            control_ = new wxGenericListCtrl(parent, id, pos, size, wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
+            control_ = new MyListCtrl(parent, id, pos, size);
             break;
         case WxItemKind::Scrollbar:
             control_ = new wxScrollBar(parent, id, pos, size, size.y >= size.x ? wxSB_VERTICAL : wxSB_HORIZONTAL);
@@ -340,7 +318,7 @@ void WxADMItem::ADM_SetTextW(const wxString& text) {
             field->SetBackgroundColour(dark ? wxColour(38, 38, 38) : wxColour(230, 230, 230));
             break;
         }
-        case WxItemKind::SpinEdit: SetSpinText(static_cast<wxSpinCtrlDouble*>(control_), text); break;
+        case WxItemKind::SpinEdit: static_cast<WxSpinEdit*>(control_)->SetTextValue(text); break;
         case WxItemKind::PopupList: {
             auto* combo = static_cast<wxComboBox*>(control_);
             const int n = static_cast<int>(combo->GetCount());
@@ -368,7 +346,7 @@ wxString WxADMItem::ADM_GetTextW() const {
         case WxItemKind::Frame: return static_cast<wxControl*>(control_)->GetLabelText();
         case WxItemKind::TextEdit:
         case WxItemKind::TextStaticMultiLine: return static_cast<wxTextCtrl*>(control_)->GetValue();
-        case WxItemKind::SpinEdit: return static_cast<wxSpinCtrlDouble*>(control_)->GetTextValue();
+        case WxItemKind::SpinEdit: return static_cast<WxSpinEdit*>(control_)->GetTextValue();
         case WxItemKind::PopupList: return static_cast<wxComboBox*>(control_)->GetStringSelection();
         case WxItemKind::TextEditPopup: return static_cast<wxComboBox*>(control_)->GetValue();
         default: return wxString();
@@ -436,7 +414,7 @@ void WxADMItem::ADM_SetIntValue(int32_t value) {
         return;
     }
     if (kind_ == WxItemKind::SpinEdit) {
-        auto* spin = static_cast<wxSpinCtrlDouble*>(control_);
+        auto* spin = static_cast<WxSpinEdit*>(control_);
         precision_ = 0;
         spin->SetDigits(0);
         typedText_ = false;
@@ -493,7 +471,7 @@ void WxADMItem::ADM_SetFloatValue(float value) {
     if (value > max_) value = max_;
     if (!control_) return;
     if (kind_ == WxItemKind::SpinEdit) {
-        auto* spin = static_cast<wxSpinCtrlDouble*>(control_);
+        auto* spin = static_cast<WxSpinEdit*>(control_);
         spin->SetDigits(precision_ < 0 ? 0 : precision_);
         typedText_ = false;
         spin->SetValue(WxPointsToUnits(value, units_));
@@ -521,7 +499,7 @@ float WxADMItem::ADM_GetFloatValue() const {
 void WxADMItem::ApplyRange() {
     if (!control_) return;
     if (kind_ == WxItemKind::SpinEdit) {
-        static_cast<wxSpinCtrlDouble*>(control_)->SetRange(WxPointsToUnits(min_, units_), WxPointsToUnits(max_, units_));
+        static_cast<WxSpinEdit*>(control_)->SetRange(WxPointsToUnits(min_, units_), WxPointsToUnits(max_, units_));
     } else if (kind_ == WxItemKind::Slider) {
         const int low = static_cast<int>(WxPointsToUnits(min_, units_));
         const int high = static_cast<int>(WxPointsToUnits(max_, units_) + 0.9999);
@@ -546,7 +524,7 @@ void WxADMItem::ADM_SetMaxFloatValue(float value) {
 void WxADMItem::ADM_SetSmallIncrement(float value) {
     smallIncrement_ = value;
     if (control_ && kind_ == WxItemKind::SpinEdit)
-        static_cast<wxSpinCtrlDouble*>(control_)->SetIncrement(WxPointsToUnits(value, units_));
+        static_cast<WxSpinEdit*>(control_)->SetIncrement(WxPointsToUnits(value, units_));
 }
 
 void WxADMItem::ADM_SetLargeIncrement(float value) {
@@ -714,7 +692,7 @@ void WxADMItem::ADM_SendNotify() {
         case WxItemKind::PictureRadioButton: command(wxEVT_CHECKBOX); break;
         case WxItemKind::PictureCheckBox: command(wxEVT_TOGGLEBUTTON); break;
         case WxItemKind::SpinEdit: {
-            auto* spin = static_cast<wxSpinCtrlDouble*>(control_);
+            auto* spin = static_cast<WxSpinEdit*>(control_);
             wxSpinDoubleEvent event(wxEVT_SPINCTRLDOUBLE, id, spin->GetValue());
             event.SetEventObject(control_);
             control_->HandleWindowEvent(event);
@@ -765,7 +743,7 @@ void WxADMItem::OnTextRadioClicked(wxCommandEvent& event) {
 }
 
 void WxADMItem::OnSpinKeyUp(wxKeyEvent& event) {
-    typedSpinText_ = static_cast<wxSpinCtrlDouble*>(control_)->GetTextValue().utf8_string();
+    typedSpinText_ = static_cast<WxSpinEdit*>(control_)->GetTextValue().utf8_string();
     typedText_ = true;
     event.Skip();
 }
@@ -773,7 +751,7 @@ void WxADMItem::OnSpinKeyUp(wxKeyEvent& event) {
 void WxADMItem::OnSpinChanged(wxEvent& event) {
     event.Skip();
     Notify();
-    auto* spin = static_cast<wxSpinCtrlDouble*>(control_);
+    auto* spin = static_cast<WxSpinEdit*>(control_);
     if (typedText_) {
         const double typed = WxLeadingNumber(typedSpinText_);
         typedText_ = false;

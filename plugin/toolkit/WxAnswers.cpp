@@ -8,6 +8,7 @@
 #include "toolkit/ToolkitEnv.h"
 #include "toolkit/WxADMDialog.h"
 #include "toolkit/WxADMItem.h"
+#include "toolkit/WxADMList.h"
 
 #include <picojson.h>
 
@@ -26,7 +27,7 @@ constexpr int kWatchdogMilliseconds = 30000;
 
 struct ItemAnswer {
     int32_t item = 0;
-    enum class Kind { Text, Value, Int, Checked, Click } kind = Kind::Click;
+    enum class Kind { Text, Value, Int, Checked, Click, Entry, EntryID } kind = Kind::Click;
     std::string text;
     double number = 0;
     bool checked = false;
@@ -120,9 +121,18 @@ std::string ParseAnswers(const std::string& text, std::vector<DialogAnswer>& out
                     ++kinds;
                     item.kind = ItemAnswer::Kind::Click;
                 }
+                for (const char* key : {"entry", "entryID"}) {
+                    if (!i.contains(key)) continue;
+                    ++kinds;
+                    int32_t v = 0;
+                    if (!ReadInt(i.get(key), &v)) return where + ": \"" + key + "\" must be a whole number";
+                    item.kind = std::string(key) == "entry" ? ItemAnswer::Kind::Entry : ItemAnswer::Kind::EntryID;
+                    item.number = v;
+                }
                 if (kinds != 1)
                     return where + ": item " + std::to_string(item.item) +
-                           " needs exactly one of \"text\", \"value\", \"int\", \"checked\", \"click\"";
+                           " needs exactly one of \"text\", \"value\", \"int\", \"checked\", \"click\", "
+                           "\"entry\", \"entryID\"";
                 answer.items.push_back(item);
             }
         }
@@ -164,6 +174,36 @@ bool IsButton(WxADMItem* item) {
     return item->Kind() == WxItemKind::TextPushButton || item->Kind() == WxItemKind::PicturePushButton;
 }
 
+// Selects an entry of a list box or popup list as a user's click would
+// leave it (the notification follows with the item's). False when the item
+// has no list or no such entry.
+bool SelectEntryAt(WxADMItem* item, int32_t index) {
+    WxADMList* list = item->List();
+    if (!list || index < 0 || index >= list->Count()) return false;
+    list->Select(index);
+    return true;
+}
+
+bool ChooseEntry(WxADMItem* item, const ItemAnswer& a) {
+    WxADMList* list = item->List();
+    if (!list) return false;
+    const int32_t wanted = static_cast<int32_t>(a.number);
+    if (a.kind == ItemAnswer::Kind::Entry) return SelectEntryAt(item, wanted);
+    // The last entry with the id, as the List suite finds it.
+    int32_t found = -1;
+    for (int32_t i = 0; i < list->Count(); ++i)
+        if (WxADMEntry* e = list->EntryAt(i); e && e->ID() == wanted) found = i;
+    return SelectEntryAt(item, found);
+}
+
+bool ChooseEntryByText(WxADMItem* item, const wxString& text) {
+    WxADMList* list = item->List();
+    if (!list) return false;
+    for (int32_t i = 0; i < list->Count(); ++i)
+        if (list->TextOf(list->EntryAt(i)) == text) return SelectEntryAt(item, i);
+    return false;
+}
+
 // Runs inside the dialog's modal loop.
 void Apply(WxADMDialog* dialog, int32_t dialogID, const DialogAnswer& answer) {
     const wxString label = DialogLabel(dialog, dialogID);
@@ -183,8 +223,26 @@ void Apply(WxADMDialog* dialog, int32_t dialogID, const DialogAnswer& answer) {
             return;
         }
         switch (a.kind) {
+            case ItemAnswer::Kind::Entry:
+            case ItemAnswer::Kind::EntryID: {
+                if (!ChooseEntry(item, a)) {
+                    FailRunning(dialog, wxString::Format("Answers: item %d of the dialog %s has no entry %s %d.", a.item,
+                                                         label, a.kind == ItemAnswer::Kind::Entry ? "at index" : "with the id",
+                                                         static_cast<int>(a.number)));
+                    return;
+                }
+                break;
+            }
             case ItemAnswer::Kind::Text: {
                 const wxString text = wxString::FromUTF8(a.text);
+                if (item->Kind() == WxItemKind::ListBox) {
+                    if (!ChooseEntryByText(item, text)) {
+                        FailRunning(dialog, wxString::Format("Answers: item %d of the dialog %s has no entry \"%s\".",
+                                                             a.item, label, text));
+                        return;
+                    }
+                    break;
+                }
                 item->ADM_SetTextW(text);
                 if (item->Kind() == WxItemKind::PopupList && item->ADM_GetTextW() != text) {
                     FailRunning(dialog, wxString::Format("Answers: item %d of the dialog %s has no entry \"%s\".",

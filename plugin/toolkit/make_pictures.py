@@ -84,6 +84,50 @@ def cursor(cid):
     return size, size, pixels
 
 
+def caution_sign():
+    """A yellow warning triangle with a black "!", 40 x 40, for the caution dialogs."""
+    size = 40
+    yellow = (250, 196, 30, 255)
+    pixels = [CLEAR] * (size * size)
+    for y in range(size):
+        for x in range(size):
+            # Triangle with its apex at the top middle and its base near the bottom.
+            top, bottom = 3, 36
+            if top <= y <= bottom:
+                half = (y - top) * 0.6 + 0.5
+                d = abs(x - 19.5)
+                if d <= half:
+                    edge = d > half - 1.6 or y > bottom - 1.5
+                    pixels[y * size + x] = (150, 110, 0, 255) if edge else yellow
+    for y in range(14, 27):
+        for x in range(18, 22):
+            pixels[y * size + x] = BLACK
+    for y in range(29, 33):
+        for x in range(18, 22):
+            pixels[y * size + x] = BLACK
+    return size, size, pixels
+
+
+def logo():
+    """The product logo, 96 x 96: a blue tile with a white blade line."""
+    size = 96
+    pixels = []
+    for y in range(size):
+        for x in range(size):
+            inside = 6 <= x < 90 and 6 <= y < 90
+            corner = min(x - 6, 89 - x) < 8 and min(y - 6, 89 - y) < 8 and \
+                math.hypot(min(x - 6, 89 - x) - 8, min(y - 6, 89 - y) - 8) > 8
+            if not inside or corner:
+                pixels.append(CLEAR)
+            elif abs((x - 48) - (48 - y) * 0.55) < 4 and 20 <= y <= 76:
+                pixels.append(WHITE)
+            elif 70 <= y <= 74 and 24 <= x <= 72:
+                pixels.append(WHITE)
+            else:
+                pixels.append(ACCENT)
+    return size, size, pixels
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     states = {9999: (False, True), 9998: (True, True), 9997: (False, False), 9996: (True, False)}
@@ -92,6 +136,8 @@ def main():
         write_png(os.path.join(OUT, "%d-d.png" % pid), *radio(checked, enabled, True))
     for cid in HOT_SPOTS:
         write_png(os.path.join(OUT, "c%d.png" % cid), *cursor(cid))
+    write_png(os.path.join(OUT, "300.png"), *caution_sign())
+    write_png(os.path.join(OUT, "136.png"), *logo())
 
 
 if __name__ == "__main__":

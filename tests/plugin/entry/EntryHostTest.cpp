@@ -213,7 +213,8 @@ TEST_F(EntryTest, IntroComesOnTheFirstOpenedDocumentOnly) {
     Start();  // first run of this version: "Setup" is off
     EXPECT_EQ(host_->notify(kAIDocumentOpenedNotifier), kNoErr);
     ASSERT_FALSE(host_->alerts().empty());
-    EXPECT_EQ(host_->alerts()[0].text, "Trevani Intro Dialog: this command is not in this build");
+    // Nobody can answer it here: the dialog fails at once, naming itself.
+    EXPECT_NE(host_->alerts()[0].text.find("\"Trevani Intro Dialog\""), std::string::npos) << host_->alerts()[0].text;
     host_->clearAlerts();
     EXPECT_EQ(host_->notify(kAIDocumentOpenedNotifier), kNoErr);
     EXPECT_TRUE(host_->alerts().empty());

@@ -10,6 +10,7 @@
 #include <wx/combobox.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,6 +24,7 @@ struct Seen {
     int32_t sliderInNotify = 0;
     int radioNotified = 0;
     bool radioOnInNotify = false;
+    std::vector<std::string> listChoices;
 };
 Seen gSeen;
 
@@ -66,6 +68,27 @@ ADMErr AnswerInit(ADMDialogRef dialog) {
         ++gSeen.radioNotified;
         gSeen.radioOnInNotify = sADMItem->GetBooleanValue(item);
     });
+    // A list box and a popup list filled through the Entry suite; their
+    // list notify procedures record the chosen entry's text.
+    auto recordChoice = [](ADMEntryRef entry, ADMNotifierRef) {
+        char buffer[32];
+        sADMEntry->GetText(entry, buffer, sizeof buffer);
+        gSeen.listChoices.push_back(buffer);
+    };
+    ADMListRef box = sADMItem->GetList(make(14, kADMListBoxType, {340, 10, 480, 100}));
+    ADMListRef menu = sADMItem->GetList(make(15, kADMPopupListType, {340, 110, 480, 134}));
+    const struct {
+        const char* text;
+        int32_t id;
+    } rows[] = {{"Alpha", 5}, {"Beta", 6}, {"Gamma", 6}};
+    for (ADMListRef list : {box, menu}) {
+        for (const auto& row : rows) {
+            ADMEntryRef entry = sADMEntry->Create(list);
+            sADMEntry->SetText(entry, row.text);
+            sADMEntry->SetID(entry, row.id);
+        }
+        sADMList->SetNotifyProc(list, recordChoice);
+    }
     return 0;
 }
 
@@ -141,6 +164,17 @@ TEST_F(ToolkitAnswers, ListsNumbersAndClicksReachTheirItemsAsAUsersInputWould) {
     EXPECT_EQ(gSeen.radioNotified, 1);
     EXPECT_TRUE(gSeen.radioOnInNotify) << "a click on a picture radio button turns it on";
     EXPECT_TRUE(toolkittest::Alerts().empty()) << toolkittest::Alerts().front();
+}
+
+TEST_F(ToolkitAnswers, ListChoicesByIndexIdOrTextNotifyTheListsProcedure) {
+    Use("answers-list-choices.json");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Run(), 1);
+    // Entry 1; the last entry with id 6; "Gamma" in the list box, then entry 0 of the popup list.
+    EXPECT_EQ(gSeen.listChoices, (std::vector<std::string>{"Beta", "Gamma", "Gamma", "Alpha"}));
+    EXPECT_TRUE(toolkittest::Alerts().empty()) << toolkittest::Alerts().front();
+    // An entry past the end cancels the dialog and names it.
+    EXPECT_EQ(Run(), 2);
+    EXPECT_TRUE(AlertMentions("has no entry at index 3")) << (toolkittest::Alerts().empty() ? "" : toolkittest::Alerts().front());
 }
 
 TEST_F(ToolkitAnswers, AButtonThatIsNeitherOKNorCancelEndsTheDialogWithItsID) {

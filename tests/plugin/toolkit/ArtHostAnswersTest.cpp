@@ -96,4 +96,31 @@ TEST(ToolkitArtHost, AModalDialogWithoutAnAnswerFailsAtOnceNamingIt) {
     }
 }
 
+TEST(ToolkitArtHost, AboutEndsByItsOKAndTheIntroductionWaitsForTheSetup) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run under xvfb-run";
+    const std::string fixtures = std::string(TRV_FIXTURES_DIR) + "/toolkit/";
+    {
+        trvtest::TempHome home;
+        trvtest::TempDir dir;
+        std::string alerts;
+        // The introduction on the new document is cancelled, then About ends by OK.
+        ASSERT_TRUE(RunArtHost(dir,
+                               {"--host-version", "29", "--open", std::string(TRV_SOURCE_DIR) + "/examples/sign.svg",
+                                "--menu", "Trevani About", "--answers", fixtures + "answers-about.json"},
+                               &alerts));
+        EXPECT_EQ(alerts, "");
+    }
+    {
+        // Once the plotter is set up, a new document opens without the introduction.
+        trvtest::TempHome home;
+        trvtest::TempDir dir;
+        std::string alerts;
+        ASSERT_TRUE(RunArtHost(dir,
+                               {"--pref", "VersionNumber=\"5.10\"", "--pref", "Setup=true", "--open", fixtures + "one-square.svg", "--answers",
+                                fixtures + "answers-none.json"},
+                               &alerts));
+        EXPECT_EQ(alerts.find("Intro"), std::string::npos) << alerts;
+    }
+}
+
 }  // namespace

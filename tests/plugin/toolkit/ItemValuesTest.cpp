@@ -2,10 +2,14 @@
 // outside, read back from what a user types.
 #include "ToolkitTestSupport.h"
 
+#include "toolkit/WxADMDialog.h"
 #include "toolkit/WxADMItem.h"
+#include "toolkit/WxSpinEdit.h"
 
 #include <wx/combobox.h>
+#include <wx/image.h>
 #include <wx/scrolbar.h>
+#include <wx/textctrl.h>
 
 #include <clocale>
 #include <cmath>
@@ -337,3 +341,53 @@ TEST_F(ToolkitItemValues, ScreenConversionsShiftByTheItemsScreenPositionAndBack)
 }
 
 }  // namespace
+
+// The spin edit at the layouts' sizes: the value and both arrows show, and
+// GTK has nothing to complain about.
+TEST_F(ToolkitItemValues, SpinEditFitsFiftyByTwentyWithItsValueAndBothArrows) {
+    toolkittest::StderrCapture errors;
+    ADMItemRef spin = Make(5, kADMSpinEditType, {10, 10, 60, 30});
+    sADMItem->SetFont(sADMItem->GetChildItem(spin, 3), 2);
+    sADMItem->SetUnits(spin, 3);
+    sADMItem->SetMaxFloatValue(spin, 1000);
+    sADMItem->SetFloatValue(spin, 28.346457f);
+    auto* control = static_cast<WxSpinEdit*>(ToWxItem(spin)->Control());
+    toolkittest::ShowAndPaint(ToWxDialog(dialog_));
+    const wxImage shot = toolkittest::Screenshot(control);
+    toolkittest::SaveScreenshot(shot, "spin-edit-50x20");
+    if (shot.IsOk()) toolkittest::SaveScreenshot(shot.Scale(400, 160, wxIMAGE_QUALITY_NORMAL), "spin-edit-50x20-x8");
+    const std::string said = errors.Text();
+
+    ASSERT_TRUE(shot.IsOk());
+    EXPECT_FALSE(toolkittest::HasDarkPixel(shot, 2, 2, 4, 4)) << "the field is not shown";
+    EXPECT_EQ(control->GetSize(), wxSize(50, 20));
+    EXPECT_EQ(TextOf(spin), "10 mm");
+    // The whole text fits its field.
+    wxTextCtrl* field = control->TextField();
+    EXPECT_LE(field->GetTextExtent("10 mm").x, field->GetSize().x);
+    const int arrowX = 50 - control->ArrowWidth();
+    EXPECT_TRUE(toolkittest::HasDarkPixel(shot, 2, 2, arrowX - 4, 16)) << "no text painted";
+    EXPECT_TRUE(toolkittest::HasDarkPixel(shot, arrowX, 1, control->ArrowWidth() - 1, 8)) << "no up arrow";
+    EXPECT_TRUE(toolkittest::HasDarkPixel(shot, arrowX, 11, control->ArrowWidth() - 1, 8)) << "no down arrow";
+    EXPECT_EQ(said.find("Gtk-"), std::string::npos) << said;
+}
+
+TEST_F(ToolkitItemValues, SpinArrowsStepWithinTheRangeAndNotify) {
+    static int notified = 0;
+    notified = 0;
+    ADMItemRef spin = Make(5, kADMSpinEditType, {10, 10, 60, 30});
+    sADMItem->SetUnits(spin, 3);
+    sADMItem->SetMaxFloatValue(spin, 2.834645669f * 11);
+    sADMItem->SetSmallIncrement(spin, 2.834645669f);
+    sADMItem->SetFloatValue(spin, 2.834645669f * 10);
+    sADMItem->SetNotifyProc(spin, [](ADMItemRef, ADMNotifierRef) { ++notified; });
+    auto* control = static_cast<WxSpinEdit*>(ToWxItem(spin)->Control());
+    control->Step(+1);
+    EXPECT_EQ(TextOf(spin), "11 mm");
+    control->Step(+1);  // at the maximum
+    EXPECT_EQ(TextOf(spin), "11 mm");
+    control->Step(-1);
+    EXPECT_EQ(TextOf(spin), "10 mm");
+    EXPECT_EQ(notified, 3);
+    EXPECT_NEAR(sADMItem->GetFloatValue(spin), 28.346457f, 1e-3);
+}

@@ -189,3 +189,74 @@ TEST(ToolkitDialogGeometry, BoundsAreClientAreaAtThePosition) {
 }
 
 }  // namespace
+
+// The close box and Escape of dialogs that have no usable cancel button:
+// an init procedure that fails before making any item, a dialog whose only
+// button is OK, and one whose Cancel is hidden. Each must still end, with
+// the cancel id.
+namespace {
+
+ADMErr FailingInit(ADMDialogRef) { return 28682; }
+
+ADMErr OnlyOKInit(ADMDialogRef dialog) {
+    ADMRect r{10, 10, 90, 34};
+    sADMItem->SetText(sADMDialog->CreateItem(dialog, 1, kADMTextPushButtonType, &r, nullptr, nullptr, 0), "OK");
+    return 0;
+}
+
+ADMErr HiddenCancelInit(ADMDialogRef dialog) {
+    OnlyOKInit(dialog);
+    ADMRect r{100, 10, 180, 34};
+    ADMItemRef cancel = sADMDialog->CreateItem(dialog, 2, kADMTextPushButtonType, &r, nullptr, nullptr, 0);
+    sADMItem->SetText(cancel, "Cancel");
+    sADMItem->Show(cancel, false);
+    return 0;
+}
+
+int gCancelNotified = 0;
+ADMErr CancelButtonInit(ADMDialogRef dialog) {
+    OnlyOKInit(dialog);
+    ADMRect r{100, 10, 180, 34};
+    ADMItemRef cancel = sADMDialog->CreateItem(dialog, 2, kADMTextPushButtonType, &r, nullptr, nullptr, 0);
+    sADMItem->SetText(cancel, "Cancel");
+    sADMItem->SetNotifyProc(cancel, [](ADMItemRef, ADMNotifierRef) { ++gCancelNotified; });
+    return 0;
+}
+
+// The close request goes through the X server: the dialog sees it only
+// once its modal loop reads the display again.
+void CloseByTheWindowManager(ADMDialogRef d) {
+    wxWindow* window = ToWxDialog(d);
+    EXPECT_TRUE(toolkittest::HasCloseBox(window)) << "the window manager offers no close box";
+    EXPECT_TRUE(toolkittest::SendCloseRequest(window));
+}
+
+}  // namespace
+
+TEST_F(ToolkitModalDialog, EveryDialogEndsByItsCloseBoxWithItsCancelID) {
+    struct CloseCase {
+        const char* what;
+        ADMDialogInitProc init;
+        int32_t expected;
+    };
+    const CloseCase cases[] = {
+        {"init fails before any item", FailingInit, 2},
+        {"only an OK button", OnlyOKInit, 2},
+        {"Cancel hidden", HiddenCancelInit, 2},
+        {"a Cancel button", CancelButtonInit, 2},
+    };
+    for (const CloseCase& c : cases) {
+        gCancelNotified = 0;
+        gDrive = CloseByTheWindowManager;
+        EXPECT_EQ(sADMDialog->Modal(nullptr, "Close Test", 16997, 0, c.init, nullptr, 0), c.expected) << c.what;
+    }
+    // Through its button: the Cancel button's procedure ran once.
+    EXPECT_EQ(gCancelNotified, 1);
+}
+
+TEST_F(ToolkitModalDialog, EscapeEndsADialogWithoutACancelButton) {
+    for (ADMDialogInitProc init : {FailingInit, OnlyOKInit, HiddenCancelInit}) {
+        gDrive = PressEscape;
+        EXPECT_EQ(sADMDialog->Modal(nullptr, "Escape Test", 16996, 0, init, nullptr, 0), 2);
+    }
+}

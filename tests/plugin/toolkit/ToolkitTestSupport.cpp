@@ -2,7 +2,25 @@
 
 #include "toolkit/WxADMDialog.h"
 
+#include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
 #include <clocale>
+#include <cstdio>
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
 
 namespace toolkittest {
 namespace {
@@ -30,6 +48,153 @@ public:
 bool WxStarted() { return gStarted; }
 std::vector<std::string>& Alerts() { return gAlerts; }
 void ClearAlerts() { gAlerts.clear(); }
+
+namespace {
+
+template <class F>
+F Gtk(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+void* GdkWindowOf(wxWindow* window) {
+    static const auto getWindow = Gtk<void* (*)(void*)>("gtk_widget_get_window");
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (!getWindow || !top || !top->GetHandle()) return nullptr;
+    return getWindow(top->GetHandle());
+}
+
+}  // namespace
+
+void RunPendingEvents(int milliseconds) {
+    // The plug-in runs no wx main loop; a test lends it one for a moment.
+    wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    std::unique_ptr<wxEventLoopBase> own;
+    std::unique_ptr<wxEventLoopActivator> activator;
+    if (!active) {
+        own.reset(wxTheApp->GetTraits()->CreateEventLoop());
+        activator = std::make_unique<wxEventLoopActivator>(own.get());
+        active = own.get();
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        while (active->Pending()) active->Dispatch();
+        wxTheApp->ProcessPendingEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void ShowAndPaint(wxWindow* window) {
+    window->Show();
+    window->Raise();
+    window->Refresh();
+    RunPendingEvents(300);
+    window->Update();
+    RunPendingEvents(50);
+}
+
+wxImage Screenshot(wxWindow* window) {
+    using FromWindow = void* (*)(void*, int, int, int, int);
+    static const auto fromWindow = Gtk<FromWindow>("gdk_pixbuf_get_from_window");
+    static const auto pixels = Gtk<unsigned char* (*)(void*)>("gdk_pixbuf_get_pixels");
+    static const auto rowstride = Gtk<int (*)(void*)>("gdk_pixbuf_get_rowstride");
+    static const auto channels = Gtk<int (*)(void*)>("gdk_pixbuf_get_n_channels");
+    static const auto unref = Gtk<void (*)(void*)>("g_object_unref");
+    void* gdkWindow = GdkWindowOf(window);
+    if (!fromWindow || !pixels || !rowstride || !channels || !unref || !gdkWindow) return wxImage();
+    // Offsets of the window within its top level's client area.
+    wxWindow* top = wxGetTopLevelParent(window);
+    wxPoint at = window == top ? wxPoint(0, 0) : top->ScreenToClient(window->GetScreenPosition());
+    const wxSize size = window->GetSize();
+    void* pixbuf = fromWindow(gdkWindow, at.x, at.y, size.x, size.y);
+    if (!pixbuf) return wxImage();
+    wxImage image(size.x, size.y, false);
+    const unsigned char* from = pixels(pixbuf);
+    const int stride = rowstride(pixbuf), n = channels(pixbuf);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            const unsigned char* p = from + y * stride + x * n;
+            image.SetRGB(x, y, p[0], p[1], p[2]);
+        }
+    unref(pixbuf);
+    return image;
+}
+
+std::string SaveScreenshot(const wxImage& image, const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(TRV_BINARY_DIR) / "screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::string path = (dir / (name + ".png")).string();
+    if (!image.IsOk() || !image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG)) return {};
+    return path;
+}
+
+bool HasDarkPixel(const wxImage& image, int x, int y, int width, int height, int threshold) {
+    for (int j = std::max(0, y); j < std::min(image.GetHeight(), y + height); ++j)
+        for (int i = std::max(0, x); i < std::min(image.GetWidth(), x + width); ++i)
+            if ((image.GetRed(i, j) + image.GetGreen(i, j) + image.GetBlue(i, j)) / 3 < threshold) return true;
+    return false;
+}
+
+bool SendCloseRequest(wxWindow* topLevel) {
+    static const auto xid = Gtk<unsigned long (*)(void*)>("gdk_x11_window_get_xid");
+    static const auto display = Gtk<void* (*)(void*)>("gdk_window_get_display");
+    static const auto xdisplay = Gtk<Display* (*)(void*)>("gdk_x11_display_get_xdisplay");
+    static const auto internAtom = Gtk<Atom (*)(Display*, const char*, Bool)>("XInternAtom");
+    static const auto sendEvent = Gtk<Status (*)(Display*, Window, Bool, long, XEvent*)>("XSendEvent");
+    static const auto flush = Gtk<int (*)(Display*)>("XFlush");
+    void* gdkWindow = GdkWindowOf(topLevel);
+    if (!xid || !display || !xdisplay || !internAtom || !sendEvent || !flush || !gdkWindow) return false;
+    Display* d = xdisplay(display(gdkWindow));
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xid(gdkWindow);
+    event.xclient.message_type = internAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(internAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    if (!sendEvent(d, event.xclient.window, False, NoEventMask, &event)) return false;
+    flush(d);
+    return true;
+}
+
+bool HasCloseBox(wxWindow* topLevel) {
+    static const auto deletable = Gtk<int (*)(void*)>("gtk_window_get_deletable");
+    return deletable && topLevel && topLevel->GetHandle() && deletable(topLevel->GetHandle());
+}
+
+StderrCapture::StderrCapture() {
+    char name[] = "/tmp/trv-stderr-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) return;
+    path_ = name;
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    dup2(fd, STDERR_FILENO);
+    close(fd);
+}
+
+StderrCapture::~StderrCapture() {
+    Text();
+    if (!path_.empty()) std::filesystem::remove(path_);
+}
+
+std::string StderrCapture::Text() {
+    if (read_) return text_;
+    read_ = true;
+    if (saved_ >= 0) {
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+    std::ifstream in(path_);
+    std::stringstream text;
+    text << in.rdbuf();
+    text_ = text.str();
+    // Shown again, so that a failing run still tells what was said.
+    std::fputs(text_.c_str(), stderr);
+    return text_;
+}
 
 std::string PictureBundle() { return std::string(TRV_FIXTURES_DIR) + "/toolkit/Picture.aip"; }
 

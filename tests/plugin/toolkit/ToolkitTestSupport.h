@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/image.h>
+#include <wx/window.h>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +29,39 @@ void ClearAlerts();
 
 // The fixture bundle with pictures 500 (dark variant), 501 (none), 502 (16 x 16).
 std::string PictureBundle();
+
+// What a person sees of a window on the X display, read back from the
+// display (so native controls show as GTK drew them). Invalid image when
+// the window is not on screen.
+wxImage Screenshot(wxWindow* window);
+// Lets wx handle what is pending for about that long (the plug-in has no main loop).
+void RunPendingEvents(int milliseconds);
+// Shows a top-level window and lets it paint.
+void ShowAndPaint(wxWindow* window);
+// build/screenshots/<name>.png; the path, or "" when it could not be written.
+std::string SaveScreenshot(const wxImage& image, const std::string& name);
+// Whether a pixel of the rectangle is darker than the threshold (0-255 grey).
+bool HasDarkPixel(const wxImage& image, int x, int y, int width, int height, int threshold = 110);
+
+// The close box as the window manager works it: a WM_DELETE_WINDOW message
+// to the window, through the X server.
+bool SendCloseRequest(wxWindow* topLevel);
+// Whether the window manager is told to offer a close box.
+bool HasCloseBox(wxWindow* topLevel);
+
+// Collects what is written to the standard error stream while it lives.
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    std::string Text();
+
+private:
+    int saved_ = -1;
+    std::string path_;
+    std::string text_;
+    bool read_ = false;
+};
 
 // A modeless dialog to hold items; deleted with the test.
 class DialogTest : public ::testing::Test {

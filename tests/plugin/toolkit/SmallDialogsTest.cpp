@@ -1,0 +1,185 @@
+// The small dialogs as a user meets them: a caution with its do-not-show-
+// again box, About and the introduction, each run modally, looked at
+// (screenshots in build/screenshots/) and ended by its buttons.
+#include "ToolkitTestSupport.h"
+
+#include "entry/About.h"
+#include "entry/CautionDialogs.h"
+#include "entry/Commands.h"
+#include "entry/Globals.h"
+#include "entry/Language.h"
+#include "toolkit/WxADMDialog.h"
+#include "toolkit/WxADMItem.h"
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::function<void(ADMDialogRef)> gDrive;
+void Drive(ADMDialogRef dialog) {
+    if (gDrive) gDrive(dialog);
+}
+
+std::string ItemText(ADMDialogRef dialog, int32_t id) {
+    char buffer[600] = {};
+    sADMItem->GetText(sADMDialog->GetItem(dialog, id), buffer, sizeof buffer);
+    return buffer;
+}
+
+void Click(ADMDialogRef dialog, int32_t id) { sADMItem->SendNotify(sADMDialog->GetItem(dialog, id), nullptr); }
+
+// Every text item of the dialog lies inside the client area.
+void ExpectNothingClipped(ADMDialogRef dialog) {
+    ADMRect local{};
+    sADMDialog->GetLocalRect(dialog, &local);
+    for (wxWindow* child : ToWxDialog(dialog)->GetChildren()) {
+        if (!child->IsShown()) continue;
+        const wxRect r = child->GetRect();
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.GetRight(), local.right) << child->GetLabel();
+        EXPECT_LE(r.GetBottom(), local.bottom) << child->GetLabel();
+        // Buttons and check boxes show their whole label.
+        if (auto* item = WxItemOfControl(child);
+            item && (item->Kind() == WxItemKind::TextPushButton || item->Kind() == WxItemKind::TextCheckBox))
+            EXPECT_LE(child->GetTextExtent(child->GetLabel()).x, r.width) << child->GetLabel();
+    }
+}
+
+void LookAt(ADMDialogRef dialog, const char* name) {
+    toolkittest::RunPendingEvents(300);
+    const wxImage shot = toolkittest::Screenshot(ToWxDialog(dialog));
+    EXPECT_TRUE(shot.IsOk());
+    EXPECT_FALSE(toolkittest::SaveScreenshot(shot, name).empty());
+    ExpectNothingClipped(dialog);
+}
+
+class ToolkitSmallDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_WX();
+        saved_ = g;
+        block_ = std::make_unique<Globals>();
+        g = block_.get();
+        std::strcpy(g->UILanguage, "ENGLISH");
+        std::strcpy(g->VersionText, "5.10");
+        g->OSCode = 2;
+        std::vector<LanguageEntry> entries;
+        ASSERT_EQ(ReadLanguageFile((std::string(TRV_DATA_DIR) + "/plugin/Language/MacEnglish.tfd").c_str(), false,
+                                   entries),
+                  0);
+        SetLanguageTable(entries);
+        ToolkitSetBundlePathOverride(std::string(TRV_PLUGIN_ROOT) + "/AI29/TrevaniAI29.aip");
+        ToolkitSetDarkOverride(false);
+        WxSetModalDriver(Drive);
+    }
+    void TearDown() override {
+        WxSetModalDriver(nullptr);
+        gDrive = nullptr;
+        ToolkitSetDarkOverride(std::nullopt);
+        ToolkitSetBundlePathOverride("");
+        FreeLanguageTable();
+        g = saved_;
+    }
+    Globals* saved_ = nullptr;
+    std::unique_ptr<Globals> block_;
+};
+
+TEST_F(ToolkitSmallDialogs, CautionWithItsBoxReportsOKAndTheBoxesAnswer) {
+    struct Run {
+        bool showCancel;
+        bool tick;
+        int32_t end;
+        uint8_t result, showAgain;
+    };
+    const Run runs[] = {{true, true, 1, 1, 0}, {true, false, 2, 0, 1}, {false, false, 1, 1, 1}};
+    bool looked = false;
+    for (const Run& run : runs) {
+        gDrive = [&](ADMDialogRef d) {
+            EXPECT_EQ(ItemText(d, 3), Tag2Msg("<kOffsetCautionMsg>"));
+            EXPECT_EQ(sADMItem->IsVisible(sADMDialog->GetItem(d, 2)), run.showCancel);
+            EXPECT_FALSE(sADMItem->GetBooleanValue(sADMDialog->GetItem(d, 4))) << "unticked at every call";
+            if (!looked) {
+                LookAt(d, "caution2-dialog");
+                looked = true;
+            }
+            if (run.tick) {
+                sADMItem->SetBooleanValue(sADMDialog->GetItem(d, 4), true);
+                Click(d, 4);
+            }
+            Click(d, run.end);
+        };
+        uint8_t showAgain = 9;
+        EXPECT_EQ(Caution2(10, &showAgain, run.showCancel), run.result);
+        EXPECT_EQ(showAgain, run.showAgain);
+    }
+}
+
+TEST_F(ToolkitSmallDialogs, MessagesAndCautionsShowTheirTextAndEndByTheirButtons) {
+    gDrive = [](ADMDialogRef d) {
+        EXPECT_EQ(ItemText(d, 2), Tag2Msg("<kRavlinRunningMsg>"));
+        Click(d, 1);
+    };
+    EXPECT_EQ(Message(90), 1);
+    gDrive = [](ADMDialogRef d) {
+        EXPECT_FALSE(sADMItem->IsVisible(sADMDialog->GetItem(d, 2)));
+        Click(d, 1);
+    };
+    Caution3(29);
+    gDrive = [](ADMDialogRef d) { Click(d, 2); };
+    EXPECT_FALSE(Caution4(29));
+    // An identifier without a row shows nothing.
+    gDrive = [](ADMDialogRef) { ADD_FAILURE() << "a dialog opened for caution 34"; };
+    EXPECT_EQ(Message(34), 0);
+    EXPECT_FALSE(Caution4(34));
+}
+
+TEST_F(ToolkitSmallDialogs, AboutShowsTheVersionAndHidesTheFAQOutsideJapan) {
+    for (const char* language : {"ENGLISH", "JAPANESE"}) {
+        std::strcpy(g->UILanguage, language);
+        gDrive = [&](ADMDialogRef d) {
+            EXPECT_EQ(ItemText(d, 3), "Version 5.10");
+            EXPECT_EQ(sADMItem->IsVisible(sADMDialog->GetItem(d, 8)), std::strcmp(language, "JAPANESE") == 0);
+            EXPECT_TRUE(sADMItem->IsEnabled(sADMDialog->GetItem(d, 7)));
+            if (std::strcmp(language, "ENGLISH") == 0) LookAt(d, "about-dialog");
+            Click(d, 1);
+        };
+        EXPECT_EQ(goAbout(), 0);
+    }
+}
+
+TEST_F(ToolkitSmallDialogs, TheIntroductionOffersSetupAndLinksOnlyInJapanese) {
+    for (const char* language : {"ENGLISH", "JAPANESE"}) {
+        std::strcpy(g->UILanguage, language);
+        gDrive = [&](ADMDialogRef d) {
+            const bool japanese = std::strcmp(language, "JAPANESE") == 0;
+            EXPECT_EQ(ItemText(d, 4), japanese ? Tag2Msg("<kMacSettingURL>") : "");
+            if (!japanese) LookAt(d, "intro-dialog");
+            Click(d, 2);
+        };
+        EXPECT_EQ(sADMDialog->Modal(nullptr, "Trevani Intro Dialog", 16076, 0, IntroDlgInitProc, nullptr, 0), 2);
+    }
+}
+
+TEST(ToolkitOnlineInformation, ArgumentsCarryTheStartFlagLanguageCodeProductAndVersion) {
+    Globals* saved = g;
+    auto block = std::make_unique<Globals>();
+    g = block.get();
+    std::strcpy(g->QVOnlineVer, "5.10");
+    std::strcpy(g->UILanguage, "JAPANESE");
+    const std::string atStart = OnlineInfoArguments(true);
+    EXPECT_EQ(atStart.rfind("-N\t-P:0002\t-S:Trevani:AI", 0), 0u) << atStart;
+    EXPECT_NE(atStart.find(":JAPANESE\t-V:5.10"), std::string::npos) << atStart;
+    std::strcpy(g->UILanguage, "ENGLISH");
+    EXPECT_EQ(OnlineInfoArguments(false).rfind("-P:0003\t-S:Trevani:AI", 0), 0u);
+    // A program that is not installed is reported, not started.
+    g->OSCode = 2;
+    EXPECT_EQ(LaunchTheFile("/nonexistent/QVOnlineInfo.app", "-P:0003"), 28688);
+    g = saved;
+}
+
+}  // namespace
