@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -135,6 +136,31 @@ INSTANTIATE_TEST_SUITE_P(Cuts, TextField,
                                            CutCase{"a\x83\x76\x83\x8D", 5, "CP932", "a\x83\x76"},
                                            CutCase{"\x83\x76" "b", 2, "CP932", ""},
                                            CutCase{"\x8E\x8E\x8E", 3, "MACINTOSH", "\x8E\x8E"}));
+
+// Each legacy double-byte encoding's lead-byte ranges at their edges: a cut
+// after "A" and the byte keeps the byte when it stands alone and drops it
+// when it starts a two-byte character.
+TEST(LegacyEncodings, LeadByteRangesAtTheirEdges) {
+    const struct {
+        std::vector<const char*> encodings;
+        std::vector<std::pair<unsigned char, bool>> bytes;  // byte, starts a two-byte character
+    } cases[] = {
+        {{"CP932", "SHIFT-JIS", "SHIFT_JIS", "SJIS"},
+         {{0x7F, false}, {0x80, false}, {0x81, true}, {0x9F, true}, {0xA0, false}, {0xDF, false},
+          {0xE0, true}, {0xFC, true}, {0xFD, false}, {0xFF, false}}},
+        {{"EUC-CN", "BIG5", "Big5", "GB18030"},
+         {{0x7F, false}, {0x80, false}, {0x81, true}, {0xA1, true}, {0xFE, true}, {0xFF, false}}},
+    };
+    for (const auto& c : cases)
+        for (const char* encoding : c.encodings)
+            for (const auto& [byte, lead] : c.bytes) {
+                const char text[] = {'A', static_cast<char>(byte), '\x40', 'B', '\0'};
+                EXPECT_EQ(lead ? 1u : 2u, CharBoundaryPrefix(text, 2, encoding))
+                    << encoding << " byte 0x" << std::hex << int(byte);
+                // A whole two-byte character fits.
+                EXPECT_EQ(3u, CharBoundaryPrefix(text, 3, encoding)) << encoding << " byte 0x" << std::hex << int(byte);
+            }
+}
 
 TEST(Whitespace, EmptyAndBlankTextsAreAllWhitespace) {
     EXPECT_TRUE(IsAllWhitespace(nullptr));
