@@ -149,6 +149,22 @@ std::string ErrnoText(const std::string& what, const std::string& path, int err)
     return what + " \"" + path + "\": " + std::generic_category().message(err);
 }
 
+// Every byte, retrying interrupted and short writes; `fail` is called (and throws) on an error.
+template <class Fail>
+void WriteAll(int fd, const std::string& text, Fail&& fail) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("cannot write");
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
 }  // namespace
 
 std::string DecodeFileBytes(std::string_view bytes) {
@@ -217,7 +233,40 @@ void JsonAccessor::WriteText(const std::string& path, const Data::JsonDataBase& 
 void JsonAccessor::ReplaceFile(const std::string& path, const std::string& text) {
     namespace fs = std::filesystem;
     if (path.empty()) throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory), "empty path");
-    const fs::path target(path);
+    // Follow links to the file they name, so the link stays and its file is written.
+    fs::path target(path);
+    struct stat st {};
+    bool exists = false;
+    for (int hops = 0;; ++hops) {
+        if (hops == 40) throw std::system_error(ELOOP, std::generic_category(), ErrnoText("cannot write", path, ELOOP));
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (errno != ENOENT) throw std::system_error(errno, std::generic_category(), ErrnoText("cannot write", path, errno));
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            exists = true;
+            break;
+        }
+        std::error_code ec;
+        const fs::path link = fs::read_symlink(target, ec);
+        if (ec) throw std::system_error(ec, ErrnoText("cannot write", path, ec.value()));
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        // A device or FIFO cannot be replaced, only written.
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) throw std::system_error(errno, std::generic_category(), ErrnoText("cannot write", path, errno));
+        WriteAll(fd, text, [&](const char* what) {
+            const int err = errno;
+            ::close(fd);
+            throw std::system_error(err, std::generic_category(), ErrnoText(what, path, err));
+        });
+        if (::close(fd) != 0) throw std::system_error(errno, std::generic_category(), ErrnoText("cannot close", path, errno));
+        return;
+    }
+    // The rename would replace a file the user made read-only.
+    if (exists && S_ISREG(st.st_mode) && ::access(target.c_str(), W_OK) != 0)
+        throw std::system_error(errno, std::generic_category(), ErrnoText("cannot write", path, errno));
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
     const std::string name = target.filename().string();
@@ -243,25 +292,14 @@ void JsonAccessor::ReplaceFile(const std::string& path, const std::string& text)
     };
 
     // Keep the permissions of the file being replaced.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
+    if (exists && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
 
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("cannot write");
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    WriteAll(fd, text, fail);
     if (::fsync(fd) != 0) fail("cannot flush");
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0) fail("cannot close");
-    if (::rename(tmp.c_str(), path.c_str()) != 0) fail("cannot replace");
+    if (::rename(tmp.c_str(), target.c_str()) != 0) fail("cannot replace");
 }
 
 }  // namespace JsonAccess

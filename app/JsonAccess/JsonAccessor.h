@@ -55,6 +55,8 @@ public:
     static std::string BuildText(const Data::JsonDataBase& obj, const JsonContext* context);
     static void WriteText(const std::string& path, const Data::JsonDataBase& obj, const JsonContext* context);
     // Replaces `path` whole with `text` through a temporary file in the same folder.
+    // A link is followed and the file it names replaced; a read-only file fails
+    // untouched; a device or FIFO is written directly.
     static void ReplaceFile(const std::string& path, const std::string& text);
 
 private:

@@ -114,6 +114,8 @@ bool PreferenceStore::parse(const std::string& text, std::map<std::string, std::
     std::string line, section;
     bool haveSection = false;
     while (std::getline(in, line)) {
+        // A file edited on another system may end its lines with CR LF.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         if (line.front() == '[') {
             if (line.back() != ']' || !unescape(std::string_view(line).substr(1, line.size() - 2), section))
@@ -143,9 +145,13 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
     if (!parse(ss.str(), data_)) {
         // Keep the damaged file for a person to look at; start from nothing.
         data_.clear();
+        // Each damaged file keeps its own name: an earlier one is not replaced.
         std::error_code ec;
-        std::filesystem::rename(file_, file_.string() + ".bad", ec);
-        loadWarning_ = "preferences file " + file_.string() + " is damaged; kept as .bad";
+        std::filesystem::path aside = file_.string() + ".bad";
+        for (int n = 1; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n)
+            aside = file_.string() + ".bad." + std::to_string(n);
+        std::filesystem::rename(file_, aside, ec);
+        loadWarning_ = "preferences file " + file_.string() + " is damaged; kept as " + aside.string();
     }
 }
 

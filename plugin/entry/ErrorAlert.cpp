@@ -6,6 +6,7 @@
 #include "entry/Language.h"
 #include "entry/Suites.h"
 #include "entry/Utilities.h"
+#include "toolkit/WxAnswers.h"
 #include "toolkit/WxSuites.h"
 
 #include <cstdio>
@@ -259,6 +260,8 @@ void ErrorAlert(int32_t code, bool portFollowUp) {
 bool Caution(CautionID id) {
     const char* tag = CautionTagOf(id);
     if (!tag) return false;
+    bool answered = false;
+    if (WxAnswerQuestion(tag, &answered)) return answered;
     AIBoolean yes = false;
     if (!sAIUser || !sAIUser->YesNoAlert) return false;
     if (sAIUser->YesNoAlert(ForHost(Tag2Msg(tag)).c_str(), &yes) != kNoErr) return false;

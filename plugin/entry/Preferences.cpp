@@ -179,12 +179,31 @@ void ConvertLegacyCommand(char (&command)[64]) {
     }
 }
 
-// A key of an older version is read over the field once and then removed.
+bool Found(const char* key, bool& field) {
+    AIBoolean value = field;
+    if (sAIPreference->GetBooleanPreference(kPreferenceSection, key, &value) != kNoErr) return false;
+    field = value;
+    return true;
+}
+bool Found(const char* key, float& field) {
+    AIReal value = field;
+    if (sAIPreference->GetRealPreference(kPreferenceSection, key, &value) != kNoErr) return false;
+    field = static_cast<float>(value);
+    return true;
+}
+int32_t Put(const char* key, bool value) { return PutBooleanPreference(key, value); }
+int32_t Put(const char* key, float value) { return PutFloatPreference(key, value); }
+
+// A key of an older version is read over the field once and moved to the
+// field's own key: stored there first, and removed only when that worked, so
+// the value is neither lost nor read back over a newer one at the next start.
 template <class Field>
-void ReadLegacyOnce(const char* key, Field& field) {
+void MigrateLegacyKey(const char* legacyKey, const char* key, Field& field) {
     if (!HavePrefs()) return;
-    Read(key, field);
-    RemovePreference(key);  // a missing key answers an error, which is fine
+    Field value = field;
+    if (!Found(legacyKey, value)) return;
+    field = value;
+    if (Put(key, field) == kNoErr) RemovePreference(legacyKey);
 }
 
 void ReadPerTypeDefaults(Globals& b) {
@@ -350,11 +369,11 @@ void GetPreference() {
     Read("TomboMakeFrame", t.TomboMakeFrame);
     Read("TomboRoundFill", t.TomboRoundFill);
     Read("TomboAddMark", t.TomboAddMark);
-    ReadLegacyOnce(IsModelSquareTombo() ? "TomboAddMarkSquare" : "TomboAddMarkInOut", t.TomboAddMark);
+    MigrateLegacyKey(IsModelSquareTombo() ? "TomboAddMarkSquare" : "TomboAddMarkInOut", "TomboAddMark", t.TomboAddMark);
     Read("TomboSize", t.TomboSize);
     Read("TomboSquareSize", t.TomboSquareSize);
     Read("TomboLineWidth", t.TomboLineWidth);
-    if (IsModelFatLineTombo()) ReadLegacyOnce("TomboFatLineWidth", t.TomboLineWidth);
+    if (IsModelFatLineTombo()) MigrateLegacyKey("TomboFatLineWidth", "TomboLineWidth", t.TomboLineWidth);
     Read("TomboPatternInfo", t.TomboPatternInfo);
     GetBlockPreference("TomboPastPatternID", t.TomboPastPatternID, sizeof t.TomboPastPatternID);
     Read("TomboSeparation", t.TomboSeparation);

@@ -264,16 +264,60 @@ bool WriteAllBytes(int fd, const void* data, std::size_t size) {
     return true;
 }
 
+bool ResolveWriteTarget(const char* path, WriteTarget& target) {
+    if (!path || !*path) {
+        errno = ENOENT;
+        return false;
+    }
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(p.c_str(), &st) != 0) {
+            if (errno != ENOENT) return false;
+            target = WriteTarget{WriteTarget::Kind::Missing, p, 0};
+            return true;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+            const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+            if (n < 0) return false;
+            link.resize(static_cast<std::size_t>(n));
+            // A relative link is read from the folder that holds it.
+            p = (!link.empty() && link[0] == '/') ? link : (fs::path(p).parent_path() / link).string();
+            continue;
+        }
+        const WriteTarget::Kind kind = S_ISREG(st.st_mode)   ? WriteTarget::Kind::Regular
+                                       : S_ISDIR(st.st_mode) ? WriteTarget::Kind::Directory
+                                                             : WriteTarget::Kind::Special;
+        target = WriteTarget{kind, p, static_cast<unsigned>(st.st_mode & 07777)};
+        return true;
+    }
+    errno = ELOOP;
+    return false;
+}
+
 bool ReplaceFileWith(const char* path, int mode, const std::function<bool(int fd)>& fill) {
-    if (!path) return false;
-    std::string temp = std::string(path) + ".tmpXXXXXX";
+    WriteTarget target;
+    if (!ResolveWriteTarget(path, target)) return false;
+    if (target.kind == WriteTarget::Kind::Special) {
+        // A port or pipe cannot be replaced, only written.
+        const int fd = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) return false;
+        bool ok = fill(fd);
+        ok = ::close(fd) == 0 && ok;
+        return ok;
+    }
+    // The rename would replace a file the user protected against writing.
+    if (target.kind == WriteTarget::Kind::Regular && ::access(target.path.c_str(), W_OK) != 0) return false;
+    if (target.kind == WriteTarget::Kind::Regular) mode = static_cast<int>(target.mode);
+    std::string temp = target.path + ".tmpXXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
     bool ok = fill(fd);
     if (mode >= 0) ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && ok;  // mkstemp made it 0600
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path) == 0) return true;
+    if (ok && ::rename(temp.c_str(), target.path.c_str()) == 0) return true;
     ::unlink(temp.c_str());
     return false;
 }

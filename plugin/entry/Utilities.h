@@ -88,9 +88,21 @@ int MyMakeSureDirectoryPathExists(const char* path);
 int MyCopyFile(const char* source, const char* destination);
 // Writes every byte, retrying interrupted and short writes.
 bool WriteAllBytes(int fd, const void* data, std::size_t size);
+// Where a write to a path lands. A symbolic link is followed to the file it
+// names (which may not exist yet); `path` is that file.
+struct WriteTarget {
+    enum class Kind { Missing, Regular, Directory, Special } kind = Kind::Missing;
+    std::string path;
+    unsigned mode = 0;  // permission bits of an existing file
+};
+// False (errno set) when the links loop or a part of the path cannot be read.
+bool ResolveWriteTarget(const char* path, WriteTarget& target);
 // Replaces `path` whole: `fill` writes the content to a temporary file beside it,
-// which is given `mode` (unless negative), flushed and renamed over `path` only
-// when every step succeeded; otherwise it is removed and `path` is untouched.
+// which is given `mode` (unless negative; an existing file keeps its own),
+// flushed and renamed over `path` only when every step succeeded; otherwise it
+// is removed and `path` is untouched. A link is followed and its target
+// replaced; a file we may not write (read-only) is a failure; a device or FIFO
+// is written directly.
 bool ReplaceFileWith(const char* path, int mode, const std::function<bool(int fd)>& fill);
 bool ExistFile(const char* path);
 bool ExistDirectory(const char* path);

@@ -13,6 +13,7 @@
 #include <AIUser.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -22,7 +23,8 @@ namespace {
 
 FILE* sFileOutStream = nullptr;
 std::string sFileOutPath;   // final name, UTF-8
-std::string sFileOutTemp;   // what is written until the job succeeds
+std::string sFileOutTemp;   // what is written until the job succeeds; empty when written directly
+int sFileOutMode = -1;      // permission bits of the file being replaced, or -1 for a new file
 char outputCutCmdFilePath[kPathSize] = {};
 
 std::string TempFolder() {
@@ -48,10 +50,11 @@ void DropStream() {
   if (sFileOutStream != nullptr) {
     std::fclose(sFileOutStream);
     sFileOutStream = nullptr;
-    std::remove(sFileOutTemp.c_str());
+    if (!sFileOutTemp.empty()) std::remove(sFileOutTemp.c_str());
   }
   sFileOutTemp.clear();
   sFileOutPath.clear();
+  sFileOutMode = -1;
 }
 
 }  // namespace
@@ -104,7 +107,25 @@ int32_t OpenFileOutFile(void* dialog) {
     }
     std::string utf8;
     if (ConvertText(1, path, utf8) != 0 || utf8.empty()) QVException(kQVUnknownErr);
-    std::string temp = utf8 + ".XXXXXX";
+    WriteTarget target;
+    if (!ResolveWriteTarget(utf8.c_str(), target)) QVException(kQVUnknownErr);
+    if (target.kind == WriteTarget::Kind::Special) {
+      // A port or pipe the user named is written as it is, not replaced.
+      const int fd = open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      if (fd < 0) QVException(kQVUnknownErr);
+      FILE* stream = fdopen(fd, "wb");
+      if (stream == nullptr) {
+        close(fd);
+        QVException(kQVUnknownErr);
+      }
+      sFileOutStream = stream;
+      sFileOutPath = target.path;
+      return;
+    }
+    // Renaming over a read-only file would replace what the user protected.
+    if (target.kind == WriteTarget::Kind::Regular && access(target.path.c_str(), W_OK) != 0)
+      QVException(kQVUnknownErr);
+    std::string temp = target.path + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) QVException(kQVUnknownErr);
     FILE* stream = fdopen(fd, "w+b");
@@ -114,8 +135,9 @@ int32_t OpenFileOutFile(void* dialog) {
       QVException(kQVUnknownErr);
     }
     sFileOutStream = stream;
-    sFileOutPath = utf8;
+    sFileOutPath = target.path;
     sFileOutTemp = temp;
+    sFileOutMode = target.kind == WriteTarget::Kind::Regular ? static_cast<int>(target.mode) : -1;
   });
   if (result != 0) {
     AbortFileOutFile();
@@ -135,19 +157,28 @@ int32_t WriteFileOutFile(int64_t length, const char* data) {
 int32_t CloseFileOutFile() {
   outputCutCmdFilePath[0] = '\0';
   if (sFileOutStream == nullptr) return 0;
+  const bool direct = sFileOutTemp.empty();
   bool ok = std::fflush(sFileOutStream) == 0 && std::ferror(sFileOutStream) == 0;
+  // On disk before it takes the old file's place, or a crash leaves an empty one.
+  if (!direct) ok = ok && fsync(fileno(sFileOutStream)) == 0;
   ok = std::fclose(sFileOutStream) == 0 && ok;
   sFileOutStream = nullptr;
-  if (ok) {
-    // The temporary file is private to us (0600); the output gets the usual mode.
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(sFileOutTemp.c_str(), 0666 & ~mask);
-    ok = std::rename(sFileOutTemp.c_str(), sFileOutPath.c_str()) == 0;
+  if (ok && !direct) {
+    // The temporary file is private to us (0600): a replaced file keeps its
+    // mode, a new one gets the usual mode.
+    mode_t mode = static_cast<mode_t>(sFileOutMode);
+    if (sFileOutMode < 0) {
+      const mode_t mask = umask(0);
+      umask(mask);
+      mode = 0666 & ~mask;
+    }
+    ok = chmod(sFileOutTemp.c_str(), mode) == 0;
+    ok = ok && std::rename(sFileOutTemp.c_str(), sFileOutPath.c_str()) == 0;
   }
-  if (!ok) std::remove(sFileOutTemp.c_str());
+  if (!ok && !direct) std::remove(sFileOutTemp.c_str());
   sFileOutTemp.clear();
   sFileOutPath.clear();
+  sFileOutMode = -1;
   return ok ? 0 : kQVUnknownErr;
 }
 

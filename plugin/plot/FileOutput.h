@@ -2,7 +2,9 @@
 // the preview file in the temporary folder) and the host file dialogs and
 // text conversions the plug-in shares. The output is written beside its
 // final place and renamed over it only when the job succeeded, so a failed
-// or cancelled job leaves no partial file. Not here: what is written.
+// or cancelled job leaves no partial file. A link is followed to the file it
+// names, a read-only file is a failed job, and a device or FIFO (a printer
+// port) is written directly. Not here: what is written.
 #pragma once
 
 #include <cstdint>

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -310,6 +311,8 @@ char Terminator() {
   return t[0];
 }
 
+bool sReplayCancelled = false;
+
 struct CopyCountGuard {
   int32_t across = gPlotJob.WidthCopyCount, down = gPlotJob.HeightCopyCount;
   bool active = false;
@@ -449,13 +452,19 @@ int32_t PlotTextOut(const std::string& text, uint8_t buffered) {
   return PlotDataOut(static_cast<int64_t>(text.size()), text.data(), buffered);
 }
 
+bool TakePlotPlotCancel() { return std::exchange(sReplayCancelled, false); }
+
 void PlotPlot() {
+  sReplayCancelled = false;
   CopyCountGuard copies;
   if (gPlotJob.IDCutOutput) copies.Ones();
   ProgressGuard progress;
   float pitchAcross = 0, pitchDown = 0;
   Pitches(&pitchAcross, &pitchDown);
-  if (!ReplayCopies(false, pitchAcross, pitchDown)) return;
+  if (!ReplayCopies(false, pitchAcross, pitchDown)) {
+    sReplayCancelled = true;
+    return;
+  }
 
   const int32_t across = gPlotJob.WidthCopyCount, down = gPlotJob.HeightCopyCount;
   if (IsStateAutoCut() && g->AutoCut && !IsGlobalValueTileList()) {

@@ -20,6 +20,9 @@ int32_t WriteBufferCapacity();
 
 // Replays the spool for every copy; errors are raised, a cancel ends it quietly.
 void PlotPlot();
+// Whether a replay was ended by the user's cancel since the last call (the
+// trailer still goes out, but the job ends as cancelled); clears it.
+bool TakePlotPlotCancel();
 void PlotPlotCutRange();
 int32_t PlotFileData(const char* path, uint8_t flag);
 int32_t TilingAutoCut(float position);

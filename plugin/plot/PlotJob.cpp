@@ -138,7 +138,11 @@ void PassLoop(uint8_t* cancel) {
     const bool frontOfEdgeMarks =
         g->TomboReverseMode && g->TomboReverseType == 0 && g->Tombo.TomboReverseEdge && IsGlobalValueZRL3c();
     if (paths && !frontOfEdgeMarks) QVException(MakePlotData(&matrix, cancel));
-    if (!*cancel) QVException(PlotArt(&matrix));
+    if (!*cancel) {
+      QVException(PlotArt(&matrix));
+      // A cancel during the replay of the copies ends the whole job.
+      if (TakePlotPlotCancel()) *cancel = 1;
+    }
     CloseSpoolFile();
   }
   DisposeSortMemory();
@@ -215,13 +219,15 @@ int32_t PlotProc(void* dialog) {
   if (g == nullptr) return kQVUnknownErr;
   uint8_t cancel = 0;
   if (IsGlobalValueNameSelectCutContionType() && g->CutConditionName[0] == '\0') return kQVCutConditionNameNotFoundErr;
+  // The fit on the sheet needs the art's size.
+  ObjectSizeGuard objectSize;
+  TakePlotPlotCancel();  // a replay outside a job (test plot) has no say here
   if (!gPlotJob.CutRangeCheck && !gPlotJob.CutPreview && IsOffscale() && !IsGlobalValueTombo() && !Caution(2))
     return 0;
   TeachingAdjustment teaching;
   if (IsGlobalValueTombo() && IsTeachingMode()) teaching.Apply();
   if (IsModelCoating() && !gPlotJob.CutPreview && !gPlotJob.FileOutput && !IsStateTrace())
     return PlotNotInThisBuild("coating unit questions");
-  ObjectSizeGuard objectSize;
 
   int32_t result = QVGuard([&] {
     sPlotterOrigin = AIRealPoint{0, 0};

@@ -34,7 +34,9 @@ struct ItemAnswer {
 };
 
 struct DialogAnswer {
-    std::optional<std::string> name;
+    bool question = false;  // the answer of a yes/no question, not of a dialog
+    bool yes = false;
+    std::optional<std::string> name;  // dialog name, or the question's tag
     std::optional<int32_t> id;
     std::vector<ItemAnswer> items;
     int32_t end = 0;
@@ -74,6 +76,21 @@ std::string ParseAnswers(const std::string& text, std::vector<DialogAnswer>& out
         const std::string where = "dialog answer " + std::to_string(index);
         if (!d.is<picojson::object>()) return where + " is not an object";
         DialogAnswer answer;
+        if (d.contains("answer")) {
+            const picojson::value& a = d.get("answer");
+            if (!a.is<std::string>() || (a.get<std::string>() != "yes" && a.get<std::string>() != "no"))
+                return where + ": \"answer\" must be \"yes\" or \"no\"";
+            if (d.contains("dialog") || d.contains("id") || d.contains("items") || d.contains("end"))
+                return where + ": a question's answer has only \"question\" and \"answer\"";
+            answer.question = true;
+            answer.yes = a.get<std::string>() == "yes";
+            if (d.contains("question")) {
+                if (!d.get("question").is<std::string>()) return where + ": \"question\" must be a text";
+                answer.name = d.get("question").get<std::string>();
+            }
+            out.push_back(std::move(answer));
+            continue;
+        }
         if (d.contains("dialog")) {
             if (!d.get("dialog").is<std::string>()) return where + ": \"dialog\" must be a text";
             answer.name = d.get("dialog").get<std::string>();
@@ -327,6 +344,11 @@ bool WxPrepareModalRun(WxADMDialog* dialog, int32_t dialogID) {
         return false;
     }
     const DialogAnswer& answer = s.dialogs[s.next++];
+    if (answer.question) {
+        ToolkitErrorAlert(wxString::Format("The next answer (for the question %s) does not fit the dialog %s that opened.",
+                                           wxString::FromUTF8(answer.name.value_or("")), label));
+        return false;
+    }
     if ((answer.name && *answer.name != dialog->DialogName()) || (answer.id && *answer.id != dialogID)) {
         ToolkitErrorAlert(wxString::Format("The next answer (for %s) does not fit the dialog %s that opened.",
                                            wxString::FromUTF8(answer.name.value_or("")) +
@@ -337,5 +359,30 @@ bool WxPrepareModalRun(WxADMDialog* dialog, int32_t dialogID) {
     const DialogAnswer copy = answer;
     dialog->CallAfter([dialog, dialogID, copy] { Apply(dialog, dialogID, copy); });
     WxStartModalWatchdog(dialog);
+    return true;
+}
+
+bool WxAnswerQuestion(const char* tag, bool* yes) {
+    if (!WxAnswersActive()) return false;
+    *yes = false;
+    const wxString label = "\"" + wxString::FromUTF8(tag ? tag : "") + "\"";
+    AnswersState& s = State();
+    if (!s.error.empty()) {
+        ToolkitErrorAlert(wxString::Format("The question %s cannot be answered: the answers file \"%s\" is unusable: %s.",
+                                           label, wxString::FromUTF8(s.path), wxString::FromUTF8(s.error)));
+        return true;
+    }
+    if (s.next >= s.dialogs.size()) {
+        ToolkitErrorAlert(wxString::Format("The answers file has no answer for the question %s (answer %d of this run).",
+                                           label, static_cast<int>(s.next + 1)));
+        ++s.next;
+        return true;
+    }
+    const DialogAnswer& answer = s.dialogs[s.next++];
+    if (!answer.question || (answer.name && *answer.name != (tag ? tag : ""))) {
+        ToolkitErrorAlert("The next answer does not fit the question " + label + " that was asked.");
+        return true;
+    }
+    *yes = answer.yes;
     return true;
 }

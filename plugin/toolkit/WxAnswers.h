@@ -23,6 +23,13 @@ bool WxAnswersActive();
 // that cannot be read, or nobody to answer it.
 bool WxPrepareModalRun(WxADMDialog* dialog, int32_t dialogID);
 
+// A yes/no question (a caution) while answers are active: takes the next
+// answer, which must be a question answer (and name `tag` when it names one),
+// and returns true with `yes` set. Without a fitting answer an alert names
+// the question and the answer is no, so the command stops. Returns false
+// when no answers are active: the host asks.
+bool WxAnswerQuestion(const char* tag, bool* yes);
+
 // Ends a modal dialog that is still open after a while with its cancel
 // id and an alert, so that a run without a person never hangs on it.
 void WxStartModalWatchdog(WxADMDialog* dialog);

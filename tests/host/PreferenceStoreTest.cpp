@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "AIPreference.h"
@@ -194,6 +196,47 @@ TEST(PreferenceStore, HostVersionsHaveSeparateStoresAndDamagedFilesAreSetAside) 
     EXPECT_EQ(prefs(host)->GetIntegerPreference("Trevani51", "A", &v), kAIPreferenceKeyNotFoundErr);
     EXPECT_TRUE(std::filesystem::exists(file29.string() + ".bad"));
     EXPECT_NE(host.preferencesWarning().find(file29.string()), std::string::npos) << host.preferencesWarning();
+}
+
+TEST(PreferenceStore, EveryDamagedFileIsKeptUnderItsOwnName) {
+    trvtest::TempHome home;
+    const auto file = home.path() / ".config/arthost/AI29/Preferences.ini";
+    std::filesystem::create_directories(file.parent_path());
+    const std::string damaged[] = {"first damage\n", "second damage\n", "third damage\n"};
+    for (const std::string& text : damaged) {
+        std::ofstream(file, std::ios::binary) << text;
+        arthost::Host host;
+        EXPECT_FALSE(host.preferencesWarning().empty());
+    }
+    std::set<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(file.parent_path())) {
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        kept.insert(text.str());
+    }
+    for (const std::string& text : damaged) EXPECT_EQ(kept.count(text), 1u) << text;
+}
+
+TEST(PreferenceStore, CrLfLineEndsReadAsLf) {
+    trvtest::TempHome home;
+    const auto file = home.path() / ".config/arthost/AI29/Preferences.ini";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        << "# arthost preferences\r\n[Trevani51]\r\nPlotSpeed=integer:45\r\nBaudrate=string:19200bps\r\n"
+           "\r\nSetup=boolean:true\r\n";
+    arthost::Host host;
+    EXPECT_EQ(host.preferencesWarning(), "");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    int32_t speed = 0;
+    EXPECT_EQ(prefs(host)->GetIntegerPreference("Trevani51", "PlotSpeed", &speed), kNoErr);
+    EXPECT_EQ(speed, 45);
+    char text[32] = {};
+    EXPECT_EQ(prefs(host)->GetStringPreference("Trevani51", "Baudrate", text, sizeof text), kNoErr);
+    EXPECT_STREQ(text, "19200bps");
+    AIBoolean setup = false;
+    EXPECT_EQ(prefs(host)->GetBooleanPreference("Trevani51", "Setup", &setup), kNoErr);
+    EXPECT_TRUE(setup);
 }
 
 }  // namespace

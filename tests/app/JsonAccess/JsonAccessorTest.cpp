@@ -5,11 +5,13 @@
 #include "JsonAccess/PresetNameListJson.h"
 
 #include "JsonFileTestSupport.h"
+#include "support/Unprivileged.h"
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -265,14 +267,87 @@ TEST_F(JsonAccessorTest, ReplacingKeepsTheFilePermissions) {
 }
 
 TEST_F(JsonAccessorTest, UnreadableExistingFileIsAFailureNotAMissingFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    // Root reads every file: the read runs as an unprivileged user then.
+    fs::permissions(home_.path(), fs::perms::all);
+    fs::permissions(logDir_, fs::perms::all);
     const fs::path file = Work("PresetList.json");
     jsontest::WriteBytes(file, kList);
     ::chmod(file.c_str(), 0);
-    ReadStatus status = ReadStatus::Ok;
-    EXPECT_EQ(PresetNameListJson::ReadFromJson(file.string(), status), nullptr);
-    EXPECT_EQ(status, ReadStatus::Failed);
+    EXPECT_TRUE(trvtest::HoldsUnprivileged([&] {
+        ReadStatus status = ReadStatus::Ok;
+        return PresetNameListJson::ReadFromJson(file.string(), status) == nullptr && status == ReadStatus::Failed;
+    }));
     EXPECT_EQ(CountLevel("Error"), 1);
+}
+
+TEST_F(JsonAccessorTest, ReadOnlyFileIsAFailedWriteAndStaysWhole) {
+    fs::permissions(home_.path(), fs::perms::all);  // anyone may make a file beside it
+    fs::permissions(logDir_, fs::perms::all);
+    const fs::path file = Work("PresetList.json");
+    jsontest::WriteBytes(file, kList);
+    ::chmod(file.c_str(), 0444);
+    EXPECT_TRUE(trvtest::HoldsUnprivileged([&] {
+        PresetNameListJson list;
+        return !list.WriteToJson(file.string()) && jsontest::ReadBytes(file) == kList;
+    }));
+    EXPECT_EQ(jsontest::ReadBytes(file), kList);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    for (const auto& e : fs::directory_iterator(home_.path()))
+        EXPECT_EQ(e.path().filename().string().find(".PresetList.json.tmp"), std::string::npos) << e.path();
+    EXPECT_EQ(CountLevel("Error"), 1);
+}
+
+TEST_F(JsonAccessorTest, LinksAreFollowedAndFifosWrittenDirectly) {
+    fs::create_directories(Work("real"));
+    jsontest::WriteBytes(Work("real/PresetList.json"), "{}");
+    fs::create_symlink("real/PresetList.json", Work("PresetList.json"));
+    fs::create_symlink("real/LayerList.json", Work("LayerList.json"));  // names a file still to come
+    PresetNameListJson list;
+    ASSERT_TRUE(list.WriteToJson(Work("PresetList.json").string()));
+    ASSERT_TRUE(list.WriteToJson(Work("LayerList.json").string()));
+    EXPECT_TRUE(fs::is_symlink(Work("PresetList.json")));
+    EXPECT_TRUE(fs::is_symlink(Work("LayerList.json")));
+    EXPECT_EQ(jsontest::ReadBytes(Work("real/PresetList.json")), list.GetJsonString());
+    EXPECT_EQ(jsontest::ReadBytes(Work("real/LayerList.json")), list.GetJsonString());
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(Work("real"))) ++entries;
+    EXPECT_EQ(entries, 2);
+
+    const fs::path fifo = Work("pipe.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_TRUE(list.WriteToJson(fifo.string()));
+    std::string got(list.GetJsonString().size() + 8, '\0');
+    const ssize_t n = ::read(reader, got.data(), got.size());
+    ::close(reader);
+    ASSERT_GT(n, 0);
+    got.resize(static_cast<size_t>(n));
+    EXPECT_EQ(got, list.GetJsonString());
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// The file system refuses the bytes part way (a file-size limit): the write
+// fails and the old file stays whole.
+TEST_F(JsonAccessorTest, FailedWriteKeepsTheOldFileWhole) {
+    const fs::path file = Work("PresetList.json");
+    jsontest::WriteBytes(file, kList);
+    PresetNameListJson list;
+    std::string name(8000, 'n');
+    for (int i = 0; i < 8; ++i) {
+        auto info = std::make_shared<JsonAccess::Data::PresetListInfo>();
+        info->PresetName = name;
+        list.PresetLists->push_back(info);
+    }
+    ASSERT_GT(list.GetJsonString().size(), 32u * 1024);
+    EXPECT_TRUE(trvtest::HoldsWithFileSizeLimit(16 * 1024, [&] { return !list.WriteToJson(file.string()); }));
+    EXPECT_EQ(jsontest::ReadBytes(file), kList);
+    for (const auto& e : fs::directory_iterator(home_.path()))
+        EXPECT_EQ(e.path().filename().string().find(".PresetList.json.tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(JsonAccessorTest, NoSerializerDescriptionMeansNoTextAndNoFile) {

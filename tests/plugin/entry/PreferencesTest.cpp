@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,17 @@ protected:
     }
     void Store(const char* key, const std::string& text) {
         ASSERT_EQ(host_->putPreferenceFromText(kPreferenceSection, key, text), kNoErr) << key;
+    }
+    // A new host over the same preference file and a fresh settings block.
+    void Restart() {
+        sAIPreference = nullptr;
+        host_.reset();
+        host_ = std::make_unique<arthost::Host>();
+        sAIPreference = host_->suiteAs<AIPreferenceSuite>(kAIPreferenceSuite, kAIPreferenceSuiteVersion);
+        ASSERT_NE(sAIPreference, nullptr);
+        block_ = std::make_unique<Globals>();
+        InitGlobal(*block_);
+        g = block_.get();
     }
     bool Removed(const std::string& key) const {
         for (const auto& w : host_->preferenceWrites())
@@ -139,9 +151,50 @@ TEST_F(PreferencesTest, LegacyMarkKeyOfTheModelsShapeIsReadOnceAndRemoved) {
     EXPECT_TRUE(g->Tombo.TomboAddMark);
     EXPECT_TRUE(Removed("TomboAddMarkSquare"));
     EXPECT_FALSE(Removed("TomboAddMarkInOut"));
+}
 
-    GetPreference();
-    EXPECT_FALSE(g->Tombo.TomboAddMark);  // the legacy value is gone
+// The migrated value must still hold at the next start, read from the new key
+// by a new host over the same preference file.
+TEST_F(PreferencesTest, MigratedLegacyValuesHoldAtTheNextStart) {
+    const struct {
+        const char* name;
+        const char* key;
+        const char* stored;
+        const char* legacyKey;
+        const char* legacy;
+        std::function<void(Globals&)> model;
+        std::function<bool(const Globals&)> migrated;
+    } cases[] = {
+        {"square marks", "TomboAddMark", "false", "TomboAddMarkSquare", "true",
+         [](Globals& b) { b.Model.TomboType.SquareTombo = true; }, [](const Globals& b) { return b.Tombo.TomboAddMark; }},
+        {"in/out marks", "TomboAddMark", "false", "TomboAddMarkInOut", "true", [](Globals&) {},
+         [](const Globals& b) { return b.Tombo.TomboAddMark; }},
+        {"fat lines", "TomboLineWidth", "1.5", "TomboFatLineWidth", "3",
+         [](Globals& b) { b.Tombo.LineWidthMax = 8.5f; }, [](const Globals& b) { return b.Tombo.TomboLineWidth == 3.0f; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(host_->preferencesFile());
+        Restart();
+        Store(c.key, c.stored);
+        Store(c.legacyKey, c.legacy);
+        c.model(*g);
+        GetPreference();
+        ASSERT_TRUE(c.migrated(*g));
+        // Stored under its own key before the old key went.
+        const auto& writes = host_->preferenceWrites();
+        ASSERT_GE(writes.size(), 2u);
+        EXPECT_EQ(writes[writes.size() - 2].op, "put");
+        EXPECT_EQ(writes[writes.size() - 2].key, c.key);
+        EXPECT_EQ(writes.back().op, "remove");
+        EXPECT_EQ(writes.back().key, c.legacyKey);
+
+        Restart();
+        c.model(*g);
+        GetPreference();
+        EXPECT_TRUE(c.migrated(*g));
+        EXPECT_FALSE(Removed(c.legacyKey));  // nothing left to migrate
+    }
 }
 
 TEST_F(PreferencesTest, LegacyMarkKeyOfOtherShapes) {

@@ -3,7 +3,7 @@
 #include "entry/Utilities.h"
 
 #include "entry/Globals.h"
-#include "Unprivileged.h"
+#include "support/Unprivileged.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -134,6 +137,31 @@ INSTANTIATE_TEST_SUITE_P(Cuts, TextField,
                                            CutCase{"\x83\x76" "b", 2, "CP932", ""},
                                            CutCase{"\x8E\x8E\x8E", 3, "MACINTOSH", "\x8E\x8E"}));
 
+// Each legacy double-byte encoding's lead-byte ranges at their edges: a cut
+// after "A" and the byte keeps the byte when it stands alone and drops it
+// when it starts a two-byte character.
+TEST(LegacyEncodings, LeadByteRangesAtTheirEdges) {
+    const struct {
+        std::vector<const char*> encodings;
+        std::vector<std::pair<unsigned char, bool>> bytes;  // byte, starts a two-byte character
+    } cases[] = {
+        {{"CP932", "SHIFT-JIS", "SHIFT_JIS", "SJIS"},
+         {{0x7F, false}, {0x80, false}, {0x81, true}, {0x9F, true}, {0xA0, false}, {0xDF, false},
+          {0xE0, true}, {0xFC, true}, {0xFD, false}, {0xFF, false}}},
+        {{"EUC-CN", "BIG5", "Big5", "GB18030"},
+         {{0x7F, false}, {0x80, false}, {0x81, true}, {0xA1, true}, {0xFE, true}, {0xFF, false}}},
+    };
+    for (const auto& c : cases)
+        for (const char* encoding : c.encodings)
+            for (const auto& [byte, lead] : c.bytes) {
+                const char text[] = {'A', static_cast<char>(byte), '\x40', 'B', '\0'};
+                EXPECT_EQ(lead ? 1u : 2u, CharBoundaryPrefix(text, 2, encoding))
+                    << encoding << " byte 0x" << std::hex << int(byte);
+                // A whole two-byte character fits.
+                EXPECT_EQ(3u, CharBoundaryPrefix(text, 3, encoding)) << encoding << " byte 0x" << std::hex << int(byte);
+            }
+}
+
 TEST(Whitespace, EmptyAndBlankTextsAreAllWhitespace) {
     EXPECT_TRUE(IsAllWhitespace(nullptr));
     EXPECT_TRUE(IsAllWhitespace(""));
@@ -240,6 +268,81 @@ TEST(Files, CopyReplacesTheDestinationWholeAndReportsFailure) {
     EXPECT_EQ(kUtilErrGeneral, MyCopyFile((dir / "src").c_str(), (dir / "folder").c_str()));
     EXPECT_EQ(3, std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));  // no temp left
     EXPECT_EQ(data, ReadAll(dir / "dst"));
+}
+
+// The file system refuses the bytes part way (a file-size limit): the copy
+// fails and the old destination stays whole, with no temporary file left.
+TEST(Files, FailedWriteKeepsTheOldDestinationWhole) {
+    trvtest::TempDir dir;
+    const std::string data(64 * 1024, 'q'), old(3000, 'o');
+    std::ofstream(dir / "src", std::ios::binary) << data;
+    std::ofstream(dir / "dst", std::ios::binary) << old;
+    EXPECT_TRUE(trvtest::HoldsWithFileSizeLimit(16 * 1024, [&] {
+        return MyCopyFile((dir / "src").c_str(), (dir / "dst").c_str()) == kUtilErrGeneral &&
+               std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()) == 2;
+    }));
+    EXPECT_EQ(old, ReadAll(dir / "dst"));
+}
+
+bool WriteText(const fs::path& path, const std::string& text, int mode = 0644) {
+    return ReplaceFileWith(path.c_str(), mode, [&](int fd) { return WriteAllBytes(fd, text.data(), text.size()); });
+}
+
+TEST(Files, ReplacingFollowsLinksKeepsModesAndWritesFifosDirectly) {
+    trvtest::TempDir dir;
+    fs::create_directories(dir / "real");
+    std::ofstream(dir / "real/a.json") << "old";
+    ::chmod((dir / "real/a.json").c_str(), 0600);
+    fs::create_symlink("real/a.json", dir / "link.json");
+    fs::create_symlink(dir / "link.json", dir / "link2.json");  // a link to a link
+    fs::create_symlink("real/b.json", dir / "dangling.json");
+    ASSERT_TRUE(WriteText(dir / "link2.json", "new"));
+    ASSERT_TRUE(WriteText(dir / "dangling.json", "made"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link2.json"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.json"));
+    EXPECT_EQ("new", ReadAll(dir / "real/a.json"));
+    EXPECT_EQ("made", ReadAll(dir / "real/b.json"));
+    struct stat st {};
+    ASSERT_EQ(0, ::stat((dir / "real/a.json").c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777);  // the user's mode, not the writer's 0644
+    ASSERT_EQ(0, ::stat((dir / "real/b.json").c_str(), &st));
+    EXPECT_EQ(0644u, st.st_mode & 0777);
+    EXPECT_EQ(2, std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()));
+
+    fs::create_symlink("loop.json", dir / "loop.json");
+    EXPECT_FALSE(WriteText(dir / "loop.json", "x"));
+    EXPECT_TRUE(fs::is_symlink(dir / "loop.json"));
+
+    // A FIFO with a reader waiting: written as it is, still a FIFO afterwards.
+    ASSERT_EQ(0, ::mkfifo((dir / "port").c_str(), 0600));
+    const int reader = ::open((dir / "port").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_TRUE(WriteText(dir / "port", "IN;"));
+    char got[8] = {};
+    EXPECT_EQ(3, ::read(reader, got, sizeof got));
+    ::close(reader);
+    EXPECT_STREQ("IN;", got);
+    ASSERT_EQ(0, ::lstat((dir / "port").c_str(), &st));
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(Files, ReadOnlyDestinationIsAFailureAndStaysWhole) {
+    trvtest::TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);  // anyone may make a temporary file here
+    std::ofstream(dir / "ro.json") << "protected";
+    ::chmod((dir / "ro.json").c_str(), 0444);
+    std::ofstream(dir / "src") << "new";
+    ::chmod((dir / "src").c_str(), 0644);
+    EXPECT_TRUE(trvtest::HoldsUnprivileged([&] {
+        return !WriteText(dir / "ro.json", "new") &&
+               MyCopyFile((dir / "src").c_str(), (dir / "ro.json").c_str()) == kUtilErrGeneral &&
+               ReadAll(dir / "ro.json") == "protected" &&
+               std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()) == 2;
+    }));
+    struct stat st {};
+    ASSERT_EQ(0, ::stat((dir / "ro.json").c_str(), &st));
+    EXPECT_EQ(0444u, st.st_mode & 0777);
 }
 
 TEST(Folders, MakeCopyAndDeleteWholeTrees) {

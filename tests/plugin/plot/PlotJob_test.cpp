@@ -3,9 +3,11 @@
 #include "PlotJob_fixture.h"
 #include "plot/ArtControl.h"
 #include "plot/PlotJob.h"
+#include "toolkit/WxAnswers.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -129,6 +131,123 @@ TEST_F(PlotJobTest, CancelWhileSortingLeavesNothingAndTheDocumentAlone) {
     EXPECT_EQ(Anchor(art, 0).v, p.v);
     ASSERT_EQ(sAIArt->GetArtSibling(art, &art), kNoErr);
   }
+}
+
+// A folder where the output should go: the rename at the end fails for real.
+TEST_F(PlotJobTest, FailedRenameOfTheOutputFailsTheJob) {
+  OpenSquare();
+  std::filesystem::create_directories(out_ / "inside");
+  host_->queueFileDialog(out_.string());
+  EXPECT_EQ(Run(), 28682);
+  ExpectNothingLeft();
+  EXPECT_TRUE(std::filesystem::is_directory(out_ / "inside"));
+}
+
+// The off-sheet caution, answered "no" from an answers file: nothing is
+// written. The art is the 10 pt square on a sheet of 100 x 200 pt.
+TEST_F(PlotJobTest, ArtOffTheSheetOnAnySideRaisesTheCaution) {
+  const struct {
+    const char* name;
+    float h, v, sheetWidth, sheetHeight;
+    bool off;
+  } cases[] = {
+      {"on the sheet", 0, 0, 100, 200, false},
+      {"touching the right edge", 90, 0, 100, 200, false},
+      {"touching the top edge", 0, 190, 100, 200, false},
+      {"past the right edge", 90.5f, 0, 100, 200, true},
+      {"past the top edge", 0, 190.5f, 100, 200, true},
+      {"left of the sheet", -100, 0, 100, 200, true},
+      {"below the sheet", 0, -0.5f, 100, 200, true},
+      {"wider than the sheet", 0, 0, 5, 200, true},
+      {"taller than the sheet", 0, 0, 100, 5, true},
+  };
+  const std::filesystem::path answers = home_->path() / "answers.json";
+  std::ofstream(answers) << R"({"dialogs": [{"question": "<kOffscaleMsg2>", "answer": "no"}]})";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InitGlobal(*g);
+    g->Separation = 1;
+    g->PlotSelectedOnly = true;
+    g->ObjectHOrigin = c.h;
+    g->ObjectVOrigin = c.v;
+    gPlotJob.SheetWidth = c.sheetWidth;
+    gPlotJob.SheetHeight = c.sheetHeight;
+    WxSetAnswersFile(answers.string());
+    OpenSquare();
+    std::filesystem::remove(out_);
+    host_->queueFileDialog(out_.string());
+    host_->clearAlerts();
+    EXPECT_EQ(Run(), 0);
+    ExpectNothingLeft();
+    EXPECT_EQ(std::filesystem::exists(out_), !c.off);
+    // Answered from the file: the host never asked it, and no answer misfit.
+    for (const auto& alert : host_->alerts())
+      if (alert.kind == "error" || alert.text.find("Offscale") != std::string::npos)
+        ADD_FAILURE() << alert.kind << ": " << alert.text;
+    DisposePathHandle();
+  }
+  WxSetAnswersFile("");
+}
+
+TEST_F(PlotJobTest, OversizeArtAnsweredYesIsPlotted) {
+  OpenSquare();
+  gPlotJob.SheetWidth = 5;
+  host_->queueYesNo(true);  // the line-width caution of the collection
+  host_->queueYesNo(true);  // the off-sheet caution
+  host_->queueFileDialog(out_.string());
+  ASSERT_EQ(MakePathSet(), 0);
+  ASSERT_EQ(PlotProc(nullptr), 0);
+  ASSERT_FALSE(host_->alerts().empty());
+  EXPECT_EQ(host_->alerts().back().kind, "yesno");
+  EXPECT_EQ(host_->alerts().back().text, "<kOffscaleMsg2>");
+  EXPECT_TRUE(std::filesystem::exists(out_));
+}
+
+// The cancel query answers true from its `cancelFrom`th call on.
+struct CancelScript {
+  int asked = 0;
+  int cancelFrom = INT_MAX;
+};
+CancelScript sCancel;
+SPErr ScriptedCancel(AIBoolean* cancelled) {
+  *cancelled = ++sCancel.asked >= sCancel.cancelFrom;
+  return kNoErr;
+}
+
+// A cancel at any point of the replay of the copies (first, a middle and the
+// last copy) ends the job as cancelled and keeps the previous output.
+TEST_F(PlotJobTest, CancelDuringTheReplayOfCopiesEndsTheJob) {
+  AIUserSuite user = *sAIUser;
+  user.Cancel = ScriptedCancel;
+  sAIUser = &user;
+  auto runWith = [&](int across, int down, int cancelFrom) {
+    InitGlobal(*g);
+    g->Separation = 1;
+    g->PlotSelectedOnly = true;
+    gPlotJob.WidthCopyCount = across;
+    gPlotJob.HeightCopyCount = down;
+    OpenSquare();
+    std::ofstream(out_) << "previous job";
+    host_->queueFileDialog(out_.string());
+    sCancel = CancelScript{0, cancelFrom};
+    const int32_t result = Run();
+    ExpectNothingLeft();
+    DisposePathHandle();
+    return result;
+  };
+  ASSERT_EQ(runWith(1, 1, INT_MAX), 0);
+  const int oneCopy = sCancel.asked;
+  ASSERT_EQ(runWith(2, 2, INT_MAX), 0);
+  const int fourCopies = sCancel.asked;
+  const int perCopy = (fourCopies - oneCopy) / 3;
+  ASSERT_GT(perCopy, 0) << "the replay never asks for a cancel";
+  const int replayStart = fourCopies - 4 * perCopy + 1;
+  for (int from : {replayStart, replayStart + 2 * perCopy, fourCopies}) {
+    SCOPED_TRACE(from);
+    EXPECT_EQ(runWith(2, 2, from), 28679);
+    EXPECT_EQ(ReadFile(out_), "previous job");
+  }
+  EXPECT_EQ(gPlotJob.WidthCopyCount, 2);
 }
 
 TEST_F(PlotJobTest, SettingsOfLaterWorkAreRefusedNotWrittenWrong) {

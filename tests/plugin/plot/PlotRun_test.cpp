@@ -1,9 +1,11 @@
 // The development runner from an SVG document to a plot file, checked with
 // outside readers where one exists (hp2xx for HP-GL).
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -66,6 +68,21 @@ TEST_F(PlotRunTest, RollCutterSquare) {
   // No binary auto-remote or print-and-cut rows on this model.
   EXPECT_EQ(text.find("GR"), std::string::npos);
   EXPECT_EQ(text.find("GT"), std::string::npos);
+}
+
+// A file the user made read-only: the job fails with 28682 (exit status 10)
+// and the file stays as it was, also when the runner is not root.
+TEST_F(PlotRunTest, ReadOnlyOutputFileFailsAndStaysWhole) {
+  std::filesystem::create_directories(home_.path() / "tmp");
+  for (const auto& e : std::filesystem::recursive_directory_iterator(home_.path()))
+    if (e.is_directory()) std::filesystem::permissions(e.path(), std::filesystem::perms::all);
+  std::filesystem::permissions(home_.path(), std::filesystem::perms::all);
+  const std::filesystem::path ro = home_.path() / "ro.dat";
+  std::ofstream(ro) << "kept";
+  ::chmod(ro.c_str(), 0444);
+  EXPECT_TRUE(trvtest::HoldsUnprivileged(
+      [&] { return Run(Fixture("square10.svg"), "<ZRL-IIc>", ro) == 10 && ReadFile(ro) == "kept"; }));
+  EXPECT_EQ(ReadFile(ro), "kept");
 }
 
 // The whole file of the square in each dialect, row by row of the command
