@@ -13,6 +13,7 @@
 
 #include "AINotifier.h"
 #include "ArtHost.h"
+#include "ArtHostDocument.h"
 #include "../src/PreferenceStore.h"
 
 namespace {
@@ -110,8 +111,11 @@ int main(int argc, char** argv) {
     arthost::Host host(options);
     if (!host.preferencesWarning().empty()) std::fprintf(stderr, "arthost: %s\n", host.preferencesWarning().c_str());
     std::string error;
-    // The document first: a file that cannot be read stops the run before anything is written.
-    if (!openFile.empty() && !host.openDocument(openFile, error)) {
+    // The document is read first, so that a file that cannot be read stops the run
+    // before anything is written; it is opened once the plug-in has started, as a
+    // host opens the file it was launched with.
+    std::unique_ptr<arthost::Document> document;
+    if (!openFile.empty() && !(document = arthost::readSvgDocument(openFile, error))) {
         std::fprintf(stderr, "arthost: %s\n", error.c_str());
         return kDocumentError;
     }
@@ -140,7 +144,10 @@ int main(int argc, char** argv) {
 
     if (check(host.startup(plugin), "Startup")) {
         check(host.notify(kAIApplicationStartedNotifier), "application started notification");
-        if (!openFile.empty()) check(host.notify(kAIDocumentOpenedNotifier), "document opened notification");
+        if (document) {
+            host.adoptDocument(std::move(document), openFile);
+            check(host.notify(kAIDocumentOpenedNotifier), "document opened notification");
+        }
         if (!select.empty()) host.selectAll(select == "all");
         for (const std::string& m : menus) {
             SPErr e = host.runMenu(m);

@@ -96,6 +96,21 @@ TEST_F(ArtHostCommand, SeededPreferencesReachStartupAndAlertsAreWrittenOneALine)
     EXPECT_NE(prefs.find("Started=integer:1"), std::string::npos) << prefs;
 }
 
+// As a host launched with a file: the plug-in starts with no document, hears
+// "application started", then the document opens; selecting announces itself.
+TEST_F(ArtHostCommand, StartsThePluginBeforeOpeningTheDocumentAndAnnouncesTheSelection) {
+    auto alerts = dir_ / "alerts.txt";
+    RunResult r = arthost(dir_, {"--plugin", bundle_, "--open", fixture("two-layers.svg"), "--select", "all",
+                           "--alerts", alerts.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(alerts),
+              "message: application started\n"
+              "message: document opened\n"
+              "message: selection changed\n"
+              "message: shutdown\n")
+        << "no document at start-up";
+}
+
 TEST_F(ArtHostCommand, SavesTheDocumentAfterTheCommands) {
     auto saved = dir_ / "out.svg";
     RunResult r = arthost(dir_, {"--plugin", bundle_, "--open", fixture("two-layers.svg"), "--select", "all", "--menu",
@@ -104,7 +119,7 @@ TEST_F(ArtHostCommand, SavesTheDocumentAfterTheCommands) {
     std::string svg = slurp(saved);
     EXPECT_NE(svg.find("ah:title=\"Added\""), std::string::npos);
     EXPECT_NE(svg.find("ah:title=\"Renamed\""), std::string::npos);
-    EXPECT_NE(svg.find("ah:attrs=\"9\""), std::string::npos) << "selection is saved";
+    EXPECT_NE(svg.find("ah:attrs=\"1\""), std::string::npos) << "selection is saved";
 }
 
 TEST_F(ArtHostCommand, ExitStatusTellsWhatWentWrong) {
