@@ -140,3 +140,28 @@ TEST_F(PlotRunTest, UnwritableOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+// The smallest first and second coordinate of the geometry rows (PU/PD rows
+// on lines of their own; the head move after the copies is not art).
+std::pair<double, double> SmallestCoordinates(const std::string& text) {
+  const std::regex row(R"((?:^|;|\n)P[UD](-?[0-9.]+),(-?[0-9.]+);(?=\n))");
+  double first = 1e300, second = 1e300;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it) {
+    first = std::min(first, std::stod((*it)[1].str()));
+    second = std::min(second, std::stod((*it)[2].str()));
+  }
+  return {first, second};
+}
+
+// The art's box is the curves' own: a handle reaching below the circle does not
+// lift the circle off the origin offset (4.00 steps on both axes, as for the square).
+TEST_F(PlotRunTest, CurvedArtSitsAtTheOriginOffset) {
+  ASSERT_EQ(Run(Fixture("circle-and-s-curve.svg"), "<ZRL-IIc>", out_), 0) << log_;
+  const auto [first, second] = SmallestCoordinates(ReadFile(out_));
+  EXPECT_NEAR(first, 4.00, 0.011);
+  EXPECT_NEAR(second, 4.00, 0.011);
+}
+
+}  // namespace
