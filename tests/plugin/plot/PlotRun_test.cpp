@@ -33,10 +33,12 @@ class PlotRunTest : public testing::Test {
     out_ = home_.path() / "o.dat";
   }
   // The runner's exit status, its stderr in log_.
-  int Run(const std::string& document, const std::string& command, const std::filesystem::path& out) {
+  int Run(const std::string& document, const std::string& command, const std::filesystem::path& out,
+          const std::string& morePrefs = "") {
     const std::filesystem::path log = home_.path() / "run.log";
     const std::string line = "timeout 120 '" + kRunner.string() + "' --open '" + document + "' --pref 'Command=" +
-                             command + "' --out '" + out.string() + "' </dev/null >'" + log.string() + "' 2>&1";
+                             command + "' " + morePrefs + " --out '" + out.string() + "' </dev/null >'" +
+                             log.string() + "' 2>&1";
     const int status = std::system(line.c_str());
     log_ = ReadFile(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -162,6 +164,26 @@ TEST_F(PlotRunTest, CurvedArtSitsAtTheOriginOffset) {
   const auto [first, second] = SmallestCoordinates(ReadFile(out_));
   EXPECT_NEAR(first, 4.00, 0.011);
   EXPECT_NEAR(second, 4.00, 0.011);
+}
+
+}  // namespace
+
+namespace {
+
+// Art on a hidden layer is plotted exactly when DispLayerOnly is off.
+TEST_F(PlotRunTest, HiddenLayersFollowDispLayerOnly) {
+  const struct {
+    const char* pref;
+    int paths;
+  } cases[] = {{"", 1}, {"--pref DispLayerOnly=false", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pref);
+    ASSERT_EQ(Run(Fixture("plot/collect-hidden-layer.svg"), "<ZRL-IIc>", out_, c.pref), 0) << log_;
+    const std::string text = ReadFile(out_);
+    const std::regex start(R"((?:^|;|\n)PU-?[0-9.]+,-?[0-9.]+;(?=\n))");
+    EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), start), std::sregex_iterator()), c.paths)
+        << text;
+  }
 }
 
 }  // namespace
