@@ -112,6 +112,7 @@ TEST(SvgDocument, SaveAndReopenKeepsEverything) {
     curve->d.segments[0].p.h = 0.1 + 0.2;  // a value with no short decimal form
     curve->d.style.stroke.width = 0.1 + 0.7;
     curve->d.style.clip = true;
+    curve->d.opacity = 0.25;
     // Tag text holding the characters the attribute's own syntax uses.
     inFileOrder(doc.layers()[0]->d.root)[0]->d.tags["odd;name=%"] = "a;b=c%41\n<&>\"";
     auto file = home.path() / "saved.svg";
@@ -129,6 +130,7 @@ TEST(SvgDocument, SaveAndReopenKeepsEverything) {
     EXPECT_EQ(c->d.segments[0].p.h, 0.1 + 0.2);
     EXPECT_EQ(c->d.style.stroke.width, 0.1 + 0.7);
     EXPECT_TRUE(c->d.style.clip);
+    EXPECT_EQ(c->d.opacity, 0.25);
     EXPECT_EQ(inFileOrder(back.layers()[0]->d.root).at(0)->d.tags["odd;name=%"], "a;b=c%41\n<&>\"");
     inFileOrder(back.layers()[0]->d.root).at(0)->d.tags.erase("odd;name=%");
     c->d.style.stroke.width = 2.5;
@@ -197,6 +199,53 @@ TEST(SvgDocument, ReadsForeignLayersShapesTransformsAndCompoundPaths) {
     EXPECT_TRUE(ring->d.style.evenodd);
     EXPECT_EQ(inFileOrder(ring)[1]->d.segments.size(), 4u);
     EXPECT_NEAR(inFileOrder(ring)[1]->d.segments[0].p.h, 72 * mm, 1e-9);
+}
+
+TEST(SvgDocument, OtherEditorsHiddenAndLockedFlagsAndScaledStrokes) {
+    trvtest::TempHome home;
+    arthost::Host host;
+    std::string error;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(host.openDocument(fixture("foreign-flags.svg"), error)) << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    const Document& doc = *host.document();
+    ASSERT_EQ(doc.layers().size(), 4u);
+    const struct {
+        const char* title;
+        bool visible, editable;
+    } layers[] = {{"Open", true, true}, {"Locked", true, false}, {"Invisible", false, true}, {"Hidden", false, true}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(layers[i].title);
+        EXPECT_EQ(doc.layers()[i]->d.title, layers[i].title);
+        EXPECT_EQ(doc.layers()[i]->d.visible, layers[i].visible);
+        EXPECT_EQ(doc.layers()[i]->d.editable, layers[i].editable);
+    }
+    const std::vector<ArtRecord*> open = inFileOrder(doc.layers()[0]->d.root);
+    ASSERT_EQ(open.size(), 4u);
+    // 0.5 units under scale(4) in a 100 mm / 100-unit viewBox: 2 mm.
+    const ArtRecord* scaled = inFileOrder(open[0]).at(0);
+    EXPECT_NEAR(scaled->d.style.stroke.width, 2 * 72 / 25.4, 1e-9);
+    EXPECT_NEAR(scaled->d.style.stroke.width, 5.67, 0.005);
+    EXPECT_EQ(open[1]->d.attrs & kArtHidden, kArtHidden);
+    EXPECT_EQ(open[2]->d.attrs & kArtLocked, kArtLocked);
+    // What the host cannot hold is named, each kind once.
+    for (const char* kind : {"text", "gradients", "dashes", "opacity"}) {
+        const std::string line = std::string(": ") + kind + " left out";
+        EXPECT_NE(said.find(line), std::string::npos) << kind << "\n" << said;
+        EXPECT_EQ(said.find(line), said.rfind(line)) << kind;
+    }
+    EXPECT_EQ(said.find("images"), std::string::npos) << said;
+    // Our own file says the same in its own words and reads back silently.
+    auto file = home.path() / "again.svg";
+    ASSERT_TRUE(host.saveDocument(file, error)) << error;
+    arthost::Host again;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(again.openDocument(file, error)) << error;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(again.document()->layers()[3]->d.visible);
+    EXPECT_FALSE(again.document()->layers()[1]->d.editable);
+    EXPECT_NEAR(inFileOrder(inFileOrder(again.document()->layers()[0]->d.root)[0]).at(0)->d.style.stroke.width,
+                2 * 72 / 25.4, 1e-12);
 }
 
 TEST(SvgDocument, UnreadableFilesGiveAnErrorNamingFileAndReason) {
