@@ -73,6 +73,11 @@ public:
 
     Host();
     explicit Host(Options options);
+    /** The user-interface language of the user's locale (LC_ALL, LC_MESSAGES, LANG),
+        as "ll_CC"; "en_US" for the C locale, an unset one or one the host does not know. */
+    static std::string languageFromLocale();
+    /** "ja" -> "ja_JP", "ja_JP" and "ja-JP" -> "ja_JP"; false for anything else. */
+    static bool normalizeLanguage(const std::string& code, std::string& out);
     ~Host();
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
@@ -167,8 +172,10 @@ public:
     std::filesystem::path preferencesFile() const;
     /** Non-empty when the stored preferences could not be read and were set aside. */
     std::string preferencesWarning() const;
-    /** Put a typed value from text: true/false -> boolean, integer, real, else string
-        (surrounding quotes stripped; a quoted value stays a string). */
+    /** Put a typed value from text. "kind:value" with kind string, integer, real or
+        boolean stores that kind (kAIPreferenceTypeErr when the value is not one);
+        otherwise the kind is guessed: true/false -> boolean, integer, real, else
+        string (surrounding quotes stripped; a quoted value stays a string). */
     SPErr putPreferenceFromText(const std::string& section, const std::string& key, const std::string& text);
     /** Names of the notifiers, tools and annotators registered so far. */
     std::vector<std::string> notifierNames() const;

@@ -179,7 +179,23 @@ SPErr Host::putPreferenceFromText(const std::string& section, const std::string&
     PreferenceValue v;
     long long i = 0;
     double d = 0;
-    if (text.size() >= 2 && ((text.front() == '"' && text.back() == '"') || (text.front() == '\'' && text.back() == '\'')))
+    // An explicit kind ("string:5.10", "integer:3") is stored as that kind.
+    const size_t colon = text.find(':');
+    const std::string kind = colon == std::string::npos ? "" : text.substr(0, colon);
+    const std::string value = colon == std::string::npos ? "" : text.substr(colon + 1);
+    if (kind == "string") {
+        v = {"string", value};
+    } else if (kind == "boolean") {
+        if (value != "true" && value != "false") return kAIPreferenceTypeErr;
+        v = {"boolean", value};
+    } else if (kind == "integer") {
+        if (!parseNumber(value, i) || i < INT32_MIN || i > INT32_MAX) return kAIPreferenceTypeErr;
+        v = {"integer", value};
+    } else if (kind == "real") {
+        if (!parseNumber(value, d) || !std::isfinite(d)) return kAIPreferenceTypeErr;
+        v = {"real", value};
+    } else if (text.size() >= 2 &&
+               ((text.front() == '"' && text.back() == '"') || (text.front() == '\'' && text.back() == '\'')))
         v = {"string", text.substr(1, text.size() - 2)};
     else if (text == "true" || text == "false")
         v = {"boolean", text};

@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -109,6 +112,51 @@ TEST_F(ArtHostCommand, StartsThePluginBeforeOpeningTheDocumentAndAnnouncesTheSel
               "message: selection changed\n"
               "message: shutdown\n")
         << "no document at start-up";
+}
+
+// The shipped plug-in in Japanese, chosen on the command line or by the locale.
+TEST_F(ArtHostCommand, StartsThePluginInTheLanguageOfTheOptionOrTheLocale) {
+    const std::string plot = "item \"Trevani Plot\" text \"\xE3\x83\x97\xE3\x83\xAD\xE3\x83\x83\xE3\x83\x88";  // プロット
+    RunResult byOption = arthost(dir_, {"--language", "ja", "--list-menus"});
+    ASSERT_EQ(byOption.status, 0) << byOption.err;
+    EXPECT_NE(byOption.out.find(plot), std::string::npos) << byOption.out;
+
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        saved[name] = v ? std::optional<std::string>(v) : std::nullopt;
+        unsetenv(name);
+    }
+    setenv("LANG", "ja_JP.UTF-8", 1);
+    RunResult byLocale = arthost(dir_, {"--list-menus"});
+    setenv("LC_ALL", "C", 1);
+    RunResult byC = arthost(dir_, {"--list-menus"});
+    for (const auto& [name, value] : saved) {
+        if (value) setenv(name.c_str(), value->c_str(), 1);
+        else unsetenv(name.c_str());
+    }
+    ASSERT_EQ(byLocale.status, 0) << byLocale.err;
+    EXPECT_NE(byLocale.out.find(plot), std::string::npos) << byLocale.out;
+    ASSERT_EQ(byC.status, 0) << byC.err;
+    EXPECT_EQ(byC.out.find(plot), std::string::npos) << "LC_ALL=C is English";
+
+    EXPECT_EQ(arthost(dir_, {"--language", "klingon", "--list-menus"}).status, 64);
+}
+
+// A number-like text for a text setting keeps its kind when it says so.
+TEST_F(ArtHostCommand, SeededValuesTakeTheKindTheyName) {
+    RunResult r = arthost(dir_, {"--plugin", bundle_, "--pref", "Greeting=string:5.10", "--pref", "Count=integer:7",
+                           "--pref", "Ratio=real:2", "--pref", "On=boolean:true", "--pref", "Url=http://x"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string prefs = slurp(home_.path() / ".config/arthost/AI29/Preferences.ini");
+    for (const char* line : {"Greeting=string:5.10", "Count=integer:7", "Ratio=real:2", "On=boolean:true",
+                             "Url=string:http://x"})
+        EXPECT_NE(prefs.find(line), std::string::npos) << line << "\n" << prefs;
+    for (const char* bad : {"Count=integer:seven", "On=boolean:yes", "Ratio=real:"}) {
+        RunResult refused = arthost(dir_, {"--plugin", bundle_, "--pref", bad});
+        EXPECT_EQ(refused.status, 64) << bad;
+        EXPECT_NE(refused.err.find("not of the kind it names"), std::string::npos) << refused.err;
+    }
 }
 
 TEST_F(ArtHostCommand, SavesTheDocumentAfterTheCommands) {
