@@ -13,13 +13,15 @@
 
 #include "AINotifier.h"
 #include "ArtHost.h"
+#include "ArtHostDocument.h"
 #include "../src/PreferenceStore.h"
 
 namespace {
 
 const char* kUsage =
     "usage: arthost [--host-version 27|28|29 | --plugin BUNDLE.aip] [--os-version X.Y.Z]\n"
-    "               [--pref Key=Value]... [--open FILE.svg] [--select all|none]\n"
+    "               [--language ll[_CC]] [--pref Key=[kind:]Value]... [--open FILE.svg]\n"
+    "               [--select all|none]\n"
     "               [--menu KEY]... [--save FILE.svg] [--alerts FILE] [--answers FILE] [--list-menus]\n";
 
 enum Exit { kOk = 0, kPluginError = 1, kLoadError = 2, kDocumentError = 3, kUsageError = 64 };
@@ -38,6 +40,7 @@ std::string oneLine(const std::string& s) {
 
 int main(int argc, char** argv) {
     arthost::Host::Options options;
+    options.uiLanguage = arthost::Host::languageFromLocale();
     std::string pluginPath, openFile, saveFile, alertsFile, select;
     std::vector<std::string> prefs, menus;
     bool listMenus = false;
@@ -62,6 +65,13 @@ int main(int argc, char** argv) {
             }
             options.hostVersion = n;
             versionGiven = true;
+        } else if (a == "--language") {
+            value(v);
+            if (!arthost::Host::normalizeLanguage(v, options.uiLanguage)) {
+                std::fprintf(stderr, "arthost: --language takes a language such as en, ja or ja_JP, not \"%s\"\n",
+                             v.c_str());
+                return kUsageError;
+            }
         } else if (a == "--plugin") value(pluginPath);
         else if (a == "--os-version") value(options.systemVersion);
         else if (a == "--pref") {
@@ -110,14 +120,21 @@ int main(int argc, char** argv) {
     arthost::Host host(options);
     if (!host.preferencesWarning().empty()) std::fprintf(stderr, "arthost: %s\n", host.preferencesWarning().c_str());
     std::string error;
-    // The document first: a file that cannot be read stops the run before anything is written.
-    if (!openFile.empty() && !host.openDocument(openFile, error)) {
+    // The document is read first, so that a file that cannot be read stops the run
+    // before anything is written; it is opened once the plug-in has started, as a
+    // host opens the file it was launched with.
+    std::unique_ptr<arthost::Document> document;
+    if (!openFile.empty() && !(document = arthost::readSvgDocument(openFile, error))) {
         std::fprintf(stderr, "arthost: %s\n", error.c_str());
         return kDocumentError;
     }
     for (const std::string& p : prefs) {
         size_t eq = p.find('=');
         if (SPErr e = host.putPreferenceFromText("Trevani51", p.substr(0, eq), p.substr(eq + 1))) {
+            if (e == kAIPreferenceTypeErr) {
+                std::fprintf(stderr, "arthost: --pref %s: the value is not of the kind it names\n", p.c_str());
+                return kUsageError;
+            }
             std::fprintf(stderr, "arthost: cannot store preference %s (error %d) in %s\n", p.c_str(),
                          static_cast<int>(e), host.preferencesFile().c_str());
             return kLoadError;
@@ -140,7 +157,10 @@ int main(int argc, char** argv) {
 
     if (check(host.startup(plugin), "Startup")) {
         check(host.notify(kAIApplicationStartedNotifier), "application started notification");
-        if (!openFile.empty()) check(host.notify(kAIDocumentOpenedNotifier), "document opened notification");
+        if (document) {
+            host.adoptDocument(std::move(document), openFile);
+            check(host.notify(kAIDocumentOpenedNotifier), "document opened notification");
+        }
         if (!select.empty()) host.selectAll(select == "all");
         for (const std::string& m : menus) {
             SPErr e = host.runMenu(m);

@@ -1,7 +1,7 @@
 // "AI Art Suite": the art tree of the current document. Each layer owns one
 // group (its root); groups and compound paths have children, paths have
-// segments (see "AI Path Suite"). Children are kept bottom to top: the first
-// child is drawn first. Every handle is checked: a disposed or unknown handle
+// segments (see "AI Path Suite"). Children are kept top-down: the first child
+// is the topmost art (drawn last), its sibling is the art below it. Every handle is checked: a disposed or unknown handle
 // answers kBadHandleErr, never a crash. Changes are part of the running
 // command's undo, and handles stay valid across undo.
 #pragma once
@@ -42,16 +42,22 @@ typedef struct AIArtSuite {
     /** The root group of a layer. */
     SPErr (*GetFirstArtOfLayer)(AILayerHandle layer, AIArtHandle* art);
     SPErr (*GetLayerOfArt)(AIArtHandle art, AILayerHandle* layer);
-    /** Tree walks; null (and kNoErr) where there is no such art. */
+    /** Tree walks; null (and kNoErr) where there is no such art. The sibling is
+        the art below, the prior sibling the art above. */
     SPErr (*GetArtParent)(AIArtHandle art, AIArtHandle* parent);
     SPErr (*GetArtFirstChild)(AIArtHandle art, AIArtHandle* child);
     SPErr (*GetArtSibling)(AIArtHandle art, AIArtHandle* sibling);
     SPErr (*GetArtPriorSibling)(AIArtHandle art, AIArtHandle* sibling);
-    /** The attribute bits of `whichAttr` (a mask) into *attr. */
+    /** The attribute bits of `whichAttr` (a mask) into *attr. Selection is derived:
+        a group or compound path is selected when any member is, fully selected
+        when every member that is neither hidden nor locked is fully selected. */
     SPErr (*GetArtUserAttr)(AIArtHandle art, int32_t whichAttr, int32_t* attr);
-    /** Set the bits of `whichAttr` to those of `attr`. */
+    /** Set the bits of `whichAttr` to those of `attr`. Selecting a group selects its
+        members; selecting art that is hidden or locked, or inside hidden or locked
+        art or layers, does nothing; hiding or locking art deselects it. */
     SPErr (*SetArtUserAttr)(AIArtHandle art, int32_t whichAttr, int32_t attr);
-    /** Geometric bounds (anchors and handles; strokes ignored); an empty art gives all zeros. */
+    /** Geometric bounds: the box around the curves themselves (each Bézier
+        segment's extrema, not its handles; strokes ignored); an empty art gives all zeros. */
     SPErr (*GetArtBounds)(AIArtHandle art, AIRealRect* bounds);
     /** *valid = true when the handle is a live art of the current document. Never fails. */
     SPErr (*ValidArt)(AIArtHandle art, AIBoolean* valid);

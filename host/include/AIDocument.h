@@ -29,7 +29,7 @@ typedef struct AIDocumentSuite {
     /** The current document (kNoDocumentErr when none is open). */
     SPErr (*GetDocument)(AIDocumentHandle* document);
     SPErr (*GetDocumentRulerUnits)(int16_t* units);
-    /** kBadParameterErr for a code outside 1..7. Not undone: a view setting. */
+    /** kBadParameterErr for a code outside 1..7. Part of the command's undo. */
     SPErr (*SetDocumentRulerUnits)(int16_t units);
     SPErr (*GetDocumentColorModel)(int16_t* model);
     /** The document's file: absolute path ("" for a document never saved). */

@@ -15,8 +15,8 @@ extern "C" {
 enum {
     kPlaceAbove = 1,         /** just above the reference */
     kPlaceBelow = 2,         /** just below the reference */
-    kPlaceInsideOnTop = 3,   /** as the reference group's topmost (last) child */
-    kPlaceInsideOnBottom = 4,/** as the reference group's bottom (first) child */
+    kPlaceInsideOnTop = 3,   /** as the reference group's topmost (first) child */
+    kPlaceInsideOnBottom = 4,/** as the reference group's bottom (last) child */
     kPlaceAboveAll = 5,      /** above everything (no reference) */
     kPlaceBelowAll = 6       /** below everything (no reference) */
 };
@@ -39,6 +39,7 @@ typedef struct AILayerSuite {
     SPErr (*SetLayerTitle)(AILayerHandle layer, const char* title);
     SPErr (*GetLayerColor)(AILayerHandle layer, AIRGBColor* color);
     SPErr (*SetLayerColor)(AILayerHandle layer, const AIRGBColor* color);
+    /** Hiding or locking a layer deselects its art. */
     SPErr (*GetLayerVisible)(AILayerHandle layer, AIBoolean* visible);
     SPErr (*SetLayerVisible)(AILayerHandle layer, AIBoolean visible);
     SPErr (*GetLayerEditable)(AILayerHandle layer, AIBoolean* editable);

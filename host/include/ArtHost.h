@@ -73,6 +73,11 @@ public:
 
     Host();
     explicit Host(Options options);
+    /** The user-interface language of the user's locale (LC_ALL, LC_MESSAGES, LANG),
+        as "ll_CC"; "en_US" for the C locale, an unset one or one the host does not know. */
+    static std::string languageFromLocale();
+    /** "ja" -> "ja_JP", "ja_JP" and "ja-JP" -> "ja_JP"; false for anything else. */
+    static bool normalizeLanguage(const std::string& code, std::string& out);
     ~Host();
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
@@ -105,9 +110,11 @@ public:
     /** The globals the host keeps for a plug-in. */
     void* pluginGlobals(SPPluginRef plugin) const;
     /** Send "AI Notifier"/"AI Notify" to every active notifier of `type`; the first
-        non-zero result (later notifiers still run). */
+        non-zero result (later notifiers still run). Sent from outside the plug-in,
+        a notification is a command of its own for undo. */
     SPErr notify(const char* type, void* notifyData = nullptr);
-    /** Run a menu command by key name inside an undo transaction ("AI Go").
+    /** Run a menu command by key name inside an undo transaction ("AI Go"); the
+        "AI Undo Suite" takes the document back to its state before the command.
         kNotFoundErr when no item has that key, kSPBadParameterError when disabled. */
     SPErr runMenu(const std::string& keyName);
     /** "AI Menu"/"AI Update" for one item. */
@@ -119,14 +126,25 @@ public:
     /** Open an SVG file as the document (replacing any). On failure the old document
         stays and `error` names the file and the reason. Fires no notifier. */
     bool openDocument(const std::filesystem::path& file, std::string& error);
+    /** Make an already read document (readSvgDocument) the document, as opened from
+        `file`; fires no notifier. */
+    void adoptDocument(std::unique_ptr<Document> doc, const std::filesystem::path& file);
     /** Start an empty document with one layer "Layer 1" (CMYK, points). */
     void newDocument(double widthPt = 595.0, double heightPt = 842.0);
     /** Save the document as SVG (atomically); it becomes the document's file. */
     bool saveDocument(const std::filesystem::path& file, std::string& error);
     void closeDocument();
     Document* document();
-    /** Select (or deselect) every art of unlocked, visible layers. */
+    /** Select every art that can be selected (not hidden or locked, nor inside
+        hidden or locked art or layers), or deselect everything. A change of the
+        selection is announced to the selection-changed notifiers. */
     void selectAll(bool select);
+    /** Redraw the view: every active annotator gets "AI Annotation"/"AI Draw" with
+        a drawer; the first non-zero result. kNoDocumentErr without a document. */
+    SPErr drawAnnotations();
+    /** What annotators drew, in order: "annotator <name>", "color r,g,b",
+        "line h,v h,v", "rect l,t,r,b", "fill-rect ...", "ellipse ...", "fill-ellipse ...". */
+    const std::vector<std::string>& annotationLog() const;
 
     // --- suites ----------------------------------------------------------------
     /** The suite table offered under name/version, or null. Not counted as an acquisition. */
@@ -154,8 +172,10 @@ public:
     std::filesystem::path preferencesFile() const;
     /** Non-empty when the stored preferences could not be read and were set aside. */
     std::string preferencesWarning() const;
-    /** Put a typed value from text: true/false -> boolean, integer, real, else string
-        (surrounding quotes stripped; a quoted value stays a string). */
+    /** Put a typed value from text. "kind:value" with kind string, integer, real or
+        boolean stores that kind (kAIPreferenceTypeErr when the value is not one);
+        otherwise the kind is guessed: true/false -> boolean, integer, real, else
+        string (surrounding quotes stripped; a quoted value stays a string). */
     SPErr putPreferenceFromText(const std::string& section, const std::string& key, const std::string& text);
     /** Names of the notifiers, tools and annotators registered so far. */
     std::vector<std::string> notifierNames() const;

@@ -5,6 +5,7 @@
 // recognised instead of followed.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,22 +29,27 @@ struct ArtData {
     int32_t attrs = 0;
     struct ArtRecord* parent = nullptr;  // null for a layer's root group
     LayerRecord* layer = nullptr;
-    std::vector<struct ArtRecord*> children;  // bottom to top
+    // Children form a doubly linked list, top-down: the first child is the
+    // topmost art, `next` is the sibling below, `prior` the one above.
+    struct ArtRecord* firstChild = nullptr;
+    struct ArtRecord* lastChild = nullptr;
+    struct ArtRecord* next = nullptr;
+    struct ArtRecord* prior = nullptr;
     std::vector<AIPathSegment> segments;
     bool closed = false;
     bool guide = false;
     AIPathStyle style{};
+    double opacity = 1.0;        // blend style
+    int32_t blendMode = 0;
+    bool isolated = false;
     std::map<std::string, std::string> tags;
 };
 struct ArtRecord {
     ArtData d;
-    // Where the art last stood among its parent's children; walks step from
-    // one sibling to the next, so the hint makes each step constant time.
-    mutable size_t indexHint = 0;
 };
 
-/** The position of `art` among `parent`'s children, or children.size() when absent. */
-size_t childIndex(const ArtRecord* parent, const ArtRecord* art);
+/** The children of `art`, top-down (first = topmost). */
+std::vector<ArtRecord*> childrenOf(const ArtRecord* art);
 
 struct LayerData {
     bool alive = true;
@@ -59,6 +65,7 @@ struct LayerRecord {
 struct SpotColor {
     std::string name;
     AICustomColor def{};
+    bool alive = true;  // false once undo took back the command that made it
 };
 
 /** Everything undo restores. */
@@ -68,7 +75,10 @@ struct DocumentSnapshot {
     std::vector<LayerRecord*> order;
     LayerRecord* current = nullptr;
     std::vector<AICustomColor> spotDefs;
+    std::vector<bool> spotAlive;
     size_t spotCount = 0;
+    double width = 0, height = 0;
+    int16_t rulerUnits = 0, colorModel = 0;
     bool modified = false;
 };
 
@@ -106,13 +116,28 @@ public:
     bool isLiveArt(const void* handle) const;
     bool isLiveLayer(const void* handle) const;
     bool isSpot(const void* handle) const;
-    /** Every live art in tree order (layers top to bottom, children bottom to top). */
+    /** Every live art in tree order (layers top to bottom, children top to bottom). */
     std::vector<ArtRecord*> allArt() const;
 
-    // Spot colours (never removed).
+    // Selection, derived as the drawing host does: a path carries its own bit;
+    // a group or compound path is selected when any child is and fully
+    // selected when every selectable child is. Nothing under a hidden or
+    // locked art or layer can be selected.
+    bool isSelected(const ArtRecord* art) const;
+    bool isFullySelected(const ArtRecord* art) const;
+    /** False when the art or anything above it (art or layer) is hidden or locked. */
+    bool isSelectable(const ArtRecord* art) const;
+    /** Select the art and everything selectable inside it, or deselect it whole. */
+    void setSelected(ArtRecord* art, bool selected);
+    /** Changes whenever the set of selected art may have changed. */
+    uint64_t selectionEpoch() const { return selectionEpoch_; }
+    void selectionChanged() { ++selectionEpoch_; }
+
+    // Spot colours (removed only by undo).
     SpotColor* addSpot(const std::string& name, const AICustomColor& def);
     SpotColor* findSpot(const std::string& name) const;
-    const std::vector<std::unique_ptr<SpotColor>>& spots() const { return spots_; }
+    /** The live spot colours in the order they were made. */
+    std::vector<SpotColor*> spots() const;
 
     // Undo.
     DocumentSnapshot snapshot() const;
@@ -127,6 +152,7 @@ private:
     std::vector<LayerRecord*> order_;
     LayerRecord* current_ = nullptr;
     std::vector<std::unique_ptr<SpotColor>> spots_;
+    uint64_t selectionEpoch_ = 0;
 };
 
 /** Read an SVG file into a new document; null and `error` (naming the file and

@@ -73,6 +73,8 @@ typedef struct _t_AICustomColorOpaque* AICustomColorHandle;
 typedef struct AIRealPoint { AIReal h, v; } AIRealPoint;
 /** A rectangle in artwork coordinates; top >= bottom because v grows upwards. */
 typedef struct AIRealRect { AIReal left, top, right, bottom; } AIRealRect;
+/** An integer point in view pixels: h to the right, v downwards. */
+typedef struct AIPoint { int32_t h, v; } AIPoint;
 /** An integer rectangle (preferences, dialog bounds): left, top, right, bottom. */
 typedef struct AIRect { int32_t left, top, right, bottom; } AIRect;
 /** An affine matrix: h' = a*h + c*v + tx, v' = b*h + d*v + ty. */

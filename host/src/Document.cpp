@@ -28,7 +28,7 @@ void Document::deleteLayer(LayerRecord* layer) {
     order_.erase(it);
     layer->d.alive = false;
     if (layer->d.root) {
-        for (ArtRecord* child : std::vector<ArtRecord*>(layer->d.root->d.children)) disposeArt(child);
+        for (ArtRecord* child : childrenOf(layer->d.root)) disposeArt(child);
         layer->d.root->d.alive = false;
     }
     if (current_ == layer) current_ = order_.empty() ? nullptr : order_.front();
@@ -54,7 +54,7 @@ ArtRecord* Document::newArt(int16_t type) {
 
 static void setLayerDeep(ArtRecord* art, LayerRecord* layer) {
     art->d.layer = layer;
-    for (ArtRecord* c : art->d.children) setLayerDeep(c, layer);
+    for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) setLayerDeep(c, layer);
 }
 
 static bool isInside(const ArtRecord* art, const ArtRecord* maybeAncestor) {
@@ -63,68 +63,69 @@ static bool isInside(const ArtRecord* art, const ArtRecord* maybeAncestor) {
     return false;
 }
 
-size_t childIndex(const ArtRecord* parent, const ArtRecord* art) {
-    const auto& ch = parent->d.children;
-    const size_t hint = art->indexHint;
-    // The art itself, or one place off after a neighbour was placed or removed.
-    for (size_t i : {hint, hint + 1, hint - 1})
-        if (i < ch.size() && ch[i] == art) return art->indexHint = i;
-    const auto it = std::find(ch.begin(), ch.end(), art);
-    const size_t i = static_cast<size_t>(it - ch.begin());
-    if (i < ch.size()) art->indexHint = i;
-    return i;
+std::vector<ArtRecord*> childrenOf(const ArtRecord* art) {
+    std::vector<ArtRecord*> out;
+    for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) out.push_back(c);
+    return out;
+}
+
+// Link detached `art` into `parent` just above `below` (null: at the bottom).
+static void linkAbove(ArtRecord* parent, ArtRecord* art, ArtRecord* below) {
+    ArtRecord* above = below ? below->d.prior : parent->d.lastChild;
+    art->d.parent = parent;
+    art->d.prior = above;
+    art->d.next = below;
+    (above ? above->d.next : parent->d.firstChild) = art;
+    (below ? below->d.prior : parent->d.lastChild) = art;
 }
 
 bool Document::placeArt(ArtRecord* art, int16_t paintOrder, ArtRecord* ref) {
     ArtRecord* parent = nullptr;
-    size_t pos = 0;
+    ArtRecord* below = nullptr;  // the art goes just above this one (null: at the bottom)
     switch (paintOrder) {
     case kPlaceAboveAll:
     case kPlaceBelowAll:
         if (!current_ || !current_->d.root) return false;
         parent = current_->d.root;
-        pos = paintOrder == kPlaceAboveAll ? parent->d.children.size() : 0;
+        below = paintOrder == kPlaceAboveAll ? parent->d.firstChild : nullptr;
         break;
     case kPlaceInsideOnTop:
     case kPlaceInsideOnBottom:
         if (!ref || (ref->d.type != kGroupArt && ref->d.type != kCompoundPathArt)) return false;
         parent = ref;
-        pos = paintOrder == kPlaceInsideOnTop ? parent->d.children.size() : 0;
+        below = paintOrder == kPlaceInsideOnTop ? parent->d.firstChild : nullptr;
         break;
     case kPlaceAbove:
-    case kPlaceBelow: {
+    case kPlaceBelow:
         if (!ref || !ref->d.parent) return false;
         parent = ref->d.parent;
-        const size_t at = childIndex(parent, ref);
-        if (at == parent->d.children.size()) return false;
-        pos = at + (paintOrder == kPlaceAbove ? 1 : 0);
+        below = paintOrder == kPlaceAbove ? ref : ref->d.next;
         break;
-    }
     default:
         return false;
     }
     // A compound path holds paths only; art never goes inside itself.
     if (parent->d.type == kCompoundPathArt && art->d.type != kPathArt) return false;
     if (isInside(parent, art)) return false;
-    art->d.parent = parent;
-    parent->d.children.insert(parent->d.children.begin() + static_cast<std::ptrdiff_t>(pos), art);
-    art->indexHint = pos;
+    linkAbove(parent, art, below);
     setLayerDeep(art, parent->d.layer);
+    if (isSelected(art)) selectionChanged();
     return true;
 }
 
 void Document::detachArt(ArtRecord* art) {
     if (ArtRecord* p = art->d.parent) {
-        auto& ch = p->d.children;
-        const size_t at = childIndex(p, art);
-        if (at < ch.size()) ch.erase(ch.begin() + static_cast<std::ptrdiff_t>(at));
+        (art->d.prior ? art->d.prior->d.next : p->d.firstChild) = art->d.next;
+        (art->d.next ? art->d.next->d.prior : p->d.lastChild) = art->d.prior;
+        if (isSelected(art)) selectionChanged();
     }
     art->d.parent = nullptr;
+    art->d.next = art->d.prior = nullptr;
 }
 
 static void markDead(ArtRecord* art) {
     art->d.alive = false;
-    for (ArtRecord* c : art->d.children) markDead(c);
+    for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) markDead(c);
 }
 
 void Document::disposeArt(ArtRecord* art) {
@@ -135,14 +136,9 @@ void Document::disposeArt(ArtRecord* art) {
 ArtRecord* Document::duplicateArt(const ArtRecord* art) {
     ArtRecord* copy = newArt(art->d.type);
     ArtData d = art->d;
-    d.parent = nullptr;
-    d.children.clear();
+    d.parent = d.firstChild = d.lastChild = d.next = d.prior = nullptr;
     copy->d = d;
-    for (const ArtRecord* c : art->d.children) {
-        ArtRecord* cc = duplicateArt(c);
-        cc->d.parent = copy;
-        copy->d.children.push_back(cc);
-    }
+    for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next) linkAbove(copy, duplicateArt(c), nullptr);
     return copy;
 }
 
@@ -156,12 +152,12 @@ bool Document::isLiveLayer(const void* handle) const {
 
 bool Document::isSpot(const void* handle) const {
     for (const auto& s : spots_)
-        if (s.get() == handle) return true;
+        if (s.get() == handle) return s->alive;
     return false;
 }
 
 void Document::collect(ArtRecord* art, std::vector<ArtRecord*>& out) const {
-    for (ArtRecord* c : art->d.children) {
+    for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) {
         out.push_back(c);
         collect(c, out);
     }
@@ -174,15 +170,66 @@ std::vector<ArtRecord*> Document::allArt() const {
     return out;
 }
 
+static bool isContainer(const ArtRecord* art) { return art->d.firstChild != nullptr; }
+
+bool Document::isSelected(const ArtRecord* art) const {
+    if (!isContainer(art)) return (art->d.attrs & kArtSelected) != 0;
+    for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next)
+        if (isSelected(c)) return true;
+    return false;
+}
+
+bool Document::isFullySelected(const ArtRecord* art) const {
+    if (!isContainer(art)) return (art->d.attrs & kArtSelected) != 0;
+    bool any = false;
+    for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next) {
+        // Hidden or locked members can never be selected, so they do not count.
+        if (c->d.attrs & (kArtHidden | kArtLocked)) continue;
+        if (!isFullySelected(c)) return false;
+        any = true;
+    }
+    return any;
+}
+
+bool Document::isSelectable(const ArtRecord* art) const {
+    for (const ArtRecord* a = art; a; a = a->d.parent)
+        if (a->d.attrs & (kArtHidden | kArtLocked)) return false;
+    const LayerRecord* l = art->d.layer;
+    return l && l->d.visible && l->d.editable;
+}
+
+void Document::setSelected(ArtRecord* art, bool selected) {
+    if (selected && !isSelectable(art)) return;
+    const bool before = (art->d.attrs & kArtSelected) != 0;
+    if (selected && isContainer(art)) {
+        art->d.attrs &= ~(kArtSelected | kArtFullySelected);
+        for (ArtRecord* c = art->d.firstChild; c; c = c->d.next)
+            if (!(c->d.attrs & (kArtHidden | kArtLocked))) setSelected(c, true);
+        return;
+    }
+    if (selected) art->d.attrs |= kArtSelected;
+    else art->d.attrs &= ~(kArtSelected | kArtFullySelected);
+    if (before != selected) selectionChanged();
+    if (!selected)
+        for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) setSelected(c, false);
+}
+
 SpotColor* Document::addSpot(const std::string& name, const AICustomColor& def) {
-    spots_.push_back(std::make_unique<SpotColor>(SpotColor{name, def}));
+    spots_.push_back(std::make_unique<SpotColor>(SpotColor{name, def, true}));
     return spots_.back().get();
 }
 
 SpotColor* Document::findSpot(const std::string& name) const {
     for (const auto& s : spots_)
-        if (s->name == name) return s.get();
+        if (s->alive && s->name == name) return s.get();
     return nullptr;
+}
+
+std::vector<SpotColor*> Document::spots() const {
+    std::vector<SpotColor*> out;
+    for (const auto& s : spots_)
+        if (s->alive) out.push_back(s.get());
+    return out;
 }
 
 DocumentSnapshot Document::snapshot() const {
@@ -192,8 +239,15 @@ DocumentSnapshot Document::snapshot() const {
     for (const auto& l : layerPool_) s.layers.push_back(l->d);
     s.order = order_;
     s.current = current_;
-    for (const auto& sp : spots_) s.spotDefs.push_back(sp->def);
+    for (const auto& sp : spots_) {
+        s.spotDefs.push_back(sp->def);
+        s.spotAlive.push_back(sp->alive);
+    }
     s.spotCount = spots_.size();
+    s.width = width;
+    s.height = height;
+    s.rulerUnits = rulerUnits;
+    s.colorModel = colorModel;
     s.modified = modified;
     return s;
 }
@@ -219,8 +273,21 @@ void Document::restore(const DocumentSnapshot& s) {
     }
     order_ = s.order;
     current_ = s.current;
-    for (size_t i = 0; i < spots_.size() && i < s.spotDefs.size(); ++i) spots_[i]->def = s.spotDefs[i];
+    // Spot colours made after the snapshot go; their handles stay recognisable.
+    for (size_t i = 0; i < spots_.size(); ++i) {
+        if (i < s.spotCount) {
+            spots_[i]->def = s.spotDefs[i];
+            spots_[i]->alive = s.spotAlive[i];
+        } else {
+            spots_[i]->alive = false;
+        }
+    }
+    width = s.width;
+    height = s.height;
+    rulerUnits = s.rulerUnits;
+    colorModel = s.colorModel;
     modified = s.modified;
+    selectionChanged();
 }
 
 }  // namespace arthost

@@ -164,7 +164,8 @@ SPErr laySetColor(AILayerHandle handle, const AIRGBColor* c) {
     doc.modified = true;
     return kNoErr;
 }
-#define LAYER_FLAG(Name, field)                                   \
+// `after` runs once the flag is stored.
+#define LAYER_FLAG(Name, field, after)                            \
     SPErr layGet##Name(AILayerHandle handle, AIBoolean* v) {      \
         LAYER_OR_FAIL(handle);                                    \
         if (!v) return kBadParameterErr;                          \
@@ -174,14 +175,17 @@ SPErr laySetColor(AILayerHandle handle, const AIRGBColor* c) {
     SPErr laySet##Name(AILayerHandle handle, AIBoolean v) {       \
         LAYER_OR_FAIL(handle);                                    \
         l->d.field = v;                                           \
+        after;                                                    \
         doc.modified = true;                                      \
         return kNoErr;                                            \
     }
-LAYER_FLAG(Visible, visible)
-LAYER_FLAG(Editable, editable)
-LAYER_FLAG(Printed, printed)
-LAYER_FLAG(Preview, preview)
-LAYER_FLAG(Template, isTemplate)
+// Art on a hidden or locked layer cannot stay selected.
+#define DESELECT_WHEN_OFF if (!v && l->d.root) doc.setSelected(l->d.root, false)
+LAYER_FLAG(Visible, visible, DESELECT_WHEN_OFF)
+LAYER_FLAG(Editable, editable, DESELECT_WHEN_OFF)
+LAYER_FLAG(Printed, printed, (void)0)
+LAYER_FLAG(Preview, preview, (void)0)
+LAYER_FLAG(Template, isTemplate, (void)0)
 const AILayerSuite kLayer = {layCount,       layNth,          layCurrent,     laySetCurrent,  layByTitle,
                              layInsert,      layDelete,       layGetTitle,    laySetTitle,    layGetColor,
                              laySetColor,    layGetVisible,   laySetVisible,  layGetEditable, laySetEditable,
@@ -238,13 +242,12 @@ SPErr artReorder(AIArtHandle handle, int16_t order, AIArtHandle ref) {
     if (SPErr e = resolveRef(doc, order, ref, r)) return e;
     if (r == a) return kBadParameterErr;
     ArtRecord* oldParent = a->d.parent;
-    auto& ch = oldParent->d.children;
-    const size_t oldPos = childIndex(oldParent, a);
+    ArtRecord* oldBelow = a->d.next;
     doc.detachArt(a);
     if (!doc.placeArt(a, order, r)) {
         // Put it back where it was.
-        a->d.parent = oldParent;
-        ch.insert(ch.begin() + static_cast<std::ptrdiff_t>(oldPos), a);
+        if (oldBelow) doc.placeArt(a, kPlaceAbove, oldBelow);
+        else doc.placeArt(a, kPlaceInsideOnBottom, oldParent);
         return kBadParameterErr;
     }
     doc.modified = true;
@@ -277,55 +280,53 @@ SPErr artParent(AIArtHandle handle, AIArtHandle* out) {
 SPErr artFirstChild(AIArtHandle handle, AIArtHandle* out) {
     ART_OR_FAIL(handle);
     if (!out) return kBadParameterErr;
-    *out = a->d.children.empty() ? nullptr : artHandle(a->d.children.front());
+    *out = artHandle(a->d.firstChild);
     return kNoErr;
 }
-SPErr sibling(AIArtHandle handle, AIArtHandle* out, int step) {
+SPErr artSibling(AIArtHandle handle, AIArtHandle* out) {
     ART_OR_FAIL(handle);
     if (!out) return kBadParameterErr;
-    *out = nullptr;
-    if (!a->d.parent) return kNoErr;
-    auto& ch = a->d.parent->d.children;
-    const size_t at = childIndex(a->d.parent, a);
-    if (at == ch.size()) return kNoErr;
-    const long i = static_cast<long>(at) + step;
-    if (i >= 0 && i < static_cast<long>(ch.size())) *out = artHandle(ch[static_cast<size_t>(i)]);
+    *out = artHandle(a->d.next);
     return kNoErr;
 }
-SPErr artSibling(AIArtHandle handle, AIArtHandle* out) { return sibling(handle, out, 1); }
-SPErr artPrior(AIArtHandle handle, AIArtHandle* out) { return sibling(handle, out, -1); }
+SPErr artPrior(AIArtHandle handle, AIArtHandle* out) {
+    ART_OR_FAIL(handle);
+    if (!out) return kBadParameterErr;
+    *out = artHandle(a->d.prior);
+    return kNoErr;
+}
+int32_t derivedAttrs(const Document& doc, const ArtRecord* a) {
+    int32_t attrs = a->d.attrs & ~(kArtSelected | kArtFullySelected);
+    if (doc.isSelected(a)) attrs |= kArtSelected;
+    if (doc.isFullySelected(a)) attrs |= kArtFullySelected;
+    return attrs;
+}
 SPErr artGetAttr(AIArtHandle handle, int32_t which, int32_t* attr) {
     ART_OR_FAIL(handle);
     if (!attr) return kBadParameterErr;
-    *attr = a->d.attrs & which;
+    *attr = derivedAttrs(doc, a) & which;
     return kNoErr;
 }
 SPErr artSetAttr(AIArtHandle handle, int32_t which, int32_t attr) {
     ART_OR_FAIL(handle);
-    a->d.attrs = (a->d.attrs & ~which) | (attr & which);
+    constexpr int32_t kSelection = kArtSelected | kArtFullySelected;
+    const int32_t stored = which & ~kSelection;
+    if (stored) {
+        const int32_t before = a->d.attrs;
+        a->d.attrs = (a->d.attrs & ~stored) | (attr & stored);
+        if (a->d.attrs != before) doc.modified = true;
+        // Hidden or locked art cannot stay selected.
+        if (a->d.attrs & (kArtHidden | kArtLocked)) doc.setSelected(a, false);
+    }
+    if (which & kSelection) doc.setSelected(a, (attr & which & kSelection) != 0);
     return kNoErr;
-}
-void grow(const ArtRecord* a, AIRealRect& r, bool& any) {
-    for (const AIPathSegment& s : a->d.segments)
-        for (const AIRealPoint& p : {s.p, s.in, s.out}) {
-            if (!any) {
-                r = AIRealRect{p.h, p.v, p.h, p.v};
-                any = true;
-            }
-            r.left = std::min(r.left, p.h);
-            r.right = std::max(r.right, p.h);
-            r.bottom = std::min(r.bottom, p.v);
-            r.top = std::max(r.top, p.v);
-        }
-    for (const ArtRecord* c : a->d.children)
-        if (c->d.alive) grow(c, r, any);
 }
 SPErr artBounds(AIArtHandle handle, AIRealRect* bounds) {
     ART_OR_FAIL(handle);
     if (!bounds) return kBadParameterErr;
     AIRealRect r{0, 0, 0, 0};
     bool any = false;
-    grow(a, r, any);
+    growArtBounds(a, r, any);
     *bounds = r;
     return kNoErr;
 }
@@ -340,7 +341,7 @@ SPErr artSelected(AIArtHandle** arts, int32_t* count) {
     if (!arts || !count) return kBadParameterErr;
     h->selectionCache.clear();
     for (ArtRecord* a : doc.allArt())
-        if (a->d.attrs & kArtSelected) h->selectionCache.push_back(artHandle(a));
+        if (doc.isSelected(a)) h->selectionCache.push_back(artHandle(a));
     *arts = h->selectionCache.data();
     *count = static_cast<int32_t>(h->selectionCache.size());
     return kNoErr;
@@ -501,7 +502,7 @@ SPErr ccNth(int32_t i, AICustomColorHandle* out) {
     DOC_OR_FAIL();
     if (!out) return kBadParameterErr;
     if (i < 0 || static_cast<size_t>(i) >= doc.spots().size()) return kNotFoundErr;
-    *out = reinterpret_cast<AICustomColorHandle>(doc.spots()[static_cast<size_t>(i)].get());
+    *out = reinterpret_cast<AICustomColorHandle>(doc.spots()[static_cast<size_t>(i)]);
     return kNoErr;
 }
 const AICustomColorSuite kCustomColor = {ccNew, ccGet, ccSet, ccName, ccFind, ccCount, ccNth};

@@ -90,7 +90,21 @@ SPErr Host::Impl::dispatch(SPPlugin* plugin, const char* caller, const char* sel
     SPErr result = plugin->main(caller, selector, message);
     calling.pop_back();
     plugin->globals = static_cast<SPMessageData*>(message)->globals;
+    if (calling.empty()) announceSelection();
     return result;
+}
+void Host::Impl::announceSelection() {
+    if (announcingSelection || !doc || !gHostObject) return;
+    if (notedDoc == doc.get() && notedEpoch == doc->selectionEpoch()) return;
+    announcingSelection = true;
+    gHostObject->notify(kAIArtSelectionChangedNotifier);
+    // What the notified plug-ins select in answer is part of this announcement.
+    if (doc) forgetSelection();
+    announcingSelection = false;
+}
+void Host::Impl::forgetSelection() {
+    notedDoc = doc.get();
+    notedEpoch = doc ? doc->selectionEpoch() : 0;
 }
 bool Host::Impl::isMenuItem(const void* p) const {
     return p && std::find(menuItems.begin(), menuItems.end(), p) != menuItems.end();
@@ -117,6 +131,9 @@ Host::Host(Options options) : impl_(std::make_unique<Impl>()) {
     registerUserSuites(*impl_);
     registerDocumentSuites(*impl_);
     registerArtworkSuites(*impl_);
+    registerMathSuites(*impl_);
+    registerEditSuites(*impl_);
+    registerViewSuites(*impl_);
     registerPreferenceSuite(*impl_);
     // The host's own menu groups.
     for (const char* g : {"Export Document", "Tool Palettes"}) {
@@ -254,6 +271,8 @@ void* Host::pluginGlobals(SPPluginRef plugin) const {
 
 SPErr Host::notify(const char* type, void* notifyData) {
     SPErr first = kNoErr;
+    if (impl_->calling.empty() && !impl_->announcingSelection && impl_->doc)
+        impl_->undoSnapshot = impl_->doc->snapshot();
     // Index loop: a handler may register more notifiers.
     for (size_t i = 0; i < impl_->notifiers.size(); ++i) {
         NotifierRec* n = impl_->notifiers[i].get();
@@ -298,24 +317,31 @@ bool Host::undo() {
     if (!impl_->doc || !impl_->undoSnapshot) return false;
     impl_->doc->restore(*impl_->undoSnapshot);
     impl_->undoSnapshot.reset();
+    impl_->announceSelection();
     return true;
 }
 
 bool Host::openDocument(const std::filesystem::path& file, std::string& error) {
     std::unique_ptr<Document> doc = readSvgDocument(file.string(), error);
     if (!doc) return false;
+    adoptDocument(std::move(doc), file);
+    return true;
+}
+
+void Host::adoptDocument(std::unique_ptr<Document> doc, const std::filesystem::path& file) {
     std::error_code ec;
     doc->filePath = std::filesystem::absolute(file, ec).lexically_normal().string();
     doc->modified = false;
     impl_->doc = std::move(doc);
     impl_->undoSnapshot.reset();
-    return true;
+    impl_->forgetSelection();
 }
 
 void Host::newDocument(double widthPt, double heightPt) {
     impl_->doc = std::make_unique<Document>(widthPt, heightPt);
     impl_->doc->insertLayer(0, "Layer 1");
     impl_->undoSnapshot.reset();
+    impl_->forgetSelection();
 }
 
 bool Host::saveDocument(const std::filesystem::path& file, std::string& error) {
@@ -333,25 +359,20 @@ bool Host::saveDocument(const std::filesystem::path& file, std::string& error) {
 void Host::closeDocument() {
     impl_->doc.reset();
     impl_->undoSnapshot.reset();
+    impl_->forgetSelection();
 }
 
 Document* Host::document() { return impl_->doc.get(); }
 
 void Host::selectAll(bool select) {
     if (!impl_->doc) return;
-    for (LayerRecord* l : impl_->doc->layers()) {
-        bool usable = l->d.visible && l->d.editable;
-        std::vector<ArtRecord*> arts;
-        for (ArtRecord* a : impl_->doc->allArt())
-            if (a->d.layer == l) arts.push_back(a);
-        for (ArtRecord* a : arts) {
-            if (select && usable && !(a->d.attrs & (kArtLocked | kArtHidden)))
-                a->d.attrs |= kArtSelected | kArtFullySelected;
-            else if (!select)
-                a->d.attrs &= ~(kArtSelected | kArtFullySelected);
-        }
-    }
+    for (LayerRecord* l : impl_->doc->layers())
+        if (l->d.root) impl_->doc->setSelected(l->d.root, select);
+    impl_->announceSelection();
 }
+
+SPErr Host::drawAnnotations() { return sendAnnotations(*this, *impl_); }
+const std::vector<std::string>& Host::annotationLog() const { return impl_->annotationLog; }
 
 const void* Host::suite(const char* name, int32_t version) const {
     auto it = impl_->suites.find(name ? name : "");

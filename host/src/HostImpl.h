@@ -95,6 +95,11 @@ struct Host::Impl {
     bool cancelRequested = false;
     std::vector<std::string> progress;
     std::vector<AIArtHandle> selectionCache;
+    std::vector<std::string> annotationLog;
+    // The selection last announced: which document and its selection epoch.
+    const Document* notedDoc = nullptr;
+    uint64_t notedEpoch = 0;
+    bool announcingSelection = false;
 
     bool isPlugin(const void* p) const;
     bool isMenuItem(const void* p) const;
@@ -106,8 +111,14 @@ struct Host::Impl {
         return false;
     }
     void recordAlert(const char* kind, const char* text);
-    /** Call the plug-in's main with `message` already set up; keeps its globals. */
+    /** Call the plug-in's main with `message` already set up; keeps its globals.
+        When the outermost call returns, a changed selection is announced. */
     SPErr dispatch(SPPlugin* plugin, const char* caller, const char* selector, void* message);
+    /** Send "AI Art Selection Changed Notifier" when the selection changed since
+        it was last announced (as the host does once a plug-in call returns). */
+    void announceSelection();
+    /** The current selection counts as announced (a new or reopened document). */
+    void forgetSelection();
 };
 
 /** The host the suites serve; null when none exists. */
@@ -133,6 +144,23 @@ void registerUserSuites(Host::Impl& h);
 void registerDocumentSuites(Host::Impl& h);
 void registerPreferenceSuite(Host::Impl& h);
 void registerArtworkSuites(Host::Impl& h);  // ArtworkArtSet.cpp: art sets, Bézier, flattening
+void registerMathSuites(Host::Impl& h);     // MathSuites.cpp: real math
+void registerEditSuites(Host::Impl& h);     // EditSuites.cpp: transform, undo, actions, blend style, blocks
+void registerViewSuites(Host::Impl& h);     // ViewSuites.cpp: hit test, annotator drawer, document view
+
+/** Grow `r` by the curves of `art` and its children (ArtBounds.cpp); `any` tells
+    whether `r` holds a point yet. */
+void growArtBounds(const ArtRecord* art, AIRealRect& r, bool& any);
+
+/** Memory blocks of the SP Blocks and AI Block suites (EditSuites.cpp): zeroed on
+    allocation, known to the host until freed; a block the host did not hand out is
+    kBadParameterErr. A null block reallocates as a new one; freeing null is no error. */
+SPErr allocateHostBlock(size_t size, void** block);
+SPErr freeHostBlock(void* block);
+SPErr reallocHostBlock(void* block, size_t size, void** newBlock);
+
+/** Send "AI Annotation"/"AI Draw" to every active annotator (ViewSuites.cpp). */
+SPErr sendAnnotations(Host& host, Host::Impl& h);
 
 /** Offer `table` under name/version. */
 void offerSuite(Host::Impl& h, const char* name, int32_t version, const void* table);

@@ -45,38 +45,10 @@ SPErr accessPlugin(SPAccessRef access, SPPluginRef* plugin) {
 const SPAccessSuite kAccess = {accessCurrent, accessOf, accessPlugin};
 
 // --- SP Blocks ---------------------------------------------------------------
-SPErr blocksAllocate(size_t size, const char*, void** block) {
-    HOST_OR_FAIL();
-    if (!block) return kBadParameterErr;
-    *block = std::calloc(1, size ? size : 1);
-    if (!*block) return kSPOutOfMemoryError;
-    h->blocks[*block] = size;
-    return kNoErr;
-}
-SPErr blocksFree(void* block) {
-    HOST_OR_FAIL();
-    if (!block) return kNoErr;
-    auto it = h->blocks.find(block);
-    if (it == h->blocks.end()) return kBadParameterErr;
-    h->blocks.erase(it);
-    std::free(block);
-    return kNoErr;
-}
-SPErr blocksRealloc(void* block, size_t size, const char* name, void** newblock) {
-    HOST_OR_FAIL();
-    if (!newblock) return kBadParameterErr;
-    if (!block) return blocksAllocate(size, name, newblock);
-    auto it = h->blocks.find(block);
-    if (it == h->blocks.end()) return kBadParameterErr;
-    void* p = std::realloc(block, size ? size : 1);
-    if (!p) {
-        *newblock = nullptr;
-        return kSPOutOfMemoryError;
-    }
-    h->blocks.erase(it);
-    h->blocks[p] = size;
-    *newblock = p;
-    return kNoErr;
+SPErr blocksAllocate(size_t size, const char*, void** block) { return allocateHostBlock(size, block); }
+SPErr blocksFree(void* block) { return freeHostBlock(block); }
+SPErr blocksRealloc(void* block, size_t size, const char*, void** newblock) {
+    return reallocHostBlock(block, size, newblock);
 }
 const SPBlocksSuite kBlocks = {blocksAllocate, blocksFree, blocksRealloc};
 

@@ -44,7 +44,10 @@ private:
     std::string loadWarning_;
 };
 
-/** Atomically replace `file` with `bytes` (temporary file in the same folder, then rename). */
+/** Atomically replace `file` with `bytes` (temporary file in the same folder, then
+    rename). The file keeps its mode (a new one gets 0666 under the umask); a
+    read-only file is a failed write; a symbolic link is followed and its target
+    written; a device or FIFO is written directly. */
 bool writeFileAtomically(const std::filesystem::path& file, const std::string& bytes, std::string& error);
 
 }  // namespace arthost

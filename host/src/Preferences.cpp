@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "AIPreference.h"
@@ -63,31 +65,76 @@ bool parseNumber(const std::string& s, T& v) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::filesystem::path& file, const std::string& bytes, std::string& error) {
-    std::error_code ec;
-    std::filesystem::path dir = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
-    std::filesystem::create_directories(dir, ec);
-    std::string templ = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
-    auto fail = [&](const std::string& why) {
-        error = "cannot write " + file.string() + ": " + why;
-        return false;
-    };
-    auto errnoText = [] { return std::generic_category().message(errno); };
-    int fd = mkstemp(templ.data());
-    if (fd < 0) return fail(errnoText());
+namespace {
+
+bool writeAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            const std::string why = errnoText();
-            ::close(fd);
-            ::unlink(templ.c_str());
-            return fail(why);
+            return false;
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    return true;
+}
+
+// The file a path names once symbolic links are followed (a dangling link
+// names the file it would create).
+std::filesystem::path followLinks(std::filesystem::path file) {
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(file, ec); ++hops) {
+        std::filesystem::path to = std::filesystem::read_symlink(file, ec);
+        if (ec) break;
+        file = to.is_absolute() ? to : file.parent_path() / to;
+    }
+    return file;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::filesystem::path& requested, const std::string& bytes, std::string& error) {
+    std::error_code ec;
+    auto fail = [&](const std::string& why) {
+        error = "cannot write " + requested.string() + ": " + why;
+        return false;
+    };
+    auto errnoText = [] { return std::generic_category().message(errno); };
+    const std::filesystem::path file = followLinks(requested);
+    std::filesystem::path dir = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    struct stat st {};
+    const bool exists = ::stat(file.c_str(), &st) == 0;
+    mode_t mode = 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        // A device or a FIFO is written where it is: it cannot be replaced.
+        int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) return fail(errnoText());
+        const bool ok = writeAll(fd, bytes);
+        const std::string why = errnoText();
+        if (::close(fd) != 0 || !ok) return fail(ok ? errnoText() : why);
+        return true;
+    }
+    if (exists) {
+        // A file the user made read-only stays as it is.
+        if (!(st.st_mode & S_IWUSR)) return fail(std::generic_category().message(EACCES));
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    std::filesystem::create_directories(dir, ec);
+    std::string templ = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
+    int fd = mkstemp(templ.data());
+    if (fd < 0) return fail(errnoText());
+    if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+        const std::string why = errnoText();
+        ::close(fd);
+        ::unlink(templ.c_str());
+        return fail(why);
+    }
+    if (::close(fd) != 0) {
         const std::string why = errnoText();
         ::unlink(templ.c_str());
         return fail(why);
@@ -185,7 +232,23 @@ SPErr Host::putPreferenceFromText(const std::string& section, const std::string&
     PreferenceValue v;
     long long i = 0;
     double d = 0;
-    if (text.size() >= 2 && ((text.front() == '"' && text.back() == '"') || (text.front() == '\'' && text.back() == '\'')))
+    // An explicit kind ("string:5.10", "integer:3") is stored as that kind.
+    const size_t colon = text.find(':');
+    const std::string kind = colon == std::string::npos ? "" : text.substr(0, colon);
+    const std::string value = colon == std::string::npos ? "" : text.substr(colon + 1);
+    if (kind == "string") {
+        v = {"string", value};
+    } else if (kind == "boolean") {
+        if (value != "true" && value != "false") return kAIPreferenceTypeErr;
+        v = {"boolean", value};
+    } else if (kind == "integer") {
+        if (!parseNumber(value, i) || i < INT32_MIN || i > INT32_MAX) return kAIPreferenceTypeErr;
+        v = {"integer", value};
+    } else if (kind == "real") {
+        if (!parseNumber(value, d) || !std::isfinite(d)) return kAIPreferenceTypeErr;
+        v = {"real", value};
+    } else if (text.size() >= 2 &&
+               ((text.front() == '"' && text.back() == '"') || (text.front() == '\'' && text.back() == '\'')))
         v = {"string", text.substr(1, text.size() - 2)};
     else if (text == "true" || text == "false")
         v = {"boolean", text};

@@ -25,6 +25,7 @@
 
 #include "ArtHostDocument.h"
 #include "SvgData.h"
+#include "SvgForeign.h"
 
 namespace arthost {
 namespace {
@@ -96,7 +97,7 @@ public:
         Frame& f = frames_.back();
         if (f.kind == Frame::Shape) finishShape(f);
         // A compound path's paint is known only once all its attributes are read.
-        if (f.kind == Frame::Group && f.art && f.art->d.type == kCompoundPathArt) f.art->d.style = f.paint.style;
+        if (f.kind == Frame::Group && f.art && f.art->d.type == kCompoundPathArt) f.art->d.style = scaledStyle(f.paint, f.ctm);
         frames_.pop_back();
     }
 
@@ -328,6 +329,31 @@ private:
         }
         if (auto v = ours(node, "tags")) parseTags(*v, art->d.tags);
         if (auto v = ours(node, "guide")) art->d.guide = *v == "1";
+        if (!ours(node, "attrs")) applyForeignArtFlags(node, art);
+        if (auto v = ours(node, "opacity")) {
+            double o = 1;
+            auto r = std::from_chars(v->data(), v->data() + v->size(), o);
+            if (r.ec == std::errc() && o >= 0 && o <= 1) art->d.opacity = o;
+        }
+    }
+
+    // Other editors' hidden and locked art; our own files say it in ah:attrs.
+    static void applyForeignArtFlags(xmlNode* node, ArtRecord* art) {
+        if (svgHidden(node)) art->d.attrs |= kArtHidden;
+        if (svgLocked(node)) art->d.attrs |= kArtLocked;
+    }
+    static void applyForeignLayerFlags(xmlNode* node, LayerRecord* l) {
+        if (!ours(node, "visible") && svgHidden(node)) l->d.visible = false;
+        if (!ours(node, "editable") && svgLocked(node)) l->d.editable = false;
+    }
+
+    // SVG's stroke-width is in user units: it scales with the viewBox and the
+    // enclosing transforms as the geometry does (by the matrix's area factor).
+    // Our own files give the width in points already.
+    static AIPathStyle scaledStyle(const Paint& paint, const Matrix& m) {
+        AIPathStyle style = paint.style;
+        if (!paint.widthSet) style.stroke.width *= std::sqrt(std::fabs(m[0] * m[3] - m[1] * m[2]));
+        return style;
     }
 
     void startGroup() {
@@ -352,6 +378,7 @@ private:
             flag("printed", l->d.printed);
             flag("preview", l->d.preview);
             flag("template", l->d.isTemplate);
+            applyForeignLayerFlags(node, l);
             f.art = l->d.root;
             f.isLayerRoot = true;
             return;
@@ -433,7 +460,7 @@ private:
                 ++cornerIndex;
                 p->d.segments.push_back(s);
             }
-            p->d.style = f.paint.style;
+            p->d.style = scaledStyle(f.paint, m);
             paths.push_back(p);
         }
         if (paths.size() == 1 || parent->d.type == kCompoundPathArt) {
@@ -444,7 +471,7 @@ private:
         }
         // Several subpaths in one element: a compound path.
         ArtRecord* target = doc_.newArt(kCompoundPathArt);
-        target->d.style = f.paint.style;
+        target->d.style = scaledStyle(f.paint, m);
         doc_.placeArt(target, kPlaceInsideOnTop, parent);
         for (ArtRecord* p : paths) doc_.placeArt(p, kPlaceInsideOnTop, target);
         applyArtData(f.node, target);
@@ -574,6 +601,7 @@ std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& 
         error = "cannot open " + file + ": not an SVG document (the root is not an svg element)";
         return nullptr;
     }
+    reportDroppedContent(root, file);
     double vb[4] = {0, 0, 0, 0};
     bool haveViewBox = false;
     if (auto v = attr(root, "viewBox")) haveViewBox = parseViewBox(*v, vb);

@@ -133,6 +133,7 @@ std::string artAttrs(const ArtData& d) {
     std::string out;
     if (d.attrs) out += " ah:attrs=\"" + std::to_string(d.attrs) + "\"";
     if (d.guide) out += " ah:guide=\"1\"";
+    if (d.opacity != 1.0) out += " opacity=\"" + formatNumber(d.opacity) + "\" ah:opacity=\"" + formatNumber(d.opacity) + "\"";
     if (!d.tags.empty()) out += " ah:tags=\"" + xmlEscape(formatTags(d.tags)) + "\"";
     return out;
 }
@@ -152,7 +153,8 @@ void writeArt(const ArtRecord* a, std::string& out, int depth) {
     out += ind + "<g";
     if (d.type == kCompoundPathArt) out += " ah:type=\"compound\"" + styleAttrs(d.style);
     out += artAttrs(d) + ">\n";
-    for (const ArtRecord* c : d.children) writeArt(c, out, depth + 1);
+    // SVG paints in document order: bottom art first.
+    for (const ArtRecord* c = d.lastChild; c; c = c->d.prior) writeArt(c, out, depth + 1);
     out += ind + "</g>\n";
 }
 
@@ -168,7 +170,7 @@ std::string writeSvgDocument(const Document& doc) {
            "\" ah:colorModel=\"" + model + "\">\n";
     if (!doc.spots().empty()) {
         out += "  <metadata>\n    <ah:swatches>\n";
-        for (const auto& s : doc.spots())
+        for (const SpotColor* s : doc.spots())
             out += "      <ah:spot name=\"" + xmlEscape(pctEncode(s->name)) + "\" color=\"" +
                    formatCustomColor(s->def) + "\"/>\n";
         out += "    </ah:swatches>\n  </metadata>\n";
@@ -184,7 +186,7 @@ std::string writeSvgDocument(const Document& doc) {
                " ah:printed=" + flag(l.printed) + " ah:preview=" + flag(l.preview) +
                " ah:template=" + flag(l.isTemplate) + (l.visible ? "" : " display=\"none\"") + ">\n";
         if (l.root)
-            for (const ArtRecord* c : l.root->d.children) writeArt(c, out, 3);
+            for (const ArtRecord* c = l.root->d.lastChild; c; c = c->d.prior) writeArt(c, out, 3);
         out += "    </g>\n";
     }
     out += "  </g>\n</svg>\n";

@@ -14,6 +14,7 @@
 #include "toolkit/WxSuites.h"
 
 #include <cstdint>
+#include <cstdio>
 
 const int kGoMenuSlotOrder[20] = {1, 2, 3, 4, 5, 6, 7, 10, 11, 13, 14, 15, 16, 8, 9, 17, 18, 19, 20, 12};
 
@@ -140,6 +141,15 @@ SPErr updateMenuItem(AIMenuMessage* message) {
 
 void report_error(void*, SPErr) {}
 
+void ReportMissingSuite(const ImportSuite& row) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "Trevani cannot start: the host does not offer \"%s\" (version %d or %d).", row.name,
+                  static_cast<int>(row.version), static_cast<int>(row.version - 1));
+    if (sAIUser && sAIUser->ErrorAlert) sAIUser->ErrorAlert(text);
+    else std::fprintf(stderr, "%s\n", text);
+}
+
 SPErr handlePluginCaller(const char* caller, const char* selector, void* message) {
     const SPBasicSuite* basic = static_cast<SPMessageData*>(message)->basic;
     SPErr result = kNoErr;
@@ -182,9 +192,12 @@ extern "C" __attribute__((visibility("default"))) SPErr PluginMain(const char* c
         return kNoErr;
     }
 
-    acquireSuites(basic);
-    SPErr result = kNoErr;
-    if (basic->IsEqual(caller, kSPInterfaceCaller)) {
+    SPErr result = acquireSuites(basic);
+    if (result != kNoErr) {
+        // Never run with a suite missing that the commands call without looking.
+        if (basic->IsEqual(caller, kSPInterfaceCaller) && basic->IsEqual(selector, kSPInterfaceStartupSelector))
+            ReportMissingSuite(*gMissingSuite);
+    } else if (basic->IsEqual(caller, kSPInterfaceCaller)) {
         auto* interface = static_cast<SPInterfaceMessage*>(message);
         if (basic->IsEqual(selector, kSPInterfaceStartupSelector)) result = StartupPlugin(interface);
         else if (basic->IsEqual(selector, kSPInterfaceAboutSelector)) goAbout();

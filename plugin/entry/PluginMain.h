@@ -9,6 +9,8 @@ SPErr handlePluginCaller(const char* caller, const char* selector, void* message
 SPErr goMenu(AIMenuMessage* message);
 SPErr updateMenuItem(AIMenuMessage* message);
 void report_error(void* message, SPErr code);
+// Tells the user which suite the host lacks, so that start-up stops with a reason.
+void ReportMissingSuite(const struct ImportSuite& row);
 
 // The command of one menu slot (1..20), as goMenu runs it.
 void RunMenuSlot(int slot, AIMenuMessage* message);

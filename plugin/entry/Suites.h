@@ -94,6 +94,7 @@ struct ImportSuite {
     int32_t version;
     const void** pointer;
     bool fromHost;   // acquired from the host (toolkit-bound rows are not)
+    bool required;   // the plug-in cannot run without it
 };
 inline constexpr int kImportSuiteCount = 66;
 extern ImportSuite imports[kImportSuiteCount];
@@ -101,5 +102,10 @@ extern ImportSuite imports[kImportSuiteCount];
 // Nesting depth of open acquisitions of the table.
 extern int32_t gAcquireCount;
 
+// The first required row the host offered at neither version, or null.
+extern const ImportSuite* gMissingSuite;
+
+// kSPSuiteNotFoundError when a required suite is missing (gMissingSuite); the
+// count is raised all the same, so releaseSuites always follows.
 SPErr acquireSuites(const SPBasicSuite* basic);
 SPErr releaseSuites(const SPBasicSuite* basic);

@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -96,6 +99,66 @@ TEST_F(ArtHostCommand, SeededPreferencesReachStartupAndAlertsAreWrittenOneALine)
     EXPECT_NE(prefs.find("Started=integer:1"), std::string::npos) << prefs;
 }
 
+// As a host launched with a file: the plug-in starts with no document, hears
+// "application started", then the document opens; selecting announces itself.
+TEST_F(ArtHostCommand, StartsThePluginBeforeOpeningTheDocumentAndAnnouncesTheSelection) {
+    auto alerts = dir_ / "alerts.txt";
+    RunResult r = arthost(dir_, {"--plugin", bundle_, "--open", fixture("two-layers.svg"), "--select", "all",
+                           "--alerts", alerts.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(alerts),
+              "message: application started\n"
+              "message: document opened\n"
+              "message: selection changed\n"
+              "message: shutdown\n")
+        << "no document at start-up";
+}
+
+// The shipped plug-in in Japanese, chosen on the command line or by the locale.
+TEST_F(ArtHostCommand, StartsThePluginInTheLanguageOfTheOptionOrTheLocale) {
+    const std::string plot = "item \"Trevani Plot\" text \"\xE3\x83\x97\xE3\x83\xAD\xE3\x83\x83\xE3\x83\x88";  // プロット
+    RunResult byOption = arthost(dir_, {"--language", "ja", "--list-menus"});
+    ASSERT_EQ(byOption.status, 0) << byOption.err;
+    EXPECT_NE(byOption.out.find(plot), std::string::npos) << byOption.out;
+
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        saved[name] = v ? std::optional<std::string>(v) : std::nullopt;
+        unsetenv(name);
+    }
+    setenv("LANG", "ja_JP.UTF-8", 1);
+    RunResult byLocale = arthost(dir_, {"--list-menus"});
+    setenv("LC_ALL", "C", 1);
+    RunResult byC = arthost(dir_, {"--list-menus"});
+    for (const auto& [name, value] : saved) {
+        if (value) setenv(name.c_str(), value->c_str(), 1);
+        else unsetenv(name.c_str());
+    }
+    ASSERT_EQ(byLocale.status, 0) << byLocale.err;
+    EXPECT_NE(byLocale.out.find(plot), std::string::npos) << byLocale.out;
+    ASSERT_EQ(byC.status, 0) << byC.err;
+    EXPECT_EQ(byC.out.find(plot), std::string::npos) << "LC_ALL=C is English";
+
+    EXPECT_EQ(arthost(dir_, {"--language", "klingon", "--list-menus"}).status, 64);
+}
+
+// A number-like text for a text setting keeps its kind when it says so.
+TEST_F(ArtHostCommand, SeededValuesTakeTheKindTheyName) {
+    RunResult r = arthost(dir_, {"--plugin", bundle_, "--pref", "Greeting=string:5.10", "--pref", "Count=integer:7",
+                           "--pref", "Ratio=real:2", "--pref", "On=boolean:true", "--pref", "Url=http://x"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string prefs = slurp(home_.path() / ".config/arthost/AI29/Preferences.ini");
+    for (const char* line : {"Greeting=string:5.10", "Count=integer:7", "Ratio=real:2", "On=boolean:true",
+                             "Url=string:http://x"})
+        EXPECT_NE(prefs.find(line), std::string::npos) << line << "\n" << prefs;
+    for (const char* bad : {"Count=integer:seven", "On=boolean:yes", "Ratio=real:"}) {
+        RunResult refused = arthost(dir_, {"--plugin", bundle_, "--pref", bad});
+        EXPECT_EQ(refused.status, 64) << bad;
+        EXPECT_NE(refused.err.find("not of the kind it names"), std::string::npos) << refused.err;
+    }
+}
+
 TEST_F(ArtHostCommand, SavesTheDocumentAfterTheCommands) {
     auto saved = dir_ / "out.svg";
     RunResult r = arthost(dir_, {"--plugin", bundle_, "--open", fixture("two-layers.svg"), "--select", "all", "--menu",
@@ -104,7 +167,7 @@ TEST_F(ArtHostCommand, SavesTheDocumentAfterTheCommands) {
     std::string svg = slurp(saved);
     EXPECT_NE(svg.find("ah:title=\"Added\""), std::string::npos);
     EXPECT_NE(svg.find("ah:title=\"Renamed\""), std::string::npos);
-    EXPECT_NE(svg.find("ah:attrs=\"9\""), std::string::npos) << "selection is saved";
+    EXPECT_NE(svg.find("ah:attrs=\"1\""), std::string::npos) << "selection is saved";
 }
 
 TEST_F(ArtHostCommand, ExitStatusTellsWhatWentWrong) {

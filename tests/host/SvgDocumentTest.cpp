@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "AIDocument.h"
@@ -17,7 +18,14 @@ using arthost::Document;
 
 std::string fixture(const char* name) { return std::string(TRV_FIXTURES_DIR) + "/host/" + name; }
 
-const ArtRecord* child(const arthost::LayerRecord* l, size_t i) { return l->d.root->d.children.at(i); }
+// Children in the order the file writes them: bottom art first (the host holds them top-down).
+std::vector<ArtRecord*> inFileOrder(const ArtRecord* art) {
+    std::vector<ArtRecord*> out = arthost::childrenOf(art);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+const ArtRecord* child(const arthost::LayerRecord* l, size_t i) { return inFileOrder(l->d.root).at(i); }
 
 // What the two-layer fixture holds; checked on the file and again after a save and reopen.
 void expectTwoLayerContent(const Document& doc) {
@@ -36,7 +44,7 @@ void expectTwoLayerContent(const Document& doc) {
     EXPECT_EQ(print->d.color.red, 0xffff);
     EXPECT_EQ(print->d.color.green, 0);
 
-    ASSERT_EQ(print->d.root->d.children.size(), 3u);
+    ASSERT_EQ(inFileOrder(print->d.root).size(), 3u);
     const ArtRecord* triangle = child(print, 0);
     ASSERT_EQ(triangle->d.type, kPathArt);
     EXPECT_TRUE(triangle->d.closed);
@@ -68,7 +76,7 @@ void expectTwoLayerContent(const Document& doc) {
     EXPECT_EQ(rect->d.style.fill.color.kind, kGrayColor);
     EXPECT_DOUBLE_EQ(rect->d.style.fill.color.c.g.gray, 0.5);
 
-    ASSERT_EQ(cut->d.root->d.children.size(), 1u);
+    ASSERT_EQ(inFileOrder(cut->d.root).size(), 1u);
     const ArtRecord* contour = child(cut, 0);
     EXPECT_EQ(contour->d.style.stroke.color.kind, kCustomColor);
     EXPECT_DOUBLE_EQ(contour->d.style.stroke.color.c.c.tint, 0.25);
@@ -98,14 +106,15 @@ TEST(SvgDocument, SaveAndReopenKeepsEverything) {
     Document& doc = *host.document();
     doc.layers()[0]->d.visible = false;
     doc.layers()[0]->d.title = "Cut \"A\" & <B>\xE9";  // not UTF-8: must still survive
-    ArtRecord* curve = doc.layers()[1]->d.root->d.children[1];
+    ArtRecord* curve = inFileOrder(doc.layers()[1]->d.root)[1];
     curve->d.segments[1].corner = false;
     curve->d.attrs = kArtSelected | kArtLocked;
     curve->d.segments[0].p.h = 0.1 + 0.2;  // a value with no short decimal form
     curve->d.style.stroke.width = 0.1 + 0.7;
     curve->d.style.clip = true;
+    curve->d.opacity = 0.25;
     // Tag text holding the characters the attribute's own syntax uses.
-    doc.layers()[0]->d.root->d.children[0]->d.tags["odd;name=%"] = "a;b=c%41\n<&>\"";
+    inFileOrder(doc.layers()[0]->d.root)[0]->d.tags["odd;name=%"] = "a;b=c%41\n<&>\"";
     auto file = home.path() / "saved.svg";
     ASSERT_TRUE(host.saveDocument(file, error)) << error;
 
@@ -115,14 +124,15 @@ TEST(SvgDocument, SaveAndReopenKeepsEverything) {
     ASSERT_EQ(back.layers().size(), 2u);
     EXPECT_FALSE(back.layers()[0]->d.visible);
     EXPECT_EQ(back.layers()[0]->d.title, "Cut \"A\" & <B>\xE9");
-    ArtRecord* c = back.layers()[1]->d.root->d.children[1];
+    ArtRecord* c = inFileOrder(back.layers()[1]->d.root)[1];
     EXPECT_FALSE(c->d.segments[1].corner);
     EXPECT_EQ(c->d.attrs, kArtSelected | kArtLocked);
     EXPECT_EQ(c->d.segments[0].p.h, 0.1 + 0.2);
     EXPECT_EQ(c->d.style.stroke.width, 0.1 + 0.7);
     EXPECT_TRUE(c->d.style.clip);
-    EXPECT_EQ(back.layers()[0]->d.root->d.children.at(0)->d.tags["odd;name=%"], "a;b=c%41\n<&>\"");
-    back.layers()[0]->d.root->d.children.at(0)->d.tags.erase("odd;name=%");
+    EXPECT_EQ(c->d.opacity, 0.25);
+    EXPECT_EQ(inFileOrder(back.layers()[0]->d.root).at(0)->d.tags["odd;name=%"], "a;b=c%41\n<&>\"");
+    inFileOrder(back.layers()[0]->d.root).at(0)->d.tags.erase("odd;name=%");
     c->d.style.stroke.width = 2.5;
     back.layers()[0]->d.visible = true;
     back.layers()[0]->d.title = "Cut";
@@ -163,11 +173,11 @@ TEST(SvgDocument, ReadsForeignLayersShapesTransformsAndCompoundPaths) {
     const auto* layer = doc.layers()[0];
     EXPECT_EQ(layer->d.title, "Shapes");
     EXPECT_NEAR(doc.width, 100 * 72 / 25.4, 1e-9);
-    ASSERT_EQ(layer->d.root->d.children.size(), 3u);
+    ASSERT_EQ(inFileOrder(layer->d.root).size(), 3u);
 
-    const ArtRecord* group = layer->d.root->d.children[0];
+    const ArtRecord* group = inFileOrder(layer->d.root)[0];
     ASSERT_EQ(group->d.type, kGroupArt);
-    const ArtRecord* rect = group->d.children.at(0);
+    const ArtRecord* rect = inFileOrder(group).at(0);
     ASSERT_EQ(rect->d.segments.size(), 4u);
     const double mm = 72 / 25.4;
     // translate(10 5) applied; v measured from the bottom (50 mm).
@@ -176,19 +186,66 @@ TEST(SvgDocument, ReadsForeignLayersShapesTransformsAndCompoundPaths) {
     EXPECT_EQ(rect->d.style.fill.color.kind, kThreeColor);  // inherited from the layer
     EXPECT_DOUBLE_EQ(rect->d.style.fill.color.c.rgb.blue, 1);
 
-    const ArtRecord* circle = layer->d.root->d.children[1];
+    const ArtRecord* circle = inFileOrder(layer->d.root)[1];
     EXPECT_EQ(circle->d.type, kPathArt);
     EXPECT_TRUE(circle->d.closed);
     EXPECT_GE(circle->d.segments.size(), 4u);
     EXPECT_TRUE(circle->d.style.strokePaint);
     for (const auto& s : circle->d.segments) EXPECT_FALSE(s.corner);
 
-    const ArtRecord* ring = layer->d.root->d.children[2];
+    const ArtRecord* ring = inFileOrder(layer->d.root)[2];
     ASSERT_EQ(ring->d.type, kCompoundPathArt);
-    ASSERT_EQ(ring->d.children.size(), 2u);
+    ASSERT_EQ(inFileOrder(ring).size(), 2u);
     EXPECT_TRUE(ring->d.style.evenodd);
-    EXPECT_EQ(ring->d.children[1]->d.segments.size(), 4u);
-    EXPECT_NEAR(ring->d.children[1]->d.segments[0].p.h, 72 * mm, 1e-9);
+    EXPECT_EQ(inFileOrder(ring)[1]->d.segments.size(), 4u);
+    EXPECT_NEAR(inFileOrder(ring)[1]->d.segments[0].p.h, 72 * mm, 1e-9);
+}
+
+TEST(SvgDocument, OtherEditorsHiddenAndLockedFlagsAndScaledStrokes) {
+    trvtest::TempHome home;
+    arthost::Host host;
+    std::string error;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(host.openDocument(fixture("foreign-flags.svg"), error)) << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    const Document& doc = *host.document();
+    ASSERT_EQ(doc.layers().size(), 4u);
+    const struct {
+        const char* title;
+        bool visible, editable;
+    } layers[] = {{"Open", true, true}, {"Locked", true, false}, {"Invisible", false, true}, {"Hidden", false, true}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(layers[i].title);
+        EXPECT_EQ(doc.layers()[i]->d.title, layers[i].title);
+        EXPECT_EQ(doc.layers()[i]->d.visible, layers[i].visible);
+        EXPECT_EQ(doc.layers()[i]->d.editable, layers[i].editable);
+    }
+    const std::vector<ArtRecord*> open = inFileOrder(doc.layers()[0]->d.root);
+    ASSERT_EQ(open.size(), 4u);
+    // 0.5 units under scale(4) in a 100 mm / 100-unit viewBox: 2 mm.
+    const ArtRecord* scaled = inFileOrder(open[0]).at(0);
+    EXPECT_NEAR(scaled->d.style.stroke.width, 2 * 72 / 25.4, 1e-9);
+    EXPECT_NEAR(scaled->d.style.stroke.width, 5.67, 0.005);
+    EXPECT_EQ(open[1]->d.attrs & kArtHidden, kArtHidden);
+    EXPECT_EQ(open[2]->d.attrs & kArtLocked, kArtLocked);
+    // What the host cannot hold is named, each kind once.
+    for (const char* kind : {"text", "gradients", "dashes", "opacity"}) {
+        const std::string line = std::string(": ") + kind + " left out";
+        EXPECT_NE(said.find(line), std::string::npos) << kind << "\n" << said;
+        EXPECT_EQ(said.find(line), said.rfind(line)) << kind;
+    }
+    EXPECT_EQ(said.find("images"), std::string::npos) << said;
+    // Our own file says the same in its own words and reads back silently.
+    auto file = home.path() / "again.svg";
+    ASSERT_TRUE(host.saveDocument(file, error)) << error;
+    arthost::Host again;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(again.openDocument(file, error)) << error;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(again.document()->layers()[3]->d.visible);
+    EXPECT_FALSE(again.document()->layers()[1]->d.editable);
+    EXPECT_NEAR(inFileOrder(inFileOrder(again.document()->layers()[0]->d.root)[0]).at(0)->d.style.stroke.width,
+                2 * 72 / 25.4, 1e-12);
 }
 
 TEST(SvgDocument, UnreadableFilesGiveAnErrorNamingFileAndReason) {

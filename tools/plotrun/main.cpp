@@ -1,7 +1,7 @@
 // trevani-plotrun: opens an SVG document in the stand-in host, starts the
-// plug-in linked into this program, seeds its preferences, selects all art,
-// collects it as the plot command does and runs one plot job into a file, or
-// without a file through the port the preferences name.
+// plug-in linked into this program, seeds its preferences, collects the art
+// as the plot command does and runs one plot job into a file, or without a
+// file through the port the preferences name.
 // The exit status is the plug-in's error code modulo 256 (0 on success); the
 // whole code is printed on stderr.
 #include "entry/ErrorAlert.h"
@@ -88,12 +88,11 @@ int main(int argc, char** argv) {
     host.shutdown(plugin);
     return 2;
   }
-  host.selectAll(true);
-
-  // The plot runs as the plot command would, with the suites bound.
+  // The plot runs as the plot command would, with the suites bound: all art of
+  // the document, not a selection (hidden layers too unless DispLayerOnly is on).
   int32_t code = acquireSuites(host.basicSuite());
   if (code == 0) {
-    g->PlotSelectedOnly = true;
+    g->PlotSelectedOnly = false;
     code = MakePathSet();
     if (code == 0) {
       gPlotJob.FileOutput = !out.empty();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AIArt.h"
+#include "AIDocument.h"
 #include "AILayer.h"
 #include "AIMenu.h"
 #include "AINotifier.h"
@@ -25,6 +26,7 @@ struct Globals {
     AIMenuItemHandle check = nullptr;
     AINotifierHandle started = nullptr;
     AINotifierHandle opened = nullptr;
+    AINotifierHandle selection = nullptr;
 };
 
 Globals* g = nullptr;
@@ -57,6 +59,12 @@ SPErr startup(SPMessageData* d) {
     if (prefs->GetIntegerPreference("Trevani51", "Count", &count) == kNoErr)
         alert(basic, "count: " + std::to_string(count));
     prefs->PutIntegerPreference("Trevani51", "Started", 1);
+    // A host opens the document of its command line only after its plug-ins started.
+    if (auto* docs = acquire<AIDocumentSuite>(basic, kAIDocumentSuite, kAIDocumentSuiteVersion)) {
+        AIDocumentHandle doc = nullptr;
+        if (docs->GetDocument(&doc) == kNoErr) alert(basic, "a document is open at start-up");
+        basic->ReleaseSuite(kAIDocumentSuite, kAIDocumentSuiteVersion);
+    }
     basic->ReleaseSuite(kAIPreferenceSuite, kAIPreferenceSuiteVersion);
     if (fail) return 28679;
 
@@ -84,6 +92,7 @@ SPErr startup(SPMessageData* d) {
     auto* notifier = acquire<AINotifierSuite>(basic, kAINotifierSuite, kAINotifierSuiteVersion);
     e = notifier->AddNotifier(d->self, "notifierName", kAIApplicationStartedNotifier, &g->started);
     if (!e) e = notifier->AddNotifier(d->self, "Test Open Document", kAIDocumentOpenedNotifier, &g->opened);
+    if (!e) e = notifier->AddNotifier(d->self, "Test Selection", kAIArtSelectionChangedNotifier, &g->selection);
     basic->ReleaseSuite(kAINotifierSuite, kAINotifierSuiteVersion);
     return e;
 }
@@ -173,6 +182,7 @@ extern "C" __attribute__((visibility("default"))) SPErr PluginMain(const char* c
         auto* n = static_cast<AINotifierMessage*>(message);
         if (n->notifier == g->started) alert(basic, "application started");
         if (n->notifier == g->opened) alert(basic, "document opened");
+        if (n->notifier == g->selection) alert(basic, "selection changed");
     }
     return kNoErr;
 }

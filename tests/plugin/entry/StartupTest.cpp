@@ -78,6 +78,20 @@ protected:
     std::unique_ptr<arthost::Host> host_;
 };
 
+// A host without a suite the plug-in cannot run without: start-up stops and says which.
+TEST_F(StartupTest, ARequiredSuiteMissingStopsStartupWithItsName) {
+    Make();
+    host_->withdrawSuite("AI Real Math Suite");
+    SPPluginRef plugin = Load(CopyPluginFolder());
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(host_->startup(plugin), kSPSuiteNotFoundError);
+    ASSERT_EQ(host_->alerts().size(), 1u);
+    EXPECT_EQ(host_->alerts()[0].kind, "error");
+    EXPECT_NE(host_->alerts()[0].text.find("\"AI Real Math Suite\" (version 1005 or 1004)"), std::string::npos)
+        << host_->alerts()[0].text;
+    EXPECT_TRUE(host_->menuItems().empty()) << "nothing of the start-up ran";
+}
+
 TEST_F(StartupTest, HostOlderThan14StopsSilently) {
     arthost::Host::Options options;
     options.hostVersion = 13;

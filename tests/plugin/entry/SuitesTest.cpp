@@ -59,6 +59,23 @@ TEST_F(SuitesTest, MissingSuiteIsNoError) {
     EXPECT_EQ(host_.openAcquisitions("AI User Suite", 1021), 0);
 }
 
+TEST_F(SuitesTest, ARequiredSuiteMissingIsAnErrorNamingIt) {
+    host_.withdrawSuite("AI Undo Suite");
+    EXPECT_EQ(acquireSuites(host_.basicSuite()), kSPSuiteNotFoundError);
+    ASSERT_NE(gMissingSuite, nullptr);
+    EXPECT_STREQ(gMissingSuite->name, "AI Undo Suite");
+    releaseSuites(host_.basicSuite());
+    EXPECT_EQ(host_.openAcquisitions("AI User Suite", 1021), 0) << "what was acquired is given back";
+}
+
+TEST_F(SuitesTest, TheHostOffersEveryRequiredSuiteAtItsVersion) {
+    for (const ImportSuite& row : imports)
+        if (row.required) EXPECT_NE(host_.suite(row.name, row.version), nullptr) << row.name;
+    for (const char* name : {"AI Transform Art Suite", "AI Action Manager Suite", "AI Blend Style Suite",
+                             "AI Hit Test Suite", "AI Annotator Drawer Suite", "AI Document View Suite"})
+        EXPECT_NE(host_.suite(name, Row(name)->version), nullptr) << name;
+}
+
 TEST_F(SuitesTest, NestedAcquisitionsTouchTheHostOnlyAtTheOutside) {
     const SPBasicSuite* basic = host_.basicSuite();
     acquireSuites(basic);

@@ -197,8 +197,9 @@ TEST_F(ArtCollectionTest, TestPlotShapes) {
     std::vector<Shape> shapes;
   } cases[] = {
       {"<kTestPlotFillTypeRadio>", 1, {{{0, 0}, {0, -20}, {30, -20}, {30, 0}}}},
-      {"<kTestPlotLineTypeRadio>", 1, {{{0, 0}, {0, -1}, {50, -1}, {50, 0}}, {{0, -5}, {0, -6}, {50, -6}, {50, -5}}}},
-      {"<kTestPlotLineTypeRadio>", 0, {{{0, 0}, {0, -50}, {1, -50}, {1, 0}}, {{5, 0}, {5, -50}, {6, -50}, {6, 0}}}},
+      // Each line is placed on top of the one before, so the table lists the last line first.
+      {"<kTestPlotLineTypeRadio>", 1, {{{0, -5}, {0, -6}, {50, -6}, {50, -5}}, {{0, 0}, {0, -1}, {50, -1}, {50, 0}}}},
+      {"<kTestPlotLineTypeRadio>", 0, {{{5, 0}, {5, -50}, {6, -50}, {6, 0}}, {{0, 0}, {0, -50}, {1, -50}, {1, 0}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.type << " " << int(c.direction));

@@ -71,18 +71,20 @@ TEST_F(ArtSelectorTest, NothingSelected) {
 TEST_F(ArtSelectorTest, SelectedPathsAndCompounds) {
   AIArtHandle group = New(kGroupArt, root_);
   AIArtHandle loose = Rect(group, 0, 0, 10, 10);
+  // Placed inside on top: the last one made is each compound's first member.
   AIArtHandle selectedCompound = New(kCompoundPathArt, root_);
-  AIArtHandle first = Rect(selectedCompound, 0, 0, 50, 50);
   Rect(selectedCompound, 10, 10, 20, 20);
+  AIArtHandle first = Rect(selectedCompound, 0, 0, 50, 50);
   AIArtHandle otherCompound = New(kCompoundPathArt, root_);
-  Rect(otherCompound, 0, 0, 5, 5);
   AIArtHandle second = Rect(otherCompound, 1, 1, 2, 2);
+  Rect(otherCompound, 0, 0, 5, 5);
   for (AIArtHandle a : {loose, first, second}) Set(a, kArtSelected, true);
 
   AIArtSet set = nullptr;
   int32_t count = 0;
   ASSERT_EQ(GetSelectedPath(&set, &count), 0);
-  EXPECT_EQ(Contents(set), (std::vector<AIArtHandle>{loose, first, second}));
+  // Tree order, top-down: the compounds above the group, the later one on top.
+  EXPECT_EQ(Contents(set), (std::vector<AIArtHandle>{second, first, loose}));
   EXPECT_EQ(count, 3);
   DisposeArtSet(&set);
   EXPECT_EQ(GetSelectedPathCount(), 3);
@@ -137,7 +139,8 @@ TEST_F(ArtSelectorTest, PreOrderWalkOfAGroup) {
     ASSERT_EQ(NextArtInGroup(group, cur, &next), 0);
     cur = next;
   }
-  EXPECT_EQ(order, (std::vector<AIArtHandle>{group, a, inner, b, c}));
+  // Children top-down: the last placed on top comes first.
+  EXPECT_EQ(order, (std::vector<AIArtHandle>{group, c, inner, b, a}));
 }
 
 TEST_F(ArtSelectorTest, SaveDeselectAndReselect) {

@@ -35,10 +35,12 @@ class PlotRunTest : public testing::Test {
     out_ = home_.path() / "o.dat";
   }
   // The runner's exit status, its stderr in log_.
-  int Run(const std::string& document, const std::string& command, const std::filesystem::path& out) {
+  int Run(const std::string& document, const std::string& command, const std::filesystem::path& out,
+          const std::string& morePrefs = "") {
     const std::filesystem::path log = home_.path() / "run.log";
     const std::string line = "timeout 120 '" + kRunner.string() + "' --open '" + document + "' --pref 'Command=" +
-                             command + "' --out '" + out.string() + "' </dev/null >'" + log.string() + "' 2>&1";
+                             command + "' " + morePrefs + " --out '" + out.string() + "' </dev/null >'" +
+                             log.string() + "' 2>&1";
     const int status = std::system(line.c_str());
     log_ = ReadFile(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -154,6 +156,51 @@ TEST_F(PlotRunTest, UnwritableOutput) {
   EXPECT_EQ(Run(Fixture("square10.svg"), "<ZRL-IIc>", bad), 28682 & 0xff) << log_;
   EXPECT_FALSE(std::filesystem::exists(bad.parent_path()));
   EXPECT_FALSE(SpoolLeft());
+}
+
+}  // namespace
+
+namespace {
+
+// The smallest first and second coordinate of the geometry rows (PU/PD rows
+// on lines of their own; the head move after the copies is not art).
+std::pair<double, double> SmallestCoordinates(const std::string& text) {
+  const std::regex row(R"((?:^|;|\n)P[UD](-?[0-9.]+),(-?[0-9.]+);(?=\n))");
+  double first = 1e300, second = 1e300;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it) {
+    first = std::min(first, std::stod((*it)[1].str()));
+    second = std::min(second, std::stod((*it)[2].str()));
+  }
+  return {first, second};
+}
+
+// The art's box is the curves' own: a handle reaching below the circle does not
+// lift the circle off the origin offset (4.00 steps on both axes, as for the square).
+TEST_F(PlotRunTest, CurvedArtSitsAtTheOriginOffset) {
+  ASSERT_EQ(Run(Fixture("circle-and-s-curve.svg"), "<ZRL-IIc>", out_), 0) << log_;
+  const auto [first, second] = SmallestCoordinates(ReadFile(out_));
+  EXPECT_NEAR(first, 4.00, 0.011);
+  EXPECT_NEAR(second, 4.00, 0.011);
+}
+
+}  // namespace
+
+namespace {
+
+// Art on a hidden layer is plotted exactly when DispLayerOnly is off.
+TEST_F(PlotRunTest, HiddenLayersFollowDispLayerOnly) {
+  const struct {
+    const char* pref;
+    int paths;
+  } cases[] = {{"", 1}, {"--pref DispLayerOnly=false", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pref);
+    ASSERT_EQ(Run(Fixture("plot/collect-hidden-layer.svg"), "<ZRL-IIc>", out_, c.pref), 0) << log_;
+    const std::string text = ReadFile(out_);
+    const std::regex start(R"((?:^|;|\n)PU-?[0-9.]+,-?[0-9.]+;(?=\n))");
+    EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), start), std::sregex_iterator()), c.paths)
+        << text;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// Geometric bounds of art as the drawing host measures them: the box around
+// the curves themselves, found from each Bézier segment's extrema, never the
+// box around the handles (a handle may reach far past the curve it shapes).
+#include "HostImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace arthost {
+namespace {
+
+void include(AIRealRect& r, bool& any, double h, double v) {
+    if (!any) {
+        r = AIRealRect{h, v, h, v};
+        any = true;
+        return;
+    }
+    r.left = std::min(r.left, h);
+    r.right = std::max(r.right, h);
+    r.bottom = std::min(r.bottom, v);
+    r.top = std::max(r.top, v);
+}
+
+double cubicAt(double p0, double p1, double p2, double p3, double t) {
+    const double u = 1 - t;
+    return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+}
+
+// The parameters in (0, 1) where one coordinate of the cubic turns.
+int turningPoints(double p0, double p1, double p2, double p3, double t[2]) {
+    // Derivative / 3: a t^2 + b t + c.
+    const double a = -p0 + 3 * p1 - 3 * p2 + p3;
+    const double b = 2 * (p0 - 2 * p1 + p2);
+    const double c = p1 - p0;
+    int n = 0;
+    auto keep = [&](double x) {
+        if (x > 0 && x < 1) t[n++] = x;
+    };
+    const double scale = std::max({std::fabs(a), std::fabs(b), std::fabs(c)});
+    if (scale == 0) return 0;
+    if (std::fabs(a) <= 1e-12 * scale) {
+        if (b != 0) keep(-c / b);
+        return n;
+    }
+    const double disc = b * b - 4 * a * c;
+    if (disc < 0) return 0;
+    const double s = std::sqrt(disc);
+    // The stable form of the two roots.
+    const double q = -0.5 * (b + (b < 0 ? -s : s));
+    keep(q / a);
+    if (q != 0) keep(c / q);
+    return n;
+}
+
+void includeSegment(AIRealRect& r, bool& any, const AIPathSegment& from, const AIPathSegment& to) {
+    include(r, any, to.p.h, to.p.v);
+    double t[2];
+    const int nh = turningPoints(from.p.h, from.out.h, to.in.h, to.p.h, t);
+    for (int i = 0; i < nh; ++i)
+        include(r, any, cubicAt(from.p.h, from.out.h, to.in.h, to.p.h, t[i]),
+                cubicAt(from.p.v, from.out.v, to.in.v, to.p.v, t[i]));
+    const int nv = turningPoints(from.p.v, from.out.v, to.in.v, to.p.v, t);
+    for (int i = 0; i < nv; ++i)
+        include(r, any, cubicAt(from.p.h, from.out.h, to.in.h, to.p.h, t[i]),
+                cubicAt(from.p.v, from.out.v, to.in.v, to.p.v, t[i]));
+}
+
+}  // namespace
+
+void growArtBounds(const ArtRecord* art, AIRealRect& r, bool& any) {
+    const auto& s = art->d.segments;
+    if (!s.empty()) {
+        include(r, any, s[0].p.h, s[0].p.v);
+        for (size_t i = 1; i < s.size(); ++i) includeSegment(r, any, s[i - 1], s[i]);
+        if (art->d.closed && s.size() > 1) includeSegment(r, any, s.back(), s.front());
+    }
+    for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next)
+        if (c->d.alive) growArtBounds(c, r, any);
+}
+
+}  // namespace arthost

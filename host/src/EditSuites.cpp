@@ -1,0 +1,217 @@
+// Suites that change art as a whole or the command's state: "AI Transform Art
+// Suite", "AI Undo Suite", "AI Action Manager Suite", "AI Blend Style Suite",
+// and the "AI Block Suite" of memory blocks.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "AIActionManager.h"
+#include "AIBlendStyle.h"
+#include "AIBlock.h"
+#include "AITransformArt.h"
+#include "AIUndo.h"
+#include "HostImpl.h"
+
+namespace arthost {
+namespace {
+
+ArtRecord* liveArt(AIArtHandle handle) {
+    Host::Impl* h = currentHost();
+    if (!h || !h->doc || !h->doc->isLiveArt(handle)) return nullptr;
+    return reinterpret_cast<ArtRecord*>(handle);
+}
+
+// --- AI Transform Art ------------------------------------------------------------
+AIRealPoint xform(const AIRealMatrix& m, const AIRealPoint& p) {
+    return AIRealPoint{m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
+}
+void transformDeep(ArtRecord* a, const AIRealMatrix& m, double lineScale, bool geometry, bool lines) {
+    if (geometry)
+        for (AIPathSegment& s : a->d.segments) {
+            s.p = xform(m, s.p);
+            s.in = xform(m, s.in);
+            s.out = xform(m, s.out);
+        }
+    if (lines) a->d.style.stroke.width *= lineScale;
+    for (ArtRecord* c = a->d.firstChild; c; c = c->d.next) transformDeep(c, m, lineScale, geometry, lines);
+}
+SPErr transformArt(AIArtHandle art, const AIRealMatrix* matrix, AIReal lineScale, int32_t flags) {
+    HOST_OR_FAIL();
+    if (!h->doc) return kNoDocumentErr;
+    ArtRecord* a = liveArt(art);
+    if (!a) return kBadHandleErr;
+    if (!matrix) return kBadParameterErr;
+    for (double v : {matrix->a, matrix->b, matrix->c, matrix->d, matrix->tx, matrix->ty})
+        if (!std::isfinite(v)) return kBadParameterErr;
+    const bool lines = (flags & kScaleLines) != 0;
+    if (lines && !(std::isfinite(lineScale) && lineScale >= 0)) return kBadParameterErr;
+    transformDeep(a, *matrix, lineScale, (flags & kTransformObjects) != 0, lines);
+    h->doc->modified = true;
+    return kNoErr;
+}
+const AITransformArtSuite kTransformArt = {transformArt};
+
+// --- AI Undo ---------------------------------------------------------------------------
+SPErr undoChanges() {
+    HOST_OR_FAIL();
+    if (!h->doc) return kNoDocumentErr;
+    // Outside a command there is nothing of the plug-in's to take back.
+    if (h->undoSnapshot) h->doc->restore(*h->undoSnapshot);
+    return kNoErr;
+}
+const AIUndoSuite kUndo = {undoChanges};
+
+// --- AI Action Manager -------------------------------------------------------------------
+// The values of one parameter block, by key; only their presence matters here.
+struct ActionParams {
+    std::map<uint32_t, std::string> values;
+};
+std::set<const void*>& liveParams() {
+    static std::set<const void*> live;
+    return live;
+}
+ActionParams* params(AIActionParamValueRef ref) {
+    return liveParams().count(ref) ? reinterpret_cast<ActionParams*>(ref) : nullptr;
+}
+SPErr newParams(AIActionParamValueRef* out) {
+    if (!out) return kBadParameterErr;
+    auto* p = new ActionParams;
+    liveParams().insert(p);
+    *out = reinterpret_cast<AIActionParamValueRef>(p);
+    return kNoErr;
+}
+SPErr deleteParams(AIActionParamValueRef ref) {
+    ActionParams* p = params(ref);
+    if (!p) return kBadHandleErr;
+    liveParams().erase(p);
+    delete p;
+    return kNoErr;
+}
+SPErr setInteger(AIActionParamValueRef ref, uint32_t key, int32_t value) {
+    ActionParams* p = params(ref);
+    if (!p) return kBadHandleErr;
+    p->values[key] = std::to_string(value);
+    return kNoErr;
+}
+SPErr setReal(AIActionParamValueRef ref, uint32_t key, AIReal value) {
+    ActionParams* p = params(ref);
+    if (!p) return kBadHandleErr;
+    if (!std::isfinite(value)) return kBadParameterErr;
+    p->values[key] = std::to_string(value);
+    return kNoErr;
+}
+SPErr setEnumerated(AIActionParamValueRef ref, uint32_t key, const char* name, int32_t value) {
+    ActionParams* p = params(ref);
+    if (!p) return kBadHandleErr;
+    p->values[key] = std::string(name ? name : "") + "=" + std::to_string(value);
+    return kNoErr;
+}
+SPErr playAction(const char* eventName, int32_t, AIActionParamValueRef ref) {
+    HOST_OR_FAIL();
+    if (!eventName || (ref && !params(ref))) return kBadParameterErr;
+    // The stand-in records no actions; every event is unknown to it.
+    h->progress.push_back(std::string("action:") + eventName);
+    return kNotFoundErr;
+}
+const AIActionManagerSuite kActionManager = {newParams, deleteParams, setInteger, setReal, setEnumerated, playAction};
+
+// --- AI Blend Style ---------------------------------------------------------------------------
+AIReal getOpacity(AIArtHandle art) {
+    ArtRecord* a = liveArt(art);
+    return a ? a->d.opacity : 1.0;
+}
+SPErr setOpacity(AIArtHandle art, AIReal opacity) {
+    ArtRecord* a = liveArt(art);
+    if (!a) return kBadHandleErr;
+    if (std::isnan(opacity)) return kBadParameterErr;
+    a->d.opacity = std::clamp(opacity, 0.0, 1.0);
+    currentHost()->doc->modified = true;
+    return kNoErr;
+}
+int32_t getBlendingMode(AIArtHandle art) {
+    ArtRecord* a = liveArt(art);
+    return a ? a->d.blendMode : kAINormalBlendingMode;
+}
+SPErr setBlendingMode(AIArtHandle art, int32_t mode) {
+    ArtRecord* a = liveArt(art);
+    if (!a) return kBadHandleErr;
+    if (mode < 0) return kBadParameterErr;
+    a->d.blendMode = mode;
+    currentHost()->doc->modified = true;
+    return kNoErr;
+}
+AIBoolean getIsolated(AIArtHandle art) {
+    ArtRecord* a = liveArt(art);
+    return a && a->d.isolated;
+}
+SPErr setIsolated(AIArtHandle art, AIBoolean isolated) {
+    ArtRecord* a = liveArt(art);
+    if (!a) return kBadHandleErr;
+    a->d.isolated = isolated;
+    currentHost()->doc->modified = true;
+    return kNoErr;
+}
+const AIBlendStyleSuite kBlendStyle = {getOpacity,      setOpacity,  getBlendingMode,
+                                       setBlendingMode, getIsolated, setIsolated};
+
+// --- AI Block -------------------------------------------------------------------------------------
+SPErr sizeOfBlock(void* block, size_t* size) {
+    HOST_OR_FAIL();
+    auto it = h->blocks.find(block);
+    if (it == h->blocks.end() || !size) return kBadParameterErr;
+    *size = it->second;
+    return kNoErr;
+}
+const AIBlockSuite kBlock = {allocateHostBlock, freeHostBlock, reallocHostBlock, sizeOfBlock};
+
+}  // namespace
+
+SPErr allocateHostBlock(size_t size, void** block) {
+    HOST_OR_FAIL();
+    if (!block) return kBadParameterErr;
+    *block = std::calloc(1, size ? size : 1);
+    if (!*block) return kSPOutOfMemoryError;
+    h->blocks[*block] = size;
+    return kNoErr;
+}
+
+SPErr freeHostBlock(void* block) {
+    HOST_OR_FAIL();
+    if (!block) return kNoErr;
+    auto it = h->blocks.find(block);
+    if (it == h->blocks.end()) return kBadParameterErr;
+    h->blocks.erase(it);
+    std::free(block);
+    return kNoErr;
+}
+
+SPErr reallocHostBlock(void* block, size_t size, void** newBlock) {
+    HOST_OR_FAIL();
+    if (!newBlock) return kBadParameterErr;
+    if (!block) return allocateHostBlock(size, newBlock);
+    auto it = h->blocks.find(block);
+    if (it == h->blocks.end()) return kBadParameterErr;
+    void* p = std::realloc(block, size ? size : 1);
+    if (!p) {
+        *newBlock = nullptr;
+        return kSPOutOfMemoryError;
+    }
+    h->blocks.erase(it);
+    h->blocks[p] = size;
+    *newBlock = p;
+    return kNoErr;
+}
+
+void registerEditSuites(Host::Impl& h) {
+    offerSuite(h, kAITransformArtSuite, kAITransformArtSuiteVersion, &kTransformArt);
+    offerSuite(h, kAIUndoSuite, kAIUndoSuiteVersion, &kUndo);
+    offerSuite(h, kAIActionManagerSuite, kAIActionManagerSuiteVersion, &kActionManager);
+    offerSuite(h, kAIBlendStyleSuite, kAIBlendStyleSuiteVersion, &kBlendStyle);
+    offerSuite(h, kAIBlockSuite, kAIBlockSuiteVersion, &kBlock);
+}
+
+}  // namespace arthost

@@ -1,0 +1,313 @@
+// The art tree as the drawing host keeps it: children top-down, placement and
+// walks, derived selection, whole undo and the curves' own bounds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "AIArt.h"
+#include "AICustomColor.h"
+#include "AIDocument.h"
+#include "AILayer.h"
+#include "AIPath.h"
+#include "AIUndo.h"
+#include "ArtHost.h"
+#include "ArtHostDocument.h"
+#include "HostImpl.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class ArtTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host_.newDocument(200, 100);
+        ASSERT_EQ(layers_->GetNthLayer(0, &layer_), kNoErr);
+        ASSERT_EQ(art_->GetFirstArtOfLayer(layer_, &root_), kNoErr);
+    }
+    AIArtHandle make(int16_t type, int16_t order, AIArtHandle ref) {
+        AIArtHandle a = nullptr;
+        EXPECT_EQ(art_->NewArt(type, order, ref, &a), kNoErr);
+        return a;
+    }
+    // A path of one anchor at (h, 0), so each path is told apart in a save.
+    AIArtHandle path(int16_t order, AIArtHandle ref, double h = 0) {
+        AIArtHandle p = make(kPathArt, order, ref);
+        AIPathSegment s{{h, 0}, {h, 0}, {h, 0}, 1};
+        EXPECT_EQ(paths_->InsertPathSegments(p, 0, 1, &s), kNoErr);
+        return p;
+    }
+    std::vector<AIArtHandle> children(AIArtHandle parent) {
+        std::vector<AIArtHandle> out;
+        AIArtHandle c = nullptr;
+        EXPECT_EQ(art_->GetArtFirstChild(parent, &c), kNoErr);
+        while (c) {
+            out.push_back(c);
+            if (art_->GetArtSibling(c, &c) != kNoErr) break;
+        }
+        return out;
+    }
+    std::vector<AIArtHandle> childrenBottomUp(AIArtHandle parent) {
+        std::vector<AIArtHandle> down = children(parent), out;
+        if (down.empty()) return out;
+        for (AIArtHandle c = down.back(); c;) {
+            out.push_back(c);
+            if (art_->GetArtPriorSibling(c, &c) != kNoErr) break;
+        }
+        return out;
+    }
+    int32_t attrs(AIArtHandle a, int32_t mask) {
+        int32_t v = 0;
+        EXPECT_EQ(art_->GetArtUserAttr(a, mask, &v), kNoErr);
+        return v;
+    }
+    std::string saved() {
+        std::string error;
+        auto file = home_.path() / "doc.svg";
+        EXPECT_TRUE(host_.saveDocument(file, error)) << error;
+        std::ifstream in(file);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    trvtest::TempHome home_;
+    arthost::Host host_;
+    const AIArtSuite* art_ = host_.suiteAs<AIArtSuite>(kAIArtSuite, kAIArtSuiteVersion);
+    const AILayerSuite* layers_ = host_.suiteAs<AILayerSuite>(kAILayerSuite, kAILayerSuiteVersion);
+    const AIPathSuite* paths_ = host_.suiteAs<AIPathSuite>(kAIPathSuite, kAIPathSuiteVersion);
+    AILayerHandle layer_ = nullptr;
+    AIArtHandle root_ = nullptr;
+};
+
+TEST_F(ArtTree, PlacementsAndWalksFollowTheTopDownOrder) {
+    using V = std::vector<int>;
+    // Each case places p1, p2, p3 in turn, each by `order` relative to `ref` (the
+    // group, or the path placed just before), and lists the group's children
+    // top-down by their number.
+    const struct {
+        const char* name;
+        int16_t order;
+        bool relativeToLast;
+        V topDown;
+    } cases[] = {
+        {"inside on top", kPlaceInsideOnTop, false, {3, 2, 1}},
+        {"inside on bottom", kPlaceInsideOnBottom, false, {1, 2, 3}},
+        {"above the last", kPlaceAbove, true, {3, 2, 1}},
+        {"below the last", kPlaceBelow, true, {1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AIArtHandle group = make(kGroupArt, kPlaceInsideOnTop, root_);
+        AIArtHandle p[4] = {};
+        p[1] = path(c.relativeToLast ? kPlaceInsideOnTop : c.order, group);
+        for (int i = 2; i <= 3; ++i) p[i] = path(c.order, c.relativeToLast ? p[i - 1] : group);
+        V got;
+        for (AIArtHandle a : children(group))
+            for (int i = 1; i <= 3; ++i)
+                if (a == p[i]) got.push_back(i);
+        EXPECT_EQ(got, c.topDown);
+        std::vector<AIArtHandle> down = children(group), up = childrenBottomUp(group);
+        std::reverse(up.begin(), up.end());
+        EXPECT_EQ(down, up) << "prior siblings walk the same list upwards";
+        AIArtHandle top = nullptr, prior = reinterpret_cast<AIArtHandle>(1);
+        ASSERT_EQ(art_->GetArtFirstChild(group, &top), kNoErr);
+        ASSERT_EQ(art_->GetArtPriorSibling(top, &prior), kNoErr);
+        EXPECT_EQ(prior, nullptr);
+    }
+    // Above and below all: the current layer's top and bottom.
+    AIArtHandle above = path(kPlaceAboveAll, nullptr), below = path(kPlaceBelowAll, nullptr);
+    std::vector<AIArtHandle> top = children(root_);
+    EXPECT_EQ(top.front(), above);
+    EXPECT_EQ(top.back(), below);
+}
+
+TEST_F(ArtTree, UngroupingByTheFirstChildKeepsTheOrder) {
+    AIArtHandle group = make(kGroupArt, kPlaceInsideOnTop, root_);
+    AIArtHandle p1 = path(kPlaceInsideOnTop, group), p2 = path(kPlaceInsideOnTop, group),
+                p3 = path(kPlaceInsideOnTop, group);
+    ASSERT_EQ(children(group), (std::vector<AIArtHandle>{p3, p2, p1}));
+    for (AIArtHandle first = nullptr; art_->GetArtFirstChild(group, &first) == kNoErr && first;)
+        ASSERT_EQ(art_->ReorderArt(first, kPlaceAbove, group), kNoErr);
+    EXPECT_EQ(children(root_), (std::vector<AIArtHandle>{p3, p2, p1, group}));
+}
+
+TEST_F(ArtTree, ACompoundCopiedMemberByMemberKeepsItsOrder) {
+    // As the pass collection copies a compound: first child first, each copy
+    // placed inside the new compound at the bottom.
+    AIArtHandle compound = make(kCompoundPathArt, kPlaceInsideOnTop, root_);
+    for (int i = 0; i < 3; ++i) path(kPlaceInsideOnTop, compound, i);
+    AIArtHandle copy = make(kCompoundPathArt, kPlaceInsideOnTop, root_);
+    for (AIArtHandle c : children(compound)) {
+        AIArtHandle dup = nullptr;
+        ASSERT_EQ(art_->DuplicateArt(c, kPlaceInsideOnBottom, copy, &dup), kNoErr);
+    }
+    auto firstAnchor = [&](AIArtHandle a) {
+        AIPathSegment s{};
+        EXPECT_EQ(paths_->GetPathSegments(a, 0, 1, &s), kNoErr);
+        return s.p.h;
+    };
+    std::vector<double> original, copied;
+    for (AIArtHandle c : children(compound)) original.push_back(firstAnchor(c));
+    for (AIArtHandle c : children(copy)) copied.push_back(firstAnchor(c));
+    EXPECT_EQ(original, (std::vector<double>{2, 1, 0}));
+    EXPECT_EQ(copied, original);
+}
+
+TEST_F(ArtTree, AFailedReorderLeavesTheArtWhereItWas) {
+    AIArtHandle p1 = path(kPlaceInsideOnTop, root_), p2 = path(kPlaceInsideOnTop, root_),
+                p3 = path(kPlaceInsideOnTop, root_);
+    // A path cannot hold art.
+    EXPECT_EQ(art_->ReorderArt(p2, kPlaceInsideOnTop, p1), kBadParameterErr);
+    EXPECT_EQ(children(root_), (std::vector<AIArtHandle>{p3, p2, p1}));
+}
+
+TEST_F(ArtTree, SelectionIsDerivedFromTheMembers) {
+    AIArtHandle group = make(kGroupArt, kPlaceInsideOnTop, root_);
+    AIArtHandle a = path(kPlaceInsideOnTop, group), b = path(kPlaceInsideOnTop, group);
+    host_.selectAll(true);
+    EXPECT_EQ(attrs(group, kArtSelected | kArtFullySelected), kArtSelected | kArtFullySelected);
+    ASSERT_EQ(art_->SetArtUserAttr(a, kArtSelected, 0), kNoErr);
+    EXPECT_EQ(attrs(a, kArtSelected | kArtFullySelected), 0);
+    EXPECT_EQ(attrs(group, kArtSelected | kArtFullySelected), kArtSelected) << "partly selected";
+    EXPECT_EQ(attrs(b, kArtFullySelected), kArtFullySelected);
+    // Selecting the group selects its members, and so it is fully selected.
+    ASSERT_EQ(art_->SetArtUserAttr(group, kArtSelected, kArtSelected), kNoErr);
+    EXPECT_EQ(attrs(a, kArtSelected), kArtSelected);
+    EXPECT_EQ(attrs(group, kArtFullySelected), kArtFullySelected);
+    // Deselecting the group deselects everything in it.
+    ASSERT_EQ(art_->SetArtUserAttr(group, kArtSelected, 0), kNoErr);
+    EXPECT_EQ(attrs(b, kArtSelected), 0);
+    AIArtHandle* arts = nullptr;
+    int32_t count = -1;
+    ASSERT_EQ(art_->GetSelectedArt(&arts, &count), kNoErr);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(ArtTree, NothingUnderAHiddenOrLockedParentIsSelectable) {
+    const struct {
+        const char* name;
+        int32_t groupAttr;
+        bool layerVisible, layerEditable;
+    } cases[] = {
+        {"hidden group", kArtHidden, true, true},
+        {"locked group", kArtLocked, true, true},
+        {"hidden and locked group", kArtHidden | kArtLocked, true, true},
+        {"hidden layer", 0, false, true},
+        {"locked layer", 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_.newDocument(200, 100);
+        ASSERT_EQ(layers_->GetNthLayer(0, &layer_), kNoErr);
+        ASSERT_EQ(art_->GetFirstArtOfLayer(layer_, &root_), kNoErr);
+        AIArtHandle group = make(kGroupArt, kPlaceInsideOnTop, root_);
+        AIArtHandle inner = make(kGroupArt, kPlaceInsideOnTop, group);
+        AIArtHandle p = path(kPlaceInsideOnTop, inner);
+        ASSERT_EQ(art_->SetArtUserAttr(group, kArtHidden | kArtLocked, c.groupAttr), kNoErr);
+        ASSERT_EQ(layers_->SetLayerVisible(layer_, c.layerVisible), kNoErr);
+        ASSERT_EQ(layers_->SetLayerEditable(layer_, c.layerEditable), kNoErr);
+        host_.selectAll(true);
+        ASSERT_EQ(art_->SetArtUserAttr(p, kArtSelected, kArtSelected), kNoErr);
+        EXPECT_EQ(attrs(p, kArtSelected), 0);
+        EXPECT_EQ(attrs(group, kArtSelected), 0);
+    }
+    // Hiding or locking selected art deselects it.
+    host_.newDocument(200, 100);
+    ASSERT_EQ(layers_->GetNthLayer(0, &layer_), kNoErr);
+    ASSERT_EQ(art_->GetFirstArtOfLayer(layer_, &root_), kNoErr);
+    AIArtHandle p = path(kPlaceInsideOnTop, root_), q = path(kPlaceInsideOnTop, root_);
+    host_.selectAll(true);
+    ASSERT_EQ(art_->SetArtUserAttr(p, kArtLocked, kArtLocked), kNoErr);
+    EXPECT_EQ(attrs(p, kArtSelected), 0);
+    ASSERT_EQ(layers_->SetLayerVisible(layer_, false), kNoErr);
+    EXPECT_EQ(attrs(q, kArtSelected), 0);
+}
+
+TEST_F(ArtTree, UndoTakesBackSpotColoursUnitsPageAndArtWhole) {
+    path(kPlaceInsideOnTop, root_, 5);
+    const std::string before = saved();
+    auto& impl = host_.impl();
+    impl.undoSnapshot = host_.document()->snapshot();  // as a command begins
+
+    const auto* spots = host_.suiteAs<AICustomColorSuite>(kAICustomColorSuite, kAICustomColorSuiteVersion);
+    const auto* docs = host_.suiteAs<AIDocumentSuite>(kAIDocumentSuite, kAIDocumentSuiteVersion);
+    const auto* undo = host_.suiteAs<AIUndoSuite>(kAIUndoSuite, kAIUndoSuiteVersion);
+    ASSERT_NE(undo, nullptr);
+    AICustomColor cut{};
+    cut.kind = kCustomFourColor;
+    cut.c.f = {0, 1, 0, 0};
+    cut.flags = kCustomSpotColor;
+    AICustomColorHandle spot = nullptr;
+    ASSERT_EQ(spots->NewCustomColor(&cut, "CutContour", &spot), kNoErr);
+    ASSERT_EQ(docs->SetDocumentRulerUnits(kMillimetersUnits), kNoErr);
+    host_.document()->width = 300;
+    AIArtHandle added = path(kPlaceInsideOnTop, root_, 7);
+    ASSERT_NE(saved(), before);
+
+    ASSERT_EQ(undo->UndoChanges(), kNoErr);
+    EXPECT_EQ(saved(), before);
+    AICustomColorHandle found = nullptr;
+    EXPECT_EQ(spots->FindCustomColor("CutContour", &found), kNotFoundErr);
+    AICustomColor read{};
+    EXPECT_EQ(spots->GetCustomColor(spot, &read), kBadHandleErr) << "the undone colour's handle is recognised";
+    AIBoolean valid = true;
+    art_->ValidArt(added, &valid);
+    EXPECT_FALSE(valid);
+    // The same colour can be made again after the undo.
+    EXPECT_EQ(spots->NewCustomColor(&cut, "CutContour", &spot), kNoErr);
+}
+
+TEST_F(ArtTree, BoundsAreTheCurvesOwnNotTheHandles) {
+    const double k = 0.5522847498307936;  // quarter-circle handle length for radius 1
+    const struct {
+        const char* name;
+        std::vector<AIPathSegment> segments;
+        bool closed;
+        AIRealRect bounds;  // left, top, right, bottom
+    } cases[] = {
+        // An S-curve whose handles reach 100 above and below: the curve turns at ±28.87.
+        {"S-curve",
+         {{{0, 0}, {0, 0}, {0, 100}, 0}, {{100, 0}, {100, -100}, {100, 0}, 0}},
+         false,
+         {0, 100 * std::sqrt(3.0) / 6, 100, -100 * std::sqrt(3.0) / 6}},
+        // A circle of radius 10 around (20, 30), its handles on the box.
+        {"circle",
+         {{{30, 30}, {30, 30 - 10 * k}, {30, 30 + 10 * k}, 0},
+          {{20, 40}, {20 + 10 * k, 40}, {20 - 10 * k, 40}, 0},
+          {{10, 30}, {10, 30 + 10 * k}, {10, 30 - 10 * k}, 0},
+          {{20, 20}, {20 - 10 * k, 20}, {20 + 10 * k, 20}, 0}},
+         true,
+         {10, 40, 30, 20}},
+        // The closing segment counts: its handle bulges left of every anchor.
+        {"closing curve",
+         {{{0, 0}, {-40, 0}, {0, 0}, 1}, {{10, 0}, {10, 0}, {10, 0}, 1}, {{10, 10}, {10, 10}, {10, 10}, 1},
+          {{0, 10}, {0, 10}, {-40, 10}, 1}},
+         true,
+         {-30, 10, 10, 0}},
+        {"one anchor", {{{4, 5}, {9, 9}, {-9, -9}, 1}}, false, {4, 5, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AIArtHandle p = make(kPathArt, kPlaceInsideOnTop, root_);
+        ASSERT_EQ(paths_->InsertPathSegments(p, 0, static_cast<int32_t>(c.segments.size()), c.segments.data()),
+                  kNoErr);
+        ASSERT_EQ(paths_->SetPathClosed(p, c.closed), kNoErr);
+        AIRealRect r{};
+        ASSERT_EQ(art_->GetArtBounds(p, &r), kNoErr);
+        EXPECT_NEAR(r.left, c.bounds.left, 1e-9);
+        EXPECT_NEAR(r.top, c.bounds.top, 1e-9);
+        EXPECT_NEAR(r.right, c.bounds.right, 1e-9);
+        EXPECT_NEAR(r.bottom, c.bounds.bottom, 1e-9);
+        // A group's bounds are its members' union.
+        AIArtHandle group = make(kGroupArt, kPlaceInsideOnTop, root_);
+        ASSERT_EQ(art_->ReorderArt(p, kPlaceInsideOnTop, group), kNoErr);
+        AIRealRect g{};
+        ASSERT_EQ(art_->GetArtBounds(group, &g), kNoErr);
+        EXPECT_NEAR(g.top, c.bounds.top, 1e-9);
+    }
+}
+
+}  // namespace

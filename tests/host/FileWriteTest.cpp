@@ -1,0 +1,107 @@
+// How the host replaces files it writes (documents, preferences, the alert
+// record): the mode stays, read-only files and symbolic links are respected,
+// devices and FIFOs are written where they are.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "ArtHost.h"
+#include "PreferenceStore.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+mode_t modeOf(const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TEST(FileWrite, TheModeStaysAndANewFileGetsTheUmasksMode) {
+    trvtest::TempDir dir;
+    const mode_t old = ::umask(022);
+    std::string error;
+    for (mode_t mode : {0644, 0640, 0600}) {
+        SCOPED_TRACE(mode);
+        fs::path f = dir / "kept.txt";
+        put(f, "old");
+        ::chmod(f.c_str(), mode);
+        ASSERT_TRUE(arthost::writeFileAtomically(f, "new", error)) << error;
+        EXPECT_EQ(slurp(f), "new");
+        EXPECT_EQ(modeOf(f), mode);
+    }
+    fs::path fresh = dir / "fresh.txt";
+    ASSERT_TRUE(arthost::writeFileAtomically(fresh, "x", error)) << error;
+    EXPECT_EQ(modeOf(fresh), 0644u);
+    ::umask(old);
+}
+
+TEST(FileWrite, AReadOnlyFileIsAFailedWriteAndStaysUnchanged) {
+    trvtest::TempDir dir;
+    fs::path f = dir / "ro.txt";
+    put(f, "keep me");
+    ::chmod(f.c_str(), 0444);
+    std::string error;
+    EXPECT_FALSE(arthost::writeFileAtomically(f, "lost", error));
+    EXPECT_NE(error.find("ro.txt"), std::string::npos) << error;
+    EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+    EXPECT_EQ(slurp(f), "keep me");
+    EXPECT_EQ(modeOf(f), 0444u);
+}
+
+TEST(FileWrite, ASymbolicLinkIsFollowedAndStaysALink) {
+    trvtest::TempDir dir;
+    fs::create_directory(dir / "real");
+    put(dir / "real" / "target.txt", "old");
+    fs::create_symlink("real/target.txt", dir / "link.txt");
+    std::string error;
+    ASSERT_TRUE(arthost::writeFileAtomically(dir / "link.txt", "through the link", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(slurp(dir / "real" / "target.txt"), "through the link");
+}
+
+TEST(FileWrite, AFifoIsWrittenDirectly) {
+    trvtest::TempDir dir;
+    fs::path fifo = dir / "port";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Held open for reading and writing, so neither side waits for the other.
+    int reader = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::string error;
+    ASSERT_TRUE(arthost::writeFileAtomically(fifo, "bytes", error)) << error;
+    char buf[16] = {};
+    EXPECT_EQ(::read(reader, buf, sizeof buf), 5);
+    EXPECT_STREQ(buf, "bytes");
+    ::close(reader);
+    struct stat st {};
+    ::stat(fifo.c_str(), &st);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(FileWrite, SavingOverADocumentKeepsItsMode) {
+    trvtest::TempHome home;
+    arthost::Host host;
+    host.newDocument();
+    fs::path doc = home.path() / "doc.svg";
+    put(doc, "");
+    ::chmod(doc.c_str(), 0664);
+    std::string error;
+    ASSERT_TRUE(host.saveDocument(doc, error)) << error;
+    EXPECT_EQ(modeOf(doc), 0664u);
+}
+
+}  // namespace
