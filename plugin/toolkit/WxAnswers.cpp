@@ -283,3 +283,8 @@ bool WxPrepareModalRun(WxADMDialog* dialog, int32_t dialogID) {
     WxStartModalWatchdog(dialog);
     return true;
 }
+
+std::string WxCheckAnswersText(const std::string& text) {
+    std::vector<DialogAnswer> dialogs;
+    return ParseAnswers(text, dialogs);
+}
