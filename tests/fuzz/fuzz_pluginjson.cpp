@@ -24,8 +24,12 @@ void JsonLayer(const std::string& path) {
     if (v.is<picojson::object>()) {
         PresetAppInfo info{};
         SetApplicationItem(&info, GetObject(v, "application"));
-        for (const char* field : {info.softwareName, info.softwareVersion, info.majorVersion})
-            if (!std::memchr(field, 0, 16)) trvfuzz::Fail("an application field is not terminated");
+        if (!std::memchr(info.softwareName, 0, sizeof info.softwareName) ||
+            !std::memchr(info.softwareVersion, 0, sizeof info.softwareVersion) ||
+            !std::memchr(info.majorVersion, 0, sizeof info.majorVersion) ||
+            !std::memchr(info.minorVersion, 0, sizeof info.minorVersion) ||
+            !std::memchr(info.onlineVersion, 0, sizeof info.onlineVersion))
+            trvfuzz::Fail("an application field is not terminated");
         GetArray(v, "list");
         GetDouble(v, "schemaVersion");
     }
