@@ -2,6 +2,7 @@
 // messages sent to plug-ins, menu commands with their undo, and the records
 // tests read. The suites themselves live in the *Suites.cpp files.
 #include "HostImpl.h"
+#include "DocumentCheck.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -347,6 +348,11 @@ void Host::newDocument(double widthPt, double heightPt) {
 bool Host::saveDocument(const std::filesystem::path& file, std::string& error) {
     if (!impl_->doc) {
         error = "no document to save";
+        return false;
+    }
+    // A file with "nan" or "inf" in it could not be opened again.
+    if (std::string what = firstNonFiniteNumber(*impl_->doc); !what.empty()) {
+        error = "cannot save " + file.string() + ": " + what + " is not a finite number";
         return false;
     }
     if (!writeFileAtomically(file, writeSvgDocument(*impl_->doc), error)) return false;

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <vector>
 
@@ -116,6 +117,8 @@ bool parseCustomColor(const std::string& text, AICustomColor& c) {
     } else {
         return false;
     }
+    // The flags are a 32-bit integer; anything outside that range is no colour of ours.
+    if (!(flags >= INT32_MIN && flags <= INT32_MAX)) return false;
     c.flags = static_cast<int32_t>(flags);
     return true;
 }

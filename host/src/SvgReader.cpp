@@ -22,8 +22,11 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
+#include <vector>
 
 #include "ArtHostDocument.h"
+#include "DocumentCheck.h"
 #include "SvgData.h"
 #include "SvgForeign.h"
 
@@ -51,6 +54,68 @@ std::optional<std::string> ours(xmlNode* node, const char* name) { return attr(n
 
 bool isElement(xmlNode* n, const char* name) {
     return n && n->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(n->name), name) == 0;
+}
+
+// One cubic piece of an arc: handles and end point.
+struct ArcCurve {
+    AIRealPoint c1, c2, p;
+};
+
+// An elliptical arc from `from` as cubic pieces, with SVG's rules for the
+// parameters the library's conversion cannot take (it loops without end on
+// them): equal ends draw nothing, a zero radius draws a straight line, radii
+// too small to reach the end grow until they do. Radii so large that the
+// centre cannot be computed give the chord, which is what such an arc is.
+// A parameter that is not a finite number refuses the document.
+std::vector<ArcCurve> arcCurves(AIRealPoint from, double rx, double ry, double rotation, bool largeArc, bool sweep,
+                                AIRealPoint to) {
+    for (double v : {rx, ry, rotation, to.h, to.v})
+        if (!std::isfinite(v)) throw std::runtime_error("an arc has a parameter that is not a finite number");
+    if (from.h == to.h && from.v == to.v) return {};
+    const ArcCurve line{from, to, to};
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    if (rx == 0 || ry == 0) return {line};
+    const double phi = std::fmod(rotation, 360.0) * boost::math::constants::degree<double>();
+    const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
+    const double dx2 = (from.h - to.h) / 2, dy2 = (from.v - to.v) / 2;
+    const double x1 = cosPhi * dx2 + sinPhi * dy2, y1 = -sinPhi * dx2 + cosPhi * dy2;
+    // The end in radius units; the radii's squares would overflow long before this.
+    double ux = x1 / rx, uy = y1 / ry;
+    double lambda = ux * ux + uy * uy;
+    if (lambda > 1) {
+        const double grow = std::sqrt(lambda);
+        rx *= grow;
+        ry *= grow;
+        ux /= grow;
+        uy /= grow;
+        lambda = 1;
+    }
+    double coeff = lambda >= 1 ? 0 : std::sqrt((1 - lambda) / lambda);
+    if (largeArc == sweep) coeff = -coeff;
+    const double cxp = coeff * rx * uy, cyp = -coeff * ry * ux;
+    const double cx = cosPhi * cxp - sinPhi * cyp + (from.h + to.h) / 2;
+    const double cy = sinPhi * cxp + cosPhi * cyp + (from.v + to.v) / 2;
+    const double theta1 = std::atan2((y1 - cyp) / ry, (x1 - cxp) / rx);
+    double theta2 = std::atan2((-y1 - cyp) / ry, (-x1 - cxp) / rx);
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(theta1) || !std::isfinite(theta2)) return {line};
+    const double twoPi = boost::math::constants::two_pi<double>();
+    if (sweep && theta2 < theta1) theta2 += twoPi;
+    if (!sweep && theta2 > theta1) theta2 -= twoPi;
+    // At most a full turn in quarter turns: five pieces at most.
+    typedef svgpp::arc_to_bezier<double> ArcToBezier;
+    ArcToBezier a2b(cx, cy, rx, ry, phi, ArcToBezier::circle_angle_tag(), theta1, theta2, ArcToBezier::max_angle_tag(),
+                    boost::math::constants::half_pi<double>());
+    std::vector<ArcCurve> out;
+    // The library's iterator fills its points on the first advance, before any is read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+    for (ArcToBezier::iterator it(a2b); !it.eof(); it.advance())
+        out.push_back({{it.p1x(), it.p1y()}, {it.p2x(), it.p2y()}, {it.p3x(), it.p3y()}});
+#pragma GCC diagnostic pop
+    // The last piece ends exactly where the path goes on.
+    if (!out.empty()) out.back().p = to;
+    return out;
 }
 
 // The inherited painting state.
@@ -119,6 +184,12 @@ public:
         auto& sp = current();
         sp.back().out = {x1, y1};
         sp.push_back({{x, y}, {x2, y2}, {x, y}});
+    }
+    void path_elliptical_arc_to(double rx, double ry, double rotation, bool largeArc, bool sweep, double x, double y,
+                                svgpp::tag::coordinate::absolute) {
+        const AIRealPoint from = current().back().p;
+        for (const ArcCurve& c : arcCurves(from, rx, ry, rotation, largeArc, sweep, {x, y}))
+            path_cubic_bezier_to(c.c1.h, c.c1.v, c.c2.h, c.c2.v, c.p.h, c.p.v, svgpp::tag::coordinate::absolute());
     }
     void path_close_subpath() {
         auto& sp = current();
@@ -530,10 +601,15 @@ typedef boost::mpl::fold<
                         svgpp::tag::attribute::stroke_miterlimit>>>,
     boost::mpl::set<>::type, boost::mpl::insert<boost::mpl::_1, boost::mpl::_2>>::type ProcessedAttributes;
 
+// Arcs reach the reader unconverted, so that their parameters are checked first.
+struct PathPolicy : svgpp::policy::path::minimal {
+    static const bool arc_as_cubic_bezier = false;
+};
+
 typedef svgpp::document_traversal<svgpp::processed_elements<ProcessedElements>,
                                   svgpp::processed_attributes<ProcessedAttributes>,
                                   svgpp::context_factories<NodeContextFactories>,
-                                  svgpp::path_policy<svgpp::policy::path::minimal>,
+                                  svgpp::path_policy<PathPolicy>,
                                   svgpp::error_policy<LenientErrors>>
     Traversal;
 
@@ -554,7 +630,8 @@ bool lengthToPoints(const std::string& s, double& out) {
     return false;
 }
 
-bool parseViewBox(const std::string& s, double vb[4]) {
+// `outOfRange` when the four numbers are there but one is not finite.
+bool parseViewBox(const std::string& s, double vb[4], bool& outOfRange) {
     const char* p = s.data();
     const char* end = s.data() + s.size();
     for (int i = 0; i < 4; ++i) {
@@ -563,6 +640,7 @@ bool parseViewBox(const std::string& s, double vb[4]) {
         if (r.ec != std::errc()) return false;
         p = r.ptr;
     }
+    outOfRange = !std::isfinite(vb[0]) || !std::isfinite(vb[1]) || !std::isfinite(vb[2]) || !std::isfinite(vb[3]);
     return vb[2] > 0 && vb[3] > 0;
 }
 
@@ -604,7 +682,8 @@ std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& 
     reportDroppedContent(root, file);
     double vb[4] = {0, 0, 0, 0};
     bool haveViewBox = false;
-    if (auto v = attr(root, "viewBox")) haveViewBox = parseViewBox(*v, vb);
+    bool viewBoxOutOfRange = false;
+    if (auto v = attr(root, "viewBox")) haveViewBox = parseViewBox(*v, vb, viewBoxOutOfRange);
     double w = 0, h = 0;
     bool haveW = false, haveH = false;
     if (auto v = attr(root, "width")) haveW = lengthToPoints(*v, w);
@@ -630,6 +709,11 @@ std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& 
     // viewBox to points, then flip so that v runs upwards from the page bottom.
     double sx = w / vb[2], sy = h / vb[3];
     Matrix base = {sx, 0, 0, -sy, -vb[0] * sx, h + vb[1] * sy};
+    for (double v : base)
+        if (viewBoxOutOfRange || !std::isfinite(v)) {
+            error = "cannot open " + file + ": the viewBox is out of range";
+            return nullptr;
+        }
     Reader reader(*doc, root);
     reader.begin(base);
     try {
@@ -639,6 +723,10 @@ std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& 
         return nullptr;
     }
     reader.finishLayers();
+    if (std::string what = firstNonFiniteNumber(*doc); !what.empty()) {
+        error = "cannot open " + file + ": " + what + " is out of range";
+        return nullptr;
+    }
     return doc;
 }
 

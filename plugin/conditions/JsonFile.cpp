@@ -2,6 +2,8 @@
 // field conversions shared by every JSON file of the plug-in.
 #include "conditions/JsonFile.h"
 
+#include "conditions/JsonParse.h"
+
 #include "entry/Globals.h"
 #include "entry/Utilities.h"
 
@@ -18,22 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// picojson formats and parses numbers with the C library; give it the "C"
-// conventions on this thread for the call, whatever the process locale is.
-class ThreadCLocale {
-public:
-    ThreadCLocale() {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-        previous_ = uselocale(c);
-    }
-    ~ThreadCLocale() { uselocale(previous_); }
-    ThreadCLocale(const ThreadCLocale&) = delete;
-    ThreadCLocale& operator=(const ThreadCLocale&) = delete;
-
-private:
-    locale_t previous_;
-};
 
 void AppendNumber(std::string& out, double v) {
     char buf[64];
@@ -135,14 +121,7 @@ int LoadAndParseJsonFile(const char* path, picojson::value& value) {
     if (!in) return kJsonFileErr;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return kJsonFileErr;
-    picojson::value parsed;
-    std::string err;
-    {
-        ThreadCLocale c;
-        picojson::parse(parsed, text.begin(), text.end(), &err);
-    }
-    if (!err.empty()) return kJsonFileErr;
-    value = std::move(parsed);
+    if (!ParseJsonText(text, value).empty()) return kJsonFileErr;
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "conditions/ModelInformation.h"
 
 #include "conditions/JsonFile.h"
+#include "conditions/JsonParse.h"
 #include "entry/Utilities.h"
 #include "plot/SettingPredicates.h"
 
@@ -44,13 +45,7 @@ int ParseInfoFile(const char* path, picojson::value& root) {
         return kInfoCannotOpen;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string err;
-    {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-        const locale_t previous = uselocale(c);
-        picojson::parse(root, text.begin(), text.end(), &err);
-        uselocale(previous);
-    }
+    const std::string err = ParseJsonText(text, root);
     if (!err.empty()) {
         std::fprintf(stderr, "%s\n", err.c_str());
         return kInfoInvalid;

@@ -12,6 +12,7 @@
 enum : int32_t {
     kQVNoErr = 0,
     kQVReadTimeOverErr = 28673,
+    kQVFixedOverflowErr = 28674,  // a value too large for the plotter
     kQVPlotOutErr = 28676,
     kQVUserCanceledErr = 28679,   // leaves an operation silently, never shown
     kQVUnknownErr = 28682,        // file and JSON failures

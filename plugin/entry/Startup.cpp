@@ -341,6 +341,9 @@ void SetPluginName() {
 int32_t pluginStartup(SPInterfaceMessage* message) {
     int32_t code = QVGuard([message] { StartupSteps(message); });
     if (code != 0 && code != kQVUserCanceledErr) ErrorAlert(code, true);
+    // A host sends no shutdown to a plug-in whose start-up failed; the alert
+    // above was the table's last use.
+    if (code != 0) FreeLanguageTable();
     return code;
 }
 

@@ -84,11 +84,24 @@ void XformSegment(const AIRealMatrix& m, AIPathSegment& s) {
   s.out = MatrixXformPoint(m, s.out);
 }
 
-// Brings the pair into the matrix's space and retracts the handles of a
-// straight curve. Returns the curve.
-AIRealBezier PrepareSegments(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& m) {
+// Plotter coordinates are 32-bit step counts. A point beyond them (or not a
+// number at all) is refused before flattening, which would otherwise spend
+// minutes on one absurd segment and write "nan" into the job.
+void RequirePlotterRange(const AIPathSegment& s, float stepSize) {
+  constexpr double kLimit = 2147483647.0;
+  for (double v : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v}) {
+    const double steps = ToSteps(v, stepSize);
+    if (!(std::fabs(steps) <= kLimit)) QVException(kQVFixedOverflowErr);
+  }
+}
+
+// Brings the pair into the matrix's space, checks it against the plotter's
+// range and retracts the handles of a straight curve. Returns the curve.
+AIRealBezier PrepareSegments(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& m, float stepSize) {
   XformSegment(m, s0);
   XformSegment(m, s1);
+  RequirePlotterRange(s0, stepSize);
+  RequirePlotterRange(s1, stepSize);
   AIRealBezier b = BezierOf(s0, s1);
   if (IsStraightLine(b)) {
     s0.in = s0.out = s0.p;
@@ -308,7 +321,7 @@ int32_t BezierToLine(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& m
                      DrawDataBlock& block, int64_t& count) {
   count = 0;
   return QVGuard([&] {
-    PrepareSegments(s0, s1, matrix);
+    PrepareSegments(s0, s1, matrix, stepSize);
     AppendPoints(ApproximationPoints(s0, s1), stepSize, block, count);
   });
 }
@@ -317,7 +330,7 @@ int32_t BezierToArc(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& ma
                     DrawDataBlock& block, int64_t& count) {
   count = 0;
   return QVGuard([&] {
-    const AIRealBezier whole = PrepareSegments(s0, s1, matrix);
+    const AIRealBezier whole = PrepareSegments(s0, s1, matrix, stepSize);
     AIRealBezier piece = whole;
     double t0 = 0, t1 = 1;
     for (;;) {
@@ -377,7 +390,7 @@ int32_t BezierToSpline(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix&
                        float stepSize, DrawDataBlock& block, int64_t& count) {
   count = 0;
   return QVGuard([&] {
-    PrepareSegments(s0, s1, matrix);
+    PrepareSegments(s0, s1, matrix, stepSize);
     SplineElementsFromPoints(ApproximationPoints(s0, s1), stepSize, block, count);
   });
 }
@@ -386,8 +399,12 @@ int32_t SetDrawData(const DrawData& element, DrawDataBlock& block, int64_t index
   if (index < 0) return kBadParameterErr;
   const size_t at = static_cast<size_t>(index);
   if (at >= block.size()) {
-    // Room for ten more elements at a time.
-    if (at >= block.capacity()) block.reserve((at / 10 + 1) * 10);
+    // A first block of ten, then doubled: a long flattened run stays linear.
+    if (at >= block.capacity()) {
+      size_t room = std::max<size_t>(block.capacity() * 2, 10);
+      while (room <= at) room *= 2;
+      block.reserve(room);
+    }
     block.resize(at + 1);
   }
   block[at] = element;

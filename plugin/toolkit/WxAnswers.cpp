@@ -5,6 +5,8 @@
 // item is clicked last.
 #include "toolkit/WxAnswers.h"
 
+#include "conditions/JsonParse.h"
+
 #include "toolkit/ToolkitEnv.h"
 #include "toolkit/WxADMDialog.h"
 #include "toolkit/WxADMItem.h"
@@ -66,7 +68,7 @@ bool ReadInt(const picojson::value& v, int32_t* out) {
 
 std::string ParseAnswers(const std::string& text, std::vector<DialogAnswer>& out) {
     picojson::value root;
-    const std::string err = picojson::parse(root, text);
+    const std::string err = ParseJsonText(text, root);
     if (!err.empty()) return "not valid JSON: " + err;
     if (!root.is<picojson::object>() || !root.contains("dialogs") || !root.get("dialogs").is<picojson::array>())
         return "it needs a \"dialogs\" list";
@@ -385,4 +387,9 @@ bool WxAnswerQuestion(const char* tag, bool* yes) {
     }
     *yes = answer.yes;
     return true;
+}
+
+std::string WxCheckAnswersText(const std::string& text) {
+    std::vector<DialogAnswer> dialogs;
+    return ParseAnswers(text, dialogs);
 }

@@ -37,3 +37,7 @@ void WxStartModalWatchdog(WxADMDialog* dialog);
 // Whether nobody can answer a dialog: answers are active, the host says so,
 // or (when the host does not say) there is no terminal on standard input.
 bool WxRunIsUnattended();
+
+// Reads answers text as an answers file is read: "" when it can be used,
+// else why not (the reason an alert would name).
+std::string WxCheckAnswersText(const std::string& text);

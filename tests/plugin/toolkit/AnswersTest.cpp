@@ -141,6 +141,7 @@ TEST_F(ToolkitAnswers, UnusableAnswersCancelTheDialogWithAClearAlert) {
         {"answers-missing-item.json", "no item 77"},
         {"answers-wrong-dialog.json", "Trevani Setting Dialog"},
         {"answers-not-json.json", "not valid JSON"},
+        {"answers-huge-number.json", "beyond the range of a double"},
         {"answers-absent.json", "cannot be opened"},
         {"answers-disabled-item.json", "item 9 of the dialog"},
         {"answers-no-entry.json", "no entry \"1200bps\""},

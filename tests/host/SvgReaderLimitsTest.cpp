@@ -1,0 +1,165 @@
+// Documents at the edge of what the SVG reader can hold: arcs whose radii the
+// conversion cannot take, numbers that are not finite, spot colour flags out
+// of range, and the save that must never write a number it cannot read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include "AILayer.h"
+#include "AIPath.h"
+#include "ArtHost.h"
+#include "ArtHostDocument.h"
+#include "SvgData.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using arthost::ArtRecord;
+using arthost::Document;
+
+class SvgLimits : public ::testing::Test {
+protected:
+    std::unique_ptr<Document> read(const std::string& rootAttrs, const std::string& body, std::string& error) {
+        const auto file = dir_ / "doc.svg";
+        std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\" "
+                               "width=\"100\" height=\"100\" "
+                            << rootAttrs << ">" << body << "</svg>\n";
+        error.clear();
+        return arthost::readSvgDocument(file.string(), error);
+    }
+    std::unique_ptr<Document> readPath(const std::string& d, std::string& error) {
+        return read("", "<path d=\"" + d + "\" fill=\"none\" stroke=\"black\"/>", error);
+    }
+    trvtest::TempDir dir_;
+};
+
+// The one path of a document.
+const ArtRecord* onlyPath(const Document& doc) {
+    std::vector<ArtRecord*> arts = doc.allArt();
+    const ArtRecord* found = nullptr;
+    for (const ArtRecord* a : arts)
+        if (a->d.type == kPathArt) {
+            EXPECT_EQ(found, nullptr) << "more than one path";
+            found = a;
+        }
+    return found;
+}
+
+bool finite(const AIRealPoint& p) { return std::isfinite(p.h) && std::isfinite(p.v); }
+
+TEST_F(SvgLimits, ArcsWithRadiiTheConversionCannotTakeEndAtTheirEndPoint) {
+    // Artwork v runs up from the page bottom: SVG (50, 50) is (50, 50), (20, 20) is (20, 80).
+    struct Case {
+        const char* d;
+        bool straight;  // SVG: a zero radius is a line; an immeasurably large one is its chord
+    } cases[] = {
+        {"M 20 20 A 0 0 0 1 1 50 50", true},
+        {"M 20 20 A 0 15 0 0 1 50 50", true},
+        {"M 20 20 A 1e308 1e308 0 0 1 50 50", true},
+        {"M 20 20 A 1e308 1e308 0 1 1 50 50", true},
+        {"M 20 20 A 2147483648 2147483648 0 0 1 50 50", false},
+        {"M 20 20 A 2147483648 2147483648 0 1 1 50 50", false},
+        {"M 20 20 A 1 1 1e300 0 1 50 50", false},  // radii grow to reach the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.d);
+        std::string error;
+        auto doc = readPath(c.d, error);
+        ASSERT_TRUE(doc) << error;
+        const ArtRecord* p = onlyPath(*doc);
+        ASSERT_NE(p, nullptr);
+        const auto& s = p->d.segments;
+        ASSERT_GE(s.size(), 2u);
+        EXPECT_LE(s.size(), 6u);  // at most a turn in quarter turns
+        for (const AIPathSegment& seg : s) EXPECT_TRUE(finite(seg.p) && finite(seg.in) && finite(seg.out));
+        EXPECT_EQ(s.front().p.h, 20);
+        EXPECT_EQ(s.front().p.v, 80);
+        EXPECT_EQ(s.back().p.h, 50);
+        EXPECT_EQ(s.back().p.v, 50);
+        if (c.straight) EXPECT_EQ(s.size(), 2u);
+    }
+}
+
+TEST_F(SvgLimits, AnOrdinaryArcLiesOnItsCircle) {
+    std::string error;
+    // Absolute and relative forms of the same half circle around SVG (50, 50).
+    for (const char* d : {"M 40 50 A 10 10 0 0 1 60 50", "M 40 50 a 10 10 0 0 1 20 0"}) {
+        SCOPED_TRACE(d);
+        auto doc = readPath(d, error);
+        ASSERT_TRUE(doc) << error;
+        const ArtRecord* p = onlyPath(*doc);
+        ASSERT_NE(p, nullptr);
+        ASSERT_GE(p->d.segments.size(), 3u);
+        double top = 0;
+        for (const AIPathSegment& seg : p->d.segments) {
+            EXPECT_NEAR(std::hypot(seg.p.h - 50, seg.p.v - 50), 10, 1e-9);
+            top = std::max(top, seg.p.v);
+        }
+        // The sweep flag's side: through the top of the page, artwork v above 50.
+        EXPECT_GT(top, 55);
+    }
+}
+
+TEST_F(SvgLimits, AnArcBetweenEqualEndsDrawsNothing) {
+    std::string error;
+    auto doc = readPath("M 20 20 A 10 10 0 1 1 20 20 L 30 20", error);
+    ASSERT_TRUE(doc) << error;
+    const ArtRecord* p = onlyPath(*doc);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->d.segments.size(), 2u);
+}
+
+TEST_F(SvgLimits, NumbersThatAreNotFiniteRefuseTheDocument) {
+    struct Case {
+        const char* rootAttrs;
+        const char* body;
+    } cases[] = {
+        {"viewBox=\"nan 0 100 100\"", "<path d=\"M 20 20 L 50 80\"/>"},
+        {"viewBox=\"0 0 inf 100\"", "<path d=\"M 20 20 L 50 80\"/>"},
+        {"viewBox=\"0 0 1e-320 1e-320\"", "<path d=\"M 0 0 L 1e-320 1e-320\"/>"},
+        {"", "<path d=\"M 1e300 0 L 1e300 1e300\" transform=\"scale(1e300)\"/>"},
+        {"", "<g transform=\"matrix(1e308 0 0 1e308 0 0)\"><path d=\"M 10 10 L 20 20\"/></g>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rootAttrs) + c.body);
+        std::string error;
+        EXPECT_FALSE(read(c.rootAttrs, c.body, error));
+        EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+    }
+}
+
+TEST(SvgData, SpotColourFlagsOutsideTheirIntegerRangeAreNoColour) {
+    AICustomColor c{};
+    EXPECT_TRUE(arthost::parseCustomColor("cmyk 0 0.5 1 0 1", c));
+    EXPECT_EQ(c.flags, 1);
+    EXPECT_TRUE(arthost::parseCustomColor("rgb 1 0 0 -2147483648", c));
+    EXPECT_EQ(c.flags, std::numeric_limits<int32_t>::min());
+    for (const char* text : {"cmyk 0 0.5 1 0 1e30", "rgb 1 0 0 -1e30", "cmyk 0 0 0 1 2147483648"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(arthost::parseCustomColor(text, c));
+    }
+}
+
+TEST(HostSave, ADocumentWithANumberThatIsNotFiniteIsNotSaved) {
+    trvtest::TempDir dir;
+    arthost::Host host;
+    host.newDocument(100, 100);
+    Document* doc = host.document();
+    ArtRecord* path = doc->newArt(kPathArt);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    path->d.segments = {AIPathSegment{{0, 0}, {0, 0}, {0, 0}, 1}, AIPathSegment{{nan, 80}, {nan, 80}, {nan, 80}, 1}};
+    ASSERT_TRUE(doc->placeArt(path, kPlaceInsideOnTop, doc->layers().front()->d.root));
+    std::string error;
+    const auto file = dir / "out.svg";
+    EXPECT_FALSE(host.saveDocument(file, error));
+    EXPECT_NE(error.find("not a finite number"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    path->d.segments[1] = AIPathSegment{{50, 80}, {50, 80}, {50, 80}, 1};
+    EXPECT_TRUE(host.saveDocument(file, error)) << error;
+    EXPECT_TRUE(host.openDocument(file, error)) << error;
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Start-up with shipped information files that no parser should survive
+// unguarded: a number beyond the double range, objects nested 300,000 deep.
+// Start-up stops with its error and alert, and a failed start-up leaves the
+// language table freed, since no shutdown follows it.
+#include "entry/Globals.h"
+#include "support/TempDir.h"
+
+#include "ArtHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// The first number of a JSON text replaced by 1e999.
+std::string WithHugeNumber(std::string text) {
+    const auto at = text.find_first_of("0123456789", text.find(':'));
+    const auto end = text.find_first_not_of("0123456789.", at);
+    return text.replace(at, end - at, "1e999");
+}
+
+std::string DeepObjects(const std::string&) {
+    std::string text;
+    for (int i = 0; i < 300000; ++i) text += "{\"a\":";
+    text += "1";
+    text.append(300000, '}');
+    return text;
+}
+
+struct BadFile {
+    const char* name;
+    const char* file;  // in QVInfo
+    std::string (*change)(const std::string&);
+};
+
+const BadFile kBadFiles[] = {
+    {"ModelNumberBeyondDouble", "VRSeriesMachineInfo.json", [](const std::string& t) { return WithHugeNumber(t); }},
+    {"ModelDeepObjects", "VRSeriesMachineInfo.json", DeepObjects},
+    {"VersionNumberBeyondDouble", "QVVerInfo.json",
+     [](const std::string& t) {
+         // The version file has no number of its own: add one.
+         std::string text = t;
+         text.insert(text.find('{') + 1, "\"Extra\": 1e999,");
+         return text;
+     }},
+    {"VersionDeepObjects", "QVVerInfo.json", DeepObjects},
+};
+
+class StartupBadFileTest : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(StartupBadFileTest, StartUpStopsWithItsErrorAndFreesTheLanguageTable) {
+    trvtest::TempHome home;
+    trvtest::TempDir folder;
+    const fs::path copy = folder / "AI29";
+    fs::copy(fs::path(TRV_PLUGIN_ROOT) / "AI29", copy, fs::copy_options::recursive);
+    const fs::path file = copy / "QVInfo" / GetParam().file;
+    const std::string text = GetParam().change(ReadText(file));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+
+    arthost::Host host;
+    std::string error;
+    SPPluginRef plugin = host.loadPlugin(copy / "TrevaniAI29.aip", error);
+    ASSERT_NE(plugin, nullptr) << error;
+    EXPECT_EQ(host.startup(plugin), 28723);
+    ASSERT_EQ(host.alerts().size(), 1u);
+    EXPECT_EQ(host.alerts()[0].kind, "error");
+    const auto* globals = static_cast<const Globals*>(host.pluginGlobals(plugin));
+    ASSERT_NE(globals, nullptr);
+    EXPECT_EQ(globals->LanguageTable, nullptr);
+    EXPECT_EQ(globals->LanguageCount, 0);
+    EXPECT_EQ(host.shutdown(plugin), kNoErr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StartupBadFileTest, ::testing::ValuesIn(kBadFiles),
+                         [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,99 @@
+// Plot jobs over documents whose geometry the plotter cannot take: an arc of
+// zero radius is a straight line, a point beyond the plotter's range ends the
+// job with an error before any flattening, and no job writes "nan" or "inf".
+#include "plot/PathControl.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::filesystem::path kRunner = std::filesystem::path(TRV_BINARY_DIR) / "bin" / "trevani-plotrun";
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class PlotRunLimits : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kRunner)) GTEST_SKIP() << "build the trevani-plotrun target first";
+    out_ = home_.path() / "o.dat";
+  }
+  // The runner's exit status on a one-path document; its stderr in log_.
+  int Run(const std::string& pathData, const std::string& extraPref = "") {
+    const std::filesystem::path doc = home_.path() / "doc.svg";
+    std::ofstream(doc) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                       << "<path d=\"" << pathData << "\" fill=\"none\" stroke=\"black\"/></svg>\n";
+    const std::filesystem::path log = home_.path() / "run.log";
+    std::string line = "timeout 60 '" + kRunner.string() + "' --open '" + doc.string() + "' --out '" +
+                       out_.string() + "'";
+    if (!extraPref.empty()) line += " --pref '" + extraPref + "'";
+    line += " </dev/null >'" + log.string() + "' 2>&1";
+    const int status = std::system(line.c_str());
+    log_ = ReadFile(log);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  trvtest::TempHome home_;
+  std::filesystem::path out_;
+  std::string log_;
+};
+
+TEST_F(PlotRunLimits, AnArcOfZeroRadiusPlotsAStraightLine) {
+  ASSERT_EQ(Run("M 20 20 A 0 0 0 1 1 50 50"), 0) << log_;
+  const std::string text = ReadFile(out_);
+  // One pen-up move to the start and one draw to the end.
+  const std::regex line(R"(PU[0-9.]+,[0-9.]+;\nPD[0-9.]+,[0-9.]+;\nPU;)");
+  EXPECT_TRUE(std::regex_search(text, line)) << text;
+  EXPECT_EQ(std::regex_search(text, std::regex("PD.*\nPD")), false) << text;
+}
+
+TEST_F(PlotRunLimits, PointsBeyondThePlottersRangeEndTheJobWithAnError) {
+  const struct {
+    const char* d;
+    const char* pref;
+  } cases[] = {
+      {"M 20 20 L 1e12 20", ""},
+      {"M 20 20 L 1e308 20", ""},
+      {"M 20 20 C 20 1e15 50 -1e15 50 20", ""},
+      {"M 20 20 A 2147483648 2147483648 0 1 1 50 50", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.d);
+    EXPECT_EQ(Run(c.d, c.pref), 28674 & 0xff) << log_;
+    EXPECT_NE(log_.find("28674"), std::string::npos) << log_;
+    EXPECT_FALSE(std::filesystem::exists(out_));
+  }
+}
+
+// One segment may flatten into a quarter of a million points; growing the
+// block by a fixed step made that quadratic.
+TEST(PlotDrawDataBlock, ALongRunGrowsTheBlockGeometrically) {
+  DrawDataBlock block;
+  int growths = 0;
+  size_t capacity = 0;
+  for (int64_t i = 0; i < 262145; ++i) {
+    ASSERT_EQ(SetDrawData(DrawData{}, block, i), 0);
+    if (block.capacity() != capacity) {
+      ++growths;
+      capacity = block.capacity();
+    }
+  }
+  EXPECT_LE(growths, 20);
+  EXPECT_LE(block.capacity(), 2 * block.size());
+}
+
+}  // namespace
