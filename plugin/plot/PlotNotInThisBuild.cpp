@@ -21,17 +21,10 @@
 
 namespace {
 
-std::string sSaveCondition;
-bool sHaveSaveCondition = false;
 float sPlotterMaxH = 0, sPlotterMaxV = 0;
 // 51 m, what a plotter that cannot be asked is assumed to take.
 constexpr float kDefaultPlotterMax = static_cast<float>(51000.0 / kMmPerPoint);
 
-
-bool ConditionPerEntryOrName() {
-  return IsGlobalValueLayerMediaCondition() || IsGlobalValueColorMediaCondition() ||
-         IsGlobalValueNameSelectCutContionType();
-}
 
 bool FileOutputOnly() { return gPlotJob.FileOutput; }
 
@@ -40,66 +33,6 @@ bool FileOutputOnly() { return gPlotJob.FileOutput; }
 int32_t PlotNotInThisBuild(const char* feature) {
   std::fprintf(stderr, "trevani: %s is not available in this build\n", feature);
   return kQVFunctionNotSupportErr;
-}
-
-int32_t GetFloatConditionItemValue(const char*, int32_t, int32_t, float*) {
-  return PlotNotInThisBuild("reading cut-condition items");
-}
-
-void ClearCurrentCutCondition() {
-  sSaveCondition.clear();
-  sHaveSaveCondition = false;
-}
-
-int32_t MakeCutConditionCommand(const char* conditionName, int32_t pass, std::string& out) {
-  out.clear();
-  if (!(IsGlobalValueZRL2c() || IsGlobalValueZRL3c() || IsGlobalValueG_Code() || IsGlobalValueTrotecHPGL())) return 0;
-  if (IsGlobalValueZRL2c() && IsModelCoating()) return 0;
-  const std::string key = (conditionName != nullptr ? std::string(conditionName) : std::string("\x01")) + "," +
-                          std::to_string(pass);
-  if (sHaveSaveCondition && key == sSaveCondition) return 0;
-  const bool crossCut = IsStateTomboCrossCut();
-  if ((IsStateMediaSelectedList() && !crossCut) || (IsStateToolSelectedList() && !crossCut) ||
-      IsGlobalValueNameSelectCutContionType() || IsGlobalValueCustomCutConditionType())
-    return PlotNotInThisBuild("cut-condition commands");
-  sSaveCondition = key;
-  sHaveSaveCondition = true;
-  return 0;
-}
-
-bool IsValidCutConditionName(const char*) {
-  if (IsStateMediaSelectedList()) QVException(PlotNotInThisBuild("media conditions per layer or colour"));
-  return true;
-}
-
-void ClearToolSet() {}
-int32_t ToolInstConfirm() { return PlotNotInThisBuild("mounted-tool query"); }
-
-int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_t startSegment,
-                             const char* conditionName, int32_t sortIndex) {
-  return QVGuard([&] {
-    sVCutMode = 0;
-    AIBoolean closed = false;
-    QVException(sAIPath->GetPathClosed(art, &closed));
-    if (closed && startSegment != 0) QVException(RotateStartSegment(art, startSegment));
-    if (!IsStateToolSelectedList() && conditionName != nullptr) QVException(PlotNotInThisBuild("condition passes"));
-    if (IsModelRepeatCreasingTool() && g->RepeatCreasingTool) QVException(PlotNotInThisBuild("creasing repeat"));
-    const auto* tags = static_cast<const AITagSuite*>(sAITag);
-    auto hasTag = [&](const char* tag) { return tags != nullptr && tags->TestTag(art, tag) == kNoErr; };
-    if (IsGlobalValueZRL3c() && ConditionPerEntryOrName()) QVException(PlotNotInThisBuild("V-cut tools"));
-    if (IsModelMiling() && closed && !gPlotJob.UnprocessedPreview) QVException(PlotNotInThisBuild("milling passes"));
-    if (IsModelPerforation() && ConditionPerEntryOrName()) QVException(PlotNotInThisBuild("perforation"));
-    if (hasTag("TavoroTrevaniBothSidesCutTag")) QVException(PlotNotInThisBuild("both-sides cut"));
-    if (GetCutConditionType() == 16 && ConditionPerEntryOrName()) QVException(PlotNotInThisBuild("flute creasing"));
-
-    std::string condition;
-    QVException(MakeCutConditionCommand(conditionName, 0, condition));
-    QVException(WritePlotData(condition.data(), static_cast<int64_t>(condition.size())));
-    if (IsGlobalValueG_Code()) QVException(WriteCommand(94, hasTag("TavoroTrevaniHatchingFrameTag") ? 1 : 0));
-    AIRealPoint last{0, 0};
-    QVException(MakePlotDataDetail(art, matrix, 0, conditionName, 1, sortIndex, &last));
-    QVException(WriteCommand(31));
-  });
 }
 
 void ClearMicroJointData() {}
@@ -130,18 +63,12 @@ int32_t ConvertGroupToKIF(AIArtHandle, int32_t* documentIndex) {
   return PlotNotInThisBuild("coating hatching");
 }
 
-int32_t JoinArcCommand() { return PlotNotInThisBuild("arc approximation output"); }
-
 int32_t WriteTileMarkCommand(const AIRealMatrix*, int16_t) {
   return (IsGlobalValueTileList() && g->TilMark) ? PlotNotInThisBuild("tile marks") : 0;
 }
 
-int32_t WriteFrameCommand(int16_t) { return g->Frame ? PlotNotInThisBuild("frame") : 0; }
-
-int32_t JobIDCommandOut() { return PlotNotInThisBuild("job identifiers"); }
 int32_t ZRL3cTomboRecognition(const AIRealMatrix*) { return PlotNotInThisBuild("registration-mark recognition"); }
 int32_t PlotTomboRepeatForKTW(short) { return PlotNotInThisBuild("repeat marks"); }
-int32_t PlotHeadMoveTomboRecognition() { return PlotNotInThisBuild("head move after marks"); }
 int32_t TrotecProcessManualTomboSerch(AIRealPoint*, AIRealPoint*, AIRealPoint*) {
   return PlotNotInThisBuild("laser mark search");
 }
