@@ -334,9 +334,9 @@ void MediaConditionCommand(const char* name, int32_t pass, std::string& out, boo
         float z = FloatItem(n, pass, 7);
         if (flute && sCurrentFluteMode == 1) z = passFlute.z;
         fluteMark();
-        out += FormatCommand(53, -Tenths(z, 10));
+        if (z != -1) out += FormatCommand(53, -Tenths(z, 10));
       }
-      if (sw.vcut && full) {
+      if (sw.vcut && full && FloatItem(n, pass, 57) != -1) {
         int16_t vcutType = 0;
         ParseConditionShort(TextItem(n, pass, 55).c_str(), &vcutType);
         const Theta theta = ThetaItem(n, pass);

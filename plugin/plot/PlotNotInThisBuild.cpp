@@ -80,10 +80,19 @@ bool MatchTomboName(AIArtHandle, const char*) { return false; }
 
 int32_t ChangeBothSidesCutData(const AIRealMatrix*) {
   if (!IsStateAvailableBothSideCut()) return 0;
-  // Records without a condition name never get a both-sides cut; the inside and
-  // outside tags it would set are read by nothing else.
-  for (const SortData& record : sSortData)
-    if (record.conditionName != nullptr) return PlotNotInThisBuild("both-sides cut");
+  // Only closed paths whose condition asks for it get a both-sides cut; the
+  // inside and outside tags it would set are read by nothing else.
+  const int16_t type = GetCutConditionType();
+  for (const SortData& record : sSortData) {
+    if (record.conditionName == nullptr) continue;
+    AIBoolean closed = false;
+    if (sAIPath->GetPathClosed(record.art, &closed) != kNoErr || !closed) continue;
+    bool available = false;
+    const int32_t n = GetIndexFromCutConditionName(type, record.conditionName);
+    // A condition without the item does not ask for it.
+    GetDivideConditionItemValue(type, n, 0, 18, &available, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (available) return PlotNotInThisBuild("both-sides cut");
+  }
   return 0;
 }
 
