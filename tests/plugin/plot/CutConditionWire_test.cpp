@@ -416,7 +416,7 @@ TEST_F(WireTest, FrameAroundTheJob) {
   int64_t got = 0;
   ReadPlotData(spool.data(), size, &got);
   // Height margin below the mark size: only the centre marks on the Ymax and Ymin sides.
-  EXPECT_EQ(Count(spool, "PU"), 3u) << spool;
+  EXPECT_EQ(Count(spool, "PU"), 2u + 2u) << spool;
   EXPECT_EQ(Count(spool, "PD"), 6u + 4u) << spool;
 }
 
