@@ -4,7 +4,9 @@
 #include "entry/Exception.h"
 #include "entry/Globals.h"
 #include "entry/Language.h"
+#include "plot/ArcFrame.h"
 #include "plot/ArtSort.h"
+#include "plot/CutConditionCommand.h"
 #include "plot/Matrix.h"
 #include "plot/OutputEngine.h"
 #include "plot/PlotCommand.h"
@@ -12,6 +14,7 @@
 #include "plot/PlotNotInThisBuild.h"
 #include "plot/SettingPredicates.h"
 #include "plot/SpoolFile.h"
+#include "plot/TomboCommand.h"
 
 #include <algorithm>
 #include <cstring>

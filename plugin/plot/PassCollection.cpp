@@ -7,6 +7,7 @@
 #include "entry/Suites.h"
 #include "plot/ArtControl.h"
 #include "plot/ArtSelector.h"
+#include "plot/CutConditionCommand.h"
 #include "plot/ArtSort.h"
 #include "plot/Matrix.h"
 #include "plot/PathControl.h"

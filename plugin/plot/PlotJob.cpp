@@ -10,6 +10,7 @@
 #include "entry/Suites.h"
 #include "plot/ArtControl.h"
 #include "plot/ArtSort.h"
+#include "plot/CutConditionCommand.h"
 #include "plot/FileOutput.h"
 #include "plot/JobSend.h"
 #include "plot/Matrix.h"

@@ -19,81 +19,10 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::string sSaveCondition;
-bool sHaveSaveCondition = false;
-
-bool ConditionPerEntryOrName() {
-  return IsGlobalValueLayerMediaCondition() || IsGlobalValueColorMediaCondition() ||
-         IsGlobalValueNameSelectCutContionType();
-}
-
-}  // namespace
 
 int32_t PlotNotInThisBuild(const char* feature) {
   std::fprintf(stderr, "trevani: %s is not available in this build\n", feature);
   return kQVFunctionNotSupportErr;
-}
-
-int32_t GetFloatConditionItemValue(const char*, int32_t, int32_t, float*) {
-  return PlotNotInThisBuild("reading cut-condition items");
-}
-
-void ClearCurrentCutCondition() {
-  sSaveCondition.clear();
-  sHaveSaveCondition = false;
-}
-
-int32_t MakeCutConditionCommand(const char* conditionName, int32_t pass, std::string& out) {
-  out.clear();
-  if (!(IsGlobalValueZRL2c() || IsGlobalValueZRL3c() || IsGlobalValueG_Code() || IsGlobalValueTrotecHPGL())) return 0;
-  if (IsGlobalValueZRL2c() && IsModelCoating()) return 0;
-  const std::string key = (conditionName != nullptr ? std::string(conditionName) : std::string("\x01")) + "," +
-                          std::to_string(pass);
-  if (sHaveSaveCondition && key == sSaveCondition) return 0;
-  const bool crossCut = IsStateTomboCrossCut();
-  if ((IsStateMediaSelectedList() && !crossCut) || (IsStateToolSelectedList() && !crossCut) ||
-      IsGlobalValueNameSelectCutContionType() || IsGlobalValueCustomCutConditionType())
-    return PlotNotInThisBuild("cut-condition commands");
-  sSaveCondition = key;
-  sHaveSaveCondition = true;
-  return 0;
-}
-
-bool IsValidCutConditionName(const char*) {
-  if (IsStateMediaSelectedList()) QVException(PlotNotInThisBuild("media conditions per layer or colour"));
-  return true;
-}
-
-void ClearToolSet() {}
-int32_t ToolInstConfirm() { return PlotNotInThisBuild("mounted-tool query"); }
-
-int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_t startSegment,
-                             const char* conditionName, int32_t sortIndex) {
-  return QVGuard([&] {
-    sVCutMode = 0;
-    AIBoolean closed = false;
-    QVException(sAIPath->GetPathClosed(art, &closed));
-    if (closed && startSegment != 0) QVException(RotateStartSegment(art, startSegment));
-    if (!IsStateToolSelectedList() && conditionName != nullptr) QVException(PlotNotInThisBuild("condition passes"));
-    if (IsModelRepeatCreasingTool() && g->RepeatCreasingTool) QVException(PlotNotInThisBuild("creasing repeat"));
-    const auto* tags = static_cast<const AITagSuite*>(sAITag);
-    auto hasTag = [&](const char* tag) { return tags != nullptr && tags->TestTag(art, tag) == kNoErr; };
-    if (IsGlobalValueZRL3c() && ConditionPerEntryOrName()) QVException(PlotNotInThisBuild("V-cut tools"));
-    if (IsModelMiling() && closed && !gPlotJob.UnprocessedPreview) QVException(PlotNotInThisBuild("milling passes"));
-    if (IsModelPerforation() && ConditionPerEntryOrName()) QVException(PlotNotInThisBuild("perforation"));
-    if (hasTag("TavoroTrevaniBothSidesCutTag")) QVException(PlotNotInThisBuild("both-sides cut"));
-    if (GetCutConditionType() == 16 && ConditionPerEntryOrName()) QVException(PlotNotInThisBuild("flute creasing"));
-
-    std::string condition;
-    QVException(MakeCutConditionCommand(conditionName, 0, condition));
-    QVException(WritePlotData(condition.data(), static_cast<int64_t>(condition.size())));
-    if (IsGlobalValueG_Code()) QVException(WriteCommand(94, hasTag("TavoroTrevaniHatchingFrameTag") ? 1 : 0));
-    AIRealPoint last{0, 0};
-    QVException(MakePlotDataDetail(art, matrix, 0, conditionName, 1, sortIndex, &last));
-    QVException(WriteCommand(31));
-  });
 }
 
 void ClearMicroJointData() {}
@@ -124,18 +53,12 @@ int32_t ConvertGroupToKIF(AIArtHandle, int32_t* documentIndex) {
   return PlotNotInThisBuild("coating hatching");
 }
 
-int32_t JoinArcCommand() { return PlotNotInThisBuild("arc approximation output"); }
-
 int32_t WriteTileMarkCommand(const AIRealMatrix*, int16_t) {
   return (IsGlobalValueTileList() && g->TilMark) ? PlotNotInThisBuild("tile marks") : 0;
 }
 
-int32_t WriteFrameCommand(int16_t) { return g->Frame ? PlotNotInThisBuild("frame") : 0; }
-
-int32_t JobIDCommandOut() { return PlotNotInThisBuild("job identifiers"); }
 int32_t ZRL3cTomboRecognition(const AIRealMatrix*) { return PlotNotInThisBuild("registration-mark recognition"); }
 int32_t PlotTomboRepeatForKTW(short) { return PlotNotInThisBuild("repeat marks"); }
-int32_t PlotHeadMoveTomboRecognition() { return PlotNotInThisBuild("head move after marks"); }
 int32_t TrotecProcessManualTomboSerch(AIRealPoint*, AIRealPoint*, AIRealPoint*) {
   return PlotNotInThisBuild("laser mark search");
 }
@@ -147,10 +70,19 @@ bool MatchTomboName(AIArtHandle, const char*) { return false; }
 
 int32_t ChangeBothSidesCutData(const AIRealMatrix*) {
   if (!IsStateAvailableBothSideCut()) return 0;
-  // Records without a condition name never get a both-sides cut; the inside and
-  // outside tags it would set are read by nothing else.
-  for (const SortData& record : sSortData)
-    if (record.conditionName != nullptr) return PlotNotInThisBuild("both-sides cut");
+  // Only closed paths whose condition asks for it get a both-sides cut; the
+  // inside and outside tags it would set are read by nothing else.
+  const int16_t type = GetCutConditionType();
+  for (const SortData& record : sSortData) {
+    if (record.conditionName == nullptr) continue;
+    AIBoolean closed = false;
+    if (sAIPath->GetPathClosed(record.art, &closed) != kNoErr || !closed) continue;
+    bool available = false;
+    const int32_t n = GetIndexFromCutConditionName(type, record.conditionName);
+    // A condition without the item does not ask for it.
+    GetDivideConditionItemValue(type, n, 0, 18, &available, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (available) return PlotNotInThisBuild("both-sides cut");
+  }
   return 0;
 }
 

@@ -16,18 +16,6 @@
 // The code and message of a refused setting (also printed on stderr).
 int32_t PlotNotInThisBuild(const char* feature);
 
-// Tool passes of a path.
-int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_t startSegment,
-                             const char* conditionName, int32_t sortIndex);
-
-// Cut-condition commands.
-int32_t MakeCutConditionCommand(const char* conditionName, int32_t pass, std::string& out);
-void ClearCurrentCutCondition();
-bool IsValidCutConditionName(const char* name);
-void ClearToolSet();
-int32_t ToolInstConfirm();
-int32_t GetFloatConditionItemValue(const char* conditionName, int32_t pass, int32_t item, float* value);
-
 // Router offsets and micro joints.
 void ClearMicroJointData();
 int32_t MicroJointCut(const AIRealMatrix* matrix, const AIRealPoint& origin);
@@ -42,16 +30,12 @@ int32_t CreateMicroJointPath(const char* conditionName, int32_t pass, AIArtHandl
 // Hatching of coating models.
 int32_t ConvertGroupToKIF(AIArtHandle group, int32_t* documentIndex);
 
-// Arc rewrite, frame and tile marks.
-int32_t JoinArcCommand();
+// Tile marks.
 int32_t WriteTileMarkCommand(const AIRealMatrix* matrix, int16_t dialect);
-int32_t WriteFrameCommand(int16_t dialect);
 
-// Registration-mark and job commands.
-int32_t JobIDCommandOut();
+// Registration-mark commands.
 int32_t ZRL3cTomboRecognition(const AIRealMatrix* matrix);
 int32_t PlotTomboRepeatForKTW(short row);
-int32_t PlotHeadMoveTomboRecognition();
 int32_t TrotecProcessManualTomboSerch(AIRealPoint* p0, AIRealPoint* p1, AIRealPoint* p2);
 int32_t GetTomboPatternIDText(char* text, size_t capacity);
 int32_t GetTurnStateOfPatternTombo(int16_t* degrees);

@@ -2,12 +2,15 @@
 // rewinds and deletion, and the path writer that turns each path piece into
 // the dialect's commands. The spool is never held in memory.
 #include "plot/SpoolFile.h"
+#include "plot/ToolPass.h"
 
 #include "entry/Exception.h"
 #include "entry/Globals.h"
 #include "entry/Language.h"
 #include "entry/Suites.h"
+#include "plot/ArcFrame.h"
 #include "plot/ArtSort.h"
+#include "plot/CutConditionCommand.h"
 #include "plot/Matrix.h"
 #include "plot/PathControl.h"
 #include "plot/PlotCommand.h"

@@ -255,12 +255,7 @@ TEST_F(PlotJobTest, SettingsOfLaterWorkAreRefusedNotWrittenWrong) {
     const char* name;
     void (*set)(Globals&);
   } cases[] = {
-      {"frame", [](Globals& b) { b.Frame = true; }},
-      {"arc approximation", [](Globals& b) { std::strcpy(b.Approximation, "<kArcApproximation>"); }},
-      {"condition by name", [](Globals& b) {
-         b.CutConditionType = 1;
-         std::strcpy(b.CutConditionName, "Vinyl");
-       }},
+      {"tile separation", [](Globals& b) { b.Separation = 2; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
