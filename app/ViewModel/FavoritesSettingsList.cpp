@@ -1,8 +1,33 @@
 #include "ViewModel/FavoritesSettingsList.h"
 
+#include <QColor>
+
 namespace ViewModel {
 
-FavoritesSettingsList::FavoritesSettingsList(QObject* parent) : ColorSet(parent) {}
+namespace {
+QVariant CellColor(const Common::ColorItem* item) {
+    if (!item || !item->Color()) return {};
+    const auto& c = *item->Color();
+    return QColor::fromRgbF(c.Red, c.Green, c.Blue, c.Alpha);
+}
+}  // namespace
+
+FavoritesSettingsList::FavoritesSettingsList(QObject* parent) : ColorSet(parent) {
+    connect(this, &ColorSet::PaintChanged, this, &FavoritesSettingsList::watchItems);
+    connect(this, &ColorSet::LineChanged, this, &FavoritesSettingsList::watchItems);
+    watchItems();
+}
+
+void FavoritesSettingsList::watchItems() {
+    disconnect(paintWatch_);
+    disconnect(lineWatch_);
+    if (Paint()) paintWatch_ = connect(Paint(), &Common::ColorItem::ColorChanged, this, &FavoritesSettingsList::CellColorsChanged);
+    if (Line()) lineWatch_ = connect(Line(), &Common::ColorItem::ColorChanged, this, &FavoritesSettingsList::CellColorsChanged);
+    emit CellColorsChanged();
+}
+
+QVariant FavoritesSettingsList::PaintCellColor() const { return CellColor(Paint()); }
+QVariant FavoritesSettingsList::LineCellColor() const { return CellColor(Line()); }
 
 void FavoritesSettingsList::SetOutputOrder(int value) {
     if (value == outputOrder_) return;

@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ class FavoritesSettingsList : public ColorSet {
     Q_PROPERTY(int OutputOrder READ OutputOrder WRITE SetOutputOrder NOTIFY OutputOrderChanged)
     Q_PROPERTY(QString Tool READ ToolQ WRITE SetToolQ NOTIFY ToolChanged)
     Q_PROPERTY(QString OutputCondition READ OutputConditionQ WRITE SetOutputConditionQ NOTIFY OutputConditionChanged)
+    // The swatches' colours, null for an item without colour.
+    Q_PROPERTY(QVariant PaintCellColor READ PaintCellColor NOTIFY CellColorsChanged)
+    Q_PROPERTY(QVariant LineCellColor READ LineCellColor NOTIFY CellColorsChanged)
 
 public:
     explicit FavoritesSettingsList(QObject* parent = nullptr);
@@ -38,7 +42,11 @@ public:
     const std::optional<std::string>& OutputCondition() const { return outputCondition_; }
     void SetOutputCondition(const std::optional<std::string>& value);
 
+    QVariant PaintCellColor() const;
+    QVariant LineCellColor() const;
+
 signals:
+    void CellColorsChanged();
     void OutputOrderChanged();
     void ToolChanged();
     void OutputConditionChanged();
@@ -50,6 +58,8 @@ private:
     QString OutputConditionQ() const { return QString::fromStdString(outputCondition_.value_or(std::string())); }
     void SetOutputConditionQ(const QString& v) { SetOutputCondition(v.toStdString()); }
 
+    void watchItems();
+    QMetaObject::Connection paintWatch_, lineWatch_;
     bool output_ = false;
     int outputOrder_ = 0;
     std::optional<std::string> tool_;
