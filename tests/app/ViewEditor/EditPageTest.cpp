@@ -250,4 +250,22 @@ TEST_F(EditPageTest, ANewerPresetAsksAndCancelClosesWithoutWriting) {
     EXPECT_EQ(snapshot(folder_), before);
 }
 
+// As the executable opens it: the page file makes its own code from the record.
+TEST_F(EditPageTest, TheRegisteredPageOpensFromTheHandedOverRecord) {
+    View::SubPages::Register("EditPage", QUrl("qrc:/View/EditPage.qml"));
+    View::QmlWindowService windows(*engine_);
+    ViewModel::PresetEditInfo info;
+    info.PresetID = "20261218120000001";
+    info.PresetName = "Layers";
+    info.SetPresetType(Common::PresetType::Layer);
+    bool destroyed = false;
+    QObject* window = windows.OpenSizedWindow("EditPage", {{"editInfo", QVariant::fromValue<QObject*>(&info)}},
+                                              "Layers", 1000, 800, [&] { destroyed = true; });
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return FindAll(window, "FavoriteRow").size() == 3; }));
+    Click(Find(window, "btnCancel"));
+    ASSERT_TRUE(WaitUntil([&] { return destroyed; }));
+    View::SubPages::Unregister("EditPage");
+}
+
 }  // namespace
