@@ -30,6 +30,7 @@ int main(int argc, char* argv[]) {
     QQmlApplicationEngine engine;
     View::ConfigureEngine(engine);
 
+    View::SubPages::Register(View::MainPage::EditPageName, QUrl("qrc:/View/EditPage.qml"));
     View::QmlWindowService windows(engine);
     View::QmlPopupService popups(engine, nullptr);
     popups.SetWindows(&windows);

@@ -11,6 +11,7 @@ const ClassInfo<ApplicationInfo>& ApplicationInfo::JsonMembers() {
             .Add("MajorVersion", "majorVersion", &ApplicationInfo::MajorVersion)
             .Add("MinorVersion", "minorVersion", &ApplicationInfo::MinorVersion)
             .Add("OnlineVersion", "onlineVersion", &ApplicationInfo::OnlineVersion);
+        c.KeepOthers(&ApplicationInfo::OtherMembers);
         return c;
     }();
     return info;

@@ -17,6 +17,8 @@ public:
     std::optional<std::string> MinorVersion{""};
     std::optional<std::string> OnlineVersion{""};
 
+    Json OtherMembers;  // keys without a member, kept as read and written back
+
     static const ClassInfo<ApplicationInfo>& JsonMembers();
 };
 

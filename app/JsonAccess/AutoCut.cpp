@@ -9,6 +9,7 @@ const ClassInfo<AutoCut>& AutoCut::JsonMembers() {
         c.Add("IsAutoCut", "isAutoCut", &AutoCut::IsAutoCut)
             .Add("AutoCutSize", "autoCutSize", &AutoCut::AutoCutSize)
             .Add("IsAutoCutDetailCut", "isAutoCutDetailCut", &AutoCut::IsAutoCutDetailCut);
+        c.KeepOthers(&AutoCut::OtherMembers);
         return c;
     }();
     return info;
@@ -22,6 +23,7 @@ const ClassInfo<LongXDivitionCut>& LongXDivitionCut::JsonMembers() {
             .Add("LongXDivCrossCutLeng", "longXDivCrossCutLeng", &LongXDivitionCut::LongXDivCrossCutLeng)
             .Add("IsLongXDivOriginRenewal", "isLongXDivOriginRenewal", &LongXDivitionCut::IsLongXDivOriginRenewal)
             .Add("LongXDivWidthAdder", "longXDivWidthAdder", &LongXDivitionCut::LongXDivWidthAdder);
+        c.KeepOthers(&LongXDivitionCut::OtherMembers);
         return c;
     }();
     return info;

@@ -12,6 +12,8 @@ public:
     double AutoCutSize = 0;
     bool IsAutoCutDetailCut = false;
 
+    Json OtherMembers;  // keys without a member, kept as read and written back
+
     static const ClassInfo<AutoCut>& JsonMembers();
 };
 
@@ -22,6 +24,8 @@ public:
     double LongXDivCrossCutLeng = 0;
     bool IsLongXDivOriginRenewal = false;
     double LongXDivWidthAdder = 0;
+
+    Json OtherMembers;  // keys without a member, kept as read and written back
 
     static const ClassInfo<LongXDivitionCut>& JsonMembers();
 };

@@ -16,6 +16,7 @@ const ClassInfo<ColorInfo>& ColorInfo::JsonMembers() {
             .Add("ColorB", "colorB", &ColorInfo::ColorB)
             .Add("IsCustomColor", "isCustomColor", &ColorInfo::IsCustomColor)
             .Add("ColorName", "colorName", &ColorInfo::ColorName);
+        c.KeepOthers(&ColorInfo::OtherMembers);
         return c;
     }();
     return info;

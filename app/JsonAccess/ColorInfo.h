@@ -23,6 +23,8 @@ public:
     bool IsCustomColor = false;
     std::optional<std::string> ColorName{""};
 
+    Json OtherMembers;  // keys without a member, kept as read and written back
+
     static const ClassInfo<ColorInfo>& JsonMembers();
 };
 

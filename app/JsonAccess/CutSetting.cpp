@@ -22,6 +22,7 @@ const ClassInfo<Tiling>& Tiling::JsonMembers() {
             .Add("IsTileMark", "isTileMark", &Tiling::IsTileMark)
             .Add("TileMarkSize", "tileMarkSize", &Tiling::TileMarkSize)
             .Add("TileCutMargin", "tileCutMargin", &Tiling::TileCutMargin);
+        c.KeepOthers(&Tiling::OtherMembers);
         return c;
     }();
     return info;
@@ -53,6 +54,7 @@ const ClassInfo<CutSetting>& CutSetting::JsonMembers() {
             .Add("MarkSize", "markSize", &CutSetting::MarkSize)
             .Add("Tiling", "tiling", &CutSetting::Tiling)
             .Add("Tombo", "tombo", &CutSetting::Tombo);
+        c.KeepOthers(&CutSetting::OtherMembers);
         return c;
     }();
     return info;

@@ -27,6 +27,8 @@ public:
     double TileMarkSize = 0;
     double TileCutMargin = 0;
 
+    Json OtherMembers;  // keys without a member, kept as read and written back
+
     static const ClassInfo<Tiling>& JsonMembers();
 };
 
@@ -55,6 +57,8 @@ public:
     double MarkSize = 10;
     std::shared_ptr<Data::Tiling> Tiling;
     std::shared_ptr<Data::Tombo> Tombo;
+
+    Json OtherMembers;  // keys without a member, kept as read and written back
 
     static const ClassInfo<CutSetting>& JsonMembers();
 };

@@ -12,6 +12,8 @@
 //     std::shared_ptr<C>                 object of class C, or null for "absent"
 //     std::shared_ptr<std::vector<E>>    array of E (E any of these), or null
 //     enumerations                       only through a converter
+// A class may also keep the keys that match none of its members (KeepOthers): they are
+// written back after the members, as read, so a file of a newer writer loses nothing.
 #pragma once
 
 #include "JsonAccess/JsonWriter.h"
@@ -46,6 +48,9 @@ struct Codec;
 
 template <class T>
 class ClassInfo;
+
+// Writes a parsed value as it was read (numbers in the writer's number form).
+void WriteJsonValue(JsonWriter& w, const Json& value);
 
 namespace detail {
 template <class T, class = void>
@@ -198,6 +203,13 @@ public:
         return Add(std::move(name), std::move(key), member, std::move(conv));
     }
 
+    // Keys without a member go into `others` (an object, null until one is kept) and
+    // are written back after the members, in the order read.
+    ClassInfo& KeepOthers(Json T::*others) {
+        others_ = others;
+        return *this;
+    }
+
     const std::vector<Member>& Members() const { return members_; }
 
     // Exact, case-sensitive key match.
@@ -211,7 +223,14 @@ public:
     void ReadInto(T& obj, const Json& j) const {
         for (auto it = j.begin(); it != j.end(); ++it) {
             const Member* m = Find(it.key());
-            if (!m) continue;
+            if (!m) {
+                if (others_) {
+                    Json& kept = obj.*others_;
+                    if (!kept.is_object()) kept = Json::object();
+                    kept[it.key()] = it.value();
+                }
+                continue;
+            }
             try {
                 m->Read(obj, it.value());
             } catch (const JsonReadError& e) {
@@ -227,11 +246,19 @@ public:
             w.Key(m.Key);
             m.Write(w, obj);
         }
+        if (others_ && (obj.*others_).is_object()) {
+            for (auto it = (obj.*others_).begin(); it != (obj.*others_).end(); ++it) {
+                if (Find(it.key())) continue;  // a member's key is never written twice
+                w.Key(it.key());
+                WriteJsonValue(w, it.value());
+            }
+        }
         w.EndObject();
     }
 
 private:
     std::vector<Member> members_;
+    Json T::*others_ = nullptr;
 };
 
 // Reads a root object of class T from parsed JSON (which must be an object).

@@ -27,6 +27,7 @@ const ClassInfo<PlotCutCondition>& PlotCutCondition::JsonMembers() {
             .Add("IdCutOutputFormat", "idCutOutputFormat", &PlotCutCondition::IdCutOutputFormat,
                  IdCutOutputFormatJsonConverter{})
             .Add("IdCutHotFolder", "idCutHotFolder", &PlotCutCondition::IdCutHotFolder);
+        c.KeepOthers(&PlotCutCondition::OtherMembers);
         return c;
     }();
     return info;

@@ -27,6 +27,8 @@ public:
     Common::IdCutOutputFormat IdCutOutputFormat = Common::IdCutOutputFormat::EPS;
     std::optional<std::string> IdCutHotFolder{""};
 
+    Json OtherMembers;  // keys without a member, kept as read and written back
+
     static const ClassInfo<PlotCutCondition>& JsonMembers();
 };
 

@@ -17,6 +17,7 @@ const ClassInfo<HeadMove>& HeadMove::JsonMembers() {
                  HeadMovePointJsonConverter{})
             .Add("HeadMoveHeightLen", "headMoveHeightLen", &HeadMove::HeadMoveHeightLen)
             .Add("IsHeadMoveOriginUpdate", "isHeadMoveOriginUpdate", &HeadMove::IsHeadMoveOriginUpdate);
+        c.KeepOthers(&HeadMove::OtherMembers);
         return c;
     }();
     return info;
@@ -29,6 +30,7 @@ const ClassInfo<PlotEdge>& PlotEdge::JsonMembers() {
             .Add("PlotEdgeCornerType", "plotEdgeCornerType", &PlotEdge::PlotEdgeCornerType,
                  EdgeCornerTypeJsonConverter{})
             .Add("PlotEdgeProcType", "plotEdgeProcType", &PlotEdge::PlotEdgeProcType, EdgeProcTypeJsonConverter{});
+        c.KeepOthers(&PlotEdge::OtherMembers);
         return c;
     }();
     return info;
@@ -56,7 +58,13 @@ const ClassInfo<PlotOption>& PlotOption::JsonMembers() {
             .Add("JointNum", "jointNum", &PlotOption::JointNum)
             .Add("JointLength", "jointLength", &PlotOption::JointLength)
             .Add("JointHeight", "jointHeight", &PlotOption::JointHeight)
-            .Add("IsJointPause", "isJointPause", &PlotOption::IsJointPause);
+            .Add("IsJointPause", "isJointPause", &PlotOption::IsJointPause)
+            .Add("IsPrevMisCrct", "isPrevMisCrct", &PlotOption::IsPrevMisCrct)
+            .Add("IsCutRangeCheck", "isCutRangeCheck", &PlotOption::IsCutRangeCheck)
+            .Add("CutRangeCheckType", "cutRangeCheckType", &PlotOption::CutRangeCheckType)
+            .Add("IsFluteDirection", "isFluteDirection", &PlotOption::IsFluteDirection)
+            .Add("FluteDirectionType", "fluteDirectionType", &PlotOption::FluteDirectionType);
+        c.KeepOthers(&PlotOption::OtherMembers);
         return c;
     }();
     return info;

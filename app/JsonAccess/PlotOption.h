@@ -19,6 +19,8 @@ public:
     double HeadMoveHeightLen = 0;
     bool IsHeadMoveOriginUpdate = false;
 
+    Json OtherMembers;  // keys without a member, kept as read and written back
+
     static const ClassInfo<HeadMove>& JsonMembers();
 };
 
@@ -27,6 +29,8 @@ public:
     bool IsPlotEdgeMode = false;
     Common::EdgeCornerType PlotEdgeCornerType = Common::EdgeCornerType::Unset;
     Common::EdgeProcType PlotEdgeProcType = Common::EdgeProcType::Unset;
+
+    Json OtherMembers;  // keys without a member, kept as read and written back
 
     static const ClassInfo<PlotEdge>& JsonMembers();
 };
@@ -53,6 +57,14 @@ public:
     double JointLength = 0;
     double JointHeight = 0;
     bool IsJointPause = false;
+    // Set and applied by the plug-in only; carried unchanged here.
+    bool IsPrevMisCrct = false;
+    bool IsCutRangeCheck = false;
+    double CutRangeCheckType = 0;  // 2 two-point check, 4 four-point check
+    bool IsFluteDirection = false;
+    double FluteDirectionType = 0;  // 0 vertical, 1 horizontal
+
+    Json OtherMembers;  // keys without a member, kept as read and written back
 
     static const ClassInfo<PlotOption>& JsonMembers();
 };

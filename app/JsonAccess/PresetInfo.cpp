@@ -16,6 +16,7 @@ const ClassInfo<PresetInfo>& PresetInfo::JsonMembers() {
             .Add("FavoriteType", "favoriteType", &PresetInfo::FavoriteType, PresetTypeJsonConverter{})
             .Add("ColorMode", "colorMode", &PresetInfo::ColorMode, ColorModeJsonConverter{})
             .Add("IsJob", "isJob", &PresetInfo::IsJob);
+        c.KeepOthers(&PresetInfo::OtherMembers);
         return c;
     }();
     return info;
@@ -30,6 +31,7 @@ const ClassInfo<PresetFavoriteList>& PresetFavoriteList::JsonMembers() {
             .Add("StrokeColor", "strokeColor", &PresetFavoriteList::StrokeColor)
             .Add("Tool", "tool", &PresetFavoriteList::Tool)
             .Add("Condition", "condition", &PresetFavoriteList::Condition);
+        c.KeepOthers(&PresetFavoriteList::OtherMembers);
         return c;
     }();
     return info;
@@ -42,6 +44,7 @@ const ClassInfo<PresetFavorite>& PresetFavorite::JsonMembers() {
             .Add("FavoriteConditionSelect", "favoriteConditionSelect", &PresetFavorite::FavoriteConditionSelect,
                  ConditionSelectTypeJsonConverter{})
             .Add("FavoriteList", "favoriteList", &PresetFavorite::FavoriteList);
+        c.KeepOthers(&PresetFavorite::OtherMembers);
         return c;
     }();
     return info;

@@ -22,6 +22,8 @@ public:
     Common::ColorMode ColorMode = Common::ColorMode::CMYK;
     bool IsJob = false;
 
+    Json OtherMembers;  // keys without a member, kept as read and written back
+
     static const ClassInfo<PresetInfo>& JsonMembers();
 };
 
@@ -35,6 +37,8 @@ public:
     std::optional<std::string> Tool{""};
     std::optional<std::string> Condition{""};
 
+    Json OtherMembers;  // keys without a member, kept as read and written back
+
     static const ClassInfo<PresetFavoriteList>& JsonMembers();
 };
 
@@ -45,6 +49,8 @@ public:
     bool IsFavoriteSetting = true;
     Common::ConditionSelectType FavoriteConditionSelect = Common::ConditionSelectType::Unset;
     std::shared_ptr<PresetFavoriteRows> FavoriteList;  // rows in output order
+
+    Json OtherMembers;  // keys without a member, kept as read and written back
 
     static const ClassInfo<PresetFavorite>& JsonMembers();
 };

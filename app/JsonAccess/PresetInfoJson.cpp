@@ -60,6 +60,7 @@ PresetInfoJson::PresetInfoJson() {
     PlotOption->JointNum = 1;
     PlotOption->JointLength = 3;
     PlotOption->JointHeight = 1;
+    PlotOption->CutRangeCheckType = 2;  // what the plug-in stores in a preset
 }
 
 std::shared_ptr<PresetInfoJson> PresetInfoJson::ReadFromJson(const std::string& path) {
@@ -88,6 +89,7 @@ const ClassInfo<PresetInfoJson>& PresetInfoJson::JsonMembers() {
             .Add("CutSetting", "cutSetting", &PresetInfoJson::CutSetting)
             .Add("PlotCutCondition", "plotCutCondition", &PresetInfoJson::PlotCutCondition)
             .Add("PlotOption", "plotOption", &PresetInfoJson::PlotOption);
+        c.KeepOthers(&PresetInfoJson::OtherMembers);
         return c;
     }();
     return info;

@@ -40,6 +40,8 @@ public:
     bool WriteToJson(const std::string& path) override;
     std::string GetJsonString() override;
 
+    Json OtherMembers;  // keys without a member, kept as read and written back
+
     static const ClassInfo<PresetInfoJson>& JsonMembers();
 };
 

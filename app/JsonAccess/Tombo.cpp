@@ -24,12 +24,14 @@ const ClassInfo<Tombo>& Tombo::JsonMembers() {
             .Add("IsReverseCut", "isReverseCut", &Tombo::IsReverseCut)
             .Add("ReverseCutMethod", "reverseCutMethod", &Tombo::ReverseCutMethod, ReverseCutMethodJsonConverter{})
             .Add("IsMultiCopyReverseCut", "isMultiCopyReverseCut", &Tombo::IsMultiCopyReverseCut)
+            .Add("MediaFlipType", "mediaFlipType", &Tombo::MediaFlipType)
             .Add("IsTomboEdgeMode", "isTomboEdgeMode", &Tombo::IsTomboEdgeMode)
             .Add("TomboEdgeCornerType", "tomboEdgeCornerType", &Tombo::TomboEdgeCornerType,
                  EdgeCornerTypeJsonConverter{})
             .Add("TomboEdgeProcType", "tomboEdgeProcType", &Tombo::TomboEdgeProcType, EdgeProcTypeJsonConverter{})
             .Add("TeachingOffset", "teachingOffset", &Tombo::TeachingOffset)
             .Add("IsTeachingAllFirst", "isTeachingAllFirst", &Tombo::IsTeachingAllFirst);
+        c.KeepOthers(&Tombo::OtherMembers);
         return c;
     }();
     return info;

@@ -18,6 +18,7 @@
 #include "ExControl/SlashCellView.h"
 #include "View/ColorEditPopupView.h"
 #include "View/InfoPopupView.h"
+#include "View/EditPage.h"
 #include "View/MainPage.h"
 #include "ViewModel/ColorSet.h"
 #include "Translate/TranslateExtension.h"
@@ -101,6 +102,16 @@ void ConfigureEngine(QQmlEngine& engine) {
                                                                  "from C++");
         qmlRegisterUncreatableType<ViewModel::PresetEditInfo>("Ravlin.ViewModel", 1, 0, "PresetEditInfo", "from C++");
         qmlRegisterUncreatableType<View::MainPage>("Ravlin.View", 1, 0, "MainPageCode", "from C++");
+        qmlRegisterUncreatableType<View::EditPage>("Ravlin.View", 1, 0, "EditPageCode", "from C++");
+        qmlRegisterSingletonType<View::EditPageFactory>("Ravlin.View", 1, 0, "EditPageFactory",
+                                                         [](QQmlEngine*, QJSEngine*) -> QObject* {
+                                                             return new View::EditPageFactory();
+                                                         });
+        qmlRegisterUncreatableType<ViewModel::EditViewModel>("Ravlin.ViewModel", 1, 0, "EditViewModel", "from C++");
+        qmlRegisterUncreatableType<ViewModel::FavoritesSettingsList>("Ravlin.ViewModel", 1, 0,
+                                                                     "FavoritesSettingsList", "from C++");
+        qmlRegisterUncreatableType<ViewModel::FavoritesSettingsListCollection>(
+            "Ravlin.ViewModel", 1, 0, "FavoritesSettingsListCollection", "from C++");
         qmlRegisterUncreatableType<View::ColorEditPopupView>("Ravlin.View", 1, 0, "ColorEditPopupCode", "from C++");
         qmlRegisterUncreatableType<View::InfoPopupView>("Ravlin.View", 1, 0, "InfoPopupCode", "from C++");
         qmlRegisterUncreatableType<ViewModel::ColorSet>("Ravlin.ViewModel", 1, 0, "ColorSet", "from C++");

@@ -95,7 +95,7 @@ TEST_F(PresetInfoJsonTest, EveryObjectIsWrittenWithItsKeysInTableOrder) {
         {"/cutSetting/tombo",
          {"isTomboMode", "tomboDetectionType", "tomboLayerName", "isTomboSizeAdjust", "isPatternTombo",
           "tomboRepeatType", "tomboFirstSearchPos", "tomboContSearchPos", "teachingSearchPos", "isReverseCut",
-          "reverseCutMethod", "isMultiCopyReverseCut", "isTomboEdgeMode", "tomboEdgeCornerType", "tomboEdgeProcType",
+          "reverseCutMethod", "isMultiCopyReverseCut", "mediaFlipType", "isTomboEdgeMode", "tomboEdgeCornerType", "tomboEdgeProcType",
           "teachingOffset", "isTeachingAllFirst"}},
         {"/plotCutCondition",
          {"cutConditionType", "cutConditionName", "cutConditionTool", "cutConditionSpeed", "cutConditionPress",
@@ -105,7 +105,8 @@ TEST_F(PresetInfoJsonTest, EveryObjectIsWrittenWithItsKeysInTableOrder) {
          {"isSort", "sortType", "isSortChangeCutStart", "headMove", "isOptimizeStart", "isOptimizeCutDirect",
           "plotEdge", "isReverseDirect", "isBeforeVacuumOn", "isAfterVacuumOff", "isSheetFeed", "autoCut",
           "longXDivitionCut", "isRepeatCreasingTool", "isStartEndRevision", "isMicroJoint", "jointNum", "jointLength",
-          "jointHeight", "isJointPause"}},
+          "jointHeight", "isJointPause", "isPrevMisCrct", "isCutRangeCheck", "cutRangeCheckType", "isFluteDirection",
+          "fluteDirectionType"}},
         {"/plotOption/headMove",
          {"isHeadMove", "headMoveWidthPoint", "headMoveWidthLen", "headMoveHeightPoint", "headMoveHeightLen",
           "isHeadMoveOriginUpdate"}},
@@ -124,13 +125,9 @@ TEST_F(PresetInfoJsonTest, EveryObjectIsWrittenWithItsKeysInTableOrder) {
     }
 }
 
-// The plug-in's preset in its written form, with the members the application lacks
-// removed and the rows completed to six keys: that is what a rewrite must hold.
+// The plug-in's preset in its written form with the rows completed to six keys: that is
+// what a rewrite must hold (every key the plug-in wrote, with its value).
 nlohmann::json ExpectedAfterRewrite(nlohmann::json in) {
-    in["cutSetting"]["tombo"].erase("mediaFlipType");
-    for (const char* key : {"isPrevMisCrct", "isCutRangeCheck", "cutRangeCheckType", "isFluteDirection",
-                            "fluteDirectionType"})
-        in["plotOption"].erase(key);
     for (auto& row : in["favorite"]["favoriteList"]) {
         for (const char* text : {"layerId", "layerName", "tool", "condition"})
             if (!row.contains(text)) row[text] = "";
@@ -178,6 +175,49 @@ TEST_F(PresetInfoJsonTest, PluginPresetReadsIntoTheMembers) {
     EXPECT_EQ(p->CutSetting->Tombo->TeachingSearchPos, Common::TomboSearchPos::Type3C);
     EXPECT_EQ(p->PlotOption->HeadMove->HeadMoveHeightPoint, Common::HeadMovePoint::MaxWidth);  // a file's 1
     EXPECT_EQ(p->PlotCutCondition->IdCutHotFolder, std::optional<std::string>("/Users/designer/Hot Folder"));
+}
+
+// The plug-in's settings that only it applies: modelled, so they read into members and
+// survive a rename, copy or import unchanged.
+TEST_F(PresetInfoJsonTest, PluginOnlySettingsAreMembers) {
+    auto p = PresetInfoJson::ReadFromJson(jsontest::Fixture("shared/preset_color_plugin.json"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->CutSetting->Tombo->MediaFlipType, 1);
+    EXPECT_TRUE(p->PlotOption->IsFluteDirection);
+    EXPECT_EQ(p->PlotOption->CutRangeCheckType, 2);
+    EXPECT_FALSE(p->PlotOption->IsCutRangeCheck);
+    // The default preset holds what the plug-in stores in a preset.
+    PresetInfoJson fresh;
+    EXPECT_EQ(fresh.PlotOption->CutRangeCheckType, 2);
+    EXPECT_EQ(fresh.CutSetting->Tombo->MediaFlipType, 0);
+    EXPECT_FALSE(fresh.PlotOption->IsPrevMisCrct);
+}
+
+// Keys no member knows (a newer plug-in's) stay where they were, after the members, with
+// their values as read, at every level of the file.
+TEST_F(PresetInfoJsonTest, UnknownMembersAreKeptAtEveryLevel) {
+    auto in = nlohmann::ordered_json::parse(jsontest::ReadBytes(jsontest::Fixture("shared/preset_color_plugin.json")));
+    const nlohmann::ordered_json extra = {{"n", 0.10000000149011612}, {"i", 7}, {"list", {1, "two", nullptr}},
+                                          {"nested", {{"b", true}}}};
+    const char* const places[] = {"", "/application", "/preset", "/favorite", "/favorite/favoriteList/0",
+                                  "/favorite/favoriteList/1/strokeColor", "/cutSetting", "/cutSetting/tiling",
+                                  "/cutSetting/tombo", "/plotCutCondition", "/plotOption", "/plotOption/headMove",
+                                  "/plotOption/plotEdge", "/plotOption/autoCut", "/plotOption/longXDivitionCut"};
+    for (const char* place : places) in[nlohmann::ordered_json::json_pointer(place)]["zFuture"] = extra;
+    jsontest::WriteBytes(Work("in.json"), in.dump(2));
+    auto preset = PresetInfoJson::ReadFromJson(Work("in.json").string());
+    ASSERT_NE(preset, nullptr);
+    const auto out = nlohmann::ordered_json::parse(preset->GetJsonString());
+    for (const char* place : places) {
+        SCOPED_TRACE(place);
+        const auto& obj = out.at(nlohmann::ordered_json::json_pointer(place));
+        ASSERT_TRUE(obj.contains("zFuture"));
+        EXPECT_EQ(obj.at("zFuture"), extra);
+        EXPECT_EQ((--obj.end()).key(), "zFuture");  // after every member
+    }
+    // And nothing else changed: the whole file is the plug-in's, rows completed.
+    EXPECT_EQ(nlohmann::json::parse(out.dump()), ExpectedAfterRewrite(nlohmann::json::parse(in.dump())));
+    EXPECT_EQ(CountLevel("Error"), 0);
 }
 
 // A top-level object the file leaves out comes from the default preset; a member left
@@ -258,6 +298,10 @@ TEST_F(PresetInfoJsonTest, MissingPartsAndMissingMembersTakeDifferentDefaults) {
          [](const PresetInfoJson& p) {
              EXPECT_EQ(p.Preset->FavoriteType, Common::PresetType::Color);
              EXPECT_NE(p.CutSetting, nullptr);
+             // kept as a key of its own, written back after the members
+             const auto doc = JsonAccess::Json::parse(const_cast<PresetInfoJson&>(p).GetJsonString());
+             EXPECT_EQ(doc.at("Preset").at("presetName"), "x");
+             EXPECT_TRUE(doc.at("CutSetting").is_null());
          }},
     };
     SetHandOverModelType(5);
@@ -334,7 +378,7 @@ TEST_F(PresetInfoJsonTest, ValueRulesOfTheMembers) {
         {"\"tileLineWidthTbl\": []", "\"tileLineWidthTbl\": [1, \"2\"]", nullptr, ""},
         {"\"tileLineWidthTbl\": []", "\"tileLineWidthTbl\": null", "/cutSetting/tiling/tileLineWidthTbl", "null"},
         {"\"tiling\": {", "\"tiling\": {\"unknown\": {\"a\": [1]}, \"isTiling\": true,",
-         "/cutSetting/tiling/isTiling", "false"},  // the later duplicate wins, unknown keys are skipped
+         "/cutSetting/tiling/isTiling", "false"},  // the later duplicate wins, unknown keys are kept
         {"\"schemaVersion\": \"1.00\"", "\"schemaVersion\": \"0.90\"", "/schemaVersion", "\"0.90\""},
         {"\"softwareName\": \"Illustrator\"", "\"softwareName\": null", "/application/softwareName", "null"},
     };

@@ -41,7 +41,7 @@ std::string slurp(const fs::path& path) {
 
 nlohmann::ordered_json json(const fs::path& path) { return nlohmann::ordered_json::parse(slurp(path)); }
 
-// A preset file as this application reads it: keys it does not model are not kept.
+// A preset file as this application reads and writes it.
 nlohmann::ordered_json asRead(const fs::path& path) {
     return nlohmann::ordered_json::parse(JsonAccess::Data::PresetInfoJson::ReadFromJson(path.string())->GetJsonString());
 }

@@ -1,0 +1,168 @@
+// The preset editor's view-model: the open preset with the files the editor
+// needs, the favourites table and its picker lists, the switches the page binds
+// to, filling the editor from the preset and writing it back. The layout,
+// registration-mark and output settings pass through unchanged: their tabs are
+// not in this build.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "JsonAccess/ColorListJson.h"
+#include "JsonAccess/CutConditionJson.h"
+#include "JsonAccess/LayerListJson.h"
+#include "JsonAccess/MachineInfoJson.h"
+#include "JsonAccess/PresetEnums.h"
+#include "JsonAccess/PresetInfoJson.h"
+#include "JsonAccess/PresetNameListJson.h"
+#include "ViewModel/FavoritesSettingsList.h"
+
+namespace ViewModel {
+
+#define RAVLIN_EDIT_FLAG(Name)                                                   \
+public:                                                                          \
+    bool Name() const { return m_##Name; }                                       \
+    void Set##Name(bool value) {                                                 \
+        if (value == m_##Name) return;                                           \
+        m_##Name = value;                                                        \
+        emit Name##Changed();                                                    \
+    }                                                                            \
+    Q_SIGNAL void Name##Changed();                                               \
+                                                                                 \
+private:                                                                         \
+    bool m_##Name = true;
+
+class EditViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Unit READ Unit NOTIFY UnitChanged)
+    Q_PROPERTY(QString StrFavoriteSettings READ StrFavoriteSettings WRITE SetStrFavoriteSettings NOTIFY
+                   StrFavoriteSettingsChanged)
+    Q_PROPERTY(ViewModel::FavoritesSettingsListCollection* FavoritesSettingsLists READ FavoritesSettingsLists CONSTANT)
+    Q_PROPERTY(QStringList ToolList READ ToolList NOTIFY ToolListChanged)
+    Q_PROPERTY(QStringList OutputConditionsList READ OutputConditionsList NOTIFY OutputConditionsListChanged)
+    Q_PROPERTY(bool VisibleSetConditions READ VisibleSetConditions NOTIFY VisibleSetConditionsChanged)
+    Q_PROPERTY(bool VisibleToolSpecification READ VisibleToolSpecification NOTIFY VisibleToolSpecificationChanged)
+    Q_PROPERTY(bool VisibleConditionNameSpecification READ VisibleConditionNameSpecification NOTIFY
+                   VisibleConditionNameSpecificationChanged)
+    Q_PROPERTY(bool VisibleTomboTab READ VisibleTomboTab NOTIFY VisibleTomboTabChanged)
+    Q_PROPERTY(bool EnabledFavorite READ EnabledFavorite NOTIFY EnabledFavoriteChanged)
+    Q_PROPERTY(bool EnabledOKBtn READ EnabledOKBtn NOTIFY EnabledOKBtnChanged)
+    Q_PROPERTY(bool EnabledCancelBtn READ EnabledCancelBtn NOTIFY EnabledCancelBtnChanged)
+    Q_PROPERTY(bool FavoriteSettings READ FavoriteSettings WRITE SetFavoriteSettings NOTIFY FavoriteSettingsChanged)
+    Q_PROPERTY(bool CutConditionSettings READ CutConditionSettings WRITE SetCutConditionSettings NOTIFY
+                   CutConditionSettingsChanged)
+    Q_PROPERTY(bool FavoriteConditionSelectTool READ FavoriteConditionSelectTool WRITE SetFavoriteConditionSelectTool
+                   NOTIFY FavoriteConditionSelectToolChanged)
+    Q_PROPERTY(bool FavoriteConditionSelectCondition READ FavoriteConditionSelectCondition WRITE
+                   SetFavoriteConditionSelectCondition NOTIFY FavoriteConditionSelectConditionChanged)
+    Q_PROPERTY(bool FavoriteConditionSelectNot READ FavoriteConditionSelectNot WRITE SetFavoriteConditionSelectNot
+                   NOTIFY FavoriteConditionSelectNotChanged)
+
+    RAVLIN_EDIT_FLAG(VisibleSetConditions)
+    RAVLIN_EDIT_FLAG(VisibleToolSpecification)
+    RAVLIN_EDIT_FLAG(VisibleConditionNameSpecification)
+    RAVLIN_EDIT_FLAG(VisibleTomboTab)
+    RAVLIN_EDIT_FLAG(EnabledFavoriteCheck)
+    RAVLIN_EDIT_FLAG(EnabledFavorite)
+    RAVLIN_EDIT_FLAG(EnabledOKBtn)
+    RAVLIN_EDIT_FLAG(EnabledCancelBtn)
+    RAVLIN_EDIT_FLAG(FavoriteSettings)
+    RAVLIN_EDIT_FLAG(CutConditionSettings)
+    RAVLIN_EDIT_FLAG(FavoriteConditionSelectTool)
+    RAVLIN_EDIT_FLAG(FavoriteConditionSelectCondition)
+    RAVLIN_EDIT_FLAG(FavoriteConditionSelectNot)
+
+public:
+    explicit EditViewModel(QObject* parent = nullptr);
+
+    // Written by the page right after construction.
+    std::string PresetName;
+    std::string PresetID;
+    bool IsNew = false;
+    Common::PresetType PresetType = Common::PresetType::Unset;
+    Common::ColorMode ColorMode = Common::ColorMode::CMYK;
+    Common::Unit DisplayUnit = Common::Unit::Millimeter;
+    bool IsLoading = false;
+
+    std::shared_ptr<JsonAccess::Data::PresetInfoJson> PresetData;
+    std::shared_ptr<JsonAccess::Data::LayerListJson> LayerListData;
+    std::shared_ptr<JsonAccess::Data::ColorListJson> ColorListData;
+    std::shared_ptr<JsonAccess::Data::MachineInfoJson> MachineInfoData;
+    std::shared_ptr<JsonAccess::Data::CutConditionJson> CutConditionData;
+
+    QString Unit() const { return unit_; }
+    QString StrFavoriteSettings() const { return strFavoriteSettings_; }
+    void SetStrFavoriteSettings(const QString& text);
+    FavoritesSettingsListCollection* FavoritesSettingsLists() const { return rows_; }
+    QStringList ToolList() const { return toolList_; }
+    QStringList OutputConditionsList() const { return outputConditionsList_; }
+
+    // Loading: false when no file exists there (the field is kept); otherwise the
+    // field takes what the reader gives, none for an unreadable file.
+    bool LoadMachineInfoJson();
+    bool LoadCutConditionJson();
+    bool LoadPresetInfoJson(const std::string& presetId);
+    bool LoadLayerListJson();
+    bool LoadColorListJson();
+    void InitializePresetData();
+    // An open preset whose file left out a part the editor fills or writes gets
+    // that part from the default preset (the file's null would stop the editor).
+    void CompletePresetParts();
+
+    bool PresetComboSetJson();
+    bool ToolListComboSet();
+    bool CutConditionListComboSet();
+
+    // Filling the editor.
+    bool PresetDataSetJson();
+    bool PresetDataSetJsonFavorite();
+    static bool IsLayerIdRegistered(const std::vector<FavoritesSettingsList*>& rows, const std::string& layerId);
+
+    // Writing back.
+    bool CheckTomboLayerName(std::string& message) const;
+    bool MakeErrNameList(std::vector<std::string>& names) const;
+    bool PresetListAdd(const JsonAccess::Data::PresetListInfo& entry);
+    bool JsonSetPresetData();
+    bool JsonFavoriteSetPresetData();
+    bool WritePresetInfoJson(const std::string& presetId);
+
+    // Enable rules.
+    Q_INVOKABLE void ChangeUI();
+    void ChangeEnable();
+
+    // Favourites table.
+    Q_INVOKABLE void OnReorderCompleted();
+    bool CheckColorSetConflict(int index, const ColorSet& pair) const;
+    bool AddColorFacoriteLists(ColorSet& pair);
+    bool EditColorFacoriteLists(int index, ColorSet& pair);
+    bool DeleteColorFacoriteLists(int index);
+
+    // The preset folder's file for an id; empty when the id could name another place.
+    static std::string PresetFilePath(const std::string& presetId);
+
+signals:
+    void UnitChanged();
+    void StrFavoriteSettingsChanged();
+    void ToolListChanged();
+    void OutputConditionsListChanged();
+
+private:
+    FavoritesSettingsList* newRow(const std::shared_ptr<JsonAccess::Data::PresetFavoriteList>& favourite);
+    Common::ColorMode presetColorMode() const;
+    Common::PresetType presetFavoriteType() const;
+
+    QString unit_;
+    QString strFavoriteSettings_;
+    FavoritesSettingsListCollection* rows_;
+    QStringList toolList_;
+    QStringList outputConditionsList_;
+};
+
+#undef RAVLIN_EDIT_FLAG
+
+}  // namespace ViewModel
