@@ -359,7 +359,11 @@ bool CheckRavlinEnded() {
     int ended = 2;
     if (!g || !gRavlinState.compare_exchange_strong(ended, 0)) return false;
     const int status = gRavlinStatus.load();
-    if (status != 0) DetailAlert("<kRavlinExitErrMsg>", "d", "", status);
+    // A failed run may have left half-written files: keep what we have.
+    if (status != 0) {
+        DetailAlert("<kRavlinExitErrMsg>", "d", "", status);
+        return true;
+    }
 
     // The folder of the run that ended, whatever the model is now.
     const std::string folder = g->Preset.presetFolderPath;

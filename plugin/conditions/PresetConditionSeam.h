@@ -1,7 +1,6 @@
 // The seam between the preset exchange and the cut-condition database: the
 // current condition type, its machine-condition name, its condition names
-// and its favourites. The one place that changes when the database joins the
-// build; until then it hands over no conditions and no favourites.
+// and its favourites. The one place the preset exchange reaches the database.
 #pragma once
 
 #include "conditions/PresetRecords.h"

@@ -2,7 +2,7 @@
 #include "conditions/PresetListJson.h"
 
 #include "entry/Globals.h"
-#include "plot/PlotNotInThisBuild.h"
+#include "conditions/CutConditionDB.h"
 
 namespace {
 

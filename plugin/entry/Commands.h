@@ -28,6 +28,8 @@ void DestroyLauncherDialog();
 int32_t CallRavlin();
 bool IsProcessRunningRavlin();
 bool ShowPresetSelectDialog();
+// Whether the current document has a replot job.
+bool ExistCurrentFileInReplotJob();
 int32_t CreatePresetLayer();
 
 // Plot.

@@ -216,6 +216,16 @@ struct GlobalsGroup3 {
     bool ExistQVTombo = false;            // the document holds our own registration marks
     bool IDCutSwitch = false;
     bool OffsetSuppress = false;          // milling offsets and micro joints off
+    // Plot dialog values that have no preference, kept for presets and replot jobs.
+    bool UnlockRatio = false;             // horizontal and vertical magnification unlocked
+    int32_t CopyCountH = 1, CopyCountV = 1;
+    bool TileAllSelected = true;          // the tiling settings' all-tiles flag
+    float TileAllWidth = 0, TileAllHeight = 0;    // points
+    float TileWidthTable[20] = {}, TileHeightTable[20] = {};   // points
+    bool TomboEdgeMode = false;           // registration-mark edge detection
+    int16_t TomboRotation = 0;            // the mark settings' own rotation, degrees
+    bool TomboMirror = false;
+    char DesignatedLayerName[202] = {};   // the designated-layer mode's layer
 
     // Placement of the artwork on the sheet and the preview state of the plot
     // dialog, read by the plot matrices (plot/Matrix.h).

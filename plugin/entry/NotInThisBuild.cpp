@@ -42,10 +42,8 @@ bool IsLauncherDialogVisible() { return false; }
 int32_t ShowLauncherDialog(bool) { return NotInThisBuild("Trevani Launcher"); }
 void DestroyLauncherDialog() {}
 
-bool ShowPresetSelectDialog() {
-    NotInThisBuild("The preset selection dialog");
-    return false;
-}
+// Replot jobs are kept per document by a later part; until then no document has one.
+bool ExistCurrentFileInReplotJob() { return false; }
 
 int32_t PlotDlg(bool selectedOnly) { return NotInThisBuild(selectedOnly ? "Trevani Select Plot" : "Trevani Plot"); }
 int32_t FilePlot() { return NotInThisBuild("Trevani FilePlot"); }

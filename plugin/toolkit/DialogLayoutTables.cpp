@@ -64,6 +64,26 @@ const DialogItemRecord sIntroDlg[] = {
     {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
 };
 
+const DialogItemRecord sPresetSelectDlg[] = {
+    {1, 0, 0, 1, 1, PUSH, 0, "<kOKButton>", 1, 0},
+    {2, 0, 0, 1, 1, PUSH, 0, "<kCancelButton>", 1, 0},
+    {3, 170, 148, 90, 22, PUSH, 0, "<kOKButton>", 1, 1},
+    {4, 70, 148, 90, 22, PUSH, 0, "<kCancelButton>", 1, 1},
+    {5, 20, 20, 240, 52, MULTI, 0, "<kPresetSelectDescription>", 0, 0},
+    {6, 20, 88, 240, 22, kADMPopupListType, 0, "", 0, 0},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+const DialogItemRecord sPresetSaveDlg[] = {
+    {1, 0, 0, 1, 1, PUSH, 0, "<kOKButton>", 1, 0},
+    {2, 0, 0, 1, 1, PUSH, 0, "<kCancelButton>", 1, 0},
+    {3, 250, 163, 90, 22, PUSH, 0, "<kOKButton>", 1, 1},
+    {4, 150, 163, 90, 22, PUSH, 0, "<kCancelButton>", 1, 1},
+    {5, 20, 20, 320, 56, MULTI, 0, "<kPresetSaveDescription>", 0, 0},
+    {6, 20, 96, 320, 22, kADMTextEditType, 0, "", 0, 0},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
 #undef PUSH
 #undef STATIC
 #undef MULTI
@@ -243,8 +263,8 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
+    sPresetSelectDlg,
+    sPresetSaveDlg,
 };
 
 const char* const sDialogCaption[kDialogIDCount] = {

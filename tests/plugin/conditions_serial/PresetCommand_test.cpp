@@ -8,6 +8,7 @@
 #if __has_include("JsonAccess/InputFileListJson.h")
 #include "JsonAccess/CutConditionJson.h"
 #include "JsonAccess/DesignDataColorsJson.h"
+#include "JsonAccess/FavoriteJson.h"
 #include "JsonAccess/InputFileListJson.h"
 #include "JsonAccess/MachineInfoJson.h"
 #define TRV_HAVE_RAVLIN_CLASSES 1
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -44,6 +46,16 @@ std::vector<std::string> Lines(const fs::path& p) {
     std::ifstream in(p);
     for (std::string line; std::getline(in, line);) out.push_back(line);
     return out;
+}
+
+// The condition names of a condition file, in its order.
+std::vector<std::string> ConditionNames(const fs::path& file) {
+    const std::string xml = Slurp(file);
+    static const std::regex name("<CutCondition>\\s*<Name>([^<]*)</Name>");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), name); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1]);
+    return names;
 }
 
 bool WaitFor(const fs::path& p) {
@@ -148,5 +160,68 @@ TEST_F(PresetCommand, AHandOverFolderThatCannotBeMadeIsAClearAlert) {
     EXPECT_NE(alerts.find("PresetSettingTemp"), std::string::npos) << alerts;
     EXPECT_FALSE(fs::exists(dir_ / "args.txt"));
 }
+
+#ifdef TRV_HAVE_RAVLIN_CLASSES
+std::vector<std::string> HandedOverNames(const fs::path& file) {
+    std::vector<std::string> names;
+    auto read = JsonAccess::Data::CutConditionJson::ReadFromJson(file.string());
+    if (!read) return {"(unreadable)"};
+    for (const auto& c : *read->CutConditions) names.push_back(c->Name.value_or(""));
+    return names;
+}
+
+TEST_F(PresetCommand, HandsOverTheModelsConditionNamesFromTheShippedFileThenTheUsersFile) {
+    const fs::path shipped = fs::path(TRV_DATA_DIR) / "plugin/Media/DefaultVRCutCondition.xml";
+    const std::vector<std::string> expected = ConditionNames(shipped);
+    ASSERT_GT(expected.size(), 2u);
+    ASSERT_EQ(Arthost({"Trevani Preset"}), 0) << Slurp(dir_ / "log.txt");
+    ASSERT_TRUE(WaitFor(dir_ / "args.txt"));
+    EXPECT_EQ(HandedOverNames(HandOver() / "CutCondition.json"), expected);
+    // The user's file was made from the shipped one.
+    const fs::path user = Work() / "CurrentVRCutCondition.xml";
+    ASSERT_TRUE(fs::exists(user));
+    EXPECT_EQ(ConditionNames(user), expected);
+
+    // Once the user has a file of their own, its names are handed over.
+    std::string mine = Slurp(shipped);
+    mine.replace(mine.find("<Name>Vinyl</Name>"), 18, "<Name>My Vinyl &amp; Co</Name>");
+    std::ofstream(user, std::ios::binary | std::ios::trunc) << mine;
+    fs::remove(dir_ / "args.txt");
+    ASSERT_EQ(Arthost({"Trevani Preset"}), 0);
+    ASSERT_TRUE(WaitFor(dir_ / "args.txt"));
+    std::vector<std::string> edited = expected;
+    edited[0] = "My Vinyl & Co";
+    EXPECT_EQ(HandedOverNames(HandOver() / "CutCondition.json"), edited);
+}
+
+TEST_F(PresetCommand, HandsOverTheFavouritesOfTheUsersFavouriteFile) {
+    fs::create_directories(Work());
+    fs::copy_file(fs::path(TRV_FIXTURES_DIR) / "conditions/VRFavoriteCondition.xml", Work() / "VRFavoriteCondition.xml");
+    ASSERT_EQ(Arthost({"Trevani Preset"}), 0) << Slurp(dir_ / "log.txt");
+    ASSERT_TRUE(WaitFor(dir_ / "args.txt")) << Slurp(dir_ / "alerts.txt");
+    namespace jd = JsonAccess::Data;
+    auto list = jd::InputFileListJson::ReadFromJson((HandOver() / "RavlinInput.json").string());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->InputFilePaths->Favorite.value_or(""), (HandOver() / "Favorite.json").string());
+    auto f = jd::FavoriteJson::ReadFromJson((HandOver() / "Favorite.json").string());
+    ASSERT_TRUE(f) << Slurp(HandOver() / "Favorite.json");
+    ASSERT_EQ(f->ColorTool->FavoriteList->size(), 1u);
+    const auto& tool = *f->ColorTool->FavoriteList->front();
+    EXPECT_EQ(tool.Tool.value_or(""), "CT2");
+    EXPECT_EQ(tool.FillColor->ColorM, 100);
+    EXPECT_EQ(tool.StrokeColor->ColorR, 255);
+    ASSERT_EQ(f->ColorCondition->FavoriteList->size(), 1u);
+    const auto& media = *f->ColorCondition->FavoriteList->front();
+    EXPECT_EQ(media.Condition.value_or(""), "Reflective Film");
+    EXPECT_TRUE(media.FillColor->IsCustomColor);
+    EXPECT_EQ(media.FillColor->ColorName.value_or(""), "Spot Gold");
+    ASSERT_EQ(f->LayerTool->FavoriteList->size(), 1u);
+    EXPECT_EQ(f->LayerTool->FavoriteList->front()->LayerName.value_or(""), "Cut Layer");
+    EXPECT_EQ(f->LayerTool->FavoriteList->front()->Tool.value_or(""), "Pen");
+    ASSERT_EQ(f->LayerCondition->FavoriteList->size(), 2u);
+    EXPECT_EQ((*f->LayerCondition->FavoriteList)[1]->LayerName.value_or(""), "Through");
+    EXPECT_EQ((*f->LayerCondition->FavoriteList)[1]->Condition.value_or(""), "Paper 120g");
+}
+#endif
 
 }  // namespace
