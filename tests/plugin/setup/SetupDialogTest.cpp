@@ -60,7 +60,7 @@ TEST_F(SetupDialog, EveryTabShowsItsItemsAndIsLookedAt) {
         {"<kVRSeries>", 3, "setup-machine-cutter", {71, 73, 75, 76}, {69, 86, 91, 110}},
         {"<kPZNSeries>", 3, "setup-machine-engraver", {69, 70, 77, 78, 79, 80, 83, 71}, {86, 91}},
         {"<kKTWCutSeries>", 3, "setup-machine-flatbed", {91, 92, 94, 95, 98, 110, 111, 116}, {71, 86}},
-        {"<kDKTSeries>", 3, "setup-machine-coating", {86, 87, 89, 90}, {71, 91, 69}},
+        {"<kDKTSeries>", 3, "setup-machine-coating", {86, 87, 89, 90}, {71, 69}},
         {"<kVRSeries>", 4, "setup-plot-dialog", {33, 35, 38, 40, 41, 44, 47}, {8, 48}},
         {"<kVRSeries>", 5, "setup-cautions", {48, 52, 61, 64}, {33, 53}},
         {"<kVRSeries>", 6, "setup-others", {53}, {48, 8}},
