@@ -587,6 +587,8 @@ public:
     char SavedLocale[256] = {};
     double LayoutScale = 1.0;
     bool HiddenLaunch = false;
+    // The setup dialog's tab strip: left x of each shown tab, then the end of the last.
+    int32_t SetupTabEdges[8] = {};
 
     // Plot dialog state kept between its callbacks.
     ADMDialog* PlotDialog = nullptr;

@@ -10,6 +10,7 @@
 #include "entry/Exception.h"
 #include "entry/Language.h"
 #include "entry/Suites.h"
+#include "setup/SetupStandIns.h"
 
 #include <cstdio>
 #include <set>
@@ -33,8 +34,11 @@ int32_t StepNotInThisBuild(const char* step) {
 
 }  // namespace
 
-// Dialog init procedures: the dialog does not open.
-ADMErr SettingDlgInitProc(ADMDialogRef) { return NotInThisBuild("Trevani Setup"); }
+// Dialogs and operations of the setup dialog's buttons.
+int32_t ToolSetupDialog(int16_t*) { return NotInThisBuild("The tool setup dialog"); }
+int32_t ImportReplotSetting(ADMDialogRef) { return NotInThisBuild("Replot import"); }
+int32_t ExportReplotSetting(ADMDialogRef) { return NotInThisBuild("Replot export"); }
+int32_t DeleteReplotSettingModel() { return NotInThisBuild("Replot delete"); }
 
 int32_t CreateLauncherDialog() { return StepNotInThisBuild("The launcher panel"); }
 int32_t ChangeLauncherName() { return kQVNoErr; }

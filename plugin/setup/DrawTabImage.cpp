@@ -1,0 +1,105 @@
+#include "setup/DrawTabImage.h"
+
+#include "entry/Globals.h"
+#include "toolkit/ToolkitEnv.h"
+#include "toolkit/WxSuites.h"
+
+namespace {
+
+constexpr int32_t kBlack = 0;
+constexpr int32_t kWhite = -1;
+constexpr int32_t kBackground = 5;
+constexpr int32_t kDisabled = 7;
+
+void Line(ADMDrawerRef d, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const ADMPoint a{x1, y1}, b{x2, y2};
+    sADMDrawer->DrawLine(d, &a, &b);
+}
+
+void Rgb(ADMDrawerRef d, uint16_t v) {
+    const ADMRGBColor c{v, v, v};
+    sADMDrawer->SetRGBColor(d, &c);
+}
+
+}  // namespace
+
+void DrawTabImage(ADMDrawerRef drawer, const char* const* labels, int32_t count, int32_t selected, int32_t* edges,
+                  bool enabled, int32_t margin) {
+    if (!drawer || !sADMDrawer || !edges) return;
+    const double s = g ? g->LayoutScale : 1.0;
+    const int32_t i5 = static_cast<int32_t>(5 * s);
+    const uint16_t lineGrey = ToolkitIsDark() ? 0x8000 : 0x5555;
+    ADMRect r{};
+    sADMDrawer->GetBoundsRect(drawer, &r);
+    const int32_t T = r.top + static_cast<int32_t>(15 * s);
+
+    // The page under the strip.
+    Rgb(drawer, lineGrey);
+    const ADMRect page{r.left, T, r.right, r.bottom};
+    if (page.bottom > page.top) sADMDrawer->DrawRect(drawer, &page);
+    sADMDrawer->SetADMColor(drawer, kWhite);
+    Line(drawer, r.left + 1, T + 1, r.left + 1, r.bottom - 2);
+    Line(drawer, r.left + 1, T + 1, r.right - 2, T + 1);
+
+    // The strip itself.
+    const int32_t B = T;
+    sADMDrawer->SetADMColor(drawer, kBackground);
+    Line(drawer, r.left + 1, B, r.right - 1, B);
+    Line(drawer, r.left + 2, B + 1, r.right - 2, B + 1);
+    const ADMRect strip{r.left, r.top, r.right - static_cast<int32_t>(margin * s), B};
+    sADMDrawer->FillRect(drawer, &strip);
+    const int32_t h = B - r.top;
+
+    if (count <= 0) {
+        edges[0] = i5;
+        return;
+    }
+    int32_t x = i5;
+    for (int32_t i = 0; i < count; ++i) {
+        edges[i] = x;
+        const char* label = labels[i] ? labels[i] : "";
+        const int32_t w = sADMDrawer->GetTextWidth(drawer, label);
+        if (w == 0) continue;
+        const ADMPoint at{x + static_cast<int32_t>(5 * s), B - static_cast<int32_t>(2 * s)};
+        if (i == selected || count == 1) {
+            const int32_t topEnd = x + w + static_cast<int32_t>(10 * s);
+            Rgb(drawer, lineGrey);
+            Line(drawer, r.left, B, x, B);
+            Line(drawer, x, r.top, x, B);
+            Line(drawer, x, r.top, topEnd, r.top);
+            Line(drawer, topEnd, r.top, topEnd + h, B);
+            Line(drawer, topEnd + h, B, r.right, B);
+            sADMDrawer->SetADMColor(drawer, kBlack);
+            sADMDrawer->DrawText(drawer, label, &at);
+            sADMDrawer->SetADMColor(drawer, kWhite);
+            const int32_t hiEnd = x + 1 + w + static_cast<int32_t>(9 * s);
+            Line(drawer, r.left + 1, B + 1, x + 1, B + 1);
+            Line(drawer, x + 1, r.top + 1, x + 1, B + 1);
+            Line(drawer, x + 1, r.top + 1, hiEnd, r.top + 1);
+            Line(drawer, hiEnd, r.top + 1, hiEnd + h, B + 1);
+            Line(drawer, hiEnd + h, B + 1, r.right - 2, B + 1);
+            x = static_cast<int32_t>(x + w + 20 * s);
+            continue;
+        }
+        // A closed tab; its slanted edge stops short when the open tab follows.
+        bool openNext = false;
+        for (int32_t k = i + 1; k < count && k <= i + 2; ++k) {
+            const char* next = labels[k] ? labels[k] : "";
+            if (sADMDrawer->GetTextWidth(drawer, next) == 0) continue;
+            openNext = k == selected;
+            break;
+        }
+        const int32_t d = i == 0 ? 0 : i5;
+        const int32_t topEnd = x + w + static_cast<int32_t>(5 * s);
+        if (enabled) Rgb(drawer, lineGrey);
+        else sADMDrawer->SetADMColor(drawer, kDisabled);
+        Line(drawer, x, B - d, x, r.top);
+        Line(drawer, x, r.top, topEnd, r.top);
+        const int32_t cut = openNext ? i5 : 0;
+        Line(drawer, topEnd, r.top, topEnd + h - cut, B - cut);
+        sADMDrawer->SetADMColor(drawer, enabled ? kBlack : kDisabled);
+        sADMDrawer->DrawText(drawer, label, &at);
+        x = static_cast<int32_t>(x + w + 15 * s);
+    }
+    edges[count] = x;
+}

@@ -1,0 +1,229 @@
+// The setup dialog in a stand-in host: a private plug-in folder with the
+// shipped model files, the host's preference store and alerts, the English
+// language file, the port layer aimed at the loopback (no broadcast leaves
+// the machine) with empty serial and USB scans, and a modal driver that
+// runs the test's steps inside the dialog and answers the small dialogs.
+#pragma once
+
+#include "ToolkitTestSupport.h"
+
+#include "conditions/ModelInformation.h"
+#include "entry/Globals.h"
+#include "entry/Language.h"
+#include "entry/Suites.h"
+#include "plot/DeviceQueries.h"
+#include "plot/ports/NetworkTransport.h"
+#include "plot/ports/PortLayer.h"
+#include "plot/ports/PortTicks.h"
+#include "plot/ports/SerialTransport.h"
+#include "setup/SetupDialog.h"
+#include "support/TempDir.h"
+#include "support/fakeplotter/FakePlotter.h"
+#include "toolkit/DialogLayout.h"
+#include "toolkit/WxADMDialog.h"
+#include "toolkit/WxADMItem.h"
+
+#include <AIPreference.h>
+#include <AIUser.h>
+#include <ArtHost.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace setuptest {
+
+namespace fs = std::filesystem;
+
+inline SPErr IgnoreMessages(const char*, const char*, void*) { return kNoErr; }
+
+inline std::function<void(ADMDialogRef)>& Body() {
+    static std::function<void(ADMDialogRef)> body;
+    return body;
+}
+// Texts of the small dialogs the setup dialog opened, in order.
+inline std::vector<std::string>& Shown() {
+    static std::vector<std::string> shown;
+    return shown;
+}
+
+inline std::string ItemText(ADMDialogRef dialog, int32_t id) {
+    char buffer[600] = {};
+    if (ADMItemRef item = sADMDialog->GetItem(dialog, id)) sADMItem->GetText(item, buffer, sizeof buffer);
+    return buffer;
+}
+
+inline void Drive(ADMDialogRef dialog) {
+    const std::string name = ToWxDialog(dialog)->DialogName();
+    if (name == "Trevani Setting Dialog") {
+        if (Body()) {
+            auto body = Body();
+            body(dialog);
+        }
+        return;
+    }
+    // A caution or message: note its text and press OK.
+    Shown().push_back(ItemText(dialog, 2) + ItemText(dialog, 3));
+    sADMItem->SendNotify(sADMDialog->GetItem(dialog, 1), nullptr);
+}
+
+class SetupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_WX();
+        home_ = std::make_unique<trvtest::TempHome>();
+        plugins_ = std::make_unique<trvtest::TempDir>();
+        fs::copy(fs::path(TRV_DATA_DIR) / "plugin/QVInfo", plugins_->path() / "QVInfo", fs::copy_options::recursive);
+        fs::create_directories(plugins_->path() / "TrevaniAI29.aip");
+        arthost::Host::Options options;
+        options.prefsFile = plugins_->path() / "Preferences.ini";
+        host_ = std::make_unique<arthost::Host>(options);
+        SPPluginRef self = host_->addPlugin(plugins_->path() / "TrevaniAI29.aip", &IgnoreMessages);
+        savedPref_ = sAIPreference;
+        savedUser_ = sAIUser;
+        sAIPreference = host_->suiteAs<AIPreferenceSuite>(kAIPreferenceSuite, kAIPreferenceSuiteVersion);
+        sAIUser = host_->suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
+        saved_ = g;
+        block_ = std::make_unique<Globals>();
+        g = block_.get();
+        InitGlobal(*g);
+        g->HostMajorVersion = 29;
+        g->BasicSuite = host_->basicSuite();
+        g->PluginRef = self;
+        g->OSCode = 2;
+        std::strcpy(g->UILanguage, "ENGLISH");
+        std::strcpy(g->QVMinorVer, "10");
+        std::vector<LanguageEntry> entries;
+        ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language/MacEnglish.tfd").c_str(), false, entries), 0);
+        SetLanguageTable(entries);
+        static QVVerInformation ver;
+        ver = QVVerInformation{};
+        ASSERT_EQ(kInfoReadOK, ReadVerInformation((fs::path(TRV_DATA_DIR) / "plugin/QVInfo/QVVerInfo.json").c_str(), &ver));
+        SetGlobalVerInfo(&ver);
+        ToolkitSetBundlePathOverride(std::string(TRV_PLUGIN_ROOT) + "/AI29/TrevaniAI29.aip");
+        ToolkitSetDarkOverride(false);
+
+        // Ports: loopback discovery on a port nobody serves, empty scans.
+        SetTickSpeedup(100);
+        NetworkPorts ports;
+        ports.plot = ports.plotFlatbed = ports.status = ports.hqs = 1;
+        ports.udp = 1;
+        SetNetworkPorts(ports);
+        SetDiscoveryAddress("127.0.0.1");
+        dev_ = home_->path() / "dev";
+        sys_ = home_->path() / "sys";
+        fs::create_directories(dev_);
+        fs::create_directories(sys_);
+        SetSerialScanRoots(dev_.c_str(), sys_.c_str());
+        usb_ = std::make_unique<fakeplotter::FakeUsbBackend>();
+
+        Shown().clear();
+        Body() = nullptr;
+        WxSetModalDriver(Drive);
+        toolkittest::ClearAlerts();
+        UseModel("<kVRSeries>");
+    }
+    void TearDown() override {
+        WxSetModalDriver(nullptr);
+        Body() = nullptr;
+        PortClose();
+        usb_.reset();
+        SetSerialScanRoots(nullptr, nullptr);
+        SetNetworkPorts(NetworkPorts{});
+        SetDiscoveryAddress(nullptr);
+        SetTickSpeedup(1);
+        FreeLanguageTable();
+        g = saved_;
+        sAIPreference = savedPref_;
+        sAIUser = savedUser_;
+        host_.reset();
+    }
+
+    // The model as start-up loads it.
+    void UseModel(const char* tag) {
+        std::snprintf(g->Plotter, sizeof g->Plotter, "%s", tag);
+        static QVMachineInformation info;
+        std::memset(&info, 0, sizeof info);
+        char name[64], path[1024];
+        ASSERT_EQ(GetMachineInfoFileName(name, sizeof name), 0);
+        ASSERT_EQ(GetInfoPath(name, path, sizeof path), 0);
+        ASSERT_EQ(ReadMachineInformation(path, &info), kInfoReadOK) << path;
+        SetGlobalMachineInfo(&info);
+        std::snprintf(g->Command, sizeof g->Command, "%s", g->CommandList[0].Tag);
+        std::snprintf(g->StepSize, sizeof g->StepSize, "%.*s", 20, g->CommandList[0].Options[0]);
+        std::snprintf(g->Approximation, sizeof g->Approximation, "%s", g->ApproximationList[0]);
+    }
+
+    // Opens the dialog on tab with mask, runs body inside it; the modal result.
+    int32_t Run(int16_t tab, intptr_t mask, std::function<void(ADMDialogRef)> body) {
+        g->SetupTab = tab;
+        Body() = [body](ADMDialogRef d) {
+            toolkittest::RunPendingEvents(50);
+            body(d);
+        };
+        return sADMDialog->Modal(g->PluginRef, "Trevani Setting Dialog", kSetupDialogID, 0, SettingDlgInitProc,
+                                 reinterpret_cast<ADMUserData>(mask), 0);
+    }
+
+    static ADMItemRef Item(ADMDialogRef d, int32_t id) { return sADMDialog->GetItem(d, id); }
+    static void Click(ADMDialogRef d, int32_t id) { sADMItem->SendNotify(Item(d, id), nullptr); }
+    static bool Visible(ADMDialogRef d, int32_t id) { return sADMItem->IsVisible(Item(d, id)); }
+    static bool Enabled(ADMDialogRef d, int32_t id) { return sADMItem->IsEnabled(Item(d, id)); }
+    static std::string Active(ADMDialogRef d, int32_t id) { return setupdlg::ActiveText(d, id); }
+    static std::vector<std::string> Entries(ADMDialogRef d, int32_t id) {
+        std::vector<std::string> out;
+        ADMListRef list = sADMItem->GetList(Item(d, id));
+        for (int32_t i = 0; i < sADMList->NumberOfEntries(list); ++i) {
+            char text[256] = {};
+            sADMEntry->GetText(sADMList->IndexEntry(list, i), text, sizeof text);
+            out.push_back(text);
+        }
+        return out;
+    }
+    // Picks an entry as a user does: selected, then the item notified.
+    static void Pick(ADMDialogRef d, int32_t id, const std::string& text) {
+        ADMListRef list = sADMItem->GetList(Item(d, id));
+        for (int32_t i = 0; i < sADMList->NumberOfEntries(list); ++i) {
+            ADMEntryRef entry = sADMList->IndexEntry(list, i);
+            char buffer[256] = {};
+            sADMEntry->GetText(entry, buffer, sizeof buffer);
+            if (text == buffer) {
+                sADMEntry->Select(entry, true);
+                sADMItem->SendNotify(Item(d, id), nullptr);
+                return;
+            }
+        }
+        ADD_FAILURE() << "item " << id << " has no entry " << text;
+    }
+    static void ShowTab(ADMDialogRef d, int16_t tab) {
+        g->SetupTab = tab;
+        Click(d, 65);
+        toolkittest::RunPendingEvents(30);
+    }
+
+    // A serial device of the scan named name, behind the fake's line.
+    void Attach(const std::string& name, const fakeplotter::PtyPlotter& fake) {
+        fs::create_directories(sys_ / name / "device");
+        fs::create_symlink(fake.SlavePath(), dev_ / name);
+    }
+
+    std::unique_ptr<trvtest::TempHome> home_;
+    std::unique_ptr<trvtest::TempDir> plugins_;
+    std::unique_ptr<arthost::Host> host_;
+    std::unique_ptr<Globals> block_;
+    std::unique_ptr<fakeplotter::FakeUsbBackend> usb_;
+    fs::path dev_, sys_;
+    Globals* saved_ = nullptr;
+    const AIPreferenceSuite* savedPref_ = nullptr;
+    const AIUserSuite* savedUser_ = nullptr;
+};
+
+inline std::string English(const char* tag) { return LayoutText(tag); }
+
+}  // namespace setuptest
