@@ -54,7 +54,6 @@ int32_t FilePlot() { return NotInThisBuild("Trevani FilePlot"); }
 int32_t JoinPath() { return NotInThisBuild("Trevani Join Path"); }
 int32_t MoveToCutLayer() { return NotInThisBuild("Trevani Move to Cut Layer"); }
 
-int32_t WriteTombo(AIMenuMessage*) { return NotInThisBuild("Trevani Make Tombo"); }
 int32_t PileRecognite() { return NotInThisBuild("Trevani Filter Overlap"); }
 int32_t Trapping() { return NotInThisBuild("Trevani Filter Trapping"); }
 int32_t ExtractFrameMain() { return NotInThisBuild("Trevani Outline"); }
@@ -82,7 +81,6 @@ bool VisibleArt(AIArtHandle art) {
     }
     return true;
 }
-bool IsTomboArt(AIArtHandle, bool) { return false; }
 int32_t ExpandArtStyle(bool) { return StepNotInThisBuild("Expanding appearances"); }
 int32_t ExpandPluginArt(bool, int32_t* expanded) {
     if (expanded) *expanded = 0;

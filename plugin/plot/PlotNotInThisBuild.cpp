@@ -66,7 +66,6 @@ int32_t GetTomboPatternIDText(char*, size_t) { return PlotNotInThisBuild("patter
 int32_t GetTurnStateOfPatternTombo(int16_t*) { return PlotNotInThisBuild("pattern marks"); }
 int32_t GetTagTomboBoundsAndSize(AIRealRect*) { return PlotNotInThisBuild("registration-mark bounds"); }
 int32_t GetTomboBoundsAndSize(AIRealRect*) { return PlotNotInThisBuild("registration-mark bounds"); }
-bool MatchTomboName(AIArtHandle, const char*) { return false; }
 
 int32_t ChangeBothSidesCutData(const AIRealMatrix*) {
   if (!IsStateAvailableBothSideCut()) return 0;

@@ -223,6 +223,159 @@ const DialogItemRecord sSetupDlg[] = {
 #undef SPIN
 #undef USER
 
+// Registration-mark dialog layouts, one per kind of plotter model.
+#define PICRADIO kADMPictureRadioButtonType
+#define TEXTRADIO kADMTextRadioButtonType
+#define SPINEDIT kADMSpinEditType
+
+const DialogItemRecord sInOutTomboDlg[] = {
+    {1, 250, 338, 85, 20, PUSH, 0, "<kOKButton>", 1, 1},
+    {2, 140, 338, 85, 20, PUSH, 0, "<kCancelButton>", 1, 1},
+    {3, 10, 22, 130, 16, STATIC, 0, "<kTomboShapeText>", 0, 1},
+    {4, 150, 15, 24, 24, PICRADIO, 0, "", 204, 0},
+    {6, 190, 15, 24, 24, PICRADIO, 0, "", 205, 0},
+    {5, 260, 60, 60, 60, PICTURE, 0, "", 206, 0},
+    {11, 10, 57, 130, 16, STATIC, 0, "<kTomboSizeText>", 0, 1},
+    {12, 10, 73, 130, 16, STATIC, 0, "       (4-40mm)", 0, 1},
+    {13, 150, 60, 70, 20, SPINEDIT, 0, "", 0, 0},
+    {15, 222, 62, 16, 16, PICTURE, 0, "", 129, 0},
+    {16, 10, 97, 210, 16, STATIC, 0, "<kTomboRecommendSizeText>", 0, 1},
+    {17, 10, 127, 130, 16, STATIC, 0, "<kTomboLineWidthText>", 0, 1},
+    {18, 10, 143, 130, 16, STATIC, 0, "     (0.3-1.0mm)", 0, 1},
+    {19, 150, 130, 70, 20, SPINEDIT, 0, "", 0, 0},
+    {20, 20, 170, 340, 16, CHECK, 0, "<kTomboMakeFrameCheckBox>", 0, 1},
+    {21, 20, 190, 340, 16, CHECK, 0, "<kTomboAddMarkCheckBox>", 0, 1},
+    {22, 20, 210, 320, 15, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
+    {25, 20, 230, 340, 16, CHECK, 0, "<kTomboPatternInfoCheckBox>", 0, 1},
+    {32, 20, 250, 340, 16, CHECK, 0, "<kTomboMidReviseCheckBox>", 0, 1},
+    {34, 120, 269, 24, 24, PICRADIO, 0, "", 130, 0},
+    {35, 160, 269, 24, 24, PICRADIO, 0, "", 131, 0},
+    {33, 10, 273, 100, 16, STATIC, 0, "<kTomboSepDirectionText>", 0, 1},
+    {36, 10, 301, 100, 16, STATIC, 0, "<kTomboSepCountText>", 0, 1},
+    {37, 120, 299, 70, 20, SPINEDIT, 0, "", 0, 0},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+const DialogItemRecord sKTInOutTomboDlg[] = {
+    {1, 250, 318, 85, 20, PUSH, 0, "<kOKButton>", 1, 1},
+    {2, 140, 318, 85, 20, PUSH, 0, "<kCancelButton>", 1, 1},
+    {3, 10, 22, 130, 16, STATIC, 0, "<kTomboShapeText>", 0, 1},
+    {4, 150, 15, 24, 24, PICRADIO, 0, "", 204, 0},
+    {6, 190, 15, 24, 24, PICRADIO, 0, "", 205, 0},
+    {5, 260, 60, 60, 60, PICTURE, 0, "", 206, 0},
+    {11, 10, 57, 130, 16, STATIC, 0, "<kTomboSizeText>", 0, 1},
+    {12, 10, 73, 130, 16, STATIC, 0, "       (5-30mm)", 0, 1},
+    {13, 150, 60, 70, 20, SPINEDIT, 0, "", 0, 0},
+    {15, 222, 62, 16, 16, PICTURE, 0, "", 129, 0},
+    {16, 10, 97, 210, 16, STATIC, 0, "<kTomboRecommendSizeText>", 0, 1},
+    {20, 20, 146, 340, 16, CHECK, 0, "<kTomboMakeFrameCheckBox>", 0, 1},
+    {21, 20, 174, 340, 16, CHECK, 0, "<kTomboAddMarkCheckBox>", 0, 1},
+    {22, 20, 202, 320, 15, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
+    {26, 20, 230, 340, 16, CHECK, 0, "<kTomboSeparationCheckBox>", 0, 1},
+    {28, 120, 249, 24, 24, PICRADIO, 0, "", 130, 0},
+    {29, 160, 249, 24, 24, PICRADIO, 0, "", 131, 0},
+    {27, 10, 253, 100, 16, STATIC, 0, "<kTomboSepDirectionText>", 0, 1},
+    {30, 10, 281, 100, 16, STATIC, 0, "<kTomboSepCountText>", 0, 1},
+    {31, 120, 279, 70, 20, SPINEDIT, 0, "", 0, 0},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+const DialogItemRecord sSquareTomboDlg[] = {
+    {1, 250, 256, 85, 20, PUSH, 0, "<kOKButton>", 1, 1},
+    {2, 140, 256, 85, 20, PUSH, 0, "<kCancelButton>", 1, 1},
+    {5, 260, 40, 60, 60, PICTURE, 0, "", 389, 0},
+    {3, 10, 22, 130, 16, STATIC, 0, "<kTomboShapeText>", 0, 1},
+    {7, 150, 18, 24, 24, PICRADIO, 0, "", 388, 0},
+    {8, 190, 18, 24, 24, PICRADIO, 0, "", 204, 0},
+    {11, 10, 57, 130, 16, STATIC, 0, "<kTomboSizeText>", 0, 1},
+    {12, 10, 73, 130, 16, STATIC, 0, "       (5-30mm)", 0, 1},
+    {14, 150, 60, 70, 20, SPINEDIT, 0, "", 0, 0},
+    {15, 222, 62, 16, 16, PICTURE, 0, "", 129, 0},
+    {16, 10, 97, 210, 16, STATIC, 0, "<kTomboRecommendSizeText>", 0, 1},
+    {21, 20, 128, 340, 28, CHECK, 0, "<kTomboAddMarkCheckBox>", 0, 1},
+    {26, 20, 156, 340, 28, CHECK, 0, "<kTomboSeparationCheckBox>", 0, 1},
+    {28, 120, 187, 24, 24, PICRADIO, 0, "", 130, 0},
+    {29, 160, 187, 24, 24, PICRADIO, 0, "", 131, 0},
+    {27, 10, 191, 100, 16, STATIC, 0, "<kTomboSepDirectionText>", 0, 1},
+    {30, 10, 219, 100, 16, STATIC, 0, "<kTomboSepCountText>", 0, 1},
+    {31, 120, 217, 70, 20, SPINEDIT, 0, "", 0, 0},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+const DialogItemRecord sSquareInOutTomboDlg[] = {
+    {1, 250, 318, 85, 20, PUSH, 0, "<kOKButton>", 1, 1},
+    {2, 140, 318, 85, 20, PUSH, 0, "<kCancelButton>", 1, 1},
+    {3, 10, 22, 130, 16, STATIC, 0, "<kTomboShapeText>", 0, 1},
+    {7, 150, 15, 24, 24, PICRADIO, 0, "", 388, 0},
+    {8, 190, 15, 24, 24, PICRADIO, 0, "", 204, 0},
+    {6, 230, 15, 24, 24, PICRADIO, 0, "", 205, 0},
+    {5, 260, 60, 60, 60, PICTURE, 0, "", 389, 0},
+    {11, 10, 57, 130, 16, STATIC, 0, "<kTomboSizeText>", 0, 1},
+    {12, 10, 73, 130, 16, STATIC, 0, "       (5-30mm)", 0, 1},
+    {14, 150, 60, 70, 20, SPINEDIT, 0, "", 0, 0},
+    {15, 222, 62, 16, 16, PICTURE, 0, "", 129, 0},
+    {16, 10, 97, 210, 16, STATIC, 0, "<kTomboRecommendSizeText>", 0, 1},
+    {20, 20, 146, 340, 16, CHECK, 0, "<kTomboMakeFrameCheckBox>", 0, 1},
+    {21, 20, 174, 340, 16, CHECK, 0, "<kTomboAddMarkCheckBox>", 0, 1},
+    {22, 20, 202, 320, 15, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
+    {26, 20, 230, 340, 16, CHECK, 0, "<kTomboSeparationCheckBox>", 0, 1},
+    {28, 120, 249, 24, 24, PICRADIO, 0, "", 130, 0},
+    {29, 160, 249, 24, 24, PICRADIO, 0, "", 131, 0},
+    {27, 10, 253, 100, 16, STATIC, 0, "<kTomboSepDirectionText>", 0, 1},
+    {30, 10, 281, 100, 16, STATIC, 0, "<kTomboSepCountText>", 0, 1},
+    {31, 120, 279, 70, 20, SPINEDIT, 0, "", 0, 0},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+const DialogItemRecord sGravoTomboDlg[] = {
+    {1, 250, 178, 85, 20, PUSH, 0, "<kOKButton>", 1, 1},
+    {2, 140, 178, 85, 20, PUSH, 0, "<kCancelButton>", 1, 1},
+    {3, 10, 22, 130, 16, STATIC, 0, "<kTomboShapeText>", 0, 1},
+    {9, 150, 15, 24, 24, PICRADIO, 0, "", 489, 0},
+    {5, 260, 15, 60, 60, PICTURE, 0, "", 490, 0},
+    {20, 20, 90, 340, 16, CHECK, 0, "<kTomboMakeFrameCheckBox>", 0, 1},
+    {21, 20, 110, 340, 16, CHECK, 0, "<kTomboAddMarkCheckBox>", 0, 1},
+    {22, 20, 130, 320, 15, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+const DialogItemRecord sGravoCameraTomboDlg[] = {
+    {1, 250, 178, 85, 20, PUSH, 0, "<kOKButton>", 1, 1},
+    {2, 140, 178, 85, 20, PUSH, 0, "<kCancelButton>", 1, 1},
+    {3, 10, 22, 130, 16, STATIC, 0, "<kTomboShapeText>", 0, 1},
+    {10, 150, 15, 24, 24, PICRADIO, 0, "", 493, 0},
+    {5, 260, 15, 60, 60, PICTURE, 0, "", 494, 0},
+    {20, 20, 90, 340, 16, CHECK, 0, "<kTomboMakeFrameCheckBox>", 0, 1},
+    {21, 20, 110, 340, 16, CHECK, 0, "<kTomboAddMarkCheckBox>", 0, 1},
+    {22, 20, 130, 320, 15, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+const DialogItemRecord sKTWSquareInOutTomboDlg[] = {
+    {1, 250, 258, 85, 20, PUSH, 0, "<kOKButton>", 1, 1},
+    {2, 140, 258, 85, 20, PUSH, 0, "<kCancelButton>", 1, 1},
+    {3, 5, 42, 130, 16, STATIC, 0, "<kTomboShapeText>", 0, 1},
+    {7, 140, 35, 24, 24, PICRADIO, 0, "", 388, 0},
+    {8, 180, 35, 24, 24, PICRADIO, 0, "", 204, 0},
+    {6, 220, 35, 24, 24, PICRADIO, 0, "", 205, 0},
+    {5, 260, 15, 60, 60, PICTURE, 0, "", 389, 0},
+    {21, 20, 76, 340, 16, CHECK, 0, "<kTomboAddMarkCheckBox>", 0, 1},
+    {22, 20, 104, 320, 16, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
+    {23, 40, 127, 100, 16, TEXTRADIO, 0, "<kTomboRoundFillCameraRadio>", 0, 1},
+    {24, 40, 147, 100, 16, TEXTRADIO, 0, "<kTomboRoundFillSensorRadio>", 0, 1},
+    {26, 20, 170, 340, 16, CHECK, 0, "<kTomboSeparationCheckBox>", 0, 1},
+    {28, 120, 195, 24, 24, PICRADIO, 0, "", 130, 0},
+    {29, 160, 195, 24, 24, PICRADIO, 0, "", 131, 0},
+    {27, 10, 199, 100, 16, STATIC, 0, "<kTomboSepDirectionText>", 0, 1},
+    {30, 10, 227, 100, 16, STATIC, 0, "<kTomboSepCountText>", 0, 1},
+    {31, 120, 225, 70, 20, SPINEDIT, 0, "", 0, 0},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+#undef PICRADIO
+#undef TEXTRADIO
+#undef SPINEDIT
+
 #undef PUSH
 #undef STATIC
 #undef MULTI
@@ -364,10 +517,10 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    sInOutTomboDlg,
+    sKTInOutTomboDlg,
+    sSquareTomboDlg,
+    sSquareInOutTomboDlg,
     sAboutDlg,
     nullptr,
     nullptr,
@@ -387,9 +540,9 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    sGravoTomboDlg,
+    sGravoCameraTomboDlg,
+    sKTWSquareInOutTomboDlg,
     nullptr,
     nullptr,
     nullptr,

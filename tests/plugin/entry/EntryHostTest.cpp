@@ -179,7 +179,6 @@ TEST_F(EntryTest, CommandsOfUnbuiltSubsystemsSaySo) {
         {"Trevani Filter Overlap", "Trevani Filter Overlap"},
         {"Trevani Weed Tool", "Trevani Weed Tool"},
         {"Trevani Shadow Remove", "Trevani Shadow Remove"},
-        {"Trevani Make Tombo", "Trevani Make Tombo"},
         {"Trevani Lumivex Output", "Trevani Lumivex Output"},
         {"Trevani Plot", "Trevani Plot"},
         {"Trevani Launcher", "Trevani Launcher"},
