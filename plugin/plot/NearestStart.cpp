@@ -10,6 +10,8 @@ namespace {
 
 constexpr int32_t kNone = INT32_MAX;
 constexpr int32_t kLeafSize = 8;
+// Rough cost of one nearest search against one step of the scan.
+constexpr int64_t kSearchCost = 64;
 // The single-precision distance differs from the exact one by a few units in
 // the last place; boxes are only pruned or taken whole outside this margin.
 constexpr double kMargin = 1e-5;
@@ -31,6 +33,7 @@ NearestStartRun::NearestStartRun(const std::vector<AIRealPoint>& starts) : start
     atPlace_[static_cast<size_t>(k)] = k;
     items_[static_cast<size_t>(k)] = k;
   }
+  live_ = starts_.size();
   nodes_.reserve(static_cast<size_t>(2 * (n / kLeafSize + 1)));
   if (n > 0) Build(0, n, -1, 0);
 }
@@ -91,58 +94,104 @@ void NearestStartRun::Refresh(int32_t record) {
   }
 }
 
-void NearestStartRun::Search(int32_t index, const AIRealPoint& position, float limit, int32_t& bestPlace) const {
+namespace {
+
+// Squared distance from (px, py) to the node's box.
+inline double BoxDistance2(float minX, float minY, float maxX, float maxY, double px, double py) {
+  const double nx = px < minX ? minX - px : (px > maxX ? px - maxX : 0.0);
+  const double ny = py < minY ? minY - py : (py > maxY ? py - maxY : 0.0);
+  return nx * nx + ny * ny;
+}
+
+}  // namespace
+
+void NearestStartRun::Search(int32_t index, const Query& q, Best& best) const {
   const Node& node = nodes_[static_cast<size_t>(index)];
-  if (node.minPlace >= bestPlace) return;
-  const double px = static_cast<float>(position.h), py = static_cast<float>(position.v);
-  const double nx = std::max({static_cast<double>(node.minX) - px, 0.0, px - static_cast<double>(node.maxX)});
-  const double ny = std::max({static_cast<double>(node.minY) - py, 0.0, py - static_cast<double>(node.maxY)});
-  const double near = std::sqrt(nx * nx + ny * ny);
-  if (near > static_cast<double>(limit) * (1 + kMargin)) return;
-  const double fx = std::max(std::abs(static_cast<double>(node.minX) - px), std::abs(static_cast<double>(node.maxX) - px));
-  const double fy = std::max(std::abs(static_cast<double>(node.minY) - py), std::abs(static_cast<double>(node.maxY) - py));
-  if (std::sqrt(fx * fx + fy * fy) < static_cast<double>(limit) * (1 - kMargin)) {
-    bestPlace = node.minPlace;  // every start below is nearer
-    return;
-  }
+  if (node.minPlace >= q.beforePlace) return;
   if (node.left < 0) {
     for (int32_t k = node.first; k < node.last; ++k) {
       const int32_t r = items_[static_cast<size_t>(k)];
       const int32_t p = place_[static_cast<size_t>(r)];
-      if (p < bestPlace && Distance(starts_[static_cast<size_t>(r)], position) < limit) bestPlace = p;
+      if (p >= q.beforePlace || r == q.exclude) continue;
+      const float d = Distance(starts_[static_cast<size_t>(r)], *q.position);
+      if (best.record < 0 || d < best.distance || (d == best.distance && p < best.place)) {
+        best = Best{r, p, d, 0};
+        const double reach = static_cast<double>(d) * (1 + kMargin);
+        best.reach2 = reach * reach;
+      }
     }
     return;
   }
-  int32_t a = node.left, b = node.right;
-  if (nodes_[static_cast<size_t>(b)].minPlace < nodes_[static_cast<size_t>(a)].minPlace) std::swap(a, b);
-  Search(a, position, limit, bestPlace);
-  Search(b, position, limit, bestPlace);
+  const Node& l = nodes_[static_cast<size_t>(node.left)];
+  const Node& r = nodes_[static_cast<size_t>(node.right)];
+  const double dl = BoxDistance2(l.minX, l.minY, l.maxX, l.maxY, q.px, q.py);
+  const double dr = BoxDistance2(r.minX, r.minY, r.maxX, r.maxY, q.px, q.py);
+  // Boxes farther than the best found so far (with the rounding margin) hold nothing nearer.
+  if (dl <= dr) {
+    if (best.record < 0 || dl <= best.reach2) Search(node.left, q, best);
+    if (best.record < 0 || dr <= best.reach2) Search(node.right, q, best);
+  } else {
+    if (best.record < 0 || dr <= best.reach2) Search(node.right, q, best);
+    if (best.record < 0 || dl <= best.reach2) Search(node.left, q, best);
+  }
 }
 
-int32_t NearestStartRun::EarliestNearer(const AIRealPoint& position, float limit) const {
-  if (nodes_.empty() || !(limit > 0)) return -1;
-  int32_t bestPlace = kNone;
-  Search(0, position, limit, bestPlace);
-  return bestPlace == kNone ? -1 : atPlace_[static_cast<size_t>(bestPlace)];
+NearestStartRun::Best NearestStartRun::Nearest(const AIRealPoint& position, int32_t beforePlace,
+                                               int32_t exclude) const {
+  Best best{-1, kNone, 0, 0};
+  const Query q{&position, static_cast<float>(position.h), static_cast<float>(position.v), beforePlace, exclude};
+  if (!nodes_.empty()) Search(0, q, best);
+  return best;
 }
 
 void NearestStartRun::Select(int32_t h, const AIRealPoint& position) {
-  // The candidate sits in place h; each nearer record found later takes its
-  // place and leaves the previous candidate in its own.
-  int32_t candidate = atPlace_[static_cast<size_t>(h)];
-  float limit = Distance(starts_[static_cast<size_t>(candidate)], position);
-  for (;;) {
-    const int32_t next = EarliestNearer(position, limit);
-    if (next < 0) break;
-    const int32_t nextPlace = place_[static_cast<size_t>(next)];
-    // The passed-over candidate moves into the place of the nearer record.
-    place_[static_cast<size_t>(candidate)] = nextPlace;
-    atPlace_[static_cast<size_t>(nextPlace)] = candidate;
-    Refresh(candidate);
-    candidate = next;
-    limit = Distance(starts_[static_cast<size_t>(candidate)], position);
+  // The scan ends on the first nearest record. The records it held as
+  // candidates on the way are the earlier ones each nearer than all before
+  // it: found backward, each the first nearest before the one after it.
+  const int32_t first = atPlace_[static_cast<size_t>(h)];
+  const float firstDistance = Distance(starts_[static_cast<size_t>(first)], position);
+  std::vector<int32_t>& chain = chain_;
+  chain.clear();
+  const Best selected = Nearest(position, kNone, -1);
+  bool scan = false;
+  if (selected.record >= 0 && selected.record != first) {
+    chain.push_back(selected.record);
+    for (;;) {
+      // A long chain is found sooner by walking the places once.
+      if (static_cast<int64_t>(chain.size()) * kSearchCost > static_cast<int64_t>(live_)) {
+        scan = true;
+        break;
+      }
+      const Best before = Nearest(position, place_[static_cast<size_t>(chain.back())], first);
+      if (before.record < 0 || !(before.distance < firstDistance)) break;
+      chain.push_back(before.record);
+    }
   }
-  atPlace_[static_cast<size_t>(h)] = candidate;
-  place_[static_cast<size_t>(candidate)] = kNone;
-  Refresh(candidate);
+  if (scan) {
+    chain.clear();
+    float limit = firstDistance;
+    const int32_t end = h + static_cast<int32_t>(live_);
+    for (int32_t k = h + 1; k < end; ++k) {
+      const int32_t r = atPlace_[static_cast<size_t>(k)];
+      const float d = Distance(starts_[static_cast<size_t>(r)], position);
+      if (d < limit) {
+        chain.push_back(r);
+        limit = d;
+      }
+    }
+    std::reverse(chain.begin(), chain.end());
+  }
+  --live_;
+  // Each candidate passed over takes the place of the record that replaced it.
+  int32_t moving = first;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const int32_t into = place_[static_cast<size_t>(*it)];
+    place_[static_cast<size_t>(moving)] = into;
+    atPlace_[static_cast<size_t>(into)] = moving;
+    Refresh(moving);
+    moving = *it;
+  }
+  atPlace_[static_cast<size_t>(h)] = moving;
+  place_[static_cast<size_t>(moving)] = kNone;
+  Refresh(moving);
 }

@@ -4,11 +4,13 @@
 // The selection scan walks the run from the current record and exchanges it
 // with every later record whose start is strictly nearer; it leaves the first
 // nearest record in front and moves each record it passed over as a candidate
-// into the place of the next one. Only the records nearer than the current
-// candidate matter, and among them the one earliest in the run: a k-d tree
-// over the starts keeps, per node, the earliest place of a record below it,
-// so each step of that chain is one pruned search. Distances are computed as
+// into the place of the next one, which decides later ties. A k-d tree over
+// the starts, keeping per node the earliest place of a record below it, finds
+// the first nearest record and then, backward, the candidates before it, each
+// by one nearest search limited to earlier places. Distances are computed as
 // the scan computes them (single precision), so ties resolve the same way.
+// When the chain grows long against what is left of the run (starts packed in
+// place order toward the head), the step walks the places once instead.
 #pragma once
 
 #include <SPTypes.h>
@@ -39,9 +41,20 @@ class NearestStartRun {
   int32_t Build(int32_t first, int32_t last, int32_t parent, int depth);
   void Refresh(int32_t record);
   int32_t NodeMin(const Node& node) const;
-  // Record in the earliest place whose start lies strictly nearer than limit, or -1.
-  int32_t EarliestNearer(const AIRealPoint& position, float limit) const;
-  void Search(int32_t node, const AIRealPoint& position, float limit, int32_t& bestPlace) const;
+  struct Best {
+    int32_t record, place;
+    float distance;
+    double reach2;  // squared search radius that can still hold an equal or nearer start
+  };
+  struct Query {
+    const AIRealPoint* position;
+    double px, py;  // the position as the distance sees it
+    int32_t beforePlace, exclude;
+  };
+  // Nearest start among the records in places before beforePlace other than
+  // exclude; equal distances go to the earlier place.
+  Best Nearest(const AIRealPoint& position, int32_t beforePlace, int32_t exclude) const;
+  void Search(int32_t node, const Query& query, Best& best) const;
 
   std::vector<AIRealPoint> starts_;
   std::vector<float> x_, y_;         // starts as the distance sees them
@@ -50,4 +63,6 @@ class NearestStartRun {
   std::vector<int32_t> items_;       // records, grouped by leaf
   std::vector<int32_t> leafOf_;      // record -> leaf node
   std::vector<Node> nodes_;
+  std::vector<int32_t> chain_;
+  size_t live_ = 0;  // records still in the run
 };
