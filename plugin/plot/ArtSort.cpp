@@ -8,6 +8,7 @@
 #include "entry/Globals.h"
 #include "entry/Suites.h"
 #include "plot/Matrix.h"
+#include "plot/NearestStart.h"
 #include "plot/PassCollection.h"
 #include "plot/PathControl.h"
 #include "plot/PlotJob.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 std::vector<SortData> sSortData;
 int32_t sNumberOfPath = 0;
@@ -161,6 +163,96 @@ bool IsDataOutsideOfTomboArea() {
   return false;
 }
 
+namespace {
+
+// One selection step's progress; true when the user cancelled.
+bool SelectionProgress(int32_t h, int32_t n) {
+  if (PlotProgressCancelled()) return true;
+  // Two records leave one step, which counts as done.
+  const int32_t percent =
+      n > 2 ? static_cast<int32_t>(static_cast<float>(h) / static_cast<float>(n - 2) * 100.0f) : 100;
+  PlotProgressText("<kSortMsg>", 1, &percent);
+  PlotProgressUpdate(h, n > 2 ? n - 2 : 1);
+  return false;
+}
+
+// The nearest-start selection when starts stay where they are (no start
+// moving): the same exchanges as the scan over all remaining records, on
+// starts read once. A run is the stretch of the list the scan of one step
+// covers: one block on roll models, one group with the each-group sort type.
+// On a flatbed a closed path may pull a path inside it forward, which no
+// distance search sees; such runs are scanned record by record.
+void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AIRealPoint position,
+                         uint8_t* cancelled) {
+  const int32_t n = static_cast<int32_t>(sSortData.size());
+  std::vector<AIRealPoint> start(static_cast<size_t>(n)), end(static_cast<size_t>(n));
+  std::vector<char> closed(static_cast<size_t>(n));
+  for (int32_t k = 0; k < n; ++k) {
+    const SortData& r = sSortData[static_cast<size_t>(k)];
+    closed[static_cast<size_t>(k)] = IsClosed(r.art);
+    start[static_cast<size_t>(k)] =
+        AnchorOf(matrix, r.art, closed[static_cast<size_t>(k)] ? r.startSegment : 0);
+    end[static_cast<size_t>(k)] = closed[static_cast<size_t>(k)]
+                                      ? start[static_cast<size_t>(k)]
+                                      : AnchorOf(matrix, r.art, SegmentCount(r.art) - 1);
+  }
+  std::vector<int32_t> order(static_cast<size_t>(n));  // place -> record as collected
+  std::iota(order.begin(), order.end(), 0);
+  auto sameRun = [&](int32_t a, int32_t b) {
+    const SortData& x = sSortData[static_cast<size_t>(a)];
+    const SortData& y = sSortData[static_cast<size_t>(b)];
+    return !(s.eachGroup && x.groupKey != y.groupKey) && !(!s.flatBed && x.sortBlock != y.sortBlock);
+  };
+  int32_t h = 0;
+  bool stopped = false;
+  while (h + 1 < n && !stopped) {
+    int32_t e = h + 1;
+    while (e < n && sameRun(h, e)) ++e;
+    const int32_t runStart = h;
+    bool scan = false;
+    if (s.flatBed)
+      for (int32_t k = h; k < e && !scan; ++k) scan = closed[static_cast<size_t>(k)] != 0;
+    if (scan) {
+      std::vector<AIRealRect> bounds(static_cast<size_t>(e - h));
+      for (int32_t k = h; k < e; ++k)
+        QVException(sAIArt->GetArtBounds(sSortData[static_cast<size_t>(k)].art, &bounds[static_cast<size_t>(k - h)]));
+      for (; h < e && h + 1 < n; ++h) {
+        if (SelectionProgress(h, n)) {
+          stopped = true;
+          break;
+        }
+        for (int32_t i = h + 1; i < e; ++i) {
+          int32_t& a = order[static_cast<size_t>(h)];
+          int32_t& b = order[static_cast<size_t>(i)];
+          if (Distance(start[static_cast<size_t>(a)], position) > Distance(start[static_cast<size_t>(b)], position))
+            std::swap(a, b);
+          if (closed[static_cast<size_t>(a)] &&
+              RectInside(bounds[static_cast<size_t>(b - runStart)], bounds[static_cast<size_t>(a - runStart)]))
+            std::swap(a, b);
+        }
+        position = end[static_cast<size_t>(order[static_cast<size_t>(h)])];
+      }
+    } else {
+      NearestStartRun run(std::vector<AIRealPoint>(start.begin() + h, start.begin() + e));
+      for (; h < e && h + 1 < n; ++h) {
+        if (SelectionProgress(h, n)) {
+          stopped = true;
+          break;
+        }
+        run.Select(h - runStart, position);
+        position = end[static_cast<size_t>(runStart + run.RecordAt(h - runStart))];
+      }
+      for (int32_t k = runStart; k < e; ++k)
+        order[static_cast<size_t>(k)] = runStart + run.RecordAt(k - runStart);
+    }
+  }
+  if (stopped) *cancelled = 1;
+  const std::vector<SortData> collected = sSortData;
+  for (int32_t k = 0; k < n; ++k) sSortData[static_cast<size_t>(k)] = collected[static_cast<size_t>(order[static_cast<size_t>(k)])];
+}
+
+}  // namespace
+
 int32_t SortRecords(const AIRealMatrix* matrix, const ArtSortSettings& s, AIRealPoint position, uint8_t* cancelled) {
   *cancelled = 0;
   const int32_t result = QVGuard([&] {
@@ -173,6 +265,10 @@ int32_t SortRecords(const AIRealMatrix* matrix, const ArtSortSettings& s, AIReal
     if (s.changeCutStart)
       for (SortData& record : sSortData)
         if (!s.flatBed || IsClosed(record.art)) QVException(ChangeCutStartToShortDistance(matrix, record, position));
+    if (!s.changeCutStart) {
+      SelectNearestStarts(matrix, s, position, cancelled);
+      return;
+    }
 
     for (int32_t h = 0; h + 1 < n; ++h) {
       if (PlotProgressCancelled()) {

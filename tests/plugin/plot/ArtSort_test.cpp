@@ -1,10 +1,12 @@
 // Cutting order of the paths of one pass.
+#include "ArtSortReference.h"
 #include "PlotJob_fixture.h"
 #include "plot/ArtSort.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,68 @@ TEST_F(ArtSortTest, CancelKeepsTheOrderReached) {
   EXPECT_EQ(SortRecords(&m, ArtSortSettings{true, false, false, false, false}, AIRealPoint{0, 0}, &cancelled), 0);
   EXPECT_EQ(cancelled, 1);
   EXPECT_EQ(Order(), before);
+}
+
+// The faster selection against the reference scan on generated lists: grids of
+// equal squares (many starts at equal distances), random open and closed
+// paths, everything packed into one block, several groups, roll and flatbed.
+TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
+  struct Layout {
+    const char* name;
+    int count;
+    int kind;  // 0 aligned squares, 1 random mix, 2 packed in one block, 3 nested squares
+    int groups;
+  };
+  const Layout layouts[] = {
+      {"aligned squares", 600, 0, 1}, {"random mix", 600, 1, 1},     {"packed", 700, 2, 1},
+      {"packed, three groups", 500, 2, 3}, {"nested squares", 300, 3, 2}, {"random, four groups", 500, 1, 4},
+  };
+  const ArtSortSettings settings[] = {
+      {true, false, false, false, false},  // roll
+      {true, false, true, false, false},   // roll, each group
+      {true, false, false, true, false},   // flatbed
+      {true, false, true, true, false},    // flatbed, each group
+  };
+  uint64_t seed = 7;
+  auto random = [&seed] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0;
+  };
+  for (const Layout& layout : layouts) {
+    for (const ArtSortSettings& s : settings) {
+      SCOPED_TRACE(testing::Message() << layout.name << ", flatbed " << s.flatBed << ", each group " << s.eachGroup);
+      sSortData.clear();
+      for (int k = 0; k < layout.count; ++k) {
+        const int64_t group = k % layout.groups;
+        AIArtHandle art = nullptr;
+        if (layout.kind == 0) {
+          art = MakeSquare(10 + (k % 30) * 20, 10 + (k / 30) * 20, 8);
+        } else if (layout.kind == 3) {
+          const double size = 10 + (k % 3) * 10, corner = 10 + (k / 3 % 10) * 40 + (20 - size) / 2;
+          art = MakeSquare(corner, 10 + (k / 30) * 40 + (20 - size) / 2, size);
+        } else {
+          const double extent = layout.kind == 2 ? 120 : 1500;
+          const double x = random() * extent, y = random() * extent;
+          // Coarse steps in the packed layout give exact ties.
+          const double qx = layout.kind == 2 ? std::floor(x / 4) * 4 : x, qy = layout.kind == 2 ? std::floor(y / 4) * 4 : y;
+          if (random() < 0.5)
+            art = MakeSquare(qx, qy, 2 + std::floor(random() * 3));
+          else
+            art = Line(qx, qy, qx + std::floor(random() * 6) - 3, qy + 4);
+        }
+        Add(art, group, s.flatBed);
+      }
+      const std::vector<SortData> collected = sSortData;
+      const AIRealMatrix m = Identity();
+      uint8_t cancelled = 0;
+      ASSERT_EQ(reference::SortRecords(&m, s, AIRealPoint{0, 0}, &cancelled), 0);
+      const std::vector<AIArtHandle> expected = Order();
+      sSortData = collected;
+      ASSERT_EQ(SortRecords(&m, s, AIRealPoint{0, 0}, &cancelled), 0);
+      EXPECT_EQ(cancelled, 0);
+      EXPECT_EQ(Order(), expected);
+    }
+  }
 }
 
 }  // namespace
