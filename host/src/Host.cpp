@@ -118,6 +118,7 @@ Host::Host(Options options) : impl_(std::make_unique<Impl>()) {
     registerDocumentSuites(*impl_);
     registerArtworkSuites(*impl_);
     registerPreferenceSuite(*impl_);
+    registerUndoSuite(*impl_);
     // The host's own menu groups.
     for (const char* g : {"Export Document", "Tool Palettes"}) {
         auto rec = std::make_unique<MenuGroupRec>();

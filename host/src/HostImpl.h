@@ -133,6 +133,7 @@ void registerUserSuites(Host::Impl& h);
 void registerDocumentSuites(Host::Impl& h);
 void registerPreferenceSuite(Host::Impl& h);
 void registerArtworkSuites(Host::Impl& h);  // ArtworkArtSet.cpp: art sets, Bézier, flattening
+void registerUndoSuite(Host::Impl& h);      // UndoSuite.cpp
 
 /** Offer `table` under name/version. */
 void offerSuite(Host::Impl& h, const char* name, int32_t version, const void* table);

@@ -7,6 +7,7 @@
 #include "entry/Commands.h"
 
 #include "entry/ErrorAlert.h"
+#include "entry/Globals.h"
 #include "entry/Exception.h"
 #include "entry/Language.h"
 #include "entry/Suites.h"
@@ -42,12 +43,13 @@ bool IsLauncherDialogVisible() { return false; }
 int32_t ShowLauncherDialog(bool) { return NotInThisBuild("Trevani Launcher"); }
 void DestroyLauncherDialog() {}
 
+// No preset is chosen before the plot dialog: it opens with the current settings.
 bool ShowPresetSelectDialog() {
-    NotInThisBuild("The preset selection dialog");
-    return false;
+    StepNotInThisBuild("The preset selection dialog");
+    if (g) g->Preset.presetChoice = 0;
+    return true;
 }
 
-int32_t PlotDlg(bool selectedOnly) { return NotInThisBuild(selectedOnly ? "Trevani Select Plot" : "Trevani Plot"); }
 int32_t FilePlot() { return NotInThisBuild("Trevani FilePlot"); }
 int32_t JoinPath() { return NotInThisBuild("Trevani Join Path"); }
 int32_t MoveToCutLayer() { return NotInThisBuild("Trevani Move to Cut Layer"); }

@@ -153,11 +153,3 @@ int32_t ChangeBothSidesCutData(const AIRealMatrix*) {
     if (record.conditionName != nullptr) return PlotNotInThisBuild("both-sides cut");
   return 0;
 }
-
-bool IsOffscale() {
-  if (g == nullptr) return false;
-  return g->ObjectHOrigin + gPlotJob.ObjectWidth > GetSheetWidth() ||
-         g->ObjectVOrigin + gPlotJob.ObjectHeight > GetSheetHeight();
-}
-
-int32_t CalcObjectSize(int16_t) { return PlotNotInThisBuild("object size of tiles"); }
