@@ -716,6 +716,7 @@ ADMErr PlotDlgInitProc(ADMDialogRef dialog) {
         ResizePlotDlgItems(dialog);
         if (ADMItemRef version = PlotDlgItem(3)) sADMItem->SetText(version, g->QVMinorVer);
         ShowPlotterNameAndIcon();
+        SetDialogTitle(dialog);
         sADMDialog->SetCancelItemID(dialog, 0);
         sADMDialog->SetDefaultItemID(dialog, 0);
         Show(1, false);
@@ -734,6 +735,12 @@ ADMErr PlotDlgInitProc(ADMDialogRef dialog) {
         InitialItem(1);
         // The drag frame is drawn only while a row is dragged.
         Show(189, false);
+        if (ADMItemRef rows = PlotDlgItem(188)) {
+            ADMListRef list = sADMItem->GetList(rows);
+            if (g->Separation == 1) LayerSeparation(list);
+            else if (g->Separation == 2) TileSeparation(list);
+            else ColorSeparation(list, true);
+        }
         const char* dispType = g->InitDispType;
         if (CnvStrCmp(dispType, "<kInitDispSheetSizeRadio>") == 0) Notify(200);
         else if (CnvStrCmp(dispType, "<kInitDispSheetWidthRadio>") == 0) Notify(201);
