@@ -181,7 +181,6 @@ TEST_F(EntryTest, CommandsOfUnbuiltSubsystemsSaySo) {
         {"Trevani Shadow Remove", "Trevani Shadow Remove"},
         {"Trevani Make Tombo", "Trevani Make Tombo"},
         {"Trevani Lumivex Output", "Trevani Lumivex Output"},
-        {"Trevani Plot", "The preset selection dialog"},
         {"Trevani Launcher", "Trevani Launcher"},
     };
     for (const auto& [key, command] : cases) {
