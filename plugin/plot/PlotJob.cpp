@@ -163,6 +163,14 @@ AILayerHandle GetWorkLayer() { return sWorkLayer; }
 void SetWorkLayer(AILayerHandle layer) { sWorkLayer = layer; }
 float GetTileFeedSize() { return sTileFeedSize; }
 
+bool IsArtOffSheet(float left, float bottom, float width, float height, float sheetWidth, float sheetHeight) {
+  // Sums in single precision, compared with the sheet plus 0.01 pt in double.
+  const float right = left + width;
+  const float top = bottom + height;
+  return static_cast<double>(right) > static_cast<double>(sheetWidth) + 0.01 ||
+         static_cast<double>(top) > static_cast<double>(sheetHeight) + 0.01 || left < 0 || bottom < 0;
+}
+
 float GetSheetWidth() {
   if (gPlotJob.SheetWidth > 0) return gPlotJob.SheetWidth;
   return g != nullptr ? g->InitSheetWidth : 0;
@@ -223,7 +231,9 @@ int32_t PlotProc(void* dialog) {
   // The fit on the sheet needs the art's size.
   ObjectSizeGuard objectSize;
   TakePlotPlotCancel();  // a replay outside a job (test plot) has no say here
-  if (!gPlotJob.CutRangeCheck && !gPlotJob.CutPreview && IsOffscale() && !IsGlobalValueTombo() && !Caution(2))
+  if (!gPlotJob.CutRangeCheck && !gPlotJob.CutPreview &&
+      IsArtOffSheet(g->ObjectHOrigin, g->ObjectVOrigin, gPlotJob.ObjectWidth, gPlotJob.ObjectHeight, GetSheetWidth(),
+                    GetSheetHeight()) && !IsGlobalValueTombo() && !Caution(2))
     return 0;
   TeachingAdjustment teaching;
   if (IsGlobalValueTombo() && IsTeachingMode()) teaching.Apply();

@@ -49,6 +49,9 @@ void SetWorkLayer(AILayerHandle layer);
 float GetTileFeedSize();
 
 // Sheet size of the job in points (the read or initial sheet).
+// Whether art placed at (left, bottom) with this size leaves the sheet on any
+// side; art that touches an edge (within 0.01 pt) is on it.
+bool IsArtOffSheet(float left, float bottom, float width, float height, float sheetWidth, float sheetHeight);
 float GetSheetWidth();
 float GetSheetHeight();
 

@@ -27,7 +27,9 @@ std::string Slurp(const fs::path& p) {
 int Arthost(const fs::path& dir, const std::string& answers) {
     std::ofstream(dir / "answers.json") << answers;
     const std::string cmd = "\"" TRV_BINARY_DIR "/bin/arthost\" --host-version 29 --pref 'VersionNumber=\"5.10\"' --pref Setup=true"
-                            " --pref ShowPresetSelectDlg=true --open \"" TRV_SOURCE_DIR "/examples/sign.svg\""
+                            " --pref ShowPresetSelectDlg=true"
+                            " --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false"
+                            " --open \"" TRV_SOURCE_DIR "/examples/sign.svg\""
                             " --menu \"Trevani Plot\" --answers \"" + (dir / "answers.json").string() + "\" --alerts \"" +
                             (dir / "alerts.txt").string() + "\" > \"" + (dir / "log.txt").string() + "\" 2>&1";
     const int status = std::system(cmd.c_str());
@@ -45,11 +47,15 @@ TEST(PresetSelectInArtHost, AnsweredChoiceGoesOnToThePlotDialogAndCancelDoesNot)
               "presetList": [{"presetId": "20261218103015123", "presetName": "Stickers", "favoriteType": 1},
                              {"presetId": "20261218103016001", "presetName": "Kiss cut", "favoriteType": 1}]})";
 
-    ASSERT_EQ(Arthost(dir.path(), R"({"dialogs": [{"dialog": "Trevani Preset Select Dialog", "id": 16090,
-        "items": [{"item": 6, "text": "Kiss cut"}], "end": 3}]})"), 0) << Slurp(dir.path() / "log.txt");
+    const std::string choice = R"({"dialog": "Trevani Preset Select Dialog", "id": 16090,
+        "items": [{"item": 6, "text": "Kiss cut"}], "end": 3})";
+    ASSERT_EQ(Arthost(dir.path(), "{\"dialogs\": [" + choice + R"(, {"dialog": "Trevani Plot Dialog", "end": 14}]})"), 0)
+        << Slurp(dir.path() / "log.txt");
     EXPECT_EQ(Slurp(dir.path() / "alerts.txt").find("answer"), std::string::npos) << Slurp(dir.path() / "alerts.txt");
+    // The dialog after the choice is the plot dialog: an answer meant for another one does not fit it.
+    Arthost(dir.path(), "{\"dialogs\": [" + choice + R"(, {"dialog": "Some Other Dialog", "end": 14}]})");
     const std::string alerts = Slurp(dir.path() / "alerts.txt");
-    EXPECT_NE(alerts.find("Trevani Plot: this command is not in this build"), std::string::npos) << alerts;
+    EXPECT_NE(alerts.find("Trevani Plot Dialog"), std::string::npos) << alerts;
 
     // Cancel stops before the plot dialog.
     ASSERT_EQ(Arthost(dir.path(), R"({"dialogs": [{"dialog": "Trevani Preset Select Dialog", "end": 4}]})"), 0);
