@@ -103,3 +103,22 @@ SPErr toolDeselect(AIToolMessage*) { return kSPUnimplementedError; }
 SPErr DispStartSelectMark(AIAnnotatorMessage*) { return kSPUnimplementedError; }
 SPErr DispCutDirectionMark(AIAnnotatorMessage*) { return kSPUnimplementedError; }
 
+
+// The plot settings builder belongs to the plot settings code. Until it is in
+// this build a replot job's output setting holds its identity (id, name, job
+// flag, model) and the setting blocks at their defaults.
+#include "conditions/PresetConditionSeam.h"
+#include "conditions/ReplotJob.h"
+#include "conditions/JsonFile.h"
+int32_t SetPresetSetFromCurrentSettings(PresetSet* out, const char* presetId, const char* presetName, bool isPreset) {
+    if (!out || !presetId || !presetName) return kQVUnknownErr;
+    StepNotInThisBuild("The plot settings of replot jobs and presets");
+    PresetSet set;
+    CopyJsonText(set.schemaVersion, "1.00");
+    set.preset.modelType = PresetConditionType();
+    CopyJsonText(set.preset.presetId, presetId);
+    CopyJsonText(set.preset.presetName, presetName);
+    set.preset.isJob = !isPreset;
+    *out = std::move(set);
+    return kQVNoErr;
+}
