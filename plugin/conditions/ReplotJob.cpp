@@ -252,7 +252,8 @@ std::string FindOldestUpdatedAtFolder(const std::string& modelFolder) {
         std::error_code sec;
         if (!fs::is_directory(e.symlink_status(sec)) || sec) continue;
         std::string date;
-        if (!ReadReplotInfoText(e.path().string(), "updatedAt", 31, date)) continue;
+        // An empty text (a file cut short) is no date either.
+        if (!ReadReplotInfoText(e.path().string(), "updatedAt", 31, date) || date.empty()) continue;
         if (oldest.empty() || date < oldestDate) {
             oldest = e.path().string();
             oldestDate = date;
