@@ -1,6 +1,8 @@
 // The preset selection and save dialogs.
 #include "conditions/PresetDialogs.h"
 
+#include "conditions/ReplotJob.h"
+
 #include "conditions/PresetFolders.h"
 #include "conditions/PresetConditionSeam.h"
 #include "conditions/PresetJson.h"
@@ -36,7 +38,7 @@ constexpr int32_t kNameTextLimit = 202;
 // The current document's file name (UTF-8), for the duration of the command.
 std::string gDocumentFileName;
 
-bool HasReplotEntry() { return g->ReplotSaveApply && ExistCurrentFileInReplotJob(); }
+bool HasReplotEntry() { return g->ReplotSaveApply && ExistCurrentFileInReplotJob(gDocumentFileName.c_str()); }
 
 std::string DocumentFileName() {
     char path[kPathSize] = {};

@@ -28,8 +28,6 @@ void DestroyLauncherDialog();
 int32_t CallRavlin();
 bool IsProcessRunningRavlin();
 bool ShowPresetSelectDialog();
-// Whether the current document has a replot job.
-bool ExistCurrentFileInReplotJob();
 int32_t CreatePresetLayer();
 
 // Plot.

@@ -530,6 +530,10 @@ struct ReplotParams {
     char fileName[kPathSize] = {};
     int32_t tileSeparation = 0;           // "Separation" saved with the tiles
     ReplotFileInfo fileInfo;              // the job information being written
+    ReplotFileInfo existingInfo;          // the job information read from an existing job
+    PresetSet outputSetting;              // the output setting being saved
+    PresetSet baseline;                   // as the plot dialog opened or the job was last saved
+    PresetSet current;                    // the settings at the plot dialog's OK
 };
 
 // Settings outside the copy groups.

@@ -35,11 +35,8 @@ int32_t StepNotInThisBuild(const char* step) {
 
 }  // namespace
 
-// Dialogs and operations of the setup dialog's buttons.
+// The tool setup dialog, opened from the setup dialog.
 int32_t ToolSetupDialog(int16_t*) { return NotInThisBuild("The tool setup dialog"); }
-int32_t ImportReplotSetting(ADMDialogRef) { return NotInThisBuild("Replot import"); }
-int32_t ExportReplotSetting(ADMDialogRef) { return NotInThisBuild("Replot export"); }
-int32_t DeleteReplotSettingModel() { return NotInThisBuild("Replot delete"); }
 
 int32_t CreateLauncherDialog() { return StepNotInThisBuild("The launcher panel"); }
 int32_t ChangeLauncherName() { return kQVNoErr; }
@@ -47,8 +44,6 @@ bool IsLauncherDialogVisible() { return false; }
 int32_t ShowLauncherDialog(bool) { return NotInThisBuild("Trevani Launcher"); }
 void DestroyLauncherDialog() {}
 
-// Replot jobs are kept per document by a later part; until then no document has one.
-bool ExistCurrentFileInReplotJob() { return false; }
 
 int32_t FilePlot() { return NotInThisBuild("Trevani FilePlot"); }
 int32_t JoinPath() { return NotInThisBuild("Trevani Join Path"); }
@@ -102,4 +97,3 @@ SPErr toolSelect(AIToolMessage*) {
 SPErr toolDeselect(AIToolMessage*) { return kSPUnimplementedError; }
 SPErr DispStartSelectMark(AIAnnotatorMessage*) { return kSPUnimplementedError; }
 SPErr DispCutDirectionMark(AIAnnotatorMessage*) { return kSPUnimplementedError; }
-

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <set>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,6 +155,78 @@ int UnzipToDirectory(const char* archivePath, const char* folder) {
         }
         if (isFolder) continue;
         if (!ExtractEntry(za, static_cast<zip_uint64_t>(i), target)) result = kUtilErrGeneral;
+    }
+    zip_discard(za);
+    return result;
+}
+
+int CheckArchive(const char* archivePath, std::uint64_t maxEntries, std::uint64_t maxTotalBytes) {
+    if (!archivePath || !ExistFile(archivePath)) return kUtilErrGeneral;
+    int zerr = 0;
+    // The consistency check refuses a truncated archive or one whose
+    // directory does not match its entries.
+    zip_t* za = zip_open(archivePath, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
+    if (!za) return kUtilErrGeneral;
+    int result = 0;
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    if (count < 0 || static_cast<std::uint64_t>(count) > maxEntries) result = kUtilErrGeneral;
+    std::set<std::string> names;
+    std::uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count && result == 0; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+            result = kUtilErrGeneral;
+            break;
+        }
+        std::string name = st.name;
+        if (!IsSafeEntryName(name)) result = kUtilErrGeneral;
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) result = kUtilErrGeneral;
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(za, index, 0, &system, &attributes) != 0) result = kUtilErrGeneral;
+        const bool directory = !name.empty() && name.back() == '/';
+        if (system == ZIP_OPSYS_UNIX) {
+            // Links, devices and FIFOs are no part of a job archive.
+            const mode_t type = static_cast<mode_t>(attributes >> 16) & S_IFMT;
+            if (type != 0 && type != S_IFREG && !(directory && type == S_IFDIR)) result = kUtilErrGeneral;
+        }
+        if (directory) name.pop_back();
+        if (!names.insert(name).second) result = kUtilErrGeneral;
+        const std::uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        if (size > maxTotalBytes || total + size > maxTotalBytes) result = kUtilErrGeneral;
+        total += size;
+        if (result != 0 || directory) continue;
+        // Reading each entry through checks its data against its size and CRC.
+        zip_file_t* zf = zip_fopen_index(za, index, 0);
+        if (!zf) {
+            result = kUtilErrGeneral;
+            break;
+        }
+        char buffer[16384];
+        std::uint64_t read = 0;
+        for (;;) {
+            const zip_int64_t n = zip_fread(zf, buffer, sizeof buffer);
+            if (n < 0) result = kUtilErrGeneral;
+            if (n <= 0) break;
+            read += static_cast<std::uint64_t>(n);
+            if (read > size) {
+                result = kUtilErrGeneral;
+                break;
+            }
+        }
+        if (zip_fclose(zf) != 0 || read != size) result = kUtilErrGeneral;
+    }
+    // A name that is a file in one entry and a folder in another.
+    for (auto it = names.begin(); it != names.end() && result == 0; ++it) {
+        const auto next = std::next(it);
+        if (next != names.end() && next->rfind(*it + "/", 0) == 0) {
+            // Fine when *it is a folder; only its file form clashes. Both forms
+            // share one set entry, so look the file form up in the archive.
+            zip_int64_t asFile = zip_name_locate(za, it->c_str(), 0);
+            if (asFile >= 0) result = kUtilErrGeneral;
+        }
     }
     zip_discard(za);
     return result;

@@ -118,6 +118,12 @@ int ZipDirectory(char* folder, const char* archivePath);
 // Entries that would land outside `folder` are skipped; an entry that cannot be
 // extracted fails the call.
 int UnzipToDirectory(const char* archivePath, const char* folder);
+// 0 when the archive is whole (not truncated, every entry's data matches its
+// size and checksum) and every entry could be unpacked safely: a relative
+// name without ".." parts, no link, device or FIFO, not encrypted, no name
+// twice, at most `maxEntries` entries and `maxTotalBytes` bytes unpacked.
+int CheckArchive(const char* archivePath, std::uint64_t maxEntries = 10000,
+                 std::uint64_t maxTotalBytes = 512ull * 1024 * 1024);
 
 // ---- Processes ---------------------------------------------------------------
 

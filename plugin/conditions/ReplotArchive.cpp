@@ -1,0 +1,207 @@
+// The setup dialog's replot buttons: export every job of the model to one
+// archive (".krp", a zip holding "<name>/<job>/..."), import such an archive,
+// delete every job. Archives come from other machines, so an import checks
+// the whole archive and every job in it before any local job is touched.
+#include "conditions/ReplotJob.h"
+
+#include "conditions/PresetConditionSeam.h"
+#include "conditions/PresetJson.h"
+#include "entry/CautionDialogs.h"
+#include "entry/ErrorAlert.h"
+#include "entry/Exception.h"
+#include "entry/Globals.h"
+#include "entry/Language.h"
+#include "entry/Suites.h"
+#include "entry/Utilities.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kImportDoneMsg = 79, kImportCancelMsg = 80, kImportConfirmMsg = 81, kImportInvalidMsg = 82,
+              kExportDoneMsg = 83, kExportNoJobMsg = 84, kDeleteConfirmMsg = 85, kDeleteDoneMsg = 86,
+              kDeleteNoJobMsg = 87;
+
+std::string Prompt(const char* tag) {
+    std::string text;
+    if (ConvertMacRomanToUtf8(Tag2Msg(tag), text) != 0) text = Tag2Msg(tag);
+    return text;
+}
+
+// The host's file choosers; paths stay as the file system spells them.
+bool ChooseSaveFile(const char* tag, const std::string& proposed, char* path, std::size_t capacity) {
+    if (!sAIUser || !sAIUser->PutFileDialog) return false;
+    return sAIUser->PutFileDialog(Prompt(tag).c_str(), "Replot Job Archives", "*.krp", proposed.c_str(), path,
+                                  capacity) == kNoErr && path[0];
+}
+
+bool ChooseOpenFile(const char* tag, char* path, std::size_t capacity) {
+    if (!sAIUser || !sAIUser->GetFileDialog) return false;
+    return sAIUser->GetFileDialog(Prompt(tag).c_str(), nullptr, nullptr, path, capacity) == kNoErr && path[0];
+}
+
+std::vector<fs::path> JobFolders(const std::string& folder) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        std::error_code sec;
+        if (fs::is_directory(e.symlink_status(sec)) && !sec) found.push_back(e.path());
+    }
+    return found;
+}
+
+// The path with its extension (after the last "." of the file name) replaced.
+std::string WithExtension(const std::string& path, const char* extension) {
+    fs::path p(path);
+    p.replace_extension(extension);
+    return p.string();
+}
+
+// A job of an archive is usable when both its files read as what they claim
+// to be; one that is not would be copied in and fail at the next plot.
+bool IsUsableJob(const fs::path& job, std::string& fileName) {
+    ReplotFileInfo info;
+    PresetSet setting;
+    if (LoadReplotFileInfoJson((job / kReplotFileInfoName).c_str(), &info) != 0) return false;
+    if (LoadPresetJson((job / kReplotOutputSettingName).c_str(), &setting) != 0) return false;
+    // The finder matches by the text it scans; the job must be findable.
+    return ReadReplotInfoText(job.string(), "fileName", 255, fileName) && fileName == info.fileName;
+}
+
+// "Unzip" goes on every way out of the import.
+struct UnzipFolder {
+    std::string path;
+    ~UnzipFolder() {
+        if (!path.empty()) DeleteDirectory(path.c_str());
+    }
+};
+
+int32_t DoImport(const std::string& chosen, const std::string& model, const std::string& name) {
+    UnzipFolder unzip{GetReplotFolderPath(kReplotRootFolder) + "/Unzip"};
+    // Whatever an earlier run left there (or a link planted there) goes first.
+    if (DeleteDirectory(unzip.path.c_str()) != 0) return kQVUnknownErr;
+    if (MyMakeSureDirectoryPathExists(unzip.path.c_str()) != 0) return kQVUnknownErr;
+
+    const fs::path file(chosen);
+    struct stat st;
+    if (::stat(chosen.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || file.extension() != ".krp") {
+        Message(kImportInvalidMsg);
+        return 0;
+    }
+    const std::string copy = unzip.path + "/import.zip";
+    if (MyCopyFile(chosen.c_str(), copy.c_str()) != 0) return kQVUnknownErr;
+    // Nothing is unpacked from an archive that is damaged or holds anything
+    // that could land outside "Unzip".
+    if (CheckArchive(copy.c_str()) != 0) {
+        Message(kImportInvalidMsg);
+        return 0;
+    }
+    const std::string extracted = unzip.path + "/x";
+    if (UnzipToDirectory(copy.c_str(), extracted.c_str()) != 0) return kQVUnknownErr;
+    const std::string imported = extracted + "/" + name;
+    if (!ExistDirectory(imported.c_str())) {
+        Message(kImportInvalidMsg);
+        return 0;
+    }
+    const std::vector<fs::path> jobs = JobFolders(imported);
+    std::set<std::string> names;
+    for (const auto& job : jobs) {
+        std::string fileName;
+        if (!IsUsableJob(job, fileName)) {
+            Message(kImportInvalidMsg);
+            return 0;
+        }
+        names.insert(fileName);
+    }
+
+    if (!Caution4(kImportConfirmMsg)) {
+        Message(kImportCancelMsg);
+        return 0;
+    }
+    if (MyMakeSureDirectoryPathExists(model.c_str()) != 0) return kQVUnknownErr;
+    // Local jobs of the archive's documents make way for the imported ones.
+    for (const auto& fileName : names)
+        for (std::string job; !(job = FindFolderByFileName(model, fileName)).empty();)
+            if (DeleteDirectory(job.c_str()) != 0) return kQVUnknownErr;
+    const int total = CountReplotJobFolders(model) + static_cast<int>(jobs.size());
+    for (int i = kReplotMaxJobs; i < total; ++i)
+        if (int32_t err = DeleteOldestReplotJob(model)) return err;
+    for (const auto& job : jobs) {
+        const std::string target = model + "/" + job.filename().string();
+        std::error_code ec;
+        // Same file system: a rename, else a copy over a folder of that name.
+        fs::rename(job, target, ec);
+        if (ec && CopyFolderRecursive(job.c_str(), target.c_str()) != 0) return kQVUnknownErr;
+    }
+    Message(kImportDoneMsg);
+    return 0;
+}
+
+}  // namespace
+
+int32_t ExportReplotSetting(void*) {
+    std::string name;
+    const std::string model = GetReplotFolderPath(kReplotModelFolder);
+    if (model.empty() || PresetMachineConditionName(name) != 0) return kQVUnknownErr;
+    if (JobFolders(model).empty()) {
+        Message(kExportNoJobMsg);
+        return 0;
+    }
+    char chosen[kPathCapacity] = {};
+    const std::string proposed = name + "TypeReplotInfo";
+    if (!ChooseSaveFile("<kReplotExportFileSelect>", proposed, chosen, sizeof chosen)) return 0;
+    const std::string final = WithExtension(chosen, ".krp");
+    struct stat st;
+    if (::lstat(final.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || ::access(final.c_str(), W_OK) != 0))
+        return kQVUnknownErr;
+    // Packed under a name of its own beside the target and renamed over it
+    // at the end: a file "<name>.zip" the user keeps there is never touched,
+    // and a failure leaves any earlier export whole.
+    const fs::path finalPath(final);
+    const std::string temp =
+        (finalPath.parent_path() / ("." + finalPath.filename().string() + "." + std::to_string(::getpid()) + ".zip"))
+            .string();
+    std::vector<char> folder(model.begin(), model.end());
+    folder.push_back('\0');
+    if (ZipDirectory(folder.data(), temp.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return kQVUnknownErr;
+    }
+    std::error_code ec;
+    fs::rename(temp, final, ec);
+    if (ec) {
+        std::remove(temp.c_str());
+        return kQVUnknownErr;
+    }
+    Message(kExportDoneMsg);
+    return 0;
+}
+
+int32_t ImportReplotSetting(void*) {
+    std::string name;
+    const std::string model = GetReplotFolderPath(kReplotModelFolder);
+    if (model.empty() || PresetMachineConditionName(name) != 0) return kQVUnknownErr;
+    char chosen[kPathCapacity] = {};
+    if (!ChooseOpenFile("<kReplotImportFileSelect>", chosen, sizeof chosen)) return 0;
+    return DoImport(chosen, model, name);
+}
+
+int32_t DeleteReplotSettingModel() {
+    const std::string model = GetReplotFolderPath(kReplotModelFolder);
+    if (model.empty()) return kQVUnknownErr;
+    if (JobFolders(model).empty()) {
+        Message(kDeleteNoJobMsg);
+        return 0;
+    }
+    if (!Caution(kDeleteConfirmMsg)) return 0;
+    if (DeleteDirectory(model.c_str()) != 0) return kQVUnknownErr;
+    Message(kDeleteDoneMsg);
+    return 0;
+}
