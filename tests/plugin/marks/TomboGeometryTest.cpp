@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -229,6 +233,69 @@ TEST_F(MarkGeometry, ASecondRunTakesTheNextLayerAndKeepsOneColourPerName) {
     EXPECT_EQ(sAILayer->GetLayerByTitle("Registration Marks 2", &layer) == kNoErr ||
                   sAILayer->GetLayerByTitle("<kTomboLayerName>2", &layer) == kNoErr,
               true);
+}
+
+}  // namespace
+
+namespace {
+
+// Engraver-camera marks with their surrounding fills, saved as the host saves
+// a document: four light-grey 9 mm rounded squares under the circles.
+TEST_F(MarkGeometry, EngraverCameraFillsLieUnderTheCirclesInLightGrey) {
+    g->Model.CreateTomboOption.AddRoundFill = true;
+    g->Tombo.TomboShape = 4;
+    g->Tombo.TomboRoundFill = true;
+    AIArtHandle group = Build(kR);
+    const auto fills = PathsColored(group, "TavoroQVRMRndGry");
+    ASSERT_EQ(fills.size(), 4u);
+    std::set<std::pair<long, long>> centres;
+    for (AIArtHandle p : fills) {
+        AIRealRect b{};
+        sAIArt->GetArtBounds(p, &b);
+        EXPECT_NEAR((b.right - b.left) / kMM, 9, 1e-3);
+        EXPECT_NEAR((b.top - b.bottom) / kMM, 9, 1e-3);
+        centres.insert({std::lround((b.left + b.right) / 2 / kMM), std::lround((b.top + b.bottom) / 2 / kMM)});
+        AIPathStyle style{};
+        static_cast<const AIPathStyleSuite*>(sAIPathStyle)->GetPathStyle(p, &style);
+        EXPECT_TRUE(style.fillPaint);
+        EXPECT_FALSE(style.strokePaint);
+        AICustomColor def{};
+        static_cast<const AICustomColorSuite*>(sAICustomColor)->GetCustomColor(style.fill.color.c.c.color, &def);
+        EXPECT_EQ(def.kind, kCustomThreeColor);
+        EXPECT_FLOAT_EQ(def.c.rgb.red, 0.9412f);
+    }
+    EXPECT_EQ(centres, (std::set<std::pair<long, long>>{{0, 0}, {100, 0}, {0, 50}, {100, 50}}));
+    // Under every other piece: the fills are the group's last children.
+    std::vector<AIArtHandle> children;
+    AIArtHandle child = nullptr;
+    for (sAIArt->GetArtFirstChild(group, &child); child; sAIArt->GetArtSibling(child, &child)) children.push_back(child);
+    ASSERT_GE(children.size(), 4u);
+    for (size_t i = children.size() - 4; i < children.size(); ++i)
+        EXPECT_EQ(ColorName(children[i]), "TavoroQVRMRndGry") << "child " << i;
+    // Saved, a viewer draws them: the file paints them light grey, first in the group.
+    std::string error;
+    trvtest::TempDir dir;
+    ASSERT_TRUE(host_->saveDocument(dir.path() / "camera.svg", error)) << error;
+    std::ifstream in(dir.path() / "camera.svg");
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t art = svg.find("<g ah:page");
+    const size_t fill = svg.find("TavoroQVRMRndGry\"", art), circle = svg.find("TavoroQVCirARM\"", art);
+    ASSERT_NE(fill, std::string::npos);
+    ASSERT_NE(circle, std::string::npos);
+    EXPECT_LT(fill, circle) << "a viewer draws the fills first, under the circles";
+    EXPECT_NE(svg.find("fill=\"#f0f0f0\""), std::string::npos);
+    // A look at one corner: the 9 mm square shows only at its corners round a 10 mm circle.
+    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0) return;
+    const std::string page = "width=\"595pt\" height=\"842pt\" viewBox=\"0 0 595 842\"";
+    std::string corner = svg;
+    if (const size_t at = corner.find(page); at != std::string::npos)
+        corner.replace(at, page.size(), "width=\"60pt\" height=\"60pt\" viewBox=\"-30 812 60 60\"");
+    std::ofstream(dir.path() / "corner.svg") << corner;
+    const std::filesystem::path out = std::filesystem::path(TRV_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(out);
+    const std::string command = "rsvg-convert -b white -z 6 -o '" + (out / "marks-engraver-camera-fills.png").string() +
+                                "' '" + (dir.path() / "corner.svg").string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 }  // namespace
