@@ -135,6 +135,7 @@ Host::Host(Options options) : impl_(std::make_unique<Impl>()) {
     registerMathSuites(*impl_);
     registerEditSuites(*impl_);
     registerViewSuites(*impl_);
+    registerArtKindSuites(*impl_);
     registerPreferenceSuite(*impl_);
     // The host's own menu groups.
     for (const char* g : {"Export Document", "Tool Palettes"}) {

@@ -147,6 +147,7 @@ void registerArtworkSuites(Host::Impl& h);  // ArtworkArtSet.cpp: art sets, Béz
 void registerMathSuites(Host::Impl& h);     // MathSuites.cpp: real math
 void registerEditSuites(Host::Impl& h);     // EditSuites.cpp: transform, undo, actions, blend style, blocks
 void registerViewSuites(Host::Impl& h);     // ViewSuites.cpp: hit test, annotator drawer, document view
+void registerArtKindSuites(Host::Impl& h);  // ArtKindSuites.cpp: groups, text, symbols, expand, pathfinder
 
 /** Grow `r` by the curves of `art` and its children (ArtBounds.cpp); `any` tells
     whether `r` holds a point yet. */
