@@ -9,13 +9,13 @@
 #define kAIGroupSuite "AI Group Suite"
 #define kAIGroupSuiteVersion 1005
 #define kAITextFrameSuite "AI Text Frame Suite"
-#define kAITextFrameSuiteVersion 1007
+#define kAITextFrameSuiteVersion 1004
 #define kAISymbolSuite "AI Symbol Suite"
-#define kAISymbolSuiteVersion 1009
+#define kAISymbolSuiteVersion 1008
 #define kAIExpandSuite "AI Expand Suite"
-#define kAIExpandSuiteVersion 1003
+#define kAIExpandSuiteVersion 1004
 #define kAIPathfinderSuite "AI Pathfinder Suite"
-#define kAIPathfinderSuiteVersion 1005
+#define kAIPathfinderSuiteVersion 1007
 
 #ifdef __cplusplus
 extern "C" {
