@@ -52,7 +52,8 @@ SPErr textOutline(AIArtHandle handle, AIArtHandle* outline) {
     if (!doc.placeArt(group, kPlaceAbove, a)) return kBadParameterErr;
     AIPathStyle style = a->d.style;
     style.clip = false;
-    style.evenodd = false;
+    // Fonts differ in the direction of their counters; even-odd keeps every counter open.
+    style.evenodd = true;
     for (auto& glyph : glyphs) {
         ArtRecord* compound = doc.newArt(kCompoundPathArt);
         compound->d.style = style;
