@@ -11,8 +11,8 @@
 extern "C" {
 #endif
 
-/** Colour kinds. kPattern and kGradient are reported for art that uses them;
-    the host keeps no pattern or gradient data of its own. */
+/** Colour kinds. A pattern or gradient paint names one of the document's
+    paint definitions, kept as the file wrote it. */
 typedef enum AIColorTag {
     kGrayColor = 0,
     kFourColor = 1,
@@ -30,6 +30,10 @@ typedef struct AIThreeColorStyle { AIReal red, green, blue; } AIThreeColorStyle;
     strength, 1 = none of it (white). */
 typedef struct AICustomColorStyle { AICustomColorHandle color; AIReal tint; } AICustomColorStyle;
 
+typedef struct _t_AIGradientOpaque* AIGradientHandle;
+typedef struct _t_AIPatternOpaque* AIPatternHandle;
+typedef struct AIGradientStyle { AIGradientHandle gradient; } AIGradientStyle;
+typedef struct AIPatternStyle { AIPatternHandle pattern; } AIPatternStyle;
 typedef struct AIColor {
     int16_t kind; /** an AIColorTag */
     union {
@@ -37,11 +41,20 @@ typedef struct AIColor {
         AIFourColorStyle f;
         AIThreeColorStyle rgb;
         AICustomColorStyle c;
+        AIGradientStyle b;
+        AIPatternStyle p;
     } c;
 } AIColor;
 
 typedef struct AIFillStyle { AIColor color; AIBoolean overprint; } AIFillStyle;
 
+/** Dashes: `length` values of dash and gap lengths (points) from `offset`; 0 is solid. */
+enum { kMaxDashComponents = 16 };
+typedef struct AIDashStyle {
+    int16_t length;
+    AIReal offset;
+    AIReal array[kMaxDashComponents];
+} AIDashStyle;
 typedef struct AIStrokeStyle {
     AIColor color;
     AIBoolean overprint;
@@ -49,6 +62,7 @@ typedef struct AIStrokeStyle {
     AIReal miterLimit;
     int16_t cap;       /** 0 butt, 1 round, 2 square */
     int16_t join;      /** 0 miter, 1 round, 2 bevel */
+    AIDashStyle dash;
 } AIStrokeStyle;
 
 typedef struct AIPathStyle {

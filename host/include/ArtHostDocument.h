@@ -5,6 +5,7 @@
 // recognised instead of followed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,6 +23,38 @@
 namespace arthost {
 
 struct LayerRecord;
+struct ArtRecord;
+
+/** A definition of the file that is not art of its own (gradients, patterns,
+    symbols, masks, filters, other editors' data): kept as it was written and
+    written back unchanged. Gradient and pattern paints point at theirs. */
+struct DefRecord {
+    std::string id;
+    std::string name;  // the element's local name
+    std::string xml;   // the element as written, namespaces declared on it
+};
+
+/** A symbol of the document: its art (a group outside every layer) in the
+    symbol's own coordinates, which instances place by their matrix. */
+struct SymbolDef {
+    std::string name;
+    ArtRecord* art = nullptr;
+};
+
+/** One run of a text: its characters and where and in which font they go
+    (text space: x right, y down, the baseline at y). A run without its own
+    position continues after the one before. */
+struct TextRun {
+    std::string text;  // UTF-8
+    double x = 0, y = 0;
+    bool hasX = false, hasY = false;
+    std::string family = "sans-serif";
+    double size = 12;
+    int weight = 400;
+    bool italic = false;
+};
+
+using ArtMatrix = std::array<double, 6>;  // a b c d e f, as SVG writes it
 
 struct ArtData {
     bool alive = true;
@@ -43,6 +76,17 @@ struct ArtData {
     int32_t blendMode = 0;
     bool isolated = false;
     std::map<std::string, std::string> tags;
+    bool clipped = false;  // a group whose clipping paths cut its content
+    // Text frames, images and symbol instances: their own space to artwork.
+    ArtMatrix matrix{1, 0, 0, 1, 0, 0};
+    std::vector<TextRun> runs;     // text frame
+    int16_t textAnchor = 0;        // 0 start, 1 middle, 2 end
+    std::string href;              // image, as the file gave it (never fetched)
+    double imageWidth = 0, imageHeight = 0;
+    std::string imageAspect;       // preserveAspectRatio as written
+    SymbolDef* symbol = nullptr;   // symbol instance
+    std::string foreignXml;        // unknown art: the element as written
+    std::string foreignAttrs;      // attributes the host does not hold, as written
 };
 struct ArtRecord {
     ArtData d;
@@ -138,6 +182,13 @@ public:
     SpotColor* findSpot(const std::string& name) const;
     /** The live spot colours in the order they were made. */
     std::vector<SpotColor*> spots() const;
+
+    // Definitions and symbols (read from the file, never removed).
+    std::vector<std::unique_ptr<DefRecord>> defs;
+    DefRecord* findDef(const std::string& id) const;
+    bool isDef(const void* handle) const;
+    std::vector<std::unique_ptr<SymbolDef>> symbols;
+    bool isSymbol(const void* handle) const;
 
     // Undo.
     DocumentSnapshot snapshot() const;

@@ -1,6 +1,7 @@
 // Geometric bounds of art as the drawing host measures them: the box around
 // the curves themselves, found from each Bézier segment's extrema, never the
 // box around the handles (a handle may reach far past the curve it shapes).
+#include "ArtKinds.h"
 #include "HostImpl.h"
 
 #include <algorithm>
@@ -68,6 +69,27 @@ void includeSegment(AIRealRect& r, bool& any, const AIPathSegment& from, const A
 }  // namespace
 
 void growArtBounds(const ArtRecord* art, AIRealRect& r, bool& any) {
+    const ArtData& d = art->d;
+    auto box = [&](const ArtMatrix& m, double x0, double y0, double x1, double y1) {
+        for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
+            const AIRealPoint p = applyMatrix(m, x, y);
+            include(r, any, p.h, p.v);
+        }
+    };
+    if (d.type == kPlacedArt || d.type == kRasterArt) box(d.matrix, 0, 0, d.imageWidth, d.imageHeight);
+    if (d.type == kSymbolArt && d.symbol && d.symbol->art) {
+        AIRealRect inner{0, 0, 0, 0};
+        bool some = false;
+        growArtBounds(d.symbol->art, inner, some);
+        if (some) box(d.matrix, inner.left, inner.bottom, inner.right, inner.top);
+    }
+    if (d.type == kTextFrameArt)
+        for (const auto& glyph : textGlyphs(d, nullptr))
+            for (const Contour& c : glyph) {
+                include(r, any, c[0].p.h, c[0].p.v);
+                for (size_t i = 1; i < c.size(); ++i) includeSegment(r, any, c[i - 1], c[i]);
+                includeSegment(r, any, c.back(), c.front());
+            }
     const auto& s = art->d.segments;
     if (!s.empty()) {
         include(r, any, s[0].p.h, s[0].p.v);

@@ -291,3 +291,25 @@ void Document::restore(const DocumentSnapshot& s) {
 }
 
 }  // namespace arthost
+
+namespace arthost {
+
+DefRecord* Document::findDef(const std::string& id) const {
+    for (const auto& d : defs)
+        if (d->id == id) return d.get();
+    return nullptr;
+}
+
+bool Document::isDef(const void* handle) const {
+    for (const auto& d : defs)
+        if (d.get() == handle) return true;
+    return false;
+}
+
+bool Document::isSymbol(const void* handle) const {
+    for (const auto& s : symbols)
+        if (s.get() == handle) return true;
+    return false;
+}
+
+}  // namespace arthost

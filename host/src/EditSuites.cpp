@@ -2,6 +2,7 @@
 // Suite", "AI Undo Suite", "AI Action Manager Suite", "AI Blend Style Suite",
 // and the "AI Block Suite" of memory blocks.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "AIActionManager.h"
+#include "ArtKinds.h"
 #include "AIBlendStyle.h"
 #include "AIBlock.h"
 #include "AITransformArt.h"
@@ -101,7 +103,9 @@ SPErr setReal(AIActionParamValueRef ref, uint32_t key, AIReal value) {
     ActionParams* p = params(ref);
     if (!p) return kBadHandleErr;
     if (!std::isfinite(value)) return kBadParameterErr;
-    p->values[key] = std::to_string(value);
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    p->values[key] = std::string(buf, r.ptr);
     return kNoErr;
 }
 SPErr setEnumerated(AIActionParamValueRef ref, uint32_t key, const char* name, int32_t value) {
@@ -113,8 +117,26 @@ SPErr setEnumerated(AIActionParamValueRef ref, uint32_t key, const char* name, i
 SPErr playAction(const char* eventName, int32_t, AIActionParamValueRef ref) {
     HOST_OR_FAIL();
     if (!eventName || (ref && !params(ref))) return kBadParameterErr;
-    // The stand-in records no actions; every event is unknown to it.
     h->progress.push_back(std::string("action:") + eventName);
+    // Offset path is the one recorded action the host plays.
+    if (std::string(eventName) == "ai_plugin_offset") {
+        if (!h->doc) return kNoDocumentErr;
+        ActionParams* p = params(ref);
+        auto real = [&](const char* key, double fallback) {
+            const uint32_t k = (uint32_t(key[0]) << 24) | (uint32_t(key[1]) << 16) | (uint32_t(key[2]) << 8) | uint32_t(key[3]);
+            if (!p || !p->values.count(k)) return fallback;
+            const std::string& t = p->values[k];
+            double v = fallback;
+            std::from_chars(t.data(), t.data() + t.size(), v);
+            return v;
+        };
+        int join = 0;
+        if (p && p->values.count('jntp')) {
+            const std::string& v = p->values['jntp'];
+            join = std::atoi(v.substr(v.find('=') + 1).c_str());
+        }
+        return offsetSelection(*h->doc, real("ofst", 0), join, real("mitr", 4));
+    }
     return kNotFoundErr;
 }
 const AIActionManagerSuite kActionManager = {newParams, deleteParams, setInteger, setReal, setEnumerated, playAction};

@@ -49,35 +49,95 @@ std::optional<std::string> property(xmlNode* node, const char* name) {
 }
 
 bool isOurs(xmlNode* n) { return n->ns && std::strcmp(reinterpret_cast<const char*>(n->ns->href), kArtHostNamespace) == 0; }
+bool isSvg(xmlNode* n) { return n->ns && std::strcmp(reinterpret_cast<const char*>(n->ns->href), "http://www.w3.org/2000/svg") == 0; }
+std::string nameOf(xmlNode* n) { return reinterpret_cast<const char*>(n->name); }
 
-bool notOne(const std::optional<std::string>& v) {
-    if (!v) return false;
-    char* end = nullptr;
-    const double d = std::strtod(v->c_str(), &end);
-    return end != v->c_str() && d != 1.0;
+// Elements that are definitions, not drawn where they stand.
+bool isDefinition(const std::string& name) {
+    static const std::set<std::string> defs = {"symbol", "clipPath", "mask", "marker", "linearGradient",
+                                                "radialGradient", "pattern", "filter", "style", "script",
+                                                "font", "font-face", "cursor", "view", "color-profile", "meshgradient"};
+    return defs.count(name) > 0;
+}
+// Elements the host holds as art of its own.
+bool isHeld(const std::string& name) {
+    static const std::set<std::string> held = {"g", "path", "rect", "circle", "ellipse", "line", "polyline",
+                                                "polygon", "text", "use", "image"};
+    return held.count(name) > 0;
 }
 
-void collect(xmlNode* node, std::set<std::string>& kinds) {
+void collectIds(xmlNode* node, std::map<std::string, xmlNode*>& ids) {
     for (xmlNode* n = node; n; n = n->next) {
         if (n->type != XML_ELEMENT_NODE) continue;
-        if (isOurs(n)) continue;
-        const std::string name = reinterpret_cast<const char*>(n->name);
-        if (name == "metadata") continue;
-        if (name == "text" || name == "flowRoot") kinds.insert("text");
-        else if (name == "symbol" || name == "use") kinds.insert("symbols");
-        else if (name == "image") kinds.insert("images");
-        else if (name == "clipPath" || name == "mask") kinds.insert("clip paths");
-        else if (name == "linearGradient" || name == "radialGradient" || name == "pattern" || name == "meshgradient")
-            kinds.insert("gradients");
-        if (property(n, "clip-path").value_or("none") != "none" || property(n, "mask").value_or("none") != "none")
-            kinds.insert("clip paths");
-        if (property(n, "stroke-dasharray").value_or("none") != "none") kinds.insert("dashes");
-        // Our own files carry the opacity they hold beside SVG's.
-        const bool ownOpacity = plainAttr(n, "opacity", kArtHostNamespace).has_value();
-        if (!ownOpacity && (notOne(property(n, "opacity")) || notOne(property(n, "fill-opacity")) ||
-                            notOne(property(n, "stroke-opacity"))))
-            kinds.insert("opacity");
-        if (name != "text" && name != "flowRoot") collect(n->children, kinds);
+        if (auto id = plainAttr(n, "id")) ids.emplace(*id, n);
+        collectIds(n->children, ids);
+    }
+}
+
+void keepDef(xmlNode* n, Document& doc, ForeignContent& out) {
+    if (plainAttr(n, "own", kArtHostNamespace)) return;  // ours: written again from what the host holds
+    auto d = std::make_unique<DefRecord>();
+    d->id = plainAttr(n, "id").value_or("");
+    d->name = nameOf(n);
+    d->xml = dumpElement(n);
+    doc.defs.push_back(std::move(d));
+    const std::string name = nameOf(n);
+    if (name != "linearGradient" && name != "radialGradient" && name != "pattern" && name != "symbol" &&
+        name != "clipPath")
+        out.kept.insert(isSvg(n) ? name + " definitions" : "other editors' data");
+}
+
+xmlNode* placeholder(xmlNode* n, const std::string& xml, ForeignContent& out) {
+    xmlNode* g = xmlNewNode(n->parent && isSvg(n->parent) ? n->parent->ns : n->ns, BAD_CAST "g");
+    out.foreignArt[g] = xml;
+    xmlReplaceNode(n, g);
+    xmlFreeNode(n);
+    return g;
+}
+
+void walk(xmlNode* parent, Document& doc, ForeignContent& out, bool topLevel) {
+    for (xmlNode* n = parent->children; n;) {
+        xmlNode* next = n->next;
+        if (n->type != XML_ELEMENT_NODE || isOurs(n)) {
+            n = next;
+            continue;
+        }
+        const std::string name = nameOf(n);
+        if (!isSvg(n)) {
+            // Other editors' elements: kept beside the definitions.
+            keepDef(n, doc, out);
+        } else if (name == "metadata") {
+            bool ours = false;
+            for (xmlNode* c = n->children; c; c = c->next)
+                if (c->type == XML_ELEMENT_NODE && isOurs(c)) ours = true;
+            if (!ours) keepDef(n, doc, out);
+        } else if (name == "defs") {
+            for (xmlNode* c = n->children; c; c = c->next)
+                if (c->type == XML_ELEMENT_NODE) keepDef(c, doc, out);
+        } else if (isDefinition(name)) {
+            keepDef(n, doc, out);
+        } else if (name == "title" || name == "desc") {
+        } else if (name == "g" && plainAttr(n, "type", kArtHostNamespace) == std::string("foreign")) {
+            // Ours: the kept element is the group's one child.
+            xmlNode* inner = n->children;
+            while (inner && inner->type != XML_ELEMENT_NODE) inner = inner->next;
+            out.foreignArt[n] = inner ? dumpElement(inner) : std::string();
+            if (inner) out.kept.insert(isSvg(inner) ? nameOf(inner) + " elements" : "other editors' elements");
+            xmlNode* c = n->children;
+            while (c) {
+                xmlNode* cn = c->next;
+                xmlUnlinkNode(c);
+                xmlFreeNode(c);
+                c = cn;
+            }
+        } else if (!isHeld(name)) {
+            out.kept.insert(name + " elements");
+            placeholder(n, dumpElement(n), out);
+        } else if (name == "g") {
+            walk(n, doc, out, false);
+        }
+        (void)topLevel;
+        n = next;
     }
 }
 
@@ -90,11 +150,34 @@ bool svgHidden(xmlNode* node) {
 
 bool svgLocked(xmlNode* node) { return plainAttr(node, "insensitive", kSodipodi) == std::string("true"); }
 
-void reportDroppedContent(xmlNode* root, const std::string& file) {
-    std::set<std::string> kinds;
-    collect(root, kinds);
+std::optional<std::string> svgProperty(xmlNode* node, const char* name) { return property(node, name); }
+
+std::string dumpElement(xmlNode* node) {
+    // A copy in a document of its own declares the namespaces it uses on itself.
+    xmlDocPtr tmp = xmlNewDoc(BAD_CAST "1.0");
+    xmlNodePtr copy = xmlDocCopyNode(node, tmp, 1);
+    if (!copy) {
+        xmlFreeDoc(tmp);
+        return std::string();
+    }
+    xmlDocSetRootElement(tmp, copy);
+    xmlBufferPtr buf = xmlBufferCreate();
+    xmlNodeDump(buf, tmp, copy, 0, 0);
+    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<size_t>(xmlBufferLength(buf)));
+    xmlBufferFree(buf);
+    xmlFreeDoc(tmp);
+    return out;
+}
+
+void prepareForeignContent(xmlNode* root, Document& doc, ForeignContent& out) {
+    collectIds(root, out.ids);
+    walk(root, doc, out, true);
+}
+
+void reportKeptContent(const std::set<std::string>& kinds, const std::string& file) {
     for (const std::string& k : kinds)
-        std::fprintf(stderr, "arthost: %s: %s left out: the host cannot hold them yet\n", file.c_str(), k.c_str());
+        std::fprintf(stderr, "arthost: %s: %s kept as written: the host cannot show or change them\n", file.c_str(),
+                     k.c_str());
 }
 
 }  // namespace arthost

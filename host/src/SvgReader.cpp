@@ -21,7 +21,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -128,7 +130,7 @@ struct Paint {
 
 class Reader {
 public:
-    Reader(Document& doc, xmlNode* root) : doc_(doc), root_(root) {}
+    Reader(Document& doc, xmlNode* root, ForeignContent& foreign) : doc_(doc), root_(root), foreign_(foreign) {}
 
     void begin(const Matrix& base) {
         Frame f;
@@ -152,15 +154,40 @@ public:
         f.art = nullptr;
         f.isLayerRoot = false;
         f.subpaths.clear();
-        f.kind = std::is_same_v<ElementTag, svgpp::tag::element::g> ? Frame::Group : Frame::Shape;
+        f.clipGroup = nullptr;
+        f.clipNode = nullptr;
+        if constexpr (std::is_same_v<ElementTag, svgpp::tag::element::g> ||
+                      std::is_same_v<ElementTag, svgpp::tag::element::symbol>)
+            f.kind = Frame::Group;
+        else if constexpr (std::is_same_v<ElementTag, svgpp::tag::element::clipPath>)
+            f.kind = Frame::ClipPath;
+        else if constexpr (std::is_same_v<ElementTag, svgpp::tag::element::text>)
+            f.kind = Frame::Text;
+        else if constexpr (std::is_same_v<ElementTag, svgpp::tag::element::use_>)
+            f.kind = Frame::Use;
+        else if constexpr (std::is_same_v<ElementTag, svgpp::tag::element::image>)
+            f.kind = Frame::Image;
+        else
+            f.kind = Frame::Shape;
+        readForeignPaint(node, f.paint);
         readOurPaint(node, f.paint);
         frames_.push_back(f);
+        if (f.kind != Frame::ClipPath && clipDepth_ == 0) startClip();
+        if (f.kind == Frame::ClipPath) ++clipDepth_;
         if (f.kind == Frame::Group) startGroup();
     }
+
+    template <class Range>
+    void set_text(const Range&) {}  // text is read from the nodes themselves
 
     void exit() {
         Frame& f = frames_.back();
         if (f.kind == Frame::Shape) finishShape(f);
+        if (f.kind == Frame::Text) finishText(f);
+        if (f.kind == Frame::Image) finishImage(f);
+        if (f.kind == Frame::Use) finishUse();
+        if (f.kind == Frame::ClipPath) --clipDepth_;
+        if (frames_.back().clipNode) finishClip();
         // A compound path's paint is known only once all its attributes are read.
         if (f.kind == Frame::Group && f.art && f.art->d.type == kCompoundPathArt) f.art->d.style = scaledStyle(f.paint, f.ctm);
         frames_.pop_back();
@@ -170,7 +197,7 @@ public:
     void transform_matrix(const boost::array<double, 6>& m) {
         Frame& f = frames_.back();
         f.local = {m[0], m[1], m[2], m[3], m[4], m[5]};
-        if (f.kind == Frame::Group) f.ctm = multiply(frames_[frames_.size() - 2].ctm, f.local);
+        if (f.kind == Frame::Group || f.kind == Frame::ClipPath) f.ctm = multiply(frames_[frames_.size() - 2].ctm, f.local);
     }
     void path_move_to(double x, double y, svgpp::tag::coordinate::absolute) {
         frames_.back().subpaths.push_back({{{x, y}, {x, y}, {x, y}}});
@@ -254,7 +281,7 @@ private:
         bool continuation = false; // a placeholder start after a close
     };
     struct Frame {
-        enum Kind { Root, Group, Shape } kind = Root;
+        enum Kind { Root, Group, Shape, Text, Use, Image, ClipPath, Definition } kind = Root;
         xmlNode* node = nullptr;
         Matrix ctm{1, 0, 0, 1, 0, 0};
         Matrix local{1, 0, 0, 1, 0, 0};
@@ -262,6 +289,8 @@ private:
         ArtRecord* art = nullptr;  // the group this frame made (children go inside)
         bool isLayerRoot = false;
         std::vector<std::vector<RawSeg>> subpaths;
+        ArtRecord* clipGroup = nullptr;  // the clipping group this element's art goes into
+        xmlNode* clipNode = nullptr;     // its clipPath
     };
 
     std::vector<RawSeg>& current() {
@@ -325,8 +354,24 @@ private:
             paint = c.kind != kNoneColor;
             set = true;
         };
-        exactColor("fill", p.style.fill.color, p.style.fillPaint, p.fillSet);
-        exactColor("stroke", p.style.stroke.color, p.style.strokePaint, p.strokeSet);
+        auto ourServer = [&](const char* attrName, AIColor& color, AIBoolean& paint, bool& set) {
+            auto v = ours(node, attrName);
+            if (!v) return false;
+            const size_t sp = v->find(' ');
+            const std::string kind = v->substr(0, sp);
+            if (kind != "gradient" && kind != "pattern") return false;
+            std::string id;
+            if (sp == std::string::npos || !pctDecode(v->substr(sp + 1), id)) return false;
+            DefRecord* def = doc_.findDef(id);
+            if (!def) return false;
+            setServer(color, paint, def);
+            set = true;
+            return true;
+        };
+        if (!ourServer("fill", p.style.fill.color, p.style.fillPaint, p.fillSet))
+            exactColor("fill", p.style.fill.color, p.style.fillPaint, p.fillSet);
+        const bool strokeServer = ourServer("stroke", p.style.stroke.color, p.style.strokePaint, p.strokeSet);
+        if (!strokeServer) exactColor("stroke", p.style.stroke.color, p.style.strokePaint, p.strokeSet);
         if (auto v = ours(node, "clip")) p.style.clip = *v == "1";
         // Our writer puts both numbers on every painted element; SVG++'s number
         // parser may miss the last bit, from_chars does not.
@@ -405,7 +450,29 @@ private:
             double o = 1;
             auto r = std::from_chars(v->data(), v->data() + v->size(), o);
             if (r.ec == std::errc() && o >= 0 && o <= 1) art->d.opacity = o;
+        } else if (auto w = svgProperty(node, "opacity")) {
+            double o = 1;
+            auto r = std::from_chars(w->data(), w->data() + w->size(), o);
+            if (r.ec == std::errc() && std::isfinite(o)) art->d.opacity = std::clamp(o, 0.0, 1.0);
         }
+        // Properties the host does not hold stay on the art as written.
+        static const char* kept[] = {"fill-opacity", "stroke-opacity", "mask",       "filter",        "marker",
+                                     "marker-start", "marker-mid",     "marker-end", "mix-blend-mode", "paint-order"};
+        for (const char* name : kept)
+            if (auto v = svgProperty(node, name); v && *v != "none" && !v->empty()) {
+                art->d.foreignAttrs += std::string(" ") + name + "=\"" + escapeAttr(*v) + "\"";
+                foreign_.kept.insert(std::string(name) + " properties");
+            }
+    }
+    static std::string escapeAttr(const std::string& v) {
+        std::string out;
+        for (char c : v) {
+            if (c == '&') out += "&amp;";
+            else if (c == '<') out += "&lt;";
+            else if (c == '"') out += "&quot;";
+            else out += c;
+        }
+        return out;
     }
 
     // Other editors' hidden and locked art; our own files say it in ah:attrs.
@@ -423,14 +490,153 @@ private:
     // Our own files give the width in points already.
     static AIPathStyle scaledStyle(const Paint& paint, const Matrix& m) {
         AIPathStyle style = paint.style;
-        if (!paint.widthSet) style.stroke.width *= std::sqrt(std::fabs(m[0] * m[3] - m[1] * m[2]));
+        if (!paint.widthSet) {
+            const double k = std::sqrt(std::fabs(m[0] * m[3] - m[1] * m[2]));
+            style.stroke.width *= k;
+            for (int i = 0; i < style.stroke.dash.length; ++i) style.stroke.dash.array[i] *= k;
+            style.stroke.dash.offset *= k;
+        }
         return style;
+    }
+
+    // Where the art of the element being read goes.
+    ArtRecord* placeParent(const Frame& f) {
+        if (f.clipGroup) return f.clipGroup;
+        ArtRecord* parent = parentIsRootLevel() ? layerForLooseArt() : parentGroup();
+        return parent ? parent : layerForLooseArt();
+    }
+
+    // Paint SVG++ does not give: gradient and pattern references, dashes.
+    void readForeignPaint(xmlNode* node, Paint& p) {
+        auto server = [&](const char* name, AIColor& color, AIBoolean& paint) {
+            auto v = svgProperty(node, name);
+            if (!v || v->compare(0, 4, "url(") != 0) return;
+            const size_t close = v->find(')');
+            std::string id = v->substr(4, close == std::string::npos ? std::string::npos : close - 4);
+            while (!id.empty() && (id.back() == ' ' || id.back() == '\'' || id.back() == '"')) id.pop_back();
+            while (!id.empty() && (id.front() == ' ' || id.front() == '\'' || id.front() == '"')) id.erase(0, 1);
+            if (!id.empty() && id[0] == '#') id.erase(0, 1);
+            DefRecord* def = doc_.findDef(id);
+            if (!def || (def->name != "linearGradient" && def->name != "radialGradient" && def->name != "pattern")) {
+                foreign_.kept.insert("paints referring to nothing (painted none)");
+                color.kind = kNoneColor;
+                paint = false;
+                return;
+            }
+            setServer(color, paint, def);
+        };
+        if (!ours(node, "fill")) server("fill", p.style.fill.color, p.style.fillPaint);
+        if (!ours(node, "stroke")) server("stroke", p.style.stroke.color, p.style.strokePaint);
+        if (auto v = svgProperty(node, "stroke-dasharray")) {
+            AIDashStyle dash{};
+            if (*v != "none") {
+                std::vector<double> values;
+                const char* q = v->data();
+                const char* end = q + v->size();
+                while (q < end) {
+                    while (q < end && (*q == ' ' || *q == ',')) ++q;
+                    if (q >= end) break;
+                    double d = 0;
+                    auto r = std::from_chars(q, end, d);
+                    if (r.ec != std::errc() || !std::isfinite(d) || d < 0) {
+                        values.clear();
+                        break;
+                    }
+                    values.push_back(d);
+                    q = r.ptr;
+                    while (q < end && std::isalpha(static_cast<unsigned char>(*q))) ++q;  // px
+                }
+                if (values.size() % 2) values.insert(values.end(), values.begin(), values.end());
+                if (values.size() > kMaxDashComponents) {
+                    foreign_.kept.insert("dash patterns longer than 16 values (cut to 16)");
+                    values.resize(kMaxDashComponents);
+                }
+                dash.length = static_cast<int16_t>(values.size());
+                for (size_t i = 0; i < values.size(); ++i) dash.array[i] = values[i];
+            }
+            p.style.stroke.dash = dash;
+        }
+        if (auto v = svgProperty(node, "stroke-dashoffset")) {
+            double d = 0;
+            auto r = std::from_chars(v->data(), v->data() + v->size(), d);
+            if (r.ec == std::errc() && std::isfinite(d)) p.style.stroke.dash.offset = d;
+        }
+    }
+    static void setServer(AIColor& color, AIBoolean& paint, DefRecord* def) {
+        if (def->name == "pattern") {
+            color.kind = kPattern;
+            color.c.p.pattern = reinterpret_cast<AIPatternHandle>(def);
+        } else {
+            color.kind = kGradient;
+            color.c.b.gradient = reinterpret_cast<AIGradientHandle>(def);
+        }
+        paint = true;
+    }
+
+    // An element with a clip-path: its art goes into a clipping group, whose
+    // clipping paths are read when the element ends (its transform is known then).
+    void startClip() {
+        Frame& f = frames_.back();
+        if (ours(f.node, "clipped") || ours(f.node, "page") || foreign_.foreignArt.count(f.node)) return;
+        auto v = svgProperty(f.node, "clip-path");
+        if (!v || *v == "none") return;
+        std::string id;
+        if (v->compare(0, 5, "url(#") == 0 && v->back() == ')') id = v->substr(5, v->size() - 6);
+        auto it = foreign_.ids.find(id);
+        if (it == foreign_.ids.end() || !isElement(it->second, "clipPath"))
+            throw std::runtime_error("a clip-path refers to \"" + *v + "\", which is not a clip path of the file");
+        const bool layer = f.kind == Frame::Group && parentIsRootLevel() &&
+                           (ours(f.node, "layer") ||
+                            attr(f.node, "groupmode", "http://www.inkscape.org/namespaces/inkscape") == std::string("layer"));
+        f.clipNode = it->second;
+        if (layer) return;  // made inside the layer once it exists
+        ArtRecord* g = doc_.newArt(kGroupArt);
+        g->d.clipped = true;
+        doc_.placeArt(g, kPlaceInsideOnTop, placeParent(f));
+        f.clipGroup = g;
+    }
+    void finishClip();
+    void finishText(Frame& f);
+    void finishImage(Frame& f);
+    void finishUse();
+    SymbolDef* symbolFor(xmlNode* target);
+
+    // The transform of a text, image or instance: exact in our own files.
+    Matrix ownMatrix(const Frame& f, double x, double y) {
+        if (auto v = ours(f.node, "matrix")) {
+            Matrix m{};
+            const char* q = v->data();
+            const char* end = q + v->size();
+            bool ok = true;
+            for (double& e : m) {
+                while (q < end && *q == ' ') ++q;
+                auto r = std::from_chars(q, end, e);
+                if (r.ec != std::errc()) ok = false;
+                q = r.ptr;
+            }
+            if (ok) return m;
+        }
+        return multiply(multiply(f.ctm, f.local), {1, 0, 0, 1, x, y});
     }
 
     void startGroup() {
         Frame& f = frames_.back();
         xmlNode* node = f.node;
         if (ours(node, "page")) return;  // the page-flip wrapper: transparent
+        // A symbol's content goes straight into the symbol's art.
+        if (isElement(node, "symbol") && frames_.size() >= 2 && frames_[frames_.size() - 2].kind == Frame::Definition) {
+            f.art = frames_[frames_.size() - 2].art;
+            return;
+        }
+        if (auto it = foreign_.foreignArt.find(node); it != foreign_.foreignArt.end()) {
+            ArtRecord* u = doc_.newArt(kUnknownArt);
+            u->d.foreignXml = it->second;
+            u->d.matrix = ownMatrix(f, 0, 0);
+            if (!ours(node, "matrix")) u->d.matrix = f.ctm;
+            doc_.placeArt(u, kPlaceInsideOnTop, placeParent(f));
+            applyArtData(node, u);
+            return;
+        }
         bool layer = ours(node, "layer") || attr(node, "groupmode", "http://www.inkscape.org/namespaces/inkscape") == std::string("layer");
         if (layer && parentIsRootLevel()) {
             LayerRecord* l = doc_.insertLayer(0, "");
@@ -452,13 +658,19 @@ private:
             applyForeignLayerFlags(node, l);
             f.art = l->d.root;
             f.isLayerRoot = true;
+            if (f.clipNode) {
+                ArtRecord* cg = doc_.newArt(kGroupArt);
+                cg->d.clipped = true;
+                doc_.placeArt(cg, kPlaceInsideOnTop, l->d.root);
+                f.clipGroup = f.art = cg;
+            }
             return;
         }
-        ArtRecord* parent = parentIsRootLevel() ? layerForLooseArt() : parentGroup();
-        if (!parent) parent = layerForLooseArt();
+        ArtRecord* parent = placeParent(f);
         bool compound = ours(node, "type") == std::string("compound");
         ArtRecord* g = doc_.newArt(compound ? kCompoundPathArt : kGroupArt);
         applyArtData(node, g);
+        if (ours(node, "clipped") == std::string("1") && !compound) g->d.clipped = true;
         if (!doc_.placeArt(g, kPlaceInsideOnTop, parent)) {
             // A group inside a compound path: keep it as a sibling group instead.
             doc_.placeArt(g, kPlaceAbove, parent);
@@ -505,8 +717,13 @@ private:
 
     void finishShape(Frame& f) {
         if (ours(f.node, "corners")) reparseOwnPathData(f);
-        ArtRecord* parent = parentIsRootLevel() ? layerForLooseArt() : parentGroup();
-        if (!parent) parent = layerForLooseArt();
+        ArtRecord* parent = placeParent(f);
+        if (clipDepth_ > 0) {
+            // A clipping path: its shape only.
+            f.paint.style.fillPaint = f.paint.style.strokePaint = false;
+            f.paint.style.fill.color.kind = f.paint.style.stroke.color.kind = kNoneColor;
+            f.paint.style.clip = true;
+        }
         // The element's own transform came with its attributes, in any order.
         Matrix m = multiply(f.ctm, f.local);
         std::vector<std::vector<RawSeg>> sps;
@@ -557,8 +774,12 @@ private:
 
     Document& doc_;
     xmlNode* root_;
+    ForeignContent& foreign_;
     std::vector<Frame> frames_;
     LayerRecord* looseLayer_ = nullptr;
+    int clipDepth_ = 0;
+    std::map<xmlNode*, SymbolDef*> symbolOf_;
+    std::set<xmlNode*> building_;
 };
 
 // One factory for every element: the reader keeps its own stack and gets the node.
@@ -589,8 +810,19 @@ struct LenientErrors : svgpp::policy::error::raise_exception<Reader> {
 
 typedef boost::mpl::set<svgpp::tag::element::svg, svgpp::tag::element::g, svgpp::tag::element::path,
                         svgpp::tag::element::rect, svgpp::tag::element::circle, svgpp::tag::element::ellipse,
-                        svgpp::tag::element::line, svgpp::tag::element::polyline, svgpp::tag::element::polygon>::type
+                        svgpp::tag::element::line, svgpp::tag::element::polyline, svgpp::tag::element::polygon,
+                        svgpp::tag::element::text, svgpp::tag::element::use_, svgpp::tag::element::image>::type
     ProcessedElements;
+// What a <use> may show, and what a clip path holds.
+typedef boost::mpl::set<svgpp::tag::element::g, svgpp::tag::element::symbol, svgpp::tag::element::path,
+                        svgpp::tag::element::rect, svgpp::tag::element::circle, svgpp::tag::element::ellipse,
+                        svgpp::tag::element::line, svgpp::tag::element::polyline, svgpp::tag::element::polygon,
+                        svgpp::tag::element::text, svgpp::tag::element::use_, svgpp::tag::element::image>::type
+    SymbolElements;
+typedef boost::mpl::set<svgpp::tag::element::clipPath, svgpp::tag::element::path, svgpp::tag::element::rect,
+                        svgpp::tag::element::circle, svgpp::tag::element::ellipse, svgpp::tag::element::line,
+                        svgpp::tag::element::polyline, svgpp::tag::element::polygon>::type
+    ClipElements;
 
 typedef boost::mpl::fold<
     boost::mpl::protect<boost::mpl::joint_view<
@@ -612,6 +844,187 @@ typedef svgpp::document_traversal<svgpp::processed_elements<ProcessedElements>,
                                   svgpp::path_policy<PathPolicy>,
                                   svgpp::error_policy<LenientErrors>>
     Traversal;
+
+// --- Art read from the nodes themselves ---------------------------------------------
+
+std::optional<std::string> inherited(xmlNode* node, const char* name) {
+    for (xmlNode* n = node; n && n->type == XML_ELEMENT_NODE; n = n->parent)
+        if (auto v = svgProperty(n, name)) return v;
+    return std::nullopt;
+}
+bool number(const std::optional<std::string>& v, double& out) {
+    if (!v) return false;
+    const char* q = v->data();
+    const char* end = q + v->size();
+    while (q < end && *q == ' ') ++q;
+    double d = 0;
+    auto r = std::from_chars(q, end, d);
+    if (r.ec != std::errc() || !std::isfinite(d)) return false;
+    out = d;
+    return true;
+}
+// The first of an x or y list.
+bool firstNumber(xmlNode* node, const char* name, double& out) {
+    auto v = attr(node, name);
+    if (!v) return false;
+    std::string first = v->substr(0, v->find_first_of(" ,"));
+    return number(first, out);
+}
+void fontOf(xmlNode* node, TextRun& run) {
+    if (auto v = inherited(node, "font-family")) run.family = *v;
+    double size = run.size;
+    if (number(inherited(node, "font-size"), size) && size > 0 && size < 1e6) run.size = size;
+    if (auto v = inherited(node, "font-weight")) {
+        double w = 400;
+        if (*v == "bold" || *v == "bolder") run.weight = 700;
+        else if (*v == "normal" || *v == "lighter") run.weight = 400;
+        else if (number(*v, w)) run.weight = static_cast<int>(std::clamp(w, 1.0, 1000.0));
+    }
+    if (auto v = inherited(node, "font-style")) run.italic = *v == "italic" || *v == "oblique";
+}
+void collapse(std::string& t) {
+    std::string out;
+    for (char c : t) {
+        if (c == '\n' || c == '\r') continue;
+        if (c == '\t') c = ' ';
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out += c;
+    }
+    t.swap(out);
+}
+void readRuns(xmlNode* node, std::vector<TextRun>& runs, bool first) {
+    TextRun base;
+    fontOf(node, base);
+    base.hasX = firstNumber(node, "x", base.x);
+    base.hasY = firstNumber(node, "y", base.y);
+    bool positioned = false;  // the element's own position goes on its first run
+    (void)first;
+    for (xmlNode* c = node->children; c; c = c->next) {
+        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
+            TextRun r = base;
+            if (positioned) r.hasX = r.hasY = false;
+            r.text = reinterpret_cast<const char*>(c->content ? c->content : BAD_CAST "");
+            collapse(r.text);
+            if (r.text.empty()) continue;
+            runs.push_back(r);
+            positioned = true;
+        } else if (isElement(c, "tspan")) {
+            const size_t before = runs.size();
+            readRuns(c, runs, false);
+            if (!positioned && runs.size() > before) {
+                if (!runs[before].hasX && base.hasX) runs[before].hasX = true, runs[before].x = base.x;
+                if (!runs[before].hasY && base.hasY) runs[before].hasY = true, runs[before].y = base.y;
+                positioned = true;
+            }
+        }
+    }
+}
+
+void Reader::finishText(Frame& f) {
+    ArtRecord* t = doc_.newArt(kTextFrameArt);
+    readRuns(f.node, t->d.runs, true);
+    // Spaces at the ends of the whole text do not show.
+    while (!t->d.runs.empty() && !t->d.runs.front().text.empty() && t->d.runs.front().text.front() == ' ')
+        t->d.runs.front().text.erase(0, 1);
+    while (!t->d.runs.empty() && !t->d.runs.back().text.empty() && t->d.runs.back().text.back() == ' ')
+        t->d.runs.back().text.pop_back();
+    if (auto v = inherited(f.node, "text-anchor")) t->d.textAnchor = *v == "middle" ? 1 : *v == "end" ? 2 : 0;
+    t->d.matrix = ownMatrix(f, 0, 0);
+    t->d.style = scaledStyle(f.paint, t->d.matrix);
+    doc_.placeArt(t, kPlaceInsideOnTop, placeParent(f));
+    applyArtData(f.node, t);
+}
+
+void Reader::finishImage(Frame& f) {
+    double x = 0, y = 0, w = 0, h = 0;
+    number(attr(f.node, "x"), x);
+    number(attr(f.node, "y"), y);
+    number(attr(f.node, "width"), w);
+    number(attr(f.node, "height"), h);
+    auto href = attr(f.node, "href");
+    if (!href) href = attr(f.node, "href", "http://www.w3.org/1999/xlink");
+    ArtRecord* img = doc_.newArt(href && href->compare(0, 5, "data:") == 0 ? kRasterArt : kPlacedArt);
+    img->d.href = href.value_or("");
+    img->d.imageWidth = std::max(0.0, w);
+    img->d.imageHeight = std::max(0.0, h);
+    img->d.imageAspect = attr(f.node, "preserveAspectRatio").value_or("");
+    img->d.matrix = ownMatrix(f, x, y);
+    doc_.placeArt(img, kPlaceInsideOnTop, placeParent(f));
+    applyArtData(f.node, img);
+}
+
+// Symbols nest through <use>; deeper than this is refused, as is a loop.
+constexpr size_t kMaxSymbolNesting = 64;
+
+SymbolDef* Reader::symbolFor(xmlNode* target) {
+    if (auto it = symbolOf_.find(target); it != symbolOf_.end()) return it->second;
+    if (building_.count(target)) throw std::runtime_error("a <use> refers to itself");
+    if (building_.size() >= kMaxSymbolNesting)
+        throw std::runtime_error("symbols are nested more than " + std::to_string(kMaxSymbolNesting) + " deep");
+    building_.insert(target);
+    ArtRecord* art = doc_.newArt(kGroupArt);  // outside every layer
+    Frame base;
+    base.kind = Frame::Definition;
+    base.art = art;
+    base.paint.style.fillPaint = true;
+    base.paint.style.fill.color.kind = kGrayColor;
+    base.paint.style.fill.color.c.g.gray = 1.0;
+    base.paint.style.stroke.color.kind = kNoneColor;
+    base.paint.style.stroke.width = 1.0;
+    base.paint.style.stroke.miterLimit = 4.0;
+    const int savedClipDepth = clipDepth_;
+    clipDepth_ = 0;
+    frames_.push_back(base);
+    Traversal::load_referenced_element<svgpp::expected_elements<SymbolElements>,
+                                       svgpp::processed_elements<SymbolElements>>::load(target, *this);
+    frames_.pop_back();
+    clipDepth_ = savedClipDepth;
+    building_.erase(target);
+    auto def = std::make_unique<SymbolDef>();
+    std::string name;
+    if (auto n = ours(target, "name"); n && pctDecode(*n, name)) def->name = name;
+    else def->name = attr(target, "id").value_or("");
+    def->art = art;
+    SymbolDef* out = def.get();
+    doc_.symbols.push_back(std::move(def));
+    symbolOf_[target] = out;
+    return out;
+}
+
+void Reader::finishUse() {
+    xmlNode* node = frames_.back().node;
+    auto href = attr(node, "href");
+    if (!href) href = attr(node, "href", "http://www.w3.org/1999/xlink");
+    auto it = href && href->size() > 1 && (*href)[0] == '#' ? foreign_.ids.find(href->substr(1)) : foreign_.ids.end();
+    if (it == foreign_.ids.end())
+        throw std::runtime_error("a <use> refers to \"" + href.value_or("") + "\", which the file does not have");
+    double x = 0, y = 0;
+    number(attr(node, "x"), x);
+    number(attr(node, "y"), y);
+    const Matrix m = ownMatrix(frames_.back(), x, y);
+    SymbolDef* def = symbolFor(it->second);
+    Frame& f = frames_.back();
+    ArtRecord* u = doc_.newArt(kSymbolArt);
+    u->d.symbol = def;
+    u->d.matrix = m;
+    doc_.placeArt(u, kPlaceInsideOnTop, placeParent(f));
+    applyArtData(f.node, u);
+}
+
+void Reader::finishClip() {
+    Frame& f = frames_.back();
+    xmlNode* clip = f.clipNode;
+    ArtRecord* group = f.clipGroup;
+    Frame base;
+    base.kind = Frame::Definition;
+    base.ctm = f.kind == Frame::Group ? f.ctm : multiply(f.ctm, f.local);
+    base.paint = f.paint;
+    base.art = group;
+    frames_.push_back(base);
+    Traversal::load_referenced_element<svgpp::expected_elements<ClipElements>,
+                                       svgpp::processed_elements<ClipElements>>::load(clip, *this);
+    frames_.pop_back();
+}
 
 // "12", "12pt", "10mm": points; false for a percentage or junk.
 bool lengthToPoints(const std::string& s, double& out) {
@@ -679,7 +1092,6 @@ std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& 
         error = "cannot open " + file + ": not an SVG document (the root is not an svg element)";
         return nullptr;
     }
-    reportDroppedContent(root, file);
     double vb[4] = {0, 0, 0, 0};
     bool haveViewBox = false;
     bool viewBoxOutOfRange = false;
@@ -714,7 +1126,9 @@ std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& 
             error = "cannot open " + file + ": the viewBox is out of range";
             return nullptr;
         }
-    Reader reader(*doc, root);
+    ForeignContent foreign;
+    prepareForeignContent(root, *doc, foreign);
+    Reader reader(*doc, root, foreign);
     reader.begin(base);
     try {
         Traversal::load_document(root, reader);
@@ -722,6 +1136,7 @@ std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& 
         error = "cannot open " + file + ": " + e.what();
         return nullptr;
     }
+    reportKeptContent(foreign.kept, file);
     reader.finishLayers();
     if (std::string what = firstNonFiniteNumber(*doc); !what.empty()) {
         error = "cannot open " + file + ": " + what + " is out of range";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "ArtHostDocument.h"
 #include "SvgData.h"
@@ -54,8 +55,15 @@ std::string hexColor(double r, double g, double b) {
     return buf;
 }
 
+const DefRecord* serverOf(const AIColor& c) {
+    if (c.kind == kGradient) return reinterpret_cast<const DefRecord*>(c.c.b.gradient);
+    if (c.kind == kPattern) return reinterpret_cast<const DefRecord*>(c.c.p.pattern);
+    return nullptr;
+}
+
 std::string viewerColor(const AIColor& c, bool painted) {
     if (!painted) return "none";
+    if (const DefRecord* d = serverOf(c)) return "url(#" + xmlEscape(d->id) + ")";
     switch (c.kind) {
     case kGrayColor: return hexColor(1 - c.c.g.gray, 1 - c.c.g.gray, 1 - c.c.g.gray);
     case kFourColor: {
@@ -82,6 +90,7 @@ std::string viewerColor(const AIColor& c, bool painted) {
 
 std::string ourColor(const AIColor& c, bool painted) {
     if (!painted || c.kind == kNoneColor) return "none";
+    if (const DefRecord* d = serverOf(c)) return formatColor(c) + " " + pctEncode(d->id);
     std::string s = formatColor(c);
     if (c.kind == kCustomColor) {
         auto* spot = reinterpret_cast<const SpotColor*>(c.c.c.color);
@@ -121,6 +130,13 @@ std::string styleAttrs(const AIPathStyle& st) {
     if (st.stroke.join >= 0 && st.stroke.join <= 2)
         out += std::string(" stroke-linejoin=\"") + joins[st.stroke.join] + "\"";
     if (st.evenodd) out += " fill-rule=\"evenodd\"";
+    if (st.stroke.dash.length > 0) {
+        out += " stroke-dasharray=\"";
+        for (int i = 0; i < st.stroke.dash.length && i < kMaxDashComponents; ++i)
+            out += (i ? " " : "") + formatNumber(st.stroke.dash.array[i]);
+        out += "\"";
+    }
+    if (st.stroke.dash.offset != 0) out += " stroke-dashoffset=\"" + formatNumber(st.stroke.dash.offset) + "\"";
     out += " ah:fill=\"" + xmlEscape(ourColor(st.fill.color, st.fillPaint)) + "\"";
     out += " ah:stroke=\"" + xmlEscape(ourColor(st.stroke.color, st.strokePaint)) + "\"";
     if (st.clip) out += " ah:clip=\"1\"";
@@ -135,13 +151,73 @@ std::string artAttrs(const ArtData& d) {
     if (d.guide) out += " ah:guide=\"1\"";
     if (d.opacity != 1.0) out += " opacity=\"" + formatNumber(d.opacity) + "\" ah:opacity=\"" + formatNumber(d.opacity) + "\"";
     if (!d.tags.empty()) out += " ah:tags=\"" + xmlEscape(formatTags(d.tags)) + "\"";
+    out += d.foreignAttrs;
     return out;
+}
+
+std::string matrixText(const ArtMatrix& m) {
+    std::string out;
+    for (size_t i = 0; i < m.size(); ++i) out += (i ? " " : "") + formatNumber(m[i]);
+    return out;
+}
+std::string placed(const ArtMatrix& m) {
+    const std::string t = matrixText(m);
+    return " transform=\"matrix(" + t + ")\" ah:matrix=\"" + t + "\"";
+}
+
+// Names of what the file defines for the art (symbols, clipping paths), stable from save to save.
+struct Names {
+    std::map<const SymbolDef*, std::string> symbols;
+    int clips = 0;
+};
+Names* gNames = nullptr;
+
+void writeArt(const ArtRecord* a, std::string& out, int depth);
+
+void writeClipPath(const ArtRecord* a, std::string& out) {
+    if (a->d.type == kPathArt && !a->d.segments.empty()) out += "<path d=\"" + pathData(a->d) + "\"/>";
+    for (const ArtRecord* c = a->d.lastChild; c; c = c->d.prior)
+        if (c->d.alive) writeClipPath(c, out);
+}
+
+void writeTextArt(const ArtData& d, std::string& out, const std::string& ind) {
+    static const char* anchors[] = {"start", "middle", "end"};
+    out += ind + "<text" + placed(d.matrix) + styleAttrs(d.style);
+    if (d.textAnchor > 0 && d.textAnchor <= 2) out += std::string(" text-anchor=\"") + anchors[d.textAnchor] + "\"";
+    out += artAttrs(d) + " xml:space=\"preserve\">";
+    for (const TextRun& r : d.runs) {
+        out += "<tspan";
+        if (r.hasX) out += " x=\"" + formatNumber(r.x) + "\"";
+        if (r.hasY) out += " y=\"" + formatNumber(r.y) + "\"";
+        out += " font-family=\"" + displayText(r.family) + "\" font-size=\"" + formatNumber(r.size) +
+               "\" font-weight=\"" + std::to_string(r.weight) + "\"";
+        if (r.italic) out += " font-style=\"italic\"";
+        out += ">" + displayText(r.text) + "</tspan>";
+    }
+    out += "</text>\n";
 }
 
 void writeArt(const ArtRecord* a, std::string& out, int depth) {
     if (!a->d.alive) return;
     std::string ind(static_cast<size_t>(depth) * 2, ' ');
     const ArtData& d = a->d;
+    if (d.type == kTextFrameArt) return writeTextArt(d, out, ind);
+    if (d.type == kPlacedArt || d.type == kRasterArt) {
+        out += ind + "<image xlink:href=\"" + xmlEscape(d.href) + "\" x=\"0\" y=\"0\" width=\"" +
+               formatNumber(d.imageWidth) + "\" height=\"" + formatNumber(d.imageHeight) + "\"";
+        if (!d.imageAspect.empty()) out += " preserveAspectRatio=\"" + xmlEscape(d.imageAspect) + "\"";
+        out += placed(d.matrix) + artAttrs(d) + "/>\n";
+        return;
+    }
+    if (d.type == kSymbolArt) {
+        const std::string id = gNames && d.symbol ? gNames->symbols[d.symbol] : std::string();
+        out += ind + "<use xlink:href=\"#" + id + "\"" + placed(d.matrix) + artAttrs(d) + "/>\n";
+        return;
+    }
+    if (d.type == kUnknownArt) {
+        out += ind + "<g ah:type=\"foreign\"" + placed(d.matrix) + artAttrs(d) + ">" + d.foreignXml + "</g>\n";
+        return;
+    }
     if (d.type == kPathArt) {
         if (d.segments.empty()) return;  // nothing to draw or keep
         std::string corners;
@@ -152,7 +228,17 @@ void writeArt(const ArtRecord* a, std::string& out, int depth) {
     }
     out += ind + "<g";
     if (d.type == kCompoundPathArt) out += " ah:type=\"compound\"" + styleAttrs(d.style);
-    out += artAttrs(d) + ">\n";
+    std::string clipDef;
+    if (d.type == kGroupArt && d.clipped) {
+        const std::string id = "ah-clip-" + std::to_string(gNames ? ++gNames->clips : 0);
+        out += " ah:clipped=\"1\" clip-path=\"url(#" + id + ")\"";
+        clipDef = ind + "  <clipPath id=\"" + id + "\" ah:own=\"1\">";
+        for (const ArtRecord* c = d.lastChild; c; c = c->d.prior)
+            if (c->d.alive && (c->d.type == kPathArt || c->d.type == kCompoundPathArt) && c->d.style.clip)
+                writeClipPath(c, clipDef);
+        clipDef += "</clipPath>\n";
+    }
+    out += artAttrs(d) + ">\n" + clipDef;
     // SVG paints in document order: bottom art first.
     for (const ArtRecord* c = d.lastChild; c; c = c->d.prior) writeArt(c, out, depth + 1);
     out += ind + "</g>\n";
@@ -164,7 +250,10 @@ std::string writeSvgDocument(const Document& doc) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     std::string w = formatNumber(doc.width), h = formatNumber(doc.height);
     const char* model = doc.colorModel == kDocRGBColor ? "rgb" : doc.colorModel == kDocGrayColor ? "gray" : "cmyk";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"" + std::string(kArtHostNamespace) +
+    Names names;
+    gNames = &names;
+    for (size_t i = 0; i < doc.symbols.size(); ++i) names.symbols[doc.symbols[i].get()] = "ah-symbol-" + std::to_string(i + 1);
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:ah=\"" + std::string(kArtHostNamespace) +
            "\" xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" width=\"" + w + "pt\" height=\"" + h +
            "pt\" viewBox=\"0 0 " + w + " " + h + "\" ah:rulerUnits=\"" + std::to_string(doc.rulerUnits) +
            "\" ah:colorModel=\"" + model + "\">\n";
@@ -174,6 +263,19 @@ std::string writeSvgDocument(const Document& doc) {
             out += "      <ah:spot name=\"" + xmlEscape(pctEncode(s->name)) + "\" color=\"" +
                    formatCustomColor(s->def) + "\"/>\n";
         out += "    </ah:swatches>\n  </metadata>\n";
+    }
+    if (!doc.defs.empty() || !doc.symbols.empty()) {
+        out += "  <defs>\n";
+        for (const auto& def : doc.defs) out += "    " + def->xml + "\n";
+        // Symbols in their own coordinates: instances place them.
+        for (const auto& sym : doc.symbols) {
+            out += "    <symbol id=\"" + names.symbols[sym.get()] + "\" ah:own=\"1\" ah:name=\"" +
+                   xmlEscape(pctEncode(sym->name)) + "\" overflow=\"visible\">\n";
+            if (sym->art)
+                for (const ArtRecord* c = sym->art->d.lastChild; c; c = c->d.prior) writeArt(c, out, 3);
+            out += "    </symbol>\n";
+        }
+        out += "  </defs>\n";
     }
     out += "  <g ah:page=\"1\" transform=\"matrix(1 0 0 -1 0 " + h + ")\">\n";
     const auto& layers = doc.layers();
@@ -190,6 +292,7 @@ std::string writeSvgDocument(const Document& doc) {
         out += "    </g>\n";
     }
     out += "  </g>\n</svg>\n";
+    gNames = nullptr;
     return out;
 }
 

@@ -59,30 +59,6 @@ int32_t ShadowRemove() { return NotInThisBuild("Trevani Shadow Remove"); }
 int32_t AddToolNotifiers(SPInterfaceMessage*) { return StepNotInThisBuild("The free registration-mark tool's notifiers"); }
 int32_t CreateFreeRMDialog(AINotifierMessage*) { return StepNotInThisBuild("The free registration-mark palette"); }
 
-// Registration-mark services: a plain visibility answer, no marks known, and
-// nothing to expand (the steps say once that they are missing).
-bool VisibleArt(AIArtHandle art) {
-    if (!sAIArt || !sAILayer) return false;
-    AILayerHandle layer = nullptr;
-    AIBoolean visible = false;
-    if (sAIArt->GetLayerOfArt(art, &layer) != kNoErr || !layer) return false;
-    if (sAILayer->GetLayerVisible(layer, &visible) != kNoErr || !visible) return false;
-    for (AIArtHandle a = art; a;) {
-        int32_t attr = 0;
-        if (sAIArt->GetArtUserAttr(a, kArtHidden, &attr) != kNoErr || (attr & kArtHidden)) return false;
-        AIArtHandle parent = nullptr;
-        if (sAIArt->GetArtParent(a, &parent) != kNoErr) return false;
-        a = parent;
-    }
-    return true;
-}
-int32_t ExpandArtStyle(bool) { return StepNotInThisBuild("Expanding appearances"); }
-int32_t ExpandPluginArt(bool, int32_t* expanded) {
-    if (expanded) *expanded = 0;
-    return StepNotInThisBuild("Expanding plug-in art");
-}
-int32_t OutlineOfText(bool) { return StepNotInThisBuild("Outlining text"); }
-int32_t ClippingManagement(bool) { return StepNotInThisBuild("Releasing clipping groups"); }
 int32_t LumivexOutput() { return NotInThisBuild("Trevani Lumivex Output"); }
 int32_t TrotecLaserOutput() { return NotInThisBuild("Trevani TrotecLaser Output"); }
 

@@ -221,20 +221,19 @@ TEST(SvgDocument, OtherEditorsHiddenAndLockedFlagsAndScaledStrokes) {
         EXPECT_EQ(doc.layers()[i]->d.editable, layers[i].editable);
     }
     const std::vector<ArtRecord*> open = inFileOrder(doc.layers()[0]->d.root);
-    ASSERT_EQ(open.size(), 4u);
+    ASSERT_EQ(open.size(), 6u);
     // 0.5 units under scale(4) in a 100 mm / 100-unit viewBox: 2 mm.
     const ArtRecord* scaled = inFileOrder(open[0]).at(0);
     EXPECT_NEAR(scaled->d.style.stroke.width, 2 * 72 / 25.4, 1e-9);
     EXPECT_NEAR(scaled->d.style.stroke.width, 5.67, 0.005);
     EXPECT_EQ(open[1]->d.attrs & kArtHidden, kArtHidden);
     EXPECT_EQ(open[2]->d.attrs & kArtLocked, kArtLocked);
-    // What the host cannot hold is named, each kind once.
-    for (const char* kind : {"text", "gradients", "dashes", "opacity"}) {
-        const std::string line = std::string(": ") + kind + " left out";
-        EXPECT_NE(said.find(line), std::string::npos) << kind << "\n" << said;
-        EXPECT_EQ(said.find(line), said.rfind(line)) << kind;
-    }
-    EXPECT_EQ(said.find("images"), std::string::npos) << said;
+    // Text, gradients, dashes and opacity are held: nothing to name.
+    EXPECT_EQ(open[2]->d.style.stroke.dash.length, 2);
+    EXPECT_EQ(open[3]->d.type, kTextFrameArt);
+    EXPECT_EQ(open[5]->d.style.fill.color.kind, kGradient);
+    EXPECT_DOUBLE_EQ(open[5]->d.opacity, 0.5);
+    EXPECT_EQ(said, "");
     // Our own file says the same in its own words and reads back silently.
     auto file = home.path() / "again.svg";
     ASSERT_TRUE(host.saveDocument(file, error)) << error;

@@ -1,0 +1,40 @@
+// Geometry of the art kinds that are not paths: text outlines, symbol
+// instances expanded into plain art, the boxes of images, and the pathfinder
+// and offset operations on selected shapes. Shared by the suites that offer them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ArtHostDocument.h"
+
+namespace arthost {
+
+AIRealPoint applyMatrix(const ArtMatrix& m, double x, double y);
+ArtMatrix multiplyMatrix(const ArtMatrix& m, const ArtMatrix& n);  // n applied first
+
+/** One closed contour. */
+using Contour = std::vector<AIPathSegment>;
+/** The glyph outlines of a text frame in artwork coordinates, one list of
+    contours per glyph. `warnings` gets a line for each font the machine lacks
+    (fontconfig's fallback is used in its place). */
+std::vector<std::vector<Contour>> textGlyphs(const ArtData& text, std::vector<std::string>* warnings);
+
+/** Move every point (and the matrices of text, images and instances) of `art`
+    and its content by `m`; stroke widths scale with it. */
+void transformArt(ArtRecord* art, const ArtMatrix& m);
+
+/** A detached copy of the instance's symbol art, placed where the instance is. */
+ArtRecord* expandSymbolInstance(Document& doc, const ArtRecord* instance);
+
+/** The pathfinder on the selection: 0 unite, 8 merge (touching or overlapping
+    shapes of one fill colour become one, hidden parts and clipped-off parts go).
+    Results replace the selected art and are selected. */
+int pathfinder(Document& doc, int kind);
+
+/** Offset every selected path and compound path by `distance` (points; negative
+    inward) with join 0 round, 1 bevel, 2 miter. The results are placed above
+    each shape and selected; the shapes themselves stay, deselected. */
+int offsetSelection(Document& doc, double distance, int join, double miterLimit);
+
+}  // namespace arthost

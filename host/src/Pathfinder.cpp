@@ -1,0 +1,273 @@
+// The pathfinder (unite, merge) and offset-path operations on the selected
+// shapes, with Clipper. Curves are flattened to 0.05 pt before Clipper sees
+// them (it works on integer polygons: 1/1000 pt units); results are polygons.
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "ArtKinds.h"
+#include "HostImpl.h"
+
+namespace arthost {
+namespace {
+
+using namespace ClipperLib;
+constexpr double kUnits = 1000.0;  // Clipper units per point
+constexpr double kFlatness = 0.05;  // points
+
+IntPoint toInt(const AIRealPoint& p) { return IntPoint(std::llround(p.h * kUnits), std::llround(p.v * kUnits)); }
+
+void flattenSegment(const AIPathSegment& a, const AIPathSegment& b, Path& out) {
+    const bool straight = a.out.h == a.p.h && a.out.v == a.p.v && b.in.h == b.p.h && b.in.v == b.p.v;
+    if (!straight) {
+        const double hull = std::hypot(a.out.h - a.p.h, a.out.v - a.p.v) + std::hypot(b.in.h - a.out.h, b.in.v - a.out.v) +
+                            std::hypot(b.p.h - b.in.h, b.p.v - b.in.v);
+        const int n = std::clamp(static_cast<int>(std::sqrt(hull / kFlatness)), 2, 200);
+        for (int i = 1; i < n; ++i) {
+            const double t = static_cast<double>(i) / n, u = 1 - t;
+            const double x = u * u * u * a.p.h + 3 * u * u * t * a.out.h + 3 * u * t * t * b.in.h + t * t * t * b.p.h;
+            const double y = u * u * u * a.p.v + 3 * u * u * t * a.out.v + 3 * u * t * t * b.in.v + t * t * t * b.p.v;
+            out.push_back(toInt({x, y}));
+        }
+    }
+    out.push_back(toInt(b.p));
+}
+
+Path flatten(const ArtData& d, bool close) {
+    Path out;
+    const auto& s = d.segments;
+    if (s.empty()) return out;
+    out.push_back(toInt(s[0].p));
+    for (size_t i = 1; i < s.size(); ++i) flattenSegment(s[i - 1], s[i], out);
+    if (close && s.size() > 1) {
+        flattenSegment(s.back(), s.front(), out);
+        out.pop_back();  // the start again
+    }
+    return out;
+}
+
+// The area of a path or compound path, as its fill rule paints it.
+Paths region(const ArtRecord* a) {
+    Paths raw;
+    if (a->d.type == kPathArt) raw.push_back(flatten(a->d, true));
+    else
+        for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next)
+            if (c->d.alive && c->d.type == kPathArt) raw.push_back(flatten(c->d, true));
+    Paths out;
+    SimplifyPolygons(raw, out, a->d.style.evenodd ? pftEvenOdd : pftNonZero);
+    return out;
+}
+
+Paths clipOp(const Paths& subject, const Paths& clip, ClipType op) {
+    Clipper c;
+    c.AddPaths(subject, ptSubject, true);
+    c.AddPaths(clip, ptClip, true);
+    Paths out;
+    c.Execute(op, out, pftNonZero, pftNonZero);
+    return out;
+}
+
+bool paintedShape(const ArtRecord* a) { return a->d.type == kPathArt || a->d.type == kCompoundPathArt; }
+
+struct Piece {
+    const ArtRecord* art;
+    Paths clip;  // empty with `clipped` off: no clipping
+    bool clipped = false;
+};
+
+// Shapes inside `a`, top-down, each with the area its clipping groups leave it.
+void collect(const ArtRecord* a, const Paths& clip, bool clipped, std::vector<Piece>& out) {
+    if (!a->d.alive || (a->d.attrs & kArtHidden)) return;
+    if (a->d.type == kGroupArt) {
+        Paths inner = clip;
+        bool innerClipped = clipped;
+        if (a->d.clipped) {
+            Paths mask;
+            for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next)
+                if (c->d.alive && paintedShape(c) && c->d.style.clip) {
+                    Paths r = region(c);
+                    mask.insert(mask.end(), r.begin(), r.end());
+                }
+            SimplifyPolygons(mask, pftNonZero);
+            inner = innerClipped ? clipOp(inner, mask, ctIntersection) : mask;
+            innerClipped = true;
+        }
+        for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next) collect(c, inner, innerClipped, out);
+        return;
+    }
+    if (paintedShape(a) && !a->d.style.clip) out.push_back({a, clip, clipped});
+}
+
+AIRealPoint toReal(const IntPoint& p) { return {p.X / kUnits, p.Y / kUnits}; }
+
+ArtRecord* pathOf(Document& doc, const Path& poly, bool closed, const AIPathStyle& style) {
+    ArtRecord* p = doc.newArt(kPathArt);
+    for (const IntPoint& q : poly) {
+        const AIRealPoint r = toReal(q);
+        p->d.segments.push_back({r, r, r, 1});
+    }
+    p->d.closed = closed;
+    p->d.style = style;
+    return p;
+}
+
+// Polygons as paths: an outline with holes becomes a compound path.
+void placeRegion(Document& doc, const Paths& polys, const AIPathStyle& style, ArtRecord* into) {
+    Clipper c;
+    c.AddPaths(polys, ptSubject, true);
+    PolyTree tree;
+    c.Execute(ctUnion, tree, pftNonZero, pftNonZero);
+    for (PolyNode* n = tree.GetFirst(); n; n = n->GetNext()) {
+        if (n->IsHole()) continue;
+        if (n->ChildCount() == 0) {
+            doc.placeArt(pathOf(doc, n->Contour, true, style), kPlaceInsideOnBottom, into);
+            continue;
+        }
+        ArtRecord* compound = doc.newArt(kCompoundPathArt);
+        compound->d.style = style;
+        doc.placeArt(compound, kPlaceInsideOnBottom, into);
+        doc.placeArt(pathOf(doc, n->Contour, true, style), kPlaceInsideOnBottom, compound);
+        for (PolyNode* h : n->Childs) doc.placeArt(pathOf(doc, h->Contour, true, style), kPlaceInsideOnBottom, compound);
+    }
+}
+
+// The selected art whose parent is not selected as a whole, top-down.
+std::vector<ArtRecord*> selectedObjects(Document& doc) {
+    std::vector<ArtRecord*> out;
+    for (ArtRecord* a : doc.allArt()) {
+        if (!doc.isSelected(a) || !a->d.parent) continue;
+        bool inside = false;
+        for (ArtRecord* p = a->d.parent; p && p->d.parent; p = p->d.parent)
+            if (doc.isFullySelected(p)) inside = true;
+        if (!inside && (doc.isFullySelected(a) || a->d.type == kPathArt)) out.push_back(a);
+    }
+    return out;
+}
+
+std::string colourKey(const AIPathStyle& s) {
+    const AIColor& c = s.fill.color;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%d %.6g %.6g %.6g %.6g %p", c.kind, c.c.f.cyan, c.c.f.magenta, c.c.f.yellow,
+                  c.c.f.black, reinterpret_cast<const void*>(c.c.c.color));
+    return buf;
+}
+
+}  // namespace
+
+int pathfinder(Document& doc, int kind) {
+    if (kind != 0 && kind != 8) return kSPUnimplementedError;
+    std::vector<ArtRecord*> objects = selectedObjects(doc);
+    if (objects.empty()) return kNoErr;
+    std::vector<Piece> pieces;
+    for (ArtRecord* o : objects) collect(o, {}, false, pieces);
+    ArtRecord* top = objects.front();
+    ArtRecord* result = doc.newArt(kGroupArt);
+    if (!doc.placeArt(result, kPlaceAbove, top)) return kBadParameterErr;
+    if (kind == 0) {
+        Paths all;
+        for (const Piece& p : pieces) {
+            Paths r = region(p.art);
+            if (p.clipped) r = clipOp(r, p.clip, ctIntersection);
+            all.insert(all.end(), r.begin(), r.end());
+        }
+        if (!pieces.empty()) placeRegion(doc, all, pieces.front().art->d.style, result);
+    } else {
+        // Top-down: each filled shape keeps what the shapes above leave of it.
+        Paths covered;
+        std::vector<std::pair<std::string, std::pair<AIPathStyle, Paths>>> byColour;
+        for (const Piece& p : pieces) {
+            const ArtData& d = p.art->d;
+            if (d.style.fillPaint) {
+                Paths r = region(p.art);
+                if (p.clipped) r = clipOp(r, p.clip, ctIntersection);
+                Paths visible = covered.empty() ? r : clipOp(r, covered, ctDifference);
+                Paths grown = clipOp(covered, r, ctUnion);
+                covered.swap(grown);
+                AIPathStyle style = d.style;
+                style.strokePaint = false;
+                style.stroke.color.kind = kNoneColor;
+                style.evenodd = false;
+                const std::string key = colourKey(style);
+                auto it = std::find_if(byColour.begin(), byColour.end(), [&](const auto& e) { return e.first == key; });
+                if (it == byColour.end()) byColour.push_back({key, {style, visible}});
+                else it->second.second.insert(it->second.second.end(), visible.begin(), visible.end());
+            } else if (d.style.strokePaint) {
+                // A stroked line keeps the part its clipping leaves.
+                std::vector<const ArtData*> parts;
+                if (d.type == kPathArt) parts.push_back(&d);
+                for (const ArtRecord* c = p.art->d.firstChild; c; c = c->d.next)
+                    if (c->d.alive && c->d.type == kPathArt) parts.push_back(&c->d);
+                for (const ArtData* part : parts) {
+                    Path line = flatten(*part, false);
+                    if (part->closed && !line.empty()) {
+                        Path closedLine = flatten(*part, true);
+                        closedLine.push_back(closedLine.front());
+                        line = closedLine;
+                    }
+                    if (!p.clipped) {
+                        doc.placeArt(pathOf(doc, line, false, d.style), kPlaceInsideOnBottom, result);
+                        continue;
+                    }
+                    Clipper c;
+                    c.AddPath(line, ptSubject, false);
+                    c.AddPaths(p.clip, ptClip, true);
+                    PolyTree tree;
+                    c.Execute(ctIntersection, tree, pftNonZero, pftNonZero);
+                    Paths open;
+                    OpenPathsFromPolyTree(tree, open);
+                    for (const Path& o : open) {
+                        // A whole closed line that the clip leaves untouched stays closed.
+                        const bool whole = part->closed && o.size() > 2 && o.front() == o.back();
+                        Path q = o;
+                        if (whole) q.pop_back();
+                        doc.placeArt(pathOf(doc, q, whole, d.style), kPlaceInsideOnBottom, result);
+                    }
+                }
+            }
+        }
+        for (auto& [key, entry] : byColour) placeRegion(doc, entry.second, entry.first, result);
+    }
+    for (ArtRecord* o : objects) doc.disposeArt(o);
+    doc.setSelected(result, true);
+    doc.modified = true;
+    doc.selectionChanged();
+    return kNoErr;
+}
+
+int offsetSelection(Document& doc, double distance, int join, double miterLimit) {
+    std::vector<ArtRecord*> shapes;
+    for (ArtRecord* a : doc.allArt())
+        if (doc.isSelected(a) && paintedShape(a) && (a->d.type == kCompoundPathArt || a->d.parent->d.type != kCompoundPathArt))
+            shapes.push_back(a);
+    std::vector<ArtRecord*> made;
+    for (ArtRecord* a : shapes) {
+        ClipperOffset off(std::max(miterLimit, 1.0), 0.01 * kUnits);
+        const JoinType jt = join == 2 ? jtMiter : join == 1 ? jtSquare : jtRound;
+        off.AddPaths(region(a), jt, etClosedPolygon);
+        Paths out;
+        off.Execute(out, distance * kUnits);
+        if (out.empty()) continue;
+        ArtRecord* holder = doc.newArt(kGroupArt);
+        doc.placeArt(holder, kPlaceAbove, a);
+        placeRegion(doc, out, a->d.style, holder);
+        // One shape in: its offset stands alone, not in a group.
+        if (holder->d.firstChild && holder->d.firstChild == holder->d.lastChild) {
+            ArtRecord* only = holder->d.firstChild;
+            doc.detachArt(only);
+            doc.placeArt(only, kPlaceAbove, holder);
+            doc.disposeArt(holder);
+            holder = only;
+        }
+        made.push_back(holder);
+    }
+    for (ArtRecord* a : shapes) doc.setSelected(a, false);
+    for (ArtRecord* m : made) doc.setSelected(m, true);
+    doc.modified = true;
+    doc.selectionChanged();
+    return kNoErr;
+}
+
+}  // namespace arthost
