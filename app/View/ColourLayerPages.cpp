@@ -3,10 +3,13 @@
 #include <QQmlEngine>
 #include <QUrl>
 
+#include "View/DefaultColorSetPage.h"
+#include "View/ImportDefaultPage.h"
 #include "View/ImportLayerPage.h"
 #include "View/LayerSettingPage.h"
 #include "View/QmlServices.h"
 #include "ViewModel/ColorRows.h"
+#include "ViewModel/DefaultColorSetPageModel.h"
 #include "ViewModel/LayerSettingViewModel.h"
 #include "ViewModel/ObjectList.h"
 
@@ -29,11 +32,22 @@ void RegisterColourAndLayerTypes() {
     qmlRegisterUncreatableType<View::ImportLayerViewModel>("Ravlin.View", 1, 0, "ImportLayerViewModel", "from C++");
     singleton<LayerSettingPageFactory>("LayerSettingPageFactory");
     singleton<ImportLayerPageFactory>("ImportLayerPageFactory");
+    qmlRegisterUncreatableType<ViewModel::DefaultColorSetPageModel>("Ravlin.ViewModel", 1, 0,
+                                                                    "DefaultColorSetPageModel", "from C++");
+    qmlRegisterUncreatableType<ViewModel::DefaultColorSet>("Ravlin.ViewModel", 1, 0, "DefaultColorSet", "from C++");
+    qmlRegisterUncreatableType<ViewModel::ColorInportList>("Ravlin.ViewModel", 1, 0, "ColorInportList", "from C++");
+    qmlRegisterUncreatableType<View::DefaultColorSetPage>("Ravlin.View", 1, 0, "DefaultColorSetPageCode", "from C++");
+    qmlRegisterUncreatableType<View::ImportDefaultPage>("Ravlin.View", 1, 0, "ImportDefaultPageCode", "from C++");
+    qmlRegisterUncreatableType<View::ImportColorViewModel>("Ravlin.View", 1, 0, "ImportColorViewModel", "from C++");
+    singleton<DefaultColorSetPageFactory>("DefaultColorSetPageFactory");
+    singleton<ImportDefaultPageFactory>("ImportDefaultPageFactory");
 }
 
 void RegisterColourAndLayerSubPages() {
     SubPages::Register("LayerSettingPage", QUrl("qrc:/View/LayerSettingPage.qml"));
     SubPages::Register("ImportLayerPage", QUrl("qrc:/View/ImportLayerPage.qml"));
+    SubPages::Register("DefaultColorSetPage", QUrl("qrc:/View/DefaultColorSetPage.qml"));
+    SubPages::Register("ImportDefaultPage", QUrl("qrc:/View/ImportDefaultPage.qml"));
 }
 
 }  // namespace View

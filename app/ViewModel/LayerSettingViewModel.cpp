@@ -257,7 +257,9 @@ bool LayerSettingViewModel::CreatePreset(Common::ConditionSelectType kind) {
 
 bool LayerSettingViewModel::DeleteFavoriteImportPreset() {
     if (FavoriteImportPresetIDList.empty()) return true;
-    return DeletePreset(FavoriteImportPresetIDList);
+    // The list file was not written while the window was open: it still lacks
+    // these presets, and rewriting it would change a file the user never touched.
+    return PresetFolder::DeletePresets(FavoriteImportPresetIDList, *PresetNameListData, false);
 }
 
 }  // namespace ViewModel

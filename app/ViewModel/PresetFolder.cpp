@@ -46,7 +46,7 @@ bool WritePresetList(jd::PresetNameListJson& list) {
     return list.WriteToJson(PresetListPath());
 }
 
-bool DeletePresets(const std::vector<std::string>& ids, jd::PresetNameListJson& list) {
+bool DeletePresets(const std::vector<std::string>& ids, jd::PresetNameListJson& list, bool writeList) {
     bool removedAll = true;
     for (const auto& id : ids) {
         const std::string path = PresetPath(id);
@@ -65,6 +65,7 @@ bool DeletePresets(const std::vector<std::string>& ids, jd::PresetNameListJson& 
             }
         }
     }
+    if (!writeList) return removedAll;
     return WritePresetList(list) && removedAll;
 }
 

@@ -22,9 +22,10 @@ std::string FavoritePath();
 template <class T>
 void Stamp(T& file);
 
-// Removes each preset's file and first list entry, then writes the list.
-// False when a file could not be removed or the list not written.
-bool DeletePresets(const std::vector<std::string>& ids, JsonAccess::Data::PresetNameListJson& list);
+// Removes each preset's file and first list entry, then writes the list unless
+// `writeList` is false. False when a file could not be removed or the list not written.
+bool DeletePresets(const std::vector<std::string>& ids, JsonAccess::Data::PresetNameListJson& list,
+                   bool writeList = true);
 bool WritePresetList(JsonAccess::Data::PresetNameListJson& list);
 
 // A version that is absent reads as 0; one that is no number counts as newer.
