@@ -10,6 +10,7 @@
 
 #include "Common/LogOut.h"
 #include "View/App.h"
+#include "View/ColourLayerPages.h"
 #include "View/MainPage.h"
 #include "View/Pickers.h"
 #include "View/QmlServices.h"
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
     View::ConfigureEngine(engine);
 
     View::SubPages::Register(View::MainPage::EditPageName, QUrl("qrc:/View/EditPage.qml"));
+    View::RegisterColourAndLayerSubPages();
     View::QmlWindowService windows(engine);
     View::QmlPopupService popups(engine, nullptr);
     popups.SetWindows(&windows);

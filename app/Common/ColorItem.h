@@ -3,7 +3,9 @@
 // it, so the swatch always follows the last component typed in.
 #pragma once
 
+#include <QColor>
 #include <QObject>
+#include <QVariant>
 #include <QString>
 #include <optional>
 
@@ -17,6 +19,8 @@ class ColorItem : public QObject {
     Q_PROPERTY(QString ColorName READ ColorNameQ WRITE SetColorNameQ NOTIFY ColorNameChanged)
     Q_PROPERTY(bool IsCustomColor READ IsCustomColor WRITE SetIsCustomColor NOTIFY IsCustomColorChanged)
     Q_PROPERTY(bool HasColor READ HasColor NOTIFY ColorChanged)
+    // The colour for a swatch; undefined without a colour.
+    Q_PROPERTY(QVariant Swatch READ Swatch NOTIFY ColorChanged)
 
 public:
     explicit ColorItem(QObject* parent = nullptr);
@@ -24,6 +28,10 @@ public:
     const std::optional<PlatformColor>& Color() const { return color_; }
     void SetColor(const std::optional<PlatformColor>& color);
     bool HasColor() const { return color_.has_value(); }
+    QVariant Swatch() const {
+        if (!color_) return {};
+        return QColor::fromRgbF(color_->Red, color_->Green, color_->Blue, color_->Alpha);
+    }
 
     const std::string& ColorName() const { return colorName_; }
     void SetColorName(const std::string& name);

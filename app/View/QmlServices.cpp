@@ -1,4 +1,5 @@
 #include "View/QmlServices.h"
+#include "View/ColourLayerPages.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -121,6 +122,7 @@ void ConfigureEngine(QQmlEngine& engine) {
         qmlRegisterType<ExControl::IconPair>("Ravlin.ExControl", 1, 0, "IconPair");
         qmlRegisterType<ExControl::CyclingIconButton>("Ravlin.ExControl", 1, 0, "CyclingIconButtonBase");
         qmlRegisterType<ExControl::IconRadioButton>("Ravlin.ExControl", 1, 0, "IconRadioButtonState");
+        RegisterColourAndLayerTypes();
     }
 }
 

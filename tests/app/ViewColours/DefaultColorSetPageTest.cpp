@@ -1,0 +1,178 @@
+// The default colour set and colour import windows driven like a user, with
+// the real popups: a favourites import then Cancel leaves every file as it
+// was, an artwork import then OK writes the chosen pairs, a refused duplicate,
+// the newer-colour-list question.
+#include "app/ViewMain/QuickHarness.h"
+#include "app/ViewModel/PresetFolderFixture.h"
+
+#include <QDir>
+#include <QQmlComponent>
+
+#include "JsonAccess/ColorListJson.h"
+#include "View/ColourLayerPages.h"
+#include "View/DefaultColorSetPage.h"
+
+using namespace viewtest;
+using namespace folderfixture;
+
+namespace {
+
+class Windows : public View::IWindowService {
+public:
+    explicit Windows(QQmlEngine& engine) : real(engine) {}
+    bool HasPage(const QString& name) const override { return real.HasPage(name); }
+    QObject* OpenSizedWindow(const QString& n, const QVariantMap& p, const QString& t, int w, int h,
+                             std::function<void()> d) override {
+        last = real.OpenSizedWindow(n, p, t, w, h, d);
+        return last;
+    }
+    void CloseWindow(QObject* window) override {
+        ++closed;
+        real.CloseWindow(window);
+    }
+    void Quit() override {}
+    void Delay(int, std::function<void()> then) override { then(); }
+    View::QmlWindowService real;
+    QPointer<QObject> last;
+    int closed = 0;
+};
+
+const char* Artwork = R"({"fileVersion":"1.00","caution":0,"colorMode":2,"colorSet":[
+ {"fillColor":{"noneColor":false,"colorName":"","isCustomColor":false,"colorC":0,"colorM":100,"colorY":100,"colorK":0,"colorR":255,"colorG":0,"colorB":0}},
+ {"strokeColor":{"noneColor":false,"colorName":"","isCustomColor":false,"colorC":100,"colorM":0,"colorY":0,"colorK":0,"colorR":0,"colorG":255,"colorB":255}}]})";
+
+class DefaultColorSetPageTest : public PresetFolderTest {
+protected:
+    void SetUp() override {
+        App();
+        PresetFolderTest::SetUp();
+        Write(root_.path() / "DesignDataColors.json", Artwork);
+        engine_ = std::make_unique<QQmlEngine>();
+        View::ConfigureEngine(*engine_);
+        View::RegisterColourAndLayerSubPages();
+        windows_ = std::make_unique<Windows>(*engine_);
+    }
+    void TearDown() override {
+        delete window_;
+        page_.reset();
+        PresetFolderTest::TearDown();
+    }
+    void Open() {
+        popups_ = std::make_unique<View::QmlPopupService>(*engine_, nullptr);
+        popups_->SetWindows(&windows_->real);
+        page_ = std::make_unique<View::DefaultColorSetPage>(*popups_, *windows_);
+        QQmlComponent component(engine_.get(), QUrl("qrc:/View/SubWindow.qml"));
+        QVariantMap props{{"page", QVariant::fromValue<QObject*>(page_.get())}};
+        window_ = qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+            {{"title", "Default colour set"}, {"pageSource", QUrl("qrc:/View/DefaultColorSetPage.qml")}, {"pageProperties", props}}));
+        ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
+        View::OpenSizedWindows(window_, 460, 600);
+        popups_->SetWindow(window_);
+        ASSERT_TRUE(WaitUntil([&] { return window_->isExposed() && Find(window_, "DefaultColorSetPage"); }));
+        page_->SetView(Find(window_, "DefaultColorSetPage"));
+        QTest::qWait(50);
+    }
+    QObject* Popup(const char* name) {
+        QObject* p = popups_->CurrentPopup();
+        return p && p->objectName() == name && p->property("visible").toBool() ? p : nullptr;
+    }
+    QQuickWindow* ImportWindow() {
+        auto* w = qobject_cast<QQuickWindow*>(windows_->last.data());
+        return w && w->isExposed() && Find(w, "ImportDefaultPage") ? w : nullptr;
+    }
+    void Screenshot(QQuickWindow* window, const char* file) {
+        QDir().mkpath(QString(TRV_BINARY_DIR) + "/screenshots");
+        EXPECT_TRUE(window->grabWindow().save(QString(TRV_BINARY_DIR) + "/screenshots/" + file));
+    }
+    std::size_t Rows(const char* list) {
+        std::size_t n = 0;
+        for (auto* r : FindAll(window_, "DefaultColorRow"))
+            if (r->parentItem() && r->parentItem()->parentItem() == Find(window_, list)) ++n;
+        return n;
+    }
+
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<Windows> windows_;
+    std::unique_ptr<View::QmlPopupService> popups_;
+    std::unique_ptr<View::DefaultColorSetPage> page_;
+    QQuickWindow* window_ = nullptr;
+};
+
+TEST_F(DefaultColorSetPageTest, FavouritesImportThenCancelLeavesEveryFileAsItWas) {
+    const auto before = Snapshot(folder_);
+    Open();
+    Click(Find(window_, "btnFromFavorite"));
+    ASSERT_TRUE(WaitUntil([&] { return ImportWindow() && FindAll(ImportWindow(), "ImportRow").size() == 2; }));
+    EXPECT_TRUE(Find(window_, "OverlayBox")->isVisible());
+    EXPECT_FALSE(Find(ImportWindow(), "chkAll")->isVisible());
+    Screenshot(ImportWindow(), "colour_import_favourites.png");
+    Click(Find(ImportWindow(), "btnAdd"));
+    ASSERT_TRUE(WaitUntil([&] { return page_->PageModel()->DefaultColorListRGB()->Count() == 2; }));
+    EXPECT_FALSE(Find(window_, "OverlayBox")->isVisible());
+    EXPECT_EQ(Snapshot(folder_).size(), before.size() + 1);  // the new preset, written at once
+    Click(Find(window_, "rbtRgb"));
+    ASSERT_TRUE(WaitUntil([&] { return Find(window_, "RgbList")->isVisible(); }));
+    QTest::qWait(50);
+    Screenshot(window_, "default_colour_set.png");
+    Click(Find(window_, "btnCancel"));
+    ASSERT_TRUE(WaitUntil([&] { return windows_->closed == 1; }));
+    const auto after = Snapshot(folder_);
+    // PresetList.json is rewritten without the preset: same entries, same bytes.
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(DefaultColorSetPageTest, ArtworkImportOfChosenPairsIsWrittenOnOk) {
+    Open();
+    Click(Find(window_, "btnFromDesgine"));
+    ASSERT_TRUE(WaitUntil([&] { return ImportWindow() && FindAll(ImportWindow(), "RowCheck").size() == 2; }));
+    Screenshot(ImportWindow(), "colour_import_artwork.png");
+    Click(FindAll(ImportWindow(), "RowCheck")[1]);
+    Click(Find(ImportWindow(), "btnAdd"));
+    ASSERT_TRUE(WaitUntil([&] { return page_->PageModel()->DefaultColorListRGB()->Count() == 1; }));
+    // The same pair again is skipped without a message.
+    Click(Find(window_, "btnFromDesgine"));
+    ASSERT_TRUE(WaitUntil([&] { return ImportWindow() != nullptr; }));
+    Click(Find(ImportWindow(), "chkAll"));
+    Click(Find(ImportWindow(), "btnAdd"));
+    ASSERT_TRUE(WaitUntil([&] { return page_->PageModel()->DefaultColorListRGB()->Count() == 2; }));
+    Click(Find(window_, "btnOk"));
+    ASSERT_TRUE(WaitUntil([&] { return windows_->closed == 1; }));
+    auto list = jd::ColorListJson::ReadFromJson((folder_ / "ColorList.json").string());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->RGBcolorSet->size(), 2u);
+    EXPECT_EQ((*list->RGBcolorSet)[0]->StrokeColor->ColorG, 255);
+    EXPECT_EQ(list->CMYKcolorSet->size(), 0u);
+    EXPECT_EQ(ListedIds().size(), 4u);
+}
+
+TEST_F(DefaultColorSetPageTest, ADuplicatePairIsRefusedAndANewerColourListAsks) {
+    Open();
+    auto* model = page_->PageModel();
+    auto* a = new Common::ColorItem;
+    a->SetColor(Common::PlatformColor{1, 0, 0, 1});
+    auto* b = new Common::ColorItem;
+    model->ColorAdd(a, b, Common::ColorMode::CMYK);
+    auto* a2 = a->Clone(Common::ColorMode::CMYK);
+    auto* b2 = b->Clone(Common::ColorMode::CMYK);
+    EXPECT_TRUE(model->CheckColorSetConflict(-1, a2, b2, Common::ColorMode::CMYK));
+    EXPECT_FALSE(model->CheckColorSetConflict(0, a2, b2, Common::ColorMode::CMYK));
+    EXPECT_FALSE(model->CheckColorSetConflict(-1, a2, b2, Common::ColorMode::RGB));
+    delete a2;
+    delete b2;
+    Click(Find(window_, "btnCancel"));
+    ASSERT_TRUE(WaitUntil([&] { return windows_->closed == 1; }));
+    EXPECT_FALSE(fs::exists(folder_ / "ColorList.json"));
+
+    Write(folder_ / "ColorList.json", R"({"schemaVersion":"3.00","application":{"majorVersion":"9","minorVersion":"1"},"CMYKcolorSet":[],"RGBcolorSet":[]})");
+    const auto before = Snapshot(folder_);
+    delete window_;
+    window_ = nullptr;
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return Popup("GeneralPurposePopupView") != nullptr; }));
+    EXPECT_TRUE(Text(Find(Popup("GeneralPurposePopupView"), "MessageLabel")).contains("9.1"));
+    Click(Find(Popup("GeneralPurposePopupView"), "btnCancel"));
+    ASSERT_TRUE(WaitUntil([&] { return windows_->closed == 2; }));
+    EXPECT_EQ(Snapshot(folder_), before);
+}
+
+}  // namespace
