@@ -92,31 +92,55 @@ void ShowAndPaint(wxWindow* window) {
     RunPendingEvents(50);
 }
 
-wxImage Screenshot(wxWindow* window) {
-    using FromWindow = void* (*)(void*, int, int, int, int);
-    static const auto fromWindow = Gtk<FromWindow>("gdk_pixbuf_get_from_window");
-    static const auto pixels = Gtk<unsigned char* (*)(void*)>("gdk_pixbuf_get_pixels");
-    static const auto rowstride = Gtk<int (*)(void*)>("gdk_pixbuf_get_rowstride");
-    static const auto channels = Gtk<int (*)(void*)>("gdk_pixbuf_get_n_channels");
-    static const auto unref = Gtk<void (*)(void*)>("g_object_unref");
-    void* gdkWindow = GdkWindowOf(window);
-    if (!fromWindow || !pixels || !rowstride || !channels || !unref || !gdkWindow) return wxImage();
-    // Offsets of the window within its top level's client area.
-    wxWindow* top = wxGetTopLevelParent(window);
-    wxPoint at = window == top ? wxPoint(0, 0) : top->ScreenToClient(window->GetScreenPosition());
-    const wxSize size = window->GetSize();
-    void* pixbuf = fromWindow(gdkWindow, at.x, at.y, size.x, size.y);
-    if (!pixbuf) return wxImage();
+namespace {
+
+// The top level window drawn by GTK into an image of its own, so that other
+// windows on the same display (tests run in parallel) never show through.
+wxImage DrawnImage(wxWindow* top) {
+    static const auto draw = Gtk<void (*)(void*, void*)>("gtk_widget_draw");
+    static const auto create = Gtk<void* (*)(int, int, int)>("cairo_image_surface_create");
+    static const auto context = Gtk<void* (*)(void*)>("cairo_create");
+    static const auto destroyContext = Gtk<void (*)(void*)>("cairo_destroy");
+    static const auto flush = Gtk<void (*)(void*)>("cairo_surface_flush");
+    static const auto data = Gtk<unsigned char* (*)(void*)>("cairo_image_surface_get_data");
+    static const auto stride = Gtk<int (*)(void*)>("cairo_image_surface_get_stride");
+    static const auto destroySurface = Gtk<void (*)(void*)>("cairo_surface_destroy");
+    if (!draw || !create || !context || !destroyContext || !flush || !data || !stride || !destroySurface ||
+        !top->GetHandle())
+        return wxImage();
+    const wxSize size = top->GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return wxImage();
+    constexpr int kFormatRGB24 = 1;
+    void* surface = create(kFormatRGB24, size.x, size.y);
+    void* cr = context(surface);
+    draw(top->GetHandle(), cr);
+    destroyContext(cr);
+    flush(surface);
     wxImage image(size.x, size.y, false);
-    const unsigned char* from = pixels(pixbuf);
-    const int stride = rowstride(pixbuf), n = channels(pixbuf);
+    const unsigned char* from = data(surface);
+    const int rowBytes = stride(surface);
     for (int y = 0; y < size.y; ++y)
         for (int x = 0; x < size.x; ++x) {
-            const unsigned char* p = from + y * stride + x * n;
-            image.SetRGB(x, y, p[0], p[1], p[2]);
+            const unsigned char* p = from + y * rowBytes + x * 4;  // little-endian xRGB
+            image.SetRGB(x, y, p[2], p[1], p[0]);
         }
-    unref(pixbuf);
+    destroySurface(surface);
     return image;
+}
+
+}  // namespace
+
+wxImage Screenshot(wxWindow* window) {
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (!top) return wxImage();
+    const wxImage whole = DrawnImage(top);
+    if (!whole.IsOk()) return wxImage();
+    // Offsets of the window within its top level's client area.
+    const wxPoint at = window == top ? wxPoint(0, 0) : top->ScreenToClient(window->GetScreenPosition());
+    const wxSize size = window == top ? whole.GetSize() : window->GetSize();
+    const wxRect inside = wxRect(at, size).Intersect(wxRect(wxPoint(0, 0), whole.GetSize()));
+    if (inside.IsEmpty()) return wxImage();
+    return whole.GetSubImage(inside);
 }
 
 std::string SaveScreenshot(const wxImage& image, const std::string& name) {
