@@ -18,9 +18,9 @@ namespace ViewModel {
 
 class OutputTabModel : public ObservableModel {
     Q_OBJECT
-    Q_PROPERTY(QStringList HeadMoveWidthPointList READ HeadMoveWidthPointList WRITE SetHeadMoveWidthPointList)
-    Q_PROPERTY(QStringList HeadMoveHeightPointList READ HeadMoveHeightPointList WRITE SetHeadMoveHeightPointList)
-    Q_PROPERTY(QStringList PlotEdgeCornerTypeList READ PlotEdgeCornerTypeList WRITE SetPlotEdgeCornerTypeList)
+    Q_PROPERTY(QStringList HeadMoveWidthPointList READ HeadMoveWidthPointList CONSTANT)
+    Q_PROPERTY(QStringList HeadMoveHeightPointList READ HeadMoveHeightPointList CONSTANT)
+    Q_PROPERTY(QStringList PlotEdgeCornerTypeList READ PlotEdgeCornerTypeList CONSTANT)
 
     RAVLIN_OBSERVABLE(bool, VisibleSort, true)
     RAVLIN_OBSERVABLE(bool, VisibleHeadMove, true)

@@ -17,7 +17,7 @@ namespace ViewModel {
 
 class TomboTabModel : public ObservableModel {
     Q_OBJECT
-    Q_PROPERTY(QStringList TomboLayerList READ TomboLayerList WRITE SetTomboLayerList)
+    Q_PROPERTY(QStringList TomboLayerList READ TomboLayerList CONSTANT)
 
     RAVLIN_OBSERVABLE(bool, VisibleTomboRecognize, true)
     RAVLIN_OBSERVABLE(bool, VisibleTomboNormal, true)
