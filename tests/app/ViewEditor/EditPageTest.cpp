@@ -295,6 +295,17 @@ QQuickItem* ShowSection(QQuickWindow* window, const char* name) {
 // reporting switches recompute what is usable, the buttons and radios write the
 // model, and the save writes what the tabs hold.
 TEST_F(EditPageTest, TheThreeTabsShowThePresetAndTheirSwitchesRecomputeWhatIsUsable) {
+    // The main page's machine information decides what the tabs show.
+    auto& shown = Data::DataManager::Instance().ModoInfo;
+    const auto savedMachine = shown;
+    shown = jd::MachineInfoJson::ReadFromJson((Fixtures / "shared/machineinfo/TestRollMachineInfo.json").string());
+    ASSERT_TRUE(shown && shown->FunctionInfo);
+    shown->FunctionInfo->CreateFrame = shown->FunctionInfo->EdgeMode = true;  // every group of the tabs
+    struct Restore {
+        std::shared_ptr<jd::MachineInfoJson>& slot;
+        std::shared_ptr<jd::MachineInfoJson> value;
+        ~Restore() { slot = value; }
+    } restore{shown, savedMachine};
     Open(false, "20261218103015123", Common::PresetType::Color);
     auto* vm = page_->ViewModel();
     auto* layout = vm->LayoutTabModel();

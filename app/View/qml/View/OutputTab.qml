@@ -56,12 +56,14 @@ RowLayout {
             objectName: "cmb" + framed.prop
             anchors.fill: parent
             anchors.margins: 1
+            leftPadding: 4
+            font.pixelSize: 12
             model: tab.m ? tab.m[framed.listProp] : []
             onActivated: if (tab.m) tab.m[framed.prop] = currentText
             Binding {
                 target: box
                 property: "currentIndex"
-                value: tab.m ? box.indexOfValue(tab.m[framed.prop]) : -1
+                value: box.count > 0 && tab.m ? box.find(tab.m[framed.prop]) : -1
             }
         }
     }

@@ -25,8 +25,9 @@ ColumnLayout {
     component BoxFrame: Rectangle {
         default property alias content: inner.data
         color: "transparent"
-        border.color: "black"
-        border.width: 0.5
+        // A hairline: a half-pixel stroke loses its right and bottom edges.
+        border.color: "#505050"
+        border.width: 1
         implicitWidth: inner.implicitWidth + 10
         implicitHeight: inner.implicitHeight + 10
         ColumnLayout { id: inner; x: 5; y: 5; width: parent.width - 10; spacing: 2 }
