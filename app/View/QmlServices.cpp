@@ -109,6 +109,9 @@ void ConfigureEngine(QQmlEngine& engine) {
                                                              return new View::EditPageFactory();
                                                          });
         qmlRegisterUncreatableType<ViewModel::EditViewModel>("Ravlin.ViewModel", 1, 0, "EditViewModel", "from C++");
+        qmlRegisterUncreatableType<ViewModel::LayoutTabModel>("Ravlin.ViewModel", 1, 0, "LayoutTabModel", "from C++");
+        qmlRegisterUncreatableType<ViewModel::TomboTabModel>("Ravlin.ViewModel", 1, 0, "TomboTabModel", "from C++");
+        qmlRegisterUncreatableType<ViewModel::OutputTabModel>("Ravlin.ViewModel", 1, 0, "OutputTabModel", "from C++");
         qmlRegisterUncreatableType<ViewModel::FavoritesSettingsList>("Ravlin.ViewModel", 1, 0,
                                                                      "FavoritesSettingsList", "from C++");
         qmlRegisterUncreatableType<ViewModel::FavoritesSettingsListCollection>(

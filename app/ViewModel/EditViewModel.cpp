@@ -40,7 +40,12 @@ bool FileThere(const std::string& path) {
 std::string PresetListPath() { return (fs::path(PresetFolder()) / "PresetList.json").string(); }
 }  // namespace
 
-EditViewModel::EditViewModel(QObject* parent) : QObject(parent), rows_(new FavoritesSettingsListCollection(this)) {
+EditViewModel::EditViewModel(QObject* parent)
+    : QObject(parent),
+      layoutTab_(new ViewModel::LayoutTabModel(this)),
+      tomboTab_(new ViewModel::TomboTabModel(this)),
+      outputTab_(new ViewModel::OutputTabModel(this)),
+      rows_(new FavoritesSettingsListCollection(this)) {
     unit_ = QString::fromStdString(Common::UnitEnum::ToStr(Common::Unit::Millimeter));
     DisplayUnit = HandOver().Unit;
     unit_ = QString::fromStdString(Common::UnitEnum::ToStr(DisplayUnit));
@@ -116,6 +121,13 @@ void EditViewModel::CompletePresetParts() {
     if (!PresetData->Favorite) PresetData->Favorite = fresh.Favorite;
     if (!PresetData->Favorite->FavoriteList) PresetData->Favorite->FavoriteList = std::make_shared<jd::PresetFavoriteRows>();
     if (!PresetData->CutSetting) PresetData->CutSetting = fresh.CutSetting;
+    if (!PresetData->CutSetting->Tombo) PresetData->CutSetting->Tombo = fresh.CutSetting->Tombo;
+    if (!PresetData->PlotOption) PresetData->PlotOption = fresh.PlotOption;
+    auto& plot = *PresetData->PlotOption;
+    if (!plot.HeadMove) plot.HeadMove = fresh.PlotOption->HeadMove;
+    if (!plot.PlotEdge) plot.PlotEdge = fresh.PlotOption->PlotEdge;
+    if (!plot.AutoCut) plot.AutoCut = fresh.PlotOption->AutoCut;
+    if (!plot.LongXDivitionCut) plot.LongXDivitionCut = fresh.PlotOption->LongXDivitionCut;
 }
 
 bool EditViewModel::PresetComboSetJson() {
@@ -162,9 +174,9 @@ Common::PresetType EditViewModel::presetFavoriteType() const {
 bool EditViewModel::PresetDataSetJson() {
     IsLoading = true;
     PresetDataSetJsonFavorite();
-    // The layout, registration-mark and output tabs are not in this build; of the
-    // layout settings only the cut-condition switch is on the page.
-    if (PresetData && PresetData->CutSetting) SetCutConditionSettings(PresetData->CutSetting->IsSetCutSetting);
+    PresetDataSetJsonLayout();
+    PresetDataSetJsonTombo();
+    PresetDataSetJsonOutput();
     IsLoading = false;
     ChangeUI();
     return true;
@@ -274,13 +286,6 @@ bool EditViewModel::PresetDataSetJsonFavorite() {
     return true;
 }
 
-bool EditViewModel::CheckTomboLayerName(std::string& message) const {
-    // The registration-mark tab, whose layer mode enables the layer name, is not
-    // in this build: the stored name is written back as read.
-    (void)message;
-    return true;
-}
-
 bool EditViewModel::MakeErrNameList(std::vector<std::string>& names) const {
     const std::string path = PresetListPath();
     if (!FileThere(path)) return false;
@@ -307,7 +312,9 @@ bool EditViewModel::PresetListAdd(const jd::PresetListInfo& entry) {
 
 bool EditViewModel::JsonSetPresetData() {
     JsonFavoriteSetPresetData();
-    if (PresetData && PresetData->CutSetting) PresetData->CutSetting->IsSetCutSetting = CutConditionSettings();
+    JsonLayoutSetPresetData();
+    JsonTomboSetPresetData();
+    JsonOutputSetPresetData();
     return true;
 }
 
@@ -353,16 +360,6 @@ bool EditViewModel::WritePresetInfoJson(const std::string& presetId) {
     PresetData->FileVersion = JsonAccess::SchemaVersion;
     PresetData->Application = HandOver().Application;
     return PresetData->WriteToJson(path);
-}
-
-void EditViewModel::ChangeUI() {
-    if (!MachineInfoData || IsLoading) return;
-    ChangeEnable();
-}
-
-void EditViewModel::ChangeEnable() {
-    // The rules of the three tabs come with the tabs; the OK rule stands alone.
-    SetEnabledOKBtn(CutConditionSettings() || (FavoriteSettings() && EnabledFavoriteCheck()));
 }
 
 void EditViewModel::OnReorderCompleted() {

@@ -1,8 +1,7 @@
 // The preset editor's view-model: the open preset with the files the editor
 // needs, the favourites table and its picker lists, the switches the page binds
-// to, filling the editor from the preset and writing it back. The layout,
-// registration-mark and output settings pass through unchanged: their tabs are
-// not in this build.
+// to, the layout, registration-mark and output tab models, filling the editor
+// from the preset, the enabling pass and writing it back.
 #pragma once
 
 #include <QObject>
@@ -21,6 +20,9 @@
 #include "JsonAccess/PresetInfoJson.h"
 #include "JsonAccess/PresetNameListJson.h"
 #include "ViewModel/FavoritesSettingsList.h"
+#include "ViewModel/LayoutTabModel.h"
+#include "ViewModel/OutputTabModel.h"
+#include "ViewModel/TomboTabModel.h"
 
 namespace ViewModel {
 
@@ -40,6 +42,9 @@ private:                                                                        
 class EditViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString Unit READ Unit NOTIFY UnitChanged)
+    Q_PROPERTY(ViewModel::LayoutTabModel* LayoutTabModel READ LayoutTabModel CONSTANT)
+    Q_PROPERTY(ViewModel::TomboTabModel* TomboTabModel READ TomboTabModel CONSTANT)
+    Q_PROPERTY(ViewModel::OutputTabModel* OutputTabModel READ OutputTabModel CONSTANT)
     Q_PROPERTY(QString StrFavoriteSettings READ StrFavoriteSettings WRITE SetStrFavoriteSettings NOTIFY
                    StrFavoriteSettingsChanged)
     Q_PROPERTY(ViewModel::FavoritesSettingsListCollection* FavoritesSettingsLists READ FavoritesSettingsLists CONSTANT)
@@ -96,6 +101,9 @@ public:
     std::shared_ptr<JsonAccess::Data::CutConditionJson> CutConditionData;
 
     QString Unit() const { return unit_; }
+    ViewModel::LayoutTabModel* LayoutTabModel() const { return layoutTab_; }
+    ViewModel::TomboTabModel* TomboTabModel() const { return tomboTab_; }
+    ViewModel::OutputTabModel* OutputTabModel() const { return outputTab_; }
     QString StrFavoriteSettings() const { return strFavoriteSettings_; }
     void SetStrFavoriteSettings(const QString& text);
     FavoritesSettingsListCollection* FavoritesSettingsLists() const { return rows_; }
@@ -121,6 +129,9 @@ public:
     // Filling the editor.
     bool PresetDataSetJson();
     bool PresetDataSetJsonFavorite();
+    bool PresetDataSetJsonLayout();
+    bool PresetDataSetJsonTombo();
+    bool PresetDataSetJsonOutput();
     static bool IsLayerIdRegistered(const std::vector<FavoritesSettingsList*>& rows, const std::string& layerId);
 
     // Writing back.
@@ -129,11 +140,21 @@ public:
     bool PresetListAdd(const JsonAccess::Data::PresetListInfo& entry);
     bool JsonSetPresetData();
     bool JsonFavoriteSetPresetData();
+    bool JsonLayoutSetPresetData();
+    bool JsonTomboSetPresetData();
+    bool JsonOutputSetPresetData();
     bool WritePresetInfoJson(const std::string& presetId);
 
     // Enable rules.
     Q_INVOKABLE void ChangeUI();
     void ChangeEnable();
+    void ChangeThreshold();
+
+    // What replaces a copy count past its limit while marks are recognised.
+    static constexpr int RecognizedWidthCopyMaximum = 99;
+    static constexpr int RecognizedHeightCopyMaximum = 9999;
+    static constexpr int CopyMaximum = 5100;
+    static constexpr int TomboLayerNameMaxLength = 100;
 
     // Favourites table.
     Q_INVOKABLE void OnReorderCompleted();
@@ -156,6 +177,15 @@ private:
     Common::ColorMode presetColorMode() const;
     Common::PresetType presetFavoriteType() const;
 
+    double toDisplay(double millimetres) const;
+    double toMillimetres(double value) const;
+    QString lengthText(double millimetres) const;
+    // A length text to millimetres; a text that is no number keeps the stored value.
+    double textLength(const QString& text, double stored) const;
+
+    ViewModel::LayoutTabModel* layoutTab_;
+    ViewModel::TomboTabModel* tomboTab_;
+    ViewModel::OutputTabModel* outputTab_;
     QString unit_;
     QString strFavoriteSettings_;
     FavoritesSettingsListCollection* rows_;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QQmlComponent>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -269,3 +270,114 @@ TEST_F(EditPageTest, TheRegisteredPageOpensFromTheHandedOverRecord) {
 }
 
 }  // namespace
+
+namespace {
+// Opens one section alone and scrolls it to the top of the editor.
+QQuickItem* ShowSection(QQuickWindow* window, const char* name) {
+    for (const char* other : {"expLayout", "expTombo", "expOutput"}) {
+        QQuickItem* header = Find(window, other);
+        if (!header) return nullptr;
+        header->parentItem()->parentItem()->setProperty("expanded", std::strcmp(other, name) == 0);
+    }
+    QQuickItem* section = Find(window, name)->parentItem()->parentItem();
+    QCoreApplication::processEvents();
+    auto* flick = Find(window, "EditScroll")->property("contentItem").value<QQuickItem*>();
+    if (flick) {
+        const QPointF at = section->mapToItem(flick->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
+        flick->setProperty("contentY", at.y());
+    }
+    QTest::qWait(50);
+    return Find(window, (std::string(name) + "Content").c_str());
+}
+}  // namespace
+
+// The three tabs on a stored preset, as a user sees them: values shown, the
+// reporting switches recompute what is usable, the buttons and radios write the
+// model, and the save writes what the tabs hold.
+TEST_F(EditPageTest, TheThreeTabsShowThePresetAndTheirSwitchesRecomputeWhatIsUsable) {
+    // The main page's machine information decides what the tabs show.
+    auto& shown = Data::DataManager::Instance().ModoInfo;
+    const auto savedMachine = shown;
+    shown = jd::MachineInfoJson::ReadFromJson((Fixtures / "shared/machineinfo/TestRollMachineInfo.json").string());
+    ASSERT_TRUE(shown && shown->FunctionInfo);
+    shown->FunctionInfo->CreateFrame = shown->FunctionInfo->EdgeMode = true;  // every group of the tabs
+    struct Restore {
+        std::shared_ptr<jd::MachineInfoJson>& slot;
+        std::shared_ptr<jd::MachineInfoJson> value;
+        ~Restore() { slot = value; }
+    } restore{shown, savedMachine};
+    Open(false, "20261218103015123", Common::PresetType::Color);
+    auto* vm = page_->ViewModel();
+    auto* layout = vm->LayoutTabModel();
+    auto* marks = vm->TomboTabModel();
+    auto* output = vm->OutputTabModel();
+    vm->SetCutConditionSettings(true);
+    marks->SetTomboRecognize(false);  // recognition would disable the frame and the plot edge
+    vm->ChangeUI();
+
+    ASSERT_NE(ShowSection(window_, "expLayout"), nullptr);
+    EXPECT_EQ(Find(window_, "numWidthMagnification")->property("value").toDouble(),
+              layout->TextToNumber(layout->WidthMagnification()));
+    const bool frame = layout->Frame();
+    Click(Find(window_, "chkFrame"));
+    EXPECT_EQ(layout->Frame(), !frame);
+    EXPECT_EQ(layout->EnabledFrameMargin(), !frame && layout->EnabledFrame()) << "the switch reported its change";
+    const int rotation = layout->Rotation();
+    Click(Find(window_, "btnRotation"));
+    EXPECT_EQ(layout->Rotation(), (rotation + 1) % 4);
+    Screenshot("editor_layout_tab.png");
+
+    ASSERT_NE(ShowSection(window_, "expTombo"), nullptr);
+    marks->SetTomboRecognize(true);
+    vm->ChangeUI();
+    Click(Find(window_, "rbTomboTeaching"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(marks->TomboTeaching());
+    EXPECT_FALSE(marks->TomboLayer());
+    EXPECT_TRUE(marks->EnabledTeachingOffset()) << "the teaching radio reported its change";
+    Click(Find(window_, "rbTomboNormal"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(marks->EnabledTeachingOffset()) << "leaving teaching reports through the teaching radio";
+    EXPECT_TRUE(marks->EnabledDetectionSection());
+    Screenshot("editor_tombo_tab.png");
+    marks->SetTomboRecognize(false);
+    vm->ChangeUI();
+
+    ASSERT_NE(ShowSection(window_, "expOutput"), nullptr);
+    const bool sort = output->Sort();
+    Click(Find(window_, "chkSort"));
+    EXPECT_EQ(output->EnabledSortAll(), !sort);
+    Click(Find(window_, "rbEdgeXCorner"));
+    EXPECT_TRUE(output->EdgeXCorner());
+    EXPECT_FALSE(output->EdgeYCorner() || output->EdgeXYCorner() || output->EdgeCorner());
+    Screenshot("editor_output_tab.png");
+
+    // OK writes what the tabs hold.
+    Click(Find(window_, "btnOK"));
+    ASSERT_TRUE(WaitUntil([&] { return windows_.closed == 1; }));
+    auto saved = jd::PresetInfoJson::ReadFromJson((folder_ / "20261218103015123.json").string());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->CutSetting->IsFrame, !frame);
+    EXPECT_EQ(static_cast<int>(saved->CutSetting->Rotate), (rotation + 1) % 4);
+    EXPECT_EQ(saved->CutSetting->Tombo->TomboDetectionType, Common::TomboDetectionType::Normal);
+    EXPECT_EQ(saved->PlotOption->IsSort, !sort);
+    EXPECT_EQ(saved->PlotOption->PlotEdge->PlotEdgeProcType, Common::EdgeProcType::X);
+}
+
+TEST_F(EditPageTest, ABlankMarkLayerNameStopsTheSave) {
+    Open(false, "20261218103015123", Common::PresetType::Color);
+    auto* vm = page_->ViewModel();
+    vm->SetCutConditionSettings(true);
+    vm->TomboTabModel()->SetTomboRecognize(true);
+    vm->ChangeUI();
+    ASSERT_TRUE(vm->TomboTabModel()->EnabledTomboLayerName());
+    const std::string before = slurp(folder_ / "20261218103015123.json");
+    ASSERT_NE(ShowSection(window_, "expTombo"), nullptr);
+    QQuickItem* field = Find(window_, "txtTomboLayerName");
+    EXPECT_EQ(Text(field), "Marks/Layer 1");
+    vm->TomboTabModel()->SetTomboLayerName("   ");
+    Click(Find(window_, "btnOK"));
+    ASSERT_TRUE(WaitUntil([&] { return Popup("CheckMessagePopupView") != nullptr; }));
+    EXPECT_EQ(slurp(folder_ / "20261218103015123.json"), before);
+    EXPECT_EQ(windows_.closed, 0);
+}

@@ -59,6 +59,7 @@ Page {
         property string caption
         property string name
         property bool expanded: false
+        default property alias content: holder.data
         Layout.preferredWidth: 950
         Layout.topMargin: 10
         implicitHeight: column.implicitHeight + 10
@@ -87,13 +88,15 @@ Page {
                 }
                 MouseArea { anchors.fill: parent; onClicked: section.expanded = !section.expanded }
             }
-            // Its settings come with a later build; the values stay as they are.
-            Label {
+            Item {
+                id: holder
                 objectName: section.name + "Content"
                 visible: section.expanded
-                text: editPage.tr("M_PageNotInBuild")
-                topPadding: 6
-                bottomPadding: 6
+                enabled: editPage.vm ? editPage.vm.CutConditionSettings : false
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                Layout.bottomMargin: 6
+                implicitHeight: childrenRect.height
             }
         }
     }
@@ -259,9 +262,19 @@ Page {
                     Label { text: editPage.tr("CutConditionSettings"); Layout.alignment: Qt.AlignVCenter }
                 }
 
-                Section { name: "expLayout"; caption: editPage.tr("LayoutSettings"); Layout.topMargin: 0 }
-                Section { name: "expTombo"; caption: editPage.tr("TomboSettings"); visible: editPage.vm ? editPage.vm.VisibleTomboTab : true }
-                Section { name: "expOutput"; caption: editPage.tr("OutputSettings") }
+                Section {
+                    name: "expLayout"; caption: editPage.tr("LayoutSettings"); Layout.topMargin: 0
+                    LayoutTab { viewModel: editPage.vm }
+                }
+                Section {
+                    name: "expTombo"; caption: editPage.tr("TomboSettings")
+                    visible: editPage.vm ? editPage.vm.VisibleTomboTab : true
+                    TomboTab { viewModel: editPage.vm; width: parent ? parent.width : implicitWidth }
+                }
+                Section {
+                    name: "expOutput"; caption: editPage.tr("OutputSettings")
+                    OutputTab { viewModel: editPage.vm }
+                }
                 Item { Layout.fillHeight: true }
             }
         }
