@@ -7,6 +7,7 @@
 #include "entry/Commands.h"
 
 #include "entry/ErrorAlert.h"
+#include "entry/Globals.h"
 #include "entry/Exception.h"
 #include "entry/Language.h"
 #include "entry/Suites.h"
@@ -49,7 +50,6 @@ void DestroyLauncherDialog() {}
 // Replot jobs are kept per document by a later part; until then no document has one.
 bool ExistCurrentFileInReplotJob() { return false; }
 
-int32_t PlotDlg(bool selectedOnly) { return NotInThisBuild(selectedOnly ? "Trevani Select Plot" : "Trevani Plot"); }
 int32_t FilePlot() { return NotInThisBuild("Trevani FilePlot"); }
 int32_t JoinPath() { return NotInThisBuild("Trevani Join Path"); }
 int32_t MoveToCutLayer() { return NotInThisBuild("Trevani Move to Cut Layer"); }

@@ -84,16 +84,3 @@ int32_t ChangeBothSidesCutData(const AIRealMatrix*) {
   }
   return 0;
 }
-
-bool IsOffscale() {
-  if (g == nullptr) return false;
-  // Sums in single precision, compared with the sheet plus 0.01 pt in double:
-  // art that touches the sheet's edge is on it.
-  const float right = g->ObjectHOrigin + gPlotJob.ObjectWidth;
-  const float top = g->ObjectVOrigin + gPlotJob.ObjectHeight;
-  return static_cast<double>(right) > static_cast<double>(GetSheetWidth()) + 0.01 ||
-         static_cast<double>(top) > static_cast<double>(GetSheetHeight()) + 0.01 || g->ObjectHOrigin < 0 ||
-         g->ObjectVOrigin < 0;
-}
-
-int32_t CalcObjectSize(int16_t) { return PlotNotInThisBuild("object size of tiles"); }

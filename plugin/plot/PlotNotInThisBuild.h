@@ -52,5 +52,4 @@ int32_t ChangeBothSidesCutData(const AIRealMatrix* matrix);
 #include "plot/ports/PortLayer.h"
 
 // Plot dialog services.
-bool IsOffscale();
-int32_t CalcObjectSize(int16_t kind);
+#include "plotdialogs/SizeArithmetic.h"

@@ -385,6 +385,12 @@ const DialogItemRecord sKTWSquareInOutTomboDlg[] = {
 
 }  // namespace
 
+// The plot dialog's tables live with the plot dialog.
+extern const DialogItemRecord sPlotDlg_LeftBottom[];
+extern const DialogItemRecord sPlotDlg_RightBottom[];
+extern const DialogItemRecord sPlotDlg_LeftTop[];
+extern const DialogItemRecord sPlotDlg[];
+
 const double sDialogWidth[kDialogIDCount] = {
     994,  // 0 sPlotDlg_LeftBottom
     994,  // 1 sPlotDlg_RightBottom
@@ -502,10 +508,10 @@ const double sDialogHeight[kDialogIDCount] = {
 };
 
 const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    sPlotDlg_LeftBottom,
+    sPlotDlg_RightBottom,
+    sPlotDlg_LeftTop,
+    sPlotDlg,
     nullptr,
     nullptr,
     sSetupDlg,

@@ -1,0 +1,170 @@
+// End and Plot of the plot dialog. End ends the modal loop first and writes
+// the preferences afterwards, so a failing write is reported and the dialog
+// still closes. Plot hands the layout to the plot job for the time of the
+// job only.
+#include "plotdialogs/PlotButtons.h"
+
+#include "entry/CautionDialogs.h"
+#include "entry/ErrorAlert.h"
+#include "entry/Exception.h"
+#include "entry/Globals.h"
+#include "entry/Preferences.h"
+#include "plot/PlotJob.h"
+#include "plot/SettingPredicates.h"
+#include "plotdialogs/PlotDialogPresetSeam.h"
+#include "plotdialogs/PlotDialogPresets.h"
+#include "plotdialogs/PlotDialogState.h"
+#include "plotdialogs/PlotParamDialogStandIn.h"
+#include "toolkit/WxSuites.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kCutConditionSelectErr = 28697;
+constexpr int32_t kTeachingOffsetErr = 28742;
+
+void Raise(int32_t code) { QVException(code); }
+
+// The layout the plot job places: the dialog's sheet, copies and sizes.
+struct LayoutForJob {
+    PlotJobOptions saved = gPlotJob;
+    LayoutForJob() {
+        gPlotJob.SheetWidth = g->CanNotReadSheetWidth;
+        gPlotJob.SheetHeight = g->CanNotReadSheetHeight;
+        gPlotJob.WidthCopyCount = gPlotDlg.WidthCopyCount;
+        gPlotJob.HeightCopyCount = gPlotDlg.HeightCopyCount;
+        gPlotJob.ObjectWidth = gPlotDlg.ObjectWidth;
+        gPlotJob.ObjectHeight = gPlotDlg.ObjectHeight;
+    }
+    ~LayoutForJob() {
+        gPlotJob.SheetWidth = saved.SheetWidth;
+        gPlotJob.SheetHeight = saved.SheetHeight;
+        gPlotJob.WidthCopyCount = saved.WidthCopyCount;
+        gPlotJob.HeightCopyCount = saved.HeightCopyCount;
+        gPlotJob.ObjectWidth = saved.ObjectWidth;
+        gPlotJob.ObjectHeight = saved.ObjectHeight;
+    }
+};
+
+void TeachingOffsetCheck() {
+    if (!IsGlobalValueTombo() || !g->TeachingMode) return;
+    AIRealRect r = gPlotDlg.TomboRect;
+    const double d = 56.69291338582678 - g->TeachingOffset;
+    r.left += d;
+    r.right -= d;
+    r.top -= d;
+    r.bottom += d;
+    if (static_cast<float>(std::fabs(r.right - r.left)) < 141.73228346456693) Raise(kTeachingOffsetErr);
+    if (static_cast<float>(std::fabs(r.bottom - r.top)) < 141.73228346456693) Raise(kTeachingOffsetErr);
+}
+
+}  // namespace
+
+int32_t WritePlotDialogPreferences() {
+    return QVGuard([] {
+        Raise(PutStringPreference("Unit", g->Unit));
+        Raise(PutBooleanPreference("Frame", g->Frame));
+        Raise(PutBooleanPreference("CenterMark", g->CenterMark));
+        Raise(PutBooleanPreference("CornerMark", g->CornerMark));
+        Raise(PutBooleanPreference("Mirror", g->Mirror));
+        if (IsModelIDCut()) {
+            g->OriginLockIDCut = gPlotDlg.CurrentOriginLock;
+            Raise(PutBooleanPreference("OriginLockIDCut", g->OriginLockIDCut));
+        } else {
+            g->OriginLock = gPlotDlg.CurrentOriginLock;
+            Raise(PutBooleanPreference("OriginLock", g->OriginLock));
+        }
+        if (!IsModelReadSheetSize()) {
+            Raise(PutFloatPreference("CanNotReadSheetWidth", g->CanNotReadSheetWidth));
+            Raise(PutFloatPreference("CanNotReadSheetHeight", g->CanNotReadSheetHeight));
+        }
+        // Settings with more than two values keep them: a boolean would fold
+        // "by tile", "full array" and the like into 1. They are read as integers.
+        Raise(PutIntegerPreference("Separation", g->Separation));
+        Raise(PutBooleanPreference("TomboIDAuthenticateMode", g->TomboIDAuthenticateMode));
+        Raise(PutIntegerPreference("TomboRepeatType", g->TomboRepeatType));
+        Raise(PutBooleanPreference("TomboReverseMode", g->TomboReverseMode));
+        Raise(PutIntegerPreference("TomboReverseType", g->TomboReverseType));
+        Raise(PutBooleanPreference("TomboSizeAdjust", g->TomboSizeAdjust));
+        Raise(PutFloatPreference("FrameMarginWidth", g->FrameMarginWidth));
+        Raise(PutFloatPreference("FrameMarginHeight", g->FrameMarginHeight));
+        Raise(PutFloatPreference("MarkSize", g->MarkSize));
+        Raise(PutFloatPreference("HorizontalSpace", g->HorizontalSpace));
+        Raise(PutFloatPreference("VerticalSpace", g->VerticalSpace));
+        Raise(PutBooleanPreference("TilShowSize", g->TilShowSize));
+        Raise(PutFloatPreference("TilOverlap", g->TilOverlap));
+        Raise(PutFloatPreference("TilMarkSize", g->TilMarkSize));
+        Raise(PutFloatPreference("TilCutMargin", g->TilCutMargin));
+        Raise(PutBooleanPreference("TilMark", g->TilMark));
+        Raise(PutIntegerPreference("TilBuildOrder", g->TilBuildOrder));
+        Raise(PutIntegerPreference("TomboWidthRepeat", g->TomboWidthRepeat));
+        Raise(PutIntegerPreference("TomboHeightRepeat", g->TomboHeightRepeat));
+        Raise(PutIntegerPreference("TomboHazaiRepeat", g->TomboHazaiRepeat));
+        Raise(PutIntegerPreference("TomboFirstSearchType", g->TomboFirstSearchType));
+        Raise(PutIntegerPreference("TomboSecondSearchType", g->TomboSecondSearchType));
+        Raise(PutIntegerPreference("TomboKTSearchType", g->TomboKTSearchType));
+        Raise(PutBooleanPreference("TomboReverseCutRepeatMode", g->TomboReverseCutRepeatMode));
+        Raise(PutIntegerPreference("TomboDKTSearchType", g->TomboDKTSearchType));
+        Raise(PutFloatPreference("TomboWidthMargin", g->TomboWidthMargin));
+        Raise(PutFloatPreference("TomboHeightMargin", g->TomboHeightMargin));
+        Raise(PutIntegerPreference("MediaRotateType", g->MediaRotateType));
+        Raise(PutFloatPreference("TeachingOffset", g->TeachingOffset));
+        Raise(PutIntegerPreference("TomboKTWSearchType", g->TomboKTWSearchType));
+        Raise(PutIntegerPreference("TomboTchSearchType", g->TomboTchSearchType));
+        if (gPlotDlg.PlotDialog) {
+            ADMRect b{};
+            sADMDialog->GetBoundsRect(gPlotDlg.PlotDialog, &b);
+            g->DialogBounds = PrefRect{b.left, b.top, b.right, b.bottom};
+        }
+        Raise(PutRectPreference("DialogBounds", g->DialogBounds));
+    });
+}
+
+void PlotDlgOKNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
+    sADMItem->DefaultNotify(item, notifier);
+    const int32_t code = QVGuard([&] {
+        Raise(PlotDlgStoreReplotSettings());
+        if (IsGlobalValueTombo() && !gPlotDlg.IDCutOutputRequest)
+            if (ADMItemRef marks = PlotDlgItem(108)) sADMItem->SendNotify(marks, kADMUserChangedNotifier);
+        if (gPlotDlg.PlotDialog) sADMDialog->EndModal(gPlotDlg.PlotDialog, 14, false);
+        Raise(WritePlotDialogPreferences());
+    });
+    if (code != 0 && code != kQVUserCanceledErr) ErrorAlert(code, true);
+}
+
+void PlotButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
+    sADMItem->DefaultNotify(item, notifier);
+    if (sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier)) {
+        int32_t r = 2;
+        const int32_t code = QVGuard([&] {
+            if (!PlotDlgCutConditionsChosen()) Raise(kCutConditionSelectErr);
+            TeachingOffsetCheck();
+            gPlotJob.FileOutput = false;
+            gPlotJob.CutPreview = false;
+            r = RunPlotParamDialogStandIn();
+            if (r != 2 && r != 6) {
+                // Reversed-mark preparation and the cut-range gate need the mark
+                // section and the parameter dialog; without them the job plots as set.
+                if (!IsStateCutRangeCheck() || !g->CutRangeCheckFlag) {
+                    LayoutForJob layout;
+                    Raise(PlotProc(gPlotDlg.PlotDialog));
+                } else if (gPlotJob.CutRangeValid) {
+                    if (IsErrCutRangeCheck()) {
+                        LayoutForJob layout;
+                        Raise(PlotProc(gPlotDlg.PlotDialog));
+                    } else {
+                        Caution3(72);
+                    }
+                }
+            }
+            gPlotJob.FileOutput = false;
+            if (r == 6) PlotDlgOKNotifyProc(item, notifier);
+        });
+        if (code != 0) {
+            gPlotJob.FileOutput = false;
+            if (code != kQVUserCanceledErr) ErrorAlert(code, true);
+        }
+    }
+    UpdatePresetPopup();
+}

@@ -1,0 +1,340 @@
+// The preset popup and the application of a preset to the plot dialog.
+// Preset lengths are millimetres, turned into points in double precision and
+// kept as floats like every layout field.
+#include "plotdialogs/PlotDialogPresets.h"
+
+#include "conditions/PresetLayers.h"
+#include "entry/ErrorAlert.h"
+#include "entry/Exception.h"
+#include "entry/Globals.h"
+#include "entry/Language.h"
+#include "entry/Suites.h"
+#include "plot/ArtControl.h"
+#include "plot/SettingPredicates.h"
+#include "plotdialogs/LayoutInputs.h"
+#include "plotdialogs/PlotDialog.h"
+#include "plotdialogs/PlotDialogPresetSeam.h"
+#include "plotdialogs/PlotDialogState.h"
+#include "plotdialogs/SizeArithmetic.h"
+#include "toolkit/WxSuites.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+constexpr int32_t kFavoriteColorTool = 0, kFavoriteColorMedia = 1, kFavoriteLayerTool = 2, kFavoriteLayerMedia = 3;
+
+float Points(float mm) { return static_cast<float>(mm * kPointsPerMm); }
+
+void Notify(int32_t id) {
+    if (ADMItemRef item = PlotDlgItem(id)) sADMItem->SendNotify(item, kADMUserChangedNotifier);
+}
+
+// Bounded copy into a fixed field, cut after the last whole UTF-8 character.
+template <size_t N>
+void CopyField(char (&field)[N], const std::string& text) {
+    size_t end = 0;
+    while (end < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[end]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (end + length > N - 1) break;
+        end += length;
+    }
+    std::memcpy(field, text.data(), end);
+    field[end] = '\0';
+}
+
+std::string DocumentFileName() {
+    char path[kPathSize] = {};
+    if (sAIDocument) sAIDocument->GetDocumentFileSpecification(path, sizeof path);
+    std::string name = path;
+    if (const size_t slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
+    return name;
+}
+
+ADMListRef PopupList() {
+    ADMItemRef popup = PlotDlgItem(4);
+    return popup ? sADMItem->GetList(popup) : nullptr;
+}
+
+void AddEntry(ADMListRef list, int32_t id, const std::string& text) {
+    ADMEntryRef entry = sADMList->InsertEntry(list, sADMList->NumberOfEntries(list));
+    sADMEntry->SetID(entry, id);
+    sADMEntry->SetText(entry, text.c_str());
+}
+
+// Steps 1 to 3 of filling the popup: replot entry, then every preset.
+void FillPresetList(ADMListRef list) {
+    while (sADMList->NumberOfEntries(list) > 0) sADMList->RemoveEntry(list, 0);
+    const std::string file = DocumentFileName();
+    if (g->ReplotSaveApply && PlotDlgReplotJobExists(file)) {
+        char text[1024];
+        const char* format = Tag2Msg("<kPresetSelectOutputSetting>");
+        if (FormatHasConversions(format, "s")) std::snprintf(text, sizeof text, format, file.c_str());
+        else std::snprintf(text, sizeof text, "%s", format);
+        AddEntry(list, 0, text);
+    }
+    const auto& presets = g->Preset.presetListSet.presetList;
+    for (size_t i = 0; i < presets.size(); ++i) AddEntry(list, static_cast<int32_t>(i + 1), presets[i].presetName);
+}
+
+// An empty popup offers the placeholder and no Apply.
+bool FinishPresetList(ADMListRef list) {
+    ADMItemRef apply = PlotDlgItem(5);
+    if (sADMList->NumberOfEntries(list) > 0) {
+        if (apply) sADMItem->Enable(apply, true);
+        return true;
+    }
+    AddEntry(list, 0, Tag2Msg("<kPresetNoPresetText>"));
+    if (ADMEntryRef only = sADMList->IndexEntry(list, 0)) sADMEntry->Select(only, true);
+    if (apply) sADMItem->Enable(apply, false);
+    return false;
+}
+
+// The favourite lists of the settings block, saved and put back on every way out.
+struct SavedFavorites {
+    FavoriteList* saved = new FavoriteList[kFavoriteListCount];
+    SavedFavorites() {
+        for (int i = 0; i < kFavoriteListCount; ++i) {
+            saved[i] = g->FavoriteLists[i];
+            g->FavoriteLists[i].count = 0;
+        }
+    }
+    ~SavedFavorites() {
+        for (int i = 0; i < kFavoriteListCount; ++i) g->FavoriteLists[i] = saved[i];
+        delete[] saved;
+    }
+};
+
+FavoriteSet& Record(int32_t list, size_t i) { return g->FavoriteLists[list].entries[i]; }
+
+}  // namespace
+
+void InitializePresetPopup() {
+    ADMListRef list = PopupList();
+    if (!list) return;
+    FillPresetList(list);
+    if (FinishPresetList(list)) {
+        const int32_t choice = g->Preset.presetChoice;
+        if (choice == 0 || choice == 2) {
+            if (ADMEntryRef first = sADMList->IndexEntry(list, 0)) sADMEntry->Select(first, true);
+        } else if (choice == 1) {
+            const auto& presets = g->Preset.presetListSet.presetList;
+            for (size_t i = 0; i < presets.size(); ++i)
+                if (std::strcmp(presets[i].presetName, g->Preset.lastSelectedPresetName) == 0)
+                    if (ADMEntryRef e = sADMList->GetEntry(list, static_cast<int32_t>(i + 1))) {
+                        sADMEntry->Select(e, true);
+                        break;
+                    }
+        }
+    }
+    Notify(4);
+}
+
+void UpdatePresetPopup() {
+    ADMListRef list = PopupList();
+    if (!list) return;
+    ADMEntryRef active = sADMList->GetActiveEntry(list);
+    const int32_t remembered = active ? sADMEntry->GetID(active) : -1;
+    FillPresetList(list);
+    if (FinishPresetList(list)) {
+        ADMEntryRef chosen = nullptr;
+        for (int32_t i = 0; i < sADMList->NumberOfEntries(list) && !chosen; ++i) {
+            ADMEntryRef e = sADMList->IndexEntry(list, i);
+            if (sADMEntry->GetID(e) == remembered) chosen = e;
+        }
+        if (!chosen) chosen = sADMList->IndexEntry(list, 0);
+        if (chosen) sADMEntry->Select(chosen, true);
+    }
+    Notify(4);
+}
+
+int32_t SetPresetValueToPlotDialog(const PresetSet& set, bool registered) {
+    return QVGuard([&] {
+        if (set.favorite.isFavoriteSetting)
+            QVException(SetPresetValueFavoriteToPlotDialog(set.favorite, registered, set.preset.favoriteType,
+                                                           set.preset.colorMode));
+        if (set.cutSetting.isSetCutSetting) QVException(SetPresetValueCutSettingToPlotDialog(set.cutSetting, registered));
+    });
+}
+
+int32_t SetPresetValueFavoriteToPlotDialog(const PresetFavoriteSet& fav, bool registered, uint32_t keyType,
+                                           uint32_t colourMode) {
+    if (!fav.isFavoriteSetting) return 0;
+    return QVGuard([&] {
+        SavedFavorites saved;
+        const bool tools = fav.favoriteConditionSelect == 2 && IsModelToolSet();
+        const bool media = !tools && fav.favoriteConditionSelect == 1 && IsModelMediaSet();
+        if (keyType == kFavoriteByColor) {
+            const int32_t listId = tools ? kFavoriteColorTool : kFavoriteColorMedia;
+            const size_t n = std::min<size_t>(fav.color.list.size(), kFavoriteSetCapacity);
+            for (size_t i = 0; i < n; ++i) {
+                const PresetFavoriteListColor& e = fav.color.list[i];
+                FavoriteSet& r = Record(listId, i);
+                CopyField(r.FirstTitle, PlotDlgColorName(e.fillColor, colourMode));
+                CopyField(r.SecondTitle, PlotDlgColorName(e.strokeColor, colourMode));
+                CopyField(r.Name, tools ? std::string(Tag2Msg(e.toolName)) : media ? std::string(e.conditionName) : "");
+            }
+            g->FavoriteLists[listId].count = static_cast<int64_t>(n);
+            g->Separation = 0;
+            if (tools) QVException(PlotDlgApplyFavoriteTool(0, true));
+            else if (media) QVException(PlotDlgApplyFavoriteMedia(0, true));
+            else
+                MatchFavoritesToTable(g->ColorTable, g->ColorTableCount, static_cast<int>(n),
+                                      [&](const ColorTableFormat& c, int f) {
+                                          const FavoriteSet& r = Record(listId, static_cast<size_t>(f));
+                                          return std::strcmp(c.fillTitle, r.FirstTitle) == 0 &&
+                                                 std::strcmp(c.strokeTitle, r.SecondTitle) == 0;
+                                      });
+        } else if (keyType == kFavoriteByLayer) {
+            const int32_t listId = tools ? kFavoriteLayerTool : kFavoriteLayerMedia;
+            PresetLayerListSet layers;
+            if (registered) QVException(SetupLayerListSet(&layers));
+            const size_t n = std::min<size_t>(fav.layer.list.size(), kFavoriteSetCapacity);
+            for (size_t i = 0; i < n; ++i) {
+                const PresetFavoriteListLayer& e = fav.layer.list[i];
+                FavoriteSet& r = Record(listId, i);
+                r = FavoriteSet{};
+                const std::string name = registered ? PlotDlgLayerName(layers, e.layerId) : std::string(e.layerName);
+                if (name.empty()) continue;  // a layer no longer in the list matches nothing
+                CopyField(r.FirstTitle, name);
+                CopyField(r.Name, tools ? std::string(Tag2Msg(e.toolName)) : media ? std::string(e.conditionName) : "");
+            }
+            g->FavoriteLists[listId].count = static_cast<int64_t>(n);
+            g->Separation = 1;
+            if (tools) QVException(PlotDlgApplyFavoriteTool(1, true));
+            else if (media) QVException(PlotDlgApplyFavoriteMedia(1, true));
+            else
+                MatchFavoritesToTable(g->LayerTable, g->LayerTableCount, static_cast<int>(n),
+                                      [&](const LayerTableFormat& l, int f) {
+                                          const FavoriteSet& r = Record(listId, static_cast<size_t>(f));
+                                          return r.FirstTitle[0] != '\0' && std::strcmp(l.title, r.FirstTitle) == 0;
+                                      });
+        } else {
+            return;
+        }
+        Notify(181);
+        if (ADMItemRef set = PlotDlgItem(186)) sADMItem->Show(set, IsModelFavorite());
+        if (ADMItemRef apply = PlotDlgItem(187)) sADMItem->Show(apply, IsModelFavorite());
+        ObjectEmptyCheck();
+    });
+}
+
+int32_t SetPresetValueCutSettingToPlotDialog(const CutSettingSet& c, bool registered) {
+    if (!c.isSetCutSetting) return 0;
+    return QVGuard([&] {
+        g->PlotDlgTab = 0;
+        ShowOptionPage();
+        g->ObjectHScale = c.widthMagnification;
+        g->ObjectVScale = c.heightMagnification;
+        const bool marks = c.tombo.isTomboMode && IsModelTombo();
+        if (!marks) {
+            g->ObjectHOrigin = Points(c.widthOffset);
+            g->ObjectVOrigin = Points(c.heightOffset);
+            gPlotDlg.WidthCopyCount = c.widthCopyCount;
+            gPlotDlg.HeightCopyCount = c.heightCopyCount;
+            g->HorizontalSpace = Points(c.widthCopyMargin);
+            g->VerticalSpace = Points(c.heightCopyMargin);
+        }
+        g->Frame = c.isFrame;
+        g->FrameMarginWidth = Points(c.widthFrameMargin);
+        g->FrameMarginHeight = Points(c.heightFrameMargin);
+        if (c.rotate >= 0 && c.rotate <= 3) g->Rotation = static_cast<int16_t>(c.rotate * 90);
+        g->Mirror = c.isMirror;
+        g->ChainLock = c.unLockRatioCheck ? 1 : 0;
+        gPlotDlg.CurrentOriginLock = c.isOriginLock;
+        g->CenterMark = c.isCenterMark;
+        g->CornerMark = c.isCornerMark;
+        g->MarkSize = Points(c.markSize);
+        UpdateTurnIcon();
+        CalcObjectSize(0);
+        // A copy count of 0 or a layout past 51 m from a preset file is refused
+        // before anything divides by it or a job is sent with it.
+        if (!LimitCheck(true, 4)) {
+            gPlotDlg.WidthCopyCount = std::max(1, gPlotDlg.WidthCopyCount);
+            gPlotDlg.HeightCopyCount = std::max(1, gPlotDlg.HeightCopyCount);
+            CalcObjectSize(0);
+        }
+        SetValueSizeInputArea();
+        SetValueLayoutTab();
+        if (marks) {
+            g->PlotDlgTab = 2;
+            const PresetTomboSet& t = c.tombo;
+            g->TomboRepeatType = t.tomboRepeatType;
+            g->TomboSizeAdjust = t.isTomboSizeAdjust;
+            g->TomboIDAuthenticateMode = t.isPatternTombo;
+            g->TeachingOffset = Points(t.teachingOffset);
+            g->TeachingAllFirst = t.isTeachingAllFirst;
+            g->TomboWidthRepeat = c.widthCopyCount;
+            g->TomboHeightRepeat = c.heightCopyCount;
+            g->TomboHazaiRepeat = c.widthCopyCount;
+            g->TomboFirstSearchType = g->TomboKTSearchType = g->TomboKTWSearchType = g->TomboDKTSearchType =
+                t.tomboFirstSearchPos;
+            g->TomboSecondSearchType = t.tomboContSearchPos;
+            g->TomboTchSearchType = t.teachingSearchPos;
+            if ((CnvStrCmp(g->Plotter, "<kKT6Cut>") == 0 || CnvStrCmp(g->Plotter, "<kKT6Milling>") == 0) &&
+                t.tomboFirstSearchPos == 3)
+                g->TomboKTSearchType = 2;
+            if (!registered && t.isReverseCut) {
+                g->TomboReverseCutRepeatMode = t.isMultiCopyReverseCut;
+                g->MediaRotateType = t.mediaFlipType;
+                g->EdgeDetFlag = t.isTomboEdgeMode;
+                g->EdgeDetCornerPos = t.tomboEdgeCornerType;
+                g->EdgeDetProcType = t.tomboEdgeProcType;
+                g->TomboReverseMode = true;
+                g->TomboReverseType = t.reverseCutMethod != 1;
+            }
+            ShowOptionPage();
+            SetValueTomboTab();
+            // Switching the marks on needs the mark recognition of the mark section.
+            if (t.tomboDetectionType >= 1 && t.tomboDetectionType <= 3) QVException(kQVFunctionNotSupportErr);
+        } else if (c.tiling.isTiling && !registered) {
+            const PresetTilingSet& t = c.tiling;
+            g->PlotDlgTab = 1;
+            gPlotDlg.TilAllWidth = Points(t.tileAllWidth);
+            gPlotDlg.TilAllHeight = Points(t.tileAllHeight);
+            g->TilShowSize = t.tileShowSize;
+            g->TilOverlap = Points(t.tileOverlap);
+            g->TilBuildOrder = t.tileBuildOrder;
+            Notify(101);
+            g->TilMark = t.isTileMark;
+            g->TilMarkSize = Points(t.tileMarkSize);
+            g->TilCutMargin = Points(t.tileCutMargin);
+            ShowOptionPage();
+            SetValueTilingTab();
+            // Making the tiles needs the tiling tool.
+            QVException(kQVFunctionNotSupportErr);
+        }
+        for (int32_t id : {89, 51, 204}) Notify(id);
+    });
+}
+
+void PresetApplyNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
+    sADMItem->DefaultNotify(item, notifier);
+    if (!sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier)) return;
+    const int32_t code = QVGuard([&] {
+        ADMListRef list = PopupList();
+        ADMEntryRef active = list ? sADMList->GetActiveEntry(list) : nullptr;
+        if (!active || !sADMItem->IsEnabled(item)) return;
+        const int32_t id = sADMEntry->GetID(active);
+        PresetSet set;
+        if (id == 0) {
+            QVException(PlotDlgPresetFromReplotJob(DocumentFileName(), set));
+            QVException(SetPresetValueToPlotDialog(set, false));
+            g->Preset.appliedState = 2;
+        } else {
+            const auto& presets = g->Preset.presetListSet.presetList;
+            if (id < 1 || static_cast<size_t>(id) > presets.size()) QVException(kQVUnknownErr);
+            QVException(PlotDlgPresetFromId(presets[id - 1].presetId, set));
+            QVException(SetPresetValueToPlotDialog(set, true));
+            g->Preset.appliedState = 1;
+        }
+        ObjectEmptyCheck();
+        SetValueSizeInputArea();
+        if (ADMItemRef view = PlotDlgItem(197)) sADMItem->SendNotify(view, kADMUserChangedNotifier);
+    });
+    if (code != 0 && code != kQVUserCanceledErr) ErrorAlert(code, true);
+}

@@ -1,0 +1,215 @@
+// The plot command in the stand-in host with the real plug-in: the dialog
+// opens on the example artwork with every item, is looked at (screenshot in
+// build/screenshots/), takes typed values within its limits, goes on to the
+// plot job from Plot and ends by End with the settings stored in order and
+// the document as it was.
+#include "../toolkit/ToolkitTestSupport.h"
+
+#include "entry/Globals.h"
+#include "entry/PluginMain.h"
+#include "plot/SettingPredicates.h"
+#include "plotdialogs/PlotDialogState.h"
+#include "support/TempDir.h"
+#include "toolkit/WxADMDialog.h"
+
+#include <ArtHost.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::function<void(ADMDialogRef)> gDrive;
+int gOpened = 0;
+int gOthers = 0;
+// Other dialogs (cautions, error messages) are counted and closed as by OK.
+void Drive(ADMDialogRef dialog) {
+    if (!sADMDialog->GetItem(dialog, 224)) {
+        ++gOthers;
+        sADMDialog->EndModal(dialog, 1, false);
+        return;
+    }
+    ++gOpened;
+    if (gDrive) gDrive(dialog);
+}
+
+ADMItemRef Item(ADMDialogRef d, int32_t id) { return sADMDialog->GetItem(d, id); }
+void UserChanged(ADMDialogRef d, int32_t id) { sADMItem->SendNotify(Item(d, id), kADMUserChangedNotifier); }
+void Type(ADMDialogRef d, int32_t id, float v) {
+    sADMItem->SetFloatValue(Item(d, id), v);
+    UserChanged(d, id);
+}
+
+class PlotDialogHost : public testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_WX();
+        home_ = std::make_unique<trvtest::TempHome>();
+        host_ = std::make_unique<arthost::Host>();
+        for (const char* p : {"Setup=true", "VersionNumber=\"5.10\"", "OpenPath=false", "LineWidth=false",
+                              "OtherCheck=false"}) {
+            const std::string s = p;
+            const size_t eq = s.find('=');
+            ASSERT_EQ(host_->putPreferenceFromText("Trevani51", s.substr(0, eq), s.substr(eq + 1)), kNoErr);
+        }
+        plugin_ = host_->addPlugin(arthost::Host::bundleForVersion(29, TRV_PLUGIN_ROOT), PluginMain);
+        ASSERT_EQ(host_->startup(plugin_), kNoErr);
+        WxSetModalDriver(Drive);
+        gOpened = 0;
+        gOthers = 0;
+    }
+    void TearDown() override {
+        WxSetModalDriver(nullptr);
+        gDrive = nullptr;
+        if (host_) host_->shutdown(plugin_);
+        host_.reset();
+    }
+    void Open(const std::string& file) {
+        std::string error;
+        ASSERT_TRUE(host_->openDocument(file, error)) << error;
+    }
+    std::string Saved(const char* name) {
+        const std::filesystem::path file = dir_ / name;
+        std::string error;
+        EXPECT_TRUE(host_->saveDocument(file, error)) << error;
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::vector<std::string> WrittenKeys() const {
+        std::vector<std::string> keys;
+        for (const arthost::PreferenceWrite& w : host_->preferenceWrites())
+            if (w.section == "Trevani51" && w.op == "put") keys.push_back(w.key);
+        return keys;
+    }
+    std::string Alerts() const {
+        std::string text;
+        for (const arthost::AlertRecord& a : host_->alerts()) text += a.text + "\n";
+        return text;
+    }
+    trvtest::TempDir dir_;
+    std::unique_ptr<trvtest::TempHome> home_;
+    std::unique_ptr<arthost::Host> host_;
+    SPPluginRef plugin_ = nullptr;
+};
+
+const std::string kSign = std::string(TRV_SOURCE_DIR) + "/examples/sign.svg";
+
+TEST_F(PlotDialogHost, EndStoresTheSettingsInOrderAndLeavesTheDocumentAsItWas) {
+    Open(kSign);
+    const std::string before = Saved("before.svg");
+    std::vector<std::string> expected;
+    gDrive = [&](ADMDialogRef d) {
+        for (int32_t id = 1; id <= kPlotDialogItemCount; ++id) EXPECT_NE(Item(d, id), nullptr) << "item " << id;
+        toolkittest::RunPendingEvents(300);
+        const wxImage shot = toolkittest::Screenshot(ToWxDialog(d));
+        EXPECT_TRUE(shot.IsOk());
+        EXPECT_FALSE(toolkittest::SaveScreenshot(shot, "plot-dialog").empty());
+        // Values from the settings and the collected art.
+        EXPECT_FLOAT_EQ(sADMItem->GetFloatValue(Item(d, 18)), g->CanNotReadSheetWidth);
+        EXPECT_GT(gPlotDlg.ObjectWidth, 0);
+        EXPECT_NEAR(sADMItem->GetFloatValue(Item(d, 58)), gPlotDlg.ObjectWidth, 0.01);
+        EXPECT_FLOAT_EQ(sADMItem->GetFloatValue(Item(d, 34)), 100);
+        EXPECT_TRUE(sADMItem->IsEnabled(Item(d, 12)));
+        EXPECT_EQ(sADMItem->IsEnabled(Item(d, 10)), IsModelReadSheetSize());
+        // The layout page shows, the tiling and mark pages do not.
+        EXPECT_TRUE(sADMItem->IsVisible(Item(d, 65)));
+        EXPECT_FALSE(sADMItem->IsVisible(Item(d, 90)));
+        EXPECT_FALSE(sADMItem->IsVisible(Item(d, 108)));
+        char title[600] = {};
+        wxString caption = ToWxDialog(d)->GetTitle();
+        EXPECT_NE(caption.ToStdString().find("[before]"), std::string::npos) << caption << " / " << g->JobIDOption.JobIDText;
+        (void)title;
+        expected = {"Unit", "Frame", "CenterMark", "CornerMark", "Mirror", IsModelIDCut() ? "OriginLockIDCut" : "OriginLock"};
+        if (!IsModelReadSheetSize()) expected.insert(expected.end(), {"CanNotReadSheetWidth", "CanNotReadSheetHeight"});
+        expected.insert(expected.end(),
+                        {"Separation", "TomboIDAuthenticateMode", "TomboRepeatType", "TomboReverseMode",
+                         "TomboReverseType", "TomboSizeAdjust", "FrameMarginWidth", "FrameMarginHeight", "MarkSize",
+                         "HorizontalSpace", "VerticalSpace", "TilShowSize", "TilOverlap", "TilMarkSize",
+                         "TilCutMargin", "TilMark", "TilBuildOrder", "TomboWidthRepeat", "TomboHeightRepeat",
+                         "TomboHazaiRepeat", "TomboFirstSearchType", "TomboSecondSearchType", "TomboKTSearchType",
+                         "TomboReverseCutRepeatMode", "TomboDKTSearchType", "TomboWidthMargin", "TomboHeightMargin",
+                         "MediaRotateType", "TeachingOffset", "TomboKTWSearchType", "TomboTchSearchType",
+                         "DialogBounds"});
+        sADMItem->SendNotify(Item(d, 14), nullptr);
+    };
+    const size_t writesBefore = WrittenKeys().size();
+    EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+    EXPECT_EQ(gOpened, 1);
+    std::vector<std::string> keys = WrittenKeys();
+    keys.erase(keys.begin(), keys.begin() + static_cast<long>(writesBefore));
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(Alerts(), "");
+    EXPECT_EQ(Saved("after.svg"), before);
+}
+
+TEST_F(PlotDialogHost, TypedValuesStayWithinTheLimitsAndTheMultiValuedSettingsKeepTheirValue) {
+    Open(kSign);
+    float width = 0;
+    gDrive = [&](ADMDialogRef d) {
+        // Copies of 0 or below and a negative scale never reach the layout.
+        sADMItem->SetIntValue(Item(d, 42), 0);
+        UserChanged(d, 42);
+        EXPECT_GE(gPlotDlg.WidthCopyCount, 1);
+        Type(d, 34, -5);
+        EXPECT_GT(g->ObjectHScale, 0);
+        // A sheet of 0 is held at the smallest sheet, 10 mm.
+        Type(d, 18, 0);
+        EXPECT_NEAR(g->CanNotReadSheetWidth, 28.346457, 0.01);
+        // Three copies across with a space: the layout follows.
+        const float one = gPlotDlg.ObjectWidth;
+        sADMItem->SetIntValue(Item(d, 42), 3);
+        UserChanged(d, 42);
+        Type(d, 47, 10);
+        // The field holds what it shows: 10 pt read back in the unit's precision.
+        EXPECT_NEAR(g->HorizontalSpace, 10, 0.05);
+        EXPECT_NEAR(gPlotDlg.ObjectWidth, (one + g->HorizontalSpace) * 3 - g->HorizontalSpace, 0.01);
+        width = gPlotDlg.ObjectWidth;
+        // A layout wider than the 10 mm sheet is off the sheet: the icon says so.
+        EXPECT_TRUE(sADMItem->IsVisible(Item(d, 6)));
+        g->Separation = 2;
+        sADMItem->SendNotify(Item(d, 14), nullptr);
+    };
+    EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+    EXPECT_GT(width, 0);
+    bool separationAsInteger = false;
+    for (const arthost::PreferenceWrite& w : host_->preferenceWrites())
+        if (w.key == "Separation") separationAsInteger = w.kind == "integer" && w.value == "2";
+    EXPECT_TRUE(separationAsInteger);
+}
+
+TEST_F(PlotDialogHost, PlotGoesOnToThePlotJobAndTheDialogStaysOpen) {
+    // The cut-range check needs the range the parameter dialog records; without it nothing is plotted.
+    g->CutRangeCheckFlag = false;
+    Open(kSign);
+    int plots = 0;
+    gDrive = [&](ADMDialogRef d) {
+        host_->clearAlerts();
+        UserChanged(d, 12);
+        ++plots;
+        // The job went to the plotter's port, which this machine does not have.
+        EXPECT_NE(Alerts().find("The port was not found."), std::string::npos) << Alerts();
+        EXPECT_TRUE(sADMDialog->IsVisible(d));
+        sADMItem->SendNotify(Item(d, 14), nullptr);
+    };
+    EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+    EXPECT_EQ(plots, 1);
+}
+
+TEST_F(PlotDialogHost, NothingToPlotAlertsAndLeavesTheDocumentUnchanged) {
+    host_->newDocument();
+    const std::string before = Saved("empty-before.svg");
+    gDrive = [](ADMDialogRef) { ADD_FAILURE() << "the plot dialog opened on an empty document"; };
+    host_->runMenu("Trevani Plot");
+    EXPECT_EQ(gOpened, 0);
+    EXPECT_NE(Alerts().find("There is no data to plot."), std::string::npos) << Alerts();
+    EXPECT_EQ(Saved("empty-after.svg"), before);
+}
+
+}  // namespace
