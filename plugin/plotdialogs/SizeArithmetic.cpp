@@ -5,6 +5,7 @@
 #include "entry/CautionDialogs.h"
 #include "entry/Globals.h"
 #include "plot/ArtControl.h"
+#include "plot/PlotJob.h"
 #include "plot/SettingPredicates.h"
 #include "plotdialogs/PlotDialogState.h"
 
@@ -179,10 +180,16 @@ void CalcObjectSize(int16_t id) {
 
 bool IsOffscale() {
     if (!g) return false;
-    const float right = g->ObjectHOrigin + gPlotDlg.ObjectWidth;
-    const float top = g->ObjectVOrigin + gPlotDlg.ObjectHeight;
-    return static_cast<double>(right) > static_cast<double>(g->CanNotReadSheetWidth) + 0.01 ||
-           static_cast<double>(top) > static_cast<double>(g->CanNotReadSheetHeight) + 0.01 || g->ObjectHOrigin < 0 ||
+    // A job places the layout it was given (the plot dialog hands its own to
+    // the job); the dialog between jobs checks its own layout on its sheet.
+    const bool dialogOnly = gPlotJob.ObjectWidth == 0 && gPlotJob.ObjectHeight == 0 &&
+                            (gPlotDlg.ObjectWidth != 0 || gPlotDlg.ObjectHeight != 0);
+    const float right = g->ObjectHOrigin + (dialogOnly ? gPlotDlg.ObjectWidth : gPlotJob.ObjectWidth);
+    const float top = g->ObjectVOrigin + (dialogOnly ? gPlotDlg.ObjectHeight : gPlotJob.ObjectHeight);
+    const float width = dialogOnly ? g->CanNotReadSheetWidth : GetSheetWidth();
+    const float height = dialogOnly ? g->CanNotReadSheetHeight : GetSheetHeight();
+    return static_cast<double>(right) > static_cast<double>(width) + 0.01 ||
+           static_cast<double>(top) > static_cast<double>(height) + 0.01 || g->ObjectHOrigin < 0 ||
            g->ObjectVOrigin < 0;
 }
 

@@ -27,7 +27,8 @@ std::string Slurp(const fs::path& p) {
 int Arthost(const fs::path& dir, const std::string& answers) {
     std::ofstream(dir / "answers.json") << answers;
     const std::string cmd = "\"" TRV_BINARY_DIR "/bin/arthost\" --host-version 29 --pref 'VersionNumber=\"5.10\"' --pref Setup=true"
-                            " --pref ShowPresetSelectDlg=true --open \"" TRV_SOURCE_DIR "/examples/sign.svg\""
+                            " --pref ShowPresetSelectDlg=true --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false"
+                            " --open \"" TRV_SOURCE_DIR "/examples/sign.svg\""
                             " --menu \"Trevani Plot\" --answers \"" + (dir / "answers.json").string() + "\" --alerts \"" +
                             (dir / "alerts.txt").string() + "\" > \"" + (dir / "log.txt").string() + "\" 2>&1";
     const int status = std::system(cmd.c_str());
@@ -46,10 +47,11 @@ TEST(PresetSelectInArtHost, AnsweredChoiceGoesOnToThePlotDialogAndCancelDoesNot)
                              {"presetId": "20261218103016001", "presetName": "Kiss cut", "favoriteType": 1}]})";
 
     ASSERT_EQ(Arthost(dir.path(), R"({"dialogs": [{"dialog": "Trevani Preset Select Dialog", "id": 16090,
-        "items": [{"item": 6, "text": "Kiss cut"}], "end": 3}]})"), 0) << Slurp(dir.path() / "log.txt");
+        "items": [{"item": 6, "text": "Kiss cut"}], "end": 3},
+        {"dialog": "Trevani Plot Dialog", "end": 14}]})"), 0) << Slurp(dir.path() / "log.txt");
     EXPECT_EQ(Slurp(dir.path() / "alerts.txt").find("answer"), std::string::npos) << Slurp(dir.path() / "alerts.txt");
     const std::string alerts = Slurp(dir.path() / "alerts.txt");
-    EXPECT_NE(alerts.find("Trevani Plot: this command is not in this build"), std::string::npos) << alerts;
+    EXPECT_EQ(alerts.find("not in this build"), std::string::npos) << alerts;
 
     // Cancel stops before the plot dialog.
     ASSERT_EQ(Arthost(dir.path(), R"({"dialogs": [{"dialog": "Trevani Preset Select Dialog", "end": 4}]})"), 0);

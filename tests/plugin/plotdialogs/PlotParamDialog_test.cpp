@@ -180,7 +180,7 @@ TEST_F(PlotParamDialogHost, OpensPerModelWithTheItemsShownEnabledAndSet) {
             Click(d, 2);
         };
         RunPlot();
-        EXPECT_EQ(gParamOpened, 1);
+        EXPECT_EQ(gParamOpened, 1) << "other dialogs: " << gOthers << "\n" << Alerts();
         if (std::getenv("TRV_DUMP_PLOTPARAM")) {
             std::string line;
             for (const auto& [id, s] : seen) line += "{" + std::to_string(id) + ", \"" + s + "\"}, ";
