@@ -22,7 +22,8 @@ const char* kUsage =
     "usage: arthost [--host-version 27|28|29 | --plugin BUNDLE.aip] [--os-version X.Y.Z]\n"
     "               [--language ll[_CC]] [--pref Key=[kind:]Value]... [--open FILE.svg]\n"
     "               [--select all|none]\n"
-    "               [--menu KEY]... [--save FILE.svg] [--alerts FILE] [--answers FILE] [--list-menus]\n";
+    "               [--menu KEY]... [--save FILE.svg] [--alerts FILE] [--answers FILE] [--list-menus]\n"
+    "               [--file-dialog PATH]...\n";
 
 enum Exit { kOk = 0, kPluginError = 1, kLoadError = 2, kDocumentError = 3, kUsageError = 64 };
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     arthost::Host::Options options;
     options.uiLanguage = arthost::Host::languageFromLocale();
     std::string pluginPath, openFile, saveFile, alertsFile, select;
-    std::vector<std::string> prefs, menus;
+    std::vector<std::string> prefs, menus, fileDialogs;
     bool listMenus = false;
     bool versionGiven = false;
     for (int i = 1; i < argc; ++i) {
@@ -97,6 +98,11 @@ int main(int argc, char** argv) {
             value(v);
             std::error_code ec;
             options.answersFile = std::filesystem::absolute(v, ec).lexically_normal().string();
+        } else if (a == "--file-dialog") {
+            // What the user picks in the next file or folder dialog, in order.
+            value(v);
+            std::error_code ec;
+            fileDialogs.push_back(std::filesystem::absolute(v, ec).lexically_normal().string());
         } else if (a == "--list-menus") listMenus = true;
         else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
@@ -118,6 +124,7 @@ int main(int argc, char** argv) {
     options.interactive = isatty(STDIN_FILENO) && isatty(STDERR_FILENO) && options.answersFile.empty();
 
     arthost::Host host(options);
+    for (const std::string& path : fileDialogs) host.queueFileDialog(path);
     if (!host.preferencesWarning().empty()) std::fprintf(stderr, "arthost: %s\n", host.preferencesWarning().c_str());
     std::string error;
     // The document is read first, so that a file that cannot be read stops the run

@@ -14,7 +14,7 @@
 #include "plotdialogs/PlotDialogPresetSeam.h"
 #include "plotdialogs/PlotDialogPresets.h"
 #include "plotdialogs/PlotDialogState.h"
-#include "plotdialogs/PlotParamDialogStandIn.h"
+#include "plotdialogs/PlotParamDialog.h"
 #include "toolkit/WxSuites.h"
 
 #include <cmath>
@@ -142,10 +142,9 @@ void PlotButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             TeachingOffsetCheck();
             gPlotJob.FileOutput = false;
             gPlotJob.CutPreview = false;
-            r = RunPlotParamDialogStandIn();
+            r = RunPlotParamDialog();
             if (r != 2 && r != 6) {
-                // Reversed-mark preparation and the cut-range gate need the mark
-                // section and the parameter dialog; without them the job plots as set.
+                // Reversed-mark preparation needs the mark section; without it the job plots as set.
                 if (!IsStateCutRangeCheck() || !g->CutRangeCheckFlag) {
                     LayoutForJob layout;
                     Raise(PlotProc(gPlotDlg.PlotDialog));

@@ -2,6 +2,7 @@
 // Preset lengths are millimetres, turned into points in double precision and
 // kept as floats like every layout field.
 #include "plotdialogs/PlotDialogPresets.h"
+#include "plotdialogs/PlotParamDialog.h"
 
 #include "conditions/PresetLayers.h"
 #include "entry/ErrorAlert.h"
@@ -324,12 +325,14 @@ void PresetApplyNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         if (id == 0) {
             QVException(PlotDlgPresetFromReplotJob(DocumentFileName(), set));
             QVException(SetPresetValueToPlotDialog(set, false));
+            QVException(SetPresetValueToPlotParamDialog(set, false));
             g->Preset.appliedState = 2;
         } else {
             const auto& presets = g->Preset.presetListSet.presetList;
             if (id < 1 || static_cast<size_t>(id) > presets.size()) QVException(kQVUnknownErr);
             QVException(PlotDlgPresetFromId(presets[id - 1].presetId, set));
             QVException(SetPresetValueToPlotDialog(set, true));
+            QVException(SetPresetValueToPlotParamDialog(set, true));
             g->Preset.appliedState = 1;
         }
         ObjectEmptyCheck();

@@ -7,6 +7,7 @@
 #include "entry/CautionDialogs.h"
 #include "entry/Globals.h"
 #include "plot/ArtControl.h"
+#include "plot/PlotJob.h"
 #include "plot/SettingPredicates.h"
 #include "plotdialogs/PlotDialogState.h"
 

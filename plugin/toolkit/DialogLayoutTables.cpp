@@ -390,6 +390,11 @@ extern const DialogItemRecord sPlotDlg_LeftBottom[];
 extern const DialogItemRecord sPlotDlg_RightBottom[];
 extern const DialogItemRecord sPlotDlg_LeftTop[];
 extern const DialogItemRecord sPlotDlg[];
+// The plot parameter dialog's and its option dialogs' tables live with them.
+extern const DialogItemRecord sPlotParamDlg[];
+extern const DialogItemRecord sHeadMoveDlg[];
+extern const DialogItemRecord sAutoCutDlg[];
+extern const DialogItemRecord sLongXDivisionCutDlg[];
 
 const double sDialogWidth[kDialogIDCount] = {
     994,  // 0 sPlotDlg_LeftBottom
@@ -512,7 +517,7 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     sPlotDlg_RightBottom,
     sPlotDlg_LeftTop,
     sPlotDlg,
-    nullptr,
+    sHeadMoveDlg,
     nullptr,
     sSetupDlg,
     nullptr,
@@ -521,14 +526,14 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
+    sPlotParamDlg,
     nullptr,
     sInOutTomboDlg,
     sKTInOutTomboDlg,
     sSquareTomboDlg,
     sSquareInOutTomboDlg,
     sAboutDlg,
-    nullptr,
+    sAutoCutDlg,
     nullptr,
     nullptr,
     nullptr,
@@ -551,7 +556,7 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     sKTWSquareInOutTomboDlg,
     nullptr,
     nullptr,
-    nullptr,
+    sLongXDivisionCutDlg,
     nullptr,
     nullptr,
     nullptr,

@@ -1,0 +1,350 @@
+// The plot parameter dialog in the stand-in host with the real plug-in,
+// reached as a user reaches it: the Plot menu command, the plot dialog's Plot
+// button, then this dialog. Opening state per model, the endings, what Cancel
+// writes, the status indicator against a plotter that never answers, a job to
+// a fake plotter on the loopback, and the menu command's plot file against
+// trevani-plotrun's.
+#include "../toolkit/ToolkitTestSupport.h"
+
+#include "entry/Globals.h"
+#include "entry/PluginMain.h"
+#include "plot/SettingPredicates.h"
+#include "plot/ports/NetworkTransport.h"
+#include "plotdialogs/PlotParamDialog.h"
+#include "support/TempDir.h"
+#include "support/fakeplotter/FakePlotter.h"
+#include "toolkit/WxADMDialog.h"
+
+#include <ArtHost.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::function<void(ADMDialogRef)> gParam;
+int gParamOpened = 0;
+int gPlotOpened = 0;
+int gOthers = 0;
+int gResult = -1;
+
+ADMItemRef Item(ADMDialogRef d, int32_t id) { return sADMDialog->GetItem(d, id); }
+void Click(ADMDialogRef d, int32_t id) { sADMItem->SendNotify(Item(d, id), kADMUserChangedNotifier); }
+
+bool IsPlotDialog(ADMDialogRef d) { return sADMDialog->GetItem(d, 224) != nullptr; }
+bool IsParamDialog(ADMDialogRef d) { return !IsPlotDialog(d) && sADMDialog->GetItem(d, 221) != nullptr; }
+
+// The plot dialog: Plot once, then End. This dialog: the test's driver.
+// Anything else (cautions, alerts) is counted and closed as by OK.
+void Drive(ADMDialogRef d) {
+    if (IsPlotDialog(d)) {
+        ++gPlotOpened;
+        Click(d, 12);
+        sADMItem->SendNotify(Item(d, 14), nullptr);
+        return;
+    }
+    if (IsParamDialog(d)) {
+        ++gParamOpened;
+        if (gParam) gParam(d);
+        return;
+    }
+    ++gOthers;
+    sADMDialog->EndModal(d, 1, false);
+}
+
+// Shown, enabled and value of an item: "S", "E" and "1" or "-" each; "none" without the item.
+std::string State(ADMDialogRef d, int32_t id) {
+    ADMItemRef item = Item(d, id);
+    if (!item) return "none";
+    std::string s;
+    s += sADMItem->IsVisible(item) ? 'S' : '-';
+    s += sADMItem->IsEnabled(item) ? 'E' : '-';
+    s += sADMItem->GetBooleanValue(item) ? '1' : '-';
+    return s;
+}
+
+// The environment of a program run with a home of its own.
+std::string HomeEnv(const fs::path& home) {
+    const std::string h = home.string();
+    return "HOME='" + h + "' XDG_CONFIG_HOME='" + h + "/.config' XDG_DATA_HOME='" + h + "/.local/share' ";
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class PlotParamDialogHost : public testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_WX();
+        home_ = std::make_unique<trvtest::TempHome>();
+        gParam = nullptr;
+        gParamOpened = gPlotOpened = gOthers = 0;
+        gResult = -1;
+    }
+    void Start(const std::vector<std::pair<std::string, std::string>>& prefs = {}) {
+        host_ = std::make_unique<arthost::Host>();
+        std::vector<std::pair<std::string, std::string>> all = {
+            {"Setup", "true"},          {"VersionNumber", "\"5.10\""}, {"OpenPath", "false"},
+            {"LineWidth", "false"},     {"OtherCheck", "false"}};
+        all.insert(all.end(), prefs.begin(), prefs.end());
+        for (const auto& [key, value] : all)
+            ASSERT_EQ(host_->putPreferenceFromText("Trevani51", key, value), kNoErr) << key;
+        plugin_ = host_->addPlugin(arthost::Host::bundleForVersion(29, TRV_PLUGIN_ROOT), PluginMain);
+        ASSERT_EQ(host_->startup(plugin_), kNoErr);
+        WxSetModalDriver(Drive);
+        std::string error;
+        ASSERT_TRUE(host_->openDocument(std::string(TRV_SOURCE_DIR) + "/examples/sign.svg", error)) << error;
+    }
+    void TearDown() override {
+        WxSetModalDriver(nullptr);
+        gParam = nullptr;
+        if (host_) host_->shutdown(plugin_);
+        host_.reset();
+    }
+    void RunPlot() { EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr); }
+    std::vector<std::string> WrittenKeys(size_t from = 0) const {
+        std::vector<std::string> keys;
+        const auto& writes = host_->preferenceWrites();
+        for (size_t i = from; i < writes.size(); ++i)
+            if (writes[i].section == "Trevani51" && writes[i].op == "put") keys.push_back(writes[i].key);
+        return keys;
+    }
+    std::string Alerts() const {
+        std::string text;
+        for (const arthost::AlertRecord& a : host_->alerts()) text += a.kind + ": " + a.text + "\n";
+        return text;
+    }
+    trvtest::TempDir dir_;
+    std::unique_ptr<trvtest::TempHome> home_;
+    std::unique_ptr<arthost::Host> host_;
+    SPPluginRef plugin_ = nullptr;
+};
+
+const std::vector<std::string> kParamKeys = {
+    "CutConditionType", "CutConditionName", "PlotTool", "PlotSpeed", "PlotKTJSpeed", "PlotPress", "PlotOffset",
+    "LaserSpeed", "LaserPower", "LaserFreq", "LaserDpi", "PlotSpeedEnable", "PlotPressEnable", "PlotOffsetEnable",
+    "SortFlg", "SortType", "SheetFeed", "AutoCut", "HeadMove", "OptimizeStart", "OptimizeCutDirect",
+    "ReverseInOutSide", "BeforeVacuumOn", "AfterVacuumOff", "ReverseOffset", "MicroJoint", "MicroJointNumber",
+    "MicroJointLength", "MicroJointHeight", "MicroJointSuspend", "OffsetJointLength", "PreviewMisalignmentCorrect",
+    "LongXDivisionCut", "RepeatCreasingTool", "EdgeDetFlag", "CutRangeCheckFlag", "CutRangeCheckType",
+    "FluteDirectionSetting", "FluteDirectionType", "ChangeCutStart"};
+
+struct ModelCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> prefs;
+    std::map<int32_t, std::string> items;  // id -> State()
+};
+
+// What a user sees on opening, for the roll cutter (ZRL-IIc) and the
+// flatbed cutter (ZRL-IIIc) with the shipped settings.
+std::vector<ModelCase> ModelCases() {
+    return {
+        {"roll-cutter",
+         {{"Command", "\"<ZRL-IIc>\""}},
+         {{1, "SE-"}, {2, "SE-"}, {3, "SE-"}, {4, "SE-"}, {5, "SE-"}, {6, "---"}, {10, "SE1"}, {11, "SE-"}, {12, "SE-"}, {13, "S--"}, {14, "S--"}, {16, "S--"}, {17, "S-1"}, {19, "S--"}, {20, "-E-"}, {32, "S--"}, {37, "SE-"}, {38, "SE1"}, {39, "SE1"}, {40, "SE-"}, {41, "SE-"}, {42, "-E-"}, {44, "SE1"}, {45, "SE-"}, {46, "SE1"}, {47, "SE-"}, {48, "S--"}, {49, "SE-"}, {50, "-E-"}, {51, "SE1"}, {52, "SE-"}, {53, "-E-"}, {54, "-E-"}, {56, "-E1"}, {69, "--1"}, {70, "---"}, {74, "-E-"}, {75, "SE-"}, {76, "S--"}, {77, "-E-"}, {79, "-E-"}, {85, "S--"}, {87, "S--"}, {90, "S--"}, {91, "SE1"}, {92, "SE-"}, {93, "-E-"}, {220, "---"}, {221, "-E-"}}},
+        {"flatbed",
+         {{"Plotter", "\"<kKTWCutSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}},
+         {{1, "SE-"}, {2, "SE-"}, {4, "SE-"}, {6, "S--"}, {7, "SE-"}, {8, "SE-"}, {9, "SE-"}, {10, "SE1"}, {13, "S--"}, {17, "S-1"}, {19, "S--"}, {38, "SE1"}, {39, "SE1"}, {44, "--1"}, {45, "---"}, {46, "--1"}, {47, "---"}, {49, "SE-"}, {51, "SE1"}, {52, "SE-"}, {53, "SE-"}, {54, "SE-"}, {55, "SE-"}, {69, "SE1"}, {70, "SE-"}, {75, "---"}, {77, "SE-"}, {79, "-E-"}, {85, "S--"}, {91, "SE1"}, {92, "SE-"}, {93, "SE-"}, {94, "S-1"}, {95, "S--"}, {220, "S--"}, {221, "SE-"}}},
+    };
+}
+
+TEST_F(PlotParamDialogHost, OpensPerModelWithTheItemsShownEnabledAndSet) {
+    for (const ModelCase& c : ModelCases()) {
+        SCOPED_TRACE(c.name);
+        gParamOpened = 0;
+        Start(c.prefs);
+        std::map<int32_t, std::string> seen;
+        gParam = [&](ADMDialogRef d) {
+            for (int32_t id = 1; id <= 95; ++id)
+                if (Item(d, id)) seen[id] = State(d, id);
+            for (int32_t id : {220, 221}) seen[id] = State(d, id);
+            toolkittest::RunPendingEvents(300);
+            const wxImage shot = toolkittest::Screenshot(ToWxDialog(d));
+            EXPECT_TRUE(shot.IsOk());
+            EXPECT_FALSE(toolkittest::SaveScreenshot(shot, std::string("plot-param-dialog-") + c.name).empty());
+            Click(d, 2);
+        };
+        RunPlot();
+        EXPECT_EQ(gParamOpened, 1) << "other dialogs: " << gOthers << "\n" << Alerts();
+        if (std::getenv("TRV_DUMP_PLOTPARAM")) {
+            std::string line;
+            for (const auto& [id, s] : seen) line += "{" + std::to_string(id) + ", \"" + s + "\"}, ";
+            std::printf("%s: %s\n", c.name, line.c_str());
+        }
+        for (const auto& [id, expected] : c.items) EXPECT_EQ(seen[id], expected) << "item " << id;
+        TearDown();
+    }
+}
+
+
+TEST_F(PlotParamDialogHost, CancelWritesOnlyTheDialogsSettingsKeepsChangesAndPlotsNothing) {
+    Start({{"Command", "\"<ZRL-IIc>\""}});
+    const size_t from = host_->preferenceWrites().size();
+    bool sortBefore = false;
+    gParam = [&](ADMDialogRef d) {
+        sortBefore = g->SortFlg;
+        sADMItem->SetBooleanValue(Item(d, 38), !sortBefore);
+        Click(d, 38);
+        Click(d, 2);
+    };
+    RunPlot();
+    ASSERT_EQ(gParamOpened, 1);
+    EXPECT_EQ(gPlotParam.replotSaves, 0);
+    // The dialog's 40 keys, then the plot dialog's End; nothing of a job.
+    std::vector<std::string> keys = WrittenKeys(from);
+    ASSERT_GE(keys.size(), kParamKeys.size());
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + kParamKeys.size()), kParamKeys);
+    EXPECT_EQ(g->SortFlg, !sortBefore);
+    for (const std::string& p : host_->progressLog()) EXPECT_EQ(p.find("save-dialog"), std::string::npos) << p;
+    EXPECT_EQ(Alerts(), "");
+}
+
+TEST_F(PlotParamDialogHost, CancelWithoutChangesLeavesTheSettingsFileByteIdentical) {
+    const fs::path bin = fs::path(TRV_BINARY_DIR) / "bin";
+    const fs::path home = dir_.path() / "home";
+    fs::create_directories(home);
+    const fs::path answers = dir_.path() / "cancel.json";
+    std::ofstream(answers) << R"({"dialogs": [{"dialog": "Trevani Plot Dialog", "end": 12},
+        {"dialog": "Trevani Plot Param Dialog", "end": 2}, {"dialog": "Trevani Plot Dialog", "end": 14}]})";
+    const std::string run = HomeEnv(home) + "'" + (bin / "arthost").string() +
+                            "' --host-version 29 --pref Setup=true --pref VersionNumber=string:5.10"
+                            " --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false"
+                            " --pref 'Command=<ZRL-IIc>' --open '" + std::string(TRV_SOURCE_DIR) +
+                            "/examples/sign.svg' >/dev/null 2>&1";
+    const std::string cancel = run.substr(0, run.size() - std::string(" >/dev/null 2>&1").size()) +
+                               " --answers '" + answers.string() + "' --menu 'Trevani Plot' >/dev/null 2>&1";
+    // Cancel stores the dialog's settings as they stand; a first cancel
+    // stores the defaults, and a second one finds nothing to change.
+    ASSERT_EQ(std::system(cancel.c_str()), 0);
+    fs::path settings;
+    for (const auto& e : fs::recursive_directory_iterator(home))
+        if (e.is_regular_file() && e.path().filename() == "Preferences.ini") settings = e.path();
+    ASSERT_FALSE(settings.empty());
+    const std::string before = Bytes(settings);
+    ASSERT_EQ(std::system(cancel.c_str()), 0);
+    EXPECT_EQ(Bytes(settings), before);
+}
+
+TEST_F(PlotParamDialogHost, MenuCommandPlotFileEqualsPlotrunForTheSameSettings) {
+    const fs::path bin = fs::path(TRV_BINARY_DIR) / "bin";
+    const fs::path out = dir_.path() / "menu.dat", reference = dir_.path() / "plotrun.dat";
+    const std::string common = " --pref 'Command=<ZRL-IIc>' ";
+    const std::string menu = HomeEnv(dir_.path() / "h1") + "'" + (bin / "arthost").string() +
+                             "' --host-version 29 --pref Setup=true --pref VersionNumber=string:5.10"
+                             " --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false" + common +
+                             "--open '" + std::string(TRV_SOURCE_DIR) + "/examples/sign.svg' --answers '" +
+                             std::string(TRV_SOURCE_DIR) + "/examples/sign-plot.json' --file-dialog '" +
+                             out.string() + "' --menu 'Trevani Plot' >/dev/null 2>&1";
+    const std::string plotrun = HomeEnv(dir_.path() / "h2") + "'" +
+                                (bin / "trevani-plotrun").string() + "' --open '" + std::string(TRV_SOURCE_DIR) +
+                                "/examples/sign.svg'" + common + "--out '" + reference.string() + "' >/dev/null 2>&1";
+    fs::create_directories(dir_.path() / "h1");
+    fs::create_directories(dir_.path() / "h2");
+    ASSERT_EQ(std::system(menu.c_str()), 0);
+    ASSERT_EQ(std::system(plotrun.c_str()), 0);
+    const std::string bytes = Bytes(out);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes, Bytes(reference));
+}
+
+// What a roll cutter answers before a job.
+std::vector<fakeplotter::Rule> PlotterScript() {
+    return {{"OI;", "5100T\r"}, {"ZI;", "VR-QM\r"}, {"OH;", "0,0,40000,20000\r"}};
+}
+
+TEST_F(PlotParamDialogHost, PlotToAFakePlotterOnTheLoopbackSendsTheFileBytes) {
+    Start({{"Command", "\"<ZRL-IIc>\""}});
+    // The same job to a file first.
+    const fs::path out = dir_.path() / "job.dat";
+    host_->queueFileDialog(out.string());
+    gParam = [](ADMDialogRef d) { Click(d, 4); };
+    RunPlot();
+    const std::string fileBytes = Bytes(out);
+    ASSERT_FALSE(fileBytes.empty());
+
+    fakeplotter::TcpPlotter fake(fakeplotter::ScriptResponder(PlotterScript()));
+    g->PortType = 2;
+    g->IPAddressCheck = true;
+    std::strcpy(g->IPAddress, "127.0.0.1");
+    NetworkPorts ports;
+    ports.plot = ports.plotFlatbed = fake.Port();
+    ports.status = fake.Port();
+    ports.udp = 1;
+    SetNetworkPorts(ports);
+    gParam = [](ADMDialogRef d) { Click(d, 1); };
+    RunPlot();
+    const auto connections = fake.Connections();
+    ASSERT_TRUE(fake.Record().WaitEnded(connections.size(), 3000));
+    ASSERT_FALSE(fake.Connections().empty());
+    EXPECT_EQ(fake.Connections().back(), fileBytes);
+    EXPECT_EQ(gPlotParam.replotSaves, 2);
+    EXPECT_EQ(Alerts(), "");
+}
+
+TEST_F(PlotParamDialogHost, StatusReaderThatNeverAnswersDoesNotBlockTheDialog) {
+    // A flatbed cutter on the LAN whose status channel accepts and never answers.
+    fakeplotter::TcpPlotter silent;
+    Start({{"Plotter", "\"<kKTWCutSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}, {"PortType", "2"},
+           {"IPAddressCheck", "true"}, {"IPAddress", "\"127.0.0.1\""}});
+    NetworkPorts ports;
+    ports.plot = ports.plotFlatbed = ports.status = silent.Port();
+    ports.udp = 1;
+    SetNetworkPorts(ports);
+    bool polled = false, readRunning = false;
+    double cancelSeconds = 0;
+    gParam = [&](ADMDialogRef d) {
+        polled = IsToggleStatusPolling();
+        // The dialog keeps handling events while a read hangs.
+        toolkittest::RunPendingEvents(1500);
+        readRunning = !IsToggleStatusProcessingDone();
+        const auto t0 = std::chrono::steady_clock::now();
+        Click(d, 2);
+        cancelSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_FALSE(IsToggleStatusPolling());
+        EXPECT_TRUE(IsToggleStatusProcessingDone());
+    };
+    RunPlot();
+    ASSERT_EQ(gParamOpened, 1);
+    EXPECT_TRUE(polled);
+    EXPECT_TRUE(readRunning);
+    // Cancel waits for the read to give up, within the read's own time limit.
+    EXPECT_LT(cancelSeconds, 10.0);
+}
+
+TEST_F(PlotParamDialogHost, UnreachablePlotterShowsTheNoStatusPicture) {
+    Start({{"Plotter", "\"<kKTWCutSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}, {"PortType", "2"},
+           {"IPAddressCheck", "true"}, {"IPAddress", "\"127.0.0.1\""}});
+    NetworkPorts ports;
+    ports.status = 1;  // nothing listens there
+    ports.udp = 1;
+    SetNetworkPorts(ports);
+    std::string pictures;
+    gParam = [&](ADMDialogRef d) {
+        EXPECT_FALSE(sADMItem->IsVisible(Item(d, 79)));
+        for (int i = 0; i < 40 && LatestToggleStatus() != 0; ++i) toolkittest::RunPendingEvents(100);
+        toolkittest::RunPendingEvents(700);
+        for (int32_t id = 79; id <= 83; ++id) pictures += sADMItem->IsVisible(Item(d, id)) ? '1' : '0';
+        EXPECT_TRUE(sADMItem->IsEnabled(Item(d, 54)));
+        Click(d, 2);
+    };
+    RunPlot();
+    EXPECT_EQ(LatestToggleStatus(), 0);
+    EXPECT_EQ(pictures, "10000");
+}
+
+}  // namespace
