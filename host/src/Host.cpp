@@ -136,6 +136,7 @@ Host::Host(Options options) : impl_(std::make_unique<Impl>()) {
     registerEditSuites(*impl_);
     registerViewSuites(*impl_);
     registerShapeSuites(*impl_);
+    registerDrawArtSuites(*impl_);
     registerPreferenceSuite(*impl_);
     // The host's own menu groups.
     for (const char* g : {"Export Document", "Tool Palettes"}) {

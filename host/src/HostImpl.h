@@ -148,6 +148,7 @@ void registerMathSuites(Host::Impl& h);     // MathSuites.cpp: real math
 void registerEditSuites(Host::Impl& h);     // EditSuites.cpp: transform, undo, actions, blend style, blocks
 void registerViewSuites(Host::Impl& h);     // ViewSuites.cpp: hit test, annotator drawer, document view
 void registerShapeSuites(Host::Impl& h);    // ShapeSuites.cpp: rectangles, ovals, polygons
+void registerDrawArtSuites(Host::Impl& h);  // DrawArt.cpp: offscreen ports, art drawn with cairo
 
 /** Grow `r` by the curves of `art` and its children (ArtBounds.cpp); `any` tells
     whether `r` holds a point yet. */
