@@ -137,6 +137,7 @@ Host::Host(Options options) : impl_(std::make_unique<Impl>()) {
     registerViewSuites(*impl_);
     registerShapeSuites(*impl_);
     registerArtKindSuites(*impl_);
+    registerDrawArtSuites(*impl_);
     registerPreferenceSuite(*impl_);
     // The host's own menu groups.
     for (const char* g : {"Export Document", "Tool Palettes"}) {

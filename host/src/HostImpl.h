@@ -149,6 +149,7 @@ void registerEditSuites(Host::Impl& h);     // EditSuites.cpp: transform, undo, 
 void registerViewSuites(Host::Impl& h);     // ViewSuites.cpp: hit test, annotator drawer, document view
 void registerShapeSuites(Host::Impl& h);    // ShapeSuites.cpp: rectangles, ovals, polygons
 void registerArtKindSuites(Host::Impl& h);  // ArtKindSuites.cpp: groups, text, symbols, expand, pathfinder
+void registerDrawArtSuites(Host::Impl& h);  // DrawArt.cpp: offscreen ports, art drawn with cairo
 
 /** Grow `r` by the curves of `art` and its children (ArtBounds.cpp); `any` tells
     whether `r` holds a point yet. */

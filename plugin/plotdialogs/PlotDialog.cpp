@@ -4,6 +4,8 @@
 // and the user's selection comes back.
 #include "plotdialogs/PlotDialog.h"
 
+#include "plotdialogs/ArtView.h"
+
 #include "entry/ErrorAlert.h"
 #include "entry/Exception.h"
 #include "entry/Globals.h"
@@ -232,6 +234,7 @@ void SetCallBackProc() {
     };
     notify(14, PlotDlgOKNotifyProc);
     notify(197, ArtNotifyProc);
+    SetArtViewProcs();
     notify(12, PlotButtonNotifyProc);
     notify(5, PresetApplyNotifyProc);
     notify(10, ReadSheetSizeNotifyProc);

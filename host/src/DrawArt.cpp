@@ -1,0 +1,253 @@
+// The draw-art service: art rendered with cairo into offscreen ports. A port
+// keeps cairo's premultiplied native-endian image and hands out its pixels
+// converted to alpha, red, green, blue bytes, as plug-ins read them.
+#include "AIDrawArt.h"
+#include "HostImpl.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+struct _t_AIDrawArtPort {
+    cairo_surface_t* surface = nullptr;
+    int32_t width = 0, height = 0;
+    std::vector<unsigned char> pixels;  // the last copy handed out
+};
+
+namespace arthost {
+namespace {
+
+constexpr SPErr kNoMemoryErr = 0x214D454D;  // '!MEM'
+
+std::vector<_t_AIDrawArtPort*>& livePorts() {
+    static std::vector<_t_AIDrawArtPort*> ports;
+    return ports;
+}
+bool isPort(const void* p) {
+    const auto& v = livePorts();
+    return p && std::find(v.begin(), v.end(), p) != v.end();
+}
+
+struct Rgb {
+    double r, g, b;
+};
+
+// Colour values are ink fractions; spot colours at a tint mix with white.
+bool colorToRgb(const Document& doc, const AIColor& c, Rgb& out) {
+    switch (c.kind) {
+        case kGrayColor:
+            out = {1 - c.c.g.gray, 1 - c.c.g.gray, 1 - c.c.g.gray};
+            return true;
+        case kFourColor: {
+            const double k = 1 - c.c.f.black;
+            out = {(1 - c.c.f.cyan) * k, (1 - c.c.f.magenta) * k, (1 - c.c.f.yellow) * k};
+            return true;
+        }
+        case kThreeColor:
+            out = {c.c.rgb.red, c.c.rgb.green, c.c.rgb.blue};
+            return true;
+        case kCustomColor: {
+            if (!doc.isSpot(c.c.c.color)) return false;
+            const AICustomColor& def = reinterpret_cast<const SpotColor*>(c.c.c.color)->def;
+            Rgb full{};
+            if (def.kind == kCustomThreeColor) {
+                full = {def.c.rgb.red, def.c.rgb.green, def.c.rgb.blue};
+            } else {
+                const double k = 1 - def.c.f.black;
+                full = {(1 - def.c.f.cyan) * k, (1 - def.c.f.magenta) * k, (1 - def.c.f.yellow) * k};
+            }
+            const double t = std::clamp(static_cast<double>(c.c.c.tint), 0.0, 1.0);
+            out = {full.r + (1 - full.r) * t, full.g + (1 - full.g) * t, full.b + (1 - full.b) * t};
+            return true;
+        }
+        case kPattern:
+        case kGradient:
+            // The host keeps no pattern or gradient data: shown as a mid grey.
+            out = {0.5, 0.5, 0.5};
+            return true;
+        default:
+            return false;
+    }
+}
+
+void addSegments(cairo_t* cr, const ArtData& d) {
+    const std::vector<AIPathSegment>& s = d.segments;
+    if (s.empty()) return;
+    cairo_move_to(cr, s[0].p.h, s[0].p.v);
+    auto curve = [&](const AIPathSegment& a, const AIPathSegment& b) {
+        if (a.out.h == a.p.h && a.out.v == a.p.v && b.in.h == b.p.h && b.in.v == b.p.v)
+            cairo_line_to(cr, b.p.h, b.p.v);
+        else
+            cairo_curve_to(cr, a.out.h, a.out.v, b.in.h, b.in.v, b.p.h, b.p.v);
+    };
+    for (size_t i = 1; i < s.size(); ++i) curve(s[i - 1], s[i]);
+    if (d.closed) {
+        if (s.size() > 1) curve(s.back(), s.front());
+        cairo_close_path(cr);
+    }
+}
+
+void paint(cairo_t* cr, const Document& doc, const AIPathStyle& style, double opacity) {
+    Rgb c{};
+    if (style.fillPaint && colorToRgb(doc, style.fill.color, c)) {
+        cairo_set_fill_rule(cr, style.evenodd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, opacity);
+        cairo_fill_preserve(cr);
+    }
+    if (style.strokePaint && style.stroke.width > 0 && colorToRgb(doc, style.stroke.color, c)) {
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, opacity);
+        cairo_set_line_width(cr, style.stroke.width);
+        cairo_set_line_cap(cr, style.stroke.cap == 1   ? CAIRO_LINE_CAP_ROUND
+                               : style.stroke.cap == 2 ? CAIRO_LINE_CAP_SQUARE
+                                                       : CAIRO_LINE_CAP_BUTT);
+        cairo_set_line_join(cr, style.stroke.join == 1   ? CAIRO_LINE_JOIN_ROUND
+                                : style.stroke.join == 2 ? CAIRO_LINE_JOIN_BEVEL
+                                                         : CAIRO_LINE_JOIN_MITER);
+        cairo_set_miter_limit(cr, std::max(1.0, static_cast<double>(style.stroke.miterLimit)));
+        cairo_stroke_preserve(cr);
+    }
+    cairo_new_path(cr);
+}
+
+// Paint order: the bottom-most child first.
+void drawArt(cairo_t* cr, const Document& doc, const ArtRecord* art, double opacity) {
+    const ArtData& d = art->d;
+    if (!d.alive || d.guide || (d.attrs & kArtHidden)) return;
+    const double o = opacity * std::clamp(d.opacity, 0.0, 1.0);
+    switch (d.type) {
+        case kPathArt:
+            addSegments(cr, d);
+            paint(cr, doc, d.style, o);
+            break;
+        case kCompoundPathArt: {
+            // One shape of all members, painted with the style of the first.
+            const ArtData* first = nullptr;
+            for (const ArtRecord* c = d.lastChild; c; c = c->d.prior) {
+                if (!c->d.alive || c->d.type != kPathArt) continue;
+                if (!first) first = &c->d;
+                addSegments(cr, c->d);
+            }
+            if (first) paint(cr, doc, first->style, o);
+            cairo_new_path(cr);
+            break;
+        }
+        case kGroupArt:
+            for (const ArtRecord* c = d.lastChild; c; c = c->d.prior) drawArt(cr, doc, c, o);
+            break;
+        default:
+            break;
+    }
+}
+
+SPErr newPort(int32_t width, int32_t height, AIDrawArtPortRef* port) {
+    if (!port) return kBadParameterErr;
+    *port = nullptr;
+    if (width <= 0 || height <= 0) return kBadParameterErr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return kNoMemoryErr;
+    }
+    auto* p = new (std::nothrow) _t_AIDrawArtPort;
+    if (!p) {
+        cairo_surface_destroy(s);
+        return kNoMemoryErr;
+    }
+    p->surface = s;
+    p->width = width;
+    p->height = height;
+    livePorts().push_back(p);
+    *port = p;
+    return kNoErr;
+}
+
+SPErr disposePort(AIDrawArtPortRef port) {
+    if (!isPort(port)) return kBadParameterErr;
+    auto& v = livePorts();
+    v.erase(std::find(v.begin(), v.end(), port));
+    cairo_surface_destroy(port->surface);
+    delete port;
+    return kNoErr;
+}
+
+SPErr getPortPixels(AIDrawArtPortRef port, const unsigned char** pixels, int32_t* rowBytes) {
+    if (!isPort(port) || !pixels || !rowBytes) return kBadParameterErr;
+    cairo_surface_flush(port->surface);
+    const unsigned char* src = cairo_image_surface_get_data(port->surface);
+    const int stride = cairo_image_surface_get_stride(port->surface);
+    port->pixels.assign(static_cast<size_t>(port->width) * port->height * 4, 0);
+    for (int32_t y = 0; y < port->height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(src + static_cast<size_t>(y) * stride);
+        unsigned char* out = port->pixels.data() + static_cast<size_t>(y) * port->width * 4;
+        for (int32_t x = 0; x < port->width; ++x) {
+            const uint32_t px = row[x];
+            const uint32_t a = px >> 24;
+            out[4 * x] = static_cast<unsigned char>(a);
+            if (a == 0) continue;
+            // Undo the premultiplication.
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t c = (px >> (16 - 8 * k)) & 0xFF;
+                out[4 * x + 1 + k] = static_cast<unsigned char>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+            }
+        }
+    }
+    *pixels = port->pixels.data();
+    *rowBytes = port->width * 4;
+    return kNoErr;
+}
+
+SPErr checkRecord(const AIDrawArtData* data) {
+    if (!data || data->version != kAIDrawArtVersion || data->type != kAIDrawArtPortOutput) return kBadParameterErr;
+    if (!isPort(data->port)) return kBadParameterErr;
+    return kNoErr;
+}
+
+SPErr beginDrawArt(AIDrawArtData* data, int32_t) { return checkRecord(data); }
+SPErr endDrawArt(AIDrawArtData* data) {
+    if (SPErr e = checkRecord(data)) return e;
+    cairo_surface_flush(data->port->surface);
+    return kNoErr;
+}
+
+SPErr drawArtData(AIDrawArtData* data) {
+    HOST_OR_FAIL();
+    if (SPErr e = checkRecord(data)) return e;
+    if (!h->doc || !h->doc->isLiveArt(data->art)) return kBadParameterErr;
+    cairo_t* cr = cairo_create(data->port->surface);
+    if (data->eraseDestClipRect) {
+        const AIRealRect& r = data->destClipRect;
+        const double w = r.right - r.left, hh = r.bottom - r.top;
+        if (w > 0 && hh > 0) {
+            cairo_save(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+            cairo_rectangle(cr, r.left, r.top, w, hh);
+            cairo_fill(cr);
+            cairo_restore(cr);
+        }
+    }
+    // The record's matrix takes (h, -v); fold the turn of the v axis into it.
+    const AIRealMatrix& m = data->matrix;
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, -m.c, -m.d, m.tx, m.ty);
+    cairo_set_matrix(cr, &cm);
+    SPErr result = kNoErr;
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        result = kBadParameterErr;  // a singular matrix draws nothing
+    } else {
+        drawArt(cr, *h->doc, reinterpret_cast<const ArtRecord*>(data->art), 1.0);
+        if (cairo_status(cr) == CAIRO_STATUS_NO_MEMORY) result = kNoMemoryErr;
+    }
+    cairo_destroy(cr);
+    return result;
+}
+
+const AIDrawArtSuite kDrawArt = {newPort, disposePort, getPortPixels, beginDrawArt, drawArtData, endDrawArt};
+
+}  // namespace
+
+void registerDrawArtSuites(Host::Impl& h) { offerSuite(h, kAIDrawArtSuite, kAIDrawArtSuiteVersion, &kDrawArt); }
+
+}  // namespace arthost

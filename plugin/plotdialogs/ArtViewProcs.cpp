@@ -1,0 +1,370 @@
+// The rulers and tab strips around the art view, the arrow tool that moves
+// and resizes the layout, and the hooking of all of them to the items.
+#include "plotdialogs/ArtView.h"
+
+#include "entry/Exception.h"
+#include "entry/Globals.h"
+#include "entry/Language.h"
+#include "plot/Matrix.h"
+#include "plot/SettingPredicates.h"
+#include "plotdialogs/LayoutInputs.h"
+#include "plotdialogs/PlotDialog.h"
+#include "plotdialogs/PlotDialogState.h"
+#include "plotdialogs/SizeArithmetic.h"
+#include "setup/DrawTabImage.h"
+#include "toolkit/ToolkitEnv.h"
+#include "toolkit/WxSuites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void Line(ADMDrawerRef d, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const ADMPoint a{x1, y1}, b{x2, y2};
+    sADMDrawer->DrawLine(d, &a, &b);
+}
+void Black(ADMDrawerRef d) { sADMDrawer->SetADMColor(d, ToolkitIsDark() ? 1 : 0); }
+void White(ADMDrawerRef d) { sADMDrawer->SetADMColor(d, ToolkitIsDark() ? 0 : 1); }
+
+void DrawStacked(ADMDrawerRef d, const char* text, int32_t x, int32_t y, int32_t step) {
+    for (const char* c = text; *c; ++c, y += step) {
+        const char one[2] = {*c, 0};
+        const ADMPoint p{x, y};
+        sADMDrawer->DrawText(d, one, &p);
+    }
+}
+
+}  // namespace
+
+double RulerUnitLength(const char* unit) {
+    if (unit && std::strcmp(unit, "<kUnitCm>") == 0) return 28.346457;
+    if (unit && std::strcmp(unit, "<kUnitMm>") == 0) return 2.8346457;
+    if (unit && std::strcmp(unit, "<kUnitInch>") == 0) return 72;
+    return 1;
+}
+
+int32_t RulerLabelStep(double s, double u) {
+    static const int32_t kSteps[] = {1, 5, 10, 50, 100, 500, 1000, 5000, 10000};
+    for (int32_t n : kSteps)
+        if (n * u * s / 10 + 0.5 > 6) return n;
+    int64_t n = 20000;
+    while (n * u * s / 10 + 0.5 <= 6 && n < (int64_t{1} << 40)) n *= 2;
+    return static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX));
+}
+
+void RulerDrawProc(ADMItemRef item, ADMDrawerRef drawer) {
+    (void)item;
+    ADMRect b{};
+    sADMDrawer->GetBoundsRect(drawer, &b);
+    White(drawer);
+    sADMDrawer->FillRect(drawer, &b);
+    sADMDrawer->SetFont(drawer, 2);
+    Black(drawer);
+    const int32_t w = b.right - b.left, h = b.bottom - b.top;
+    const bool vertical = h >= w;
+    const double s = std::fabs(vertical ? g->PreviewSheet2Screen[3] : g->PreviewSheet2Screen[0]);
+    if (!(s > 0)) return;
+    const int32_t length = vertical ? h : w;
+    const double start = vertical ? gPlotDlg.ViewOriginY : gPlotDlg.ViewOriginX;
+    const double end = start + length / s + 1;
+    const double u = RulerUnitLength(g->Unit);
+    const int32_t N = RulerLabelStep(s, u);
+    const double L = N * u, minor = L / 10;
+    const int16_t origin = g->Model.OriginCorner;  // 0 right-bottom, 1 left-bottom, 2 left-top
+    if (!vertical) Line(drawer, b.left, origin == 2 ? b.bottom - 1 : b.top, b.right, origin == 2 ? b.bottom - 1 : b.top);
+    else if (origin == 0) Line(drawer, b.left, b.top, b.left, b.bottom);
+    else Line(drawer, b.right - 1, b.top, b.right - 1, b.bottom);
+    for (int64_t k = static_cast<int64_t>(std::ceil(start / minor)); k * minor <= end; ++k) {
+        const int32_t off = static_cast<int16_t>(static_cast<int32_t>((k * minor - start) * s + 0.5));
+        const bool label = k % 10 == 0, half = !label && k % 5 == 0;
+        char text[24];
+        std::snprintf(text, sizeof text, "%ld", static_cast<long>(k / 10 * N));
+        if (!vertical) {
+            const int32_t x = origin == 0 ? b.right - off : b.left + off;
+            if (origin == 2) {
+                const int32_t y0 = b.bottom - 1;
+                Line(drawer, x, label ? b.top : y0 - (half ? 5 : 3), x, y0);
+                const ADMPoint p{x + 2, b.top + 12};
+                if (label) sADMDrawer->DrawText(drawer, text, &p);
+            } else {
+                if (label && off == 0 && origin == 1) continue;
+                Line(drawer, x, b.top, x, label ? b.bottom : b.top + (half ? 4 : 2));
+                if (label) {
+                    const int32_t tw = sADMDrawer->GetTextWidth(drawer, text);
+                    const ADMPoint p{origin == 0 ? x - 1 - tw : x + 2, b.top + 13};
+                    sADMDrawer->DrawText(drawer, text, &p);
+                }
+            }
+        } else {
+            const int32_t y = origin == 2 ? b.top + off : b.bottom - off;
+            if (origin == 0) {
+                Line(drawer, b.left, y, label ? b.right : b.left + (half ? 4 : 2), y);
+                if (label) DrawStacked(drawer, text, b.left + 6, y - 2, -9);
+            } else {
+                const int32_t x0 = b.right - 1;
+                Line(drawer, label ? b.left : x0 - (half ? 5 : 3), y, x0, y);
+                if (label) {
+                    if (origin == 2) DrawStacked(drawer, text, b.left + 4, y + 14, 10);
+                    else DrawStacked(drawer, text, b.left + 4, y - 2, -9);
+                }
+            }
+        }
+    }
+}
+
+void ArtViewFrameDrawProc(ADMItemRef item, ADMDrawerRef drawer) {
+    (void)item;
+    const char* labels[2] = {Tag2Msg("<kPreviewTabText>"), Tag2Msg("<kCutLineTabText>")};
+    DrawTabImage(drawer, labels, 2, g->PlotDlgListTab, gArtView.DisplayTabEdges, true, 150);
+}
+
+void OptionTabDrawProc(ADMItemRef item, ADMDrawerRef drawer) {
+    (void)item;
+    const char* layout = Tag2Msg("<kLayoutTabText>");
+    const char* tiling = Tag2Msg("<kTilingTabText>");
+    const char* tombo = Tag2Msg("<kTomboTabText>");
+    if (IsModelTiling() && IsModelTombo()) {
+        const char* labels[3] = {layout, tiling, tombo};
+        DrawTabImage(drawer, labels, 3, g->PlotDlgTab, gArtView.OptionTabEdges,
+                     IsGlobalValueNormalMode() || IsGlobalValueTileSetupMode(), 0);
+    } else if (IsModelTiling()) {
+        const char* labels[2] = {layout, tiling};
+        DrawTabImage(drawer, labels, 2, g->PlotDlgTab, gArtView.OptionTabEdges, g->Separation != 2, 0);
+    } else if (IsModelTombo()) {
+        const char* labels[3] = {layout, "", tombo};
+        DrawTabImage(drawer, labels, 3, g->PlotDlgTab, gArtView.OptionTabEdges, IsGlobalValueNormalMode(), 0);
+    } else {
+        const char* labels[1] = {layout};
+        DrawTabImage(drawer, labels, 1, g->PlotDlgTab, gArtView.OptionTabEdges, false, 0);
+    }
+}
+
+void SeparationTabDrawProc(ADMItemRef item, ADMDrawerRef drawer) {
+    (void)item;
+    // This build keeps no tile table: the tile tab never shows.
+    const char* labels[2] = {Tag2Msg("<kColorTabText>"), Tag2Msg("<kLayerTabText>")};
+    DrawTabImage(drawer, labels, 2, g->Separation, gArtView.SeparationTabEdges, true, IsModelFavorite() ? 98 : 17);
+}
+
+// The arrow tool.
+namespace {
+
+struct ArrowStatics {
+    int16_t kind = 11;
+    ADMPoint start{};
+    float h = 0, v = 0, w = 0, ht = 0;
+} sArrow;
+
+bool Inside(int32_t x, int32_t y, int32_t l, int32_t t, int32_t r, int32_t b) { return x > l && x < r && y > t && y < b; }
+
+void RefreshItems() {
+    SetValue(PlotDlgItem(24), g->ObjectHOrigin);
+    SetValue(PlotDlgItem(26), g->ObjectVOrigin);
+    SetValue(PlotDlgItem(29), g->ObjectHScale / 100 * gPlotDlg.UnscaledWidth);
+    SetValue(PlotDlgItem(31), g->ObjectVScale / 100 * gPlotDlg.UnscaledHeight);
+    SetValue(PlotDlgItem(58), gPlotDlg.ObjectWidth);
+    SetValue(PlotDlgItem(60), gPlotDlg.ObjectHeight);
+    SetValue(PlotDlgItem(34), g->ObjectHScale);
+    SetValue(PlotDlgItem(36), g->ObjectVScale);
+    if (ADMItemRef view = PlotDlgItem(197)) sADMItem->SendNotify(view, kADMUserChangedNotifier);
+}
+
+constexpr float kLargest = static_cast<float>(kLargestCoordinate);
+
+void WidthTo(float w, bool limit) {
+    gPlotDlg.ObjectWidth = w;
+    CalcObjectSize(29);
+    if (limit) LimitCheck2(29);
+}
+void HeightTo(float h, bool limit) {
+    gPlotDlg.ObjectHeight = h;
+    CalcObjectSize(31);
+    if (limit) LimitCheck2(31);
+}
+// The near edge in y moves; the far edge stays; the height keeps 1 % at least.
+void NearHeightStep(float Y) {
+    float d = Y;
+    if (sArrow.ht - Y < gPlotDlg.UnscaledHeight / 100) d = sArrow.ht - gPlotDlg.UnscaledHeight / 100;
+    g->ObjectVOrigin = sArrow.v + d;
+    gPlotDlg.ObjectHeight = sArrow.ht - d;
+    CalcObjectSize(31);
+    if (g->ObjectHOrigin + gPlotDlg.ObjectWidth > kLargestCoordinate) {
+        const float before = gPlotDlg.ObjectHeight;
+        gPlotDlg.ObjectWidth = static_cast<float>(kLargestCoordinate - g->ObjectHOrigin);
+        CalcObjectSize(29);
+        g->ObjectVOrigin += before - gPlotDlg.ObjectHeight;
+    }
+}
+
+}  // namespace
+
+int16_t ArrowZoneKind(int32_t x, int32_t y) {
+    const ArtViewRect& o = gArtView.ObjectScreenRect;
+    const int32_t L = o.left, T = o.top, R = o.right, B = o.bottom;
+    if (Inside(x, y, L + 3, T + 3, R - 3, B - 3)) return 0;
+    if (Inside(x, y, L - 3, T - 3, L + 3, T + 3)) return 1;
+    if (Inside(x, y, R - 3, T - 3, R + 3, T + 3)) return 2;
+    if (Inside(x, y, L - 3, B - 3, L + 3, B + 3)) return 3;
+    if (Inside(x, y, R - 3, B - 3, R + 3, B + 3)) return 4;
+    if (Inside(x, y, L - 3, T + 3, L + 3, B - 3)) return 5;
+    if (Inside(x, y, R - 3, T + 3, R + 3, B - 3)) return 6;
+    if (Inside(x, y, L + 3, T - 3, R - 3, T + 3)) return 7;
+    if (Inside(x, y, L + 3, B - 3, R - 3, B + 3)) return 8;
+    return 11;
+}
+
+int16_t TranslateZoneKind(int16_t kind) {
+    static const int16_t kLB[9] = {0, 2, 1, 4, 3, 6, 5, 7, 8};
+    static const int16_t kLT[9] = {0, 4, 3, 2, 1, 6, 5, 8, 7};
+    if (kind < 1 || kind > 8) return kind;
+    if (IsGlobalValueLeftBottomOrigin()) return kLB[kind];
+    if (IsGlobalValueLeftTopOrigin()) return kLT[kind];
+    return kind;
+}
+
+void LimitCheck2(int32_t id) {
+    if (!LimitCheck(false, 0)) {
+        switch (id) {
+            case 24: g->ObjectHOrigin = static_cast<float>(kLargestCoordinate - gPlotDlg.ObjectWidth); break;
+            case 26: g->ObjectVOrigin = static_cast<float>(kLargestCoordinate - gPlotDlg.ObjectHeight); break;
+            case 29:
+            case 31: {
+                auto width = [] {
+                    gPlotDlg.ObjectWidth = static_cast<float>(kLargestCoordinate - g->ObjectHOrigin - 0.02f);
+                    CalcObjectSize(29);
+                };
+                auto height = [] {
+                    gPlotDlg.ObjectHeight = static_cast<float>(kLargestCoordinate - g->ObjectVOrigin - 0.02f);
+                    CalcObjectSize(31);
+                };
+                if (id == 29) width(); else height();
+                if (!LimitCheck(false, 0)) { if (id == 29) height(); else width(); }
+                break;
+            }
+            default: break;
+        }
+    }
+    // A layout that starts off the sheet on the negative side may stay there but not move further out.
+    auto floorAt = [](float& value, float start) {
+        if (value < 0) {
+            if (start >= 0) value = 0;
+            else if (value < start) value = start;
+        }
+    };
+    if (id == 24) floorAt(g->ObjectHOrigin, sArrow.h);
+    if (id == 26) floorAt(g->ObjectVOrigin, sArrow.v);
+}
+
+void ArrowTracker(ADMItemRef item, ADMTrackerRef tracker) {
+    ADMPoint p{};
+    sADMTracker->GetPoint(tracker, &p);
+    const bool down = sADMTracker->GetMouseState(tracker);
+    const int16_t zone = gPlotDlg.NothingToPlot ? 11 : ArrowZoneKind(p.h, p.v);
+    if (!down) {
+        static const int32_t kCursor[12] = {128, 134, 133, 133, 134, 136, 136, 135, 135, 128, 128, 128};
+        sADMItem->SetCursorID(item, g->PluginRef, g->Separation == 2 ? 128 : kCursor[zone]);
+    }
+    const int32_t action = sADMTracker->GetAction(tracker);
+    if (action == kADMButtonDownAction) {
+        sArrow.kind = g->Separation == 2 && zone != 0 ? 11 : zone;
+        if (sArrow.kind == 0) sADMItem->SetCursorID(item, g->PluginRef, 132);
+        sArrow.start = p;
+        sArrow.h = g->ObjectHOrigin, sArrow.v = g->ObjectVOrigin;
+        sArrow.w = gPlotDlg.ObjectWidth, sArrow.ht = gPlotDlg.ObjectHeight;
+        return;
+    }
+    if (action != kADMMouseMovedDownAction || sArrow.kind == 11) return;
+    const float s = static_cast<float>(g->PreviewZoom);
+    const float X = IsGlobalValueRightBottomOrigin() ? (sArrow.start.h - p.h) / s : (p.h - sArrow.start.h) / s;
+    const float Y = IsGlobalValueLeftTopOrigin() ? (p.v - sArrow.start.v) / s : (sArrow.start.v - p.v) / s;
+    const int16_t chainBefore = g->ChainLock;
+    if (sADMTracker->TestModifier(tracker, kADMShiftKeyModifier)) g->ChainLock = 0;
+    const bool locked = g->ChainLock == 0;
+    const int16_t kind = TranslateZoneKind(sArrow.kind);
+    switch (kind) {
+        case 0:
+            g->ObjectHOrigin = sArrow.h + X;
+            LimitCheck2(24);
+            g->ObjectVOrigin = sArrow.v + Y;
+            LimitCheck2(26);
+            break;
+        case 1: case 2: case 3: case 4: {
+            const bool farX = kind == 1 || kind == 3, farY = kind == 1 || kind == 2;
+            const float gx = farX ? X : -X, gy = farY ? Y : -Y;
+            const bool doW = !locked || g->ObjectHScale * gx > g->ObjectVScale * gy;
+            const bool doH = !locked || !doW;
+            if (kind == 1) {
+                if (doW) WidthTo(sArrow.w + X, true);
+                if (doH) HeightTo(sArrow.ht + Y, true);
+            } else if (kind == 2) {
+                if (doW) WidthTo(sArrow.w - X, true);
+                if (doH) HeightTo(sArrow.ht + Y, true);
+                g->ObjectHOrigin = sArrow.h - (gPlotDlg.ObjectWidth - sArrow.w);
+            } else if (kind == 3) {
+                if (doW) {
+                    WidthTo(std::min(sArrow.w + X, static_cast<float>(kLargestCoordinate - g->ObjectHOrigin)), false);
+                    g->ObjectVOrigin = sArrow.v - (gPlotDlg.ObjectHeight - sArrow.ht);
+                }
+                if (doH) NearHeightStep(Y);
+            } else {
+                if (doW) WidthTo(sArrow.w - X, false);
+                if (doH) HeightTo(sArrow.ht - Y, false);
+                g->ObjectHOrigin = sArrow.h - (gPlotDlg.ObjectWidth - sArrow.w);
+                g->ObjectVOrigin = sArrow.v - (gPlotDlg.ObjectHeight - sArrow.ht);
+            }
+            break;
+        }
+        case 5:
+            WidthTo(sArrow.w + X, true);
+            if (!locked) HeightTo(sArrow.ht, true);
+            break;
+        case 6:
+            g->ObjectHOrigin = sArrow.h + X;
+            WidthTo(sArrow.w - X, false);
+            if (g->ObjectVOrigin + gPlotDlg.ObjectHeight > kLargestCoordinate) {
+                const float before = gPlotDlg.ObjectWidth;
+                HeightTo(static_cast<float>(kLargestCoordinate - g->ObjectVOrigin), false);
+                g->ObjectHOrigin += before - gPlotDlg.ObjectWidth;
+            }
+            if (!locked) HeightTo(sArrow.ht, false);
+            break;
+        case 7:
+            HeightTo(sArrow.ht + Y, true);
+            if (!locked) WidthTo(sArrow.w, true);
+            break;
+        case 8:
+            NearHeightStep(Y);
+            if (!locked) WidthTo(sArrow.w, false);
+            break;
+        default: break;
+    }
+    (void)kLargest;
+    RefreshItems();
+    g->ChainLock = chainBefore;
+}
+
+void SetArtViewProcs() {
+    auto item = [](int32_t id) { return PlotDlgItem(id); };
+    auto draw = [&](int32_t id, ADMItemDrawProc proc) {
+        if (ADMItemRef i = item(id)) sADMItem->SetDrawProc(i, proc);
+    };
+    auto notify = [&](int32_t id, ADMItemNotifyProc proc) {
+        if (ADMItemRef i = item(id)) sADMItem->SetNotifyProc(i, proc);
+    };
+    draw(197, ArtDrawProc);
+    draw(195, RulerDrawProc);
+    draw(196, RulerDrawProc);
+    draw(204, ArtViewFrameDrawProc);
+    draw(177, OptionTabDrawProc);
+    draw(181, SeparationTabDrawProc);
+    if (ADMItemRef view = item(197)) sADMItem->SetTrackProc(view, ArtViewTrackProc);
+    for (int32_t id = 191; id <= 194; ++id) notify(id, ToolRadioNotifyProc);
+    for (int32_t id : {200, 201, 202, 203, 211, 212}) notify(id, ZoomSizeNotifyProc);
+    notify(198, ScrollbarNotifyProc);
+    notify(199, ScrollbarNotifyProc);
+    notify(195, RulerNotifyProc);
+    notify(196, RulerNotifyProc);
+}
