@@ -74,3 +74,6 @@ SPErr DispCutDirectionMark(AIAnnotatorMessage* message);
 int32_t ReadMediaFile(int16_t conditionType);
 int32_t ReadPerfFile();
 int32_t ReadFavoriteFile(int16_t conditionType);
+// Favourites onto the plot dialog's colour (0) or layer (1) table.
+int32_t ApplyFavoriteTool(int16_t table, bool mark);
+int32_t ApplyFavoriteMedia(int16_t table, bool mark);

@@ -4,6 +4,8 @@
 // job only.
 #include "plotdialogs/PlotButtons.h"
 
+#include "conditions/CutConditionChoice.h"
+#include "conditions/ReplotJob.h"
 #include "entry/CautionDialogs.h"
 #include "entry/ErrorAlert.h"
 #include "entry/Exception.h"
@@ -11,7 +13,6 @@
 #include "entry/Preferences.h"
 #include "plot/PlotJob.h"
 #include "plot/SettingPredicates.h"
-#include "plotdialogs/PlotDialogPresetSeam.h"
 #include "plotdialogs/PlotDialogPresets.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "plotdialogs/PlotParamDialog.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t kCutConditionSelectErr = 28697;
 constexpr int32_t kTeachingOffsetErr = 28742;
 
 void Raise(int32_t code) { QVException(code); }
@@ -124,7 +124,8 @@ int32_t WritePlotDialogPreferences() {
 void PlotDlgOKNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     sADMItem->DefaultNotify(item, notifier);
     const int32_t code = QVGuard([&] {
-        Raise(PlotDlgStoreReplotSettings());
+        Raise(GetReplotPresetSet(&g->Replot.current));
+        DoReplotTemporarySave();
         if (IsGlobalValueTombo() && !gPlotDlg.IDCutOutputRequest)
             if (ADMItemRef marks = PlotDlgItem(108)) sADMItem->SendNotify(marks, kADMUserChangedNotifier);
         if (gPlotDlg.PlotDialog) sADMDialog->EndModal(gPlotDlg.PlotDialog, 14, false);
@@ -138,7 +139,7 @@ void PlotButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     if (sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier)) {
         int32_t r = 2;
         const int32_t code = QVGuard([&] {
-            if (!PlotDlgCutConditionsChosen()) Raise(kCutConditionSelectErr);
+            if (!CheckCutConditionSelect()) Raise(kCutConditionSelectErr);
             TeachingOffsetCheck();
             gPlotJob.FileOutput = false;
             gPlotJob.CutPreview = false;

@@ -4,6 +4,9 @@
 // and the user's selection comes back.
 #include "plotdialogs/PlotDialog.h"
 
+#include "conditions/MediaFile.h"
+#include "conditions/ReplotJob.h"
+#include "entry/Commands.h"
 #include "plotdialogs/ArtView.h"
 
 #include "entry/ErrorAlert.h"
@@ -17,7 +20,6 @@
 #include "plot/SettingPredicates.h"
 #include "plotdialogs/LayoutInputs.h"
 #include "plotdialogs/PlotButtons.h"
-#include "plotdialogs/PlotDialogPresetSeam.h"
 #include "plotdialogs/PlotDialogPresets.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "plotdialogs/SizeArithmetic.h"
@@ -42,6 +44,22 @@ namespace {
 
 constexpr int32_t kNoDataErr = 28692;
 constexpr int32_t kDesignWidth = 994, kDesignHeight = 534;
+
+// The favourites that apply by themselves when the dialog opens.
+int32_t AutoApplyFavorites() {
+    if (IsModelCoating()) {
+        // A coating model has no tools: tool favourites apply as conditions.
+        if (g->FavoriteApplyType == 0) g->FavoriteApplyType = 1;
+        else if (g->FavoriteApplyType == 2) g->FavoriteApplyType = 3;
+    }
+    if (!g->FavoriteAutoApply || !IsModelFavorite()) return 0;
+    switch (g->FavoriteApplyType) {
+    case 0: g->Separation = 0; return ApplyFavoriteTool(0, g->FavoriteNonRegist);
+    case 1: g->Separation = 0; return ApplyFavoriteMedia(0, g->FavoriteNonRegist);
+    case 2: g->Separation = 1; return ApplyFavoriteTool(1, g->FavoriteNonRegist);
+    default: g->Separation = 1; return ApplyFavoriteMedia(1, g->FavoriteNonRegist);
+    }
+}
 
 // The failure of a set-up step, handed from the init procedure to the command.
 int32_t sInitFailure = 0;
@@ -567,7 +585,8 @@ void InitialItem(int16_t record) {
         FreeBackups();
         g->LayerTableCopy = CopyTable(g->LayerTable, g->LayerTableCount);
         g->ColorTableCopy = CopyTable(g->ColorTable, g->ColorTableCount);
-        QVException(PlotDlgReadFavorites());
+        QVException(ReadFavoriteFile(17));
+        QVException(AutoApplyFavorites());
     } else {
         RestoreTable(g->LayerTable, g->LayerTableCopy, g->LayerTableCount);
         RestoreTable(g->ColorTable, g->ColorTableCopy, g->ColorTableCount);
@@ -751,7 +770,8 @@ ADMErr PlotDlgInitProc(ADMDialogRef dialog) {
         gPlotDlg.InitialViewScale = g->PreviewZoom;
         InitializePresetPopup();
         if (g->Preset.presetChoice != 0) Notify(5);
-        QVException(PlotDlgRecordReplotBaseline());
+        GetReplotParams();
+        QVException(GetReplotPresetSet(&g->Replot.baseline));
         if (ADMItemRef version = PlotDlgItem(3)) sADMItem->Activate(version, true);
     });
     if (sInitFailure != 0) sADMDialog->EndModal(dialog, 0, true);

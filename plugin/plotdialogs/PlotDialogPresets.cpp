@@ -5,6 +5,9 @@
 #include "plotdialogs/PlotParamDialog.h"
 
 #include "conditions/PresetLayers.h"
+#include "conditions/PresetSettings.h"
+#include "conditions/ReplotJob.h"
+#include "entry/Commands.h"
 #include "entry/ErrorAlert.h"
 #include "entry/Exception.h"
 #include "entry/Globals.h"
@@ -14,7 +17,6 @@
 #include "plot/SettingPredicates.h"
 #include "plotdialogs/LayoutInputs.h"
 #include "plotdialogs/PlotDialog.h"
-#include "plotdialogs/PlotDialogPresetSeam.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "plotdialogs/SizeArithmetic.h"
 #include "toolkit/WxSuites.h"
@@ -48,6 +50,18 @@ void CopyField(char (&field)[N], const std::string& text) {
     field[end] = '\0';
 }
 
+std::string ColourName(const PresetColorFormat& colour, uint32_t colourMode) {
+    std::string name;
+    GetColorNameFromColorFormat(colour, name, static_cast<int32_t>(colourMode));
+    return name;
+}
+
+// Empty when the id is no longer in the list.
+std::string LayerName(const PresetLayerListSet& list, const char* layerId) {
+    std::string name;
+    return GetLayerNameFromLayerId(list.layerList, layerId, name) ? name : std::string();
+}
+
 std::string DocumentFileName() {
     char path[kPathSize] = {};
     if (sAIDocument) sAIDocument->GetDocumentFileSpecification(path, sizeof path);
@@ -71,7 +85,7 @@ void AddEntry(ADMListRef list, int32_t id, const std::string& text) {
 void FillPresetList(ADMListRef list) {
     while (sADMList->NumberOfEntries(list) > 0) sADMList->RemoveEntry(list, 0);
     const std::string file = DocumentFileName();
-    if (g->ReplotSaveApply && PlotDlgReplotJobExists(file)) {
+    if (g->ReplotSaveApply && ExistCurrentFileInReplotJob(file.c_str())) {
         char text[1024];
         const char* format = Tag2Msg("<kPresetSelectOutputSetting>");
         if (FormatHasConversions(format, "s")) std::snprintf(text, sizeof text, format, file.c_str());
@@ -175,14 +189,14 @@ int32_t SetPresetValueFavoriteToPlotDialog(const PresetFavoriteSet& fav, bool re
             for (size_t i = 0; i < n; ++i) {
                 const PresetFavoriteListColor& e = fav.color.list[i];
                 FavoriteSet& r = Record(listId, i);
-                CopyField(r.FirstTitle, PlotDlgColorName(e.fillColor, colourMode));
-                CopyField(r.SecondTitle, PlotDlgColorName(e.strokeColor, colourMode));
+                CopyField(r.FirstTitle, ColourName(e.fillColor, colourMode));
+                CopyField(r.SecondTitle, ColourName(e.strokeColor, colourMode));
                 CopyField(r.Name, tools ? std::string(Tag2Msg(e.toolName)) : media ? std::string(e.conditionName) : "");
             }
             g->FavoriteLists[listId].count = static_cast<int64_t>(n);
             g->Separation = 0;
-            if (tools) QVException(PlotDlgApplyFavoriteTool(0, true));
-            else if (media) QVException(PlotDlgApplyFavoriteMedia(0, true));
+            if (tools) QVException(ApplyFavoriteTool(0, true));
+            else if (media) QVException(ApplyFavoriteMedia(0, true));
             else
                 MatchFavoritesToTable(g->ColorTable, g->ColorTableCount, static_cast<int>(n),
                                       [&](const ColorTableFormat& c, int f) {
@@ -199,15 +213,15 @@ int32_t SetPresetValueFavoriteToPlotDialog(const PresetFavoriteSet& fav, bool re
                 const PresetFavoriteListLayer& e = fav.layer.list[i];
                 FavoriteSet& r = Record(listId, i);
                 r = FavoriteSet{};
-                const std::string name = registered ? PlotDlgLayerName(layers, e.layerId) : std::string(e.layerName);
+                const std::string name = registered ? LayerName(layers, e.layerId) : std::string(e.layerName);
                 if (name.empty()) continue;  // a layer no longer in the list matches nothing
                 CopyField(r.FirstTitle, name);
                 CopyField(r.Name, tools ? std::string(Tag2Msg(e.toolName)) : media ? std::string(e.conditionName) : "");
             }
             g->FavoriteLists[listId].count = static_cast<int64_t>(n);
             g->Separation = 1;
-            if (tools) QVException(PlotDlgApplyFavoriteTool(1, true));
-            else if (media) QVException(PlotDlgApplyFavoriteMedia(1, true));
+            if (tools) QVException(ApplyFavoriteTool(1, true));
+            else if (media) QVException(ApplyFavoriteMedia(1, true));
             else
                 MatchFavoritesToTable(g->LayerTable, g->LayerTableCount, static_cast<int>(n),
                                       [&](const LayerTableFormat& l, int f) {
@@ -323,14 +337,15 @@ void PresetApplyNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         const int32_t id = sADMEntry->GetID(active);
         PresetSet set;
         if (id == 0) {
-            QVException(PlotDlgPresetFromReplotJob(DocumentFileName(), set));
+            // The reader has shown its failure already.
+            if (GetPresetSetFromReplotJob(DocumentFileName().c_str(), &set) != 0) QVException(kQVUserCanceledErr);
             QVException(SetPresetValueToPlotDialog(set, false));
             QVException(SetPresetValueToPlotParamDialog(set, false));
             g->Preset.appliedState = 2;
         } else {
             const auto& presets = g->Preset.presetListSet.presetList;
             if (id < 1 || static_cast<size_t>(id) > presets.size()) QVException(kQVUnknownErr);
-            QVException(PlotDlgPresetFromId(presets[id - 1].presetId, set));
+            if (GetPresetSetFromId(presets[id - 1].presetId, set) != 0) QVException(kQVUserCanceledErr);
             QVException(SetPresetValueToPlotDialog(set, true));
             QVException(SetPresetValueToPlotParamDialog(set, true));
             g->Preset.appliedState = 1;

@@ -1,0 +1,340 @@
+// The plot dialog with the preset and replot-job services, in the stand-in
+// host with the real plug-in: Plot keeps a saved document's replot job (an
+// untitled one gets none), End asks about changed settings, and the preset
+// popup's Apply brings a preset's values into the dialog.
+#include "../toolkit/ToolkitTestSupport.h"
+
+#include "conditions/PresetFolders.h"
+#include "conditions/PresetJson.h"
+#include "conditions/PresetListJson.h"
+#include "conditions/ReplotJob.h"
+#include "entry/Globals.h"
+#include "entry/PluginMain.h"
+#include "plotdialogs/PlotDialogState.h"
+#include "support/TempDir.h"
+#include "toolkit/WxADMDialog.h"
+
+#include <ArtHost.h>
+#include <ArtHostDocument.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::function<void(ADMDialogRef)> gDrive;
+int gOpened = 0;
+void Drive(ADMDialogRef dialog) {
+    if (!sADMDialog->GetItem(dialog, 224)) {
+        sADMDialog->EndModal(dialog, 1, false);
+        return;
+    }
+    ++gOpened;
+    if (gDrive) gDrive(dialog);
+}
+
+ADMItemRef Item(ADMDialogRef d, int32_t id) { return sADMDialog->GetItem(d, id); }
+void UserChanged(ADMDialogRef d, int32_t id) { sADMItem->SendNotify(Item(d, id), kADMUserChangedNotifier); }
+void Type(ADMDialogRef d, int32_t id, float v) {
+    sADMItem->SetFloatValue(Item(d, id), v);
+    UserChanged(d, id);
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::string kSign = std::string(TRV_SOURCE_DIR) + "/examples/sign.svg";
+
+class PlotDialogReplot : public testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_WX();
+        home_ = std::make_unique<trvtest::TempHome>();
+        host_ = std::make_unique<arthost::Host>();
+        for (const char* p : {"Setup=true", "VersionNumber=\"5.10\"", "OpenPath=false", "LineWidth=false",
+                              "OtherCheck=false", "ShowPresetSelectDlg=false", "ReplotSaveApply=true"}) {
+            const std::string s = p;
+            const size_t eq = s.find('=');
+            ASSERT_EQ(host_->putPreferenceFromText("Trevani51", s.substr(0, eq), s.substr(eq + 1)), kNoErr);
+        }
+        plugin_ = host_->addPlugin(arthost::Host::bundleForVersion(29, TRV_PLUGIN_ROOT), PluginMain);
+        ASSERT_EQ(host_->startup(plugin_), kNoErr);
+        g->CutRangeCheckFlag = false;
+        g->ReplotSaveApply = true;
+        g->ShowPresetSelectDlg = false;
+        WxSetModalDriver(Drive);
+        gOpened = 0;
+        model_ = GetReplotFolderPath(kReplotModelFolder);
+        ASSERT_FALSE(model_.empty());
+    }
+    void TearDown() override {
+        WxSetModalDriver(nullptr);
+        gDrive = nullptr;
+        if (host_) host_->shutdown(plugin_);
+        host_.reset();
+    }
+    // The example art, saved as `name` in the test's folder.
+    fs::path OpenSaved(const char* name) {
+        std::string error;
+        EXPECT_TRUE(host_->openDocument(kSign, error)) << error;
+        const fs::path file = dir_ / "docs" / name;
+        fs::create_directories(file.parent_path());
+        EXPECT_TRUE(host_->saveDocument(file, error)) << error;
+        return file;
+    }
+    std::vector<fs::path> Jobs() const {
+        std::vector<fs::path> found;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(model_, ec))
+            if (e.is_directory()) found.push_back(e.path());
+        return found;
+    }
+    std::vector<arthost::AlertRecord> Questions() const {
+        std::vector<arthost::AlertRecord> found;
+        for (const arthost::AlertRecord& a : host_->alerts())
+            if (a.kind == "yesno") found.push_back(a);
+        return found;
+    }
+    trvtest::TempDir dir_;
+    std::unique_ptr<trvtest::TempHome> home_;
+    std::unique_ptr<arthost::Host> host_;
+    SPPluginRef plugin_ = nullptr;
+    fs::path model_;
+};
+
+TEST_F(PlotDialogReplot, PlotOfASavedDocumentKeepsItsJobAndASecondPlotRefreshesIt) {
+    OpenSaved("sign.svg");
+    std::string firstSetting, firstInfo, secondSetting, secondInfo;
+    gDrive = [&](ADMDialogRef d) {
+        UserChanged(d, 12);
+        ASSERT_EQ(Jobs().size(), 1u);
+        const fs::path job = Jobs()[0];
+        firstSetting = ReadAll(job / kReplotOutputSettingName);
+        firstInfo = ReadAll(job / kReplotFileInfoName);
+        // Another scale, a later millisecond: the same job takes both.
+        Type(d, 34, 150);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        UserChanged(d, 12);
+        ASSERT_EQ(Jobs().size(), 1u);
+        EXPECT_EQ(Jobs()[0], job);
+        secondSetting = ReadAll(job / kReplotOutputSettingName);
+        secondInfo = ReadAll(job / kReplotFileInfoName);
+        sADMItem->SendNotify(Item(d, 14), nullptr);
+    };
+    EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+    ASSERT_EQ(gOpened, 1);
+    EXPECT_NE(firstInfo.find("\"sign.svg\""), std::string::npos) << firstInfo;
+    EXPECT_NE(firstInfo.find("\\/docs\\/sign.svg\""), std::string::npos) << firstInfo;
+    EXPECT_NE(secondSetting, firstSetting);
+    EXPECT_NE(secondSetting.find("150"), std::string::npos) << secondSetting;
+    EXPECT_NE(secondInfo, firstInfo);  // a new update date
+    EXPECT_TRUE(ExistCurrentFileInReplotJob("sign.svg"));
+    // The job is offered in the popup the next time the dialog opens.
+    std::string entry;
+    gDrive = [&](ADMDialogRef d) {
+        ADMListRef list = sADMItem->GetList(Item(d, 4));
+        if (ADMEntryRef e = sADMList->GetEntry(list, 0)) {
+            char text[1024] = {};
+            sADMEntry->GetText(e, text, sizeof text);
+            entry = text;
+        }
+        sADMItem->SendNotify(Item(d, 14), nullptr);
+    };
+    EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+    EXPECT_NE(entry.find("sign.svg"), std::string::npos) << entry;
+}
+
+TEST_F(PlotDialogReplot, NoJobForAnUntitledDocumentTheSelectionOnlyOrWithSavingOff) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* menu;
+    };
+    const Case cases[] = {
+        {"untitled",
+         [&] {
+             std::string error;
+             std::unique_ptr<arthost::Document> doc = arthost::readSvgDocument(kSign, error);
+             ASSERT_TRUE(doc) << error;
+             host_->adoptDocument(std::move(doc), "");
+             host_->document()->filePath.clear();
+         },
+         "Trevani Plot"},
+        {"saving off",
+         [&] {
+             OpenSaved("off.svg");
+             g->ReplotSaveApply = false;
+             ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "ReplotSaveApply", "false"), kNoErr);
+         },
+         "Trevani Plot"},
+        {"selection only",
+         [&] {
+             OpenSaved("selected.svg");
+             host_->selectAll(true);
+         },
+         "Trevani Select Plot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        int plots = 0;
+        gDrive = [&](ADMDialogRef d) {
+            UserChanged(d, 12);
+            ++plots;
+            sADMItem->SendNotify(Item(d, 14), nullptr);
+        };
+        host_->runMenu(c.menu);
+        EXPECT_EQ(plots, 1);
+        EXPECT_TRUE(Jobs().empty());
+    }
+}
+
+TEST_F(PlotDialogReplot, EndAsksAboutChangedSettingsOnlyAndSavesOnYes) {
+    g->ReplotTempSave = true;
+    struct Case {
+        const char* name;
+        float scale;  // 0: unchanged
+        bool yes;
+        size_t questions;
+        size_t jobs;
+    };
+    const Case cases[] = {
+        {"unchanged", 0, true, 0, 0},
+        {"changed, no", 160, false, 1, 0},
+        {"changed, yes", 175, true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenSaved("end.svg");
+        host_->clearAlerts();
+        if (c.questions) host_->queueYesNo(c.yes);
+        gDrive = [&](ADMDialogRef d) {
+            if (c.scale) Type(d, 34, c.scale);
+            sADMItem->SendNotify(Item(d, 14), nullptr);
+        };
+        EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+        const std::vector<arthost::AlertRecord> asked = Questions();
+        ASSERT_EQ(asked.size(), c.questions);
+        if (!asked.empty()) EXPECT_NE(asked[0].text.find("end.svg"), std::string::npos) << asked[0].text;
+        EXPECT_EQ(Jobs().size(), c.jobs);
+        if (c.jobs) EXPECT_NE(ReadAll(Jobs()[0] / kReplotOutputSettingName).find("175"), std::string::npos);
+    }
+}
+
+TEST_F(PlotDialogReplot, ApplyingAPresetFromThePopupSetsItsValues) {
+    constexpr double k = 72.0 / 25.4;
+    PresetSet preset;
+    std::strcpy(preset.schemaVersion, "1.00");
+    std::strcpy(preset.application.softwareName, "Illustrator");
+    std::strcpy(preset.preset.presetId, "20250102030405006");
+    std::strcpy(preset.preset.presetName, "Wide");
+    CutSettingSet& c = preset.cutSetting;
+    c.isSetCutSetting = true;
+    c.widthMagnification = 200;
+    c.heightMagnification = 50;
+    c.widthOffset = 10;
+    c.heightOffset = 5;
+    c.widthCopyCount = 2;
+    c.heightCopyCount = 3;
+    c.widthCopyMargin = 4;
+    c.heightCopyMargin = 6;
+    c.rotate = 1;
+    c.isMirror = true;
+    c.isFrame = true;
+    c.widthFrameMargin = 2;
+    c.heightFrameMargin = 3;
+    c.isCenterMark = true;
+    c.markSize = 7;
+
+    std::string path;
+    ASSERT_EQ(GetPresetJsonFilePath(preset.preset.presetId, path), 0);
+    fs::create_directories(fs::path(path).parent_path());
+    ASSERT_EQ(OutputPresetJson(path.c_str(), &preset), 0);
+    PresetPresetList entry;
+    std::strcpy(entry.presetId, preset.preset.presetId);
+    std::strcpy(entry.presetName, preset.preset.presetName);
+    PresetPresetListSet& list = g->Preset.presetListSet;
+    std::strcpy(list.schemaVersion, "1.00");
+    list.presetList = {entry};
+    std::string listPath;
+    ASSERT_EQ(GetPresetListJsonFilePath(listPath), 0);
+    ASSERT_EQ(OutputPresetListJson(listPath.c_str()), 0);
+
+    struct Field {
+        const char* name;
+        double expected;
+        std::function<double()> actual;
+    };
+    const Field fields[] = {
+        {"width magnification", 200, [] { return g->ObjectHScale; }},
+        {"height magnification", 50, [] { return g->ObjectVScale; }},
+        {"horizontal origin", 10 * k, [] { return g->ObjectHOrigin; }},
+        {"vertical origin", 5 * k, [] { return g->ObjectVOrigin; }},
+        {"copies across", 2, [] { return gPlotDlg.WidthCopyCount; }},
+        {"copies down", 3, [] { return gPlotDlg.HeightCopyCount; }},
+        {"horizontal space", 4 * k, [] { return g->HorizontalSpace; }},
+        {"vertical space", 6 * k, [] { return g->VerticalSpace; }},
+        {"turn", 90, [] { return g->Rotation; }},
+        {"mirror", 1, [] { return g->Mirror ? 1 : 0; }},
+        {"frame", 1, [] { return g->Frame ? 1 : 0; }},
+        {"frame margin width", 2 * k, [] { return g->FrameMarginWidth; }},
+        {"frame margin height", 3 * k, [] { return g->FrameMarginHeight; }},
+        {"centre mark", 1, [] { return g->CenterMark ? 1 : 0; }},
+        {"mark size", 7 * k, [] { return g->MarkSize; }},
+    };
+
+    OpenSaved("preset.svg");
+    std::string popupText;
+    std::vector<std::pair<const char*, double>> seen;
+    gDrive = [&](ADMDialogRef d) {
+        ADMListRef popup = sADMItem->GetList(Item(d, 4));
+        ADMEntryRef wide = sADMList->GetEntry(popup, 1);
+        ASSERT_NE(wide, nullptr);
+        char text[256] = {};
+        sADMEntry->GetText(wide, text, sizeof text);
+        popupText = text;
+        sADMEntry->Select(wide, true);
+        host_->clearAlerts();
+        UserChanged(d, 5);
+        for (const Field& f : fields) seen.emplace_back(f.name, f.actual());
+        sADMItem->SendNotify(Item(d, 14), nullptr);
+    };
+    EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+    EXPECT_EQ(popupText, "Wide");
+    ASSERT_EQ(seen.size(), std::size(fields));
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i].second, fields[i].expected, 0.001) << seen[i].first;
+    EXPECT_EQ(g->Preset.appliedState, 1);
+    for (const arthost::AlertRecord& a : host_->alerts()) ADD_FAILURE() << a.kind << ": " << a.text;
+
+    // A preset whose file has gone is reported once and changes nothing.
+    fs::remove(path);
+    const float scale = g->ObjectHScale;
+    gDrive = [&](ADMDialogRef d) {
+        g->ObjectHScale = scale == 100 ? 120 : 100;
+        const float before = g->ObjectHScale;
+        sADMEntry->Select(sADMList->GetEntry(sADMItem->GetList(Item(d, 4)), 1), true);
+        host_->clearAlerts();
+        UserChanged(d, 5);
+        EXPECT_EQ(g->ObjectHScale, before);
+        EXPECT_EQ(host_->alerts().size(), 1u);
+        sADMItem->SendNotify(Item(d, 14), nullptr);
+    };
+    EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+}
+
+}  // namespace
