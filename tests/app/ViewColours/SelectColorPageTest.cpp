@@ -112,15 +112,14 @@ protected:
         QDir().mkpath(QString(TRV_BINARY_DIR) + "/screenshots");
         EXPECT_TRUE(window->grabWindow().save(QString(TRV_BINARY_DIR) + "/screenshots/" + file));
     }
-    static ViewModel::ColorSet Pair(Common::ColorMode mode) {
-        ViewModel::ColorSet pair;
+    // A pair whose paint is red.
+    static void Pair(ViewModel::ColorSet& pair, Common::ColorMode mode) {
         pair.SetMode(mode);
         auto* red = new Common::ColorItem(&pair);
         red->SetColor(Common::PlatformColor::FromInts(255, 0, 0));
         red->SetC(0), red->SetM(100), red->SetY(100), red->SetK(0);
         red->SetR(255), red->SetG(0), red->SetB(0);
         pair.SetPaint(red);
-        return pair;
     }
 
     trvtest::TempHome home_;
@@ -133,7 +132,8 @@ protected:
 };
 
 TEST_F(SelectColorPageTest, OkWithNothingSelectedRefusesAndClosingHandsNothingBack) {
-    auto pair = Pair(Common::ColorMode::RGB);
+    ViewModel::ColorSet pair;
+    Pair(pair, Common::ColorMode::RGB);
     Open(pair);
     EXPECT_EQ(Choice()->title(), "Vinyl - " + text("SelectColor"));
     EXPECT_EQ(Choice()->size(), QSize(460, 600));
@@ -141,7 +141,12 @@ TEST_F(SelectColorPageTest, OkWithNothingSelectedRefusesAndClosingHandsNothingBa
     EXPECT_TRUE(Find(Choice(), "RgbGrid")->isVisible());
     EXPECT_FALSE(Find(Choice(), "CmykGrid")->isVisible());
 
-    EXPECT_TRUE(Refused().startsWith(text("M_ColorSelectionErr")));
+    Click(Find(Choice(), "btnOK"));
+    ASSERT_TRUE(WaitUntil([&] { return Message() != nullptr; }));
+    EXPECT_TRUE(Text(Find(Message(), "MessageLabel")).startsWith(text("M_ColorSelectionErr")));
+    Screenshot(Choice(), "colour_choice_nothing_selected.png");
+    Click(Find(Message(), "btnOK"));
+    ASSERT_TRUE(WaitUntil([&] { return Message() == nullptr; }));
     EXPECT_NE(Choice(), nullptr) << "the window stays open";
     EXPECT_EQ(Page()->SelectedColor(), nullptr);
 
@@ -159,7 +164,8 @@ TEST_F(SelectColorPageTest, OkWithNothingSelectedRefusesAndClosingHandsNothingBa
 }
 
 TEST_F(SelectColorPageTest, TheChosenEntryItselfBecomesThePairsColour) {
-    auto pair = Pair(Common::ColorMode::RGB);
+    ViewModel::ColorSet pair;
+    Pair(pair, Common::ColorMode::RGB);
     Open(pair);
     Click(Row(3));
     ASSERT_TRUE(WaitUntil([&] { return Row(3)->property("selected").toBool(); }));
@@ -175,7 +181,8 @@ TEST_F(SelectColorPageTest, TheChosenEntryItselfBecomesThePairsColour) {
 }
 
 TEST_F(SelectColorPageTest, ASpotColourNeedsANameOfAtMostAHundredCharacters) {
-    auto pair = Pair(Common::ColorMode::RGB);
+    ViewModel::ColorSet pair;
+    Pair(pair, Common::ColorMode::RGB);
     Open(pair);
     Click(Row(9));
     Click(Find(Choice(), "chkSpotColor"));
@@ -203,7 +210,8 @@ TEST_F(SelectColorPageTest, ASpotColourNeedsANameOfAtMostAHundredCharacters) {
 }
 
 TEST_F(SelectColorPageTest, CmykValuesAreHandedBackWithMatchingRgbAndCancelHandsNothing) {
-    auto pair = Pair(Common::ColorMode::CMYK);
+    ViewModel::ColorSet pair;
+    Pair(pair, Common::ColorMode::CMYK);
     Open(pair);
     EXPECT_TRUE(Find(Choice(), "CmykGrid")->isVisible());
     EXPECT_FALSE(Find(Choice(), "RgbGrid")->isVisible());

@@ -44,22 +44,23 @@ Page {
         spacing: 20
 
         ColumnLayout {
+            Layout.fillWidth: true
             spacing: 2
             Label { text: choicePage.tr("Color") }
             Rectangle {
                 Layout.fillWidth: true
-                Layout.preferredHeight: palette.contentHeight + 2
+                Layout.preferredHeight: paletteList.contentHeight + 2
                 color: "white"
                 border.color: "black"
                 ListView {
-                    id: palette
+                    id: paletteList
                     objectName: "PaletteList"
                     x: 1; y: 1; width: parent.width - 2; height: contentHeight
                     interactive: false
                     model: choicePage.vm ? choicePage.vm.ColorItems : null
                     delegate: SelectColorRow {
                         required property var model
-                        width: palette.width
+                        width: paletteList.width
                         entry: model.row
                         selected: choicePage.vm ? choicePage.vm.SelectionColorItem === entry : false
                         onChosen: choicePage.vm.SelectionColorItem = entry
@@ -69,6 +70,7 @@ Page {
         }
 
         ColumnLayout {
+            Layout.fillWidth: true
             spacing: 2
             Label { text: choicePage.tr("Color_Custom") }
             Rectangle {
