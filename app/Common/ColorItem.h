@@ -21,6 +21,15 @@ class ColorItem : public QObject {
     Q_PROPERTY(bool HasColor READ HasColor NOTIFY ColorChanged)
     // The colour for a swatch; undefined without a colour.
     Q_PROPERTY(QVariant Swatch READ Swatch NOTIFY ColorChanged)
+    // The components for the colour choice editors, which write them; they
+    // announce nothing of their own.
+    Q_PROPERTY(double R READ R WRITE SetR)
+    Q_PROPERTY(double G READ G WRITE SetG)
+    Q_PROPERTY(double B READ B WRITE SetB)
+    Q_PROPERTY(double C READ C WRITE SetC)
+    Q_PROPERTY(double M READ M WRITE SetM)
+    Q_PROPERTY(double Y READ Y WRITE SetY)
+    Q_PROPERTY(double K READ K WRITE SetK)
 
 public:
     explicit ColorItem(QObject* parent = nullptr);

@@ -21,8 +21,8 @@ QVariant graphicsColour(const Common::ColorItem* item) {
 }  // namespace
 
 ColorEditPopupView::ColorEditPopupView(const QString& title, Common::StartMode mode, const ViewModel::ColorSet& pair,
-                                       IWindowService& windows, std::function<void()> pageMissing, QObject* parent)
-    : QObject(parent), title_(title), pair_(pair.Clone(this)), windows_(windows), pageMissing_(std::move(pageMissing)),
+                                       IWindowService& windows, QObject* parent)
+    : QObject(parent), title_(title), pair_(pair.Clone(this)), windows_(windows),
       applyCaption_(QString::fromStdString(Common::TextLookup::GetString("Applicable"))) {
     if (mode == Common::StartMode::Add) {
         applyCaption_ = QString::fromStdString(Translate::Resouce::Texts().Add);
@@ -78,12 +78,6 @@ void ColorEditPopupView::btnLineColorEdit_Clicked() {
 
 void ColorEditPopupView::ColorSelect(Common::ColorItem* item, bool paint) {
     btnEnabledChange(false);
-    if (!windows_.HasPage(SelectColorPageName)) {
-        Common::LogOut::Instance().LogInfo("Page not in this build: SelectColorPage");
-        btnEnabledChange(true);
-        if (pageMissing_) pageMissing_();
-        return;
-    }
     auto* choice = new ColorChoice(Common::ToInt(pair_->Mode()), item, this);
     const QString title = title_ + TitleSeparator + QString::fromStdString(Translate::Resouce::Texts().SelectColor);
     QPointer<ColorEditPopupView> self(this);
@@ -99,6 +93,8 @@ void ColorEditPopupView::ColorSelect(Common::ColorItem* item, bool paint) {
                 self->btnEnabledChange(true);
                 return;
             }
+            // The page moved the entry to the choice, which goes now: the pair keeps it.
+            selected->setParent(self->pair_);
             if (paint) self->pair_->SetPaint(selected);
             else self->pair_->SetLine(selected);
             self->btnEnabledChange(true);

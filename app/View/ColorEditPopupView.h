@@ -9,8 +9,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
-
 #include "View/Services.h"
 #include "ViewModel/ColorSet.h"
 
@@ -60,9 +58,8 @@ public:
     // Between the popup's title and the colour window's own caption.
     static constexpr const char* TitleSeparator = " - ";
 
-    // `pageMissing` runs when this build has no colour choice page.
     ColorEditPopupView(const QString& title, Common::StartMode mode, const ViewModel::ColorSet& pair,
-                       IWindowService& windows, std::function<void()> pageMissing, QObject* parent = nullptr);
+                       IWindowService& windows, QObject* parent = nullptr);
 
     ViewModel::ColorSet* WorkingPair() const { return pair_; }
     QString Title() const { return title_; }
@@ -94,7 +91,6 @@ private:
     QString title_;
     ViewModel::ColorSet* pair_;
     IWindowService& windows_;
-    std::function<void()> pageMissing_;
     QPointer<QObject> colorWindow_;
     QString name_[2];
     QVariant colour_[2];

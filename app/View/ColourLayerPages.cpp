@@ -7,11 +7,13 @@
 #include "View/ImportDefaultPage.h"
 #include "View/ImportLayerPage.h"
 #include "View/LayerSettingPage.h"
+#include "View/SelectColorPage.h"
 #include "View/QmlServices.h"
 #include "ViewModel/ColorRows.h"
 #include "ViewModel/DefaultColorSetPageModel.h"
 #include "ViewModel/LayerSettingViewModel.h"
 #include "ViewModel/ObjectList.h"
+#include "ViewModel/SelectionColorPageModel.h"
 
 namespace View {
 
@@ -41,6 +43,10 @@ void RegisterColourAndLayerTypes() {
     qmlRegisterUncreatableType<View::ImportColorViewModel>("Ravlin.View", 1, 0, "ImportColorViewModel", "from C++");
     singleton<DefaultColorSetPageFactory>("DefaultColorSetPageFactory");
     singleton<ImportDefaultPageFactory>("ImportDefaultPageFactory");
+    qmlRegisterUncreatableType<ViewModel::SelectionColorPageModel>("Ravlin.ViewModel", 1, 0,
+                                                                   "SelectionColorPageModel", "from C++");
+    qmlRegisterUncreatableType<View::SelectColorPage>("Ravlin.View", 1, 0, "SelectColorPageCode", "from C++");
+    singleton<SelectColorPageFactory>("SelectColorPageFactory");
 }
 
 void RegisterColourAndLayerSubPages() {
@@ -48,6 +54,7 @@ void RegisterColourAndLayerSubPages() {
     SubPages::Register("ImportLayerPage", QUrl("qrc:/View/ImportLayerPage.qml"));
     SubPages::Register("DefaultColorSetPage", QUrl("qrc:/View/DefaultColorSetPage.qml"));
     SubPages::Register("ImportDefaultPage", QUrl("qrc:/View/ImportDefaultPage.qml"));
+    SubPages::Register("SelectColorPage", QUrl("qrc:/View/SelectColorPage.qml"));
 }
 
 }  // namespace View

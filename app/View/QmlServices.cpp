@@ -254,9 +254,7 @@ void QmlPopupService::ShowColorEdit(const QString& title, Common::StartMode mode
                                     std::function<void(ViewModel::ColorSet*)> done) {
     static NoWindows none;
     QPointer<QQuickWindow> window = window_;
-    auto* model = new ColorEditPopupView(title, mode, pair, windows_ ? *windows_ : none, [this]() {
-        ShowMessage(QString::fromStdString(Common::TextLookup::GetString(MainPage::PageMissingKey)), [] {});
-    });
+    auto* model = new ColorEditPopupView(title, mode, pair, windows_ ? *windows_ : none);
     QPointer<ColorEditPopupView> guard(model);
     QVariantMap props;
     props.insert("model", QVariant::fromValue<QObject*>(model));

@@ -26,6 +26,7 @@ public:
     bool HasPage(const QString& page) const override { return hasPage && page == "SelectColorPage"; }
     QObject* OpenSizedWindow(const QString&, const QVariantMap& props, const QString& title, int w, int h,
                              std::function<void()> destroying) override {
+        if (!hasPage) return nullptr;
         lastTitle = title;
         size = QSize(w, h);
         choice = qobject_cast<View::ColorChoice*>(props.value("colorChoice").value<QObject*>());
@@ -184,15 +185,13 @@ TEST_F(ColorAndInfoPopupsTest, EditingKeepsItsCaptionAndCancelLeavesThePair) {
     EXPECT_EQ(pair.Line(), line);
 }
 
-TEST_F(ColorAndInfoPopupsTest, WithoutTheColourChoicePageTheUserIsToldAndThePopupStaysUsable) {
+TEST_F(ColorAndInfoPopupsTest, WhenTheColourWindowCannotOpenThePopupStaysUsable) {
     windows_.hasPage = false;
     ViewModel::ColorSet pair;
     popups_->ShowColorEdit("Vinyl", Common::StartMode::Add, pair, [](ViewModel::ColorSet*) {});
     ASSERT_TRUE(WaitUntil([&] { return Shown("ColorEditPopupView") != nullptr; }));
     QObject* edit = popups_->CurrentPopup();
     Click(Find(edit, "btnPaintColorEdit"));
-    ASSERT_TRUE(WaitUntil([&] { return Shown("CheckMessagePopupView") != nullptr; }));
-    Click(In("CheckMessagePopupView", "btnOK"));
     EXPECT_TRUE(Find(edit, "btnCancel")->isEnabled());
     EXPECT_TRUE(Find(edit, "btnPaintColorEdit")->isEnabled());
 }
