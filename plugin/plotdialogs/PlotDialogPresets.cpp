@@ -4,6 +4,7 @@
 #include "plotdialogs/PlotDialogPresets.h"
 #include "plotdialogs/PlotParamDialog.h"
 
+#include "conditions/CallRavlin.h"
 #include "conditions/PresetLayers.h"
 #include "conditions/PresetSettings.h"
 #include "conditions/ReplotJob.h"
@@ -21,9 +22,12 @@
 #include "plotdialogs/SizeArithmetic.h"
 #include "toolkit/WxSuites.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,6 +58,40 @@ std::string ColourName(const PresetColorFormat& colour, uint32_t colourMode) {
     std::string name;
     GetColorNameFromColorFormat(colour, name, static_cast<int32_t>(colourMode));
     return name;
+}
+
+bool TitleIsColour(const char* title, const std::string& name, const PresetColorFormat& colour) {
+    if (name == title) return true;
+    PresetColorFormat parsed;
+    int32_t mode = 0;
+    SetFavoriteListColor(title, &parsed, &mode);
+    return ComparePresetColorFormat(parsed, colour);
+}
+
+// The document-model name cannot spell a colour of the other model (an RGB
+// stroke in a CMYK document) nor a converted custom name, so each favourite
+// takes the titles of the first unclaimed table entry whose titles equal its
+// names or parse back to its colours. Claiming in table order keeps two
+// entries whose colours read the same (CMYK and RGB white) apart.
+std::vector<std::pair<std::string, std::string>> FavoriteColourTitles(const std::vector<PresetFavoriteListColor>& list,
+                                                                      size_t n, uint32_t colourMode) {
+    std::vector<std::pair<std::string, std::string>> titles;
+    std::vector<bool> claimed(g->ColorTable ? static_cast<size_t>(std::max<int>(g->ColorTableCount, 0)) : 0, false);
+    for (size_t i = 0; i < n; ++i) {
+        const PresetFavoriteListColor& e = list[i];
+        std::pair<std::string, std::string> names{ColourName(e.fillColor, colourMode), ColourName(e.strokeColor, colourMode)};
+        for (size_t t = 0; t < claimed.size(); ++t) {
+            const ColorTableFormat& c = g->ColorTable[t];
+            if (claimed[t] || !TitleIsColour(c.fillTitle, names.first, e.fillColor) ||
+                !TitleIsColour(c.strokeTitle, names.second, e.strokeColor))
+                continue;
+            claimed[t] = true;
+            names = {c.fillTitle, c.strokeTitle};
+            break;
+        }
+        titles.push_back(std::move(names));
+    }
+    return titles;
 }
 
 // Empty when the id is no longer in the list.
@@ -186,11 +224,12 @@ int32_t SetPresetValueFavoriteToPlotDialog(const PresetFavoriteSet& fav, bool re
         if (keyType == kFavoriteByColor) {
             const int32_t listId = tools ? kFavoriteColorTool : kFavoriteColorMedia;
             const size_t n = std::min<size_t>(fav.color.list.size(), kFavoriteSetCapacity);
+            const auto titles = FavoriteColourTitles(fav.color.list, n, colourMode);
             for (size_t i = 0; i < n; ++i) {
                 const PresetFavoriteListColor& e = fav.color.list[i];
                 FavoriteSet& r = Record(listId, i);
-                CopyField(r.FirstTitle, ColourName(e.fillColor, colourMode));
-                CopyField(r.SecondTitle, ColourName(e.strokeColor, colourMode));
+                CopyField(r.FirstTitle, titles[i].first);
+                CopyField(r.SecondTitle, titles[i].second);
                 CopyField(r.Name, tools ? std::string(Tag2Msg(e.toolName)) : media ? std::string(e.conditionName) : "");
             }
             g->FavoriteLists[listId].count = static_cast<int64_t>(n);

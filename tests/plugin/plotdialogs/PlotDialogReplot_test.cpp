@@ -37,9 +37,14 @@ namespace {
 
 std::function<void(ADMDialogRef)> gDrive;
 int gOpened = 0;
+// The plot parameter dialog is answered with its Plot button, which saves the
+// job; anything else (cautions, alerts) is closed as by OK.
 void Drive(ADMDialogRef dialog) {
     if (!sADMDialog->GetItem(dialog, 224)) {
-        sADMDialog->EndModal(dialog, 1, false);
+        if (sADMDialog->GetItem(dialog, 221))
+            sADMItem->SendNotify(sADMDialog->GetItem(dialog, 1), kADMUserChangedNotifier);
+        else
+            sADMDialog->EndModal(dialog, 1, false);
         return;
     }
     ++gOpened;
