@@ -39,23 +39,6 @@ void PaintStroke(AIArtHandle art, float width, const char* kind) {
     Paint(art, GetStrokeTomboStyle(&style, width, kind), style);
 }
 
-// Division points: for each i the point on the lower (direction 1) or left edge first.
-std::vector<AIRealPoint> DivisionPoints(const TomboRect& r, bool direction, int32_t n) {
-    std::vector<AIRealPoint> points;
-    for (int32_t i = 1; i < n; ++i) {
-        if (direction) {
-            const double x = r.minX + i * (r.maxX - r.minX) / n;
-            points.push_back({x, r.minY});
-            points.push_back({x, r.maxY});
-        } else {
-            const double y = r.minY + i * (r.maxY - r.minY) / n;
-            points.push_back({r.minX, y});
-            points.push_back({r.maxX, y});
-        }
-    }
-    return points;
-}
-
 bool SeparationOn() { return IsStateWriteSeparationTombo() && P().TomboSeparation && P().TomboSeparationCount >= 2; }
 
 bool PatternOn() { return IsModelIDAuthenticateTombo() && IsGlobalValueZRL2c() && P().TomboPatternInfo; }
@@ -88,6 +71,22 @@ AIArtHandle NewMarkLayer() {
 }
 
 }  // namespace
+
+std::vector<AIRealPoint> DivisionPoints(const TomboRect& r, bool direction, int32_t n) {
+    std::vector<AIRealPoint> points;
+    for (int32_t i = 1; i < n; ++i) {
+        if (direction) {
+            const double x = r.minX + i * (r.maxX - r.minX) / n;
+            points.push_back({x, r.minY});
+            points.push_back({x, r.maxY});
+        } else {
+            const double y = r.minY + i * (r.maxY - r.minY) / n;
+            points.push_back({r.minX, y});
+            points.push_back({r.maxX, y});
+        }
+    }
+    return points;
+}
 
 void SetCornerSegments(AIArtHandle path, const AIRealPoint* points, int32_t count, bool closed) {
     std::vector<AIPathSegment> segments(count);

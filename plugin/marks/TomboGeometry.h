@@ -8,6 +8,7 @@
 #include "entry/Suites.h"
 
 #include <cstdint>
+#include <vector>
 
 inline constexpr double kTomboPointsPerMM = 2.834645669291339;
 
@@ -45,6 +46,10 @@ int32_t MakeTomboRoundFillForGravoCamera(AIArtHandle group, const TomboRect& r);
 int32_t MakePatternInfo(AIArtHandle group, const TomboRect& r);
 int32_t CreatePatternID(int32_t* id);
 int32_t MakePatternInfoLine(AIArtHandle group, double x, double y, int32_t id, int32_t angle);
+
+// The n-1 division point pairs across r, the lower (direction 1) or left
+// edge's point of each pair first.
+std::vector<AIRealPoint> DivisionPoints(const TomboRect& r, bool direction, int32_t n);
 
 // Shared by the builders: a new path of corner anchors without handles.
 void SetCornerSegments(AIArtHandle path, const AIRealPoint* points, int32_t count, bool closed);

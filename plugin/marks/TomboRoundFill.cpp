@@ -93,25 +93,9 @@ Points KTWPolygon(double x, double y, double a, double b, int16_t shape) {
     }
 }
 
-std::vector<AIRealPoint> Division(const TomboRect& r, bool direction, int32_t n) {
-    std::vector<AIRealPoint> points;
-    for (int32_t i = 1; i < n; ++i) {
-        if (direction) {
-            const double x = r.minX + i * (r.maxX - r.minX) / n;
-            points.push_back({x, r.minY});
-            points.push_back({x, r.maxY});
-        } else {
-            const double y = r.minY + i * (r.maxY - r.minY) / n;
-            points.push_back({r.minX, y});
-            points.push_back({r.maxX, y});
-        }
-    }
-    return points;
-}
-
 // The two T fills of a division point pair, as the marks' stems point.
 void TeeFills(AIArtHandle group, const TomboRect& r, bool direction, int32_t count, double o, bool outside) {
-    const auto points = Division(r, direction, count);
+    const auto points = DivisionPoints(r, direction, count);
     for (size_t i = 0; i + 1 < points.size(); i += 2) {
         const AIRealPoint a = points[i], b = points[i + 1];
         if (direction) {
@@ -158,7 +142,7 @@ int32_t MakeTomboRoundFill(AIArtHandle group, const TomboRect& r) {
             if (shape == 0 || shape == 1) {
                 TeeFills(group, r, P().TomboSepDirection, P().TomboSeparationCount, o, outside);
             } else {
-                for (AIRealPoint p : Division(r, P().TomboSepDirection, P().TomboSeparationCount))
+                for (AIRealPoint p : DivisionPoints(r, P().TomboSepDirection, P().TomboSeparationCount))
                     Fill(group, SquareSepFill(p.h, p.v, o, o, P().TomboSepDirection));
             }
         }
@@ -174,7 +158,7 @@ int32_t MakeTomboRoundFillforKTW(AIArtHandle group, const TomboRect& r) {
         Fill(group, KTWPolygon(r.minX, r.minY, -s, -s, shape));
         Fill(group, KTWPolygon(r.maxX, r.minY, s, -s, shape));
         if (IsStateWriteSeparationTombo() && P().TomboSeparation && P().TomboSeparationCount >= 2)
-            for (AIRealPoint p : Division(r, P().TomboSepDirection, P().TomboSeparationCount))
+            for (AIRealPoint p : DivisionPoints(r, P().TomboSepDirection, P().TomboSeparationCount))
                 Fill(group, KTWPolygon(p.h, p.v, s, s, shape));
     });
 }

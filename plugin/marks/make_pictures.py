@@ -7,10 +7,11 @@ engraver camera; the second of each pair with the direction triangle) and the
 small caution sign 129. Run once after a change; the PNGs are committed."""
 import math
 import os
-import struct
-import zlib
+import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "plugin-resources")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "toolkit"))
+from png_out import OUT, write_png as _write_png  # noqa: E402
+
 BLACK = (0, 0, 0, 255)
 GREY = (150, 150, 150, 255)
 CYAN = (0, 160, 230, 255)
@@ -22,14 +23,7 @@ CLEAR = (0, 0, 0, 0)
 
 
 def write_png(name, w, h, px):
-    raw = b"".join(b"\x00" + bytes(c for p in px[y * w:(y + 1) * w] for c in p) for y in range(h))
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(OUT, name), "wb") as f:
-        f.write(png)
+    _write_png(os.path.join(OUT, name), w, h, px)
 
 
 class Canvas:

@@ -29,36 +29,14 @@ PlotParamState gPlotParam;
 
 namespace ppdlg {
 
-ADMItemRef Item(ADMDialogRef dialog, int32_t id) { return dialog ? sADMDialog->GetItem(dialog, id) : nullptr; }
 void Show(ADMDialogRef dialog, int32_t id, bool show) {
     if (ADMItemRef item = Item(dialog, id)) sADMItem->Show(item, show);
 }
 void Enable(ADMDialogRef dialog, int32_t id, bool enable) {
     if (ADMItemRef item = Item(dialog, id)) sADMItem->Enable(item, enable);
 }
-bool Value(ADMDialogRef dialog, int32_t id) {
-    ADMItemRef item = Item(dialog, id);
-    return item && sADMItem->GetBooleanValue(item);
-}
-void SetValue(ADMDialogRef dialog, int32_t id, bool on) {
-    if (ADMItemRef item = Item(dialog, id)) sADMItem->SetBooleanValue(item, on);
-}
-void SetNotify(ADMDialogRef dialog, int32_t id, ADMItemNotifyProc proc) {
-    if (ADMItemRef item = Item(dialog, id)) sADMItem->SetNotifyProc(item, proc);
-}
-void UserChanged(ADMDialogRef dialog, int32_t id) {
-    if (ADMItemRef item = Item(dialog, id)) sADMItem->SendNotify(item, kADMUserChangedNotifier);
-}
 bool IsUserChanged(ADMNotifierRef notifier) {
     return notifier && sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier);
-}
-std::string ActiveText(ADMItemRef item) {
-    ADMListRef list = item ? sADMItem->GetList(item) : nullptr;
-    ADMEntryRef entry = list ? sADMList->GetActiveEntry(list) : nullptr;
-    if (!entry) return {};
-    char text[256] = {};
-    sADMEntry->GetText(entry, text, sizeof text);
-    return text;
 }
 
 }  // namespace ppdlg

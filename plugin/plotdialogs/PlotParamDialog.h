@@ -10,6 +10,7 @@
 #pragma once
 
 #include "toolkit/ADMSuites.h"
+#include "toolkit/DialogItems.h"
 
 #include <cstdint>
 #include <string>
@@ -123,14 +124,13 @@ struct PlotParamState {
 extern PlotParamState gPlotParam;
 
 namespace ppdlg {
-ADMItemRef Item(ADMDialogRef dialog, int32_t id);
+using dlgitem::ActiveText;
+using dlgitem::Item;
+using dlgitem::SetNotify;
+using dlgitem::UserChanged;
 void Show(ADMDialogRef dialog, int32_t id, bool show);
 void Enable(ADMDialogRef dialog, int32_t id, bool enable);
-bool Value(ADMDialogRef dialog, int32_t id);
-void SetValue(ADMDialogRef dialog, int32_t id, bool on);
-void SetNotify(ADMDialogRef dialog, int32_t id, ADMItemNotifyProc proc);
-void UserChanged(ADMDialogRef dialog, int32_t id);
+inline bool Value(ADMDialogRef dialog, int32_t id) { return dlgitem::Checked(dialog, id); }
+inline void SetValue(ADMDialogRef dialog, int32_t id, bool on) { dlgitem::SetChecked(dialog, id, on); }
 bool IsUserChanged(ADMNotifierRef notifier);
-// The active entry's text of a popup ("" without one), cut to capacity - 1.
-std::string ActiveText(ADMItemRef item);
 }  // namespace ppdlg

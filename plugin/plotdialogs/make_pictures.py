@@ -6,10 +6,11 @@ original, the art-view tools, the caution sign, the width and height signs
 and the chain links. Run once after a change; the PNGs are committed.
 Plain Python, no imaging library."""
 import os
-import struct
-import zlib
+import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "plugin-resources")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "toolkit"))
+from png_out import OUT, write_png as _write_png  # noqa: E402
+
 ACCENT = (0, 122, 204, 255)
 GREY = (110, 110, 110, 255)
 LIGHT = (190, 190, 190, 255)
@@ -19,14 +20,7 @@ CLEAR = (0, 0, 0, 0)
 
 
 def write_png(pid, w, h, px):
-    raw = b"".join(b"\x00" + bytes(c for p in px[y * w:(y + 1) * w] for c in p) for y in range(h))
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(OUT, "%d.png" % pid), "wb") as f:
-        f.write(png)
+    _write_png(os.path.join(OUT, "%d.png" % pid), w, h, px)
 
 
 def canvas(w, h, frame, fill=CLEAR):

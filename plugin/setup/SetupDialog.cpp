@@ -12,6 +12,7 @@
 #include "entry/Startup.h"
 #include "plot/SettingPredicates.h"
 #include "setup/DrawTabImage.h"
+#include "toolkit/DialogItems.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 
@@ -63,13 +64,8 @@ void SetupSpin(ADMDialogRef dialog, int32_t id, int32_t units, float minimum, fl
     sADMItem->SetFloatValue(item, value);
 }
 
-void SetNotify(ADMDialogRef dialog, int32_t id, ADMItemNotifyProc proc) {
-    if (ADMItemRef item = setupdlg::Item(dialog, id)) sADMItem->SetNotifyProc(item, proc);
-}
-
-void Notify(ADMDialogRef dialog, int32_t id) {
-    if (ADMItemRef item = setupdlg::Item(dialog, id)) sADMItem->SendNotify(item, kADMUserChangedNotifier);
-}
+using dlgitem::SetNotify;
+void Notify(ADMDialogRef dialog, int32_t id) { dlgitem::UserChanged(dialog, id); }
 
 template <std::size_t N>
 void ReadActive(ADMDialogRef dialog, int32_t id, char (&field)[N], bool asTag) {
@@ -241,8 +237,6 @@ void WritePreferences() {
 
 namespace setupdlg {
 
-ADMItemRef Item(ADMDialogRef dialog, int32_t id) { return dialog ? sADMDialog->GetItem(dialog, id) : nullptr; }
-
 void Show(ADMDialogRef dialog, int32_t first, int32_t last, bool show) {
     for (int32_t id = first; id <= last; ++id)
         if (ADMItemRef item = Item(dialog, id)) sADMItem->Show(item, show);
@@ -253,24 +247,7 @@ void Enable(ADMDialogRef dialog, int32_t first, int32_t last, bool enable) {
         if (ADMItemRef item = Item(dialog, id)) sADMItem->Enable(item, enable);
 }
 
-bool Checked(ADMDialogRef dialog, int32_t id) {
-    ADMItemRef item = Item(dialog, id);
-    return item && sADMItem->GetBooleanValue(item);
-}
-
-void SetChecked(ADMDialogRef dialog, int32_t id, bool on) {
-    if (ADMItemRef item = Item(dialog, id)) sADMItem->SetBooleanValue(item, on);
-}
-
-std::string ActiveText(ADMDialogRef dialog, int32_t id) {
-    ADMItemRef item = Item(dialog, id);
-    ADMListRef list = item ? sADMItem->GetList(item) : nullptr;
-    ADMEntryRef entry = list ? sADMList->GetActiveEntry(list) : nullptr;
-    if (!entry) return "";
-    char text[256] = {};
-    sADMEntry->GetText(entry, text, sizeof text);
-    return text;
-}
+std::string ActiveText(ADMDialogRef dialog, int32_t id) { return dlgitem::ActiveText(Item(dialog, id)); }
 
 bool SelectEntryOf(ADMDialogRef dialog, int32_t id, const char* tag) {
     ADMItemRef item = Item(dialog, id);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "toolkit/ADMSuites.h"
+#include "toolkit/DialogItems.h"
 
 #include <cstdint>
 #include <string>
@@ -65,11 +66,11 @@ int32_t GetCutModeIndex(ADMDialogRef dialog, int32_t item);
 
 // Small helpers shared by the three files.
 namespace setupdlg {
-ADMItemRef Item(ADMDialogRef dialog, int32_t id);
+using dlgitem::Checked;
+using dlgitem::Item;
+using dlgitem::SetChecked;
 void Show(ADMDialogRef dialog, int32_t first, int32_t last, bool show);
 void Enable(ADMDialogRef dialog, int32_t first, int32_t last, bool enable);
-bool Checked(ADMDialogRef dialog, int32_t id);
-void SetChecked(ADMDialogRef dialog, int32_t id, bool on);
 // The text of a popup list's active entry ("" without one).
 std::string ActiveText(ADMDialogRef dialog, int32_t id);
 // Selects the first entry whose text is the translation of tag (or the text).

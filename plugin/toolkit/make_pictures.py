@@ -5,10 +5,8 @@ the cursors c128-c146. Run once after a change; the PNGs are committed.
 Plain Python: PNG is written with zlib, no imaging library needed."""
 import math
 import os
-import struct
-import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "plugin-resources")
+from png_out import OUT, write_png
 
 ACCENT = (0, 122, 204, 255)      # the plug-in's blue
 GREY = (128, 128, 128, 255)
@@ -17,17 +15,6 @@ WHITE = (255, 255, 255, 255)
 BLACK = (0, 0, 0, 255)
 DARK_FILL = (60, 60, 60, 255)
 CLEAR = (0, 0, 0, 0)
-
-
-def write_png(path, width, height, pixels):
-    raw = b"".join(b"\x00" + bytes(c for p in pixels[y * width:(y + 1) * width] for c in p) for y in range(height))
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def radio(checked, enabled, dark):
