@@ -75,6 +75,7 @@ struct Host::Impl {
     std::vector<std::unique_ptr<SPPlugin>> plugins;
     std::vector<std::unique_ptr<SPAccess>> accesses;
     std::vector<SPPlugin*> calling;  // plug-ins inside PluginMain, innermost last
+    std::vector<std::unique_ptr<SPPlugin>> builtins;  // the host's own command plug-ins
 
     std::vector<std::unique_ptr<MenuItemRec>> menuPool;
     std::vector<MenuItemRec*> menuItems;  // adding order, live only
@@ -149,6 +150,7 @@ void registerEditSuites(Host::Impl& h);     // EditSuites.cpp: transform, undo, 
 void registerViewSuites(Host::Impl& h);     // ViewSuites.cpp: hit test, annotator drawer, document view
 void registerShapeSuites(Host::Impl& h);    // ShapeSuites.cpp: rectangles, ovals, polygons
 void registerArtKindSuites(Host::Impl& h);  // ArtKindSuites.cpp: groups, text, symbols, expand, pathfinder
+void registerHostCommands(Host::Impl& h);   // HostCommands.cpp: the host's own menu commands (outline stroke)
 
 /** Grow `r` by the curves of `art` and its children (ArtBounds.cpp); `any` tells
     whether `r` holds a point yet. */
