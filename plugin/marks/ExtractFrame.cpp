@@ -32,7 +32,7 @@ extern const DialogItemRecord sExtractFrameDlg[] = {
     {1, 190, 13, 80, 21, PUSH, 0, "<kOKButton>", 1, 1},
     {2, 190, 43, 80, 21, PUSH, 0, "<kCancelButton>", 1, 1},
     {3, 95, 14, 80, 18, SPIN, 0, "", 0, 0},
-    {4, 95, 43, 80, 24, POPUP, 0, "", 0, 0},
+    {4, 95, 43, 92, 24, POPUP, 0, "", 0, 0},  // wider than the spin edits: GTK popups need room for their arrow
     {6, 95, 74, 80, 18, SPIN, 0, "", 0, 0},
     {5, 40, 109, 200, 16, CHECK, 0, "<kExtractFrameInsideCheckBox>", 0, 1},
     {7, 5, 15, 85, 16, STATIC, 0, "<kExtractFrameOffsetText>", 0, 0},
@@ -89,7 +89,7 @@ ADMErr ExtractFrameDlgInitProc(ADMDialogRef d) {
         MakeDialog(d, 34);
         Spin(d, 3, RulerUnits(), g->ExtractFrameOffset);
         Spin(d, 6, kADMNoUnits, g->ExtractFrameMiterLimit);
-        QVException(PopupInit(d, 4, Tag2Msg(g->ExtractFrameJoin), 172, false));
+        QVException(PopupInit(d, 4, g->ExtractFrameJoin, 172, true));
         if (ADMItemRef inside = Item(d, 5)) sADMItem->SetBooleanValue(inside, g->ExtractFrameInside);
         if (ADMItemRef ok = Item(d, 1)) sADMItem->SetNotifyProc(ok, ExtractFrameOKNotifyProc);
         if (ADMItemRef popup = Item(d, 4)) {
