@@ -66,7 +66,8 @@ typedef struct AIPathfinderParams {
     int32_t trapFlags[4];
 } AIPathfinderParams;
 typedef struct AIPathfinderSuite {
-    /** Pathfinder `kind` on the selection: 0 unite, 8 merge (touching or
+    /** Pathfinder `kind` on the selection: 0 unite, 7 trim (as merge, but
+        shapes of one colour stay apart), 8 merge (touching or
         overlapping shapes of one fill colour become one; hidden and clipped-off
         parts go; strokes go). The results replace the selected art and are
         selected. Other kinds answer kSPUnimplementedError. */

@@ -27,7 +27,8 @@ void transformArt(ArtRecord* art, const ArtMatrix& m);
 /** A detached copy of the instance's symbol art, placed where the instance is. */
 ArtRecord* expandSymbolInstance(Document& doc, const ArtRecord* instance);
 
-/** The pathfinder on the selection: 0 unite, 8 merge (touching or overlapping
+/** The pathfinder on the selection: 0 unite, 7 trim (as merge, but shapes of
+    one colour stay apart), 8 merge (touching or overlapping
     shapes of one fill colour become one, hidden parts and clipped-off parts go).
     Results replace the selected art and are selected. */
 int pathfinder(Document& doc, int kind);

@@ -85,7 +85,7 @@ void offerSuite(Host::Impl& h, const char* name, int32_t version, const void* ta
     h.suites[name] = Host::Impl::Offer{table, version};
 }
 
-bool Host::Impl::isPlugin(const void* p) const { return p && contains(plugins, p); }
+bool Host::Impl::isPlugin(const void* p) const { return p && (contains(plugins, p) || contains(builtins, p)); }
 SPErr Host::Impl::dispatch(SPPlugin* plugin, const char* caller, const char* selector, void* message) {
     calling.push_back(plugin);
     SPErr result = plugin->main(caller, selector, message);
@@ -139,6 +139,7 @@ Host::Host(Options options) : impl_(std::make_unique<Impl>()) {
     registerArtKindSuites(*impl_);
     registerDrawArtSuites(*impl_);
     registerPreferenceSuite(*impl_);
+    registerHostCommands(*impl_);
     // The host's own menu groups.
     for (const char* g : {"Export Document", "Tool Palettes"}) {
         auto rec = std::make_unique<MenuGroupRec>();
@@ -410,7 +411,8 @@ const SPBasicSuite* Host::basicSuite() const { return &kBasic; }
 std::vector<MenuItemInfo> Host::menuItems() const {
     std::vector<MenuItemInfo> out;
     for (const MenuItemRec* m : impl_->menuItems)
-        out.push_back({m->key, m->text, m->group, m->submenu, m->enabled, m->checked, m->cmd, m->mods, m->options});
+        if (!Host::Impl::contains(impl_->builtins, m->plugin))  // the host's own commands are not listed
+            out.push_back({m->key, m->text, m->group, m->submenu, m->enabled, m->checked, m->cmd, m->mods, m->options});
     return out;
 }
 

@@ -75,6 +75,7 @@ struct Host::Impl {
     std::vector<std::unique_ptr<SPPlugin>> plugins;
     std::vector<std::unique_ptr<SPAccess>> accesses;
     std::vector<SPPlugin*> calling;  // plug-ins inside PluginMain, innermost last
+    std::vector<std::unique_ptr<SPPlugin>> builtins;  // the host's own command plug-ins
 
     std::vector<std::unique_ptr<MenuItemRec>> menuPool;
     std::vector<MenuItemRec*> menuItems;  // adding order, live only
@@ -150,6 +151,7 @@ void registerViewSuites(Host::Impl& h);     // ViewSuites.cpp: hit test, annotat
 void registerShapeSuites(Host::Impl& h);    // ShapeSuites.cpp: rectangles, ovals, polygons
 void registerArtKindSuites(Host::Impl& h);  // ArtKindSuites.cpp: groups, text, symbols, expand, pathfinder
 void registerDrawArtSuites(Host::Impl& h);  // DrawArt.cpp: offscreen ports, art drawn with cairo
+void registerHostCommands(Host::Impl& h);   // HostCommands.cpp: the host's own menu commands (outline stroke)
 
 /** Grow `r` by the curves of `art` and its children (ArtBounds.cpp); `any` tells
     whether `r` holds a point yet. */

@@ -1,4 +1,4 @@
-// The pathfinder (unite, merge) and offset-path operations on the selected
+// The pathfinder (unite, trim, merge) and offset-path operations on the selected
 // shapes, with Clipper. Curves are flattened to 0.05 pt before Clipper sees
 // them (it works on integer polygons: 1/1000 pt units); results are polygons.
 #include <polyclipping/clipper.hpp>
@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "ArtKinds.h"
+#include "ClipperShapes.h"
 #include "HostImpl.h"
 
 namespace arthost {
@@ -157,8 +159,13 @@ std::string colourKey(const AIPathStyle& s) {
 
 }  // namespace
 
+Path flattenedOutline(const ArtData& d, bool close) { return flatten(d, close); }
+void placePolygons(Document& doc, const Paths& polys, const AIPathStyle& style, ArtRecord* into) {
+    placeRegion(doc, polys, style, into);
+}
+
 int pathfinder(Document& doc, int kind) {
-    if (kind != 0 && kind != 8) return kSPUnimplementedError;
+    if (kind != 0 && kind != 7 && kind != 8) return kSPUnimplementedError;
     std::vector<ArtRecord*> objects = selectedObjects(doc);
     if (objects.empty()) return kNoErr;
     std::vector<Piece> pieces;
@@ -190,7 +197,8 @@ int pathfinder(Document& doc, int kind) {
                 style.strokePaint = false;
                 style.stroke.color.kind = kNoneColor;
                 style.evenodd = false;
-                const std::string key = colourKey(style);
+                // Trim keeps every shape apart; merge joins shapes of one colour.
+                const std::string key = kind == 7 ? std::to_string(byColour.size()) : colourKey(style);
                 auto it = std::find_if(byColour.begin(), byColour.end(), [&](const auto& e) { return e.first == key; });
                 if (it == byColour.end()) byColour.push_back({key, {style, visible}});
                 else it->second.second.insert(it->second.second.end(), visible.begin(), visible.end());

@@ -53,9 +53,7 @@ int32_t FilePlot() { return NotInThisBuild("Trevani FilePlot"); }
 int32_t JoinPath() { return NotInThisBuild("Trevani Join Path"); }
 int32_t MoveToCutLayer() { return NotInThisBuild("Trevani Move to Cut Layer"); }
 
-int32_t PileRecognite() { return NotInThisBuild("Trevani Filter Overlap"); }
 int32_t Trapping() { return NotInThisBuild("Trevani Filter Trapping"); }
-int32_t ExtractFrameMain() { return NotInThisBuild("Trevani Outline"); }
 int32_t WeedTool() { return NotInThisBuild("Trevani Weed Tool"); }
 int32_t WeedRemove() { return NotInThisBuild("Trevani Weed Remove"); }
 int32_t Shadow() { return NotInThisBuild("Trevani Shadow"); }

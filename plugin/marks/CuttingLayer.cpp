@@ -1,6 +1,7 @@
 #include "marks/CuttingLayer.h"
 
 #include "marks/MarkSuites.h"
+#include "plot/ArtSelector.h"
 
 #include <cstdio>
 #include <vector>
@@ -82,4 +83,42 @@ int32_t SetExtractFrameStyle() {
             Check(Tags().SetTag(art, "TavoroTrevaniExtractFrameTag", kTagString, ""));
         }
     });
+}
+
+int32_t RemoveArt(AIArtSet set) {
+    return QVGuard([&] {
+        if (!set) return;
+        size_t count = 0;
+        Check(ArtSets().CountArtSet(set, &count));
+        for (size_t i = 0; i < count; ++i) {
+            AIArtHandle art = nullptr;
+            Check(ArtSets().IndexArtSet(set, i, &art));
+            AIBoolean valid = false;
+            if (Art().ValidArt(art, &valid) != kNoErr || !valid) continue;
+            int16_t type = 0;
+            Check(Art().GetArtType(art, &type));
+            if (type != kGroupArt) Check(Art().DisposeArt(art));
+        }
+    });
+}
+
+int32_t ReleaseCompound() {
+    AIArtSet compounds = nullptr;
+    const int32_t code = QVGuard([&] {
+        int32_t count = 0;
+        Check(GetSelectedCompound(&compounds, &count));
+        for (int32_t i = 0; i < count; ++i) {
+            AIArtHandle compound = nullptr;
+            Check(ArtSets().IndexArtSet(compounds, static_cast<size_t>(i), &compound));
+            for (AIArtHandle child = nullptr;;) {
+                Check(Art().GetArtFirstChild(compound, &child));
+                if (!child) break;
+                Check(Art().ReorderArt(child, kPlaceAbove, compound));
+                Check(Art().SetArtUserAttr(child, kArtSelected, kArtSelected));
+            }
+            Check(Art().DisposeArt(compound));
+        }
+    });
+    DisposeArtSet(&compounds);
+    return code;
 }

@@ -4,8 +4,14 @@
 
 #include "entry/Suites.h"
 
+#include <AIArtSet.h>
+
 #include <cstdint>
 
 int32_t MakeCuttingLayer(const char* base, bool above, AILayerHandle* layer);
 int32_t CopySelectedArtToLayer(AILayerHandle layer);
 int32_t SetExtractFrameStyle();
+/** Deletes every art of the set that is not a group and is still valid. */
+int32_t RemoveArt(AIArtSet set);
+/** Every selected compound path gives up its members, selected, above it, and goes. */
+int32_t ReleaseCompound();

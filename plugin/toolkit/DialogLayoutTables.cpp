@@ -395,6 +395,8 @@ extern const DialogItemRecord sPlotParamDlg[];
 extern const DialogItemRecord sHeadMoveDlg[];
 extern const DialogItemRecord sAutoCutDlg[];
 extern const DialogItemRecord sLongXDivisionCutDlg[];
+// Frame extraction's table lives with frame extraction.
+extern const DialogItemRecord sExtractFrameDlg[];
 
 const double sDialogWidth[kDialogIDCount] = {
     994,  // 0 sPlotDlg_LeftBottom
@@ -547,7 +549,7 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     nullptr,
     nullptr,
     sIntroDlg,
-    nullptr,
+    sExtractFrameDlg,
     nullptr,
     nullptr,
     nullptr,

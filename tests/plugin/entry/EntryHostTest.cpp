@@ -176,7 +176,7 @@ TEST_F(EntryTest, CommandsOfUnbuiltSubsystemsSaySo) {
     Start();
     const std::pair<const char*, const char*> cases[] = {
         {"Trevani FilePlot", "Trevani FilePlot"},
-        {"Trevani Filter Overlap", "Trevani Filter Overlap"},
+        {"Trevani Filter Trapping", "Trevani Filter Trapping"},
         {"Trevani Weed Tool", "Trevani Weed Tool"},
         {"Trevani Shadow Remove", "Trevani Shadow Remove"},
         {"Trevani Lumivex Output", "Trevani Lumivex Output"},
