@@ -56,12 +56,12 @@ bool Found(const char* kind) {
 
 bool IsTomboSquareShape() { return Found(kSquareTomboTag) || Found(kCircleTomboTag); }
 
-// Free marks count as present when a free, free-origin or plain piece is there.
+// The free-mark search finds something (any answer but "not found") as soon
+// as one free or free-origin piece is there; plain marks alone are not found.
 bool IsTomboFreeRMShape() {
   bool any = false;
   ForEachTablePath([&](const PathTableFormat& p) {
-    any = any || MatchTomboName(p.art, kFreeTomboTag) || MatchTomboName(p.art, kFreeOrigTomboTag) ||
-          MatchTomboName(p.art, kTomboTag);
+    any = any || MatchTomboName(p.art, kFreeTomboTag) || MatchTomboName(p.art, kFreeOrigTomboTag);
   });
   return any;
 }
