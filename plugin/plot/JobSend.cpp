@@ -15,8 +15,10 @@
 #include "plot/SettingPredicates.h"
 #include "plot/SpoolFile.h"
 #include "plot/TomboCommand.h"
+#include "plot/TomboRecognition.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -42,6 +44,63 @@ void EdgeDetection(float width, float height, float s) {
   if (IsGlobalValueRightBottomOrigin()) std::swap(w, h);
   Send(FormatCommand(109, static_cast<int>(g->EdgeDetCornerPos), static_cast<int>(g->EdgeDetProcType),
                      static_cast<double>(w), static_cast<double>(h)));
+}
+
+bool Turned() { return IsGlobalValueTurn90() || IsGlobalValueTurn270(); }
+bool BottomCutOnce() { return IsStateTomboBottomCut() && !g->TomboReverseCutRepeatMode; }
+bool IDAuthenticating() { return IsStateIDAuthenticateTombo() && g->TomboIDAuthenticateMode; }
+
+// The mark rows of the header: pattern ID, mark distances, recognition and search types.
+void MarkHeader(const AIRealMatrix* matrix, float s) {
+  if (IDAuthenticating()) {
+    char text[64] = {};
+    int id = 0;
+    if (!GetTomboPatternIDText(text, sizeof text) || std::sscanf(text, "%d", &id) != 1) QVException(kQVUnknownErr);
+    Send(FormatCommand(18, id, static_cast<int>(GetTurnStateOfPatternTombo() / 90)));
+  }
+  // Separated mark areas stop the job before its passes; only the whole area is sent here.
+  const AIRealRect& area = gPlotJob.TomboArea;
+  double w = area.right - area.left, h = area.top - area.bottom;
+  if (Turned()) std::swap(w, h);
+  double x = w * kMmPerPoint / s, y = h * kMmPerPoint / s;
+  if (IsGlobalValueRightBottomOrigin()) std::swap(x, y);
+  if (!BottomCutOnce() && !IsGlobalValueZRL3c())
+    Send(IsStateTomboSizeAdjust() ? FormatCommand(13, x, y, g->TomboSizeAdjust ? 1 : 0) : FormatCommand(12, x, y));
+  if (!EdgeBack() && IsGlobalValueZRL3c() && g->TomboReverseMode && g->Tombo.TomboReverseEdge)
+    EdgeDetection(gPlotJob.ObjectWidth, gPlotJob.ObjectHeight, s);
+  if (!EdgeReverseBack() && !BottomCutOnce() && IsGlobalValueZRL3c()) QVException(ZRL3cTomboRecognition(matrix));
+  if (IsModelRepeatTombo() && !BottomCutOnce() && !IsGlobalValueZRL3c()) {
+    const int mids = gTomboRecog.TomboRecogMidCount;
+    if (IsModelFlatBed() || IDAuthenticating()) {
+      const int kt = static_cast<int>(g->TomboKTSearchType);
+      Send(IDAuthenticating() ? FormatCommand(15, 5, 5) : FormatCommand(15, kt, kt));
+    } else if (IsModelMidReviseTombo() && mids >= 2) {
+      int direction = gTomboRecog.TomboRecogMidDirection;
+      if (Turned()) direction = direction != 1 ? 1 : 0;
+      Send(FormatCommand(71, 5, 5, static_cast<int>(gTomboRecog.TomboRecogSize), 0, 0, mids, direction));
+    } else {
+      Send(FormatCommand(15, static_cast<int>(g->TomboFirstSearchType), static_cast<int>(g->TomboSecondSearchType)));
+    }
+  }
+}
+
+// The repeat row of the trailer.
+void MarkRepeat() {
+  int c = 1, b = static_cast<int>(g->TomboHazaiRepeat), a = 0;
+  if (IDAuthenticating()) {
+    c = 0, b = -1, a = -1;
+  } else if (IsStatePlotSeparationTombo() && g->Tombo.TomboSepAreaCount > 0) {
+    c = 1, b = 1, a = 0;
+  } else if (g->TomboRepeatType == 0 || g->TomboRepeatType == 2) {
+    const bool lb = IsGlobalValueLeftBottomOrigin();
+    c = static_cast<int>(g->TomboRepeatType);
+    b = static_cast<int>(lb ? g->TomboWidthRepeat : g->TomboHeightRepeat);
+    a = static_cast<int>(lb ? g->TomboHeightRepeat : g->TomboWidthRepeat);
+  }
+  if (IsGlobalValueZRL3c())
+    QVException(PlotTomboRepeatForKTW(17));
+  else if (!(IsStateTomboRectCut() && !g->TomboReverseCutRepeatMode))
+    Send(FormatCommand(16, c, b, a));
 }
 
 void Header(const AIRealMatrix* matrix, float s) {
@@ -72,10 +131,8 @@ void Header(const AIRealMatrix* matrix, float s) {
       QVException(MakeCutConditionCommand(nullptr, 0, condition));
       Send(condition);
     }
-    // The registration-mark header needs the mark recognition, which this build lacks.
-    QVException(PlotNotInThisBuild("registration-mark job header"));
+    MarkHeader(matrix, s);
   }
-  (void)matrix;
   if (!TileMode() && IsModelAutoCut() && IsGlobalValueZRL2c())
     Send(FormatCommand(36, IsStateAutoCut() ? static_cast<int>(g->AutoCut) : 0,
                        IsModelDetailCut() ? static_cast<int>(g->AutoCutLineCut) : 0));
@@ -94,7 +151,7 @@ void Trailer() {
     else if (ReverseFront())
       Send(IsGlobalValueZRL3c() ? FormatCommand(73, 1, g->MediaRotateType ? 11 : 10) : FormatCommand(72, 1));
   }
-  if (MarkMode() && IsModelRepeatTombo()) QVException(PlotNotInThisBuild("repeat marks"));
+  if (MarkMode() && IsModelRepeatTombo()) MarkRepeat();
   if (MarkMode() && IsModelPrintCut() && IsStateOriginRenewal() && g->HeadMoveOriginRenewal &&
       !(IsStateAutoCut() && g->AutoCut))
     QVException(PlotHeadMoveTomboRecognition());

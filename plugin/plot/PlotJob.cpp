@@ -18,6 +18,7 @@
 #include "plot/PlotNotInThisBuild.h"
 #include "plot/SettingPredicates.h"
 #include "plot/SpoolFile.h"
+#include "plot/TomboRecognition.h"
 
 #include <AILayer.h>
 #include <AIUser.h>
@@ -235,6 +236,8 @@ int32_t PlotProc(void* dialog) {
       IsArtOffSheet(g->ObjectHOrigin, g->ObjectVOrigin, gPlotJob.ObjectWidth, gPlotJob.ObjectHeight, GetSheetWidth(),
                     GetSheetHeight()) && !IsGlobalValueTombo() && !Caution(2))
     return 0;
+  // The job's mark area and size come from the marks in the collected art.
+  if (const int32_t e = RecognizeJobTombo()) return e;
   TeachingAdjustment teaching;
   if (IsGlobalValueTombo() && IsTeachingMode()) teaching.Apply();
   if (IsModelCoating() && !gPlotJob.CutPreview && !gPlotJob.FileOutput && !IsStateTrace())

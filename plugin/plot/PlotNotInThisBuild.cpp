@@ -57,15 +57,9 @@ int32_t WriteTileMarkCommand(const AIRealMatrix*, int16_t) {
   return (IsGlobalValueTileList() && g->TilMark) ? PlotNotInThisBuild("tile marks") : 0;
 }
 
-int32_t ZRL3cTomboRecognition(const AIRealMatrix*) { return PlotNotInThisBuild("registration-mark recognition"); }
-int32_t PlotTomboRepeatForKTW(short) { return PlotNotInThisBuild("repeat marks"); }
 int32_t TrotecProcessManualTomboSerch(AIRealPoint*, AIRealPoint*, AIRealPoint*) {
   return PlotNotInThisBuild("laser mark search");
 }
-int32_t GetTomboPatternIDText(char*, size_t) { return PlotNotInThisBuild("pattern marks"); }
-int32_t GetTurnStateOfPatternTombo(int16_t*) { return PlotNotInThisBuild("pattern marks"); }
-int32_t GetTagTomboBoundsAndSize(AIRealRect*) { return PlotNotInThisBuild("registration-mark bounds"); }
-int32_t GetTomboBoundsAndSize(AIRealRect*) { return PlotNotInThisBuild("registration-mark bounds"); }
 
 int32_t ChangeBothSidesCutData(const AIRealMatrix*) {
   if (!IsStateAvailableBothSideCut()) return 0;

@@ -34,13 +34,7 @@ int32_t ConvertGroupToKIF(AIArtHandle group, int32_t* documentIndex);
 int32_t WriteTileMarkCommand(const AIRealMatrix* matrix, int16_t dialect);
 
 // Registration-mark commands.
-int32_t ZRL3cTomboRecognition(const AIRealMatrix* matrix);
-int32_t PlotTomboRepeatForKTW(short row);
 int32_t TrotecProcessManualTomboSerch(AIRealPoint* p0, AIRealPoint* p1, AIRealPoint* p2);
-int32_t GetTomboPatternIDText(char* text, size_t capacity);
-int32_t GetTurnStateOfPatternTombo(int16_t* degrees);
-int32_t GetTagTomboBoundsAndSize(AIRealRect* bounds);
-int32_t GetTomboBoundsAndSize(AIRealRect* bounds);
 bool MatchTomboName(AIArtHandle art, const char* tag);
 
 // Both-sides cut.

@@ -1,4 +1,5 @@
-// Job-ID command and the head move after a print-and-cut job with marks.
+// Job-ID command, the head move after a print-and-cut job with marks, the
+// ZRL-IIIc mark-recognition command and the repeat-mark rows.
 #include "plot/TomboCommand.h"
 
 #include "entry/Exception.h"
@@ -9,6 +10,8 @@
 #include "plot/PlotJob.h"
 #include "plot/SettingPredicates.h"
 #include "plot/SpoolFile.h"
+#include "plot/PlotNotInThisBuild.h"
+#include "plot/TomboRecognition.h"
 
 #include <cmath>
 #include <cstring>
@@ -46,7 +49,7 @@ int32_t PlotHeadMoveTomboRecognition() {
     const float pitchDown = gPlotJob.ObjectHeight + g->VerticalSpace;
     const float x = renewal ? GetPlotterOriginH() : pitchDown;
     const float y = pitchDown - g->VerticalSpace + g->ObjectVOrigin + GetPlotterOriginV() +
-                    static_cast<float>(g->Tombo.TomboSize * 2.834645669291339);
+                    static_cast<float>(gTomboRecog.TomboRecogSize * 2.834645669291339);
     float cx = ConvPlotUnit(x), cy = ConvPlotUnit(y);
     const bool rightBottom = IsGlobalValueRightBottomOrigin();
     const float v = rightBottom ? cy : cx;
@@ -55,5 +58,77 @@ int32_t PlotHeadMoveTomboRecognition() {
       const double feed = v * GetStepSize() - GetPlotterOriginV() * kMmPerPoint;
       if (std::fabs(feed) > 1) QVException(PlotTextOut(FormatCommand(9, feed), 0));
     }
+  });
+}
+
+namespace {
+
+bool Turned() { return IsGlobalValueTurn90() || IsGlobalValueTurn270(); }
+// The mark rectangle's width and height in plotter units.
+double MarkWidth() { return (gPlotJob.TomboArea.right - gPlotJob.TomboArea.left) * kMmPerPoint / GetStepSize(); }
+double MarkHeight() { return (gPlotJob.TomboArea.top - gPlotJob.TomboArea.bottom) * kMmPerPoint / GetStepSize(); }
+
+}  // namespace
+
+int32_t ZRL3cTomboRecognition(const AIRealMatrix*) {
+  if (g == nullptr) return 0;
+  return QVGuard([&] {
+    if (IsTeachingMode()) QVException(PlotTomboRepeatForKTW(110));
+    // Free and designated-layer marks send the point list of every mark.
+    if (g->FreeRM.FreeTomboFound || IsDesignatedLayerMode())
+      QVException(PlotNotInThisBuild("registration-mark point lists"));
+    int mode = 0;
+    if (g->TomboRepeatType == 2) {
+      mode = 3;
+    } else if (g->TomboReverseType == 1) {
+      mode = 2;
+    } else if (IsTeachingMode()) {
+      mode = 5;
+      gTomboRecog.TomboRecogSize = 10;
+    } else {
+      const int32_t kind = gTomboRecog.TomboRecogShape;
+      mode = kind == 2 ? 2 : kind == 0 ? 1 : 0;
+    }
+    const int search = static_cast<int>(IsTeachingMode() ? g->TomboTchSearchType : g->TomboKTWSearchType);
+    const int mid = gTomboRecog.TomboRecogMidCount;
+    const bool across = gTomboRecog.TomboRecogMidDirection != 0;
+    int adjust = 0;
+    if (g->TomboSizeAdjust) adjust = 1;
+    else if (IsModelBasePTNoSizeAdjust()) adjust = IsGlobalValueBasePTNoSizeAdjustOrigin() ? 2 : 0;
+    double w = MarkWidth(), h = MarkHeight();
+    if (IsGlobalValueRightBottomOrigin()) std::swap(w, h);
+    if (Turned()) std::swap(w, h);
+    QVException(PlotTextOut(FormatCommand(107, 0, mode, static_cast<int>(gTomboRecog.TomboRecogSize), search, search,
+                                          across ? mid : 0, across ? 0 : mid, adjust, 0, 0, w, h),
+                            0));
+  });
+}
+
+int32_t PlotTomboRepeatForKTW(short row) {
+  if (g == nullptr || (row != 17 && row != 110)) return 0;
+  return QVGuard([&] {
+    const int32_t type = g->TomboRepeatType;
+    int kind = type == 1 ? 1 : 0;
+    if (row == 110 && type == 0) kind = IsTeachingAllFirst() ? 0 : 1;
+    int first = 0, second = 0;
+    if (type == 1) {
+      first = static_cast<int>(g->TomboHazaiRepeat);
+    } else if (IsGlobalValueLeftBottomOrigin()) {
+      first = static_cast<int>(g->TomboWidthRepeat), second = static_cast<int>(g->TomboHeightRepeat);
+    } else {
+      first = static_cast<int>(g->TomboHeightRepeat), second = static_cast<int>(g->TomboWidthRepeat);
+    }
+    const double w = MarkWidth(), h = MarkHeight();
+    const double d1 = Turned() ? w : h, d2 = Turned() ? h : w;
+    double heightMargin = 0, widthMargin = 0;
+    if (type == 0) {
+      const int32_t size = gTomboRecog.TomboRecogSize;
+      const int32_t kind = gTomboRecog.TomboRecogShape;
+      const double add = kind == 2 ? size : kind == 1 ? 2.0 * size : 0;
+      heightMargin = (g->TomboHeightMargin * kMmPerPoint + add) / GetStepSize();
+      widthMargin = (g->TomboWidthMargin * kMmPerPoint + add) / GetStepSize();
+    }
+    const std::string text = FormatCommand(row, kind, first, second, d1, d2, heightMargin, widthMargin);
+    if (!text.empty()) QVException(PlotTextOut(text, 0));
   });
 }

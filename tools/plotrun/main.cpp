@@ -25,7 +25,7 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: trevani-plotrun --open DOC.svg [--pref Key=Value]... [--out FILE]\n"
-               "                       [--plugins DIR]\n");
+               "                       [--plugins DIR] [--marks]\n");
 }
 
 int Finish(int32_t code) {
@@ -40,6 +40,7 @@ int Finish(int32_t code) {
 int main(int argc, char** argv) {
   std::string open, out, pluginRoot;
   std::vector<std::string> prefs;
+  bool marks = false;  // plot in registration-mark mode
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& into) {
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     if (a == "--open" && value(open)) {
     } else if (a == "--out" && value(out)) {
     } else if (a == "--plugins" && value(pluginRoot)) {
+    } else if (a == "--marks") {
+      marks = true;
     } else if (a == "--pref" && value(v)) {
       if (v.find('=') == std::string::npos || v.front() == '=') {
         std::fprintf(stderr, "trevani-plotrun: --pref takes Key=Value, not \"%s\"\n", v.c_str());
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
   int32_t code = acquireSuites(host.basicSuite());
   if (code == 0) {
     g->PlotSelectedOnly = false;
+    if (marks) g->PlotMode = 1;
     code = MakePathSet();
     if (code == 0) {
       gPlotJob.FileOutput = !out.empty();

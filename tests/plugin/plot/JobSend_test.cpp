@@ -2,6 +2,7 @@
 #include "PlotJob_fixture.h"
 #include "plot/JobSend.h"
 #include "plot/PlotCommand.h"
+#include "plot/TomboRecognition.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +76,72 @@ TEST_F(JobSendTest, HeaderAndTrailerRows) {
   }
 }
 
-TEST_F(JobSendTest, RegistrationMarksAreRefused) {
+// Mark rows of one pass for a 100 x 50 mm mark area with 10 mm marks.
+TEST_F(JobSendTest, RegistrationMarkRows) {
+  const struct {
+    const char* name;
+    void (*set)(Globals&);
+    int32_t shape;  // recognised layout kind
+    int16_t mids, midDirection;
+    std::string expected;
+  } cases[] = {
+      {"roll marks on ZRL-IIc: size, search types, repeat", [](Globals&) {}, 2, 0, 0,
+       "IN;IP0,0,1,1;ZB1;JS4000,2000;JD1,2;JR0,3,2;"},
+      {"turned by 90 degrees", [](Globals& b) { b.Rotation = 90; }, 2, 0, 0,
+       "IN;IP0,0,1,1;ZB1;JS2000,4000;JD1,2;JR0,3,2;"},
+      {"right-bottom origin: distances and repeat counts exchanged", [](Globals& b) { b.Model.OriginCorner = 0; }, 2,
+       0, 0, "IN;IP0,0,1,1;ZB1;JS2000,4000;JD1,2;JR0,2,3;"},
+      {"size adjustment", [](Globals& b) {
+         b.Model.TomboDetectInfo.SizeAdjust = true;
+         b.TomboSizeAdjust = true;
+       }, 2, 0, 0, "IN;IP0,0,1,1;ZB1;JS4000,2000,1;JD1,2;JR0,3,2;"},
+      {"mid-revise marks", [](Globals& b) { b.Model.TomboFunction.IntermediateTombo = true; }, 2, 3, 1,
+       "IN;IP0,0,1,1;ZB1;JS4000,2000;JD5,5,10,0,0,3,1;JR0,3,2;"},
+      {"hazai repeat on a flatbed", [](Globals& b) {
+         b.Model.Attribute.FlatBed = true;
+         b.TomboRepeatType = 1;
+         b.TomboHazaiRepeat = 4;
+         b.TomboKTSearchType = 6;
+       }, 2, 0, 0, "IN;IP0,0,1,1;JS4000,2000;JD6,6;JR1,4,0;"},
+      {"ZRL-IIIc: recognition command and repeat row with margins",
+       [](Globals& b) { std::strcpy(b.Command, "<ZRL-IIIc>"); }, 1, 0, 0,
+       "IN;IP0,0,1,1;ZB1;JF0,0,10,4,4,0,0,0,0,0,4000.00,2000.00;JR0,3,2,2000.00,4000.00,1000.00,1000.00;"},
+      {"ZRL-IIIc with square marks and mid-revise marks",
+       [](Globals& b) { std::strcpy(b.Command, "<ZRL-IIIc>"); }, 2, 3, 0,
+       "IN;IP0,0,1,1;ZB1;JF0,2,10,4,4,0,3,0,0,0,4000.00,2000.00;JR0,3,2,2000.00,4000.00,600.00,600.00;"},
+      {"ZRL-Ic has no mark rows", [](Globals& b) { std::strcpy(b.Command, "<ZRL-Ic>"); }, 2, 0, 0, "=\x03\x03"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    *g = Globals{};
+    InitGlobal(*g);
+    g->PlotMode = 1;
+    g->Model.TomboDetectType.MultiCopyTombo = true;
+    g->TomboFirstSearchType = 1;
+    g->TomboSecondSearchType = 2;
+    g->TomboKTWSearchType = 4;
+    g->TomboWidthRepeat = 3;
+    g->TomboHeightRepeat = 2;
+    g->Model.OriginCorner = 1;  // left bottom
+    g->TomboSizeAdjust = false;
+    g->TomboWidthMargin = g->TomboHeightMargin = static_cast<float>(5 * 2.834645669291339);
+    c.set(*g);
+    gPlotJob.TomboArea = AIRealRect{0, static_cast<AIReal>(50 * 2.834645669291339),
+                                    static_cast<AIReal>(100 * 2.834645669291339), 0};
+    gTomboRecog = TomboRecognitionState{};
+    gTomboRecog.TomboRecogSize = 10;
+    gTomboRecog.TomboRecogShape = c.shape;
+    gTomboRecog.TomboRecogMidCount = c.mids;
+    gTomboRecog.TomboRecogMidDirection = c.midDirection;
+    EXPECT_EQ(Sent(), c.expected);
+  }
+}
+
+// Free marks on ZRL-IIIc send the point list of every mark, which this build lacks.
+TEST_F(JobSendTest, FreeMarkPointListsAreRefused) {
+  std::strcpy(g->Command, "<ZRL-IIIc>");
   g->PlotMode = 1;
+  g->FreeRM.FreeTomboFound = true;
   gPlotJob.FileOutput = true;
   host_->queueFileDialog((home_->path() / "marks.dat").string());
   ASSERT_EQ(OpenFileOutFile(nullptr), 0);

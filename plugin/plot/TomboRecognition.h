@@ -1,0 +1,39 @@
+// Finding the registration marks of a job in the collected artwork (layer or
+// colour table): the rectangle through their reference points, their size and
+// shape, the mid-revise marks, and the pattern ID. Nothing is written into the
+// document. Not here: free marks, designated-layer marks, the host's own trim
+// marks and separated mark areas (they stop with kQVFunctionNotSupportErr).
+#pragma once
+
+#include <SPTypes.h>
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int32_t kQVTooManyTomboErr = 28683;
+constexpr int32_t kQVTomboNotFoundErr = 28684;
+
+// What the last successful search found.
+struct TomboRecognitionState {
+  AIRealRect TomboRect{};            // through the marks' reference points, points
+  int32_t TomboRecogSize = 0;        // whole millimetres
+  int32_t TomboRecogShape = 0;       // 0/1 the two L orientations, 2 square, 3 engraver, 4 engraver camera, 5 free
+  bool TomboSquareFound = false;
+  bool TomboFreeFound = false;
+  int16_t TomboRecogMidCount = 0;    // 0: none, else mid-revise pieces / 4 + 1
+  int16_t TomboRecogMidDirection = 0;
+};
+extern TomboRecognitionState gTomboRecog;
+
+int32_t GetTomboBoundsAndSize(AIRealRect* rect, int32_t* size);
+int32_t GetTagTomboBoundsAndSize(AIRealRect* rect, int32_t* size);
+int32_t GetTomboBoundsAndSizeByTagName(AIRealRect* rect, int32_t* size, const char* kind);
+void GetTomboShape(AIArtHandle art);
+// The pattern ID of the first tagged pattern-ID line of the layer table, cut
+// to capacity; false when there is none.
+bool GetTomboPatternIDText(char* text, size_t capacity);
+// The angle of the lowest pattern-ID line plus the plot turn, modulo 360.
+int32_t GetTurnStateOfPatternTombo();
+
+// Recognition for a job in mark mode: the job's mark area and size.
+int32_t RecognizeJobTombo();
