@@ -206,7 +206,8 @@ bool ReceiveFrom(int fd, const in_addr* from, int64_t ticks, std::string& text, 
   }
 }
 
-// Name and address of a who? reply; false when it is not one we can use.
+}  // namespace
+
 bool ParseWhoReply(const std::string& text, const in_addr& sender, ConnectedInfo& info) {
   if (!StartsWith(text, kWho)) return false;
   const size_t slash = text.rfind('/');
@@ -221,8 +222,6 @@ bool ParseWhoReply(const std::string& text, const in_addr& sender, ConnectedInfo
   // A reply that names another machine than its sender is not believed.
   return named.s_addr == sender.s_addr;
 }
-
-}  // namespace
 
 void SetNetworkPorts(const NetworkPorts& ports) {
   std::lock_guard lock(sPortsMutex);

@@ -4,6 +4,8 @@
 // connection. Not here: which channel a caller wants (PortLayer).
 #pragma once
 
+#include <netinet/in.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,6 +51,9 @@ int32_t LANPortWriteForHqsX(long length, const char* data);
 bool LANPortCheck(const char* setting, char* address, size_t capacity);
 // The name of the number-th discovered plotter (from 1); 1 runs discovery.
 bool GetLANPortNameX(int16_t number, char* name, size_t capacity);
+// Name and address of a discovery reply (text up to its NUL) from sender;
+// false when it is not one we can use.
+bool ParseWhoReply(const std::string& text, const in_addr& sender, ConnectedInfo& info);
 // Discovery into the process-wide list; list receives a copy of it.
 int32_t GetConnectedInfoList(std::vector<ConnectedInfo>& list);
 int32_t GigabitProcess(int socket, const char* plotterAddress);
