@@ -198,6 +198,8 @@ private:
     void collect(ArtRecord* art, std::vector<ArtRecord*>& out) const;
     std::vector<std::unique_ptr<ArtRecord>> arts_;
     std::unordered_set<const void*> artSet_;
+    // Art records live as long as the document: a handle once found stays one.
+    mutable const void* lastArt_ = nullptr;
     std::vector<std::unique_ptr<LayerRecord>> layerPool_;
     std::unordered_set<const void*> layerSet_;
     std::vector<LayerRecord*> order_;

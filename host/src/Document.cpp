@@ -143,7 +143,12 @@ ArtRecord* Document::duplicateArt(const ArtRecord* art) {
 }
 
 bool Document::isLiveArt(const void* handle) const {
-    return handle && artSet_.count(handle) && static_cast<const ArtRecord*>(handle)->d.alive;
+    if (!handle) return false;
+    if (handle != lastArt_) {
+        if (!artSet_.count(handle)) return false;
+        lastArt_ = handle;
+    }
+    return static_cast<const ArtRecord*>(handle)->d.alive;
 }
 
 bool Document::isLiveLayer(const void* handle) const {

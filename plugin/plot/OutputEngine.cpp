@@ -6,6 +6,7 @@
 #include "entry/Globals.h"
 #include "entry/Language.h"
 #include "plot/ArtControl.h"
+#include "plot/CommandText.h"
 #include "plot/FileOutput.h"
 #include "plot/Matrix.h"
 #include "plot/PlotCommand.h"
@@ -43,6 +44,11 @@ int ConversionCount(const char* pattern) {
   return count;
 }
 
+inline ScanTarget ScanTargetOf(float* v) { return {ScanTarget::kFloat, v}; }
+inline ScanTarget ScanTargetOf(double* v) { return {ScanTarget::kDouble, v}; }
+inline ScanTarget ScanTargetOf(int* v) { return {ScanTarget::kInt, v}; }
+inline ScanTarget ScanTargetOf(int16_t* v) { return {ScanTarget::kShort, v}; }
+
 // Matches the whole record against the row's pattern with exactly `want`
 // conversions; a pattern of another shape is no match (and is never handed
 // pointers it does not describe).
@@ -51,9 +57,14 @@ bool Scan(short row, const std::string& record, int want, T*... values) {
   static_assert(sizeof...(T) > 0);
   const char* pattern = CommandTbl(row);
   if (pattern[0] == '\0' || ConversionCount(pattern) != want || want != static_cast<int>(sizeof...(T))) return false;
-  const std::string format = std::string(pattern) + "%n";
   int consumed = -1;
-  const int got = sscanf_loc(record.c_str(), format.c_str(), values..., &consumed);
+  const ScanTarget targets[] = {ScanTargetOf(values)...};
+  int got = ScanCommandText(record.c_str(), pattern, targets, want, &consumed);
+  if (got == kScanNeedsLibrary) {
+    const std::string format = std::string(pattern) + "%n";
+    consumed = -1;
+    got = sscanf_loc(record.c_str(), format.c_str(), values..., &consumed);
+  }
   return got == want && consumed == static_cast<int>(record.size());
 }
 

@@ -23,8 +23,10 @@
 #include <AILayer.h>
 #include <AIUser.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 PlotJobOptions gPlotJob;
 
@@ -184,9 +186,30 @@ float GetSheetHeight() {
 
 void PlotProgressText(const char* tag, int32_t count, const int32_t* values) {
   if (sAIUser == nullptr) return;
+  // Called for every record and spool line: the message is looked up and
+  // formatted again only when the tag, the language table or a value changed.
+  static std::string lastTag;
+  static const void* lastTable = nullptr;
+  static int32_t lastTableCount = -1;
+  static std::vector<int32_t> lastValues;
+  static char text[1024];
+  const void* table = g != nullptr ? static_cast<const void*>(g->LanguageTable) : nullptr;
+  const int32_t tableCount = g != nullptr ? g->LanguageCount : -1;
+  const bool same = count >= 0 && tag != nullptr && lastTag == tag && lastTable == table &&
+                    lastTableCount == tableCount && lastValues.size() == static_cast<size_t>(count) &&
+                    std::equal(lastValues.begin(), lastValues.end(), values);
+  if (same) {
+    sAIUser->SetProgressText(text);
+    sProgressOpen = true;
+    return;
+  }
+  lastTag.assign(tag != nullptr ? tag : "");
+  lastTable = table;
+  lastTableCount = tableCount;
+  lastValues.assign(values, values + (count > 0 ? count : 0));
+  if (tag == nullptr || count < 0) lastTableCount = -2;  // never reused
   const char* format = Tag2Msg(tag);
   const std::string expected(static_cast<size_t>(count), 'd');
-  char text[1024];
   bool formatted = false;
   if (format != nullptr && FormatHasConversions(format, expected.c_str())) {
     int n = -1;

@@ -10,6 +10,7 @@
 #include "entry/Suites.h"
 #include "plot/ArcFrame.h"
 #include "plot/ArtSort.h"
+#include "plot/CommandText.h"
 #include "plot/CutConditionCommand.h"
 #include "plot/Matrix.h"
 #include "plot/PathControl.h"
@@ -39,6 +40,8 @@ std::string sSpoolPath;
 std::string VFormatCommand(short row, va_list args) {
   const char* format = CommandTbl(row);
   if (format[0] == '\0') return {};
+  std::string text;
+  if (AppendCommandText(text, format, args)) return text;
   char small[1024];
   va_list copy;
   va_copy(copy, args);
@@ -140,8 +143,17 @@ void ChangeSpoolFile(FILE* stream, const std::string& path) {
 }
 
 float GetStepSize() {
+  if (g == nullptr) return 0.025f;
+  // Read for every curve piece: the text is scanned again only when it changed.
+  static char last[sizeof g->StepSize] = {};
+  static float lastStep = 0;
+  static bool known = false;
+  if (known && std::memcmp(last, g->StepSize, sizeof last) == 0) return lastStep;
   float step = 0;
-  if (g == nullptr || sscanf_loc(g->StepSize, "%f", &step) != 1) return 0.025f;
+  if (sscanf_loc(g->StepSize, "%f", &step) != 1) step = 0.025f;
+  std::memcpy(last, g->StepSize, sizeof last);
+  lastStep = step;
+  known = true;
   return step;
 }
 

@@ -1,0 +1,99 @@
+// Spool text: the path writer's commands formatted (spool writing) and each
+// spool line scanned back (replay), against the C library's snprintf and
+// sscanf that they stand in for.
+#include "plot/CommandText.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<float> Coordinates() {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> d(-40000, 40000);
+  std::vector<float> v(4096);
+  for (float& x : v) x = d(random);
+  return v;
+}
+
+bool Append(std::string& out, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const bool ok = AppendCommandText(out, format, args);
+  va_end(args);
+  return ok;
+}
+
+void BM_SpoolWrite(benchmark::State& state) {
+  const std::vector<float> v = Coordinates();
+  std::string out;
+  size_t i = 0;
+  for (auto _ : state) {
+    out.clear();
+    Append(out, "PD%f,%f;", static_cast<double>(v[i % v.size()]), static_cast<double>(v[(i + 1) % v.size()]));
+    benchmark::DoNotOptimize(out.data());
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SpoolWrite);
+
+void BM_SpoolWriteLibrary(benchmark::State& state) {
+  const std::vector<float> v = Coordinates();
+  char out[128];
+  size_t i = 0;
+  for (auto _ : state) {
+    std::snprintf(out, sizeof out, "PD%f,%f;", static_cast<double>(v[i % v.size()]),
+                  static_cast<double>(v[(i + 1) % v.size()]));
+    benchmark::DoNotOptimize(out);
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SpoolWriteLibrary);
+
+std::vector<std::string> Lines() {
+  std::vector<std::string> lines;
+  char text[128];
+  for (float x : Coordinates()) {
+    std::snprintf(text, sizeof text, "PD%f,%f;", static_cast<double>(x), static_cast<double>(-x / 3));
+    lines.emplace_back(text);
+  }
+  return lines;
+}
+
+void BM_SpoolReplayScan(benchmark::State& state) {
+  const std::vector<std::string> lines = Lines();
+  float a = 0, b = 0;
+  const ScanTarget targets[] = {{ScanTarget::kFloat, &a}, {ScanTarget::kFloat, &b}};
+  size_t i = 0;
+  for (auto _ : state) {
+    int consumed = -1;
+    benchmark::DoNotOptimize(ScanCommandText(lines[i++ % lines.size()].c_str(), "PD%f,%f;", targets, 2, &consumed));
+    benchmark::DoNotOptimize(a + b);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SpoolReplayScan);
+
+void BM_SpoolReplayScanLibrary(benchmark::State& state) {
+  const std::vector<std::string> lines = Lines();
+  float a = 0, b = 0;
+  size_t i = 0;
+  for (auto _ : state) {
+    int consumed = -1;
+    benchmark::DoNotOptimize(std::sscanf(lines[i++ % lines.size()].c_str(), "PD%f,%f;%n", &a, &b, &consumed));
+    benchmark::DoNotOptimize(a + b);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SpoolReplayScanLibrary);
+
+}  // namespace
+
+BENCHMARK_MAIN();

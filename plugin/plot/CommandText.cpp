@@ -1,0 +1,202 @@
+// Formatting and scanning of the command tables' text without stdio: a spool of
+// a large job holds millions of numbers, and vsnprintf and vsscanf spend most
+// of their time in locale and stream set-up, not in the digits.
+#include "plot/CommandText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+struct Spec {
+  char conversion = 0;
+  char length = 0;
+  int precision = -1;
+};
+
+// The spec after a '%' (not "%%"); false for what is not handled here.
+bool ParseSpec(const char*& p, Spec& spec) {
+  spec = Spec{};
+  if (*p == '.') {
+    ++p;
+    int precision = 0, digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p, ++digits) precision = precision * 10 + (*p - '0');
+    if (digits > 2) return false;
+    spec.precision = precision;
+  }
+  if (*p == 'h' || *p == 'l') spec.length = *p++;
+  if (*p == 'h' || *p == 'l') return false;
+  spec.conversion = *p;
+  if (spec.conversion == '\0') return false;
+  ++p;
+  switch (spec.conversion) {
+    case 'd': return spec.length != 'l' && spec.precision < 0;
+    case 'f': return spec.length != 'h';
+    case 's': return spec.length == 0 && spec.precision < 0;
+    default: return false;
+  }
+}
+
+bool Handled(const char* format) {
+  for (const char* p = format; *p != '\0';) {
+    if (*p++ != '%') continue;
+    if (*p == '%') {
+      ++p;
+      continue;
+    }
+    Spec spec;
+    if (!ParseSpec(p, spec)) return false;
+  }
+  return true;
+}
+
+void AppendInt(std::string& out, int value) {
+  char digits[16];
+  const auto r = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, r.ptr);
+}
+
+}  // namespace
+
+bool AppendCommandText(std::string& out, const char* format, va_list args) {
+  if (!Handled(format)) return false;
+  // Non-finite numbers are printed by the C library; undo what was appended.
+  const size_t start = out.size();
+  va_list copy;
+  va_copy(copy, args);
+  bool ok = true;
+  for (const char* p = format; *p != '\0' && ok;) {
+    const char* literal = std::strchr(p, '%');
+    if (literal == nullptr) {
+      out.append(p);
+      break;
+    }
+    out.append(p, literal);
+    p = literal + 1;
+    if (*p == '%') {
+      out.push_back('%');
+      ++p;
+      continue;
+    }
+    Spec spec;
+    ParseSpec(p, spec);
+    switch (spec.conversion) {
+      case 'd': {
+        const int value = va_arg(copy, int);
+        AppendInt(out, spec.length == 'h' ? static_cast<short>(value) : value);
+        break;
+      }
+      case 'f': {
+        const double value = va_arg(copy, double);
+        if (!std::isfinite(value)) {
+          ok = false;
+          break;
+        }
+        char digits[400];
+        const auto r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed,
+                                     spec.precision < 0 ? 6 : spec.precision);
+        if (r.ec != std::errc()) {
+          ok = false;
+          break;
+        }
+        out.append(digits, r.ptr);
+        break;
+      }
+      case 's': {
+        const char* text = va_arg(copy, const char*);
+        if (text == nullptr) {
+          ok = false;
+          break;
+        }
+        out.append(text);
+        break;
+      }
+      default:
+        ok = false;
+    }
+  }
+  va_end(copy);
+  if (!ok) out.resize(start);
+  return ok;
+}
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
+int ScanCommandText(const char* text, const char* pattern, const ScanTarget* targets, int count, int* consumed) {
+  const char* s = text;
+  int assigned = 0, used = 0;
+  auto endOfInput = [&] { return assigned == 0 ? -1 : assigned; };
+  for (const char* p = pattern; *p != '\0';) {
+    if (IsSpace(*p)) {
+      while (IsSpace(*p)) ++p;
+      while (IsSpace(*s)) ++s;
+      continue;
+    }
+    if (*p != '%') {
+      if (*s == '\0') return endOfInput();
+      if (*s != *p) return assigned;
+      ++s;
+      ++p;
+      continue;
+    }
+    ++p;
+    char length = 0;
+    if (*p == 'h' || *p == 'l') length = *p++;
+    const char conversion = *p;
+    if (conversion == '\0' || (conversion != 'd' && conversion != 'f') || used >= count) return kScanNeedsLibrary;
+    ++p;
+    const ScanTarget& target = targets[used++];
+    while (IsSpace(*s)) ++s;
+    if (*s == '\0') return endOfInput();
+    const char* start = s;
+    if (*s == '+' || *s == '-') ++s;
+    if (conversion == 'd') {
+      const bool shortTarget = target.kind == ScanTarget::kShort;
+      if (length == 'l' || (target.kind != ScanTarget::kInt && !shortTarget) || (length == 'h' && !shortTarget))
+        return kScanNeedsLibrary;
+      const char* digits = s;
+      while (IsDigit(*s)) ++s;
+      if (s == digits) return assigned;
+      if (s - digits > 9) return kScanNeedsLibrary;
+      int value = 0;
+      std::from_chars(digits, s, value);
+      if (*start == '-') value = -value;
+      // A short destination takes the value's low bits, as %hd does.
+      if (shortTarget)
+        *static_cast<int16_t*>(target.value) = static_cast<int16_t>(value);
+      else
+        *static_cast<int*>(target.value) = value;
+    } else {
+      if (!((length == 0 && target.kind == ScanTarget::kFloat) || (length == 'l' && target.kind == ScanTarget::kDouble)))
+        return kScanNeedsLibrary;
+      size_t digits = 0;
+      for (; IsDigit(*s); ++s) ++digits;
+      if (*s == '.')
+        for (++s; IsDigit(*s); ++s) ++digits;
+      // Exponents, hexadecimal, infinities and not-a-number are read by sscanf.
+      if (digits == 0 || IsAlpha(*s)) return kScanNeedsLibrary;
+      const char* from = *start == '+' ? start + 1 : start;
+      if (target.kind == ScanTarget::kFloat) {
+        float value = 0;
+        const auto r = std::from_chars(from, s, value);
+        if (r.ec != std::errc() || r.ptr != s) return kScanNeedsLibrary;
+        *static_cast<float*>(target.value) = value;
+      } else {
+        double value = 0;
+        const auto r = std::from_chars(from, s, value);
+        if (r.ec != std::errc() || r.ptr != s) return kScanNeedsLibrary;
+        *static_cast<double*>(target.value) = value;
+      }
+    }
+    ++assigned;
+  }
+  *consumed = static_cast<int>(s - text);
+  return assigned;
+}

@@ -1,0 +1,29 @@
+// Command text of the dialect tables, formatted and scanned without the C
+// library's stdio: the table's own conversions (%d, %hd, %f, %lf, %.Nf, %s)
+// through std::to_chars and std::from_chars, which are locale-free and give
+// the same digits as printf and scanf in the "C" conventions. Anything else
+// (widths, flags, exponents, infinities) is left to the C library, so every
+// result stays the one printf or scanf gives.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <string>
+
+// Appends format with args to out. False when the format holds a conversion
+// not handled here; then nothing was appended and args were not read.
+bool AppendCommandText(std::string& out, const char* format, va_list args);
+
+// One destination of a scan.
+struct ScanTarget {
+  enum Kind : uint8_t { kFloat, kDouble, kInt, kShort } kind;
+  void* value;
+};
+
+// What sscanf(text, pattern "%n", targets..., &consumed) gives: the number of
+// conversions assigned (or -1 at the end of input before the first), with
+// consumed the length matched when the whole pattern matched, else left alone.
+// kScanNeedsLibrary when text or pattern holds something only sscanf decides;
+// values assigned by then are the ones sscanf assigns too.
+inline constexpr int kScanNeedsLibrary = -2;
+int ScanCommandText(const char* text, const char* pattern, const ScanTarget* targets, int count, int* consumed);
