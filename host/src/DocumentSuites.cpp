@@ -295,16 +295,18 @@ SPErr artPrior(AIArtHandle handle, AIArtHandle* out) {
     *out = artHandle(a->d.prior);
     return kNoErr;
 }
-int32_t derivedAttrs(const Document& doc, const ArtRecord* a) {
+// The selection bits walk a group's members: derive only those asked for, so
+// that asking for another bit of every ancestor stays cheap.
+int32_t derivedAttrs(const Document& doc, const ArtRecord* a, int32_t which = ~0) {
     int32_t attrs = a->d.attrs & ~(kArtSelected | kArtFullySelected);
-    if (doc.isSelected(a)) attrs |= kArtSelected;
-    if (doc.isFullySelected(a)) attrs |= kArtFullySelected;
+    if ((which & kArtSelected) && doc.isSelected(a)) attrs |= kArtSelected;
+    if ((which & kArtFullySelected) && doc.isFullySelected(a)) attrs |= kArtFullySelected;
     return attrs;
 }
 SPErr artGetAttr(AIArtHandle handle, int32_t which, int32_t* attr) {
     ART_OR_FAIL(handle);
     if (!attr) return kBadParameterErr;
-    *attr = derivedAttrs(doc, a) & which;
+    *attr = derivedAttrs(doc, a, which) & which;
     return kNoErr;
 }
 SPErr artSetAttr(AIArtHandle handle, int32_t which, int32_t attr) {
