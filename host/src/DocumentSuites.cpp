@@ -295,9 +295,8 @@ SPErr artPrior(AIArtHandle handle, AIArtHandle* out) {
     *out = artHandle(a->d.prior);
     return kNoErr;
 }
-// The selection bits walk a group's members: derive only those asked for, so
-// that asking for another bit of every ancestor stays cheap.
-int32_t derivedAttrs(const Document& doc, const ArtRecord* a, int32_t which = ~0) {
+// The selection bits of a group walk its members: only when asked for.
+int32_t derivedAttrs(const Document& doc, const ArtRecord* a, int32_t which) {
     int32_t attrs = a->d.attrs & ~(kArtSelected | kArtFullySelected);
     if ((which & kArtSelected) && doc.isSelected(a)) attrs |= kArtSelected;
     if ((which & kArtFullySelected) && doc.isFullySelected(a)) attrs |= kArtFullySelected;
