@@ -129,6 +129,7 @@ struct DocumentSnapshot {
 class Document {
 public:
     Document(double widthPt, double heightPt);
+    ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
@@ -196,10 +197,16 @@ public:
 
 private:
     void collect(ArtRecord* art, std::vector<ArtRecord*>& out) const;
-    std::vector<std::unique_ptr<ArtRecord>> arts_;
-    std::unordered_set<const void*> artSet_;
-    // Art records live as long as the document: a handle once found stays one.
-    mutable const void* lastArt_ = nullptr;
+    // Art records live in blocks that double in size and are never freed
+    // before the document, so a handle check searches a few address ranges
+    // instead of hashing every handle on every call.
+    struct ArtBlock {
+        ArtRecord* first = nullptr;
+        size_t used = 0, capacity = 0;
+    };
+    std::vector<ArtBlock> artBlocks_;         // in the order made
+    std::vector<size_t> blockOrder_;  // indexes of artBlocks_, by address
+    std::vector<ArtRecord*> arts_;    // every record, in the order made
     std::vector<std::unique_ptr<LayerRecord>> layerPool_;
     std::unordered_set<const void*> layerSet_;
     std::vector<LayerRecord*> order_;

@@ -3,10 +3,21 @@
 #include "ArtHostDocument.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <new>
 
 namespace arthost {
 
 Document::Document(double widthPt, double heightPt) : width(widthPt), height(heightPt) {}
+
+Document::~Document() {
+    for (ArtBlock& b : artBlocks_) {
+        std::destroy_n(b.first, b.used);
+        ::operator delete(b.first);
+    }
+}
 
 LayerRecord* Document::insertLayer(size_t index, const std::string& title) {
     auto layer = std::make_unique<LayerRecord>();
@@ -40,16 +51,27 @@ int Document::layerIndex(const LayerRecord* layer) const {
 }
 
 ArtRecord* Document::newArt(int16_t type) {
-    auto art = std::make_unique<ArtRecord>();
+    if (artBlocks_.empty() || artBlocks_.back().used == artBlocks_.back().capacity) {
+        ArtBlock b;
+        b.capacity = artBlocks_.empty() ? 64 : artBlocks_.back().capacity * 2;
+        b.first = static_cast<ArtRecord*>(::operator new(b.capacity * sizeof(ArtRecord)));
+        artBlocks_.push_back(b);
+        const auto byAddress = [this](size_t x, size_t y) {
+            return std::less<const ArtRecord*>()(artBlocks_[x].first, artBlocks_[y].first);
+        };
+        const size_t made = artBlocks_.size() - 1;
+        blockOrder_.insert(std::upper_bound(blockOrder_.begin(), blockOrder_.end(), made, byAddress), made);
+    }
+    ArtBlock& block = artBlocks_.back();
+    ArtRecord* art = new (block.first + block.used) ArtRecord();
+    ++block.used;
     art->d.type = type;
     art->d.style.fill.color.kind = kNoneColor;
     art->d.style.stroke.color.kind = kNoneColor;
     art->d.style.stroke.width = 1.0;
     art->d.style.stroke.miterLimit = 4.0;
-    ArtRecord* raw = art.get();
-    arts_.push_back(std::move(art));
-    artSet_.insert(raw);
-    return raw;
+    arts_.push_back(art);
+    return art;
 }
 
 static void setLayerDeep(ArtRecord* art, LayerRecord* layer) {
@@ -144,10 +166,14 @@ ArtRecord* Document::duplicateArt(const ArtRecord* art) {
 
 bool Document::isLiveArt(const void* handle) const {
     if (!handle) return false;
-    if (handle != lastArt_) {
-        if (!artSet_.count(handle)) return false;
-        lastArt_ = handle;
-    }
+    const auto at = reinterpret_cast<std::uintptr_t>(handle);
+    auto it = std::upper_bound(blockOrder_.begin(), blockOrder_.end(), at, [this](std::uintptr_t a, size_t b) {
+        return a < reinterpret_cast<std::uintptr_t>(artBlocks_[b].first);
+    });
+    if (it == blockOrder_.begin()) return false;
+    const ArtBlock& b = artBlocks_[*(it - 1)];
+    const std::uintptr_t offset = at - reinterpret_cast<std::uintptr_t>(b.first);
+    if (offset >= b.used * sizeof(ArtRecord) || offset % sizeof(ArtRecord) != 0) return false;
     return static_cast<const ArtRecord*>(handle)->d.alive;
 }
 
@@ -240,7 +266,7 @@ std::vector<SpotColor*> Document::spots() const {
 DocumentSnapshot Document::snapshot() const {
     DocumentSnapshot s;
     s.arts.reserve(arts_.size());
-    for (const auto& a : arts_) s.arts.push_back(a->d);
+    for (const ArtRecord* a : arts_) s.arts.push_back(a->d);
     for (const auto& l : layerPool_) s.layers.push_back(l->d);
     s.order = order_;
     s.current = current_;

@@ -105,6 +105,7 @@ int32_t ChangeCutStartToShortDistance(const AIRealMatrix* matrix, SortData& reco
   return QVGuard([&] {
     const int32_t count = SegmentCount(record.art);
     if (count <= 0) return;
+    SegmentCount16(count);
     if (IsClosed(record.art)) {
       std::vector<AIPathSegment> segments(static_cast<size_t>(count));
       QVException(sAIPath->GetPathSegments(record.art, 0, count, segments.data()));

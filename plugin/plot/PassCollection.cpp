@@ -178,7 +178,7 @@ int32_t OptimizeStartSegment(AIArtHandle art, const AIRealMatrix* matrix, int16_
     QVException(sAIPath->GetPathClosed(art, &closed));
     if (!closed) return;
     const std::vector<AIPathSegment> s = Segments(art);
-    const int16_t n = static_cast<int16_t>(s.size());
+    const int16_t n = SegmentCount16(static_cast<int32_t>(s.size()));
     if (n < 2) return;
     int16_t best = -1;
     bool bestStraight = false;

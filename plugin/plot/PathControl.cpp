@@ -199,6 +199,11 @@ bool IsSShaped(const AIRealBezier& q) {
 
 }  // namespace
 
+int16_t SegmentCount16(int32_t count) {
+  if (count > INT16_MAX) QVException(kQVSegmentOverflowErr);
+  return static_cast<int16_t>(count);
+}
+
 int16_t NextSegmentNumber(int16_t n, int16_t count) {
   const int next = n + 1;
   return static_cast<int16_t>(next == count ? 0 : next);
@@ -250,7 +255,7 @@ int32_t ReverseClosedPath(AIArtHandle path) {
     int32_t count = 0;
     QVException(PathSuite().GetPathSegmentCount(path, &count));
     QVException(PathSuite().ReversePathSegments(path));
-    QVException(RotateStartSegment(path, static_cast<int16_t>(count - 1)));
+    QVException(RotateStartSegment(path, static_cast<int16_t>(SegmentCount16(count) - 1)));
   });
 }
 
@@ -260,7 +265,7 @@ int32_t CreateJointSegment(AIArtHandle path, const AIRealMatrix& matrix, int16_t
     int32_t count = 0;
     QVException(PathSuite().GetPathSegmentCount(path, &count));
     if (segment < 0 || segment >= count) QVException(kBadParameterErr);
-    const int16_t next = NextSegmentNumber(segment, static_cast<int16_t>(count));
+    const int16_t next = NextSegmentNumber(segment, SegmentCount16(count));
     AIRealBezier first, second;
     DivideBezierByLength(bezier, length, first, second);
     AIRealMatrix inverse;
@@ -502,6 +507,7 @@ int32_t GetNearestSegmentNumber(AIArtHandle path, const AIRealPoint& point, int1
   *distance = 10000;
   return QVGuard([&] {
     const std::vector<AIPathSegment> segments = ReadSegments(path);
+    SegmentCount16(static_cast<int32_t>(segments.size()));
     for (size_t i = 0; i < segments.size(); ++i) {
       const float d = static_cast<float>(Distance(segments[i].p, point));
       if (d < *distance) {

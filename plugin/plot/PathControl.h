@@ -27,6 +27,11 @@ enum : int32_t { kDrawPoint = 0, kDrawArc = 1, kDrawSpline = 3 };
 // The caller's growable element block.
 using DrawDataBlock = std::vector<DrawData>;
 
+// Segments are numbered in 16 bits: a path of more segments stops the job
+// with the segment overflow error ('SGEM') instead of wrapping the numbers.
+constexpr int32_t kQVSegmentOverflowErr = 0x5347454D;
+int16_t SegmentCount16(int32_t count);
+
 int16_t NextSegmentNumber(int16_t n, int16_t count);
 int16_t PreSegmentNumber(int16_t n, int16_t count);
 

@@ -248,7 +248,7 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
     const bool backward = closed && !upcut;
     uint8_t first = 1;
     int16_t current = 0;
-    const int16_t n = static_cast<int16_t>(count);
+    const int16_t n = SegmentCount16(count);
     for (int32_t k = 0; k < count && (k + 1 != count || closed || count <= 1); ++k) {
       const int16_t next = backward ? PreSegmentNumber(current, n) : NextSegmentNumber(current, n);
       AIPathSegment pair[2] = {segments[static_cast<size_t>(current)], segments[static_cast<size_t>(next)]};

@@ -168,7 +168,7 @@ int32_t MakePlotDataDetailForPerf(AIArtHandle art, const AIRealMatrix* matrix, i
     std::vector<AIPathSegment> s;
     bool closed = false;
     QVException(Segments(art, s, &closed));
-    const int16_t n = static_cast<int16_t>(s.size());
+    const int16_t n = SegmentCount16(static_cast<int32_t>(s.size()));
     if (n < 2) return;
     const bool backward = closed && !IsUpcut(conditionName, pass);
     bool cut = false;
@@ -203,7 +203,7 @@ int32_t MakePlotDataDetailForFlute(AIArtHandle art, const AIRealMatrix* matrix, 
     std::vector<AIPathSegment> s;
     bool closed = false;
     QVException(Segments(copy, s, &closed));
-    const int16_t n = static_cast<int16_t>(s.size());
+    const int16_t n = SegmentCount16(static_cast<int32_t>(s.size()));
     if (n == 0) return;
     short firstRow = 4;
     if (pass >= 1 && continueDown && lastPoint != nullptr && lastPoint->h == s[0].p.h && lastPoint->v == s[0].p.v &&

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "AIArt.h"
 #include "AICustomColor.h"
@@ -308,6 +309,36 @@ TEST_F(ArtTree, BoundsAreTheCurvesOwnNotTheHandles) {
         ASSERT_EQ(art_->GetArtBounds(group, &g), kNoErr);
         EXPECT_NEAR(g.top, c.bounds.top, 1e-9);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Records are kept in blocks that double in size: every record made is a
+// handle, and nothing else is — not an address inside a record, not a slot of
+// a block not yet used, not memory outside the blocks — and disposed art is dead.
+TEST(ArtHandles, EveryRecordMadeIsAHandleAndNothingElseIs) {
+    arthost::Document doc(100, 100);
+    std::vector<arthost::ArtRecord*> made;
+    for (int i = 0; i < 5000; ++i) made.push_back(doc.newArt(kPathArt));
+    for (arthost::ArtRecord* a : made) ASSERT_TRUE(doc.isLiveArt(a));
+    const arthost::ArtRecord* last = made.back();
+    EXPECT_FALSE(doc.isLiveArt(last + 1));  // the next slot of the block, unused
+    for (arthost::ArtRecord* a : {made.front(), made[63], made[64], made[2000], made.back()}) {
+        EXPECT_FALSE(doc.isLiveArt(reinterpret_cast<const char*>(a) + 8));
+        EXPECT_FALSE(doc.isLiveArt(reinterpret_cast<const char*>(a) - 8));
+    }
+    int onTheStack = 0;
+    EXPECT_FALSE(doc.isLiveArt(&onTheStack));
+    EXPECT_FALSE(doc.isLiveArt(nullptr));
+    arthost::Document other(100, 100);
+    EXPECT_FALSE(other.isLiveArt(made[10]));
+    doc.disposeArt(made[100]);
+    EXPECT_FALSE(doc.isLiveArt(made[100]));
+    EXPECT_TRUE(doc.isLiveArt(made[101]));
+    // A record made later still lands in a block the check knows.
+    EXPECT_TRUE(doc.isLiveArt(doc.newArt(kGroupArt)));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Plot jobs over documents whose geometry the plotter cannot take: an arc of
-// zero radius is a straight line, a point beyond the plotter's range ends the
-// job with an error before any flattening, and no job writes "nan" or "inf".
+// zero radius is a straight line, a point beyond the plotter's range or a path
+// of too many segments ends the job with an error before any output, and no
+// job writes "nan" or "inf".
 #include "plot/PathControl.h"
 #include "support/TempDir.h"
 
@@ -75,6 +76,26 @@ TEST_F(PlotRunLimits, PointsBeyondThePlottersRangeEndTheJobWithAnError) {
     SCOPED_TRACE(c.d);
     EXPECT_EQ(Run(c.d, c.pref), 28674 & 0xff) << log_;
     EXPECT_NE(log_.find("28674"), std::string::npos) << log_;
+    EXPECT_FALSE(std::filesystem::exists(out_));
+  }
+}
+
+// Segments are numbered in 16 bits; a longer path ends the job with the
+// segment overflow error instead of wrapping its numbers into the output.
+std::string ZigZag(int segments, bool closed) {
+  std::string d = "M 10 10";
+  for (int i = 1; i < segments; ++i) d += i % 2 ? " L 90 " : " L 10 ", d += std::to_string(10 + i * 80.0 / segments);
+  return closed ? d + " Z" : d;
+}
+
+TEST_F(PlotRunLimits, APathOfMoreSegmentsThanSixteenBitsCountEndsTheJobWithAnError) {
+  ASSERT_EQ(Run(ZigZag(32767, false)), 0) << log_;
+  EXPECT_TRUE(std::filesystem::exists(out_));
+  std::filesystem::remove(out_);
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "closed" : "open");
+    EXPECT_EQ(Run(ZigZag(32768 + 1000, closed)), kQVSegmentOverflowErr & 0xff) << log_;
+    EXPECT_NE(log_.find(std::to_string(kQVSegmentOverflowErr)), std::string::npos) << log_;
     EXPECT_FALSE(std::filesystem::exists(out_));
   }
 }
