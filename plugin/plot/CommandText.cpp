@@ -15,7 +15,7 @@ struct Spec {
   int precision = -1;
 };
 
-// The spec after a '%' (not "%%"); false for what is not handled here.
+// The conversion after a '%' (not "%%"); false for what is not handled here.
 bool ParseSpec(const char*& p, Spec& spec) {
   spec = Spec{};
   if (*p == '.') {
