@@ -5,6 +5,7 @@
 #include "toolkit/WxADMItem.h"
 
 #include "toolkit/ToolkitEnv.h"
+#include "toolkit/ToolkitTestHooks.h"
 #include "toolkit/WxADMDialog.h"
 #include "toolkit/WxADMDrawer.h"
 #include "toolkit/WxADMEvents.h"
@@ -892,6 +893,20 @@ void WxADMItem::OnTrackMouse(wxMouseEvent& event) {
     }
     WxADMTracker tracker(this, event, 0);
     if (trackProc_(ToADMItem(this), ToADMTracker(&tracker))) event.Skip();
+}
+
+void ToolkitSendMouse(_Opaque_ADMItem* item, ToolkitMouseStep step, int x, int y, bool shift) {
+    WxADMItem* it = ToWxItem(item);
+    if (!it || !it->Control()) return;
+    const wxEventType type = step == ToolkitMouseStep::Press  ? wxEVT_LEFT_DOWN
+                             : step == ToolkitMouseStep::Drag ? wxEVT_MOTION
+                                                              : wxEVT_LEFT_UP;
+    wxMouseEvent event(type);
+    event.SetEventObject(it->Control());
+    event.SetPosition(wxPoint(x, y));
+    event.SetLeftDown(step != ToolkitMouseStep::Release);
+    event.SetShiftDown(shift);
+    it->Control()->GetEventHandler()->ProcessEvent(event);
 }
 
 void WxADMItem::OnTrackKeyUp(wxKeyEvent& event) {

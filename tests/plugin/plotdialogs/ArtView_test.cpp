@@ -2,7 +2,8 @@
 // example artwork with three copies across, drawn through the host's
 // draw-art service, for two origin corners (pictures in build/screenshots/),
 // with the copies found in the view's pixels where the origin puts them;
-// the zoom controls and their limits; the ruler steps.
+// the zoom controls and their limits; the ruler steps; edge drags with the
+// arrow tool through the toolkit's mouse handling; the dark appearance.
 #include "../toolkit/ToolkitTestSupport.h"
 
 #include "entry/Globals.h"
@@ -11,6 +12,8 @@
 #include "plotdialogs/ArtView.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "support/TempDir.h"
+#include "toolkit/ToolkitEnv.h"
+#include "toolkit/ToolkitTestHooks.h"
 #include "toolkit/WxADMDialog.h"
 #include "toolkit/WxSuites.h"
 
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -238,6 +242,134 @@ TEST(ArtViewRuler, LabelStepPerUnitAtOnePixelPerPoint) {
     EXPECT_EQ(RulerLabelStep(1, RulerUnitLength("<kUnitPt>")), 100);
     // Far zoomed out the step keeps doubling past 10000.
     EXPECT_GT(RulerLabelStep(0.002, 1), 10000);
+}
+
+
+// Press on a point, drag to another, release: as the user's mouse does it.
+void MouseDrag(ADMDialogRef d, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    ADMItemRef view = Item(d, 197);
+    ToolkitSendMouse(view, ToolkitMouseStep::Press, x1, y1);
+    ToolkitSendMouse(view, ToolkitMouseStep::Drag, (x1 + x2) / 2, (y1 + y2) / 2);
+    ToolkitSendMouse(view, ToolkitMouseStep::Drag, x2, y2);
+    ToolkitSendMouse(view, ToolkitMouseStep::Release, x2, y2);
+}
+
+// The arrow tool over a fresh layout at 100 % with the chain unlocked.
+void ArrowAtFullSize(ADMDialogRef d, int16_t corner) {
+    g->Model.OriginCorner = corner;
+    g->ObjectHOrigin = 100;
+    g->ObjectVOrigin = 100;
+    g->PreviewTool = 0;
+    g->ChainLock = 1;
+    sADMItem->SetText(Item(d, 203), "100%");
+    UserChanged(d, 203);
+    ASSERT_DOUBLE_EQ(g->PreviewZoom, 1.0);
+    RenderView();  // places the layout's rectangle in the view
+}
+
+struct EdgeDrag {
+    int16_t corner;
+    const char* name;
+    bool rightEdge;       // the screen edge pressed on
+    int32_t dx;           // pixels, at 100 % one point each
+    float widthGrowth;    // points
+    float originChange;   // points
+};
+
+TEST_F(ArtViewHost, EdgeDragAtFullSizeChangesTheSizeByTheDistance) {
+    for (const EdgeDrag& c : {EdgeDrag{1, "left-bottom right edge", true, 50, 50, 0},
+                              EdgeDrag{0, "right-bottom right edge", true, 50, 50, -50},
+                              EdgeDrag{1, "left-bottom left edge", false, -50, 50, -50},
+                              EdgeDrag{0, "right-bottom left edge", false, -50, 50, 0}}) {
+        SCOPED_TRACE(c.name);
+        Run([&](ADMDialogRef d) {
+            ArrowAtFullSize(d, c.corner);
+            const ArtViewRect o = gArtView.ObjectScreenRect;
+            ASSERT_GT(o.bottom - o.top, 20);
+            const float w = gPlotDlg.ObjectWidth, h = gPlotDlg.ObjectHeight;
+            const float h0 = g->ObjectHOrigin, v0 = g->ObjectVOrigin;
+            const int32_t x = c.rightEdge ? o.right : o.left, y = (o.top + o.bottom) / 2;
+            MouseDrag(d, x, y, x + c.dx, y + 7);  // the vertical part moves nothing on a side edge
+            EXPECT_NEAR(gPlotDlg.ObjectWidth - w, c.widthGrowth, 0.01);
+            EXPECT_NEAR(g->ObjectHOrigin - h0, c.originChange, 0.01);
+            EXPECT_FLOAT_EQ(gPlotDlg.ObjectHeight, h);
+            EXPECT_FLOAT_EQ(g->ObjectVOrigin, v0);
+            // The field shows the size to its own precision (0.01 mm).
+            EXPECT_NEAR(sADMItem->GetFloatValue(Item(d, 58)), gPlotDlg.ObjectWidth, 0.03);
+            // The view follows: the dragged edge is where the pointer let go.
+            RenderView();
+            const ArtViewRect n = gArtView.ObjectScreenRect;
+            EXPECT_NEAR(c.rightEdge ? n.right : n.left, x + c.dx, 1);
+            EXPECT_NEAR(c.rightEdge ? n.left : n.right, c.rightEdge ? o.left : o.right, 1);
+        });
+    }
+}
+
+TEST_F(ArtViewHost, FarEdgeDraggedPastTheSheetStopsInsideTheLargestCoordinate) {
+    for (const OriginCase& c : {OriginCase{1, "left-bottom", false}, OriginCase{0, "right-bottom", true}}) {
+        SCOPED_TRACE(c.name);
+        Run([&](ADMDialogRef d) {
+            ArrowAtFullSize(d, c.corner);
+            const ArtViewRect o = gArtView.ObjectScreenRect;
+            const float h0 = g->ObjectHOrigin, h = gPlotDlg.ObjectHeight;
+            const int32_t y = (o.top + o.bottom) / 2;
+            // The far edge in x is on the screen's right with a left origin, on its left otherwise.
+            const int32_t x = c.copiesLeftwards ? o.left : o.right;
+            MouseDrag(d, x, y, c.copiesLeftwards ? x - 200000 : x + 200000, y);
+            EXPECT_FLOAT_EQ(g->ObjectHOrigin, h0);
+            EXPECT_NEAR(gPlotDlg.ObjectWidth, static_cast<float>(kLargestCoordinate - h0 - 0.02f), 0.02);
+            EXPECT_LE(static_cast<double>(g->ObjectHOrigin) + gPlotDlg.ObjectWidth, kLargestCoordinate);
+            EXPECT_FLOAT_EQ(gPlotDlg.ObjectHeight, h);
+        });
+    }
+}
+
+TEST_F(ArtViewHost, DarkAppearanceKeepsTheSheetWhiteAndFramesBlack) {
+    Run([&](ADMDialogRef d) {
+        g->Model.OriginCorner = 1;
+        g->ObjectHOrigin = 20;
+        g->ObjectVOrigin = 20;
+        g->Frame = true;
+        g->FrameMarginWidth = g->FrameMarginHeight = 10;
+        UserChanged(d, 200);  // the whole sheet in the view
+        ToolkitSetDarkOverride(false);
+        g->Frame = false;
+        const ViewPixels noFrames = RenderView();
+        g->Frame = true;
+        const ViewPixels light = RenderView();
+        ToolkitSetDarkOverride(true);
+        const ViewPixels dark = RenderView();
+        ToolkitSetDarkOverride(std::nullopt);
+        toolkittest::SaveScreenshot(ToImage(dark), "art-view-dark");
+
+        // The sheet's corner far from the layout is plain sheet.
+        const double* m = g->PreviewSheet2Screen;
+        const double ax = m[4], ay = m[5];
+        const double bx = m[0] * g->CanNotReadSheetWidth + m[2] * g->CanNotReadSheetHeight + m[4];
+        const double by = m[1] * g->CanNotReadSheetWidth + m[3] * g->CanNotReadSheetHeight + m[5];
+        const ArtViewRect& o = gArtView.ObjectScreenRect;
+        const double cx = (o.left + o.right) / 2.0, cy = (o.top + o.bottom) / 2.0;
+        const double fx = std::abs(ax - cx) > std::abs(bx - cx) ? ax : bx;
+        const double fy = std::abs(ay - cy) > std::abs(by - cy) ? ay : by;
+        const int32_t sx = static_cast<int32_t>(fx + (fx < cx ? 3 : -3));
+        const int32_t sy = static_cast<int32_t>(fy + (fy < cy ? 3 : -3));
+        ASSERT_TRUE(sx >= 0 && sx < light.w && sy >= 0 && sy < light.h) << sx << "," << sy;
+        for (const ViewPixels* v : {&light, &dark}) {
+            const unsigned char* p = v->at(sx, sy);
+            EXPECT_EQ(p[0] + p[1] + p[2], 3 * 255) << (v == &dark ? "dark" : "light");
+        }
+        // The frames are drawn in black in both.
+        auto blackPixels = [&](const ViewPixels& v) {
+            int64_t n = 0;
+            for (int32_t y = 0; y < v.h; ++y)
+                for (int32_t x = 0; x < v.w; ++x) n += v.at(x, y)[0] + v.at(x, y)[1] + v.at(x, y)[2] == 0;
+            return n;
+        };
+        EXPECT_GT(blackPixels(light), blackPixels(noFrames) + 20);
+        // Nothing of the view depends on the appearance.
+        EXPECT_EQ(std::memcmp(light.rgb.data(), dark.rgb.data(), light.rgb.size()), 0);
+        EXPECT_EQ(blackPixels(dark), blackPixels(light));
+    });
 }
 
 }  // namespace
