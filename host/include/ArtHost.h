@@ -56,6 +56,14 @@ struct MenuItemInfo {
     int32_t options = 0;
 };
 
+/** A panel as the host holds it. */
+struct PanelInfo {
+    std::string id, title;
+    int32_t states = 0, minWidth = 0, minHeight = 0;
+    bool resizable = false, flyoutMenu = false, shown = false;
+    void* window = nullptr;  // the plug-in's window in it
+};
+
 class Document;
 
 class Host {
@@ -164,6 +172,8 @@ public:
 
     // --- registries and records ------------------------------------------------
     std::vector<MenuItemInfo> menuItems() const;
+    /** The live panels in creation order (PanelSuite.cpp). */
+    std::vector<PanelInfo> panels() const;
     /** The menu tree as text: groups with their items (key name, text, flags). */
     std::string menuTree() const;
     const std::vector<AlertRecord>& alerts() const;

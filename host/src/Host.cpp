@@ -140,6 +140,7 @@ Host::Host(Options options) : impl_(std::make_unique<Impl>()) {
     registerDrawArtSuites(*impl_);
     registerPreferenceSuite(*impl_);
     registerHostCommands(*impl_);
+    registerPanelSuite(*impl_);
     // The host's own menu groups.
     for (const char* g : {"Export Document", "Tool Palettes"}) {
         auto rec = std::make_unique<MenuGroupRec>();

@@ -61,6 +61,11 @@ struct AnnotatorRec {
     bool active = true;
 };
 
+struct PanelRec {
+    SPPlugin* plugin = nullptr;
+    PanelInfo info;
+};
+
 struct Host::Impl {
     Options options;
     // Suites: one offered version per name.
@@ -85,6 +90,7 @@ struct Host::Impl {
     std::string selectedTool = kSelectTool;
     std::vector<std::unique_ptr<AnnotatorRec>> annotators;
     std::map<void*, size_t> blocks;
+    std::vector<std::unique_ptr<PanelRec>> panels;
 
     std::unique_ptr<Document> doc;
     std::optional<DocumentSnapshot> undoSnapshot;
@@ -151,7 +157,8 @@ void registerViewSuites(Host::Impl& h);     // ViewSuites.cpp: hit test, annotat
 void registerShapeSuites(Host::Impl& h);    // ShapeSuites.cpp: rectangles, ovals, polygons
 void registerArtKindSuites(Host::Impl& h);  // ArtKindSuites.cpp: groups, text, symbols, expand, pathfinder
 void registerDrawArtSuites(Host::Impl& h);  // DrawArt.cpp: offscreen ports, art drawn with cairo
-void registerHostCommands(Host::Impl& h);   // HostCommands.cpp: the host's own menu commands (outline stroke)
+void registerHostCommands(Host::Impl& h);
+void registerPanelSuite(Host::Impl& h);     // PanelSuite.cpp: panels holding a plug-in's window   // HostCommands.cpp: the host's own menu commands (outline stroke)
 
 /** Grow `r` by the curves of `art` and its children (ArtBounds.cpp); `any` tells
     whether `r` holds a point yet. */

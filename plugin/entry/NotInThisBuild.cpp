@@ -2,7 +2,7 @@
 // have yet. A command says so in an alert and returns an error code; nothing
 // here pretends to have done its work. The owner of a function deletes its
 // stand-in here when the real one lands.
-// Start-up steps (condition files, palettes, the launcher name) only note
+// Start-up steps (condition files, palettes) only note
 // their absence on the standard error stream, so the plug-in still starts.
 #include "entry/Commands.h"
 
@@ -37,12 +37,6 @@ int32_t StepNotInThisBuild(const char* step) {
 
 // The tool setup dialog, opened from the setup dialog.
 int32_t ToolSetupDialog(int16_t*) { return NotInThisBuild("The tool setup dialog"); }
-
-int32_t CreateLauncherDialog() { return StepNotInThisBuild("The launcher panel"); }
-int32_t ChangeLauncherName() { return kQVNoErr; }
-bool IsLauncherDialogVisible() { return false; }
-int32_t ShowLauncherDialog(bool) { return NotInThisBuild("Trevani Launcher"); }
-void DestroyLauncherDialog() {}
 
 
 // Favourites onto the plot dialog's tables: the lists are read, nothing is matched.

@@ -57,7 +57,7 @@ const void* sAITextFrame = nullptr;
 const void* sAITransformArt = nullptr;
 const void* sAIUndo = nullptr;
 const void* sAIURL = nullptr;
-const void* sAIPanel = nullptr;
+const AIPanelSuite* sAIPanel = nullptr;
 const void* sAIAnnotatorDrawer = nullptr;
 
 int32_t gAcquireCount = 0;

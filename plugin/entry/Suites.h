@@ -13,6 +13,7 @@
 #include "AILayer.h"
 #include "AIMenu.h"
 #include "AINotifier.h"
+#include "AIPanel.h"
 #include "AIPath.h"
 #include "AIPlugin.h"
 #include "AIPreference.h"
@@ -84,7 +85,7 @@ extern const void* sAITextFrame;
 extern const void* sAITransformArt;
 extern const void* sAIUndo;
 extern const void* sAIURL;
-extern const void* sAIPanel;
+extern const AIPanelSuite* sAIPanel;
 extern const void* sAIAnnotatorDrawer;
 
 // One row of the import table. The version is lowered for good when the suite

@@ -180,7 +180,6 @@ TEST_F(EntryTest, CommandsOfUnbuiltSubsystemsSaySo) {
         {"Trevani Weed Tool", "Trevani Weed Tool"},
         {"Trevani Shadow Remove", "Trevani Shadow Remove"},
         {"Trevani Lumivex Output", "Trevani Lumivex Output"},
-        {"Trevani Launcher", "Trevani Launcher"},
     };
     for (const auto& [key, command] : cases) {
         host_->clearAlerts();

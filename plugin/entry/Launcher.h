@@ -1,0 +1,12 @@
+// The launcher panel: one button per command, in a host panel.
+#pragma once
+
+#include <cstdint>
+
+class wxWindow;
+
+// Runs a button (ids 2..20); other ids do nothing.
+void PanelWindowProc(int32_t buttonId);
+// The panel's window and one of its buttons (null when there is none); for tests.
+wxWindow* LauncherWindow();
+wxWindow* LauncherButton(int32_t buttonId);
