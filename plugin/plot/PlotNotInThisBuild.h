@@ -35,7 +35,6 @@ int32_t WriteTileMarkCommand(const AIRealMatrix* matrix, int16_t dialect);
 
 // Registration-mark commands.
 int32_t TrotecProcessManualTomboSerch(AIRealPoint* p0, AIRealPoint* p1, AIRealPoint* p2);
-bool MatchTomboName(AIArtHandle art, const char* tag);
 
 // Both-sides cut.
 int32_t ChangeBothSidesCutData(const AIRealMatrix* matrix);

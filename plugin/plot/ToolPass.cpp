@@ -9,6 +9,7 @@
 #include "entry/Exception.h"
 #include "entry/Globals.h"
 #include "entry/Suites.h"
+#include "marks/TomboTags.h"
 #include "plot/CutConditionCommand.h"
 #include "plot/Matrix.h"
 #include "plot/PathControl.h"
