@@ -58,12 +58,7 @@ const ClassInfo<PlotOption>& PlotOption::JsonMembers() {
             .Add("JointNum", "jointNum", &PlotOption::JointNum)
             .Add("JointLength", "jointLength", &PlotOption::JointLength)
             .Add("JointHeight", "jointHeight", &PlotOption::JointHeight)
-            .Add("IsJointPause", "isJointPause", &PlotOption::IsJointPause)
-            .Add("IsPrevMisCrct", "isPrevMisCrct", &PlotOption::IsPrevMisCrct)
-            .Add("IsCutRangeCheck", "isCutRangeCheck", &PlotOption::IsCutRangeCheck)
-            .Add("CutRangeCheckType", "cutRangeCheckType", &PlotOption::CutRangeCheckType)
-            .Add("IsFluteDirection", "isFluteDirection", &PlotOption::IsFluteDirection)
-            .Add("FluteDirectionType", "fluteDirectionType", &PlotOption::FluteDirectionType);
+            .Add("IsJointPause", "isJointPause", &PlotOption::IsJointPause);
         c.KeepOthers(&PlotOption::OtherMembers);
         return c;
     }();

@@ -57,14 +57,11 @@ public:
     double JointLength = 0;
     double JointHeight = 0;
     bool IsJointPause = false;
-    // Set and applied by the plug-in only; carried unchanged here.
-    bool IsPrevMisCrct = false;
-    bool IsCutRangeCheck = false;
-    double CutRangeCheckType = 0;  // 2 two-point check, 4 four-point check
-    bool IsFluteDirection = false;
-    double FluteDirectionType = 0;  // 0 vertical, 1 horizontal
 
-    Json OtherMembers;  // keys without a member, kept as read and written back
+    // Keys without a member, kept as read and written back: among them the plug-in's
+    // own "isPrevMisCrct", "isCutRangeCheck", "cutRangeCheckType", "isFluteDirection"
+    // and "fluteDirectionType", which only the plug-in sets and applies.
+    Json OtherMembers;
 
     static const ClassInfo<PlotOption>& JsonMembers();
 };

@@ -60,7 +60,6 @@ PresetInfoJson::PresetInfoJson() {
     PlotOption->JointNum = 1;
     PlotOption->JointLength = 3;
     PlotOption->JointHeight = 1;
-    PlotOption->CutRangeCheckType = 2;  // what the plug-in stores in a preset
 }
 
 std::shared_ptr<PresetInfoJson> PresetInfoJson::ReadFromJson(const std::string& path) {

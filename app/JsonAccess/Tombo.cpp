@@ -24,7 +24,6 @@ const ClassInfo<Tombo>& Tombo::JsonMembers() {
             .Add("IsReverseCut", "isReverseCut", &Tombo::IsReverseCut)
             .Add("ReverseCutMethod", "reverseCutMethod", &Tombo::ReverseCutMethod, ReverseCutMethodJsonConverter{})
             .Add("IsMultiCopyReverseCut", "isMultiCopyReverseCut", &Tombo::IsMultiCopyReverseCut)
-            .Add("MediaFlipType", "mediaFlipType", &Tombo::MediaFlipType)
             .Add("IsTomboEdgeMode", "isTomboEdgeMode", &Tombo::IsTomboEdgeMode)
             .Add("TomboEdgeCornerType", "tomboEdgeCornerType", &Tombo::TomboEdgeCornerType,
                  EdgeCornerTypeJsonConverter{})

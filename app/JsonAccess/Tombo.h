@@ -24,14 +24,15 @@ public:
     bool IsReverseCut = false;
     Common::ReverseCutMethod ReverseCutMethod = Common::ReverseCutMethod::None;
     bool IsMultiCopyReverseCut = false;
-    double MediaFlipType = 0;  // media rotate setting, 0 or 1
     bool IsTomboEdgeMode = false;
     Common::EdgeCornerType TomboEdgeCornerType = Common::EdgeCornerType::Unset;
     Common::EdgeProcType TomboEdgeProcType = Common::EdgeProcType::Unset;
     double TeachingOffset = 0;  // mm
     bool IsTeachingAllFirst = false;
 
-    Json OtherMembers;  // keys without a member, kept as read and written back
+    // Keys without a member, kept as read and written back: among them the plug-in's
+    // "mediaFlipType" of the reverse-cut block.
+    Json OtherMembers;
 
     static const ClassInfo<Tombo>& JsonMembers();
 };

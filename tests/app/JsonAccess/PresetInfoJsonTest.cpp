@@ -95,7 +95,7 @@ TEST_F(PresetInfoJsonTest, EveryObjectIsWrittenWithItsKeysInTableOrder) {
         {"/cutSetting/tombo",
          {"isTomboMode", "tomboDetectionType", "tomboLayerName", "isTomboSizeAdjust", "isPatternTombo",
           "tomboRepeatType", "tomboFirstSearchPos", "tomboContSearchPos", "teachingSearchPos", "isReverseCut",
-          "reverseCutMethod", "isMultiCopyReverseCut", "mediaFlipType", "isTomboEdgeMode", "tomboEdgeCornerType", "tomboEdgeProcType",
+          "reverseCutMethod", "isMultiCopyReverseCut", "isTomboEdgeMode", "tomboEdgeCornerType", "tomboEdgeProcType",
           "teachingOffset", "isTeachingAllFirst"}},
         {"/plotCutCondition",
          {"cutConditionType", "cutConditionName", "cutConditionTool", "cutConditionSpeed", "cutConditionPress",
@@ -105,8 +105,7 @@ TEST_F(PresetInfoJsonTest, EveryObjectIsWrittenWithItsKeysInTableOrder) {
          {"isSort", "sortType", "isSortChangeCutStart", "headMove", "isOptimizeStart", "isOptimizeCutDirect",
           "plotEdge", "isReverseDirect", "isBeforeVacuumOn", "isAfterVacuumOff", "isSheetFeed", "autoCut",
           "longXDivitionCut", "isRepeatCreasingTool", "isStartEndRevision", "isMicroJoint", "jointNum", "jointLength",
-          "jointHeight", "isJointPause", "isPrevMisCrct", "isCutRangeCheck", "cutRangeCheckType", "isFluteDirection",
-          "fluteDirectionType"}},
+          "jointHeight", "isJointPause"}},
         {"/plotOption/headMove",
          {"isHeadMove", "headMoveWidthPoint", "headMoveWidthLen", "headMoveHeightPoint", "headMoveHeightLen",
           "isHeadMoveOriginUpdate"}},
@@ -177,20 +176,24 @@ TEST_F(PresetInfoJsonTest, PluginPresetReadsIntoTheMembers) {
     EXPECT_EQ(p->PlotCutCondition->IdCutHotFolder, std::optional<std::string>("/Users/designer/Hot Folder"));
 }
 
-// The plug-in's settings that only it applies: modelled, so they read into members and
-// survive a rename, copy or import unchanged.
-TEST_F(PresetInfoJsonTest, PluginOnlySettingsAreMembers) {
+// The plug-in's settings that only it sets and applies have no member: they are kept
+// as read, after the members of their object, and a preset made here carries none.
+TEST_F(PresetInfoJsonTest, PluginOnlySettingsAreKeptAsRead) {
     auto p = PresetInfoJson::ReadFromJson(jsontest::Fixture("shared/preset_color_plugin.json"));
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->CutSetting->Tombo->MediaFlipType, 1);
-    EXPECT_TRUE(p->PlotOption->IsFluteDirection);
-    EXPECT_EQ(p->PlotOption->CutRangeCheckType, 2);
-    EXPECT_FALSE(p->PlotOption->IsCutRangeCheck);
-    // The default preset holds what the plug-in stores in a preset.
-    PresetInfoJson fresh;
-    EXPECT_EQ(fresh.PlotOption->CutRangeCheckType, 2);
-    EXPECT_EQ(fresh.CutSetting->Tombo->MediaFlipType, 0);
-    EXPECT_FALSE(fresh.PlotOption->IsPrevMisCrct);
+    EXPECT_EQ(p->CutSetting->Tombo->OtherMembers, nlohmann::ordered_json::parse(R"({"mediaFlipType": 1})"));
+    EXPECT_EQ(p->PlotOption->OtherMembers,
+              nlohmann::ordered_json::parse(R"({"cutRangeCheckType": 2, "fluteDirectionType": 0,
+                  "isCutRangeCheck": false, "isFluteDirection": true, "isPrevMisCrct": false})"));
+    const auto written = nlohmann::json::parse(p->GetJsonString());
+    EXPECT_TRUE(written["cutSetting"]["tombo"]["mediaFlipType"].is_number_integer());
+    EXPECT_EQ(written["plotOption"]["cutRangeCheckType"], 2);
+
+    const auto fresh = nlohmann::json::parse(PresetInfoJson().GetJsonString());
+    for (const char* key : {"/cutSetting/tombo/mediaFlipType", "/plotOption/isPrevMisCrct", "/plotOption/isCutRangeCheck",
+                            "/plotOption/cutRangeCheckType", "/plotOption/isFluteDirection",
+                            "/plotOption/fluteDirectionType"})
+        EXPECT_FALSE(fresh.contains(nlohmann::json::json_pointer(key))) << key;
 }
 
 // Keys no member knows (a newer plug-in's) stay where they were, after the members, with

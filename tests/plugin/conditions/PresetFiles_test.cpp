@@ -22,6 +22,8 @@ TEST_F(PresetFiles, PluginFixturesReadAndWriteBackByteForByte) {
     } cases[] = {
         {"preset_color_plugin.json", 5, "5.10.2"},
         {"preset_layer_plugin.json", 5, "5.10.2"},
+        {"replot_color_plugin.json", 5, "5.10.2"},
+        {"replot_layer_plugin.json", 5, "5.10.2"},
         {"PresetList.json", 5, "5.10.2"},
         {"LayerList.json", 4, "3"},
     };
@@ -31,7 +33,7 @@ TEST_F(PresetFiles, PluginFixturesReadAndWriteBackByteForByte) {
         std::strcpy(g->QVOnlineVer, c.online);
         const fs::path in = Shared(c.file), out = dir_ / c.file;
         const std::string name = c.file;
-        if (name.rfind("preset_", 0) == 0) {
+        if (name.rfind("preset_", 0) == 0 || name.rfind("replot_", 0) == 0) {
             PresetSet preset;
             ASSERT_EQ(LoadPresetJson(in.c_str(), &preset), 0);
             ASSERT_EQ(OutputPresetJson(out.c_str(), &preset), 0);
@@ -53,13 +55,6 @@ TEST_F(PresetFiles, RavlinsWrittenFormsReadToTheSameRecords) {
         PresetSet fromApp, fromPlugin;
         ASSERT_EQ(LoadPresetJson(Shared(app).c_str(), &fromApp), 0);
         ASSERT_EQ(LoadPresetJson(Shared(plugin).c_str(), &fromPlugin), 0);
-        // Ravlin's preset has no member for these six; they read as defaults.
-        for (PresetSet* p : {&fromApp, &fromPlugin}) {
-            p->cutSetting.tombo.mediaFlipType = 0;
-            p->plotOption.cutRangeCheckType = 0;
-            p->plotOption.fluteDirectionType = 0;
-            p->plotOption.isCutRangeCheck = p->plotOption.isFluteDirection = p->plotOption.isPrevMisCrct = false;
-        }
         EXPECT_EQ(SerializeJson(PresetSetToJson(&fromApp)), SerializeJson(PresetSetToJson(&fromPlugin)));
     }
     PresetPresetListSet fromApp, fromPlugin;

@@ -1,7 +1,8 @@
 // Every file the two programs trade, both ways: what the plug-in writes is
 // read by Ravlin's own file classes, and what Ravlin's classes write is read
 // by the plug-in to the records it started from. Names carry non-ASCII
-// characters, blanks, quotes and separators.
+// characters, blanks, quotes and separators. Where Ravlin's view-models are
+// built, every way Ravlin rewrites a preset is run on the plug-in's files too.
 #if __has_include("JsonAccess/PresetInfoJson.h")
 
 #include "plugin/conditions/PresetHostFixture.h"
@@ -17,6 +18,10 @@
 #include "JsonAccess/LayerListJson.h"
 #include "JsonAccess/PresetInfoJson.h"
 #include "JsonAccess/PresetNameListJson.h"
+
+#if defined(TRV_WITH_RAVLIN_CORE)
+#include "support/RavlinRewrite.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -36,23 +41,17 @@ protected:
         c.isCustomColor = custom;
         std::strcpy(c.colorName, name);
     }
-    // Ravlin's preset has no member for these; they come back as defaults.
-    static std::string Comparable(PresetSet p) {
-        p.cutSetting.tombo.mediaFlipType = 0;
-        p.plotOption.cutRangeCheckType = 0;
-        p.plotOption.fluteDirectionType = 0;
-        p.plotOption.isCutRangeCheck = p.plotOption.isFluteDirection = p.plotOption.isPrevMisCrct = false;
-        return SerializeJson(PresetSetToJson(&p));
-    }
+    // Every field of the record, the plug-in-only settings among them.
+    static std::string Comparable(PresetSet p) { return SerializeJson(PresetSetToJson(&p)); }
 };
 
-TEST_F(SharedFilePairs, PresetsGoBothWaysByColourAndByLayer) {
-    for (uint32_t type : {kFavoriteByColor, kFavoriteByLayer}) {
-        SCOPED_TRACE(type);
+TEST_F(SharedFilePairs, PresetsAndReplotSettingsGoBothWaysByColourAndByLayer) {
+    for (const char* file : {"preset_color_plugin.json", "preset_layer_plugin.json", "replot_color_plugin.json",
+                             "replot_layer_plugin.json"}) {
+        SCOPED_TRACE(file);
         PresetSet preset;
-        ASSERT_EQ(LoadPresetJson(Shared(type == 1 ? "preset_color_plugin.json" : "preset_layer_plugin.json").c_str(),
-                                 &preset),
-                  0);
+        ASSERT_EQ(LoadPresetJson(Shared(file).c_str(), &preset), 0);
+        const uint32_t type = preset.preset.favoriteType;
         std::strcpy(preset.preset.presetName, kOddName);
         std::strcpy(preset.cutSetting.tombo.tomboLayerName, kOddName);
         if (type == kFavoriteByColor) std::strcpy(preset.favorite.color.list[0].toolName, kOddName);
@@ -64,6 +63,7 @@ TEST_F(SharedFilePairs, PresetsGoBothWaysByColourAndByLayer) {
         ASSERT_TRUE(read);
         EXPECT_EQ(read->Preset->PresetName.value_or(""), kOddName);
         EXPECT_EQ(read->Preset->PresetId.value_or(""), preset.preset.presetId);
+        EXPECT_EQ(read->Preset->IsJob, preset.preset.isJob);
         ASSERT_EQ(read->Favorite->FavoriteList->size(), 2u);
         const auto& row = *read->Favorite->FavoriteList->front();
         EXPECT_EQ(type == 1 ? row.Tool.value_or("") : row.Condition.value_or(""), kOddName);
@@ -72,6 +72,82 @@ TEST_F(SharedFilePairs, PresetsGoBothWaysByColourAndByLayer) {
         PresetSet back;
         ASSERT_EQ(LoadPresetJson(theirs.c_str(), &back), 0);
         EXPECT_EQ(Comparable(back), Comparable(preset));
+    }
+}
+
+#if defined(TRV_WITH_RAVLIN_CORE)
+// Rename, copy, import and an unedited editor save, each by Ravlin's own view-models on
+// the plug-in's presets and replot output settings: the plug-in reads every rewritten
+// file to the settings it wrote, so the next plot from it is the same. Only what the way
+// is meant to change differs (the id and name; the editor's one corner type, and a job's
+// layer rows, which the editor keys by the layer list's ids).
+TEST_F(SharedFilePairs, EveryRavlinRewriteReadsBackToThePluginsSettings) {
+    for (const auto way : ravlinrewrite::kWays) {
+        for (const auto& file : ravlinrewrite::kPluginFiles) {
+            SCOPED_TRACE(std::string(ravlinrewrite::Name(way)) + " of " + file.fixture);
+            ravlinrewrite::Folder folder(dir_ / (std::string(file.id) + "-" + std::to_string(static_cast<int>(way))));
+            PresetSet expected, back;
+            ASSERT_EQ(LoadPresetJson(Shared(file.fixture).c_str(), &expected), 0);
+            const auto r = folder.Rewrite(way, file.id);
+            ASSERT_FALSE(r.file.empty()) << r.error;
+            ASSERT_EQ(LoadPresetJson(r.file.c_str(), &back), 0);
+            if (way == ravlinrewrite::Way::EditorSave) {
+                expected.plotOption.plotEdge.plotEdgeCornerType = 1;
+                if (expected.preset.isJob && expected.preset.favoriteType == kFavoriteByLayer)
+                    expected.favorite.layer.list.clear();
+            } else {
+                std::strcpy(expected.preset.presetId, r.id.c_str());
+                std::strcpy(expected.preset.presetName, r.name.c_str());
+            }
+            EXPECT_EQ(Comparable(back), Comparable(expected));
+        }
+    }
+}
+#endif
+
+// The colour mode, 1 CMYK and 2 RGB in every file, 0 and 1 inside Ravlin: each value
+// read by Ravlin from the plug-in's files, and written by Ravlin for the plug-in.
+TEST_F(SharedFilePairs, ColourModesMeanTheSameOnBothSides) {
+    const std::pair<uint32_t, Common::ColorMode> modes[] = {{kPresetColorCMYK, Common::ColorMode::CMYK},
+                                                             {kPresetColorRGB, Common::ColorMode::RGB}};
+    for (const auto& [file, app] : modes) {
+        SCOPED_TRACE(file);
+        PresetSet preset;
+        ASSERT_EQ(LoadPresetJson(Shared("preset_color_plugin.json").c_str(), &preset), 0);
+        preset.preset.colorMode = file;
+        const fs::path mine = dir_ / "mode.json", theirs = dir_ / "mode_app.json";
+        ASSERT_EQ(OutputPresetJson(mine.c_str(), &preset), 0);
+        auto read = jd::PresetInfoJson::ReadFromJson(mine.string());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->Preset->ColorMode, app);
+
+        // Ravlin's own value, not one it read, goes back as the plug-in's number.
+        jd::PresetInfoJson made;
+        made.FileVersion = "1.00";
+        made.Preset->ColorMode = app;
+        ASSERT_TRUE(made.WriteToJson(theirs.string()));
+        PresetSet back;
+        ASSERT_EQ(LoadPresetJson(theirs.c_str(), &back), 0);
+        EXPECT_EQ(back.preset.colorMode, file);
+
+        g->Preset.designDataColor.colorMode = file;
+        const fs::path colors = dir_ / "DesignDataColors.json";
+        ASSERT_EQ(OutputDesignDataColorJson(colors.c_str()), 0);
+        auto design = jd::DesignDataColorsJson::ReadFromJson(colors.string());
+        ASSERT_TRUE(design);
+        EXPECT_EQ(design->ColorMode, app);
+
+        PresetFavoriteListColor entry;
+        entry.kind = kFavoriteTool;
+        std::strcpy(entry.toolName, "CT1");
+        g->Preset.favoriteSet = PresetXmlFavoriteSet{};
+        g->Preset.favoriteSet.colorTool.colorMode = static_cast<int32_t>(file);
+        g->Preset.favoriteSet.colorTool.list = {entry};
+        const fs::path fav = dir_ / "Favorite.json";
+        ASSERT_EQ(OutputFavoriteJson(fav.c_str()), 0);
+        auto favourites = jd::FavoriteJson::ReadFromJson(fav.string());
+        ASSERT_TRUE(favourites && favourites->ColorTool);
+        EXPECT_EQ(favourites->ColorTool->ColorMode, app);
     }
 }
 
