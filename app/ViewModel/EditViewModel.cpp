@@ -32,6 +32,18 @@ void FillItem(const std::shared_ptr<jd::ColorInfo>& info, Common::ColorItem* ite
     if (item) Utility::ConvertColorInfoToColorItem(info.get(), *item, Common::ColorMode::CMYK);
 }
 
+bool SameColourRecord(const jd::ColorInfo& a, const jd::ColorInfo& b) {
+    return a.NoneColor == b.NoneColor && a.ColorC == b.ColorC && a.ColorM == b.ColorM && a.ColorY == b.ColorY &&
+           a.ColorK == b.ColorK && a.ColorR == b.ColorR && a.ColorG == b.ColorG && a.ColorB == b.ColorB &&
+           a.IsCustomColor == b.IsCustomColor && a.ColorName.value_or(std::string()) == b.ColorName.value_or(std::string());
+}
+
+// A colour record rebuilt from its row keeps the keys without a member of the record
+// it was read from, while it is still that colour.
+void KeepColourMembers(const std::shared_ptr<jd::ColorInfo>& rebuilt, const std::shared_ptr<jd::ColorInfo>& read) {
+    if (rebuilt && read && SameColourRecord(*rebuilt, *read)) rebuilt->OtherMembers = read->OtherMembers;
+}
+
 bool FileThere(const std::string& path) {
     std::error_code ec;
     return !path.empty() && fs::exists(path, ec);
@@ -185,6 +197,7 @@ bool EditViewModel::PresetDataSetJson() {
 FavoritesSettingsList* EditViewModel::newRow(const std::shared_ptr<jd::PresetFavoriteList>& favourite) {
     auto* row = new FavoritesSettingsList();
     row->SetMode(presetColorMode());
+    row->ReadFrom = favourite;
     if (favourite) {
         std::string text;
         row->SetTool(Utility::GetStringFromTagname(favourite->Tool, text) ? std::optional<std::string>(text)
@@ -348,6 +361,13 @@ bool EditViewModel::JsonFavoriteSetPresetData() {
         } else if (FavoriteConditionSelectTool()) {
             std::string tag;
             entry->Tool = Utility::GetToolTagnameFromString(row->Tool(), tag) ? tag : row->Tool().value_or(std::string());
+        }
+        if (row->ReadFrom) {
+            entry->OtherMembers = row->ReadFrom->OtherMembers;
+            if (!layers) {
+                KeepColourMembers(entry->FillColor, row->ReadFrom->FillColor);
+                KeepColourMembers(entry->StrokeColor, row->ReadFrom->StrokeColor);
+            }
         }
         favorite.FavoriteList->push_back(entry);
     }

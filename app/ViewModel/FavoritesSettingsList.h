@@ -7,10 +7,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "JsonAccess/PresetInfo.h"
 #include "ViewModel/ColorSet.h"
 
 namespace ViewModel {
@@ -34,6 +36,9 @@ public:
     void SetOutput(bool value) { output_ = value; }
     std::string LayerName;
     std::string LayerID;
+    // The preset's row this one was filled from (none for a new row): its keys
+    // without a member go back into the file with it.
+    std::shared_ptr<const JsonAccess::Data::PresetFavoriteList> ReadFrom;
 
     int OutputOrder() const { return outputOrder_; }
     void SetOutputOrder(int value);

@@ -18,6 +18,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -72,10 +74,12 @@ inline void EnsureQtCore() {
 
 // A preset folder of model type 5 with the plug-in's four files, listed, and the layers
 // their layer rows name; the hand-over data points there and carries the fixtures'
-// application block, so a rewrite stamps the block the files already hold.
+// application block, so a rewrite stamps the block the files already hold. `alter`,
+// when given, changes each file before it is placed.
 class Folder {
 public:
-    explicit Folder(fs::path folder) : folder_(std::move(folder)) {
+    using Alter = std::function<void(nlohmann::ordered_json&)>;
+    explicit Folder(fs::path folder, const Alter& alter = {}) : folder_(std::move(folder)) {
         EnsureQtCore();
         fs::create_directories(folder_);
         saved_ = Data::DataManager::Instance().InputFileList;
@@ -99,8 +103,16 @@ public:
         list.Application = input->Application;
         list.PresetLists = std::make_shared<jd::PresetListEntries>();
         for (const auto& file : kPluginFiles) {
-            fs::copy_file(SharedFixture(file.fixture), folder_ / (std::string(file.id) + ".json"));
-            auto preset = jd::PresetInfoJson::ReadFromJson(SharedFixture(file.fixture).string());
+            const fs::path placed = folder_ / (std::string(file.id) + ".json");
+            std::string text = ReadText(SharedFixture(file.fixture));
+            if (alter) {
+                auto doc = nlohmann::ordered_json::parse(text);
+                alter(doc);
+                text = doc.dump(2);
+            }
+            std::ofstream(placed, std::ios::binary) << text;
+            placed_[file.id] = text;
+            auto preset = jd::PresetInfoJson::ReadFromJson(placed.string());
             auto entry = std::make_shared<jd::PresetListInfo>();
             entry->PresetID = file.id;
             entry->PresetName = preset ? preset->Preset->PresetName : std::nullopt;
@@ -126,6 +138,8 @@ public:
     Folder& operator=(const Folder&) = delete;
 
     const fs::path& path() const { return folder_; }
+    // A placed file as it was before any rewrite.
+    nlohmann::json Placed(const std::string& id) const { return nlohmann::json::parse(placed_.at(id)); }
 
     // What one way of rewriting left behind: the file and the id and name it now has.
     struct Result {
@@ -195,6 +209,7 @@ private:
     }
 
     fs::path folder_;
+    std::map<std::string, std::string> placed_;
     std::shared_ptr<jd::InputFileListJson> saved_;
 };
 

@@ -97,6 +97,50 @@ TEST_F(PresetRewriteTest, EveryWayKeepsEveryKeyAndValueThePluginWrote) {
     }
 }
 
+// Keys no member knows (a newer plug-in's), at every level of the file, rows and
+// colour records included, come through every way with their values. (The application
+// block is not among them: every writer stamps its own.)
+TEST_F(PresetRewriteTest, KeysWithoutAMemberComeThroughEveryWay) {
+    const nlohmann::ordered_json extra = {{"n", 0.10000000149011612}, {"i", 7}, {"list", {1, "two", nullptr}},
+                                          {"nested", {{"b", true}}}};
+    auto places = [](const nlohmann::ordered_json& doc) {
+        std::vector<std::string> at = {"", "/preset", "/favorite", "/cutSetting", "/cutSetting/tiling",
+                                       "/cutSetting/tombo", "/plotCutCondition", "/plotOption", "/plotOption/headMove",
+                                       "/plotOption/plotEdge", "/plotOption/autoCut", "/plotOption/longXDivitionCut"};
+        const auto& rows = doc["favorite"]["favoriteList"];
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::string row = "/favorite/favoriteList/" + std::to_string(i);
+            at.push_back(row);
+            for (const char* color : {"fillColor", "strokeColor"})
+                if (rows[i].contains(color)) at.push_back(row + "/" + color);
+        }
+        return at;
+    };
+    for (const Way way : ravlinrewrite::kWays) {
+        SCOPED_TRACE(ravlinrewrite::Name(way));
+        ravlinrewrite::Folder folder(root_.path() / std::to_string(int(way)), [&](nlohmann::ordered_json& doc) {
+            for (const auto& place : places(doc)) doc[nlohmann::ordered_json::json_pointer(place)]["zFuture"] = extra;
+        });
+        for (const auto& file : ravlinrewrite::kPluginFiles) {
+            SCOPED_TRACE(file.fixture);
+            const auto placed = nlohmann::ordered_json::parse(folder.Placed(file.id).dump());
+            const auto r = folder.Rewrite(way, file.id);
+            ASSERT_FALSE(r.file.empty()) << r.error;
+            const auto rewritten = nlohmann::ordered_json::parse(ravlinrewrite::ReadText(r.file));
+            // The editor keeps no row of a replot job by layer (see above).
+            const bool rowsGone = way == Way::EditorSave && placed["preset"]["isJob"] == true &&
+                                  placed["preset"]["favoriteType"] == 2;
+            for (const auto& place : places(placed)) {
+                if (rowsGone && place.rfind("/favorite/favoriteList/", 0) == 0) continue;
+                SCOPED_TRACE(place);
+                const nlohmann::ordered_json::json_pointer p(place + "/zFuture");
+                ASSERT_TRUE(rewritten.contains(p));
+                EXPECT_EQ(rewritten.at(p), extra);
+            }
+        }
+    }
+}
+
 // A second rewrite of a rewritten file changes nothing more: the kept keys are not
 // doubled or moved.
 TEST_F(PresetRewriteTest, RewritingTwiceGivesTheSameText) {
