@@ -4,7 +4,8 @@ shape radios (204 outside corners, 205 inside corners, 388 square, 489
 engraver, 493 engraver camera), division directions 130 and 131, previews
 (206/449 outside, 207/448 inside, 389/450 square, 490/491 engraver, 494/495
 engraver camera; the second of each pair with the direction triangle) and the
-small caution sign 129. Run once after a change; the PNGs are committed."""
+small caution sign 129, which the plot dialog shows too. Run once after a
+change; the PNGs are committed."""
 import math
 import os
 import sys

@@ -2,9 +2,10 @@
 """Draws the plot dialog's pictures into data/plugin-resources/: the four
 command buttons (Initial, read media, Plot, End; normal, selected and
 disabled), the turn button's four states, the nine move buttons, fit and
-original, the art-view tools, the caution sign, the width and height signs
-and the chain links. Run once after a change; the PNGs are committed.
-Plain Python, no imaging library."""
+original, the art-view tools, the width and height signs and the chain
+links. The caution sign 129 the dialog shows is the registration-mark
+dialog's (plugin/marks/make_pictures.py). Run once after a change; the PNGs
+are committed. Plain Python, no imaging library."""
 import os
 import sys
 
@@ -15,7 +16,6 @@ ACCENT = (0, 122, 204, 255)
 GREY = (110, 110, 110, 255)
 LIGHT = (190, 190, 190, 255)
 WHITE = (255, 255, 255, 255)
-AMBER = (230, 160, 0, 255)
 CLEAR = (0, 0, 0, 0)
 
 
@@ -103,13 +103,6 @@ def main():
             px = canvas(30, 26, col, WHITE if col == ACCENT else CLEAR)
             rect(px, 30, 11, 8, 19, 18, col)
             write_png(pid, 30, 26, px)
-    px = canvas(16, 16, None)  # caution: an amber triangle with a bar
-    for y in range(2, 15):
-        half = (y - 1) // 2
-        rect(px, 16, 8 - half - 1, y, 8 + half + 1, y + 1, AMBER)
-    rect(px, 16, 7, 6, 9, 11, WHITE)
-    rect(px, 16, 7, 12, 9, 14, WHITE)
-    write_png(129, 16, 16, px)
     for pid, vertical in ((145, False), (146, True)):  # width and height signs
         px = canvas(16, 16, None)
         if vertical:
