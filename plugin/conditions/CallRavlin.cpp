@@ -5,9 +5,10 @@
 // command needs a preset. Nothing here ever writes into a model's preset folder.
 #include "conditions/CallRavlin.h"
 
+#include "conditions/CutConditionDB.h"
 #include "conditions/DesignDataColors.h"
 #include "conditions/HandOverJson.h"
-#include "conditions/PresetConditionSeam.h"
+#include "conditions/MediaFile.h"
 #include "conditions/PresetFolders.h"
 #include "conditions/PresetJson.h"
 #include "conditions/PresetListJson.h"
@@ -21,6 +22,7 @@
 #include "entry/Utilities.h"
 #include "plot/SettingPredicates.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,68 @@
 #include <vector>
 
 namespace {
+
+// What the hand-over takes from the condition database: the user's condition file
+// of the current type (made from the shipped default when missing), its condition
+// names and the user's favourites.
+
+int32_t PresetLoadConditionDocument() {
+    const int16_t type = GetCutConditionType();
+    char user[kPathSize] = {};
+    if (int32_t err = GetConditionFilePath(type, kConditionUserFile, user, sizeof user)) return err;
+    if (!ExistFile(user)) {
+        char shipped[kPathSize] = {};
+        if (int32_t err = GetConditionFilePath(type, kConditionDefaultFile, shipped, sizeof shipped)) return err;
+        // Without a shipped file the loader's own fall-backs decide.
+        if (ExistFile(shipped))
+            if (int32_t err = MyCopyFile(shipped, user)) return err;
+    }
+    return ReadMediaFile(type);
+}
+
+int32_t PresetConditionNames(std::vector<std::string>& names) {
+    names.clear();
+    const int16_t type = GetCutConditionType();
+    const int32_t count = GetCutConditionCount(type);
+    for (int32_t n = 0; n < count; ++n) {
+        // Read with room for 130 characters; the hand-over keeps 129.
+        char name[131] = {};
+        GetCutConditionName(type, n, name, sizeof name);
+        names.emplace_back(name);
+    }
+    return 0;
+}
+
+int32_t PresetFavoriteFileExists(bool& exists) {
+    exists = false;
+    char path[kPathSize] = {};
+    if (int32_t err = GetConditionFilePath(GetCutConditionType(), kFavoriteFile, path, sizeof path)) return err;
+    exists = path[0] != '\0' && ExistFile(path);
+    return 0;
+}
+
+// The favourite tables as (fill title, stroke title or layer title, name) rows:
+// colour by tool, colour by condition, layer by tool, layer by condition.
+struct PresetFavoriteRow {
+    std::string firstTitle, secondTitle, name;
+};
+
+int32_t PresetReadFavorites(std::vector<PresetFavoriteRow> (&lists)[4]) {
+    for (auto& l : lists) l.clear();
+    if (int32_t err = ReadFavoriteFile(kFavoriteDocument)) return err;
+    for (int k = 0; k < kFavoriteListCount && k < 4; ++k) {
+        const FavoriteList& list = g->FavoriteLists[k];
+        const int64_t count = std::clamp<int64_t>(list.count, 0, kFavoriteSetCapacity);
+        for (int64_t i = 0; i < count; ++i) {
+            const FavoriteSet& e = list.entries[i];
+            // The fields are fixed buffers; never read past them.
+            auto text = [](const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); };
+            lists[k].push_back({text(e.FirstTitle, sizeof e.FirstTitle), text(e.SecondTitle, sizeof e.SecondTitle),
+                                text(e.Name, sizeof e.Name)});
+        }
+    }
+    return 0;
+}
 
 // The application's run as the launch thread reports it: 0 none, 1 running,
 // 2 ended (status in gRavlinStatus) and not yet handled on the host's thread.
@@ -284,7 +348,7 @@ int32_t CreateDesignDataColorsJson() {
 int32_t CreateRavlinInputJson() {
     return QVGuard([] {
         PresetParams& p = g->Preset;
-        p.modelType = PresetConditionType();
+        p.modelType = GetCutConditionType();
         CopyTextField(p.language, sizeof p.language, IsGlobalValueJapanese() ? "JP" : "EN", "UTF-8");
         CopyTextField(p.unit, sizeof p.unit, IsGlobalValueUnitInch() ? "inch" : "mm", "UTF-8");
         std::string folder;

@@ -4,7 +4,6 @@
 #include "conditions/ReplotJob.h"
 
 #include "conditions/PresetFolders.h"
-#include "conditions/PresetConditionSeam.h"
 #include "conditions/PresetJson.h"
 #include "conditions/PresetListJson.h"
 #include "conditions/PresetSettings.h"

@@ -1,7 +1,8 @@
 // Paths of the preset exchange (see the header).
 #include "conditions/PresetFolders.h"
 
-#include "conditions/PresetConditionSeam.h"
+#include "conditions/CutConditionDB.h"
+#include "conditions/MediaFile.h"
 #include "entry/Exception.h"
 #include "entry/Utilities.h"
 
@@ -31,6 +32,18 @@ int32_t Plugin(std::string& out) {
     out = folder;
     return 0;
 }
+
+}  // namespace
+
+int32_t PresetMachineConditionName(std::string& name) {
+    name.clear();
+    char text[kTextSize] = {};
+    GetMachineConditionName(GetCutConditionType(), text, sizeof text);
+    name = text;
+    return name.empty() ? kQVUnknownErr : 0;
+}
+
+namespace {
 
 int32_t ModelFile(const char* fileName, std::string& path) {
     std::string name, folder;

@@ -17,6 +17,10 @@ enum PresetFolderKind {
     kPresetApplicationFolder = 5  // <plug-in>/Preset/RVL
 };
 
+// The machine-condition name of the current condition type; kQVUnknownErr when
+// the type has none, since every folder made from it would then be a shared one.
+int32_t PresetMachineConditionName(std::string& name);
+
 // `name` is the machine-condition name, used by kind 4 only; an empty one is
 // an error there, since the model's files would land in the shared folder.
 int32_t GetPresetFolderPath(int kind, std::string& path, const std::string& name = std::string());

@@ -4,7 +4,7 @@
 // the whole archive and every job in it before any local job is touched.
 #include "conditions/ReplotJob.h"
 
-#include "conditions/PresetConditionSeam.h"
+#include "conditions/PresetFolders.h"
 #include "conditions/PresetJson.h"
 #include "entry/CautionDialogs.h"
 #include "entry/ErrorAlert.h"

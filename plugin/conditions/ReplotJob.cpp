@@ -5,7 +5,7 @@
 #include "conditions/PresetSettings.h"
 
 #include "conditions/JsonFile.h"
-#include "conditions/PresetConditionSeam.h"
+#include "conditions/PresetFolders.h"
 #include "conditions/PresetJson.h"
 #include "entry/ErrorAlert.h"
 #include "entry/Exception.h"
