@@ -67,5 +67,19 @@ int16_t ArrowZoneKind(int32_t x, int32_t y);
 // The kind relative to the plotter's origin corner.
 int16_t TranslateZoneKind(int16_t kind);
 
+// Editing with the direct-selection tool: picking pieces of the artwork (the
+// hit flags of the separation tables) and moving them in the document.
+void DirectArrowTracker(ADMItemRef item, ADMTrackerRef tracker);
+// A point of the view in document coordinates; 1 when the view's matrix has no inverse.
+int32_t Screen2PathPoint(const ADMPoint& p, AIRealPoint& out);
+// The first piece of the shown list whose bounds hold the tool's press point.
+int32_t GetHitArt(bool& found, AIArtHandle& art, bool& alreadyHit);
+void ResetHitInfo();
+void SetHit(AIArtHandle art);
+void SetHitInfo(AIArtHandle art);
+int32_t SetHitArtByRange(const AIRealRect& range);
+int32_t MoveLimitCheck(const AIRealPoint& offset);
+int32_t MoveArt(const AIRealPoint& offset);
+
 // The drawing procedures and the navigation hooked to the dialog's items.
 void SetArtViewProcs();

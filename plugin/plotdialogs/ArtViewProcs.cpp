@@ -7,6 +7,7 @@
 #include "entry/Language.h"
 #include "plot/Matrix.h"
 #include "plot/SettingPredicates.h"
+#include "plotdialogs/DrawProcs.h"
 #include "plotdialogs/LayoutInputs.h"
 #include "plotdialogs/PlotDialog.h"
 #include "plotdialogs/PlotDialogState.h"
@@ -360,6 +361,11 @@ void SetArtViewProcs() {
     draw(204, ArtViewFrameDrawProc);
     draw(177, OptionTabDrawProc);
     draw(181, SeparationTabDrawProc);
+    // Picture buttons and statics around the view and the layout inputs. The
+    // separation list's buttons (185 to 187) are hooked with the list.
+    for (int32_t id : {8, 10, 12, 14, 17, 19, 23, 25, 28, 30, 33, 35, 41, 43, 46, 48, 52, 54, 57, 59, 65, 67, 68, 69,
+                       70, 71, 72, 73, 74, 75, 77, 79, 191, 192, 193, 194, 210})
+        draw(id, IconDrawProc);
     if (ADMItemRef view = item(197)) sADMItem->SetTrackProc(view, ArtViewTrackProc);
     for (int32_t id = 191; id <= 194; ++id) notify(id, ToolRadioNotifyProc);
     for (int32_t id : {200, 201, 202, 203, 211, 212}) notify(id, ZoomSizeNotifyProc);

@@ -9,6 +9,8 @@
 #include "entry/Globals.h"
 #include "entry/PluginMain.h"
 #include "plot/ArtControl.h"
+#include "plot/Matrix.h"
+#include "entry/Suites.h"
 #include "plotdialogs/ArtView.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "support/TempDir.h"
@@ -369,6 +371,257 @@ TEST_F(ArtViewHost, DarkAppearanceKeepsTheSheetWhiteAndFramesBlack) {
         // Nothing of the view depends on the appearance.
         EXPECT_EQ(std::memcmp(light.rgb.data(), dark.rgb.data(), light.rgb.size()), 0);
         EXPECT_EQ(blackPixels(dark), blackPixels(light));
+    });
+}
+
+
+// A corner dragged outwards by 30 x 20 pixels at 100 % grows the layout by
+// 30 x 20 points; the position moves by the growth on the sides near the
+// origin corner, so the opposite corner stays where it was.
+struct CornerDrag {
+    int16_t corner;
+    const char* name;
+    bool right, bottom;       // the screen corner pressed on
+    float originH, originV;   // expected change of the position
+};
+
+TEST_F(ArtViewHost, CornerDragAtFullSizeGrowsBothSizesByTheDistance) {
+    for (const CornerDrag& c : {CornerDrag{1, "left-bottom top-right", true, false, 0, 0},
+                                CornerDrag{1, "left-bottom top-left", false, false, -30, 0},
+                                CornerDrag{1, "left-bottom bottom-right", true, true, 0, -20},
+                                CornerDrag{1, "left-bottom bottom-left", false, true, -30, -20},
+                                CornerDrag{0, "right-bottom top-left", false, false, 0, 0},
+                                CornerDrag{0, "right-bottom bottom-right", true, true, -30, -20},
+                                CornerDrag{2, "left-top bottom-right", true, true, 0, 0},
+                                CornerDrag{2, "left-top top-left", false, false, -30, -20}}) {
+        SCOPED_TRACE(c.name);
+        Run([&](ADMDialogRef d) {
+            ArrowAtFullSize(d, c.corner);
+            const ArtViewRect o = gArtView.ObjectScreenRect;
+            const float w = gPlotDlg.ObjectWidth, h = gPlotDlg.ObjectHeight;
+            const float h0 = g->ObjectHOrigin, v0 = g->ObjectVOrigin;
+            const int32_t x = c.right ? o.right : o.left, y = c.bottom ? o.bottom : o.top;
+            MouseDrag(d, x, y, x + (c.right ? 30 : -30), y + (c.bottom ? 20 : -20));
+            EXPECT_NEAR(gPlotDlg.ObjectWidth - w, 30, 0.01);
+            EXPECT_NEAR(gPlotDlg.ObjectHeight - h, 20, 0.01);
+            EXPECT_NEAR(g->ObjectHOrigin - h0, c.originH, 0.01);
+            EXPECT_NEAR(g->ObjectVOrigin - v0, c.originV, 0.01);
+            EXPECT_NEAR(sADMItem->GetFloatValue(Item(d, 60)), gPlotDlg.ObjectHeight, 0.03);
+            // The corner follows the pointer; the opposite one stays.
+            RenderView();
+            const ArtViewRect n = gArtView.ObjectScreenRect;
+            EXPECT_NEAR(c.right ? n.right : n.left, x + (c.right ? 30 : -30), 1);
+            EXPECT_NEAR(c.bottom ? n.bottom : n.top, y + (c.bottom ? 20 : -20), 1);
+            EXPECT_NEAR(c.right ? n.left : n.right, c.right ? o.left : o.right, 1);
+            EXPECT_NEAR(c.bottom ? n.top : n.bottom, c.bottom ? o.top : o.bottom, 1);
+        });
+    }
+}
+
+// Shift keeps the stored ratio for the event it is held in, with the chain
+// unlocked; the larger of the two pulls decides, the other size follows.
+TEST_F(ArtViewHost, ShiftCornerDragKeepsTheRatioAndLettingGoFreesIt) {
+    Run([&](ADMDialogRef d) {
+        ArrowAtFullSize(d, 1);
+        gPlotDlg.ChainRatio = g->ObjectHScale / g->ObjectVScale;
+        const ArtViewRect o = gArtView.ObjectScreenRect;
+        const float w = gPlotDlg.ObjectWidth, h = gPlotDlg.ObjectHeight;
+        const float hs = g->ObjectHScale, vs = g->ObjectVScale;
+        ADMItemRef view = Item(d, 197);
+        // Top-right corner: far from the left-bottom origin in x and y.
+        ToolkitSendMouse(view, ToolkitMouseStep::Press, o.right, o.top, true);
+        ToolkitSendMouse(view, ToolkitMouseStep::Drag, o.right + 40, o.top - 10, true);
+        EXPECT_NEAR(gPlotDlg.ObjectWidth - w, 40, 0.01);
+        EXPECT_NEAR(gPlotDlg.ObjectHeight / h, gPlotDlg.ObjectWidth / w, 1e-4);
+        EXPECT_NEAR(g->ObjectHScale / g->ObjectVScale, hs / vs, 1e-4);
+        EXPECT_EQ(g->ChainLock, 1) << "the chain is unlocked again after the event";
+        // The height pulls harder: the height decides.
+        ToolkitSendMouse(view, ToolkitMouseStep::Drag, o.right + 10, o.top - 40, true);
+        EXPECT_NEAR(gPlotDlg.ObjectHeight - h, 40, 0.01);
+        EXPECT_NEAR(gPlotDlg.ObjectWidth / w, gPlotDlg.ObjectHeight / h, 1e-4);
+        // Shift let go mid-drag: both sizes follow the pointer on their own.
+        ToolkitSendMouse(view, ToolkitMouseStep::Drag, o.right + 40, o.top - 10, false);
+        ToolkitSendMouse(view, ToolkitMouseStep::Release, o.right + 40, o.top - 10, false);
+        EXPECT_NEAR(gPlotDlg.ObjectWidth - w, 40, 0.01);
+        EXPECT_NEAR(gPlotDlg.ObjectHeight - h, 10, 0.01);
+        EXPECT_FLOAT_EQ(g->ObjectHOrigin, 100);
+        EXPECT_FLOAT_EQ(g->ObjectVOrigin, 100);
+    });
+}
+
+// The direct-selection tool.
+AIRealMatrix PathToScreen() {
+    const double* f = g->PreviewPath2Screen;
+    return AIRealMatrix{f[0], f[1], f[2], f[3], f[4], f[5]};
+}
+AIRealRect DocBounds(AIArtHandle art) {
+    AIRealRect b{};
+    EXPECT_EQ(sAIArt->GetArtBounds(art, &b), kNoErr);
+    return b;
+}
+AIRealRect ScreenBounds(AIArtHandle art) {
+    AIRealRect s{};
+    MatrixXformRect(PathToScreen(), DocBounds(art), s);
+    SwapRealRect(s);
+    return s;
+}
+// Every work path of both tables, with its table's entry switched on or not.
+std::vector<PathTableFormat*> AllRecords() {
+    std::vector<PathTableFormat*> all;
+    for (int i = 0; i < g->LayerTableCount; ++i)
+        for (int k = 0; k < g->LayerTable[i].pathCount; ++k) all.push_back(&g->LayerTable[i].paths[k]);
+    for (int i = 0; i < g->ColorTableCount; ++i)
+        for (int k = 0; k < g->ColorTable[i].pathCount; ++k) all.push_back(&g->ColorTable[i].paths[k]);
+    return all;
+}
+PathTableFormat* FirstShownRecord() {
+    if (g->Separation == 1) {
+        for (int i = 0; i < g->LayerTableCount; ++i)
+            if (g->LayerTable[i].on && g->LayerTable[i].pathCount > 0) return &g->LayerTable[i].paths[0];
+    } else {
+        for (int i = 0; i < g->ColorTableCount; ++i)
+            if (g->ColorTable[i].on && g->ColorTable[i].pathCount > 0) return &g->ColorTable[i].paths[0];
+    }
+    return nullptr;
+}
+
+struct DirectMove {
+    int16_t corner;
+    const char* zoom;
+    double scale;    // view pixels per document point
+    int16_t separation;
+};
+
+TEST_F(ArtViewHost, DirectToolDragMovesThePickedPieceByTheDistanceInDocumentUnits) {
+    for (const DirectMove& c : {DirectMove{1, "100%", 1, 0}, DirectMove{1, "200%", 2, 1},
+                                DirectMove{0, "50%", 0.5, 0}, DirectMove{2, "200%", 2, 0}}) {
+        SCOPED_TRACE(std::string(c.zoom) + " origin " + std::to_string(c.corner));
+        Run([&](ADMDialogRef d) {
+            g->Model.OriginCorner = c.corner;
+            g->Separation = c.separation;
+            g->ObjectHOrigin = 100;
+            g->ObjectVOrigin = 100;
+            UserChanged(d, 192);  // the direct-selection tool button
+            ASSERT_EQ(g->PreviewTool, 1);
+            sADMItem->SetText(Item(d, 203), c.zoom);
+            UserChanged(d, 203);
+            RenderView();
+            PathTableFormat* picked = FirstShownRecord();
+            ASSERT_NE(picked, nullptr);
+            const std::vector<PathTableFormat*> all = AllRecords();
+            std::vector<AIRealRect> before, screenBefore;
+            for (PathTableFormat* p : all) {
+                before.push_back(DocBounds(p->art));
+                screenBefore.push_back(ScreenBounds(p->art));
+            }
+            const AIRealRect s = ScreenBounds(picked->art);
+            const int32_t x = static_cast<int32_t>((s.left + s.right) / 2), y = static_cast<int32_t>((s.top + s.bottom) / 2);
+            const int32_t dx = 40, dy = -30;  // right and up on the screen
+            MouseDrag(d, x, y, x + dx, y + dy);
+            EXPECT_FALSE(gArtView.DragRectShown);
+            ASSERT_TRUE(picked->highlight);
+            RenderView();
+            // The view's right and up are the document's for these origins, at the view's scale.
+            const double mx = dx / c.scale, my = -dy / c.scale;
+            int moved = 0, stayed = 0;
+            for (size_t i = 0; i < all.size(); ++i) {
+                const AIRealRect a = DocBounds(all[i]->art), n = ScreenBounds(all[i]->art);
+                if (all[i]->highlight) {
+                    ++moved;
+                    EXPECT_NEAR(a.left - before[i].left, mx, 0.01) << i;
+                    EXPECT_NEAR(a.top - before[i].top, my, 0.01) << i;
+                    // On the screen the piece lies where the pointer let go.
+                    EXPECT_NEAR(n.left - screenBefore[i].left, dx, 1) << i;
+                    EXPECT_NEAR(n.top - screenBefore[i].top, dy, 1) << i;
+                } else {
+                    ++stayed;
+                    EXPECT_DOUBLE_EQ(a.left, before[i].left) << i;
+                    EXPECT_DOUBLE_EQ(a.top, before[i].top) << i;
+                    // The rest of the artwork stays put on the sheet.
+                    EXPECT_NEAR(n.left, screenBefore[i].left, 1) << i;
+                    EXPECT_NEAR(n.top, screenBefore[i].top, 1) << i;
+                }
+            }
+            EXPECT_GE(moved, 2) << "the piece and its twin in the other table";
+            EXPECT_GT(stayed, 0);
+            // The fields show the new layout.
+            EXPECT_NEAR(sADMItem->GetFloatValue(Item(d, 24)), g->ObjectHOrigin, 0.03);
+            EXPECT_NEAR(sADMItem->GetFloatValue(Item(d, 58)), gPlotDlg.ObjectWidth, 0.03);
+        });
+    }
+}
+
+TEST_F(ArtViewHost, DirectToolBandPicksWhatItTouchesAndAClickOnNothingClearsIt) {
+    Run([&](ADMDialogRef d) {
+        g->Model.OriginCorner = 1;
+        g->ObjectHOrigin = 100;
+        g->ObjectVOrigin = 100;
+        UserChanged(d, 192);
+        sADMItem->SetText(Item(d, 203), "100%");
+        UserChanged(d, 203);
+        RenderView();
+        // A band from empty space below-left of the layout that just reaches
+        // over its corner: it touches the panel, not the pieces inside it.
+        const ArtViewRect o = gArtView.ObjectScreenRect;
+        ASSERT_GT(o.left, 10);
+        ASSERT_LT(o.bottom, g->PreviewHeight - 10);
+        AIRealPoint reach{};
+        ASSERT_EQ(Screen2PathPoint(ADMPoint{o.left + 3, o.bottom - 3}, reach), 0);
+        MouseDrag(d, o.left - 8, o.bottom + 8, o.left + 3, o.bottom - 3);
+        int picks = 0, inside = 0;
+        for (PathTableFormat* p : AllRecords()) {
+            const AIRealRect b = DocBounds(p->art);
+            picks += p->highlight;
+            if (b.left > reach.h + 1 || b.bottom > reach.v + 1) {
+                ++inside;
+                EXPECT_FALSE(p->highlight) << b.left << "," << b.bottom;
+            } else {
+                EXPECT_TRUE(p->highlight) << b.left << "," << b.bottom;
+            }
+        }
+        EXPECT_GE(picks, 2);
+        EXPECT_GT(inside, 2);
+        // Selected pieces show blue and wide on the view; the band is gone.
+        EXPECT_FALSE(gArtView.DragRectShown);
+        const ViewPixels v = RenderView();
+        int64_t blue = 0;
+        for (int32_t y = 0; y < v.h; ++y)
+            for (int32_t x = 0; x < v.w; ++x) {
+                const unsigned char* p = v.at(x, y);
+                blue += p[2] > 200 && p[0] < 110 && p[1] > 100 && p[1] < 160;
+            }
+        EXPECT_GT(blue, 20);
+        toolkittest::SaveScreenshot(ToImage(v), "art-view-direct-selection");
+        // A click on empty space meets nothing.
+        MouseDrag(d, o.left - 8, o.bottom + 8, o.left - 8, o.bottom + 8);
+        for (PathTableFormat* p : AllRecords()) EXPECT_FALSE(p->highlight);
+    });
+}
+
+TEST_F(ArtViewHost, DirectToolMovesAreUndoneWhenTheDialogCloses) {
+    AIRealRect before{};
+    Run([&](ADMDialogRef d) {
+        g->Model.OriginCorner = 1;
+        UserChanged(d, 192);
+        sADMItem->SetText(Item(d, 203), "100%");
+        UserChanged(d, 203);
+        RenderView();
+        PathTableFormat* picked = FirstShownRecord();
+        ASSERT_NE(picked, nullptr);
+        before = DocBounds(picked->art);
+        const AIRealRect s = ScreenBounds(picked->art);
+        const int32_t x = static_cast<int32_t>((s.left + s.right) / 2), y = static_cast<int32_t>((s.top + s.bottom) / 2);
+        MouseDrag(d, x, y, x + 60, y);
+        EXPECT_NEAR(DocBounds(picked->art).left - before.left, 60, 0.01);
+    });
+    // The document's own artwork is as it was: the next plot collects it where it stood.
+    Run([&](ADMDialogRef) {
+        PathTableFormat* again = FirstShownRecord();
+        ASSERT_NE(again, nullptr);
+        const AIRealRect b = DocBounds(again->art);
+        EXPECT_DOUBLE_EQ(b.left, before.left);
+        EXPECT_DOUBLE_EQ(b.top, before.top);
+        EXPECT_DOUBLE_EQ(b.right, before.right);
     });
 }
 
