@@ -368,8 +368,14 @@ void MakeOffscreenForNormal(ADMDrawerRef drawer) {
                 }
             }
         }
-        Rgb(d, 0x5000, 0x8000, 0xFF00);
-        DrawPatternRect(d, gArtView.ObjectScreenRect, 2);
+        TilingLineDraw(d);
+        TeachingLineDraw(d);
+        DesignatedLayerCircleDraw(d);
+        if (!IsTeachingMode()) {
+            Rgb(d, 0x5000, 0x8000, 0xFF00);
+            DrawPatternRect(d, gArtView.ObjectScreenRect, 2);
+        }
+        SeparatedAreaDraw(d);
         if (gArtView.DragRectShown) {
             ArtViewRect r = gArtView.DragRect;
             if (r.left > r.right) std::swap(r.left, r.right);

@@ -35,6 +35,18 @@ int32_t ResetPathStyle(int32_t index);
 void DrawPatternRect(ADMDrawerRef drawer, const ArtViewRect& r, int32_t dash);
 void GetObjectScreenBounds(const AIRealRect& art, ArtViewRect& out);
 void MarkDraw(ADMDrawerRef drawer, const ArtViewRect& frame);
+// Mark mode's aids: the four teaching points, the designated-layer mark, the
+// separated mark area to be cut (its number and a red outline).
+void DrawTeachingImage(ADMDrawerRef drawer, const AIRealPoint& point);
+void TeachingLineDraw(ADMDrawerRef drawer);
+void DesignatedLayerCircleDraw(ADMDrawerRef drawer);
+void SeparatedAreaDraw(ADMDrawerRef drawer);
+// Tile setup: the division lines with their overlap bands, tile numbers and sizes.
+void TilingLineDraw(ADMDrawerRef drawer);
+// Whether a point lies on a division line (dir 1 vertical, 0 horizontal);
+// the line's index is then TilLineIndex().
+bool IsInTilLine(int32_t dir, const ADMPoint& p);
+int32_t TilLineIndex();
 
 // Drawing procedures of the dialog's items.
 void ArtDrawProc(ADMItemRef item, ADMDrawerRef drawer);

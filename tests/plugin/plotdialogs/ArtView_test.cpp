@@ -10,6 +10,7 @@
 #include "entry/PluginMain.h"
 #include "plot/ArtControl.h"
 #include "plot/Matrix.h"
+#include "plot/TomboRecognition.h"
 #include "entry/Suites.h"
 #include "plotdialogs/ArtView.h"
 #include "plotdialogs/PlotDialogState.h"
@@ -622,6 +623,172 @@ TEST_F(ArtViewHost, DirectToolMovesAreUndoneWhenTheDialogCloses) {
         EXPECT_DOUBLE_EQ(b.left, before.left);
         EXPECT_DOUBLE_EQ(b.top, before.top);
         EXPECT_DOUBLE_EQ(b.right, before.right);
+    });
+}
+
+
+// Mark mode's aids and the tiling's lines, drawn from the results the mark
+// recognition and the tiling leave in the settings.
+bool IsRed(const unsigned char* p) { return p[0] == 255 && p[1] == 0 && p[2] == 0; }
+int64_t CountIn(const ViewPixels& v, int32_t l, int32_t t, int32_t r, int32_t b,
+                const std::function<bool(const unsigned char*)>& is) {
+    int64_t n = 0;
+    for (int32_t y = std::max(t, 0); y < std::min(b, v.h); ++y)
+        for (int32_t x = std::max(l, 0); x < std::min(r, v.w); ++x) n += is(v.at(x, y));
+    return n;
+}
+bool IsLayoutBlue(const unsigned char* p) { return p[0] == 0x50 && p[1] == 0x80 && p[2] == 0xFF; }
+
+TEST_F(ArtViewHost, MarkModeShowsTeachingPointsTheDesignatedMarkAndTheAreaToCut) {
+    Run([&](ADMDialogRef d) {
+        g->Model.OriginCorner = 1;
+        sADMItem->SetText(Item(d, 203), "100%");
+        UserChanged(d, 203);
+        g->PlotMode = 1;
+        AIRealRect art{};
+        GetPlotArtBounds(&art);
+        gPlotDlg.TomboRect = AIRealRect{art.left - 60, art.top + 60, art.right + 60, art.bottom - 60};
+        // The marks' rectangle is the sheet in mark mode: scroll so that all of it shows.
+        gPlotDlg.ViewOriginX = gPlotDlg.ViewOriginY = -100;
+        g->TeachingMode = false;
+        const ViewPixels plain = RenderView();
+        EXPECT_GT(CountIn(plain, 0, 0, plain.w, plain.h, IsLayoutBlue), 50) << "the layout's dashed rectangle";
+        EXPECT_EQ(CountIn(plain, 0, 0, plain.w, plain.h, IsRed), 0);
+
+        g->TeachingMode = true;
+        g->TeachingOffset = 0;
+        const ViewPixels teaching = RenderView();
+        toolkittest::SaveScreenshot(ToImage(teaching), "art-view-teaching");
+        EXPECT_EQ(CountIn(teaching, 0, 0, teaching.w, teaching.h, IsLayoutBlue), 0) << "no layout rectangle while teaching";
+        const AIRealMatrix m = PathToScreen();
+        const double k = 56.69291338582678;
+        const AIRealRect& t = gPlotDlg.TomboRect;
+        for (const AIRealPoint& c : {AIRealPoint{t.left + k, t.top - k}, AIRealPoint{t.right - k, t.top - k},
+                                     AIRealPoint{t.right - k, t.bottom + k}, AIRealPoint{t.left + k, t.bottom + k}}) {
+            const AIRealPoint s = MatrixXformPoint(m, c);
+            const int32_t x = static_cast<int32_t>(s.h), y = static_cast<int32_t>(s.v);
+            // The cross through the point and the square's edge 7 px out.
+            EXPECT_GT(CountIn(teaching, x - 1, y - 20, x + 2, y + 20, IsRed), 30) << x << "," << y;
+            EXPECT_GT(CountIn(teaching, x - 9, y - 9, x - 5, y + 9, IsRed), 10) << x << "," << y;
+        }
+        g->TeachingMode = false;
+
+        // The designated-layer mark: a red disc over the piece named as the mark.
+        g->DesignatedLayerMode = true;
+        PathTableFormat* mark = FirstShownRecord();
+        ASSERT_NE(mark, nullptr);
+        gTomboRecog.DesignatedLayerOriginTombo = mark->art;
+        const ViewPixels designated = RenderView();
+        toolkittest::SaveScreenshot(ToImage(designated), "art-view-designated-mark");
+        const AIRealRect ms = ScreenBounds(mark->art);
+        const int32_t cx = static_cast<int32_t>((ms.left + ms.right) / 2), cy = static_cast<int32_t>((ms.top + ms.bottom) / 2);
+        EXPECT_TRUE(IsRed(designated.at(cx, cy)));
+        g->DesignatedLayerMode = false;
+        gTomboRecog.DesignatedLayerOriginTombo = nullptr;
+
+        // The separated area to be cut: its number and a red outline.
+        g->Model.TomboFunction.DivideTombo = true;
+        g->Model.DvideTomboKinds = 2;
+        g->Tombo.TomboSepSquare = false;
+        g->Tombo.TomboSepAreaCount = 2;
+        gTomboRecog.TomboSepAreaRect[0] = AIRealRect{art.left, art.top, (art.left + art.right) / 2, art.bottom};
+        gTomboRecog.TomboSepAreaRect[1] = AIRealRect{(art.left + art.right) / 2, art.top, art.right, art.bottom};
+        gPlotDlg.CutAreaNumber = 2;
+        const ViewPixels area = RenderView();
+        toolkittest::SaveScreenshot(ToImage(area), "art-view-mark-area-2");
+        AIRealRect a2{};
+        MatrixXformRect(m, gTomboRecog.TomboSepAreaRect[1], a2);
+        SwapRealRect(a2);
+        const int32_t l = static_cast<int32_t>(std::floor(a2.left + 0.5)), r = static_cast<int32_t>(std::floor(a2.right + 0.5));
+        const int32_t top = static_cast<int32_t>(std::floor(a2.top + 0.5)), mid = (top + static_cast<int32_t>(a2.bottom)) / 2;
+        EXPECT_GT(CountIn(area, l + 5, top - 1, r - 5, top + 2, IsRed), (r - l) / 2) << "the top edge";
+        EXPECT_GT(CountIn(area, l - 1, mid - 20, l + 2, mid + 20, IsRed), 30) << "the left edge";
+        auto reddish = [](const unsigned char* p) { return p[0] > 180 && p[1] < 60 && p[2] < 60; };
+        EXPECT_GT(CountIn(area, (l + r) / 2 - 16, mid - 16, (l + r) / 2 + 16, mid + 16, reddish), 40) << "the number";
+        // The other area has no outline.
+        AIRealRect a1{};
+        MatrixXformRect(m, gTomboRecog.TomboSepAreaRect[0], a1);
+        SwapRealRect(a1);
+        EXPECT_EQ(CountIn(area, static_cast<int32_t>(a1.left) - 1, mid - 20, static_cast<int32_t>(a1.left) + 2, mid + 20, IsRed), 0);
+        g->PlotMode = 0;
+    });
+}
+
+// Tile setup at 100 % with the left-bottom origin: one division line across the layout.
+void TileSetup(ADMDialogRef d) {
+    ArrowAtFullSize(d, 1);
+    g->PlotMode = 2;
+    g->TileAllSelected = false;
+    g->TilOverlap = 20;
+    g->TilBuildOrder = 0;
+    g->TilShowSize = true;
+    for (int i = 0; i < 20; ++i) g->TileWidthTable[i] = g->TileHeightTable[i] = 100000 + 1000 * i;
+    g->TileWidthTable[0] = g->ObjectHOrigin + 150;
+    RenderView();
+}
+int32_t SheetXOnScreen(double x) {
+    const double* m = g->PreviewSheet2Screen;
+    return static_cast<int32_t>(std::floor(m[0] * x + m[4] + 0.5));
+}
+
+TEST_F(ArtViewHost, TileSetupDrawsTheDivisionLineItsOverlapAndTheTileNumbers) {
+    Run([&](ADMDialogRef d) {
+        TileSetup(d);
+        const ViewPixels v = RenderView();
+        toolkittest::SaveScreenshot(ToImage(v), "art-view-tile-setup");
+        const ArtViewRect& o = gArtView.ObjectScreenRect;
+        const int32_t x = SheetXOnScreen(g->TileWidthTable[0]);
+        // Above the layout, on the sheet: the overlap band in the dialog's colour, the line black.
+        const int32_t y = o.top - 30;
+        ASSERT_GT(y, 10);
+        auto isBlack = [](const unsigned char* p) { return p[0] + p[1] + p[2] == 0; };
+        auto isWhite = [](const unsigned char* p) { return p[0] + p[1] + p[2] == 3 * 255; };
+        EXPECT_TRUE(isBlack(v.at(x, y)));
+        EXPECT_FALSE(isWhite(v.at(x + 10, y)));
+        EXPECT_TRUE(isWhite(v.at(x + 25, y))) << "the band is the overlap wide";
+        EXPECT_TRUE(isWhite(v.at(x - 5, y)));
+        // Tile numbers at the tiles' lower left corners, 12 px in and 10 up.
+        const int32_t bottom = static_cast<int32_t>(g->PreviewSheet2Screen[5]);
+        EXPECT_GT(CountIn(v, x + 10, bottom - 24, x + 40, bottom - 6, isBlack), 5) << "the second tile's number";
+        // No lines outside tile setup.
+        g->PlotMode = 0;
+        const ViewPixels normal = RenderView();
+        EXPECT_TRUE(isWhite(normal.at(x + 10, y)));
+    });
+}
+
+TEST_F(ArtViewHost, ArrowToolDragsADivisionLineAndKeepsItFromItsNeighbours) {
+    Run([&](ADMDialogRef d) {
+        TileSetup(d);
+        const float L = g->TileWidthTable[0];
+        const ArtViewRect o = gArtView.ObjectScreenRect;
+        const int32_t x = SheetXOnScreen(L), y = (o.top + o.bottom) / 2;
+        const float w = gPlotDlg.ObjectWidth, h0 = g->ObjectHOrigin;
+        MouseDrag(d, x + 1, y, x + 31, y);
+        EXPECT_NEAR(g->TileWidthTable[0], L + 30, 0.01);
+        EXPECT_FLOAT_EQ(gPlotDlg.ObjectWidth, w) << "the layout stays";
+        EXPECT_FLOAT_EQ(g->ObjectHOrigin, h0);
+        // A neighbour 40 pt on: the line stops 10 mm short of it.
+        g->TileWidthTable[1] = g->TileWidthTable[0] + 40;
+        RenderView();
+        const int32_t x2 = SheetXOnScreen(g->TileWidthTable[0]);
+        MouseDrag(d, x2, y, x2 + 100, y);
+        EXPECT_NEAR(g->TileWidthTable[0], g->TileWidthTable[1] - 28.346457f, 0.01);
+        // The first line stops 10 mm from the sheet origin.
+        RenderView();
+        const int32_t x3 = SheetXOnScreen(g->TileWidthTable[0]);
+        MouseDrag(d, x3, y, x3 - 5000, y);
+        EXPECT_NEAR(g->TileWidthTable[0], 28.346457f, 0.01);
+        // With one size for all tiles the second line sets the size: its position / 2.
+        g->TileAllSelected = true;
+        g->TileWidthTable[0] = h0 + 100;
+        g->TileWidthTable[1] = h0 + 200;
+        RenderView();
+        const int32_t x4 = SheetXOnScreen(g->TileWidthTable[1]);
+        MouseDrag(d, x4, y, x4 + 30, y);
+        EXPECT_NEAR(gPlotDlg.TilAllWidth, (h0 + 230) / 2, 0.01);
+        EXPECT_NEAR(sADMItem->GetFloatValue(Item(d, 94)), gPlotDlg.TilAllWidth, 0.03);
+        g->PlotMode = 0;
     });
 }
 
