@@ -29,6 +29,9 @@ extern ArtViewState gArtView;
 // Rendering.
 void MakeOffscreen(ADMDrawerRef drawer);
 void MakeOffscreenForNormal(ADMDrawerRef drawer);
+// The tile list's view: the switched-on tiles stacked along the sheet.
+void MakeOffscreenForTile(ADMDrawerRef drawer);
+void DrawTileMark(ADMDrawerRef drawer);
 int32_t DrawArt(const AIRealMatrix& m, double stepX, double stepY, void* port);
 int32_t ChangePathStyle(int32_t index, float lineWidth);
 int32_t ResetPathStyle(int32_t index);

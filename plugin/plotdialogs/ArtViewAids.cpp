@@ -8,11 +8,11 @@
 #include "entry/Exception.h"
 #include "entry/Globals.h"
 #include "entry/Suites.h"
+#include "marks/TileLines.h"
 #include "plot/Matrix.h"
 #include "plot/SettingPredicates.h"
 #include "plot/TomboRecognition.h"
 #include "plotdialogs/PlotDialogState.h"
-#include "plotdialogs/TileLines.h"
 #include "toolkit/ToolkitEnv.h"
 #include "toolkit/WxSuites.h"
 

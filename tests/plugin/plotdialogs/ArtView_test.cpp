@@ -8,6 +8,7 @@
 
 #include "entry/Globals.h"
 #include "entry/PluginMain.h"
+#include "marks/TileLines.h"
 #include "plot/ArtControl.h"
 #include "plot/Matrix.h"
 #include "plot/TomboRecognition.h"
@@ -789,6 +790,88 @@ TEST_F(ArtViewHost, ArrowToolDragsADivisionLineAndKeepsItFromItsNeighbours) {
         EXPECT_NEAR(gPlotDlg.TilAllWidth, (h0 + 230) / 2, 0.01);
         EXPECT_NEAR(sADMItem->GetFloatValue(Item(d, 94)), gPlotDlg.TilAllWidth, 0.03);
         g->PlotMode = 0;
+    });
+}
+
+
+// The tile list: two tiles (the sign's two layers stand in for what the
+// tiling's split leaves), stacked along the sheet with the tiles' spacing.
+TEST_F(ArtViewHost, TileListStacksTheTilesAlongTheSheetWithTheirSpacing) {
+    Run([&](ADMDialogRef d) {
+        ArrowAtFullSize(d, 1);
+        ASSERT_GE(g->LayerTableCount, 2);
+        std::vector<TileTableFormat> tiles(2);
+        for (int i = 0; i < 2; ++i) {
+            tiles[i].on = 1;
+            tiles[i].number = i + 1;
+            tiles[i].group = g->LayerTable[i].group;
+            tiles[i].paths = g->LayerTable[i].paths;
+            tiles[i].pathCount = g->LayerTable[i].pathCount;
+        }
+        g->TileTable = tiles.data();
+        g->TileCount = 2;
+        g->Separation = 2;
+        g->PlotMode = 3;
+        g->TilMark = false;
+        g->TilCutMargin = 28.346457f;
+        gPlotDlg.CurrentTile = -1;
+        const ViewPixels v = RenderView();
+        toolkittest::SaveScreenshot(ToImage(v), "art-view-tile-list");
+        EXPECT_EQ(gPlotDlg.CurrentTile, -1) << "drawing leaves the current tile alone";
+        double h[2];
+        for (int i = 0; i < 2; ++i) {
+            AIRealRect b{};
+            ASSERT_EQ(GetTileBounds(i, b), 0);
+            h[i] = (b.top - b.bottom) * g->ObjectVScale / 100 * g->PreviewZoom;
+        }
+        const ArtViewRect o = gArtView.ObjectScreenRect;
+        EXPECT_NEAR(o.bottom - o.top, h[0] + h[1] + 28.346457, 2);
+        // With the left-bottom origin the last tile comes first, at the bottom.
+        auto artInRow = [&](int32_t y) {
+            int32_t n = 0;
+            for (int32_t x = o.left + 4; x < o.right - 4; ++x) {
+                const unsigned char* p = v.at(x, y);
+                n += p[0] + p[1] + p[2] != 3 * 255;
+            }
+            return n;
+        };
+        const int32_t firstMid = o.bottom - static_cast<int32_t>(h[1] / 2);
+        const int32_t gap = o.bottom - static_cast<int32_t>(h[1] + 14);
+        const int32_t secondMid = o.top + static_cast<int32_t>(h[0] / 2);
+        EXPECT_GT(artInRow(firstMid), 2);
+        EXPECT_EQ(artInRow(gap), 0) << "the spacing between the tiles";
+        // The second tile is the contour alone: lines along the tile's edges.
+        auto art = [](const unsigned char* p) { return p[0] + p[1] + p[2] != 3 * 255 && !IsLayoutBlue(p); };
+        EXPECT_GT(CountIn(v, o.left - 2, secondMid - 20, o.left + 8, secondMid + 20, art), 30);
+        EXPECT_GT(CountIn(v, o.left + 20, o.top - 1, o.right - 20, o.top + 4, art), 200);
+        // The numbers, 12 px in from the tile's left and 10 up from its bottom.
+        auto isBlack = [](const unsigned char* p) { return p[0] + p[1] + p[2] == 0; };
+        EXPECT_GT(CountIn(v, o.left + 10, o.bottom - 24, o.left + 30, o.bottom - 6, isBlack), 3);
+        // Tile marks: a black square at the tile's corner, pointing out of the frame.
+        g->TilMark = true;
+        g->TilMarkSize = 20;
+        for (int i = 0; i < 2; ++i) {
+            AIRealRect b{};
+            ASSERT_EQ(sAIArt->GetArtBounds(tiles[i].group, &b), kNoErr);
+            tiles[i].frameBounds = AIDoubleRect{b.left, b.top, b.right, b.bottom};
+            tiles[i].marks.mark[0] = AIDoubleRect{b.left, b.top, b.left - 1, b.top + 1};
+        }
+        g->PlotDlgListTab = 0;
+        const ViewPixels marked = RenderView();
+        toolkittest::SaveScreenshot(ToImage(marked), "art-view-tile-list-marks");
+        const ArtViewRect m = gArtView.ObjectScreenRect;
+        // Each tile grew by its mark; the top tile's square is the layout's top-left corner.
+        EXPECT_NEAR(m.bottom - m.top, h[0] + h[1] + 28.346457 + 2 * 20, 3);
+        EXPECT_GT(CountIn(marked, m.left + 2, m.top + 2, m.left + 18, m.top + 18, isBlack), 200);
+        g->TilMark = false;
+        // A tile switched off leaves the stack.
+        tiles[0].on = 0;
+        RenderView();
+        EXPECT_NEAR(gArtView.ObjectScreenRect.bottom - gArtView.ObjectScreenRect.top, h[1], 2);
+        g->Separation = 0;
+        g->PlotMode = 0;
+        g->TileTable = nullptr;
+        g->TileCount = 0;
     });
 }
 

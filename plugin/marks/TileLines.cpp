@@ -1,8 +1,16 @@
-#include "plotdialogs/TileLines.h"
+#include "marks/TileLines.h"
 
+#include "entry/Exception.h"
 #include "entry/Globals.h"
+#include "entry/Suites.h"
+#include "plot/Matrix.h"
 #include "plot/SettingPredicates.h"
 #include "plotdialogs/PlotDialogState.h"
+
+#include <AIArt.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -76,4 +84,40 @@ void GetOverlap(float* ox, float* oy, bool* xPositive, bool* yPositive) {
     if (oy) *oy = yp ? g->TilOverlap : -g->TilOverlap;
     if (xPositive) *xPositive = xp;
     if (yPositive) *yPositive = yp;
+}
+
+bool HaveTileMark(const AIDoubleRect& m) { return m.left != 0 || m.top != 0 || m.right != 0 || m.bottom != 0; }
+
+void GetTileMarkRect(const AIDoubleRect& m, AIRealRect& out) {
+    float sx = 0, sy = 0;
+    Sheet2PathSize(g->TilMarkSize, &sx, &sy);
+    sx = std::fabs(sx), sy = std::fabs(sy);
+    out.left = m.left;
+    out.top = m.top;
+    out.right = m.right < m.left ? m.left - sx : m.left + sx;
+    out.bottom = m.bottom < m.top ? m.top - sy : m.top + sy;
+    if (out.right < out.left) std::swap(out.left, out.right);
+    if (out.bottom > out.top) std::swap(out.top, out.bottom);
+}
+
+int32_t GetTileBounds(int32_t n, AIRealRect& out) {
+    out = AIRealRect{0, 0, 0, 0};
+    if (!g->TileTable || n < 0 || n >= g->TileCount) return kBadParameterErr;
+    const TileTableFormat& t = g->TileTable[n];
+    if (!g->TilMark) {
+        if (!sAIArt) return kSPSuiteNotFoundError;
+        return sAIArt->GetArtBounds(t.group, &out);
+    }
+    const AIDoubleRect& f = t.frameBounds;
+    out = AIRealRect{f.left, f.top, f.right, f.bottom};
+    for (const AIDoubleRect& m : t.marks.mark) {
+        if (!HaveTileMark(m)) continue;
+        AIRealRect r{};
+        GetTileMarkRect(m, r);
+        out.left = std::min(out.left, r.left);
+        out.right = std::max(out.right, r.right);
+        out.top = std::max(out.top, r.top);
+        out.bottom = std::min(out.bottom, r.bottom);
+    }
+    return 0;
 }
