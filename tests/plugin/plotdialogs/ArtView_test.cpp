@@ -14,6 +14,7 @@
 #include "plot/TomboRecognition.h"
 #include "entry/Suites.h"
 #include "plotdialogs/ArtView.h"
+#include "plotdialogs/DrawProcs.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "support/TempDir.h"
 #include "toolkit/ToolkitEnv.h"
@@ -872,6 +873,57 @@ TEST_F(ArtViewHost, TileListStacksTheTilesAlongTheSheetWithTheirSpacing) {
         g->PlotMode = 0;
         g->TileTable = nullptr;
         g->TileCount = 0;
+    });
+}
+
+
+// The picture buttons draw their own state: the tool button of the arrow
+// (pictures 161 normal, 160 selected, 226 disabled; the middle of each is its
+// state's colour) on the dialog's background or on the item's own colour.
+TEST_F(ArtViewHost, PictureButtonsShowTheirStateOnTheirBackground) {
+    Run([&](ADMDialogRef d) {
+        ADMItemRef arrow = Item(d, 191);
+        auto draw = [&](ADMItemDrawProc proc) {
+            ViewPixels v;
+            v.w = 40, v.h = 36;  // the picture is 30 x 26, centred
+            ADMImageRef image = sADMImage->Create(v.w, v.h, 0);
+            ADMDrawerRef drawer = sADMImage->BeginADMDrawer(image);
+            const ADMRGBColor green{0, 0xFFFF, 0};
+            sADMDrawer->SetRGBColor(drawer, &green);
+            const ADMRect all{0, 0, v.w, v.h};
+            sADMDrawer->FillRect(drawer, &all);
+            proc(arrow, drawer);
+            sADMImage->EndADMDrawer(image);
+            const unsigned char* base = sADMImage->BeginBaseAddressAccess(image);
+            v.rgb.assign(base, base + static_cast<size_t>(v.w) * v.h * 3);
+            sADMImage->EndBaseAddressAccess(image);
+            sADMImage->Destroy(image);
+            return v;
+        };
+        auto middle = [](const ViewPixels& v) {
+            const unsigned char* p = v.at(20, 18);
+            return std::vector<int>{p[0], p[1], p[2]};
+        };
+        UserChanged(d, 191);  // the arrow tool: the button is on
+        EXPECT_EQ(middle(draw(IconDrawProc)), (std::vector<int>{0, 122, 204})) << "selected";
+        UserChanged(d, 193);  // the hand tool: the arrow's button is off
+        const ViewPixels off = draw(IconDrawProc);
+        EXPECT_EQ(middle(off), (std::vector<int>{110, 110, 110})) << "normal";
+        const unsigned char* corner = off.at(0, 0);
+        EXPECT_FALSE(corner[0] == 0 && corner[1] == 255 && corner[2] == 0) << "the background is filled";
+        sADMItem->Enable(arrow, false);
+        EXPECT_EQ(middle(draw(IconDrawProc)), (std::vector<int>{190, 190, 190})) << "disabled";
+        sADMItem->Enable(arrow, true);
+        // An item's own colour in its user data fills behind the picture.
+        ADMRGBColor red{0xFFFF, 0, 0};
+        sADMItem->SetUserData(arrow, &red);
+        const ViewPixels own = draw(IconDrawProc);
+        EXPECT_TRUE(IsRed(own.at(0, 0)));
+        sADMItem->SetUserData(arrow, nullptr);
+        // The dummy draws nothing at all.
+        const ViewPixels none = draw(DummyDrawProc);
+        EXPECT_EQ(none.at(20, 18)[1], 255);
+        EXPECT_EQ(none.at(0, 0)[0], 0);
     });
 }
 
