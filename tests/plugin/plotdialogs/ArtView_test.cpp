@@ -2,8 +2,11 @@
 // example artwork with three copies across, drawn through the host's
 // draw-art service, for two origin corners (pictures in build/screenshots/),
 // with the copies found in the view's pixels where the origin puts them;
-// the zoom controls and their limits; the ruler steps; edge drags with the
-// arrow tool through the toolkit's mouse handling; the dark appearance.
+// the zoom controls and their limits; the ruler steps; edge, corner, Shift
+// and division-line drags with the arrow tool and picking and moving pieces
+// with the direct-selection tool, all through the toolkit's mouse handling;
+// the dark appearance; mark mode's aids, tile setup and the tile list drawn
+// from results filled in directly; the picture buttons.
 #include "../toolkit/ToolkitTestSupport.h"
 
 #include "entry/Globals.h"
@@ -23,6 +26,7 @@
 #include "toolkit/WxSuites.h"
 
 #include <ArtHost.h>
+#include <ArtHostDocument.h>
 
 #include <gtest/gtest.h>
 
@@ -601,8 +605,23 @@ TEST_F(ArtViewHost, DirectToolBandPicksWhatItTouchesAndAClickOnNothingClearsIt) 
     });
 }
 
+// The bounds of every live layer of the document, as the host keeps them.
+std::vector<AIRealRect> LayerBounds(arthost::Host& host) {
+    std::vector<AIRealRect> all;
+    const auto* art = host.suiteAs<AIArtSuite>(kAIArtSuite, kAIArtSuiteVersion);
+    for (const arthost::LayerRecord* layer : host.document()->layers()) {
+        if (!layer->d.alive || !layer->d.root) continue;
+        AIRealRect r{};
+        EXPECT_EQ(art->GetArtBounds(reinterpret_cast<AIArtHandle>(layer->d.root), &r), kNoErr);
+        all.push_back(r);
+    }
+    return all;
+}
+
 TEST_F(ArtViewHost, DirectToolMovesAreUndoneWhenTheDialogCloses) {
-    AIRealRect before{};
+    const std::vector<AIRealRect> before = LayerBounds(*host_);
+    ASSERT_FALSE(before.empty());
+    bool changed = false;
     Run([&](ADMDialogRef d) {
         g->Model.OriginCorner = 1;
         UserChanged(d, 192);
@@ -611,23 +630,27 @@ TEST_F(ArtViewHost, DirectToolMovesAreUndoneWhenTheDialogCloses) {
         RenderView();
         PathTableFormat* picked = FirstShownRecord();
         ASSERT_NE(picked, nullptr);
-        before = DocBounds(picked->art);
+        const AIRealRect was = DocBounds(picked->art);
         const AIRealRect s = ScreenBounds(picked->art);
         const int32_t x = static_cast<int32_t>((s.left + s.right) / 2), y = static_cast<int32_t>((s.top + s.bottom) / 2);
-        MouseDrag(d, x, y, x + 60, y);
-        EXPECT_NEAR(DocBounds(picked->art).left - before.left, 60, 0.01);
+        const std::vector<AIRealRect> open = LayerBounds(*host_);
+        MouseDrag(d, x, y, x + 600, y);
+        EXPECT_NEAR(DocBounds(picked->art).left - was.left, 600, 0.01);
+        // The work layers of the document hold the move while the dialog is open.
+        const std::vector<AIRealRect> moved = LayerBounds(*host_);
+        ASSERT_EQ(moved.size(), open.size());
+        for (size_t i = 0; i < moved.size(); ++i) changed = changed || moved[i].right != open[i].right;
     });
-    // The document's own artwork is as it was: the next plot collects it where it stood.
-    Run([&](ADMDialogRef) {
-        PathTableFormat* again = FirstShownRecord();
-        ASSERT_NE(again, nullptr);
-        const AIRealRect b = DocBounds(again->art);
-        EXPECT_DOUBLE_EQ(b.left, before.left);
-        EXPECT_DOUBLE_EQ(b.top, before.top);
-        EXPECT_DOUBLE_EQ(b.right, before.right);
-    });
+    EXPECT_TRUE(changed);
+    // Once the command has ended the document is as it was.
+    const std::vector<AIRealRect> after = LayerBounds(*host_);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_DOUBLE_EQ(after[i].left, before[i].left) << i;
+        EXPECT_DOUBLE_EQ(after[i].right, before[i].right) << i;
+        EXPECT_DOUBLE_EQ(after[i].top, before[i].top) << i;
+    }
 }
-
 
 // Mark mode's aids and the tiling's lines, drawn from the results the mark
 // recognition and the tiling leave in the settings.
