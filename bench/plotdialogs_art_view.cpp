@@ -3,7 +3,7 @@
 // port, and every path gets its own style back. The dialog redraws the view
 // in one such call, so it must stay well under a second for a document of
 // 100,000 paths: whole in the view, at 100 % and zoomed far in, alone and in
-// three copies across.
+// three copies across. The direct tool's band over all of it stays as short.
 #include "plot_pipeline_env.h"
 
 #include "plot/Matrix.h"
@@ -94,6 +94,27 @@ BENCHMARK(BM_ArtViewRedraw)
     ->Args({100000, 64000, 1})
     ->Args({100000, 200, 3})
     ->Unit(benchmark::kMillisecond);
+
+// The direct-selection tool's band over the whole document: every piece's
+// bounds are read and every piece is picked, with its twin looked up.
+void BM_DirectToolBandOverEverything(benchmark::State& state) {
+    PlotBenchEnvironment env;
+    const int n = static_cast<int>(state.range(0));
+    if (!env.CollectSquares(n)) {
+        state.SkipWithError("the document could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        ResetHitInfo();
+        if (SetHitArtByRange(AIRealRect{0, 5000, 5000, 0}) != 0) {
+            state.SkipWithError("the band failed");
+            break;
+        }
+    }
+    if (!g->LayerTable[0].paths[n - 1].highlight) state.SkipWithError("the band picked nothing");
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DirectToolBandOverEverything)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

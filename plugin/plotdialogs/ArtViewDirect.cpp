@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -130,28 +131,61 @@ void ResetHitInfo() {
         });
 }
 
-void SetHit(AIArtHandle art) {
+namespace {
+
+// The records of both tables by art, so that a band over a large document
+// finds each piece's record and twin at once.
+class RecordIndex {
+public:
+    PathTableFormat* find(bool layer, AIArtHandle art) {
+        if (!art) return nullptr;
+        auto& map = maps_[layer ? 1 : 0];
+        if (!built_[layer ? 1 : 0]) {
+            ForEachRecord(layer, false, [&](PathTableFormat& p) {
+                map.emplace(p.art, &p);
+                return true;
+            });
+            built_[layer ? 1 : 0] = true;
+        }
+        const auto it = map.find(art);
+        return it == map.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<AIArtHandle, PathTableFormat*> maps_[2];
+    bool built_[2] = {false, false};
+};
+
+template <typename Find>
+void SetHitBy(AIArtHandle art, Find&& find) {
     const bool layer = ShownIsLayer();
-    PathTableFormat* p = RecordOf(layer, art);
+    PathTableFormat* p = find(layer, art);
     if (!p) return;
     p->highlight = 1;
-    if (PathTableFormat* twin = RecordOf(!layer, p->twin)) twin->highlight = 1;
+    if (PathTableFormat* twin = find(!layer, p->twin)) twin->highlight = 1;
 }
 
-void SetHitInfo(AIArtHandle art) {
-    SetHit(art);
+template <typename Find>
+void SetHitInfoBy(AIArtHandle art, Find&& find) {
+    SetHitBy(art, find);
     AIArtHandle parent = nullptr;
     int16_t type = 0;
     if (!sAIArt || sAIArt->GetArtParent(art, &parent) || !parent || sAIArt->GetArtType(parent, &type)) return;
     if (type != kCompoundPathArt) return;
     AIArtHandle child = nullptr;
     for (sAIArt->GetArtFirstChild(parent, &child); child;) {
-        SetHit(child);
+        SetHitBy(child, find);
         AIArtHandle next = nullptr;
         if (sAIArt->GetArtSibling(child, &next)) break;
         child = next;
     }
 }
+
+}  // namespace
+
+void SetHit(AIArtHandle art) { SetHitBy(art, RecordOf); }
+
+void SetHitInfo(AIArtHandle art) { SetHitInfoBy(art, RecordOf); }
 
 int32_t SetHitArtByRange(const AIRealRect& range) {
     const double l = std::min(range.left, range.right), r = std::max(range.left, range.right);
@@ -164,7 +198,9 @@ int32_t SetHitArtByRange(const AIRealRect& range) {
             if (a.left <= r && a.right >= l && a.bottom <= t && a.top >= b) hits.push_back(p.art);
             return true;
         });
-        for (AIArtHandle art : hits) SetHitInfo(art);
+        RecordIndex index;
+        auto find = [&](bool layer, AIArtHandle a) { return index.find(layer, a); };
+        for (AIArtHandle art : hits) SetHitInfoBy(art, find);
     });
 }
 
