@@ -30,3 +30,12 @@ void DummyDrawProc(ADMItemRef item, ADMDrawerRef drawer) {
     (void)item;
     (void)drawer;
 }
+
+ADMRect ScaleRect(const ADMRect& r, double f) {
+    auto t = [f](int32_t v) { return static_cast<int32_t>(v * f); };
+    return ADMRect{t(r.left), t(r.top), t(r.right), t(r.bottom)};
+}
+
+ADMPoint ScalePoint(const ADMPoint& p, double f) {
+    return ADMPoint{static_cast<int32_t>(p.h * f), static_cast<int32_t>(p.v * f)};
+}

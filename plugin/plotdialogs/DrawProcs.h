@@ -1,4 +1,5 @@
-// Drawing procedures the plug-in's dialogs share for their picture items.
+// Drawing procedures the plug-in's dialogs share for their picture items, and
+// the scaling of design rectangles and points by the dialog's scale.
 #pragma once
 
 #include "toolkit/ADMSuites.h"
@@ -9,3 +10,7 @@
 void IconDrawProc(ADMItemRef item, ADMDrawerRef drawer);
 // For an item that must not draw at all.
 void DummyDrawProc(ADMItemRef item, ADMDrawerRef drawer);
+
+// Each coordinate times the factor, truncated.
+ADMRect ScaleRect(const ADMRect& r, double factor);
+ADMPoint ScalePoint(const ADMPoint& p, double factor);

@@ -244,6 +244,17 @@ TEST_F(ArtViewHost, ZoomFieldAndButtonsStayWithinTheLimits) {
     });
 }
 
+TEST(DialogScale, RectanglesAndPointsScaleTruncated) {
+    const ADMRect r = ScaleRect(ADMRect{17, 200, 29, 330}, 1.5);
+    EXPECT_EQ(r.left, 25);
+    EXPECT_EQ(r.top, 300);
+    EXPECT_EQ(r.right, 43);
+    EXPECT_EQ(r.bottom, 495);
+    const ADMPoint p = ScalePoint(ADMPoint{-3, 7}, 1.25);
+    EXPECT_EQ(p.h, -3);  // toward zero
+    EXPECT_EQ(p.v, 8);
+}
+
 TEST(ArtViewRuler, LabelStepPerUnitAtOnePixelPerPoint) {
     EXPECT_EQ(RulerLabelStep(1, RulerUnitLength("<kUnitMm>")), 50);
     EXPECT_EQ(RulerLabelStep(1, RulerUnitLength("<kUnitCm>")), 5);
