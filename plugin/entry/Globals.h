@@ -15,6 +15,7 @@
 class ADMDialog;
 struct ColorTableFormat;
 struct LayerTableFormat;
+struct TileTableFormat;
 class DOMTree;
 
 // Host handles are opaque to the settings block; the code that uses one casts
@@ -600,6 +601,8 @@ public:
     int16_t ColorTableCount = 0;
     LayerTableFormat* LayerTable = nullptr;
     int16_t LayerTableCount = 0;
+    TileTableFormat* TileTable = nullptr;   // the tile list, made by the tiling
+    int16_t TileCount = 0;
     // Work layers of the collected artwork, and the plot dialog's whole-table copies.
     GHandle LayerWorkLayer = nullptr, ColorWorkLayer = nullptr;
     LayerTableFormat* LayerTableCopy = nullptr;

@@ -12,8 +12,10 @@
 #include "entry/Preferences.h"
 #include "entry/Suites.h"
 #include "entry/Utilities.h"
+#include "marks/TileLines.h"
 #include "plot/ArtSelector.h"
 #include "plot/SettingPredicates.h"
+#include "plotdialogs/PlotDialogState.h"
 
 #include <AIArt.h>
 #include <AIArtSet.h>
@@ -219,8 +221,19 @@ uint8_t GetPlotArtBounds(AIRealRect* bounds) {
   const bool everyEntry = g->OriginLock;
   if (g->Separation == 1) return GroupBounds(g->LayerTable, g->LayerTableCount, everyEntry, *bounds);
   if (g->Separation == 0) return GroupBounds(g->ColorTable, g->ColorTableCount, everyEntry, *bounds);
-  // The tile list's bounds come from the tiling tool's tile table.
-  return 0;
+  // The tile list: the tile being drawn or plotted, else every tile switched on.
+  uint8_t any = 0;
+  for (int16_t i = 0; g->TileTable != nullptr && i < g->TileCount; ++i) {
+    if (gPlotDlg.CurrentTile >= 0 ? i != gPlotDlg.CurrentTile : !g->TileTable[i].on) continue;
+    AIRealRect r{};
+    QVException(GetTileBounds(i, r));
+    if (!any)
+      *bounds = r;
+    else
+      Union(*bounds, r);
+    any = 1;
+  }
+  return any;
 }
 
 namespace {

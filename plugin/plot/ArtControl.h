@@ -43,6 +43,30 @@ struct ColorTableFormat {
   char conditionName[68] = {};
 };
 
+// A rectangle in document points held in double precision.
+struct AIDoubleRect {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A tile's four marks: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left.
+// A present mark holds its corner in (left, top) and a point of its direction
+// in (right, bottom); all four values 0 is no mark.
+struct TileMarkInfo {
+  AIDoubleRect mark[4];
+};
+
+// One tile of the tile list: the tiling splits the artwork into one group per tile.
+struct TileTableFormat {
+  char name[101] = {};
+  uint8_t on = 0;
+  int32_t number = 0;
+  AIArtHandle group = nullptr;
+  PathTableFormat* paths = nullptr;
+  int32_t pathCount = 0;
+  AIDoubleRect frameBounds{};  // bounds of the tile's divide path
+  TileMarkInfo marks{};
+};
+
 // The colour as 16-bit RGB; 0 (and black) for pattern, gradient and none.
 uint8_t AIColorToRGB(AIColor color, AIRGBColor* rgb);
 

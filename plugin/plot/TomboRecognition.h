@@ -22,6 +22,8 @@ struct TomboRecognitionState {
   bool TomboFreeFound = false;
   int16_t TomboRecogMidCount = 0;    // 0: none, else mid-revise pieces / 4 + 1
   int16_t TomboRecogMidDirection = 0;
+  AIRealRect TomboSepAreaRect[5]{};  // bounds of each separated mark area
+  AIArtHandle DesignatedLayerOriginTombo = nullptr;  // the designated-layer mark nearest the machine origin
 };
 extern TomboRecognitionState gTomboRecog;
 

@@ -7,6 +7,7 @@
 #include "entry/Exception.h"
 #include "entry/Globals.h"
 #include "entry/Suites.h"
+#include "marks/TileLines.h"
 #include "plot/ArtControl.h"
 #include "plot/Matrix.h"
 #include "plot/SettingPredicates.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 ArtViewState gArtView;
@@ -78,6 +80,7 @@ ArtViewRect Rounded(const AIRealRect& r) {
 }
 
 bool BySeparationLayer() { return g->Separation == 1; }
+bool BySeparationTile() { return g->Separation == 2; }
 
 struct Entry {
     uint8_t on;
@@ -85,8 +88,15 @@ struct Entry {
     PathTableFormat* paths;
     int32_t count;
 };
-int32_t EntryCount() { return BySeparationLayer() ? g->LayerTableCount : g->ColorTableCount; }
+int32_t EntryCount() {
+    if (BySeparationTile()) return g->TileTable ? g->TileCount : 0;
+    return BySeparationLayer() ? g->LayerTableCount : g->ColorTableCount;
+}
 Entry EntryAt(int32_t i) {
+    if (BySeparationTile()) {
+        const TileTableFormat& e = g->TileTable[i];
+        return Entry{e.on, e.group, e.paths, e.pathCount};
+    }
     if (BySeparationLayer()) {
         const LayerTableFormat& e = g->LayerTable[i];
         return Entry{e.on, e.group, e.paths, e.pathCount};
@@ -368,8 +378,14 @@ void MakeOffscreenForNormal(ADMDrawerRef drawer) {
                 }
             }
         }
-        Rgb(d, 0x5000, 0x8000, 0xFF00);
-        DrawPatternRect(d, gArtView.ObjectScreenRect, 2);
+        TilingLineDraw(d);
+        TeachingLineDraw(d);
+        DesignatedLayerCircleDraw(d);
+        if (!IsTeachingMode()) {
+            Rgb(d, 0x5000, 0x8000, 0xFF00);
+            DrawPatternRect(d, gArtView.ObjectScreenRect, 2);
+        }
+        SeparatedAreaDraw(d);
         if (gArtView.DragRectShown) {
             ArtViewRect r = gArtView.DragRect;
             if (r.left > r.right) std::swap(r.left, r.right);
@@ -390,10 +406,132 @@ void MakeOffscreenForNormal(ADMDrawerRef drawer) {
     QVException(code);
 }
 
+void DrawTileMark(ADMDrawerRef drawer) {
+    const int32_t n = gPlotDlg.CurrentTile;
+    if (!g->TileTable || n < 0 || n >= g->TileCount) return;
+    const AIRealMatrix p2s = FromFields(g->PreviewPath2Screen);
+    Black(drawer);
+    for (const AIDoubleRect& mark : g->TileTable[n].marks.mark) {
+        if (!HaveTileMark(mark)) continue;
+        AIRealRect r{};
+        GetTileMarkRect(mark, r);
+        const ADMRect s = ToADM(Rounded(Through(p2s, r)));
+        if (IsGlobalValuePreviewTab()) sADMDrawer->FillRect(drawer, &s);
+        else sADMDrawer->DrawRect(drawer, &s);
+    }
+}
+
+// The tile list: the tiles switched on, one above the other along the sheet's
+// length with the tiles' spacing between them, each with its number.
+void MakeOffscreenForTile(ADMDrawerRef drawer) {
+    const int32_t W = g->PreviewWidth, H = g->PreviewHeight;
+    ADMImageRef image = nullptr;
+    ADMDrawerRef d = nullptr;
+    AIDrawArtPortRef port = nullptr;
+    const int32_t tileBefore = gPlotDlg.CurrentTile;
+    const int32_t code = QVGuard([&] {
+        g->PreviewViewH = gPlotDlg.ViewOriginX;
+        g->PreviewViewV = gPlotDlg.ViewOriginY;
+        AIRealMatrix s2s{};
+        MakeSheet2ScreenMatrix(&s2s);
+        ToFields(s2s, g->PreviewSheet2Screen);
+        if (W <= 0 || H <= 0) QVException(kNoMemoryErr);
+        image = sADMImage->Create(W, H, 0);
+        if (!image) QVException(kNoMemoryErr);
+        d = sADMImage->BeginADMDrawer(image);
+        if (!d) QVException(kNoMemoryErr);
+
+        const ADMRect all{0, 0, W, H};
+        Rgb(d, 0x0000, 0xA000, 0xA000);
+        sADMDrawer->FillRect(d, &all);
+        Rgb(d, 0xA000, 0xA000, 0xA000);
+        const ADMRect largest = ToADM(Rounded(Through(s2s, AIRealRect{0, 0, kLargestCoordinate, kLargestCoordinate})));
+        sADMDrawer->FillRect(d, &largest);
+        White(d);
+        const ADMRect sheet = ToADM(Rounded(Through(s2s, AIRealRect{0, 0, g->CanNotReadSheetWidth, g->CanNotReadSheetHeight})));
+        sADMDrawer->FillRect(d, &sheet);
+
+        const bool leftTop = IsGlobalValueLeftTopOrigin();
+        const int32_t count = EntryCount();
+        double offset = 0;
+        bool any = false;
+        AIRealRect layout{};
+        for (int32_t k = 0; k < count; ++k) {
+            const int32_t i = leftTop ? k : count - 1 - k;
+            if (!g->TileTable[i].on) continue;
+            gPlotDlg.CurrentTile = i;
+            AIRealMatrix p2s{}, m{};
+            AIRealRect A{};
+            QVException(MakePath2ScreenMatrix(&p2s, &A));
+            QVException(MakeDrawArtMatrix(&m, &A));
+            const double shift = leftTop ? offset : -offset;
+            MatrixConcatTranslate(p2s, 0, shift);
+            MatrixConcatTranslate(m, 0, shift);
+            ToFields(p2s, g->PreviewPath2Screen);
+            if (g->TilMark) DrawTileMark(d);
+
+            if (!DrawSuite()) QVException(kBadParameterErr);
+            if (SPErr e = DrawSuite()->NewPort(W, H, &port)) QVException(e);
+            QVException(DrawArt(m, 0, 0, port));
+            const unsigned char* pixels = nullptr;
+            int32_t rowBytes = 0;
+            QVException(DrawSuite()->GetPortPixels(port, &pixels, &rowBytes));
+            if (unsigned char* base = sADMImage->BeginBaseAddressAccess(image)) {
+                CopyPortIntoImage(pixels, rowBytes, base, W, H);
+                sADMImage->EndBaseAddressAccess(image);
+            }
+            DrawSuite()->DisposePort(port);
+            port = nullptr;
+
+            AIRealRect r = Through(p2s, A);
+            if (g->Frame) {
+                const double mw = Sheet2ScreenSize(g->FrameMarginWidth), mh = Sheet2ScreenSize(g->FrameMarginHeight);
+                r.left -= mw, r.right += mw, r.top -= mh, r.bottom += mh;
+                Black(d);
+                const ADMRect f = ToADM(Rounded(r));
+                sADMDrawer->DrawRect(d, &f);
+            }
+            char number[16];
+            std::snprintf(number, sizeof number, "%d", static_cast<int>(g->TileTable[i].number));
+            const ADMRect box = ToADM(Rounded(r));
+            const ADMPoint at{IsGlobalValueRightBottomOrigin() ? box.right - 12 : box.left + 12,
+                              leftTop ? box.top + 20 : box.bottom - 10};
+            Black(d);
+            sADMDrawer->DrawText(d, number, &at);
+            if (!any) layout = r;
+            else layout = AIRealRect{std::min(layout.left, r.left), std::min(layout.top, r.top),
+                                     std::max(layout.right, r.right), std::max(layout.bottom, r.bottom)};
+            any = true;
+            offset += (r.bottom - r.top) + Sheet2ScreenSize(g->TilCutMargin);
+        }
+        gArtView.ObjectScreenRect = any ? Rounded(layout) : ArtViewRect{};
+        Rgb(d, 0x5000, 0x8000, 0xFF00);
+        DrawPatternRect(d, gArtView.ObjectScreenRect, 2);
+        if (gArtView.DragRectShown) {
+            ArtViewRect r = gArtView.DragRect;
+            if (r.left > r.right) std::swap(r.left, r.right);
+            if (r.top > r.bottom) std::swap(r.top, r.bottom);
+            Black(d);
+            DrawPatternRect(d, r, 2);
+        }
+        sADMImage->EndADMDrawer(image);
+        d = nullptr;
+        const ADMPoint origin{0, 0};
+        sADMDrawer->DrawADMImage(drawer, image, &origin);
+        sADMImage->Destroy(image);
+        image = nullptr;
+    });
+    // Drawing walks the tiles; the dialog's own current tile stays as it was.
+    gPlotDlg.CurrentTile = tileBefore;
+    if (port && DrawSuite()) DrawSuite()->DisposePort(port);
+    if (d) sADMImage->EndADMDrawer(image);
+    if (image) sADMImage->Destroy(image);
+    QVException(code);
+}
+
 void MakeOffscreen(ADMDrawerRef drawer) {
-    // The tile list's own view is drawn by the tiling; until it exists the
-    // normal view shows the current tile.
-    MakeOffscreenForNormal(drawer);
+    if (BySeparationTile()) MakeOffscreenForTile(drawer);
+    else MakeOffscreenForNormal(drawer);
 }
 
 void ArtDrawProc(ADMItemRef item, ADMDrawerRef drawer) {

@@ -271,7 +271,8 @@ ADMBoolean ArtViewTrackProc(ADMItemRef item, ADMTrackerRef tracker) {
             case 0: ArrowTracker(item, tracker); break;
             case 2: HandTracker(item, tracker); break;
             case 3: ZoomTracker(item, tracker); break;
-            default: break;  // the direct-selection tool is not in this build
+            case 1: DirectArrowTracker(item, tracker); break;
+            default: break;
         }
     });
     (void)code;  // an abandoned tracker event says nothing

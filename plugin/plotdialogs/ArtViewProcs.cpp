@@ -5,8 +5,10 @@
 #include "entry/Exception.h"
 #include "entry/Globals.h"
 #include "entry/Language.h"
+#include "marks/TileLines.h"
 #include "plot/Matrix.h"
 #include "plot/SettingPredicates.h"
+#include "plotdialogs/DrawProcs.h"
 #include "plotdialogs/LayoutInputs.h"
 #include "plotdialogs/PlotDialog.h"
 #include "plotdialogs/PlotDialogState.h"
@@ -156,7 +158,32 @@ struct ArrowStatics {
     int16_t kind = 11;
     ADMPoint start{};
     float h = 0, v = 0, w = 0, ht = 0;
+    int32_t tilLine = -1;   // the division line pressed on
+    float tilStart = 0;     // its position at the press
 } sArrow;
+
+// A division line follows the drag; free lines keep 10 mm from their
+// neighbours and the first one 10 mm from the sheet origin.
+void TileLineTo(int32_t dir, float v) {
+    const int32_t i = sArrow.tilLine;
+    if (i < 0 || i > 19) return;
+    if (g->TileAllSelected) {
+        float& all = dir == 1 ? gPlotDlg.TilAllWidth : gPlotDlg.TilAllHeight;
+        all = v / static_cast<float>(i + 1);
+        const int32_t field = dir == 1 ? 94 : 96;
+        if (ADMItemRef item = PlotDlgItem(field)) {
+            SetValue(item, all);
+            sADMItem->SendNotify(item, kADMUserChangedNotifier);
+        }
+        return;
+    }
+    float* lines = dir == 1 ? g->TileWidthTable : g->TileHeightTable;
+    constexpr float d = 28.346456692913385f;
+    if (i <= 18) v = std::min(v, lines[i + 1] - d);
+    if (i > 0) v = std::max(v, lines[i - 1] + d);
+    else v = std::max(v, d);
+    lines[i] = v;
+}
 
 bool Inside(int32_t x, int32_t y, int32_t l, int32_t t, int32_t r, int32_t b) { return x > l && x < r && y > t && y < b; }
 
@@ -262,14 +289,22 @@ void ArrowTracker(ADMItemRef item, ADMTrackerRef tracker) {
     ADMPoint p{};
     sADMTracker->GetPoint(tracker, &p);
     const bool down = sADMTracker->GetMouseState(tracker);
-    const int16_t zone = gPlotDlg.NothingToPlot ? 11 : ArrowZoneKind(p.h, p.v);
+    int16_t zone = 11;
+    if (!gPlotDlg.NothingToPlot) {
+        if (g->Separation != 2 && IsInTilLine(1, p)) zone = 9;
+        else if (g->Separation != 2 && IsInTilLine(0, p)) zone = 10;
+        else zone = ArrowZoneKind(p.h, p.v);
+    }
     if (!down) {
-        static const int32_t kCursor[12] = {128, 134, 133, 133, 134, 136, 136, 135, 135, 128, 128, 128};
+        static const int32_t kCursor[12] = {128, 134, 133, 133, 134, 136, 136, 135, 135, 140, 141, 128};
         sADMItem->SetCursorID(item, g->PluginRef, g->Separation == 2 ? 128 : kCursor[zone]);
     }
     const int32_t action = sADMTracker->GetAction(tracker);
     if (action == kADMButtonDownAction) {
         sArrow.kind = g->Separation == 2 && zone != 0 ? 11 : zone;
+        sArrow.tilLine = sArrow.kind == 9 || sArrow.kind == 10 ? TilLineIndex() : -1;
+        if (sArrow.kind == 9) sArrow.tilStart = g->TileWidthTable[sArrow.tilLine];
+        if (sArrow.kind == 10) sArrow.tilStart = g->TileHeightTable[sArrow.tilLine];
         if (sArrow.kind == 0) sADMItem->SetCursorID(item, g->PluginRef, 132);
         sArrow.start = p;
         sArrow.h = g->ObjectHOrigin, sArrow.v = g->ObjectVOrigin;
@@ -339,6 +374,8 @@ void ArrowTracker(ADMItemRef item, ADMTrackerRef tracker) {
             NearHeightStep(Y);
             if (!locked) WidthTo(sArrow.w, false);
             break;
+        case 9: TileLineTo(1, sArrow.tilStart + X); break;
+        case 10: TileLineTo(0, sArrow.tilStart + Y); break;
         default: break;
     }
     (void)kLargest;
@@ -360,6 +397,11 @@ void SetArtViewProcs() {
     draw(204, ArtViewFrameDrawProc);
     draw(177, OptionTabDrawProc);
     draw(181, SeparationTabDrawProc);
+    // Picture buttons and statics around the view and the layout inputs. The
+    // separation list's buttons (185 to 187) are hooked with the list.
+    for (int32_t id : {8, 10, 12, 14, 17, 19, 23, 25, 28, 30, 33, 35, 41, 43, 46, 48, 52, 54, 57, 59, 65, 67, 68, 69,
+                       70, 71, 72, 73, 74, 75, 77, 79, 191, 192, 193, 194, 210})
+        draw(id, IconDrawProc);
     if (ADMItemRef view = item(197)) sADMItem->SetTrackProc(view, ArtViewTrackProc);
     for (int32_t id = 191; id <= 194; ++id) notify(id, ToolRadioNotifyProc);
     for (int32_t id : {200, 201, 202, 203, 211, 212}) notify(id, ZoomSizeNotifyProc);

@@ -15,8 +15,11 @@
 
 namespace {
 
-// The tile table comes with tiling; until then the tile list has no entries.
-int32_t TilesSwitchedOn() { return 0; }
+int32_t TilesSwitchedOn() {
+    int32_t n = 0;
+    for (int16_t i = 0; g->TileTable && i < g->TileCount; ++i) n += g->TileTable[i].on != 0;
+    return n;
+}
 
 // A copy count below 1 (possible only through a preset) divides as 1; the
 // limit check refuses such a layout anyway.
