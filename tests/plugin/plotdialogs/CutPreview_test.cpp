@@ -10,6 +10,7 @@
 #include "entry/Globals.h"
 #include "entry/PluginMain.h"
 #include "plot/ArtControl.h"
+#include "plot/PlotJob.h"
 #include "plot/SettingPredicates.h"
 #include "plotdialogs/CutPreview.h"
 #include "plotdialogs/PlotParamDialog.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -303,6 +305,34 @@ protected:
 const std::string kSign = std::string(TRV_SOURCE_DIR) + "/examples/sign.svg";
 const std::string kTwoSquares = std::string(TRV_FIXTURES_DIR) + "/plot/two-squares.svg";
 
+TEST_F(CutPreviewHost, FlatbedShowsTheFluteAndVCutItemsItsModelHas) {
+    Start(kSign, {{"Plotter", "\"<kKTWCutSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}});
+    std::string seen;
+    bool flute = false;
+    int16_t type = 0;
+    gPreview = [&](ADMDialogRef d) {
+        flute = IsModelFluteDirection();
+        type = g->Model.CurrentConditionType;
+        for (int32_t id : {25, 26, 27, 28, 31, 32, 33, 34}) seen += sADMItem->IsVisible(Item(d, id)) ? '1' : '0';
+        EXPECT_FALSE(gCutPreview.previewData.empty());
+        // The flute-direction setting is off: its switch stays out of reach.
+        EXPECT_FALSE(sADMItem->IsEnabled(Item(d, 25)));
+        // Every mark on, as a user looks at them.
+        for (int32_t id : {11, 17, 19}) {
+            sADMItem->SetBooleanValue(Item(d, id), true);
+            Click(d, id);
+        }
+        EXPECT_TRUE(g->PVArrow && g->PVToolUp && g->PVCutOrder);
+        toolkittest::RunPendingEvents(300);
+        toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(d)), "cut-preview-sign-flatbed");
+    };
+    RunPlot();
+    ASSERT_EQ(gPreviewOpened, 1) << Alerts();
+    EXPECT_TRUE(flute);
+    EXPECT_EQ(type, 16);
+    EXPECT_EQ(seen, "11111111");
+}
+
 TEST_F(CutPreviewHost, OpensFromTheParameterDialogShowingTheWholeToolPath) {
     Start(kSign);
     gPreview = [&](ADMDialogRef d) {
@@ -581,6 +611,45 @@ TEST_F(CutPreviewHost, AFailedRunShowsNoDialog) {
     for (const auto& e : fs::recursive_directory_iterator(fs::path(std::getenv("TMPDIR"))))
         EXPECT_FALSE(e.is_regular_file()) << e.path();
     EXPECT_TRUE(gCutPreview.previewPaths.empty());
+}
+
+TEST_F(CutPreviewHost, GCodeJobsAreReadInZrlAndTheSettingsComeBack) {
+    Start(kTwoSquares);
+    std::vector<PreviewPath> gcode, zrl;
+    int32_t codes[2] = {-1, -1};
+    std::string command, step, approximation;
+    int32_t across = 0;
+    gParam = [&](ADMDialogRef d) {
+        codes[0] = CreatePreviewArt(0, zrl);
+        std::snprintf(g->Command, sizeof g->Command, "%s", "<G_Code>");
+        std::snprintf(g->StepSize, sizeof g->StepSize, "%s", "0.01mm");
+        std::snprintf(g->Approximation, sizeof g->Approximation, "%s", "<kArcApproximation>");
+        gPlotJob.WidthCopyCount = 3;
+        codes[1] = CreatePreviewArt(0, gcode);
+        command = g->Command;
+        step = g->StepSize;
+        approximation = g->Approximation;
+        across = gPlotJob.WidthCopyCount;
+        gPlotJob.WidthCopyCount = 1;
+        std::snprintf(g->Command, sizeof g->Command, "%s", "<ZRL-IIc>");
+        Click(d, 2);
+    };
+    RunPlot();
+    EXPECT_EQ(codes[0], 0) << Alerts();
+    EXPECT_EQ(codes[1], 0) << Alerts();
+    EXPECT_EQ(command, "<G_Code>");
+    EXPECT_EQ(step, "0.01mm");
+    EXPECT_EQ(approximation, "<kArcApproximation>");
+    EXPECT_EQ(across, 3);
+    EXPECT_FALSE(gPlotJob.CutPreview);
+    EXPECT_FALSE(gPlotJob.FileOutput);
+    // The same two paths, in the 0.025 mm steps of the preview and one copy only.
+    ASSERT_EQ(gcode.size(), 2u);
+    ASSERT_EQ(zrl.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(gcode[i].points.front().h, zrl[i].points.front().h, 0.1);
+        EXPECT_NEAR(gcode[i].points.front().v, zrl[i].points.front().v, 0.1);
+    }
 }
 
 TEST_F(CutPreviewHost, ArthostRunLeavesTheSettingsFileAsItWasAndNoFileBehind) {
