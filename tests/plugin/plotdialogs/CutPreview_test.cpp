@@ -260,6 +260,7 @@ protected:
         gPreview = nullptr;
         gParam = nullptr;
         gPreviewOpened = gOthers = 0;
+        replotSaves_ = gPlotParam.replotSaves;
     }
     void Start(const std::string& document, const std::vector<std::pair<std::string, std::string>>& prefs = {}) {
         host_ = std::make_unique<arthost::Host>();
@@ -282,6 +283,8 @@ protected:
         ToolkitSetDarkOverride(std::nullopt);
         if (host_) host_->shutdown(plugin_);
         host_.reset();
+        // The parameter dialog's tests count replot saves from 0 in the same program.
+        gPlotParam.replotSaves = replotSaves_;
     }
     void RunPlot() { EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr); }
     std::string Alerts() const {
@@ -300,6 +303,7 @@ protected:
     std::unique_ptr<trvtest::TempHome> home_;
     std::unique_ptr<arthost::Host> host_;
     SPPluginRef plugin_ = nullptr;
+    int replotSaves_ = 0;
 };
 
 const std::string kSign = std::string(TRV_SOURCE_DIR) + "/examples/sign.svg";
@@ -650,6 +654,91 @@ TEST_F(CutPreviewHost, GCodeJobsAreReadInZrlAndTheSettingsComeBack) {
         EXPECT_NEAR(gcode[i].points.front().h, zrl[i].points.front().h, 0.1);
         EXPECT_NEAR(gcode[i].points.front().v, zrl[i].points.front().v, 0.1);
     }
+}
+
+PathElement Element(std::vector<ADMPoint> points, int32_t piece, int32_t flute = 0, int32_t vCut = 0) {
+    PathElement e;
+    e.points = std::move(points);
+    e.pointCount = static_cast<int64_t>(e.points.size());
+    e.piece = piece;
+    e.flute = flute;
+    e.vCutKind = vCut;
+    return e;
+}
+
+Pixels Draw(const std::vector<PathElement>& elements) {
+    Pixels v;
+    v.w = 220;
+    v.h = 120;
+    ADMImageRef image = sADMImage->Create(v.w, v.h, 0);
+    ADMDrawerRef d = sADMImage->BeginADMDrawer(image);
+    const ADMRect all{0, 0, v.w, v.h};
+    sADMDrawer->SetADMColor(d, 1);
+    sADMDrawer->FillRect(d, &all);
+    EXPECT_EQ(DrawPreviewArt(0, d, elements), 0);
+    sADMImage->EndADMDrawer(image);
+    const unsigned char* base = sADMImage->BeginBaseAddressAccess(image);
+    v.rgb.assign(base, base + static_cast<size_t>(v.w) * v.h * 3);
+    sADMImage->EndBaseAddressAccess(image);
+    sADMImage->Destroy(image);
+    return v;
+}
+
+TEST_F(CutPreviewHost, FluteSuppressionAndVCutMarksFollowTheDisplaySettings) {
+    Start(kTwoSquares);
+    bool ran = false;
+    gParam = [&](ADMDialogRef d) {
+        ran = true;
+        // An ordinary path, a flute-cut path in two runs (flute, then plain), and
+        // two V-cut lines (single left above its line, single right below).
+        const std::vector<PathElement> elements = {
+            Element({{20, 20}, {100, 20}}, 0),
+            Element({{20, 60}, {100, 60}}, 1, 1),
+            Element({{100, 60}, {100, 100}}, 3, 0),
+            Element({{130, 20}, {200, 20}}, 0, 0, 1),
+            Element({{130, 80}, {200, 80}}, 0, 0, 2),
+        };
+        gCutPreview.previewLength = PreviewDataLength(elements) + 0.001f;
+        gCutPreview.previewLimit = gCutPreview.previewLength;
+        g->PVToolUp = g->PVStartPosition = g->PVEndPosition = g->PVVCut = g->PVCutDirection = true;
+        g->PVToolPosition = false;
+        const int blue[3] = {0, 0, 255}, yellow[3] = {255, 255, 0}, magenta[3] = {255, 0, 255},
+                  darkGreen[3] = {0, 128, 0};
+        auto has = [](const Pixels& v, int32_t x, int32_t y, const int (&c)[3], int r = 1) {
+            return v.Near(x, y, r, c[0], c[1], c[2]);
+        };
+        // Without flute suppression: start marks and the tool-up move into the flute path.
+        g->Model.Function.FluteDirection = true;
+        g->FluteDirectionSetting = true;
+        g->PVFluteDirection = false;
+        Pixels v = Draw(elements);
+        EXPECT_TRUE(has(v, 20, 20, blue));
+        EXPECT_TRUE(has(v, 20, 60, blue));
+        EXPECT_TRUE(has(v, 60, 40, yellow));
+        EXPECT_FALSE(has(v, 60, 60, magenta));
+        // V marks: 5 pixels to the left of the direction of cut for single left, to the right for single right.
+        EXPECT_TRUE(has(v, 200, 15, darkGreen, 2));
+        EXPECT_FALSE(has(v, 200, 25, darkGreen, 2));
+        EXPECT_TRUE(has(v, 200, 85, darkGreen, 2));
+        EXPECT_FALSE(has(v, 200, 75, darkGreen, 2));
+        // With it: the flute run in its colour, no start marks or tool-up moves.
+        g->PVFluteDirection = true;
+        ASSERT_TRUE(IsFluteSuppression());
+        v = Draw(elements);
+        EXPECT_TRUE(has(v, 60, 60, magenta));
+        EXPECT_FALSE(has(v, 100, 80, magenta));
+        EXPECT_FALSE(has(v, 20, 20, blue, 3));
+        EXPECT_FALSE(has(v, 20, 60, blue, 3));
+        EXPECT_FALSE(has(v, 60, 40, yellow));
+        // The V-cut switch off: no marks.
+        g->PVVCut = false;
+        v = Draw(elements);
+        EXPECT_EQ(v.Count(0, 128, 0), 0);
+        g->Model.Function.FluteDirection = false;
+        Click(d, 2);
+    };
+    RunPlot();
+    EXPECT_TRUE(ran) << Alerts();
 }
 
 TEST_F(CutPreviewHost, ArthostRunLeavesTheSettingsFileAsItWasAndNoFileBehind) {
