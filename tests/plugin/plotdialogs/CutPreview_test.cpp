@@ -164,6 +164,7 @@ std::function<void(ADMDialogRef)> gPreview;
 std::function<void(ADMDialogRef)> gParam;
 int gPreviewOpened = 0;
 int gOthers = 0;
+bool gLeaveOpen = false;  // the preview is left to the modal loop after the driver
 
 ADMItemRef Item(ADMDialogRef d, int32_t id) { return sADMDialog->GetItem(d, id); }
 void Click(ADMDialogRef d, int32_t id) { sADMItem->SendNotify(Item(d, id), kADMUserChangedNotifier); }
@@ -187,7 +188,7 @@ void Drive(ADMDialogRef d) {
     } else if (IsPreviewDialog(d)) {
         ++gPreviewOpened;
         if (gPreview) gPreview(d);
-        if (gCutPreview.dialog == d && sADMDialog->GetItem(d, 3)) Click(d, 3);
+        if (!gLeaveOpen && gCutPreview.dialog == d && sADMDialog->GetItem(d, 3)) Click(d, 3);
     } else {
         ++gOthers;
         sADMDialog->EndModal(d, 1, false);
@@ -260,6 +261,7 @@ protected:
         gPreview = nullptr;
         gParam = nullptr;
         gPreviewOpened = gOthers = 0;
+        gLeaveOpen = false;
         replotSaves_ = gPlotParam.replotSaves;
     }
     void Start(const std::string& document, const std::vector<std::pair<std::string, std::string>>& prefs = {}) {
@@ -594,6 +596,25 @@ TEST_F(CutPreviewHost, CloseDuringASimulationStopsItAndStoresTheSettings) {
     EXPECT_EQ(keys, expected);
     EXPECT_TRUE(g->PVToolUp);
     EXPECT_FALSE(g->PVCutDirection);
+    EXPECT_EQ(Alerts(), "");
+}
+
+TEST_F(CutPreviewHost, TheCloseBoxStopsARunningSimulationAndStoresTheSettings) {
+    Start(kSign);
+    size_t from = 0;
+    gLeaveOpen = true;
+    gPreview = [&](ADMDialogRef d) {
+        Click(d, 36);
+        Click(d, 37);
+        ASSERT_NE(gCutPreview.timer, nullptr);
+        from = host_->preferenceWrites().size();
+        EXPECT_TRUE(toolkittest::SendCloseRequest(ToWxDialog(d)));
+    };
+    RunPlot();
+    ASSERT_EQ(gPreviewOpened, 1) << Alerts();
+    const std::vector<std::string> keys = WrittenKeys(from);
+    // Only Close stores them: the close box went through it.
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "PVRate"), keys.end());
     EXPECT_EQ(Alerts(), "");
 }
 
