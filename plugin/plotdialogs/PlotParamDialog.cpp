@@ -16,6 +16,7 @@
 #include "plot/SettingPredicates.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "conditions/ReplotJob.h"
+#include "plotdialogs/CutPreview.h"
 #include "plotdialogs/PlotParamStandIns.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"

@@ -24,7 +24,6 @@ int32_t Silent(const char* step) {
 
 }  // namespace
 
-int32_t CutPreview(ADMDialogRef) { return NotInThisBuild("The cut preview"); }
 int32_t IDCutOutput(ADMDialogRef) { return Silent("ID-cut preparation"); }
 int32_t OutputCutCommand(ADMDialogRef) { return NotInThisBuild("ID-cut output"); }
 int32_t CheckHotFolder(const char*) { return kQVNoErr; }

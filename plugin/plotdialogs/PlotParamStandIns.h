@@ -1,5 +1,5 @@
 // Work the plot parameter dialog reaches that other parts of the plug-in do
-// not have yet: the cut preview, ID-cut output, the tool setup
+// not have yet: ID-cut output, the tool setup
 // and edge-detection dialogs. Each says so (an alert for what the user
 // asked for, a note on stderr for silent steps) and does nothing else.
 // Their owners delete these when the real functions land.
@@ -9,7 +9,6 @@
 
 #include <cstdint>
 
-int32_t CutPreview(ADMDialogRef dialog);
 int32_t IDCutOutput(ADMDialogRef dialog);
 int32_t OutputCutCommand(ADMDialogRef dialog);
 int32_t CheckHotFolder(const char* folder);

@@ -395,6 +395,7 @@ extern const DialogItemRecord sPlotParamDlg[];
 extern const DialogItemRecord sHeadMoveDlg[];
 extern const DialogItemRecord sAutoCutDlg[];
 extern const DialogItemRecord sLongXDivisionCutDlg[];
+extern const DialogItemRecord sCutPreviewDlg[];
 // Frame extraction's table lives with frame extraction.
 extern const DialogItemRecord sExtractFrameDlg[];
 
@@ -529,7 +530,7 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     nullptr,
     nullptr,
     sPlotParamDlg,
-    nullptr,
+    sCutPreviewDlg,
     sInOutTomboDlg,
     sKTInOutTomboDlg,
     sSquareTomboDlg,
