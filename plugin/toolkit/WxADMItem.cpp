@@ -370,7 +370,9 @@ void WxADMItem::ADM_SetFont(int32_t font) {
     if (control_) control_->SetFont(WxADMFont(font));
 }
 
-int32_t WxADMItem::ADM_GetFont() const { return control_ && control_->GetFont().GetPointSize() == 10 ? 2 : 0; }
+int32_t WxADMItem::ADM_GetFont() const {
+    return control_ && control_->GetFont().GetPointSize() == WxADMFont(2).GetPointSize() ? 2 : 0;
+}
 
 void WxADMItem::ADM_SetJustify(int32_t justify) {
     justify_ = justify;
