@@ -39,9 +39,23 @@ void Line(ADMDrawerRef d, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     sADMDrawer->DrawLine(d, &a, &b);
 }
 void Picture(ADMDrawerRef d, int32_t id, const ADMRect& r) { sADMDrawer->DrawResPictureCentered(d, g->PluginRef, id, &r); }
+// A text wider than its column ends in "..." rather than running into the next one.
 void Text(ADMDrawerRef d, const char* text, const ADMRect& r) {
     Black(d);
-    sADMDrawer->DrawTextLeft(d, text, &r);
+    std::string shown = text;
+    const int32_t room = r.right - r.left;
+    if (sADMDrawer->GetTextWidth(d, shown.c_str()) > room) {
+        while (!shown.empty() && sADMDrawer->GetTextWidth(d, (shown + "...").c_str()) > room) {
+            // One whole UTF-8 character off the end.
+            while (!shown.empty()) {
+                const unsigned char c = static_cast<unsigned char>(shown.back());
+                shown.pop_back();
+                if ((c & 0xC0) != 0x80) break;
+            }
+        }
+        shown += "...";
+    }
+    sADMDrawer->DrawTextLeft(d, shown.c_str(), &r);
 }
 std::string Field(const char* text, std::size_t capacity) { return std::string(text, strnlen(text, capacity)); }
 

@@ -658,6 +658,9 @@ void WxADMItem::HookNotifyEvents(bool hook) {
 void WxADMItem::ADM_SetNotifyProc(ADMItemNotifyProc proc) {
     notifyProc_ = proc;
     HookNotifyEvents(proc != nullptr);
+    // The track procedure sees a click before the notification it may ask
+    // for: wx calls the handler bound last first, so tracking is bound again.
+    if (trackHooked_) HookTrackEvents();
 }
 
 void WxADMItem::ADM_SendNotify() {
