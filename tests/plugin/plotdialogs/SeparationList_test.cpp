@@ -12,6 +12,7 @@
 #include "plot/ArtControl.h"
 #include "plot/SettingPredicates.h"
 #include "plotdialogs/ArtView.h"
+#include "plotdialogs/PlotDialogPresets.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "plotdialogs/SeparationList.h"
 #include "support/TempDir.h"
@@ -370,6 +371,29 @@ TEST_F(SeparationListHost, FieldValuesAreAsReadableAsTheirLabelsAndTheLayoutsPic
     }
     for (int id : {128, 138, 139, 140, 141, 142, 143, 152, 153, 348, 479, 480, 481, 482, 483, 484, 210, 216, 217})
         EXPECT_TRUE(fs::exists(pictures / (std::to_string(id) + ".png"))) << id;
+}
+
+TEST_F(SeparationListHost, ApplyKeepsTheChosenPresetsNameEvenWhenThePresetCannotBeLoaded) {
+    Run([&](ADMDialogRef d) {
+        PresetPresetList gone;
+        std::snprintf(gone.presetId, sizeof gone.presetId, "20260101000000000");
+        std::snprintf(gone.presetName, sizeof gone.presetName, "Window signs");
+        g->Preset.presetListSet.presetList.push_back(gone);
+        UpdatePresetPopup();
+        ASSERT_TRUE(sADMItem->IsEnabled(Item(d, 5)));
+        const size_t writes = host_->preferenceWrites().size();
+        host_->clearAlerts();
+        sADMItem->SendNotify(Item(d, 5), kADMUserChangedNotifier);
+        // The name is stored before the preset's file is read; nothing is applied.
+        EXPECT_STREQ(g->Preset.lastSelectedPresetName, "Window signs");
+        bool stored = false;
+        for (size_t i = writes; i < host_->preferenceWrites().size(); ++i)
+            stored |= host_->preferenceWrites()[i].key == "LastSelectedPresetName";
+        EXPECT_TRUE(stored);
+        EXPECT_EQ(g->Preset.appliedState, 0);
+        EXPECT_NE(Alerts(), "");  // the missing preset file
+        g->Preset.presetListSet.presetList.clear();
+    });
 }
 
 // ---- The second example ---------------------------------------------------------------
