@@ -39,10 +39,6 @@ int32_t StepNotInThisBuild(const char* step) {
 int32_t ToolSetupDialog(int16_t*) { return NotInThisBuild("The tool setup dialog"); }
 
 
-// Favourites onto the plot dialog's tables: the lists are read, nothing is matched.
-int32_t ApplyFavoriteTool(int16_t, bool) { return StepNotInThisBuild("Applying favourites to the plot dialog"); }
-int32_t ApplyFavoriteMedia(int16_t, bool) { return StepNotInThisBuild("Applying favourites to the plot dialog"); }
-
 int32_t FilePlot() { return NotInThisBuild("Trevani FilePlot"); }
 int32_t JoinPath() { return NotInThisBuild("Trevani Join Path"); }
 int32_t MoveToCutLayer() { return NotInThisBuild("Trevani Move to Cut Layer"); }

@@ -22,6 +22,7 @@
 #include "plotdialogs/PlotButtons.h"
 #include "plotdialogs/PlotDialogPresets.h"
 #include "plotdialogs/PlotDialogState.h"
+#include "plotdialogs/SeparationList.h"
 #include "plotdialogs/SizeArithmetic.h"
 #include "toolkit/WxSuites.h"
 #include "toolkit/DialogLayout.h"
@@ -253,6 +254,7 @@ void SetCallBackProc() {
     notify(14, PlotDlgOKNotifyProc);
     notify(197, ArtNotifyProc);
     SetArtViewProcs();
+    SetSeparationListProcs();
     notify(12, PlotButtonNotifyProc);
     notify(5, PresetApplyNotifyProc);
     notify(10, ReadSheetSizeNotifyProc);
@@ -449,14 +451,7 @@ void SetValueTomboTab() {
     Direct(116, g->TeachingOffset);
 }
 
-void ShowOptionPage() {
-    const int16_t page = g->PlotDlgTab;
-    for (int32_t id = 65; id <= 89; ++id) Show(id, page == 0);
-    for (int32_t id = 90; id <= 107; ++id) Show(id, page == 1);
-    for (int32_t id = 108; id <= 176; ++id) Show(id, page == 2);
-    for (int32_t id = 213; id <= 224; ++id) Show(id, page == 2);
-    if (page == 0) MarkCautionCheck();
-}
+void ShowOptionPage() { OptionTabBehavior(PlotDlgItem(177)); }
 
 void InitializeSheetSize() {
     if (IsModelReadSheetSize() && g->SheetRead) {

@@ -13,6 +13,7 @@
 #include "entry/Exception.h"
 #include "entry/Globals.h"
 #include "entry/Language.h"
+#include "entry/Preferences.h"
 #include "entry/Suites.h"
 #include "plot/ArtControl.h"
 #include "plot/SettingPredicates.h"
@@ -372,22 +373,33 @@ void PresetApplyNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     const int32_t code = QVGuard([&] {
         ADMListRef list = PopupList();
         ADMEntryRef active = list ? sADMList->GetActiveEntry(list) : nullptr;
-        if (!active || !sADMItem->IsEnabled(item)) return;
-        const int32_t id = sADMEntry->GetID(active);
+        if (!sADMItem->IsEnabled(item)) return;
+        const int32_t id = active ? sADMEntry->GetID(active) : -1;
+        const std::string file = DocumentFileName();
         PresetSet set;
-        if (id == 0) {
+        if (id == 0 && ExistCurrentFileInReplotJob(file.c_str())) {
             // The reader has shown its failure already.
-            if (GetPresetSetFromReplotJob(DocumentFileName().c_str(), &set) != 0) QVException(kQVUserCanceledErr);
+            if (GetPresetSetFromReplotJob(file.c_str(), &set) != 0) QVException(kQVUserCanceledErr);
+            if (!IsApplyUnsupportedPresetVersionMessage(set)) return;
             QVException(SetPresetValueToPlotDialog(set, false));
             QVException(SetPresetValueToPlotParamDialog(set, false));
             g->Preset.appliedState = 2;
-        } else {
+        } else if (id >= 1) {
             const auto& presets = g->Preset.presetListSet.presetList;
-            if (id < 1 || static_cast<size_t>(id) > presets.size()) QVException(kQVUnknownErr);
-            if (GetPresetSetFromId(presets[id - 1].presetId, set) != 0) QVException(kQVUserCanceledErr);
+            if (static_cast<size_t>(id) > presets.size()) QVException(kQVUnknownErr);
+            const PresetPresetList& chosen = presets[id - 1];
+            // The name is kept as the last one chosen even when the version
+            // check below declines the preset.
+            CopyField(g->Preset.lastSelectedPresetName, std::string(chosen.presetName, strnlen(chosen.presetName, sizeof chosen.presetName)));
+            QVException(PutStringPreference("LastSelectedPresetName", g->Preset.lastSelectedPresetName));
+            if (GetPresetSetFromId(chosen.presetId, set) != 0) QVException(kQVUserCanceledErr);
+            if (!IsApplyUnsupportedPresetVersionMessage(set)) return;
             QVException(SetPresetValueToPlotDialog(set, true));
             QVException(SetPresetValueToPlotParamDialog(set, true));
             g->Preset.appliedState = 1;
+        } else {
+            // The placeholder, or the replot entry of a job that is gone.
+            QVException(kQVUnknownErr);
         }
         ObjectEmptyCheck();
         SetValueSizeInputArea();

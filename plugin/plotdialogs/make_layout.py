@@ -36,9 +36,9 @@ it(198, 61, 493, 498, 14, 'SCROLL', 6)
 it(199, 559, 79, 14, 400, 'SCROLL', 8)
 for k, i in enumerate((200, 201, 202)):
     it(i, 61 + 24 * k, 512, 20, 20, 'PIC', 3, '', 0)
-it(203, 136, 512, 80, 20, 'EDITPOPUP', 3)
-it(211, 222, 512, 20, 20, 'PIC', 3, '', 461)
-it(212, 246, 512, 20, 20, 'PIC', 3, '', 462)
+it(203, 136, 512, 100, 20, 'EDITPOPUP', 3)
+it(211, 242, 512, 20, 20, 'PIC', 3, '', 461)
+it(212, 266, 512, 20, 20, 'PIC', 3, '', 462)
 # size panel: label, width icon, width field, height icon, height field
 rows = [(16, 17, 18, 19, 20, '<kSheetText>', 66), (22, 23, 24, 25, 26, '<kOriginText>', 88),
         (27, 28, 29, 30, 31, '<kObjectSizeText>', 114), (32, 33, 34, 35, 36, '<kScaleText>', 136),
@@ -142,16 +142,17 @@ for k, (i, kind, tag, v) in enumerate(marks):
     h = 20 if kind in ('SPIN', 'PUSH', 'POPUP') else (1 if kind == 'FRAME' else 18)
     value = v if kind in ('PIC', 'PICRADIO') else (0)
     it(i, 592 + 65 * col, 290 + 20 * row, w, h, kind, R, tag, value, 0)
-# separation section
-it(181, 588, 440, 398, 20, 'USER', R)
+# separation section: the option and favourite buttons stand right of the
+# tab strip, so the list has the whole width for its condition column
+it(181, 588, 440, 300, 20, 'USER', R)
 it(182, 588, 460, 398, 68, 'FRAME', 8)
-it(183, 894, 462, 1, 62, 'FRAME', 8)
-it(184, 898, 488, 84, 1, 'FRAME', R)
-it(188, 592, 463, 298, 62, 'LIST', 8)
-it(189, 592, 463, 298, 62, 'USER', 8)
-it(185, 898, 464, 28, 22, 'PICBTN', R)
-it(186, 898, 494, 28, 28, 'PICBTN', R)
-it(187, 930, 494, 28, 28, 'PICBTN', R)
+it(183, 888, 440, 1, 20, 'FRAME', R)
+it(184, 888, 459, 98, 1, 'FRAME', R)
+it(188, 590, 462, 394, 64, 'LIST', 8)
+it(189, 590, 462, 394, 64, 'USER', 8)
+it(185, 892, 437, 28, 22, 'PICBTN', R)
+it(186, 924, 437, 28, 22, 'PICBTN', R)
+it(187, 956, 437, 28, 22, 'PICBTN', R)
 it(190, 978, 520, 14, 14, 'PIC', 1, '', 180)
 
 missing = [i for i in range(2, 225) if i not in items and i not in (1, 195, 196, 197)]

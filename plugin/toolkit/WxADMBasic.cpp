@@ -136,6 +136,10 @@ ADMErr DisplayMenu(ADMListRef list, ADMDialogRef dialog, ADMPoint where) {
     WxADMDialog* d = ToWxDialog(dialog);
     if (!l || !l->IsPopupMenu()) return 0;
     l->SetMenuChoice(wxID_NONE);
+    if (int32_t answered = -1; WxAnswerMenu(l, &answered)) {
+        l->SetMenuChoice(answered < 0 ? wxID_NONE : answered);
+        return 0;
+    }
     if (!d || WxRunIsUnattended()) return 0;  // nothing chosen rather than waiting for nobody
     l->SetMenuChoice(d->GetPopupMenuSelectionFromUser(*l->Menu(), wxPoint(where.h, where.v)));
     return 0;

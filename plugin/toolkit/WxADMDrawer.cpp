@@ -42,9 +42,11 @@ wxFont WxSmallSystemFont() {
     return font;
 }
 
+// Font 2 is the palette font: one point below the small system font the
+// dialogs' items use, never below 6 points, so a field's value stays readable.
 wxFont WxADMFont(int32_t font) {
     wxFont f = WxSmallSystemFont();
-    if (font == 2) f.SetPointSize(std::max(4, f.GetPointSize() - 3));
+    if (font == 2) f.SetPointSize(std::max(6, f.GetPointSize() - 1));
     return f;
 }
 

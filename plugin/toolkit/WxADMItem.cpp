@@ -370,7 +370,9 @@ void WxADMItem::ADM_SetFont(int32_t font) {
     if (control_) control_->SetFont(WxADMFont(font));
 }
 
-int32_t WxADMItem::ADM_GetFont() const { return control_ && control_->GetFont().GetPointSize() == 10 ? 2 : 0; }
+int32_t WxADMItem::ADM_GetFont() const {
+    return control_ && control_->GetFont().GetPointSize() == WxADMFont(2).GetPointSize() ? 2 : 0;
+}
 
 void WxADMItem::ADM_SetJustify(int32_t justify) {
     justify_ = justify;
@@ -656,6 +658,9 @@ void WxADMItem::HookNotifyEvents(bool hook) {
 void WxADMItem::ADM_SetNotifyProc(ADMItemNotifyProc proc) {
     notifyProc_ = proc;
     HookNotifyEvents(proc != nullptr);
+    // The track procedure sees a click before the notification it may ask
+    // for: wx calls the handler bound last first, so tracking is bound again.
+    if (trackHooked_) HookTrackEvents();
 }
 
 void WxADMItem::ADM_SendNotify() {

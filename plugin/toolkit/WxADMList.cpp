@@ -355,7 +355,10 @@ void WxADMList::OnRowsMouse(wxMouseEvent& event) {
     const int32_t row = RowAt(event.GetPosition());
     if (row < 0) return;
     gTrackedEntry = EntryAt(row);
-    WxADMTracker tracker(gTrackedEntry, event, 0);
+    // The press is in the entry's coordinates, as the drag and release that follow.
+    wxRect r;
+    ListBox()->GetItemRect(row, r);
+    WxADMTracker tracker(gTrackedEntry, event, r.y);
     if (trackProc(ToADMEntry(gTrackedEntry), ToADMTracker(&tracker))) event.Skip();
 }
 

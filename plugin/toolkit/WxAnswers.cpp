@@ -29,10 +29,13 @@ constexpr int kWatchdogMilliseconds = 30000;
 
 struct ItemAnswer {
     int32_t item = 0;
-    enum class Kind { Text, Value, Int, Checked, Click, Entry, EntryID } kind = Kind::Click;
+    enum class Kind { Text, Value, Int, Checked, Click, Entry, EntryID, At } kind = Kind::Click;
     std::string text;
     double number = 0;
     bool checked = false;
+    int32_t x = 0, y = 0;      // "at": the point clicked, in the item (or in its row)
+    int32_t row = -1;          // "row": the list row the point lies in
+    std::optional<std::string> menu;  // the popup menu entry the action chooses
 };
 
 struct DialogAnswer {
@@ -51,6 +54,9 @@ struct AnswersState {
     std::string error;  // why the file cannot be used
     std::vector<DialogAnswer> dialogs;
     std::size_t next = 0;
+    // The popup menu entry the item answer being applied chooses, until a
+    // menu takes it.
+    std::optional<std::string> menu;
 };
 
 AnswersState& State() {
@@ -140,6 +146,22 @@ std::string ParseAnswers(const std::string& text, std::vector<DialogAnswer>& out
                     ++kinds;
                     item.kind = ItemAnswer::Kind::Click;
                 }
+                if (i.contains("at")) {
+                    ++kinds;
+                    const picojson::value& at = i.get("at");
+                    if (!at.is<picojson::array>() || at.get<picojson::array>().size() != 2 ||
+                        !ReadInt(at.get<picojson::array>()[0], &item.x) || !ReadInt(at.get<picojson::array>()[1], &item.y))
+                        return where + ": \"at\" must be a point [x, y] of whole numbers";
+                    item.kind = ItemAnswer::Kind::At;
+                    if (i.contains("row") && (!ReadInt(i.get("row"), &item.row) || item.row < 0))
+                        return where + ": \"row\" must be a list row index (0 for the first)";
+                } else if (i.contains("row")) {
+                    return where + ": \"row\" goes with \"at\"";
+                }
+                if (i.contains("menu")) {
+                    if (!i.get("menu").is<std::string>()) return where + ": \"menu\" must be the text of a menu entry";
+                    item.menu = i.get("menu").get<std::string>();
+                }
                 for (const char* key : {"entry", "entryID"}) {
                     if (!i.contains(key)) continue;
                     ++kinds;
@@ -151,7 +173,9 @@ std::string ParseAnswers(const std::string& text, std::vector<DialogAnswer>& out
                 if (kinds != 1)
                     return where + ": item " + std::to_string(item.item) +
                            " needs exactly one of \"text\", \"value\", \"int\", \"checked\", \"click\", "
-                           "\"entry\", \"entryID\"";
+                           "\"at\", \"entry\", \"entryID\"";
+                if (item.menu && item.kind != ItemAnswer::Kind::Click && item.kind != ItemAnswer::Kind::At)
+                    return where + ": \"menu\" goes with \"click\" or \"at\"";
                 answer.items.push_back(item);
             }
         }
@@ -223,6 +247,33 @@ bool ChooseEntryByText(WxADMItem* item, const wxString& text) {
     return false;
 }
 
+// A user's click (press and release) at a point of the item; in a list box
+// at a point of one row. The item's own handlers run, tracking included.
+bool ClickAt(WxADMItem* item, const ItemAnswer& a) {
+    wxWindow* target = item->Control();
+    wxPoint at(a.x, a.y);
+    if (item->Kind() == WxItemKind::ListBox) {
+        WxADMList* list = item->List();
+        MyListCtrl* box = list ? list->ListBox() : nullptr;
+        wxRect r;
+        if (!box || a.row < 0 || a.row >= list->Count() || !box->GetItemRect(a.row, r)) return false;
+        const wxWindowList& children = box->GetChildren();
+        target = children.empty() ? static_cast<wxWindow*>(box) : children.front();
+        at += r.GetTopLeft();
+    } else if (a.row >= 0) {
+        return false;
+    }
+    for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent event(type);
+        event.SetEventObject(target);
+        event.SetId(target->GetId());
+        event.SetPosition(at);
+        event.SetLeftDown(type == wxEVT_LEFT_DOWN);
+        target->GetEventHandler()->ProcessEvent(event);
+    }
+    return true;
+}
+
 // Runs inside the dialog's modal loop.
 void Apply(WxADMDialog* dialog, int32_t dialogID, const DialogAnswer& answer) {
     const wxString label = DialogLabel(dialog, dialogID);
@@ -274,8 +325,28 @@ void Apply(WxADMDialog* dialog, int32_t dialogID, const DialogAnswer& answer) {
             case ItemAnswer::Kind::Int: item->ADM_SetIntValue(static_cast<int32_t>(a.number)); break;
             case ItemAnswer::Kind::Checked: item->ADM_SetBooleanValue(a.checked); break;
             case ItemAnswer::Kind::Click: break;
+            case ItemAnswer::Kind::At: break;
         }
-        item->ADM_SendNotify();
+        State().menu = a.menu;
+        if (a.kind == ItemAnswer::Kind::At) {
+            if (!ClickAt(item, a)) {
+                State().menu.reset();
+                FailRunning(dialog, wxString::Format("Answers: item %d of the dialog %s has no row %d to click.", a.item,
+                                                     label, static_cast<int>(a.row)));
+                return;
+            }
+        } else {
+            item->ADM_SendNotify();
+        }
+        if (State().menu) {
+            const wxString text = wxString::FromUTF8(*State().menu);
+            State().menu.reset();
+            if (dialog->IsModal() && !dialog->ModalEnded()) {
+                FailRunning(dialog, wxString::Format("Answers: item %d of the dialog %s opened no popup menu to choose \"%s\" in.",
+                                                     a.item, label, text));
+                return;
+            }
+        }
     }
     if (!dialog->IsModal() || dialog->ModalEnded()) return;
     WxADMItem* end = dialog->FindItem(answer.end);
@@ -386,6 +457,21 @@ bool WxAnswerQuestion(const char* tag, bool* yes) {
         return true;
     }
     *yes = answer.yes;
+    return true;
+}
+
+bool WxAnswerMenu(WxADMList* menu, int32_t* index) {
+    AnswersState& s = State();
+    if (!menu || !s.menu) return false;
+    const wxString text = wxString::FromUTF8(*s.menu);
+    s.menu.reset();
+    *index = -1;
+    for (int32_t i = 0; i < menu->Count(); ++i)
+        if (WxADMEntry* e = menu->EntryAt(i); e && menu->TextOf(e) == text) {
+            *index = i;
+            return true;
+        }
+    ToolkitErrorAlert("Answers: the popup menu has no entry \"" + text + "\"; nothing was chosen.");
     return true;
 }
 

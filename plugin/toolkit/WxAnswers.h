@@ -9,6 +9,7 @@
 #include <string>
 
 class WxADMDialog;
+class WxADMList;
 
 // Tests and tools set the answers file directly (reading starts again at
 // its first answer). An empty path drops that choice: the host's automation
@@ -37,6 +38,12 @@ void WxStartModalWatchdog(WxADMDialog* dialog);
 // Whether nobody can answer a dialog: answers are active, the host says so,
 // or (when the host does not say) there is no terminal on standard input.
 bool WxRunIsUnattended();
+
+// A popup menu about to be shown while an answer's click or "at" names the
+// entry to choose ("menu"): returns true with index set to that entry's
+// place, or -1 after an alert when the menu has no entry of that text. False
+// when no answer names a menu entry now (the menu is left to the user).
+bool WxAnswerMenu(WxADMList* menu, int32_t* index);
 
 // Reads answers text as an answers file is read: "" when it can be used,
 // else why not (the reason an alert would name).

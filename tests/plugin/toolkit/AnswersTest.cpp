@@ -9,6 +9,7 @@
 
 #include <wx/combobox.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct Seen {
     int radioNotified = 0;
     bool radioOnInNotify = false;
     std::vector<std::string> listChoices;
+    std::vector<std::string> menuChoices;  // what the menu of button 16 returned ("" for nothing)
+    std::vector<std::pair<int32_t, ADMPoint>> rowPresses;  // list 17: entry index and point
 };
 Seen gSeen;
 
@@ -89,6 +92,27 @@ ADMErr AnswerInit(ADMDialogRef dialog) {
         }
         sADMList->SetNotifyProc(list, recordChoice);
     }
+    // A button that opens a popup menu, and a list box whose rows track presses.
+    sADMItem->SetNotifyProc(make(16, kADMTextPushButtonType, {10, 180, 90, 204}), [](ADMItemRef, ADMNotifierRef) {
+        ADMListRef m = nullptr;
+        sADMBasic->CreateMenu(&m);
+        for (const char* t : {"One", "Two"}) sADMEntry->SetText(sADMList->InsertEntry(m, sADMList->NumberOfEntries(m)), t);
+        sADMBasic->DisplayMenu(m, nullptr, ADMPoint{0, 0});
+        char text[16] = {};
+        if (ADMEntryRef chosen = sADMList->GetActiveEntry(m)) sADMEntry->GetText(chosen, text, sizeof text);
+        gSeen.menuChoices.push_back(text);
+        sADMBasic->DestroyMenu(m);
+    });
+    ADMListRef tracked = sADMItem->GetList(make(17, kADMListBoxType, {340, 140, 480, 220}));
+    for (const char* t : {"Row 0", "Row 1", "Row 2"}) sADMEntry->SetText(sADMEntry->Create(tracked), t);
+    sADMList->SetMask(tracked, 0x00000004u);
+    sADMList->SetTrackProc(tracked, [](ADMEntryRef entry, ADMTrackerRef tracker) -> ADMBoolean {
+        if (sADMTracker->GetAction(tracker) != kADMButtonDownAction) return true;
+        ADMPoint p{};
+        sADMTracker->GetPoint(tracker, &p);
+        gSeen.rowPresses.push_back({sADMEntry->GetIndex(entry), p});
+        return true;
+    });
     return 0;
 }
 
@@ -208,6 +232,65 @@ TEST_F(ToolkitAnswers, WithoutAPersonOrAnswersTheDialogIsNotShown) {
     WxSetAnswersFile("");
     EXPECT_EQ(Run(), 2);
     EXPECT_TRUE(AlertMentions("Answer Test"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = testing::TempDir() + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    return path;
+}
+
+TEST_F(ToolkitAnswers, AClickAtARowPointReachesTheRowAndAMenuEntryIsChosenByItsText) {
+    WxSetAnswersFile(Write("answers-at-menu.json", R"({"dialogs": [{"dialog": "Answer Test", "items": [
+        {"item": 17, "row": 2, "at": [12, 5]},
+        {"item": 16, "click": true, "menu": "Two"},
+        {"item": 16, "click": true, "menu": "Three"}], "end": 1}]})"));
+    EXPECT_EQ(Run(), 1);
+    ASSERT_EQ(gSeen.rowPresses.size(), 1u);
+    EXPECT_EQ(gSeen.rowPresses[0].first, 2);
+    // In the row's own coordinates.
+    EXPECT_EQ(gSeen.rowPresses[0].second.h, 12);
+    EXPECT_EQ(gSeen.rowPresses[0].second.v, 5);
+    // A text the menu does not have chooses nothing and says so.
+    EXPECT_EQ(gSeen.menuChoices, (std::vector<std::string>{"Two", ""}));
+    EXPECT_TRUE(AlertMentions("no entry \"Three\""));
+}
+
+TEST_F(ToolkitAnswers, AMenuAnswerWhoseClickOpensNoMenuOrARowTheListLacksFailsTheDialog) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"item": 8, "click": true, "menu": "One"})", "opened no popup menu"},
+        {R"({"item": 17, "row": 7, "at": [2, 2]})", "has no row 7"},
+    };
+    for (const auto& [item, alert] : cases) {
+        toolkittest::ClearAlerts();
+        WxSetAnswersFile(Write("answers-bad-at.json", std::string(R"({"dialogs": [{"dialog": "Answer Test", "items": [)") +
+                                                          item + R"(], "end": 2}]})"));
+        Run();
+        EXPECT_TRUE(AlertMentions(alert)) << item;
+    }
+}
+
+TEST_F(ToolkitAnswers, PointsRowsAndMenuEntriesAreCheckedWhenTheFileIsRead) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"item": 17, "at": [1]})", "\"at\" must be a point"},
+        {R"({"item": 17, "at": [1.5, 2]})", "\"at\" must be a point"},
+        {R"({"item": 17, "row": -1, "at": [1, 2]})", "\"row\" must be a list row"},
+        {R"({"item": 17, "row": 1, "click": true})", "\"row\" goes with \"at\""},
+        {R"({"item": 3, "text": "x", "menu": "One"})", "\"menu\" goes with"},
+        {R"({"item": 16, "click": true, "menu": 3})", "\"menu\" must be the text"},
+        {R"({"item": 17, "at": [1, 2], "click": true})", "exactly one of"},
+    };
+    for (const auto& [item, error] : cases) {
+        const std::string text = std::string(R"({"dialogs": [{"end": 1, "items": [)") + item + "]}]}";
+        EXPECT_NE(WxCheckAnswersText(text).find(error), std::string::npos) << item << ": " << WxCheckAnswersText(text);
+    }
+    EXPECT_EQ(WxCheckAnswersText(R"({"dialogs": [{"end": 1, "items": [{"item": 17, "row": 0, "at": [1, 2], "menu": "A"}]}]})"), "");
 }
 
 }  // namespace

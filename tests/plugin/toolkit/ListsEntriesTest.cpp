@@ -232,7 +232,7 @@ TEST_F(ToolkitLists, APressOnARowFollowsItsDragAndReleaseRelativeToTheRow) {
     ASSERT_EQ(gTracks.size(), 3u);
     for (const TrackRecord& t : gTracks) EXPECT_EQ(t.entry, second);
     EXPECT_EQ(gTracks[0].action, kADMButtonDownAction);
-    EXPECT_EQ(gTracks[0].point.v, row.top + 2);
+    EXPECT_EQ(gTracks[0].point.v, 2);  // the press too is in the row's coordinates
     EXPECT_EQ(gTracks[1].action, kADMMouseMovedDownAction);
     EXPECT_EQ(gTracks[1].point.v, row.bottom + 30 - row.top);
     EXPECT_EQ(gTracks[2].action, kADMButtonUpAction);
