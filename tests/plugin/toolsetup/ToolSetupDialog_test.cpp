@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace tstest;
@@ -63,7 +65,7 @@ TEST_F(RollCutter, TheCallersConditionIsShownInOneColumn) {
 TEST_F(RollCutter, OKWritesTheEditedConditionsInTheirExactForm) {
     int16_t index = -1;
     std::string proposed;
-    TheDriver().mediaMake.push_back({"\x01", 3, &proposed});
+    TheDriver().mediaMake.push_back({"\x01", 3, &proposed, nullptr, nullptr, "media-make-dialog"});
     const int32_t result = Run(&index, [&](ADMDialogRef d) {
         PickCondition(d, 0);
         Type(d, Value(1, 1), 25);          // speed
@@ -183,6 +185,27 @@ TEST_F(RollCutter, SortOrdersTheListByName) {
     });
     EXPECT_EQ(index, 0);
     for (int32_t n = 1; n < GetCutConditionCount(0); ++n) EXPECT_LE(Name(n - 1), Name(n));
+}
+
+TEST_F(RollCutter, ExportWritesTheTreeAndImportAppendsItUnderNewNames) {
+    const fs::path exported = home_->path() / "out" / "VRCutCondition.xml";
+    fs::create_directories(exported.parent_path());
+    host_->queueFileDialog(std::nullopt);          // the save dialog cancelled: nothing written
+    host_->queueFileDialog(exported.string());
+    host_->queueFileDialog(exported.string());     // the import's open dialog
+    int16_t index = 1;
+    Run(&index, [&](ADMDialogRef d) {
+        Click(d, 182);
+        EXPECT_FALSE(fs::exists(exported));
+        Click(d, 182);
+        ASSERT_TRUE(fs::exists(exported));
+        Click(d, 181);
+        EXPECT_EQ(Entries(d, 3).size(), 12u);
+        EXPECT_EQ(Selected(d), 1);           // the entry at the same place again
+        Click(d, 175);
+    });
+    EXPECT_EQ(GetCutConditionCount(0), 6);   // Cancel dropped the import
+    EXPECT_NE(Bytes(exported).find("<Name>Stencil Dash</Name>"), std::string::npos);
 }
 
 TEST_F(RollCutter, ConditionFileNamesAndKeys) {

@@ -54,6 +54,7 @@ struct MediaMakeAnswer {
     std::string* proposed = nullptr;  // receives the proposed name
     std::string* shown = nullptr;     // receives the field's text after the press
     bool* stayedOpen = nullptr;       // whether the press left the dialog open
+    std::string screenshot;           // saved under this name before the press
 };
 
 struct Driver {
@@ -95,6 +96,10 @@ inline void Drive(ADMDialogRef dialog) {
         driver.mediaMake.pop_front();
         if (a.proposed) *a.proposed = ItemText(dialog, 5);
         if (a.name != "\x01") sADMItem->SetText(sADMDialog->GetItem(dialog, 5), a.name.c_str());
+        if (!a.screenshot.empty()) {
+            toolkittest::RunPendingEvents(250);
+            EXPECT_FALSE(toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(dialog)), a.screenshot).empty());
+        }
         sADMItem->SendNotify(sADMDialog->GetItem(dialog, a.press), nullptr);
         if (a.shown) *a.shown = ItemText(dialog, 5);
         const bool open = !ToWxDialog(dialog)->ModalEnded();

@@ -5,6 +5,7 @@
 #include "ToolSetupFixture.h"
 
 #include "entry/Preferences.h"
+#include "entry/Utilities.h"
 #include "plot/SettingPredicates.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,25 @@ TEST_F(Flatbed, TheZPositionAtTheWorkTopIsStoredBelowTheThicknessAndClamped) {
     EXPECT_EQ(Stored(0, 0, 7).substr(0, 4), "1.50");
     ASSERT_FALSE(TheDriver().shown.empty());
     EXPECT_NE(TheDriver().shown.back().find(English("<kKTWZPosErrMsg>")), std::string::npos);
+}
+
+TEST_F(Flatbed, InJapaneseTheChosenUnitAndToolAreStoredInTheirCodedForm) {
+    std::strcpy(g->UILanguage, "JAPANESE");
+    std::vector<LanguageEntry> ja;
+    ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language/MacJapanese.tfd").c_str(), false, ja,
+                               SystemEncodingForLanguage("JAPANESE")),
+              0);
+    SetLanguageTable(ja);
+    int16_t index = 0;
+    Run(&index, [&](ADMDialogRef d) {
+        const int unit = RowOf(54), tool = RowOf(0);
+        Pick(d, Value(unit, 1), Tag2Msg("<kMediaKTWUnitDText>"));
+        EXPECT_EQ(Entries(d, Value(tool, 1)).size(), 14u);   // tangential, rollers and V-cut
+        Pick(d, Value(tool, 1), Tag2Msg("<kMediaKTWToolRoller60ZText>"));
+        Click(d, 174);
+    });
+    EXPECT_EQ(Stored(0, 0, 54), "4");
+    EXPECT_EQ(Stored(0, 0, 0), "-35");
 }
 
 TEST_F(Flatbed, TheDefaultToolGroupGoesToGlobalsAndThePreferences) {
