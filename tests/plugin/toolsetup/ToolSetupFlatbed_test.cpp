@@ -69,6 +69,39 @@ TEST_F(Flatbed, PassesScrollAndThePassButtonsKeepTheirLimits) {
     });
 }
 
+TEST_F(Flatbed, ASharedRowIsEditedInPassOneOnlyAndTheVCutOffsetKeepsItsSentinel) {
+    Passes(3);
+    int16_t index = 0;
+    Run(&index, [&](ADMDialogRef d) {
+        const int thickness = RowOf(4), unit = RowOf(54), tool = RowOf(0), offset = RowOf(56);
+        Type(d, Value(thickness, 1), 7);
+        for (int c = 2; c <= 3; ++c) {
+            EXPECT_FLOAT_EQ(sADMItem->GetFloatValue(Item(d, Value(thickness, c))), 7) << c;
+            EXPECT_FALSE(Enabled(d, Value(thickness, c))) << c;
+        }
+        // -1.0 is an ordinary V-cut offset; with its box off the offset is stored as -9.99.
+        for (int c = 1; c <= 2; ++c) {
+            Pick(d, Value(unit, c), English("<kMediaKTWUnitBText>"));
+            Pick(d, Value(tool, c), English("<kMediaKTWToolVCut45Text>"));
+        }
+        Tick(d, Box(offset, 1), true);
+        Type(d, Value(offset, 1), -1);
+        Tick(d, Box(offset, 2), false);
+        EXPECT_FALSE(Enabled(d, Value(offset, 2)));
+        Click(d, 174);
+    });
+    EXPECT_EQ(Stored(0, 0, 56), "-1.000000");
+    EXPECT_EQ(Stored(0, 1, 56), "-9.990000");
+    EXPECT_EQ(Stored(0, 0, 4).substr(0, 3), "7.0");
+    Run(&index, [&](ADMDialogRef d) {
+        const int offset = RowOf(56);
+        EXPECT_TRUE(sADMItem->GetBooleanValue(Item(d, Box(offset, 1))));
+        EXPECT_FLOAT_EQ(sADMItem->GetFloatValue(Item(d, Value(offset, 1))), -1);
+        EXPECT_FALSE(sADMItem->GetBooleanValue(Item(d, Box(offset, 2))));
+        Click(d, 175);
+    });
+}
+
 TEST_F(Flatbed, AUnitOffersItsToolsAndARollerSetsThePressRange) {
     int16_t index = 0;
     Run(&index, [&](ADMDialogRef d) {
