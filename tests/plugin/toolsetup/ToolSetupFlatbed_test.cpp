@@ -245,6 +245,7 @@ TEST_F(Flatbed, InJapaneseTheChosenUnitAndToolAreStoredInTheirCodedForm) {
         Pick(d, Value(unit, 1), Tag2Msg("<kMediaKTWUnitDText>"));
         EXPECT_EQ(Entries(d, Value(tool, 1)).size(), 14u);   // tangential, rollers and V-cut
         Pick(d, Value(tool, 1), Tag2Msg("<kMediaKTWToolRoller60ZText>"));
+        LookAt(d, "tool-setup-flatbed-japanese");
         Click(d, 174);
     });
     EXPECT_EQ(Stored(0, 0, 54), "4");
