@@ -11,7 +11,6 @@
 #include "entry/Exception.h"
 #include "entry/Language.h"
 #include "entry/Suites.h"
-#include "setup/SetupStandIns.h"
 
 #include <cstdio>
 #include <set>
@@ -34,9 +33,6 @@ int32_t StepNotInThisBuild(const char* step) {
 }
 
 }  // namespace
-
-// The tool setup dialog, opened from the setup dialog.
-int32_t ToolSetupDialog(int16_t*) { return NotInThisBuild("The tool setup dialog"); }
 
 
 int32_t FilePlot() { return NotInThisBuild("Trevani FilePlot"); }

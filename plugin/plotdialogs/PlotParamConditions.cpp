@@ -10,7 +10,7 @@
 #include "marks/TomboTags.h"
 #include "plot/ArtControl.h"
 #include "plot/SettingPredicates.h"
-#include "setup/SetupStandIns.h"
+#include "conditions/ToolSetupDialog.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 
@@ -536,9 +536,9 @@ void ColorLayerCondSetupButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifie
     if (!IsUserChanged(notifier)) return;
     PauseToggleStatusTimerProc(item);
     int16_t index = static_cast<int16_t>(GetIndexFromCutConditionName(GetCutConditionType(), gPlotParam.activeCondName));
-    gPlotParam.toolSetupListEditable = false;
+    g->ConditionEditAllowed = false;
     const int32_t code = ToolSetupDialog(&index);
-    gPlotParam.toolSetupListEditable = true;
+    g->ConditionEditAllowed = true;
     if (code != 0 && code != kQVUserCanceledErr && code != kQVFunctionNotSupportErr) ErrorAlert(code, true);
     ResumeToggleStatusTimerProc(item);
 }

@@ -118,7 +118,6 @@ struct PlotParamState {
     char selectedColorCondName[101] = {};
     char selectedLayerCondName[101] = {};
     char activeCondName[65] = {};
-    bool toolSetupListEditable = true;
     int32_t replotSaves = 0;  // replot jobs saved by the dialog's endings
 };
 extern PlotParamState gPlotParam;

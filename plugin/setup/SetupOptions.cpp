@@ -11,7 +11,7 @@
 #include "plot/DeviceQueries.h"
 #include "plot/SettingPredicates.h"
 #include "plot/ports/PortLayer.h"
-#include "setup/SetupStandIns.h"
+#include "conditions/ReplotJob.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 

@@ -16,7 +16,7 @@
 #include "plot/SettingPredicates.h"
 #include "plot/ports/PortErrors.h"
 #include "plot/ports/PortLayer.h"
-#include "setup/SetupStandIns.h"
+#include "conditions/ToolSetupDialog.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 

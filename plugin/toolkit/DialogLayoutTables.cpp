@@ -398,6 +398,11 @@ extern const DialogItemRecord sLongXDivisionCutDlg[];
 extern const DialogItemRecord sCutPreviewDlg[];
 // Frame extraction's table lives with frame extraction.
 extern const DialogItemRecord sExtractFrameDlg[];
+// The tool setup and media make dialogs' tables live with them.
+extern const DialogItemRecord sToolSetupDlg[];
+extern const DialogItemRecord sToolSetupGridDlg[];
+extern const DialogItemRecord sToolSetupPictureDlg[];
+extern const DialogItemRecord sMediaMakeDlg[];
 
 const double sDialogWidth[kDialogIDCount] = {
     994,  // 0 sPlotDlg_LeftBottom
@@ -523,10 +528,10 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     sHeadMoveDlg,
     nullptr,
     sSetupDlg,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    sToolSetupDlg,
+    sToolSetupGridDlg,
+    sToolSetupPictureDlg,
+    sMediaMakeDlg,
     nullptr,
     nullptr,
     sPlotParamDlg,

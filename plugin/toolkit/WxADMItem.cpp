@@ -416,6 +416,11 @@ void WxADMItem::ADM_SetIntValue(int32_t value) {
         static_cast<wxSlider*>(control_)->SetValue(value);
         return;
     }
+    // A scroll bar's value is its position, as a real one's.
+    if (kind_ == WxItemKind::Scrollbar) {
+        ADM_SetFloatValue(static_cast<float>(value));
+        return;
+    }
     if (kind_ == WxItemKind::SpinEdit) {
         auto* spin = static_cast<WxSpinEdit*>(control_);
         precision_ = 0;
@@ -431,6 +436,7 @@ void WxADMItem::ADM_SetIntValue(int32_t value) {
 
 int32_t WxADMItem::ADM_GetIntValue() const {
     if (kind_ == WxItemKind::Slider && control_) return static_cast<wxSlider*>(control_)->GetValue();
+    if (kind_ == WxItemKind::Scrollbar && control_) return static_cast<wxScrollBar*>(control_)->GetThumbPosition();
     return LeadingInteger(ADM_GetTextW().utf8_string());
 }
 
