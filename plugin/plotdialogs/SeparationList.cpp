@@ -20,7 +20,7 @@
 #include "plotdialogs/PlotDialog.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "plotdialogs/SizeArithmetic.h"
-#include "setup/SetupStandIns.h"
+#include "conditions/ToolSetupDialog.h"
 #include "toolkit/WxSuites.h"
 
 #include <cstring>
