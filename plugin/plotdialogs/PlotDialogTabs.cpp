@@ -9,6 +9,7 @@
 #include "entry/Language.h"
 #include "plot/SettingPredicates.h"
 #include "plotdialogs/ArtView.h"
+#include "plotdialogs/DrawProcs.h"
 #include "plotdialogs/LayoutInputs.h"
 #include "plotdialogs/PlotDialog.h"
 #include "plotdialogs/PlotDialogState.h"
@@ -305,6 +306,8 @@ void SetSeparationListProcs() {
     notify(90, TilMakeButtonNotifyProc);
     notify(104, TilMarkCheckBoxNotifyProc);
     notify(101, TilBuildOrderNotifyProc);
+    for (int32_t id = 185; id <= 187; ++id)
+        if (ADMItemRef button = item(id)) sADMItem->SetDrawProc(button, IconDrawProc);
     notify(185, SeparationOptionNotifyProc);
     notify(186, SeparationFavoriteSetNotifyProc);
     notify(187, SeparationFavoriteApplyNotifyProc);
