@@ -1,4 +1,6 @@
-// Cutting order of one pass (roll cutter, sorting on) for n collected paths.
+// Cutting order of one pass (roll cutter, sorting on) for n collected paths:
+// spread over the sheet (many small blocks), or packed into one block (one
+// nearest-first run over every path, the selection's worst case).
 #include "plot_pipeline_env.h"
 
 #include "plot/ArtSort.h"
@@ -11,9 +13,9 @@
 
 #include <vector>
 
-static void BM_ArtSort(benchmark::State& state) {
+static void SortBench(benchmark::State& state, bool packed) {
   PlotBenchEnvironment env;
-  if (!env.CollectSquares(static_cast<int>(state.range(0)))) {
+  if (!env.CollectSquares(static_cast<int>(state.range(0)), packed)) {
     state.SkipWithError("the document was not built");
     return;
   }
@@ -42,6 +44,9 @@ static void BM_ArtSort(benchmark::State& state) {
   sAILayer->DeleteLayer(work);
   SetWorkLayer(nullptr);
 }
+static void BM_ArtSort(benchmark::State& state) { SortBench(state, false); }
+static void BM_ArtSortPacked(benchmark::State& state) { SortBench(state, true); }
 BENCHMARK(BM_ArtSort)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ArtSortPacked)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

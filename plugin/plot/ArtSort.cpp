@@ -13,6 +13,7 @@
 #include "plot/PathControl.h"
 #include "plot/PlotJob.h"
 #include "plot/SettingPredicates.h"
+#include "plot/UniqueNearest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,6 +206,7 @@ void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, A
     return !(s.eachGroup && x.groupKey != y.groupKey) && !(!s.flatBed && x.sortBlock != y.sortBlock);
   };
   int32_t h = 0;
+  int32_t reached = 0;  // progress already shown
   bool stopped = false;
   while (h + 1 < n && !stopped) {
     int32_t e = h + 1;
@@ -234,9 +236,37 @@ void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, A
         position = end[static_cast<size_t>(order[static_cast<size_t>(h)])];
       }
     } else {
-      NearestStartRun run(std::vector<AIRealPoint>(start.begin() + h, start.begin() + e));
+      std::vector<AIRealPoint> runStarts(start.begin() + h, start.begin() + e);
+      // While every step's nearest start is the only one, the order needs no
+      // places; the first equally near pair sends the run to the place walk.
+      const AIRealPoint runPosition = position;
+      bool unique = true;
+      {
+        UniqueNearestRun greedy(runStarts);
+        for (; h < e; ++h) {
+          if (h + 1 < n && SelectionProgress(h, n)) {
+            stopped = true;
+            break;
+          }
+          const int32_t r = greedy.TakeNearest(position);
+          if (r < 0) {
+            unique = false;
+            break;
+          }
+          order[static_cast<size_t>(h)] = runStart + r;
+          position = end[static_cast<size_t>(runStart + r)];
+        }
+        if (stopped)
+          for (int32_t r = 0, k = h; k < e; ++r)
+            if (!greedy.Taken(r)) order[static_cast<size_t>(k++)] = runStart + r;
+      }
+      if (unique || stopped) continue;
+      reached = h;
+      h = runStart;
+      position = runPosition;
+      NearestStartRun run(runStarts);
       for (; h < e && h + 1 < n; ++h) {
-        if (SelectionProgress(h, n)) {
+        if (SelectionProgress(std::max(h, reached), n)) {
           stopped = true;
           break;
         }

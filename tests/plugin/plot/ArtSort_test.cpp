@@ -168,12 +168,17 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
   struct Layout {
     const char* name;
     int count;
-    int kind;  // 0 aligned squares, 1 random mix, 2 packed in one block, 3 nested squares
+    // 0 aligned squares, 1 random mix, 2 packed in one block, 3 nested squares,
+    // 4 packed on fine steps (no equal distances), 5 the same with a few starts repeated
+    // (the first equal pair comes part way through the run)
+    int kind;
     int groups;
   };
   const Layout layouts[] = {
       {"aligned squares", 600, 0, 1}, {"random mix", 600, 1, 1},     {"packed", 700, 2, 1},
       {"packed, three groups", 500, 2, 3}, {"nested squares", 300, 3, 2}, {"random, four groups", 500, 1, 4},
+      {"packed, fine", 800, 4, 1},         {"packed, fine, repeated starts", 800, 5, 1},
+      {"packed, fine, two groups", 600, 5, 2},
   };
   const ArtSortSettings settings[] = {
       {true, false, false, false, false},  // roll
@@ -190,6 +195,7 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
     for (const ArtSortSettings& s : settings) {
       SCOPED_TRACE(testing::Message() << layout.name << ", flatbed " << s.flatBed << ", each group " << s.eachGroup);
       sSortData.clear();
+      std::vector<AIRealPoint> starts;
       for (int k = 0; k < layout.count; ++k) {
         const int64_t group = k % layout.groups;
         AIArtHandle art = nullptr;
@@ -198,6 +204,12 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
         } else if (layout.kind == 3) {
           const double size = 10 + (k % 3) * 10, corner = 10 + (k / 3 % 10) * 40 + (20 - size) / 2;
           art = MakeSquare(corner, 10 + (k / 30) * 40 + (20 - size) / 2, size);
+        } else if (layout.kind >= 4) {
+          // Every 97th record starts where one 50 places earlier does.
+          const bool repeat = layout.kind == 5 && k % 97 == 96;
+          const double x = repeat ? starts[static_cast<size_t>(k - 50)].h : 10 + random() * 120;
+          const double y = repeat ? starts[static_cast<size_t>(k - 50)].v : 10 + random() * 120;
+          art = random() < 0.5 ? MakeSquare(x, y, 0.3 + random()) : Line(x, y, x + random() - 0.5, y + 0.5);
         } else {
           const double extent = layout.kind == 2 ? 120 : 1500;
           const double x = random() * extent, y = random() * extent;
@@ -209,6 +221,7 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
             art = Line(qx, qy, qx + std::floor(random() * 6) - 3, qy + 4);
         }
         Add(art, group, s.flatBed);
+        starts.push_back(Anchor(art, 0));
       }
       const std::vector<SortData> collected = sSortData;
       const AIRealMatrix m = Identity();
