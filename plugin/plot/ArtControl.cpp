@@ -13,6 +13,7 @@
 #include "entry/Suites.h"
 #include "entry/Utilities.h"
 #include "plot/ArtSelector.h"
+#include "plot/PlotJob.h"
 #include "plot/SettingPredicates.h"
 
 #include <AIArt.h>
@@ -369,9 +370,11 @@ void ProgressStep(int32_t step) {
 struct ProgressScope {
   ProgressScope() {
     if (sAIUser != nullptr) sAIUser->SetProgressText(Tag2Msg("<kDataAnalyzeProgressMsg>"));
+    PlotProgressTextShownElsewhere();
   }
   ~ProgressScope() {
     if (sAIUser != nullptr) sAIUser->CloseProgress();
+    PlotProgressTextShownElsewhere();
   }
 };
 
