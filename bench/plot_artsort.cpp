@@ -13,7 +13,7 @@
 
 #include <vector>
 
-static void SortBench(benchmark::State& state, bool packed) {
+static void SortBench(benchmark::State& state, bool packed, bool flatBed = false) {
   PlotBenchEnvironment env;
   if (!env.CollectSquares(static_cast<int>(state.range(0)), packed)) {
     state.SkipWithError("the document was not built");
@@ -30,7 +30,9 @@ static void SortBench(benchmark::State& state, bool packed) {
     return;
   }
   const std::vector<SortData> collected = sSortData;
-  const ArtSortSettings settings = ArtSortSettingsFromGlobals();
+  ArtSortSettings settings = ArtSortSettingsFromGlobals();
+  // A flatbed sorts the whole list as one run, closed squares side by side.
+  if (flatBed) settings.flatBed = true;
   for (auto _ : state) {
     state.PauseTiming();
     sSortData = collected;
@@ -46,7 +48,9 @@ static void SortBench(benchmark::State& state, bool packed) {
 }
 static void BM_ArtSort(benchmark::State& state) { SortBench(state, false); }
 static void BM_ArtSortPacked(benchmark::State& state) { SortBench(state, true); }
+static void BM_ArtSortFlatbed(benchmark::State& state) { SortBench(state, false, true); }
 BENCHMARK(BM_ArtSort)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ArtSortPacked)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ArtSortFlatbed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include "entry/Suites.h"
 #include "plot/Matrix.h"
 #include "plot/NearestStart.h"
+#include "plot/NestedBounds.h"
 #include "plot/PassCollection.h"
 #include "plot/PathControl.h"
 #include "plot/PlotJob.h"
@@ -167,6 +168,9 @@ bool IsDataOutsideOfTomboArea() {
 
 namespace {
 
+// Box tests per record the nesting check may spend before the run is scanned.
+constexpr int64_t kNestingBudget = 64;
+
 // One selection step's progress; true when the user cancelled.
 bool SelectionProgress(int32_t h, int32_t n) {
   if (PlotProgressCancelled()) return true;
@@ -183,7 +187,8 @@ bool SelectionProgress(int32_t h, int32_t n) {
 // starts read once. A run is the stretch of the list the scan of one step
 // covers: one block on roll models, one group with the each-group sort type.
 // On a flatbed a closed path may pull a path inside it forward, which no
-// distance search sees; such runs are scanned record by record.
+// distance search sees; runs where some path lies inside a closed one are
+// scanned record by record.
 void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AIRealPoint position,
                          uint8_t* cancelled) {
   const int32_t n = static_cast<int32_t>(sSortData.size());
@@ -213,12 +218,19 @@ void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, A
     while (e < n && sameRun(h, e)) ++e;
     const int32_t runStart = h;
     bool scan = false;
+    std::vector<AIRealRect> bounds;
     if (s.flatBed)
       for (int32_t k = h; k < e && !scan; ++k) scan = closed[static_cast<size_t>(k)] != 0;
     if (scan) {
-      std::vector<AIRealRect> bounds(static_cast<size_t>(e - h));
+      bounds.resize(static_cast<size_t>(e - h));
       for (int32_t k = h; k < e; ++k)
         QVException(sAIArt->GetArtBounds(sSortData[static_cast<size_t>(k)].art, &bounds[static_cast<size_t>(k - h)]));
+      // Without a path inside a closed one the inner-shape exchange never
+      // happens, and the order is the nearest-start order of a roll.
+      const std::vector<char> runClosed(closed.begin() + h, closed.begin() + e);
+      scan = AnyBoundsInsideClosed(bounds, runClosed, kNestingBudget * (e - h));
+    }
+    if (scan) {
       for (; h < e && h + 1 < n; ++h) {
         if (SelectionProgress(h, n)) {
           stopped = true;
