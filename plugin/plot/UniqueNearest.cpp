@@ -22,9 +22,25 @@ inline double BoxDistance2(float minX, float minY, float maxX, float maxY, doubl
 }  // namespace
 
 UniqueNearestRun::UniqueNearestRun(const std::vector<AIRealPoint>& starts)
-    : starts_(starts), x_(starts.size()), y_(starts.size()), items_(starts.size()), leafOf_(starts.size()),
-      taken_(starts.size(), 0) {
+    : starts_(starts), owner_(starts.size()), first_(starts.size() + 1), taken_(starts.size(), 0) {
+  for (size_t k = 0; k < starts.size(); ++k) owner_[k] = first_[k] = static_cast<int32_t>(k);
+  first_[starts.size()] = static_cast<int32_t>(starts.size());
+  Init();
+}
+
+UniqueNearestRun::UniqueNearestRun(const std::vector<AIRealPoint>& points, const std::vector<int32_t>& first)
+    : starts_(points), owner_(points.size()), first_(first), taken_(first.empty() ? 0 : first.size() - 1, 0) {
+  for (size_t r = 0; r + 1 < first_.size(); ++r)
+    for (int32_t k = first_[r]; k < first_[r + 1]; ++k) owner_[static_cast<size_t>(k)] = static_cast<int32_t>(r);
+  Init();
+}
+
+void UniqueNearestRun::Init() {
   const int32_t n = static_cast<int32_t>(starts_.size());
+  x_.resize(starts_.size());
+  y_.resize(starts_.size());
+  items_.resize(starts_.size());
+  leafOf_.resize(starts_.size());
   for (int32_t k = 0; k < n; ++k) {
     x_[static_cast<size_t>(k)] = static_cast<float>(starts_[static_cast<size_t>(k)].h);
     y_[static_cast<size_t>(k)] = static_cast<float>(starts_[static_cast<size_t>(k)].v);
@@ -68,17 +84,18 @@ void UniqueNearestRun::Search(int32_t index, const Query& q, Best& best) const {
   if (node.alive == 0) return;
   if (node.left < 0) {
     for (int32_t k = node.first; k < node.last; ++k) {
-      const int32_t r = items_[static_cast<size_t>(k)];
+      const int32_t point = items_[static_cast<size_t>(k)];
+      const int32_t r = owner_[static_cast<size_t>(point)];
       if (taken_[static_cast<size_t>(r)]) continue;
-      const float d = Distance(starts_[static_cast<size_t>(r)], *q.position);
+      const float d = Distance(starts_[static_cast<size_t>(point)], *q.position);
       if (best.record < 0 || d < best.distance) {
         best.record = r;
-        best.equal = 1;
+        best.tie = false;
         best.distance = d;
         const double reach = static_cast<double>(d) * (1 + kMargin);
         best.reach2 = reach * reach;
-      } else if (d == best.distance) {
-        ++best.equal;
+      } else if (d == best.distance && r != best.record) {
+        best.tie = true;
       }
     }
     return;
@@ -96,12 +113,14 @@ void UniqueNearestRun::Search(int32_t index, const Query& q, Best& best) const {
 
 int32_t UniqueNearestRun::TakeNearest(const AIRealPoint& position) {
   if (nodes_.empty() || nodes_[0].alive == 0) return -1;
-  Best best{-1, 0, 0, 0};
+  Best best{-1, false, 0, 0};
   const Query q{&position, static_cast<float>(position.h), static_cast<float>(position.v)};
   Search(0, q, best);
-  if (best.record < 0 || best.equal != 1) return -1;
+  if (best.record < 0 || best.tie) return -1;
   taken_[static_cast<size_t>(best.record)] = 1;
-  for (int32_t n = leafOf_[static_cast<size_t>(best.record)]; n >= 0; n = nodes_[static_cast<size_t>(n)].parent)
-    --nodes_[static_cast<size_t>(n)].alive;
+  const size_t r = static_cast<size_t>(best.record);
+  for (int32_t point = first_[r]; point < first_[r + 1]; ++point)
+    for (int32_t n = leafOf_[static_cast<size_t>(point)]; n >= 0; n = nodes_[static_cast<size_t>(n)].parent)
+      --nodes_[static_cast<size_t>(n)].alive;
   return best.record;
 }

@@ -18,6 +18,10 @@
 class UniqueNearestRun {
  public:
   explicit UniqueNearestRun(const std::vector<AIRealPoint>& starts);
+  // Records of several points each (the anchors a moved start can take): the
+  // points of record r are points[first[r], first[r + 1]); a record's
+  // distance is that of its nearest point.
+  UniqueNearestRun(const std::vector<AIRealPoint>& points, const std::vector<int32_t>& first);
 
   // The record (index into starts) whose start is nearest to position, taken
   // out of the run; -1 when two or more starts are equally nearest (nothing
@@ -39,16 +43,19 @@ class UniqueNearestRun {
   };
   struct Best {
     int32_t record;
-    int32_t equal;  // records found at exactly the best distance
+    bool tie;  // another record found at exactly the best distance
     float distance;
     double reach2;
   };
+  void Init();
   void Search(int32_t node, const Query& query, Best& best) const;
 
-  std::vector<AIRealPoint> starts_;
+  std::vector<AIRealPoint> starts_;  // points
+  std::vector<int32_t> owner_;       // point -> record
+  std::vector<int32_t> first_;       // record -> its first point
   std::vector<float> x_, y_;
   std::vector<int32_t> items_;
-  std::vector<int32_t> leafOf_;
-  std::vector<char> taken_;
+  std::vector<int32_t> leafOf_;  // point -> leaf
+  std::vector<char> taken_;      // per record
   std::vector<Node> nodes_;
 };

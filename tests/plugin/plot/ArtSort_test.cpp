@@ -185,6 +185,8 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
       {true, false, true, false, false},   // roll, each group
       {true, false, false, true, false},   // flatbed
       {true, false, true, true, false},    // flatbed, each group
+      {true, true, false, false, false},   // roll, starts moved toward the head
+      {true, true, true, false, false},    // roll, each group, starts moved
   };
   uint64_t seed = 7;
   auto random = [&seed] {
@@ -224,14 +226,37 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
         starts.push_back(Anchor(art, 0));
       }
       const std::vector<SortData> collected = sSortData;
+      // Moving starts rewrites the paths: both sorts start from the same segments.
+      auto segmentsOf = [&] {
+        std::vector<std::vector<AIPathSegment>> all;
+        for (const SortData& r : collected) {
+          int32_t count = 0;
+          sAIPath->GetPathSegmentCount(r.art, &count);
+          all.emplace_back(static_cast<size_t>(count));
+          sAIPath->GetPathSegments(r.art, 0, count, all.back().data());
+        }
+        return all;
+      };
+      const auto before = segmentsOf();
       const AIRealMatrix m = Identity();
       uint8_t cancelled = 0;
       ASSERT_EQ(reference::SortRecords(&m, s, AIRealPoint{0, 0}, &cancelled), 0);
       const std::vector<AIArtHandle> expected = Order();
+      const auto expectedSegments = segmentsOf();
+      for (size_t k = 0; k < collected.size(); ++k)
+        sAIPath->SetPathSegments(collected[k].art, 0, static_cast<int32_t>(before[k].size()), before[k].data());
       sSortData = collected;
       ASSERT_EQ(SortRecords(&m, s, AIRealPoint{0, 0}, &cancelled), 0);
       EXPECT_EQ(cancelled, 0);
       EXPECT_EQ(Order(), expected);
+      const auto segments = segmentsOf();
+      for (size_t k = 0; k < collected.size(); ++k) {
+        ASSERT_EQ(segments[k].size(), expectedSegments[k].size());
+        for (size_t j = 0; j < segments[k].size(); ++j)
+          ASSERT_TRUE(segments[k][j].p.h == expectedSegments[k][j].p.h && segments[k][j].p.v == expectedSegments[k][j].p.v &&
+                      segments[k][j].in.h == expectedSegments[k][j].in.h && segments[k][j].out.v == expectedSegments[k][j].out.v)
+              << "path " << k << " segment " << j;
+      }
     }
   }
 }
