@@ -1,4 +1,6 @@
-// Cutting order of one pass (roll cutter, sorting on) for n collected paths.
+// Cutting order of one pass (roll cutter, sorting on) for n collected paths:
+// spread over the sheet (many small blocks), or packed into one block (one
+// nearest-first run over every path, the selection's worst case).
 #include "plot_pipeline_env.h"
 
 #include "plot/ArtSort.h"
@@ -11,9 +13,9 @@
 
 #include <vector>
 
-static void BM_ArtSort(benchmark::State& state) {
+static void SortBench(benchmark::State& state, bool packed, bool flatBed = false) {
   PlotBenchEnvironment env;
-  if (!env.CollectSquares(static_cast<int>(state.range(0)))) {
+  if (!env.CollectSquares(static_cast<int>(state.range(0)), packed)) {
     state.SkipWithError("the document was not built");
     return;
   }
@@ -28,7 +30,9 @@ static void BM_ArtSort(benchmark::State& state) {
     return;
   }
   const std::vector<SortData> collected = sSortData;
-  const ArtSortSettings settings = ArtSortSettingsFromGlobals();
+  ArtSortSettings settings = ArtSortSettingsFromGlobals();
+  // A flatbed sorts the whole list as one run, closed squares side by side.
+  if (flatBed) settings.flatBed = true;
   for (auto _ : state) {
     state.PauseTiming();
     sSortData = collected;
@@ -42,6 +46,11 @@ static void BM_ArtSort(benchmark::State& state) {
   sAILayer->DeleteLayer(work);
   SetWorkLayer(nullptr);
 }
+static void BM_ArtSort(benchmark::State& state) { SortBench(state, false); }
+static void BM_ArtSortPacked(benchmark::State& state) { SortBench(state, true); }
+static void BM_ArtSortFlatbed(benchmark::State& state) { SortBench(state, false, true); }
 BENCHMARK(BM_ArtSort)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ArtSortPacked)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ArtSortFlatbed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -20,6 +20,7 @@
 #include <AIUser.h>
 #include <ArtHost.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,7 +70,8 @@ class PlotBenchEnvironment {
   // A collected document: one layer entry, switched on, whose group holds n
   // 5-pt squares on a grid over 1000 x 1500 mm, listed in a scrambled order so
   // that the collection order is not the cutting order.
-  bool CollectSquares(int n) {
+  // packed: n 0.5-pt squares jittered (fixed seed) into one 140-pt square, one sort block.
+  bool CollectSquares(int n, bool packed = false) {
     AILayerHandle layer = nullptr;
     AIArtHandle root = nullptr, group = nullptr;
     if (sAILayer->GetNthLayer(0, &layer) != kNoErr || sAIArt->GetFirstArtOfLayer(layer, &root) != kNoErr ||
@@ -77,12 +79,18 @@ class PlotBenchEnvironment {
       return false;
     int side = 1;
     while (side * side < n) ++side;
-    const double stepX = 2800.0 / side, stepY = 4200.0 / side;
+    const double stepX = packed ? 140.0 / side : 2800.0 / side, stepY = packed ? 140.0 / side : 4200.0 / side;
+    const double size = packed ? stepX * 0.7 : 5;
+    uint64_t seed = 31;
+    auto jitter = [&] {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      return packed ? static_cast<double>(seed >> 11) / 9007199254740992.0 * (stepX - size) : 0.0;
+    };
     paths_.assign(static_cast<size_t>(n), PathTableFormat{});
     for (int i = 0; i < n; ++i) {
       const int k = static_cast<int>((static_cast<long long>(i) * 7919) % n);
-      const double x = 10 + (k % side) * stepX, y = 10 + (k / side) * stepY;
-      const AIRealPoint corners[4] = {{x, y}, {x + 5, y}, {x + 5, y + 5}, {x, y + 5}};
+      const double x = 10 + (k % side) * stepX + jitter(), y = 10 + (k / side) * stepY + jitter();
+      const AIRealPoint corners[4] = {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
       AIPathSegment segments[4];
       for (int c = 0; c < 4; ++c) segments[c] = AIPathSegment{corners[c], corners[c], corners[c], 1};
       AIArtHandle art = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -27,6 +28,7 @@ enum : int32_t {
     kQVFunctionNotSupportErr = 28713,
     kQVPresetNameInvalidErr = 28751,
     kQVPresetNameDuplicateErr = 28752,
+    kQVOutOfMemoryErr = 0x214D454D,  // the host's '!MEM'
 };
 
 // One frame, kept on the stack of the guarded function.
@@ -87,5 +89,9 @@ int32_t QVGuard(Body&& body) {
         return 0;
     } catch (const QVRaised& raised) {
         return raised.code;
+    } catch (const std::bad_alloc&) {
+        // Out of memory inside the operation: its result is the host's
+        // out-of-memory code ('!MEM'), shown as such, never a crash.
+        return kQVOutOfMemoryErr;
     }
 }

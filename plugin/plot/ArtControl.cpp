@@ -14,6 +14,7 @@
 #include "entry/Utilities.h"
 #include "marks/TileLines.h"
 #include "plot/ArtSelector.h"
+#include "plot/PlotJob.h"
 #include "plot/SettingPredicates.h"
 #include "plotdialogs/PlotDialogState.h"
 
@@ -382,9 +383,11 @@ void ProgressStep(int32_t step) {
 struct ProgressScope {
   ProgressScope() {
     if (sAIUser != nullptr) sAIUser->SetProgressText(Tag2Msg("<kDataAnalyzeProgressMsg>"));
+    PlotProgressTextShownElsewhere();
   }
   ~ProgressScope() {
     if (sAIUser != nullptr) sAIUser->CloseProgress();
+    PlotProgressTextShownElsewhere();
   }
 };
 

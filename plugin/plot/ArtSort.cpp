@@ -9,10 +9,12 @@
 #include "entry/Suites.h"
 #include "plot/Matrix.h"
 #include "plot/NearestStart.h"
+#include "plot/NestedBounds.h"
 #include "plot/PassCollection.h"
 #include "plot/PathControl.h"
 #include "plot/PlotJob.h"
 #include "plot/SettingPredicates.h"
+#include "plot/UniqueNearest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,6 +168,9 @@ bool IsDataOutsideOfTomboArea() {
 
 namespace {
 
+// Box tests per record the nesting check may spend before the run is scanned.
+constexpr int64_t kNestingBudget = 64;
+
 // One selection step's progress; true when the user cancelled.
 bool SelectionProgress(int32_t h, int32_t n) {
   if (PlotProgressCancelled()) return true;
@@ -182,7 +187,8 @@ bool SelectionProgress(int32_t h, int32_t n) {
 // starts read once. A run is the stretch of the list the scan of one step
 // covers: one block on roll models, one group with the each-group sort type.
 // On a flatbed a closed path may pull a path inside it forward, which no
-// distance search sees; such runs are scanned record by record.
+// distance search sees; runs where some path lies inside a closed one are
+// scanned record by record.
 void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AIRealPoint position,
                          uint8_t* cancelled) {
   const int32_t n = static_cast<int32_t>(sSortData.size());
@@ -205,18 +211,26 @@ void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, A
     return !(s.eachGroup && x.groupKey != y.groupKey) && !(!s.flatBed && x.sortBlock != y.sortBlock);
   };
   int32_t h = 0;
+  int32_t reached = 0;  // progress already shown
   bool stopped = false;
   while (h + 1 < n && !stopped) {
     int32_t e = h + 1;
     while (e < n && sameRun(h, e)) ++e;
     const int32_t runStart = h;
     bool scan = false;
+    std::vector<AIRealRect> bounds;
     if (s.flatBed)
       for (int32_t k = h; k < e && !scan; ++k) scan = closed[static_cast<size_t>(k)] != 0;
     if (scan) {
-      std::vector<AIRealRect> bounds(static_cast<size_t>(e - h));
+      bounds.resize(static_cast<size_t>(e - h));
       for (int32_t k = h; k < e; ++k)
         QVException(sAIArt->GetArtBounds(sSortData[static_cast<size_t>(k)].art, &bounds[static_cast<size_t>(k - h)]));
+      // Without a path inside a closed one the inner-shape exchange never
+      // happens, and the order is the nearest-start order of a roll.
+      const std::vector<char> runClosed(closed.begin() + h, closed.begin() + e);
+      scan = AnyBoundsInsideClosed(bounds, runClosed, kNestingBudget * (e - h));
+    }
+    if (scan) {
       for (; h < e && h + 1 < n; ++h) {
         if (SelectionProgress(h, n)) {
           stopped = true;
@@ -234,9 +248,37 @@ void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, A
         position = end[static_cast<size_t>(order[static_cast<size_t>(h)])];
       }
     } else {
-      NearestStartRun run(std::vector<AIRealPoint>(start.begin() + h, start.begin() + e));
+      std::vector<AIRealPoint> runStarts(start.begin() + h, start.begin() + e);
+      // While every step's nearest start is the only one, the order needs no
+      // places; the first equally near pair sends the run to the place walk.
+      const AIRealPoint runPosition = position;
+      bool unique = true;
+      {
+        UniqueNearestRun greedy(runStarts);
+        for (; h < e; ++h) {
+          if (h + 1 < n && SelectionProgress(h, n)) {
+            stopped = true;
+            break;
+          }
+          const int32_t r = greedy.TakeNearest(position);
+          if (r < 0) {
+            unique = false;
+            break;
+          }
+          order[static_cast<size_t>(h)] = runStart + r;
+          position = end[static_cast<size_t>(runStart + r)];
+        }
+        if (stopped)
+          for (int32_t r = 0, k = h; k < e; ++r)
+            if (!greedy.Taken(r)) order[static_cast<size_t>(k++)] = runStart + r;
+      }
+      if (unique || stopped) continue;
+      reached = h;
+      h = runStart;
+      position = runPosition;
+      NearestStartRun run(runStarts);
       for (; h < e && h + 1 < n; ++h) {
-        if (SelectionProgress(h, n)) {
+        if (SelectionProgress(std::max(h, reached), n)) {
           stopped = true;
           break;
         }
@@ -250,6 +292,187 @@ void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, A
   if (stopped) *cancelled = 1;
   const std::vector<SortData> collected = sSortData;
   for (int32_t k = 0; k < n; ++k) sSortData[static_cast<size_t>(k)] = collected[static_cast<size_t>(order[static_cast<size_t>(k)])];
+}
+
+// Start moving on a roll: each step moves every remaining start of the run
+// to its anchor nearest the head, and the nearest start goes first. The
+// distance a record is compared by is that of its nearest anchor (of its
+// ends when open), whatever its rotation, so while one record is nearest
+// at each step the order is greedy nearest-first over the anchors. A start's
+// final place needs only its last move, unless two anchors were equally near
+// then; the moves before are followed back to the last that decided alone.
+struct MovingShape {
+  std::vector<AIRealPoint> anchors;  // transformed, as read after the first move
+  bool closed = false;
+};
+struct StartState {
+  int32_t first = 0;  // closed: anchor now first
+  bool reversed = false;
+};
+
+// The move toward p, as ChangeCutStartToShortDistance makes it.
+void MoveStart(const MovingShape& shape, const AIRealPoint& p, StartState& state) {
+  const int32_t count = static_cast<int32_t>(shape.anchors.size());
+  if (count <= 0) return;
+  if (shape.closed) {
+    int32_t best = 0;
+    float bestDistance = 0;
+    for (int32_t k = 0; k < count; ++k) {
+      const float d = Distance(shape.anchors[static_cast<size_t>((state.first + k) % count)], p);
+      if (k == 0 || d < bestDistance) {
+        best = k;
+        bestDistance = d;
+      }
+    }
+    state.first = (state.first + best) % count;
+  } else {
+    const AIRealPoint& start = shape.anchors[state.reversed ? static_cast<size_t>(count - 1) : 0];
+    const AIRealPoint& end = shape.anchors[state.reversed ? 0 : static_cast<size_t>(count - 1)];
+    if (Distance(start, p) > Distance(end, p)) state.reversed = !state.reversed;
+  }
+}
+
+// The state after the move toward p when it does not depend on the state before.
+bool MoveDecides(const MovingShape& shape, const AIRealPoint& p, StartState& state) {
+  const int32_t count = static_cast<int32_t>(shape.anchors.size());
+  if (count <= 0) return false;
+  if (shape.closed) {
+    int32_t best = 0, equal = 0;
+    float bestDistance = 0;
+    for (int32_t k = 0; k < count; ++k) {
+      const float d = Distance(shape.anchors[static_cast<size_t>(k)], p);
+      if (k == 0 || d < bestDistance) {
+        best = k;
+        bestDistance = d;
+        equal = 1;
+      } else if (d == bestDistance) {
+        ++equal;
+      }
+    }
+    state.first = best;
+    return equal == 1;
+  }
+  const float toStart = Distance(shape.anchors[0], p);
+  const float toEnd = Distance(shape.anchors[static_cast<size_t>(count - 1)], p);
+  state.reversed = toStart > toEnd;
+  return toStart != toEnd;
+}
+
+AIRealPoint EndOf(const MovingShape& shape, const StartState& state) {
+  if (shape.closed) return shape.anchors[static_cast<size_t>(state.first)];
+  return shape.anchors[state.reversed ? 0 : shape.anchors.size() - 1];
+}
+
+// Orders one run (places h0 .. h0 + size) without host calls per comparison;
+// false when two records are equally near at some step or a start's moves
+// cannot be followed back within the budget. stopped: the user cancelled.
+bool OrderMovingRun(const std::vector<MovingShape>& shapes, int32_t h0, int32_t n, AIRealPoint& position,
+                    std::vector<int32_t>& order, std::vector<StartState>& states, bool& stopped) {
+  const int32_t m = static_cast<int32_t>(shapes.size());
+  std::vector<AIRealPoint> points;
+  std::vector<int32_t> first;
+  first.reserve(static_cast<size_t>(m) + 1);
+  for (const MovingShape& shape : shapes) {
+    first.push_back(static_cast<int32_t>(points.size()));
+    if (shape.closed || shape.anchors.size() < 2) {
+      points.insert(points.end(), shape.anchors.begin(), shape.anchors.end());
+    } else {
+      points.push_back(shape.anchors.front());
+      points.push_back(shape.anchors.back());
+    }
+  }
+  first.push_back(static_cast<int32_t>(points.size()));
+  UniqueNearestRun search(points, first);
+  std::vector<AIRealPoint> heads;  // position of each step
+  heads.reserve(static_cast<size_t>(m));
+  order.assign(static_cast<size_t>(m), -1);
+  states.assign(static_cast<size_t>(m), StartState{});
+  int64_t budget = kNestingBudget * (static_cast<int64_t>(m) + 1);
+  for (int32_t k = 0; k < m; ++k) {
+    if (h0 + k + 1 < n && SelectionProgress(h0 + k, n)) {
+      stopped = true;
+      return true;
+    }
+    heads.push_back(position);
+    const int32_t r = search.TakeNearest(position);
+    if (r < 0) return false;
+    const MovingShape& shape = shapes[static_cast<size_t>(r)];
+    StartState state;
+    int32_t from = k;
+    for (; from >= 0; --from) {
+      if (--budget < 0) return false;
+      if (MoveDecides(shape, heads[static_cast<size_t>(from)], state)) break;
+    }
+    if (from < 0) state = StartState{};
+    for (int32_t t = from + 1; t <= k; ++t) MoveStart(shape, heads[static_cast<size_t>(t)], state);
+    order[static_cast<size_t>(k)] = r;
+    states[static_cast<size_t>(r)] = state;
+    position = EndOf(shape, state);
+  }
+  return true;
+}
+
+// Start moving on a roll, run by run; a run the greedy order cannot decide is
+// scanned by scanStep. True when the last record's start has had its last move.
+template <class ScanStep>
+bool SelectMovingStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AIRealPoint& position,
+                        uint8_t* cancelled, ScanStep& scanStep) {
+  const int32_t n = static_cast<int32_t>(sSortData.size());
+  auto sameRun = [&](int32_t a, int32_t b) {
+    const SortData& x = sSortData[static_cast<size_t>(a)];
+    const SortData& y = sSortData[static_cast<size_t>(b)];
+    return !(s.eachGroup && x.groupKey != y.groupKey) && x.sortBlock == y.sortBlock;
+  };
+  bool lastMoved = false;
+  int32_t h = 0;
+  while (h + 1 < n) {
+    int32_t e = h + 1;
+    while (e < n && sameRun(h, e)) ++e;
+    std::vector<MovingShape> shapes(static_cast<size_t>(e - h));
+    bool readable = true;
+    for (int32_t k = h; k < e; ++k) {
+      const SortData& record = sSortData[static_cast<size_t>(k)];
+      MovingShape& shape = shapes[static_cast<size_t>(k - h)];
+      shape.closed = IsClosed(record.art);
+      const int32_t count = SegmentCount(record.art);
+      // A start kept elsewhere than the first anchor is compared from there: scanned.
+      if (record.startSegment != 0 || count <= 0) readable = false;
+      std::vector<AIPathSegment> segments(static_cast<size_t>(std::max(count, 0)));
+      if (count > 0) QVException(sAIPath->GetPathSegments(record.art, 0, count, segments.data()));
+      for (const AIPathSegment& segment : segments) shape.anchors.push_back(MatrixXformPoint(*matrix, segment.p));
+    }
+    std::vector<int32_t> order;
+    std::vector<StartState> states;
+    bool stopped = false;
+    const AIRealPoint runPosition = position;
+    if (readable && OrderMovingRun(shapes, h, n, position, order, states, stopped)) {
+      if (stopped) {
+        *cancelled = 1;
+        return false;
+      }
+      for (int32_t k = h; k < e; ++k) {
+        const SortData& record = sSortData[static_cast<size_t>(k)];
+        const StartState& state = states[static_cast<size_t>(k - h)];
+        if (state.first != 0) QVException(RotateStartSegment(record.art, static_cast<int16_t>(state.first)));
+        if (state.reversed) QVException(sAIPath->ReversePathSegments(record.art));
+      }
+      const std::vector<SortData> run(sSortData.begin() + h, sSortData.begin() + e);
+      for (int32_t k = h; k < e; ++k)
+        sSortData[static_cast<size_t>(k)] = run[static_cast<size_t>(order[static_cast<size_t>(k - h)])];
+      lastMoved = e == n;
+      h = e;
+      continue;
+    }
+    position = runPosition;
+    for (; h < e && h + 1 < n; ++h) {
+      if (SelectionProgress(h, n)) {
+        *cancelled = 1;
+        return false;
+      }
+      scanStep(h);
+    }
+  }
+  return lastMoved;
 }
 
 }  // namespace
@@ -271,28 +494,19 @@ int32_t SortRecords(const AIRealMatrix* matrix, const ArtSortSettings& s, AIReal
       return;
     }
 
-    for (int32_t h = 0; h + 1 < n; ++h) {
-      if (PlotProgressCancelled()) {
-        *cancelled = 1;
-        break;
-      }
-      // Two records leave one step, which counts as done.
-      const int32_t percent =
-          n > 2 ? static_cast<int32_t>(static_cast<float>(h) / static_cast<float>(n - 2) * 100.0f) : 100;
-      PlotProgressText("<kSortMsg>", 1, &percent);
-      PlotProgressUpdate(h, n > 2 ? n - 2 : 1);
+    // One selection step as the scan does it, each start moved toward the head
+    // through the host before each comparison.
+    auto scanStep = [&](int32_t h) {
       SortData* records = sSortData.data();
       for (int32_t i = h + 1; i < n; ++i) {
         const bool otherGroup = s.eachGroup && records[i].groupKey != records[h].groupKey;
         const bool otherBlock = !s.flatBed && records[i].sortBlock != records[h].sortBlock;
         if (otherGroup || otherBlock) {
-          if (s.changeCutStart) QVException(ChangeCutStartToShortDistance(matrix, records[h], position));
+          QVException(ChangeCutStartToShortDistance(matrix, records[h], position));
           break;
         }
-        if (s.changeCutStart) {
-          QVException(ChangeCutStartToShortDistance(matrix, records[h], position));
-          QVException(ChangeCutStartToShortDistance(matrix, records[i], position));
-        }
+        QVException(ChangeCutStartToShortDistance(matrix, records[h], position));
+        QVException(ChangeCutStartToShortDistance(matrix, records[i], position));
         if (Distance(matrix, records[h], position) > Distance(matrix, records[i], position))
           std::swap(records[h], records[i]);
         if (s.flatBed && IsClosed(records[h].art)) {
@@ -303,8 +517,20 @@ int32_t SortRecords(const AIRealMatrix* matrix, const ArtSortSettings& s, AIReal
         }
       }
       position = GetEndPoint(matrix, records[h]);
+    };
+    bool lastMoved = false;  // the last record's start already moved for good
+    if (!s.flatBed) {
+      lastMoved = SelectMovingStarts(matrix, s, position, cancelled, scanStep);
+    } else {
+      for (int32_t h = 0; h + 1 < n; ++h) {
+        if (SelectionProgress(h, n)) {
+          *cancelled = 1;
+          break;
+        }
+        scanStep(h);
+      }
     }
-    if (s.changeCutStart && n > 0)
+    if (n > 0 && !lastMoved && !*cancelled)
       QVException(ChangeCutStartToShortDistance(matrix, sSortData[static_cast<size_t>(n - 1)], position));
   });
   PlotProgressClose();

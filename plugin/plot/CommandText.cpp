@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -51,6 +52,53 @@ bool Handled(const char* format) {
   return true;
 }
 
+// Fixed notation with `precision` digits, rounded as printf rounds: the exact
+// binary value to the nearest, an exact half to even. Done in integers on the
+// value's mantissa; false (nothing appended) outside what fits in 64 bits.
+bool AppendFixed(std::string& out, double value, int precision) {
+  static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  if (precision < 0 || precision > 9) return false;
+  const double magnitude = std::fabs(value);
+  // Below 2^63 / 10^9 the scaled value always fits.
+  if (!(magnitude < 9.2e9)) return false;
+  int exponent = 0;
+  const double fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction * 2^exponent
+  // mantissa * 2^shift == magnitude exactly, mantissa < 2^53.
+  const uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  const int shift = exponent - 53;
+  const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPowers[precision];
+  uint64_t units = 0;  // round(magnitude * 10^precision)
+  if (magnitude == 0) {
+    units = 0;
+  } else if (shift >= 0) {
+    units = static_cast<uint64_t>(scaled << shift);
+  } else if (-shift >= 127) {
+    units = 0;  // far below half a unit
+  } else {
+    const int down = -shift;
+    const unsigned __int128 one = 1;
+    const unsigned __int128 quotient = scaled >> down;
+    const unsigned __int128 rest = scaled & ((one << down) - 1);
+    const unsigned __int128 half = one << (down - 1);
+    units = static_cast<uint64_t>(quotient);
+    if (rest > half || (rest == half && (units & 1) != 0)) ++units;
+  }
+  char digits[32];
+  char* end = digits + sizeof digits;
+  char* p = end;
+  uint64_t whole = units / kPowers[precision];
+  uint64_t part = units % kPowers[precision];
+  for (int k = 0; k < precision; ++k, part /= 10) *--p = static_cast<char>('0' + part % 10);
+  if (precision > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (std::signbit(value)) *--p = '-';
+  out.append(p, end);
+  return true;
+}
+
 void AppendInt(std::string& out, int value) {
   char digits[16];
   const auto r = std::to_chars(digits, digits + sizeof digits, value);
@@ -93,6 +141,7 @@ bool AppendCommandText(std::string& out, const char* format, va_list args) {
           ok = false;
           break;
         }
+        if (AppendFixed(out, value, spec.precision < 0 ? 6 : spec.precision)) break;
         char digits[400];
         const auto r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed,
                                      spec.precision < 0 ? 6 : spec.precision);

@@ -109,7 +109,7 @@ struct Replay {
     const bool coating = IsModelCoating();
     if (!penUp && coating) {
       float angle = 0;
-      if (nozzleRotation != 0 && CalcTheta(sx, sy, ex, ey, &angle)) out += FormatCommand(91, static_cast<double>(angle));
+      if (nozzleRotation != 0 && CalcTheta(sx, sy, ex, ey, &angle)) AppendCommand(out, 91, static_cast<double>(angle));
       if (fillMode == 1 && pendingDown) {
         out += CommandTbl(32);
         pendingDown = false;
@@ -121,14 +121,14 @@ struct Replay {
         float cx = sx, cy = sy;
         AvoidOffscaleForDkt(&cx, &cy, &ex, &ey, &rejected);
       }
-      if (!rejected) out += FormatCommand(33, static_cast<double>(ex), static_cast<double>(ey));
+      if (!rejected) AppendCommand(out, 33, static_cast<double>(ex), static_cast<double>(ey));
     } else if (!penUp) {
       float x1 = sx, y1 = sy, x2 = ex, y2 = ey;
       ExtendShortLine(&x1, &y1, &x2, &y2);
       bool rejected = false;
       AvoidOffscaleForDkt(&x1, &y1, &x2, &y2, &rejected);
       if (!rejected)
-        out += FormatCommand(92, static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+        AppendCommand(out, 92, static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
                              static_cast<double>(y2), static_cast<double>(feed));
     }
     if (IsGlobalValueTrotecHPGL()) {
@@ -150,36 +150,37 @@ struct Replay {
     int n = 0;
     int16_t h1 = 0, h2 = 0, h3 = 0, h4 = 0, h5 = 0;
     if (Scan(5, r, 2, &a, &b)) {
-      out = FormatCommand(4, a + ox, b + oy);
+      SetCommand(out, 4, a + ox, b + oy);
       penUp = true;
       lastX = a, lastY = b;
       GrowCutRange(a + offsetX, b + offsetY);
     } else if (Scan(7, r, 2, &a, &b)) {
-      out = FormatCommand(6, a + ox, b + oy);
+      SetCommand(out, 6, a + ox, b + oy);
       penUp = false;
       lastX = a, lastY = b;
       GrowCutRange(a + offsetX, b + offsetY);
     } else if (Scan(106, r, 2, &a, &b)) {
-      out = FormatCommand(105, a + ox, b + oy);
+      SetCommand(out, 105, a + ox, b + oy);
       penUp = false;
       lastX = a, lastY = b;
       GrowCutRange(a + offsetX, b + offsetY);
     } else if (Scan(30, r, 7, &n, &a, &b, &c, &d, &e, &f)) {
-      out = FormatCommand(29, n, a + ox, b + oy, c + ox, d + oy, e + ox, f + oy);
+      SetCommand(out, 29, n, a + ox, b + oy, c + ox, d + oy, e + ox, f + oy);
       lastX = c, lastY = d;
     } else if (Scan(30, r, 4, &a, &b, &c, &d)) {
-      out = FormatCommand(29, a + ox, b + oy, c + ox, d + oy);
+      SetCommand(out, 29, a + ox, b + oy, c + ox, d + oy);
       lastX = c, lastY = d;
     } else if (Scan(41, r, 3, &a, &b, &c)) {
-      out = FormatCommand(40, a + ox, b + oy, static_cast<double>(c));
+      SetCommand(out, 40, a + ox, b + oy, static_cast<double>(c));
     } else if (Prefix(31, r)) {
       if (IsZRL()) {
         out = CommandTbl(31);
       } else if (!penUp && IsGlobalValueTrotecHPGL()) {
-        out = FormatCommand(77, static_cast<double>(CalcTrotecSpeedCommandValue(100))) + CommandTbl(31);
+        SetCommand(out, 77, static_cast<double>(CalcTrotecSpeedCommandValue(100)));
+        out += CommandTbl(31);
       } else if (!penUp && IsGlobalValueG_Code()) {
         if (fillMode == 1) out = CommandTbl(31);
-        out += FormatCommand(87, 18000.0);
+        AppendCommand(out, 87, 18000.0);
       }
       penUp = true;
       pendingDown = false;
@@ -187,7 +188,8 @@ struct Replay {
       if (IsZRL()) {
         out = CommandTbl(32);
       } else if (penUp && IsGlobalValueTrotecHPGL()) {
-        out = FormatCommand(77, static_cast<double>(trotecSpeed)) + CommandTbl(32);
+        SetCommand(out, 77, static_cast<double>(trotecSpeed));
+        out += CommandTbl(32);
       } else if (penUp && IsGlobalValueG_Code() && fillMode == 1) {
         out = std::string(CommandTbl(32)) + FormatCommand(87, static_cast<double>(feed));
       }
@@ -197,54 +199,54 @@ struct Replay {
       out = IsStateTrace() ? FormatCommand(19, 19, 20) : FormatCommand(19, static_cast<int>(h1), static_cast<int>(h2));
       sSaveKTWUnit = h2;
     } else if (Scan(21, r, 2, &h1, &h2)) {
-      out = FormatCommand(21, static_cast<int>(h1), static_cast<int>(h2));
+      SetCommand(out, 21, static_cast<int>(h1), static_cast<int>(h2));
     } else if (Scan(20, r, 1, &h1)) {
-      out = FormatCommand(19, static_cast<int>(h1));
+      SetCommand(out, 19, static_cast<int>(h1));
     } else if (Scan(23, r, 2, &h1, &h2)) {
-      out = FormatCommand(22, static_cast<int>(h1), static_cast<int>(h2));
+      SetCommand(out, 22, static_cast<int>(h1), static_cast<int>(h2));
     } else if (IsModelDecimalSpeed() && Scan(75, r, 2, &a, &h1)) {
-      out = FormatCommand(74, static_cast<double>(a), static_cast<int>(h1));
+      SetCommand(out, 74, static_cast<double>(a), static_cast<int>(h1));
     } else if (Scan(25, r, 2, &h1, &h2)) {
       char text[64];
       if (GetCutConditionType() == 16 && sSaveKTWUnit == 1)
         out.assign(text, static_cast<size_t>(std::max(0, sprintf_loc(text, "JG2;ZF%d;", static_cast<int>(h1)))));
       else
-        out = FormatCommand(24, static_cast<int>(h1), static_cast<int>(h2));
+        SetCommand(out, 24, static_cast<int>(h1), static_cast<int>(h2));
     } else if (Scan(51, r, 2, &a, &h1)) {
-      out = FormatCommand(50, static_cast<double>(a), static_cast<int>(h1));
+      SetCommand(out, 50, static_cast<double>(a), static_cast<int>(h1));
     } else if (Scan(27, r, 1, &a)) {
-      out = FormatCommand(26, static_cast<double>(a));
+      SetCommand(out, 26, static_cast<double>(a));
     } else if (Scan(45, r, 6, &a, &b, &c, &d, &e, &f)) {
-      out = FormatCommand(44, a + ox, b + oy, c + ox, d + oy, e + ox, f + oy);
+      SetCommand(out, 44, a + ox, b + oy, c + ox, d + oy, e + ox, f + oy);
       lastX = c, lastY = d;
     } else if (Scan(47, r, 1, &a)) {
-      out = FormatCommand(46, static_cast<double>(a));
+      SetCommand(out, 46, static_cast<double>(a));
     } else if (Prefix(52, r)) {
       out = CommandTbl(52);
     } else if (Scan(55, r, 1, &h1)) {
       // The unit prefix comes back with the command that follows it.
     } else if (Scan(54, r, 1, &h1)) {
-      out = FormatCommand(53, static_cast<int>(h1));
+      SetCommand(out, 53, static_cast<int>(h1));
     } else if (Scan(57, r, 1, &h1)) {
-      out = FormatCommand(56, static_cast<int>(h1));
+      SetCommand(out, 56, static_cast<int>(h1));
     } else if (Scan(59, r, 1, &h1)) {
-      out = FormatCommand(58, static_cast<int>(h1));
+      SetCommand(out, 58, static_cast<int>(h1));
     } else if (Scan(62, r, 2, &a, &h1)) {
-      out = FormatCommand(61, static_cast<double>(a), static_cast<int>(h1));
+      SetCommand(out, 61, static_cast<double>(a), static_cast<int>(h1));
     } else if (Prefix(63, r)) {
       out = CommandTbl(63);
     } else if (Scan(65, r, 1, &h1)) {
-      out = FormatCommand(64, static_cast<int>(h1));
+      SetCommand(out, 64, static_cast<int>(h1));
     } else if (Scan(113, r, 1, &n)) {
-      if (!IsStateTrace()) out = FormatCommand(113, n);
+      if (!IsStateTrace()) SetCommand(out, 113, n);
     } else if (Scan(78, r, 1, &a)) {
-      out = FormatCommand(77, static_cast<double>(a));
+      SetCommand(out, 77, static_cast<double>(a));
       trotecSpeed = a;
       penUp = false;
     } else if (Scan(80, r, 1, &a)) {
-      out = FormatCommand(79, static_cast<double>(a));
+      SetCommand(out, 79, static_cast<double>(a));
     } else if (Scan(82, r, 1, &h1)) {
-      out = FormatCommand(81, static_cast<int>(h1));
+      SetCommand(out, 81, static_cast<int>(h1));
     } else if (Scan(34, r, 2, &a, &b)) {
       Move(a, b, out);
     } else if (Prefix(86, r)) {
@@ -252,11 +254,11 @@ struct Replay {
     } else if (Scan(88, r, 1, &a)) {
       feed = a;
     } else if (Scan(90, r, 1, &a)) {
-      out = FormatCommand(89, static_cast<double>(a));
+      SetCommand(out, 89, static_cast<double>(a));
     } else if (Scan(101, r, 1, &a)) {
-      out = FormatCommand(100, static_cast<double>(a));
+      SetCommand(out, 100, static_cast<double>(a));
     } else if (Scan(104, r, 5, &h1, &h2, &h3, &h4, &h5)) {
-      out = FormatCommand(103, static_cast<int>(h1), static_cast<int>(h2), static_cast<int>(h3),
+      SetCommand(out, 103, static_cast<int>(h1), static_cast<int>(h2), static_cast<int>(h3),
                           static_cast<int>(h4), static_cast<int>(h5));
     } else if (Scan(95, r, 1, &h1)) {
       fillMode = h1;

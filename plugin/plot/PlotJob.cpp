@@ -40,6 +40,8 @@ uint8_t sTileFirst = 1, sTileLast = 1;
 float sTileFeedSize = 0;
 int16_t sCurrentSepArea = 0;
 bool sProgressOpen = false;
+// Set when plot code showed a progress text of its own past PlotProgressText.
+bool sProgressTextShownElsewhere = false;
 
 
 void DeleteWorkLayer() {
@@ -199,7 +201,10 @@ void PlotProgressText(const char* tag, int32_t count, const int32_t* values) {
                     lastTableCount == tableCount && lastValues.size() == static_cast<size_t>(count) &&
                     std::equal(lastValues.begin(), lastValues.end(), values);
   if (same) {
-    sAIUser->SetProgressText(text);
+    // The host already shows this text; a job's million records would each
+    // send it again.
+    if (!sProgressOpen || sProgressTextShownElsewhere) sAIUser->SetProgressText(text);
+    sProgressTextShownElsewhere = false;
     sProgressOpen = true;
     return;
   }
@@ -229,7 +234,10 @@ void PlotProgressText(const char* tag, int32_t count, const int32_t* values) {
   }
   sAIUser->SetProgressText(text);
   sProgressOpen = true;
+  sProgressTextShownElsewhere = false;
 }
+
+void PlotProgressTextShownElsewhere() { sProgressTextShownElsewhere = true; }
 
 void PlotProgressUpdate(int32_t current, int32_t maximum) {
   if (sAIUser == nullptr) return;

@@ -59,6 +59,9 @@ float GetSheetHeight();
 // as a format for the integer values when it holds exactly that many "%d"
 // conversions, else the tag text followed by the values.
 void PlotProgressText(const char* tag, int32_t count, const int32_t* values);
+// A text shown past PlotProgressText: its next call sends its text again
+// even when tag and values did not change.
+void PlotProgressTextShownElsewhere();
 void PlotProgressUpdate(int32_t current, int32_t maximum);
 bool PlotProgressCancelled();
 void PlotProgressClose();

@@ -37,21 +37,25 @@ FILE* sSpoolStream = nullptr;
 std::string sSpoolPath;
 
 
-std::string VFormatCommand(short row, va_list args) {
+// Appends the row's text to out; the buffer's capacity is reused by callers
+// that format one line after another.
+void VAppendCommand(std::string& out, short row, va_list args) {
   const char* format = CommandTbl(row);
-  if (format[0] == '\0') return {};
-  std::string text;
-  if (AppendCommandText(text, format, args)) return text;
+  if (format[0] == '\0') return;
+  if (AppendCommandText(out, format, args)) return;
   char small[1024];
   va_list copy;
   va_copy(copy, args);
   const int n = vsprintf_loc(small, sizeof small, format, copy);
   va_end(copy);
-  if (n < 0) return {};
-  if (static_cast<size_t>(n) < sizeof small) return std::string(small, n);
+  if (n < 0) return;
+  if (static_cast<size_t>(n) < sizeof small) {
+    out.append(small, static_cast<size_t>(n));
+    return;
+  }
   std::vector<char> big(static_cast<size_t>(n) + 1);
   vsprintf_loc(big.data(), big.size(), format, args);
-  return std::string(big.data(), n);
+  out.append(big.data(), static_cast<size_t>(n));
 }
 
 bool HasTag(AIArtHandle art, const char* tag) {
@@ -64,15 +68,34 @@ bool HasTag(AIArtHandle art, const char* tag) {
 std::string FormatCommand(short row, ...) {
   va_list args;
   va_start(args, row);
-  std::string text = VFormatCommand(row, args);
+  std::string text;
+  VAppendCommand(text, row, args);
   va_end(args);
   return text;
 }
 
-int32_t WriteCommand(short row, ...) {
+void AppendCommand(std::string& out, short row, ...) {
   va_list args;
   va_start(args, row);
-  const std::string text = VFormatCommand(row, args);
+  VAppendCommand(out, row, args);
+  va_end(args);
+}
+
+void SetCommand(std::string& out, short row, ...) {
+  out.clear();
+  va_list args;
+  va_start(args, row);
+  VAppendCommand(out, row, args);
+  va_end(args);
+}
+
+int32_t WriteCommand(short row, ...) {
+  // One line after another through the same buffer: no allocation per line.
+  static std::string text;
+  text.clear();
+  va_list args;
+  va_start(args, row);
+  VAppendCommand(text, row, args);
   va_end(args);
   return WritePlotData(text.data(), static_cast<int64_t>(text.size()));
 }

@@ -38,6 +38,9 @@ float ConvPlotUnit(float points);
 // Text of a command-table row of the current dialect formatted with args in
 // the "C" numeric conventions. An empty cell gives the empty text.
 std::string FormatCommand(short row, ...);
+// The same text appended to out, or in place of what out held.
+void AppendCommand(std::string& out, short row, ...);
+void SetCommand(std::string& out, short row, ...);
 // The same, appended to the spool; the spool's write result.
 int32_t WriteCommand(short row, ...);
 

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,16 @@ int main(int argc, char** argv) {
     return Finish(e);
   }
   std::string error;
-  if (!host.openDocument(open, error)) {
+  bool opened = false;
+  try {
+    opened = host.openDocument(open, error);
+  } catch (const std::bad_alloc&) {
+    // A document too large for the memory left: said so, not an abort.
+    char text[1024];
+    ErrorAlertText(kQVOutOfMemoryErr, text, sizeof text);
+    error = "cannot open " + open + ": " + text;
+  }
+  if (!opened) {
     std::fprintf(stderr, "trevani-plotrun: %s\n", error.c_str());
     host.shutdown(plugin);
     return 2;

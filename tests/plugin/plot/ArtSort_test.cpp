@@ -168,18 +168,25 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
   struct Layout {
     const char* name;
     int count;
-    int kind;  // 0 aligned squares, 1 random mix, 2 packed in one block, 3 nested squares
+    // 0 aligned squares, 1 random mix, 2 packed in one block, 3 nested squares,
+    // 4 packed on fine steps (no equal distances), 5 the same with a few starts repeated
+    // (the first equal pair comes part way through the run)
+    int kind;
     int groups;
   };
   const Layout layouts[] = {
       {"aligned squares", 600, 0, 1}, {"random mix", 600, 1, 1},     {"packed", 700, 2, 1},
       {"packed, three groups", 500, 2, 3}, {"nested squares", 300, 3, 2}, {"random, four groups", 500, 1, 4},
+      {"packed, fine", 800, 4, 1},         {"packed, fine, repeated starts", 800, 5, 1},
+      {"packed, fine, two groups", 600, 5, 2},
   };
   const ArtSortSettings settings[] = {
       {true, false, false, false, false},  // roll
       {true, false, true, false, false},   // roll, each group
       {true, false, false, true, false},   // flatbed
       {true, false, true, true, false},    // flatbed, each group
+      {true, true, false, false, false},   // roll, starts moved toward the head
+      {true, true, true, false, false},    // roll, each group, starts moved
   };
   uint64_t seed = 7;
   auto random = [&seed] {
@@ -190,6 +197,7 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
     for (const ArtSortSettings& s : settings) {
       SCOPED_TRACE(testing::Message() << layout.name << ", flatbed " << s.flatBed << ", each group " << s.eachGroup);
       sSortData.clear();
+      std::vector<AIRealPoint> starts;
       for (int k = 0; k < layout.count; ++k) {
         const int64_t group = k % layout.groups;
         AIArtHandle art = nullptr;
@@ -198,6 +206,12 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
         } else if (layout.kind == 3) {
           const double size = 10 + (k % 3) * 10, corner = 10 + (k / 3 % 10) * 40 + (20 - size) / 2;
           art = MakeSquare(corner, 10 + (k / 30) * 40 + (20 - size) / 2, size);
+        } else if (layout.kind >= 4) {
+          // Every 97th record starts where one 50 places earlier does.
+          const bool repeat = layout.kind == 5 && k % 97 == 96;
+          const double x = repeat ? starts[static_cast<size_t>(k - 50)].h : 10 + random() * 120;
+          const double y = repeat ? starts[static_cast<size_t>(k - 50)].v : 10 + random() * 120;
+          art = random() < 0.5 ? MakeSquare(x, y, 0.3 + random()) : Line(x, y, x + random() - 0.5, y + 0.5);
         } else {
           const double extent = layout.kind == 2 ? 120 : 1500;
           const double x = random() * extent, y = random() * extent;
@@ -209,16 +223,40 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
             art = Line(qx, qy, qx + std::floor(random() * 6) - 3, qy + 4);
         }
         Add(art, group, s.flatBed);
+        starts.push_back(Anchor(art, 0));
       }
       const std::vector<SortData> collected = sSortData;
+      // Moving starts rewrites the paths: both sorts start from the same segments.
+      auto segmentsOf = [&] {
+        std::vector<std::vector<AIPathSegment>> all;
+        for (const SortData& r : collected) {
+          int32_t count = 0;
+          sAIPath->GetPathSegmentCount(r.art, &count);
+          all.emplace_back(static_cast<size_t>(count));
+          sAIPath->GetPathSegments(r.art, 0, count, all.back().data());
+        }
+        return all;
+      };
+      const auto before = segmentsOf();
       const AIRealMatrix m = Identity();
       uint8_t cancelled = 0;
       ASSERT_EQ(reference::SortRecords(&m, s, AIRealPoint{0, 0}, &cancelled), 0);
       const std::vector<AIArtHandle> expected = Order();
+      const auto expectedSegments = segmentsOf();
+      for (size_t k = 0; k < collected.size(); ++k)
+        sAIPath->SetPathSegments(collected[k].art, 0, static_cast<int32_t>(before[k].size()), before[k].data());
       sSortData = collected;
       ASSERT_EQ(SortRecords(&m, s, AIRealPoint{0, 0}, &cancelled), 0);
       EXPECT_EQ(cancelled, 0);
       EXPECT_EQ(Order(), expected);
+      const auto segments = segmentsOf();
+      for (size_t k = 0; k < collected.size(); ++k) {
+        ASSERT_EQ(segments[k].size(), expectedSegments[k].size());
+        for (size_t j = 0; j < segments[k].size(); ++j)
+          ASSERT_TRUE(segments[k][j].p.h == expectedSegments[k][j].p.h && segments[k][j].p.v == expectedSegments[k][j].p.v &&
+                      segments[k][j].in.h == expectedSegments[k][j].in.h && segments[k][j].out.v == expectedSegments[k][j].out.v)
+              << "path " << k << " segment " << j;
+      }
     }
   }
 }

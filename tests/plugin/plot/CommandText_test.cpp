@@ -30,7 +30,10 @@ std::string Fast(const char* format, ...) {
 
 std::vector<double> Values() {
   std::vector<double> v = {0.0, -0.0, 0.5, 1.5, 2.5, -0.5, 0.125, 0.005, 0.015, 0.025, 1.005, 2.675, 1e-7, -1e-7,
-                           123456789.987654321, 1e15, 1e22, -3.4e38, 1e300, 5e-324, 0.045, 12.345, 99.995};
+                           123456789.987654321, 1e15, 1e22, -3.4e38, 1e300, 5e-324, 0.045, 12.345, 99.995,
+                           // Around the integer formatter's limit and its carries.
+                           9.2e9, -9.2e9, 9199999999.9995, 9199999999.995, 9.3e9, 0.9999995, 9.995, -0.004,
+                           -0.0049999, 4503599627370495.5, 0.1 + 0.2};
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> wide(-50000, 50000);
   for (int i = 0; i < 3000; ++i) {
@@ -39,6 +42,9 @@ std::vector<double> Values() {
     v.push_back(static_cast<float>(wide(random) / 7));
     // Exact ties at the printed precision.
     v.push_back(std::round(wide(random) * 8) / 8);
+    v.push_back(std::round(wide(random) * 2048) / 2048);
+    // Every scale of binary exponent.
+    v.push_back(std::ldexp(wide(random), static_cast<int>(random() % 80) - 60));
   }
   return v;
 }

@@ -117,4 +117,38 @@ TEST(PlotDrawDataBlock, ALongRunGrowsTheBlockGeometrically) {
   EXPECT_LE(block.capacity(), 2 * block.size());
 }
 
+// A job that runs out of memory (the address space of the runner limited)
+// stops with an error at whatever step the memory ends, never with an abort.
+TEST_F(PlotRunLimits, RunningOutOfMemoryEndsTheJobWithAnErrorNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+#endif
+  const std::filesystem::path gridart = std::filesystem::path(TRV_BINARY_DIR) / "bin" / "trevani-gridart";
+  if (!std::filesystem::exists(gridart)) GTEST_SKIP() << "build the trevani-gridart target first";
+  const std::filesystem::path doc = home_.path() / "grid.svg", log = home_.path() / "run.log";
+  ASSERT_EQ(std::system(("'" + gridart.string() + "' 10000 >'" + doc.string() + "'").c_str()), 0);
+  int finished = 0;
+  for (int megabytes = 110; megabytes <= 230; megabytes += 20) {
+    SCOPED_TRACE(testing::Message() << megabytes << " MB");
+    std::filesystem::remove(out_);
+    const std::string line = "ulimit -v " + std::to_string(megabytes * 1024) + "; exec timeout 60 '" +
+                             kRunner.string() + "' --open '" + doc.string() + "' --out '" + out_.string() +
+                             "' </dev/null >'" + log.string() + "' 2>&1";
+    const int status = std::system(("bash -c \"" + line + "\"").c_str());
+    const std::string text = ReadFile(log);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(text.find("terminate called"), std::string::npos) << text;
+    if (WEXITSTATUS(status) == 0) {
+      ++finished;
+      EXPECT_TRUE(std::filesystem::exists(out_));
+    } else {
+      EXPECT_TRUE(text.find("not enough memory") != std::string::npos || text.find("cannot open") != std::string::npos)
+          << text;
+      EXPECT_NE(WEXITSTATUS(status), 124) << text;
+      EXPECT_FALSE(std::filesystem::exists(out_));
+    }
+  }
+  EXPECT_GT(finished, 0);
+}
+
 }  // namespace
