@@ -1,9 +1,9 @@
 // The plot parameter dialog in the stand-in host with the real plug-in,
 // reached as a user reaches it: the Plot menu command, the plot dialog's Plot
 // button, then this dialog. Opening state per model, the endings, what Cancel
-// writes, the status indicator against a plotter that never answers, a job to
-// a fake plotter on the loopback, and the menu command's plot file against
-// trevani-plotrun's.
+// writes, a job to a fake plotter on the loopback, and the menu command's
+// plot file against trevani-plotrun's. The status indicator has its own
+// program (status/), small enough for ThreadSanitizer.
 #include "../toolkit/ToolkitTestSupport.h"
 
 #include "entry/Globals.h"
@@ -294,57 +294,6 @@ TEST_F(PlotParamDialogHost, PlotToAFakePlotterOnTheLoopbackSendsTheFileBytes) {
     EXPECT_EQ(fake.Connections().back(), fileBytes);
     EXPECT_EQ(gPlotParam.replotSaves, 2);
     EXPECT_EQ(Alerts(), "");
-}
-
-TEST_F(PlotParamDialogHost, StatusReaderThatNeverAnswersDoesNotBlockTheDialog) {
-    // A flatbed cutter on the LAN whose status channel accepts and never answers.
-    fakeplotter::TcpPlotter silent;
-    Start({{"Plotter", "\"<kKTWCutSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}, {"PortType", "2"},
-           {"IPAddressCheck", "true"}, {"IPAddress", "\"127.0.0.1\""}});
-    NetworkPorts ports;
-    ports.plot = ports.plotFlatbed = ports.status = silent.Port();
-    ports.udp = 1;
-    SetNetworkPorts(ports);
-    bool polled = false, readRunning = false;
-    double cancelSeconds = 0;
-    gParam = [&](ADMDialogRef d) {
-        polled = IsToggleStatusPolling();
-        // The dialog keeps handling events while a read hangs.
-        toolkittest::RunPendingEvents(1500);
-        readRunning = !IsToggleStatusProcessingDone();
-        const auto t0 = std::chrono::steady_clock::now();
-        Click(d, 2);
-        cancelSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        EXPECT_FALSE(IsToggleStatusPolling());
-        EXPECT_TRUE(IsToggleStatusProcessingDone());
-    };
-    RunPlot();
-    ASSERT_EQ(gParamOpened, 1);
-    EXPECT_TRUE(polled);
-    EXPECT_TRUE(readRunning);
-    // Cancel waits for the read to give up, within the read's own time limit.
-    EXPECT_LT(cancelSeconds, 10.0);
-}
-
-TEST_F(PlotParamDialogHost, UnreachablePlotterShowsTheNoStatusPicture) {
-    Start({{"Plotter", "\"<kKTWCutSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}, {"PortType", "2"},
-           {"IPAddressCheck", "true"}, {"IPAddress", "\"127.0.0.1\""}});
-    NetworkPorts ports;
-    ports.status = 1;  // nothing listens there
-    ports.udp = 1;
-    SetNetworkPorts(ports);
-    std::string pictures;
-    gParam = [&](ADMDialogRef d) {
-        EXPECT_FALSE(sADMItem->IsVisible(Item(d, 79)));
-        for (int i = 0; i < 40 && LatestToggleStatus() != 0; ++i) toolkittest::RunPendingEvents(100);
-        toolkittest::RunPendingEvents(700);
-        for (int32_t id = 79; id <= 83; ++id) pictures += sADMItem->IsVisible(Item(d, id)) ? '1' : '0';
-        EXPECT_TRUE(sADMItem->IsEnabled(Item(d, 54)));
-        Click(d, 2);
-    };
-    RunPlot();
-    EXPECT_EQ(LatestToggleStatus(), 0);
-    EXPECT_EQ(pictures, "10000");
 }
 
 }  // namespace

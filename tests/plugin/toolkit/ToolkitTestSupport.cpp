@@ -83,6 +83,15 @@ void RunPendingEvents(int milliseconds) {
     }
 }
 
+bool RunEventsUntil(const std::function<bool()>& done, int maxMilliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMilliseconds);
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        RunPendingEvents(10);
+    }
+}
+
 void ShowAndPaint(wxWindow* window) {
     window->Show();
     window->Raise();

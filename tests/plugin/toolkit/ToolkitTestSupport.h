@@ -13,6 +13,7 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ std::string PictureBundle();
 wxImage Screenshot(wxWindow* window);
 // Lets wx handle what is pending for about that long (the plug-in has no main loop).
 void RunPendingEvents(int milliseconds);
+// Lets wx handle events until `done` holds, for at most maxMilliseconds; whether it held.
+bool RunEventsUntil(const std::function<bool()>& done, int maxMilliseconds = 10000);
 // Shows a top-level window and lets it paint.
 void ShowAndPaint(wxWindow* window);
 // build/screenshots/<name>.png; the path, or "" when it could not be written.
