@@ -6,7 +6,9 @@
 // program (status/), small enough for ThreadSanitizer.
 #include "../toolkit/ToolkitTestSupport.h"
 
+#include "conditions/CutConditionDB.h"
 #include "entry/Globals.h"
+#include "entry/Language.h"
 #include "entry/PluginMain.h"
 #include "plot/SettingPredicates.h"
 #include "plot/ports/NetworkTransport.h"
@@ -173,7 +175,7 @@ TEST_F(PlotParamDialogHost, OpensPerModelWithTheItemsShownEnabledAndSet) {
             for (int32_t id = 1; id <= 95; ++id)
                 if (Item(d, id)) seen[id] = State(d, id);
             for (int32_t id : {220, 221}) seen[id] = State(d, id);
-            toolkittest::RunPendingEvents(300);
+            toolkittest::WaitUntilPainted(ToWxDialog(d));
             const wxImage shot = toolkittest::Screenshot(ToWxDialog(d));
             EXPECT_TRUE(shot.IsOk());
             EXPECT_FALSE(toolkittest::SaveScreenshot(shot, std::string("plot-param-dialog-") + c.name).empty());
@@ -294,6 +296,32 @@ TEST_F(PlotParamDialogHost, PlotToAFakePlotterOnTheLoopbackSendsTheFileBytes) {
     EXPECT_EQ(fake.Connections().back(), fileBytes);
     EXPECT_EQ(gPlotParam.replotSaves, 2);
     EXPECT_EQ(Alerts(), "");
+}
+
+TEST_F(PlotParamDialogHost, ConditionOutOfTheModelsRangeStopsTheJobWithTheConditionMessage) {
+    // A condition whose speed or pressure the roll cutter cannot take, chosen by name.
+    const struct {
+        const char* what;
+        int16_t item;
+        const char* value;
+    } cases[] = {{"speed above the range", 1, "500"}, {"pressure above the range", 2, "4000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start({{"Command", "\"<ZRL-IIc>\""}, {"CutConditionType", "1"}, {"CutConditionName", "\"Vinyl\""}});
+        const int16_t type = GetCutConditionType();
+        const int32_t vinyl = GetIndexFromCutConditionName(type, "Vinyl");
+        ASSERT_GE(vinyl, 0);
+        ASSERT_EQ(SetConditionItemValue(type, vinyl, 0, c.item, c.value), 0);
+        const fs::path out = dir_.path() / "job.dat";
+        host_->queueFileDialog(out.string());
+        gParam = [](ADMDialogRef d) { Click(d, 4); };
+        RunPlot();
+        ASSERT_EQ(gParamOpened, 1);
+        EXPECT_NE(Alerts().find(Tag2Msg("<kCutConditionFileFormatErrMsg>")), std::string::npos) << Alerts();
+        EXPECT_FALSE(fs::exists(out));
+        TearDown();
+        gParamOpened = 0;
+    }
 }
 
 }  // namespace

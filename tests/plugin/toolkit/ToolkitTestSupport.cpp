@@ -92,13 +92,39 @@ bool RunEventsUntil(const std::function<bool()>& done, int maxMilliseconds) {
     }
 }
 
+namespace {
+
+// Notes the paint events of one window while it lives.
+struct PaintWatch {
+    explicit PaintWatch(wxWindow* w) : window(w) { window->Bind(wxEVT_PAINT, &PaintWatch::OnPaint, this); }
+    ~PaintWatch() { window->Unbind(wxEVT_PAINT, &PaintWatch::OnPaint, this); }
+    void OnPaint(wxPaintEvent& event) {
+        painted = true;
+        event.Skip();
+    }
+    wxWindow* window;
+    bool painted = false;
+};
+
+}  // namespace
+
+bool WaitUntilPainted(wxWindow* window, int maxMilliseconds) {
+    wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+    if (!top) return false;
+    PaintWatch watch(top);
+    top->Refresh();
+    const bool painted =
+        RunEventsUntil([&] { return watch.painted && top->IsShownOnScreen(); }, maxMilliseconds);
+    RunPendingEvents(20);
+    return painted;
+}
+
 void ShowAndPaint(wxWindow* window) {
     window->Show();
     window->Raise();
-    window->Refresh();
-    RunPendingEvents(300);
+    WaitUntilPainted(window);
     window->Update();
-    RunPendingEvents(50);
+    RunPendingEvents(20);
 }
 
 namespace {
