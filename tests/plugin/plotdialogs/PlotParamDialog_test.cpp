@@ -150,10 +150,12 @@ struct ModelCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> prefs;
     std::map<int32_t, std::string> items;  // id -> State()
+    int16_t source = 0;                     // the condition source as opened
 };
 
-// What a user sees on opening, for the roll cutter (ZRL-IIc) and the
-// flatbed cutter (ZRL-IIIc) with the shipped settings.
+// What a user sees on opening, for the roll cutter (ZRL-IIc), the flatbed
+// cutter (ZRL-IIIc), the laser and the roll cutter on ZRL-Ic, with the
+// shipped settings.
 std::vector<ModelCase> ModelCases() {
     return {
         {"roll-cutter",
@@ -162,6 +164,15 @@ std::vector<ModelCase> ModelCases() {
         {"flatbed",
          {{"Plotter", "\"<kKTWCutSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}},
          {{1, "SE-"}, {2, "SE-"}, {4, "SE-"}, {6, "S--"}, {7, "SE-"}, {8, "SE-"}, {9, "SE-"}, {10, "SE1"}, {13, "S--"}, {17, "S-1"}, {19, "S--"}, {38, "SE1"}, {39, "SE1"}, {44, "--1"}, {45, "---"}, {46, "--1"}, {47, "---"}, {49, "SE-"}, {51, "SE1"}, {52, "SE-"}, {53, "SE-"}, {54, "SE-"}, {55, "SE-"}, {69, "SE1"}, {70, "SE-"}, {75, "---"}, {77, "SE-"}, {79, "-E-"}, {85, "S--"}, {91, "SE1"}, {92, "SE-"}, {93, "SE-"}, {94, "S-1"}, {95, "S--"}, {220, "S--"}, {221, "SE-"}}},
+        // The laser: its own condition items, no preview on its dialect; a
+        // stored source 0 opens as by name.
+        {"laser",
+         {{"Plotter", "\"<kBOSWSeries>\""}, {"Command", "\"<Trotec_HP-GL>\""}, {"CutConditionType", "0"}},
+         {{3, "-E-"}, {6, "---"}, {7, "-E-"}, {10, "SE-"}, {11, "SE1"}, {12, "SE-"}, {13, "SE-"}, {14, "SE-"}, {15, "-E-"}, {16, "-E-"}, {17, "-E1"}, {18, "SE-"}, {19, "-E-"}, {20, "SE-"}, {22, "SE-"}, {24, "SE-"}, {26, "SE-"}, {28, "SE-"}, {30, "SE-"}, {31, "-E-"}, {33, "SE-"}, {34, "-E-"}, {36, "SE-"}, {37, "SE-"}, {69, "--1"}, {79, "-E-"}}, 1},
+        // The first dialect: the condition section is there but disabled.
+        {"roll-cutter-zrl1",
+         {{"Plotter", "\"<kVR4Series>\""}, {"Command", "\"<ZRL-Ic>\""}, {"CutConditionType", "1"}},
+         {{3, "SE-"}, {10, "S--"}, {11, "S--"}, {12, "S--"}, {13, "S--"}, {16, "S--"}, {17, "S--"}, {18, "---"}, {19, "S--"}, {25, "S--"}, {32, "S--"}, {37, "S--"}, {38, "SE1"}, {44, "SE1"}, {46, "S-1"}, {79, "-E-"}, {85, "---"}}, 0},
     };
 }
 
@@ -171,7 +182,9 @@ TEST_F(PlotParamDialogHost, OpensPerModelWithTheItemsShownEnabledAndSet) {
         gParamOpened = 0;
         Start(c.prefs);
         std::map<int32_t, std::string> seen;
+        int16_t source = -1;
         gParam = [&](ADMDialogRef d) {
+            source = g->CutConditionType;
             for (int32_t id = 1; id <= 95; ++id)
                 if (Item(d, id)) seen[id] = State(d, id);
             for (int32_t id : {220, 221}) seen[id] = State(d, id);
@@ -189,6 +202,7 @@ TEST_F(PlotParamDialogHost, OpensPerModelWithTheItemsShownEnabledAndSet) {
             std::printf("%s: %s\n", c.name, line.c_str());
         }
         for (const auto& [id, expected] : c.items) EXPECT_EQ(seen[id], expected) << "item " << id;
+        EXPECT_EQ(source, c.source);
         TearDown();
     }
 }
