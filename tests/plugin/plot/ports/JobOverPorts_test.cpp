@@ -84,6 +84,9 @@ TEST_F(JobOverPortsTest, TcpJobEqualsTheFileOutput) {
 }
 
 TEST_F(JobOverPortsTest, SerialJobEqualsTheFileOutputAtTheConfiguredSpeed) {
+  // The identification must arrive within the read's limit: 60 ms of real
+  // time at this fixture's speed-up, which a loaded machine can miss.
+  SetTickSpeedup(5);
   fakeplotter::PtyPlotter fake(ScriptResponder(PlotterScript("\r")));
   const std::filesystem::path dev = home_->path() / "dev", sys = home_->path() / "sys";
   std::filesystem::create_directories(sys / "ttyUSB0" / "device");
