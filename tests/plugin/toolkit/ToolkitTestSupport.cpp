@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
@@ -30,11 +31,32 @@ std::vector<std::string> gAlerts;
 
 void RecordAlert(const std::string& text) { gAlerts.push_back(text); }
 
+// A display that exists but is slow to take a connection (its server starved
+// on a loaded machine) fails the toolkit's start; wait until it takes one.
+void WaitForDisplay(int maxMilliseconds) {
+    if (!std::getenv("DISPLAY")) return;
+    using Open = Display* (*)(const char*);
+    using Close = int (*)(Display*);
+    const auto open = reinterpret_cast<Open>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+    const auto close = reinterpret_cast<Close>(dlsym(RTLD_DEFAULT, "XCloseDisplay"));
+    if (!open || !close) return;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMilliseconds);
+    for (;;) {
+        if (Display* d = open(nullptr)) {
+            close(d);
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= end) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 class WxEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         BindWxSuites();
         ToolkitSetAlertHook(RecordAlert);
+        WaitForDisplay(10000);
         gStarted = StartWxWidgetsApp() == 0;
         std::setlocale(LC_ALL, "C");
     }

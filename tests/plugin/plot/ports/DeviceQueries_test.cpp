@@ -149,9 +149,6 @@ TEST_F(DeviceQueriesTest, ToggleStatusRule) {
       {{{79, 1}, {60, 2}, {64, 1}, {61, 1}}, 6},
       {{{79, 1}, {60, 2}, {64, 1}, {61, 0}}, 4},
   };
-  // Each block must arrive within the read's limit: at the usual speed-up that
-  // is 30 ms, which a loaded machine can miss before the fake sends.
-  SetTickSpeedup(kTestSpeedup / 10);
   for (const Case& c : cases) {
     TcpPlotter status;
     status.SetGreeting(StatusBlock(c.bytes));

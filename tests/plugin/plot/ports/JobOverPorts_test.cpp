@@ -33,7 +33,8 @@ protected:
     g->Separation = 1;
     g->PlotSelectedOnly = true;
     std::strcpy(g->Command, "<ZRL-IIc>");
-    SetTickSpeedup(50);
+    // The plotter's answers get 600 ms of real time: enough on a loaded machine.
+    SetTickSpeedup(5);
     std::string error;
     ASSERT_TRUE(host_->openDocument(std::string(TRV_FIXTURES_DIR) + "/square10.svg", error)) << error;
     host_->selectAll(true);
@@ -84,9 +85,6 @@ TEST_F(JobOverPortsTest, TcpJobEqualsTheFileOutput) {
 }
 
 TEST_F(JobOverPortsTest, SerialJobEqualsTheFileOutputAtTheConfiguredSpeed) {
-  // The identification must arrive within the read's limit: 60 ms of real
-  // time at this fixture's speed-up, which a loaded machine can miss.
-  SetTickSpeedup(5);
   fakeplotter::PtyPlotter fake(ScriptResponder(PlotterScript("\r")));
   const std::filesystem::path dev = home_->path() / "dev", sys = home_->path() / "sys";
   std::filesystem::create_directories(sys / "ttyUSB0" / "device");

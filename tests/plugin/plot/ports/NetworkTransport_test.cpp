@@ -75,11 +75,8 @@ TEST_F(NetworkTransportTest, SilentPlotterTimesOutInFiveSecondsAndFreesThePort) 
 }
 
 TEST_F(NetworkTransportTest, LateButInTimeAnswerIsRead) {
-  // 2 s of the 5-s limit, at a tenth of the usual speed-up: the 3 s left
-  // are 300 ms of real time, which a loaded machine still meets.
-  const int32_t speedup = kTestSpeedup / 10;
-  SetTickSpeedup(speedup);
-  TcpPlotter fake(ScriptResponder({{"OI;", "5100T\r", 2000 / speedup}}));
+  // 2 s of plotter time at the fast clock.
+  TcpPlotter fake(ScriptResponder({{"OI;", "5100T\r", 2000 / kTestSpeedup}}));
   UseNetwork(fake.Port());
   ASSERT_EQ(PortOpen(), 0);
   ASSERT_EQ(PortWrite("OI;", 3), 0);
