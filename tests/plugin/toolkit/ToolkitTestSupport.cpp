@@ -57,12 +57,9 @@ public:
         BindWxSuites();
         ToolkitSetAlertHook(RecordAlert);
         WaitForDisplay(10000);
-        // The start can still fail once while the X server is starved; a
-        // few tries, a moment apart, before the tests give up on the display.
-        for (int attempt = 0; attempt < 5 && !gStarted; ++attempt) {
-            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            gStarted = StartWxWidgetsApp() == 0;
-        }
+        // Not tried again on failure: a second start shows the first one's
+        // error in a message box and waits for a person.
+        gStarted = StartWxWidgetsApp() == 0;
         std::setlocale(LC_ALL, "C");
     }
     void TearDown() override { EndWxWidgetsApp(); }
