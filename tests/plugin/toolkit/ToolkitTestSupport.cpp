@@ -33,20 +33,21 @@ void RecordAlert(const std::string& text) { gAlerts.push_back(text); }
 
 // A display that exists but is slow to take a connection (its server starved
 // on a loaded machine) fails the toolkit's start; wait until it takes one.
-void WaitForDisplay(int maxMilliseconds) {
-    if (!std::getenv("DISPLAY")) return;
+// Whether it took one.
+bool WaitForDisplay(int maxMilliseconds) {
+    if (!std::getenv("DISPLAY")) return false;
     using Open = Display* (*)(const char*);
     using Close = int (*)(Display*);
     const auto open = reinterpret_cast<Open>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
     const auto close = reinterpret_cast<Close>(dlsym(RTLD_DEFAULT, "XCloseDisplay"));
-    if (!open || !close) return;
+    if (!open || !close) return false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMilliseconds);
     for (;;) {
         if (Display* d = open(nullptr)) {
             close(d);
-            return;
+            return true;
         }
-        if (std::chrono::steady_clock::now() >= end) return;
+        if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
@@ -56,10 +57,13 @@ public:
     void SetUp() override {
         BindWxSuites();
         ToolkitSetAlertHook(RecordAlert);
-        WaitForDisplay(10000);
+        const bool display = WaitForDisplay(10000);
         // Not tried again on failure: a second start shows the first one's
         // error in a message box and waits for a person.
         gStarted = StartWxWidgetsApp() == 0;
+        if (!gStarted)
+            std::fprintf(stderr, "toolkit tests: DISPLAY=%s, which %s a plain connection\n",
+                         std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "(none)", display ? "took" : "did not take");
         std::setlocale(LC_ALL, "C");
     }
     void TearDown() override { EndWxWidgetsApp(); }
