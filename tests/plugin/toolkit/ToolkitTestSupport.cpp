@@ -6,6 +6,7 @@
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -58,6 +59,8 @@ public:
         BindWxSuites();
         ToolkitSetAlertHook(RecordAlert);
         const bool display = WaitForDisplay(10000);
+        // What wx says while it starts goes to the test's output, not a message box.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
         // Not tried again on failure: a second start shows the first one's
         // error in a message box and waits for a person.
         gStarted = StartWxWidgetsApp() == 0;
