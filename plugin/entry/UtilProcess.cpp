@@ -1,10 +1,11 @@
 // Starting another program without making the host wait, and asking whether a
-// program runs. Not a job control layer: the started program is never waited
+// program runs in the user's desktop session. Not a job control layer: the started program is never waited
 // for by the caller and never stopped by us.
 #include "entry/Utilities.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cerrno>
 #include <memory>
 #include <system_error>
@@ -63,6 +64,57 @@ bool ContainsIgnoringCase(const std::string& haystack, const std::string& needle
     std::transform(haystack.begin(), haystack.end(), std::back_inserter(h), lower);
     std::transform(needle.begin(), needle.end(), std::back_inserter(n), lower);
     return h.find(n) != std::string::npos;
+}
+
+// All of a /proc file, by plain read(2): a process that ends while we read it
+// gives ESRCH, which a stream would turn into an exception inside the host.
+bool ReadProcFile(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;  // gone meanwhile, or not ours to read
+    text.clear();
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n <= 0) break;
+        text.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+// The value of one variable in a NUL-separated environment block.
+std::string EnvironmentValue(const std::string& block, const std::string& name) {
+    const std::string key = name + "=";
+    for (size_t at = 0; at < block.size();) {
+        const size_t end = std::min(block.find('\0', at), block.size());
+        if (block.compare(at, key.size(), key) == 0) return block.substr(at + key.size(), end - at - key.size());
+        at = end + 1;
+    }
+    return {};
+}
+
+// The desktop session a process shows its windows in: its user and display.
+// What the user's desktop lists as running applications is what runs in
+// their own session, not a program of another user or on another display.
+struct DesktopSession {
+    uid_t user = 0;
+    std::string display, wayland;
+    bool operator==(const DesktopSession&) const = default;
+};
+
+DesktopSession OwnSession() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return {::getuid(), display ? display : "", wayland ? wayland : ""};
+}
+
+bool SessionOf(const std::string& pid, DesktopSession& session) {
+    struct stat st;
+    if (::stat(("/proc/" + pid).c_str(), &st) != 0) return false;
+    std::string environment;
+    if (!ReadProcFile("/proc/" + pid + "/environ", environment)) return false;
+    session = {st.st_uid, EnvironmentValue(environment, "DISPLAY"), EnvironmentValue(environment, "WAYLAND_DISPLAY")};
+    return true;
 }
 
 }  // namespace
@@ -131,6 +183,7 @@ bool IsProcessRunning(const char* name) {
     DIR* proc = ::opendir("/proc");
     if (!proc) return false;
     const pid_t self = ::getpid();
+    const DesktopSession own = OwnSession();
     bool found = false;
     while (!found) {
         const dirent* e = ::readdir(proc);
@@ -138,20 +191,12 @@ bool IsProcessRunning(const char* name) {
         char* end = nullptr;
         const long pid = std::strtol(e->d_name, &end, 10);
         if (!end || *end != '\0' || pid <= 0 || pid == self) continue;
-        // Plain read(2): a process that ends while we read it gives ESRCH, which
-        // a stream would turn into an exception inside the host.
-        const int fd = ::open((std::string("/proc/") + e->d_name + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;  // gone meanwhile, or not ours to read
         std::string cmdline;
-        char chunk[4096];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n <= 0) break;
-            cmdline.append(chunk, static_cast<size_t>(n));
-        }
-        ::close(fd);
+        if (!ReadProcFile(std::string("/proc/") + e->d_name + "/cmdline", cmdline)) continue;
         std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
-        found = ContainsIgnoringCase(cmdline, name);
+        if (!ContainsIgnoringCase(cmdline, name)) continue;
+        DesktopSession session;
+        found = SessionOf(e->d_name, session) && session == own;
     }
     ::closedir(proc);
     return found;

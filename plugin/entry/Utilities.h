@@ -139,7 +139,8 @@ int MyRunProsessAsync(const char* applicationPath, const char* arguments, std::f
 int MyRunProsessAsync(const char* applicationPath, const std::vector<std::string>& arguments,
                       std::function<void(int)> onExit);
 std::vector<std::string> SplitArguments(const char* text);
-// Any process (other than this one) whose command line contains `name`, ignoring case.
+// Any process (other than this one) whose command line contains `name`, ignoring case,
+// in this desktop session: the same user and display as this process.
 bool IsProcessRunning(const char* name);
 
 // ---- Time and system ---------------------------------------------------------

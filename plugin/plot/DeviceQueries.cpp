@@ -312,11 +312,12 @@ void ReadToggleStatus(short* status, std::atomic<bool>& cancel) {
       open = PortOpenForStatusLanNoException();
     }
     if (!open) {
-      PortCloseForStatus();
+      PortCloseForStatus(cancel);
       return;
     }
-    const int32_t read = ReadBuffForStatus(block, kStatusBlockSize);
-    PortCloseForStatus();
+    // A cancel (the dialog pauses or ends) gives a hanging read up at once.
+    const int32_t read = ReadBuffForStatus(block, kStatusBlockSize, cancel);
+    PortCloseForStatus(cancel);
     if (read != 0) return;
   }
   StoreStatus(block);

@@ -126,10 +126,11 @@ void PlotParamDlgOKCancelNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     const int32_t id = sADMItem->GetID(item);
     ADMDialogRef dialog = sADMItem->GetDialog(item);
     const int32_t code = QVGuard([&] {
+        // Stopped first: the status worker reads the output switch.
+        StopToggleStatusTimer(item);
         if (id == 4) gPlotJob.FileOutput = true;
         g->TraceSwitch = false;
         Raise(SetPlotParamDlgPrefs());
-        StopToggleStatusTimer(item);
         if (id != 2) {
             if (IsStateCutRangeCheck() && g->CutRangeCheckFlag) CalcCutRangeCheck(item);
             SaveReplotJob();

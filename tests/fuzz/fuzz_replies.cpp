@@ -52,9 +52,13 @@ bool PortOpenForStatusLanNoException() { return true; }
 void PortClose() {}
 void PortCloseForHqs() {}
 void PortCloseForStatus() {}
+void PortCloseForStatus(const std::atomic<bool>&) {}
 int32_t ReadBuff(char* buffer, long length) { return NextReply(buffer, length, true); }
 int32_t ReadBuffForHqs(char* buffer, long length) { return NextReply(buffer, length, true); }
 int32_t ReadBuffForStatus(char* buffer, long length) { return NextReply(buffer, length, false); }
+int32_t ReadBuffForStatus(char* buffer, long length, const std::atomic<bool>&) {
+    return NextReply(buffer, length, false);
+}
 void ReadBuffClear() {}
 int32_t PortWrite(const char*, int64_t) { return 0; }
 int32_t PortWriteForHqs(const char*, int64_t) { return 0; }

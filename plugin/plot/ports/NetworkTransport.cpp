@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,23 +70,27 @@ bool ToAddress(const char* dotted, uint16_t port, sockaddr_in* out) {
   return inet_pton(AF_INET, dotted, &out->sin_addr) == 1;
 }
 
-void CloseSocket(int* fd) {
+// A set cancel flag (the status reader given up) closes at once, without
+// the pauses and the drain; the drain itself checks it every 50 ms.
+void CloseSocket(int* fd, const std::atomic<bool>* cancel = nullptr) {
   if (*fd == -1) return;
-  WaitTicks(12);
+  auto cancelled = [cancel] { return cancel != nullptr && cancel->load(); };
+  if (!cancelled()) WaitTicks(12);
   shutdown(*fd, SHUT_WR);
   // Give the plotter up to 2 seconds to take the rest and close its side.
   const int64_t deadline = TickCount() + 120;
   char scratch[256];
-  while (TickCount() < deadline) {
+  while (TickCount() < deadline && !cancelled()) {
     const ssize_t n = recv(*fd, scratch, sizeof scratch, MSG_DONTWAIT);
     if (n == 0) break;
     if (n < 0) {
       if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
-      WaitFor(*fd, POLLIN, deadline - TickCount());
+      const int64_t left = deadline - TickCount();
+      WaitFor(*fd, POLLIN, cancel != nullptr ? std::min<int64_t>(left, 3) : left);
     }
   }
   close(*fd);
-  WaitTicks(36);
+  if (!cancelled()) WaitTicks(36);
   *fd = -1;
 }
 
@@ -269,6 +274,7 @@ bool LANPortOpenForStatusNoExceptionX(const char* address) { return LANPortOpenF
 void LANPortCloseX() { CloseSocket(&sSock); }
 void LANPortCloseForHqsX() { CloseSocket(&sSockHqs); }
 void LANPortCloseForStatusX() { CloseSocket(&sSockStatus); }
+void LANPortCloseForStatusX(const std::atomic<bool>& cancel) { CloseSocket(&sSockStatus, &cancel); }
 
 int32_t LANReadBuffX(char* buffer, long length) { return ReadChannel(&sSock, buffer, length, 300, true, true); }
 int32_t LANReadBuffForHqsX(char* buffer, long length) {
@@ -276,6 +282,17 @@ int32_t LANReadBuffForHqsX(char* buffer, long length) {
 }
 int32_t LANReadBuffForStatusX(char* buffer, long length) {
   return ReadChannel(&sSockStatus, buffer, length, 180, false, false);
+}
+int32_t LANReadBuffForStatusX(char* buffer, long length, const std::atomic<bool>& cancel) {
+  // The same 3-second wait for the block, given up within 50 ms of a cancel.
+  const int64_t deadline = TickCount() + 180;
+  while (sSockStatus != -1 && !IsReceivable(sSockStatus, 3)) {
+    if (cancel.load() || TickCount() >= deadline) {
+      if (buffer != nullptr && length > 0) std::memset(buffer, 0, static_cast<size_t>(length));
+      return kQVReadTimeOverErr;
+    }
+  }
+  return ReadChannel(&sSockStatus, buffer, length, 0, false, false);
 }
 
 void LANReadBuffClearX() {

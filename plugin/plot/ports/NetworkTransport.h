@@ -6,6 +6,7 @@
 
 #include <netinet/in.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,9 +40,13 @@ bool LANPortOpenForStatusNoExceptionX(const char* address);
 void LANPortCloseX();
 void LANPortCloseForHqsX();
 void LANPortCloseForStatusX();
+// Closes at once when cancel is set (also while it drains).
+void LANPortCloseForStatusX(const std::atomic<bool>& cancel);
 int32_t LANReadBuffX(char* buffer, long length);
 int32_t LANReadBuffForHqsX(char* buffer, long length);
 int32_t LANReadBuffForStatusX(char* buffer, long length);
+// The same read, given up (timeout code) soon after cancel is set.
+int32_t LANReadBuffForStatusX(char* buffer, long length, const std::atomic<bool>& cancel);
 void LANReadBuffClearX();
 int32_t LANPortWriteX(long length, const char* data);
 int32_t LANPortWriteForHqsX(long length, const char* data);

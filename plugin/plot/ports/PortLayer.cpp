@@ -78,6 +78,10 @@ void PortCloseForStatus() {
   if (!ToFile() && Network()) LANPortCloseForStatusX();
 }
 
+void PortCloseForStatus(const std::atomic<bool>& cancel) {
+  if (!ToFile() && Network()) LANPortCloseForStatusX(cancel);
+}
+
 int32_t ReadBuff(char* buffer, long length) {
   if (Serial()) return SerialReadBuffX(buffer, length);
   if (Usb()) return USBReadBuffX(buffer, length);
@@ -87,6 +91,9 @@ int32_t ReadBuff(char* buffer, long length) {
 int32_t ReadBuffForHqs(char* buffer, long length) { return Network() ? LANReadBuffForHqsX(buffer, length) : 0; }
 int32_t ReadBuffForStatus(char* buffer, long length) {
   return Network() ? LANReadBuffForStatusX(buffer, length) : 0;
+}
+int32_t ReadBuffForStatus(char* buffer, long length, const std::atomic<bool>& cancel) {
+  return Network() ? LANReadBuffForStatusX(buffer, length, cancel) : 0;
 }
 
 void ReadBuffClear() {

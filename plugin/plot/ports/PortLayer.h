@@ -5,6 +5,7 @@
 // run one sequence for both. Not here: the transports themselves.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -16,11 +17,15 @@ bool PortOpenForStatusLanNoException();
 void PortClose();
 void PortCloseForHqs();
 void PortCloseForStatus();
+// The status reader's close: at once once cancel is set.
+void PortCloseForStatus(const std::atomic<bool>& cancel);
 
 // One reply of a channel into buffer (length bytes; replies are cut to fit).
 int32_t ReadBuff(char* buffer, long length);
 int32_t ReadBuffForHqs(char* buffer, long length);
 int32_t ReadBuffForStatus(char* buffer, long length);
+// The status reader's read: given up soon after cancel is set.
+int32_t ReadBuffForStatus(char* buffer, long length, const std::atomic<bool>& cancel);
 // Drops what is waiting on the plot channel.
 void ReadBuffClear();
 

@@ -42,7 +42,7 @@ std::vector<std::string> Entries(ADMDialogRef dialog, int32_t id, int32_t* selec
 }
 
 void LookAt(ADMDialogRef dialog, const char* name) {
-    toolkittest::RunPendingEvents(300);
+    toolkittest::WaitUntilPainted(ToWxDialog(dialog));
     const wxImage shot = toolkittest::Screenshot(ToWxDialog(dialog));
     EXPECT_TRUE(shot.IsOk());
     EXPECT_FALSE(toolkittest::SaveScreenshot(shot, name).empty());

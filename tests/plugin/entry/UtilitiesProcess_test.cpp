@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -105,6 +106,23 @@ TEST(ProcessList, FindsARunningProgramIgnoringCaseAndNotAnAbsentOne) {
     EXPECT_TRUE(IsProcessRunning((dir / "trvstubapp.APP").c_str()));
     EXPECT_FALSE(IsProcessRunning((dir / "OtherApp.app").c_str()));
     EXPECT_FALSE(IsProcessRunning(""));
+    std::ofstream(stop) << "1";
+}
+
+TEST(ProcessList, AProgramOnAnotherDisplayIsNotInThisSession) {
+    // Another desktop session of the same user (a second display, as another
+    // test run on this machine has) runs the same program: not ours.
+    trvtest::TempDir dir;
+    const fs::path stop = dir / "stop";
+    const fs::path ready = dir / "ready";
+    const fs::path app = WriteScript(dir / "TrvOtherSession.app", "echo up > \"" + ready.string() +
+                                                                     "\"\ni=0\nwhile [ ! -e \"" + stop.string() +
+                                                                     "\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n");
+    const char* own = std::getenv("DISPLAY");
+    const std::string other = std::string(own ? own : "") + "-other";
+    ASSERT_EQ(0, std::system(("env DISPLAY='" + other + "' '" + app.string() + "' &").c_str()));
+    ASSERT_TRUE(WaitForFile(ready));
+    EXPECT_FALSE(IsProcessRunning((dir / "TrvOtherSession.app").c_str()));
     std::ofstream(stop) << "1";
 }
 

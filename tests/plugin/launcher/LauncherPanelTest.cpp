@@ -128,7 +128,7 @@ TEST_F(LauncherTest, TheTitlePictureFollowsTheProduct) {
     EXPECT_FALSE(TitleHas(shot, 40, 150, 70));
     std::strcpy(g->ProductName, "Glazvik");
     ChangeLauncherName();
-    toolkittest::RunPendingEvents(200);
+    toolkittest::WaitUntilPainted(LauncherWindow());
     shot = toolkittest::Screenshot(LauncherWindow());
     ASSERT_TRUE(shot.IsOk());
     EXPECT_TRUE(TitleHas(shot, 40, 150, 70));

@@ -181,7 +181,7 @@ TEST_F(ExtractFrame, TheDialogIsLaidOutAndCancelStopsSilently) {
     g->ExtractFrameInside = true;
     bool miterEnabled = true;
     Body() = [&](ADMDialogRef d) {
-        toolkittest::RunPendingEvents(250);
+        toolkittest::WaitUntilPainted(ToWxDialog(d));
         const wxImage shot = toolkittest::Screenshot(ToWxDialog(d));
         EXPECT_FALSE(toolkittest::SaveScreenshot(shot, "extract-frame-dialog").empty());
         miterEnabled = sADMItem->IsEnabled(sADMDialog->GetItem(d, 6));

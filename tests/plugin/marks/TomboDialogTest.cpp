@@ -167,7 +167,7 @@ TEST_F(TomboDialogLook, EveryVariantTheModelsReachIsLaidOutAndLookedAt) {
         const TomboDialogVariant variant = ChooseTomboDialog();
         if (!seen.insert(variant.layout).second) continue;
         Body() = [&](ADMDialogRef d) {
-            toolkittest::RunPendingEvents(250);
+            toolkittest::WaitUntilPainted(ToWxDialog(d));
             const wxImage shot = toolkittest::Screenshot(ToWxDialog(d));
             EXPECT_TRUE(shot.IsOk());
             EXPECT_FALSE(toolkittest::SaveScreenshot(shot, shots[variant.layout]).empty());

@@ -107,7 +107,7 @@ TEST_F(PlotDialogHost, EndStoresTheSettingsInOrderAndLeavesTheDocumentAsItWas) {
     std::vector<std::string> expected;
     gDrive = [&](ADMDialogRef d) {
         for (int32_t id = 1; id <= kPlotDialogItemCount; ++id) EXPECT_NE(Item(d, id), nullptr) << "item " << id;
-        toolkittest::RunPendingEvents(300);
+        toolkittest::WaitUntilPainted(ToWxDialog(d));
         const wxImage shot = toolkittest::Screenshot(ToWxDialog(d));
         EXPECT_TRUE(shot.IsOk());
         EXPECT_FALSE(toolkittest::SaveScreenshot(shot, "plot-dialog").empty());

@@ -1,12 +1,14 @@
 // The plot parameter dialog in the stand-in host with the real plug-in,
 // reached as a user reaches it: the Plot menu command, the plot dialog's Plot
 // button, then this dialog. Opening state per model, the endings, what Cancel
-// writes, the status indicator against a plotter that never answers, a job to
-// a fake plotter on the loopback, and the menu command's plot file against
-// trevani-plotrun's.
+// writes, a job to a fake plotter on the loopback, and the menu command's
+// plot file against trevani-plotrun's. The status indicator has its own
+// program (status/), small enough for ThreadSanitizer.
 #include "../toolkit/ToolkitTestSupport.h"
 
+#include "conditions/CutConditionDB.h"
 #include "entry/Globals.h"
+#include "entry/Language.h"
 #include "entry/PluginMain.h"
 #include "plot/SettingPredicates.h"
 #include "plot/ports/NetworkTransport.h"
@@ -148,10 +150,12 @@ struct ModelCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> prefs;
     std::map<int32_t, std::string> items;  // id -> State()
+    int16_t source = 0;                     // the condition source as opened
 };
 
-// What a user sees on opening, for the roll cutter (ZRL-IIc) and the
-// flatbed cutter (ZRL-IIIc) with the shipped settings.
+// What a user sees on opening, for the roll cutter (ZRL-IIc), the flatbed
+// cutter (ZRL-IIIc), the laser and the roll cutter on ZRL-Ic, with the
+// shipped settings.
 std::vector<ModelCase> ModelCases() {
     return {
         {"roll-cutter",
@@ -160,6 +164,15 @@ std::vector<ModelCase> ModelCases() {
         {"flatbed",
          {{"Plotter", "\"<kKTWCutSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}},
          {{1, "SE-"}, {2, "SE-"}, {4, "SE-"}, {6, "S--"}, {7, "SE-"}, {8, "SE-"}, {9, "SE-"}, {10, "SE1"}, {13, "S--"}, {17, "S-1"}, {19, "S--"}, {38, "SE1"}, {39, "SE1"}, {44, "--1"}, {45, "---"}, {46, "--1"}, {47, "---"}, {49, "SE-"}, {51, "SE1"}, {52, "SE-"}, {53, "SE-"}, {54, "SE-"}, {55, "SE-"}, {69, "SE1"}, {70, "SE-"}, {75, "---"}, {77, "SE-"}, {79, "-E-"}, {85, "S--"}, {91, "SE1"}, {92, "SE-"}, {93, "SE-"}, {94, "S-1"}, {95, "S--"}, {220, "S--"}, {221, "SE-"}}},
+        // The laser: its own condition items, no preview on its dialect; a
+        // stored source 0 opens as by name.
+        {"laser",
+         {{"Plotter", "\"<kBOSWSeries>\""}, {"Command", "\"<Trotec_HP-GL>\""}, {"CutConditionType", "0"}},
+         {{3, "-E-"}, {6, "---"}, {7, "-E-"}, {10, "SE-"}, {11, "SE1"}, {12, "SE-"}, {13, "SE-"}, {14, "SE-"}, {15, "-E-"}, {16, "-E-"}, {17, "-E1"}, {18, "SE-"}, {19, "-E-"}, {20, "SE-"}, {22, "SE-"}, {24, "SE-"}, {26, "SE-"}, {28, "SE-"}, {30, "SE-"}, {31, "-E-"}, {33, "SE-"}, {34, "-E-"}, {36, "SE-"}, {37, "SE-"}, {69, "--1"}, {79, "-E-"}}, 1},
+        // The first dialect: the condition section is there but disabled.
+        {"roll-cutter-zrl1",
+         {{"Plotter", "\"<kVR4Series>\""}, {"Command", "\"<ZRL-Ic>\""}, {"CutConditionType", "1"}},
+         {{3, "SE-"}, {10, "S--"}, {11, "S--"}, {12, "S--"}, {13, "S--"}, {16, "S--"}, {17, "S--"}, {18, "---"}, {19, "S--"}, {25, "S--"}, {32, "S--"}, {37, "S--"}, {38, "SE1"}, {44, "SE1"}, {46, "S-1"}, {79, "-E-"}, {85, "---"}}, 0},
     };
 }
 
@@ -169,11 +182,13 @@ TEST_F(PlotParamDialogHost, OpensPerModelWithTheItemsShownEnabledAndSet) {
         gParamOpened = 0;
         Start(c.prefs);
         std::map<int32_t, std::string> seen;
+        int16_t source = -1;
         gParam = [&](ADMDialogRef d) {
+            source = g->CutConditionType;
             for (int32_t id = 1; id <= 95; ++id)
                 if (Item(d, id)) seen[id] = State(d, id);
             for (int32_t id : {220, 221}) seen[id] = State(d, id);
-            toolkittest::RunPendingEvents(300);
+            toolkittest::WaitUntilPainted(ToWxDialog(d));
             const wxImage shot = toolkittest::Screenshot(ToWxDialog(d));
             EXPECT_TRUE(shot.IsOk());
             EXPECT_FALSE(toolkittest::SaveScreenshot(shot, std::string("plot-param-dialog-") + c.name).empty());
@@ -187,6 +202,7 @@ TEST_F(PlotParamDialogHost, OpensPerModelWithTheItemsShownEnabledAndSet) {
             std::printf("%s: %s\n", c.name, line.c_str());
         }
         for (const auto& [id, expected] : c.items) EXPECT_EQ(seen[id], expected) << "item " << id;
+        EXPECT_EQ(source, c.source);
         TearDown();
     }
 }
@@ -296,55 +312,30 @@ TEST_F(PlotParamDialogHost, PlotToAFakePlotterOnTheLoopbackSendsTheFileBytes) {
     EXPECT_EQ(Alerts(), "");
 }
 
-TEST_F(PlotParamDialogHost, StatusReaderThatNeverAnswersDoesNotBlockTheDialog) {
-    // A flatbed cutter on the LAN whose status channel accepts and never answers.
-    fakeplotter::TcpPlotter silent;
-    Start({{"Plotter", "\"<kKTWCutSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}, {"PortType", "2"},
-           {"IPAddressCheck", "true"}, {"IPAddress", "\"127.0.0.1\""}});
-    NetworkPorts ports;
-    ports.plot = ports.plotFlatbed = ports.status = silent.Port();
-    ports.udp = 1;
-    SetNetworkPorts(ports);
-    bool polled = false, readRunning = false;
-    double cancelSeconds = 0;
-    gParam = [&](ADMDialogRef d) {
-        polled = IsToggleStatusPolling();
-        // The dialog keeps handling events while a read hangs.
-        toolkittest::RunPendingEvents(1500);
-        readRunning = !IsToggleStatusProcessingDone();
-        const auto t0 = std::chrono::steady_clock::now();
-        Click(d, 2);
-        cancelSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        EXPECT_FALSE(IsToggleStatusPolling());
-        EXPECT_TRUE(IsToggleStatusProcessingDone());
-    };
-    RunPlot();
-    ASSERT_EQ(gParamOpened, 1);
-    EXPECT_TRUE(polled);
-    EXPECT_TRUE(readRunning);
-    // Cancel waits for the read to give up, within the read's own time limit.
-    EXPECT_LT(cancelSeconds, 10.0);
-}
-
-TEST_F(PlotParamDialogHost, UnreachablePlotterShowsTheNoStatusPicture) {
-    Start({{"Plotter", "\"<kKTWCutSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}, {"PortType", "2"},
-           {"IPAddressCheck", "true"}, {"IPAddress", "\"127.0.0.1\""}});
-    NetworkPorts ports;
-    ports.status = 1;  // nothing listens there
-    ports.udp = 1;
-    SetNetworkPorts(ports);
-    std::string pictures;
-    gParam = [&](ADMDialogRef d) {
-        EXPECT_FALSE(sADMItem->IsVisible(Item(d, 79)));
-        for (int i = 0; i < 40 && LatestToggleStatus() != 0; ++i) toolkittest::RunPendingEvents(100);
-        toolkittest::RunPendingEvents(700);
-        for (int32_t id = 79; id <= 83; ++id) pictures += sADMItem->IsVisible(Item(d, id)) ? '1' : '0';
-        EXPECT_TRUE(sADMItem->IsEnabled(Item(d, 54)));
-        Click(d, 2);
-    };
-    RunPlot();
-    EXPECT_EQ(LatestToggleStatus(), 0);
-    EXPECT_EQ(pictures, "10000");
+TEST_F(PlotParamDialogHost, ConditionOutOfTheModelsRangeStopsTheJobWithTheConditionMessage) {
+    // A condition whose speed or pressure the roll cutter cannot take, chosen by name.
+    const struct {
+        const char* what;
+        int16_t item;
+        const char* value;
+    } cases[] = {{"speed above the range", 1, "500"}, {"pressure above the range", 2, "4000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start({{"Command", "\"<ZRL-IIc>\""}, {"CutConditionType", "1"}, {"CutConditionName", "\"Vinyl\""}});
+        const int16_t type = GetCutConditionType();
+        const int32_t vinyl = GetIndexFromCutConditionName(type, "Vinyl");
+        ASSERT_GE(vinyl, 0);
+        ASSERT_EQ(SetConditionItemValue(type, vinyl, 0, c.item, c.value), 0);
+        const fs::path out = dir_.path() / "job.dat";
+        host_->queueFileDialog(out.string());
+        gParam = [](ADMDialogRef d) { Click(d, 4); };
+        RunPlot();
+        ASSERT_EQ(gParamOpened, 1);
+        EXPECT_NE(Alerts().find(Tag2Msg("<kCutConditionFileFormatErrMsg>")), std::string::npos) << Alerts();
+        EXPECT_FALSE(fs::exists(out));
+        TearDown();
+        gParamOpened = 0;
+    }
 }
 
 }  // namespace

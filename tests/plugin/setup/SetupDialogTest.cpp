@@ -31,7 +31,7 @@ void ExpectNothingClipped(ADMDialogRef dialog, const std::string& what) {
 }
 
 void LookAt(ADMDialogRef dialog, const std::string& name) {
-    toolkittest::RunPendingEvents(250);
+    toolkittest::WaitUntilPainted(ToWxDialog(dialog));
     const wxImage shot = toolkittest::Screenshot(ToWxDialog(dialog));
     EXPECT_TRUE(shot.IsOk()) << name;
     EXPECT_FALSE(toolkittest::SaveScreenshot(shot, name).empty()) << name;
@@ -298,7 +298,7 @@ TEST_F(SetupDialog, TheTabStripShowsTheMaskedTabsAndFindsThemByPosition) {
         Click(d, 2);
     });
     Run(0, 127, [&](ADMDialogRef d) {
-        toolkittest::RunPendingEvents(100);
+        toolkittest::WaitUntilPainted(ToWxDialog(d));
         int16_t tabs[kSetupTabCount];
         ASSERT_EQ(ShownSetupTabs(tabs), 7);
         for (int i = 0; i < 7; ++i) {

@@ -51,7 +51,7 @@ void ExpectNothingClipped(ADMDialogRef dialog) {
 }
 
 void LookAt(ADMDialogRef dialog, const char* name) {
-    toolkittest::RunPendingEvents(300);
+    toolkittest::WaitUntilPainted(ToWxDialog(dialog));
     const wxImage shot = toolkittest::Screenshot(ToWxDialog(dialog));
     EXPECT_TRUE(shot.IsOk());
     EXPECT_FALSE(toolkittest::SaveScreenshot(shot, name).empty());

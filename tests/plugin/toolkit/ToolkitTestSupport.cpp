@@ -6,6 +6,7 @@
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
@@ -30,12 +32,41 @@ std::vector<std::string> gAlerts;
 
 void RecordAlert(const std::string& text) { gAlerts.push_back(text); }
 
+// A display that exists but is slow to take a connection (its server starved
+// on a loaded machine) fails the toolkit's start; wait until it takes one.
+// Whether it took one.
+bool WaitForDisplay(int maxMilliseconds) {
+    if (!std::getenv("DISPLAY")) return false;
+    using Open = Display* (*)(const char*);
+    using Close = int (*)(Display*);
+    const auto open = reinterpret_cast<Open>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+    const auto close = reinterpret_cast<Close>(dlsym(RTLD_DEFAULT, "XCloseDisplay"));
+    if (!open || !close) return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMilliseconds);
+    for (;;) {
+        if (Display* d = open(nullptr)) {
+            close(d);
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 class WxEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         BindWxSuites();
         ToolkitSetAlertHook(RecordAlert);
+        const bool display = WaitForDisplay(10000);
+        // What wx says while it starts goes to the test's output, not a message box.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        // Not tried again on failure: a second start shows the first one's
+        // error in a message box and waits for a person.
         gStarted = StartWxWidgetsApp() == 0;
+        if (!gStarted)
+            std::fprintf(stderr, "toolkit tests: DISPLAY=%s, which %s a plain connection\n",
+                         std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "(none)", display ? "took" : "did not take");
         std::setlocale(LC_ALL, "C");
     }
     void TearDown() override { EndWxWidgetsApp(); }
@@ -83,13 +114,48 @@ void RunPendingEvents(int milliseconds) {
     }
 }
 
+bool RunEventsUntil(const std::function<bool()>& done, int maxMilliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMilliseconds);
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        RunPendingEvents(10);
+    }
+}
+
+namespace {
+
+// Notes the paint events of one window while it lives.
+struct PaintWatch {
+    explicit PaintWatch(wxWindow* w) : window(w) { window->Bind(wxEVT_PAINT, &PaintWatch::OnPaint, this); }
+    ~PaintWatch() { window->Unbind(wxEVT_PAINT, &PaintWatch::OnPaint, this); }
+    void OnPaint(wxPaintEvent& event) {
+        painted = true;
+        event.Skip();
+    }
+    wxWindow* window;
+    bool painted = false;
+};
+
+}  // namespace
+
+bool WaitUntilPainted(wxWindow* window, int maxMilliseconds) {
+    wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+    if (!top) return false;
+    PaintWatch watch(top);
+    top->Refresh();
+    const bool painted =
+        RunEventsUntil([&] { return watch.painted && top->IsShownOnScreen(); }, maxMilliseconds);
+    RunPendingEvents(20);
+    return painted;
+}
+
 void ShowAndPaint(wxWindow* window) {
     window->Show();
     window->Raise();
-    window->Refresh();
-    RunPendingEvents(300);
+    WaitUntilPainted(window);
     window->Update();
-    RunPendingEvents(50);
+    RunPendingEvents(20);
 }
 
 namespace {

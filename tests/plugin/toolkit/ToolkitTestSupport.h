@@ -13,6 +13,7 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,14 @@ std::string PictureBundle();
 wxImage Screenshot(wxWindow* window);
 // Lets wx handle what is pending for about that long (the plug-in has no main loop).
 void RunPendingEvents(int milliseconds);
+// Lets wx handle events until `done` holds, for at most maxMilliseconds; whether it held.
+bool RunEventsUntil(const std::function<bool()>& done, int maxMilliseconds = 10000);
 // Shows a top-level window and lets it paint.
 void ShowAndPaint(wxWindow* window);
+// Lets wx handle events until the window's top level is on screen and has
+// been painted since this call (its layout is then done), for at most
+// maxMilliseconds, then what is still pending; whether it was painted.
+bool WaitUntilPainted(wxWindow* window, int maxMilliseconds = 10000);
 // build/screenshots/<name>.png; the path, or "" when it could not be written.
 std::string SaveScreenshot(const wxImage& image, const std::string& name);
 // Whether a pixel of the rectangle is darker than the threshold (0-255 grey).

@@ -33,7 +33,8 @@ protected:
     g->Separation = 1;
     g->PlotSelectedOnly = true;
     std::strcpy(g->Command, "<ZRL-IIc>");
-    SetTickSpeedup(50);
+    // The plotter's answers get 600 ms of real time: enough on a loaded machine.
+    SetTickSpeedup(5);
     std::string error;
     ASSERT_TRUE(host_->openDocument(std::string(TRV_FIXTURES_DIR) + "/square10.svg", error)) << error;
     host_->selectAll(true);

@@ -19,8 +19,9 @@
 #include <memory>
 #include <string>
 
-// Ticks run this much faster in the tests: 5 s of the plotter's time is 50 ms.
-inline constexpr int32_t kTestSpeedup = 100;
+// Ticks run this much faster in the tests: 5 s of the plotter's time is
+// 500 ms, so a fake's answer still arrives in time on a loaded machine.
+inline constexpr int32_t kTestSpeedup = 10;
 
 class PortsFixture : public testing::Test {
 protected:
