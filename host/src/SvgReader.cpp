@@ -460,7 +460,7 @@ private:
                                      "marker-start", "marker-mid",     "marker-end", "mix-blend-mode", "paint-order"};
         for (const char* name : kept)
             if (auto v = svgProperty(node, name); v && *v != "none" && !v->empty()) {
-                art->d.foreignAttrs += std::string(" ") + name + "=\"" + escapeAttr(*v) + "\"";
+                art->d.extraForWrite().foreignAttrs += std::string(" ") + name + "=\"" + escapeAttr(*v) + "\"";
                 foreign_.kept.insert(std::string(name) + " properties");
             }
     }
@@ -630,9 +630,9 @@ private:
         }
         if (auto it = foreign_.foreignArt.find(node); it != foreign_.foreignArt.end()) {
             ArtRecord* u = doc_.newArt(kUnknownArt);
-            u->d.foreignXml = it->second;
-            u->d.matrix = ownMatrix(f, 0, 0);
-            if (!ours(node, "matrix")) u->d.matrix = f.ctm;
+            u->d.extraForWrite().foreignXml = it->second;
+            u->d.extraForWrite().matrix = ownMatrix(f, 0, 0);
+            if (!ours(node, "matrix")) u->d.extraForWrite().matrix = f.ctm;
             doc_.placeArt(u, kPlaceInsideOnTop, placeParent(f));
             applyArtData(node, u);
             return;
@@ -726,17 +726,18 @@ private:
         }
         // The element's own transform came with its attributes, in any order.
         Matrix m = multiply(f.ctm, f.local);
-        std::vector<std::vector<RawSeg>> sps;
-        for (auto& sp : f.subpaths)
-            if (!sp.empty() && !(sp.size() == 1 && sp.front().continuation)) sps.push_back(sp);
+        std::vector<const std::vector<RawSeg>*> sps;
+        for (const auto& sp : f.subpaths)
+            if (!sp.empty() && !(sp.size() == 1 && sp.front().continuation)) sps.push_back(&sp);
         if (sps.empty()) return;
         std::vector<ArtRecord*> paths;
         std::optional<std::string> corners = ours(f.node, "corners");
         size_t cornerIndex = 0;
-        for (auto& sp : sps) {
+        for (const auto* sp : sps) {
             ArtRecord* p = doc_.newArt(kPathArt);
-            p->d.closed = sp.front().closed;
-            for (const RawSeg& r : sp) {
+            p->d.closed = sp->front().closed;
+            p->d.segments.reserve(sp->size());
+            for (const RawSeg& r : *sp) {
                 AIPathSegment s{};
                 s.p = apply(m, r.p.h, r.p.v);
                 s.in = apply(m, r.in.h, r.in.v);
@@ -922,15 +923,15 @@ void readRuns(xmlNode* node, std::vector<TextRun>& runs, bool first) {
 
 void Reader::finishText(Frame& f) {
     ArtRecord* t = doc_.newArt(kTextFrameArt);
-    readRuns(f.node, t->d.runs, true);
+    readRuns(f.node, t->d.extraForWrite().runs, true);
     // Spaces at the ends of the whole text do not show.
-    while (!t->d.runs.empty() && !t->d.runs.front().text.empty() && t->d.runs.front().text.front() == ' ')
-        t->d.runs.front().text.erase(0, 1);
-    while (!t->d.runs.empty() && !t->d.runs.back().text.empty() && t->d.runs.back().text.back() == ' ')
-        t->d.runs.back().text.pop_back();
-    if (auto v = inherited(f.node, "text-anchor")) t->d.textAnchor = *v == "middle" ? 1 : *v == "end" ? 2 : 0;
-    t->d.matrix = ownMatrix(f, 0, 0);
-    t->d.style = scaledStyle(f.paint, t->d.matrix);
+    while (!t->d.extraForWrite().runs.empty() && !t->d.extraForWrite().runs.front().text.empty() && t->d.extraForWrite().runs.front().text.front() == ' ')
+        t->d.extraForWrite().runs.front().text.erase(0, 1);
+    while (!t->d.extraForWrite().runs.empty() && !t->d.extraForWrite().runs.back().text.empty() && t->d.extraForWrite().runs.back().text.back() == ' ')
+        t->d.extraForWrite().runs.back().text.pop_back();
+    if (auto v = inherited(f.node, "text-anchor")) t->d.extraForWrite().textAnchor = *v == "middle" ? 1 : *v == "end" ? 2 : 0;
+    t->d.extraForWrite().matrix = ownMatrix(f, 0, 0);
+    t->d.style = scaledStyle(f.paint, t->d.extraForWrite().matrix);
     doc_.placeArt(t, kPlaceInsideOnTop, placeParent(f));
     applyArtData(f.node, t);
 }
@@ -944,11 +945,11 @@ void Reader::finishImage(Frame& f) {
     auto href = attr(f.node, "href");
     if (!href) href = attr(f.node, "href", "http://www.w3.org/1999/xlink");
     ArtRecord* img = doc_.newArt(href && href->compare(0, 5, "data:") == 0 ? kRasterArt : kPlacedArt);
-    img->d.href = href.value_or("");
-    img->d.imageWidth = std::max(0.0, w);
-    img->d.imageHeight = std::max(0.0, h);
-    img->d.imageAspect = attr(f.node, "preserveAspectRatio").value_or("");
-    img->d.matrix = ownMatrix(f, x, y);
+    img->d.extraForWrite().href = href.value_or("");
+    img->d.extraForWrite().imageWidth = std::max(0.0, w);
+    img->d.extraForWrite().imageHeight = std::max(0.0, h);
+    img->d.extraForWrite().imageAspect = attr(f.node, "preserveAspectRatio").value_or("");
+    img->d.extraForWrite().matrix = ownMatrix(f, x, y);
     doc_.placeArt(img, kPlaceInsideOnTop, placeParent(f));
     applyArtData(f.node, img);
 }
@@ -1005,8 +1006,8 @@ void Reader::finishUse() {
     SymbolDef* def = symbolFor(it->second);
     Frame& f = frames_.back();
     ArtRecord* u = doc_.newArt(kSymbolArt);
-    u->d.symbol = def;
-    u->d.matrix = m;
+    u->d.extraForWrite().symbol = def;
+    u->d.extraForWrite().matrix = m;
     doc_.placeArt(u, kPlaceInsideOnTop, placeParent(f));
     applyArtData(f.node, u);
 }
