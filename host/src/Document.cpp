@@ -210,6 +210,7 @@ void Document::collect(ArtRecord* art, std::vector<ArtRecord*>& out) const {
 
 std::vector<ArtRecord*> Document::allArt() const {
     std::vector<ArtRecord*> out;
+    out.reserve(arts_.size());  // the live art is rarely much less than every record made
     for (LayerRecord* l : order_)
         if (l->d.root) collect(l->d.root, out);
     return out;

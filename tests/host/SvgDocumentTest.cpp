@@ -247,6 +247,29 @@ TEST(SvgDocument, OtherEditorsHiddenAndLockedFlagsAndScaledStrokes) {
                 2 * 72 / 25.4, 1e-12);
 }
 
+TEST(SvgDocument, AttributesMadeOfEntitiesAndDtdDefaultsReadAsLibxmlGivesThem) {
+    trvtest::TempHome home;
+    const auto file = home.path() / "entities.svg";
+    std::ofstream(file) << R"(<?xml version="1.0"?>
+<!DOCTYPE svg [
+  <!ENTITY cut "Cut">
+  <!ATTLIST image preserveAspectRatio CDATA "xMinYMin">
+]>
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1" width="100pt" height="100pt" viewBox="0 0 100 100">
+  <g ah:layer="1" ah:title="&cut; Layer"><image width="5" height="5" xlink:href="a.png" xmlns:xlink="http://www.w3.org/1999/xlink"/></g>
+</svg>)";
+    arthost::Host host;
+    std::string error;
+    ASSERT_TRUE(host.openDocument(file, error)) << error;
+    const Document& doc = *host.document();
+    ASSERT_EQ(doc.layers().size(), 1u);
+    EXPECT_EQ(doc.layers()[0]->d.title, "Cut Layer");
+    const std::vector<ArtRecord*> art = inFileOrder(doc.layers()[0]->d.root);
+    ASSERT_EQ(art.size(), 1u);
+    EXPECT_EQ(art[0]->d.extra().imageAspect, "xMinYMin") << "the DTD's default";
+    EXPECT_EQ(art[0]->d.extra().href, "a.png");
+}
+
 TEST(SvgDocument, UnreadableFilesGiveAnErrorNamingFileAndReason) {
     struct Case {
         const char* file;
