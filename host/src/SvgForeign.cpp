@@ -144,7 +144,8 @@ std::optional<std::string> svgAttr(xmlNode* node, const char* name, const char* 
     // the attributes the element has, and read a plain text value in place.
     bool plain = true;
     for (xmlAttr* a = node->properties; a; a = a->next) {
-        if (std::strcmp(reinterpret_cast<const char*>(a->name), name) != 0) continue;
+        const char* n = reinterpret_cast<const char*>(a->name);
+        if (n[0] != name[0] || std::strcmp(n, name) != 0) continue;
         const bool nsMatches = ns ? a->ns && a->ns->href && std::strcmp(reinterpret_cast<const char*>(a->ns->href), ns) == 0
                                   : a->ns == nullptr;
         if (!nsMatches) continue;

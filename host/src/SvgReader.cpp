@@ -25,6 +25,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "ArtHostDocument.h"
@@ -46,11 +47,7 @@ AIRealPoint apply(const Matrix& m, double x, double y) {
 }
 
 std::optional<std::string> attr(xmlNode* node, const char* name, const char* ns = nullptr) {
-    xmlChar* v = ns ? xmlGetNsProp(node, BAD_CAST name, BAD_CAST ns) : xmlGetNoNsProp(node, BAD_CAST name);
-    if (!v) return std::nullopt;
-    std::string s(reinterpret_cast<const char*>(v));
-    xmlFree(v);
-    return s;
+    return svgAttr(node, name, ns);
 }
 std::optional<std::string> ours(xmlNode* node, const char* name) { return attr(node, name, kArtHostNamespace); }
 
@@ -127,6 +124,10 @@ struct Paint {
     bool strokeSet = false;
     bool widthSet = false;   // our own file: width and miter limit read exactly
 };
+
+class Reader;
+template <class Tag, class Source>
+void parsePaintText(Reader& r, Tag tag, const boost::iterator_range<const char*>& text, Source source);
 
 class Reader {
 public:
@@ -252,6 +253,37 @@ public:
     void set(svgpp::tag::attribute::stroke, int rgb) { setStroke(rgb, false); }
     template <class... T>
     void set(svgpp::tag::attribute::stroke, T&&...) {}
+    // Fill and stroke reach the reader as text (see the value events after the
+    // reader): the two forms nearly every file uses are read here, anything
+    // else by the library's paint parser, whose events come back as above.
+    template <class Tag, class Source>
+    void paintText(Tag tag, Source source, const boost::iterator_range<const char*>& text) {
+        if (parsingPaint_) {  // an IRI the parser found
+            set(tag, text);
+            return;
+        }
+        const std::string_view v(text.begin(), text.size());
+        if (v == "none") {
+            set(tag, svgpp::tag::value::none());
+            return;
+        }
+        const auto hex = [](char c) {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        };
+        if ((v.size() == 7 || v.size() == 4) && v[0] == '#' &&
+            std::all_of(v.begin() + 1, v.end(), [&](char c) { return hex(c) >= 0; })) {
+            int rgb = 0;
+            if (v.size() == 7)
+                for (size_t i = 1; i < 7; ++i) rgb = rgb * 16 + hex(v[i]);
+            else
+                for (size_t i = 1; i < 4; ++i) rgb = rgb * 256 + hex(v[i]) * 17;
+            set(tag, rgb);
+            return;
+        }
+        parsingPaint_ = true;
+        parsePaintText(*this, tag, text, source);
+        parsingPaint_ = false;
+    }
     void set(svgpp::tag::attribute::stroke_width, double w) {
         if (!frames_.back().paint.widthSet) frames_.back().paint.style.stroke.width = w;
     }
@@ -780,6 +812,7 @@ private:
     LayerRecord* looseLayer_ = nullptr;
     int clipDepth_ = 0;
     std::map<xmlNode*, SymbolDef*> symbolOf_;
+    bool parsingPaint_ = false;
     std::set<xmlNode*> building_;
 };
 
@@ -808,6 +841,37 @@ struct LenientErrors : svgpp::policy::error::raise_exception<Reader> {
     template <class XMLElement, class ElementName>
     static bool unknown_element(Reader const&, XMLElement const&, ElementName const&) { return true; }
 };
+
+template <class Tag, class Source>
+void parsePaintText(Reader& r, Tag tag, const boost::iterator_range<const char*>& text, Source source) {
+    svgpp::value_parser<svgpp::tag::type::paint, svgpp::error_policy<LenientErrors>>::parse(tag, r, text, source);
+}
+
+}  // namespace
+}  // namespace arthost
+
+// The reader's value events: as the library sends them, except fill and stroke
+// text, which the reader reads itself.
+namespace svgpp::policy::value_events {
+template <>
+struct default_policy<arthost::Reader>
+    : skip_inherit<arthost::Reader, forward_to_method<arthost::Reader>> {
+    using skip_inherit<arthost::Reader, forward_to_method<arthost::Reader>>::set;
+    template <class Source>
+    static void set(arthost::Reader& r, svgpp::tag::attribute::fill tag, Source source,
+                    const boost::iterator_range<const char*>& text) {
+        r.paintText(tag, source, text);
+    }
+    template <class Source>
+    static void set(arthost::Reader& r, svgpp::tag::attribute::stroke tag, Source source,
+                    const boost::iterator_range<const char*>& text) {
+        r.paintText(tag, source, text);
+    }
+};
+}  // namespace svgpp::policy::value_events
+
+namespace arthost {
+namespace {
 
 typedef boost::mpl::set<svgpp::tag::element::svg, svgpp::tag::element::g, svgpp::tag::element::path,
                         svgpp::tag::element::rect, svgpp::tag::element::circle, svgpp::tag::element::ellipse,
@@ -843,7 +907,9 @@ typedef svgpp::document_traversal<svgpp::processed_elements<ProcessedElements>,
                                   svgpp::processed_attributes<ProcessedAttributes>,
                                   svgpp::context_factories<NodeContextFactories>,
                                   svgpp::path_policy<PathPolicy>,
-                                  svgpp::error_policy<LenientErrors>>
+                                  svgpp::error_policy<LenientErrors>,
+                                  svgpp::passthrough_attributes<boost::mpl::set<svgpp::tag::attribute::fill,
+                                                                                svgpp::tag::attribute::stroke>>>
     Traversal;
 
 // --- Art read from the nodes themselves ---------------------------------------------

@@ -270,6 +270,56 @@ TEST(SvgDocument, AttributesMadeOfEntitiesAndDtdDefaultsReadAsLibxmlGivesThem) {
     EXPECT_EQ(art[0]->d.extra().href, "a.png");
 }
 
+TEST(SvgDocument, PaintInEveryFormReadsAsItsColour) {
+    const struct {
+        const char* paint;  // attributes of a rect
+        int16_t kind;
+        double red, green, blue;
+    } cases[] = {
+        {"fill=\"none\"", kNoneColor, 0, 0, 0},
+        {"fill=\"#ff8000\"", kThreeColor, 1, 128 / 255.0, 0},
+        {"fill=\"#F80\"", kThreeColor, 1, 136 / 255.0, 0},
+        {"fill=\"#ABCDEF\"", kThreeColor, 0xab / 255.0, 0xcd / 255.0, 0xef / 255.0},
+        {"fill=\"red\"", kThreeColor, 1, 0, 0},
+        {"fill=\"rgb(0, 0, 255)\"", kThreeColor, 0, 0, 1},
+        {"fill=\" none\"", -1, 0, 0, 0},  // -1: the file is refused
+        {"fill=\"#ff000\"", -1, 0, 0, 0},
+        {"fill=\"#ff00000\"", -1, 0, 0, 0},
+        {"fill=\"#gg0000\"", -1, 0, 0, 0},
+        {"fill=\"None\"", -1, 0, 0, 0},
+        {"style=\"fill:None\"", kNoneColor, 0, 0, 0},  // CSS keywords: any case
+        {"fill=\"currentColor\"", kThreeColor, 0, 0, 0},
+        {"style=\"fill:#00ff00\" fill=\"red\"", kThreeColor, 0, 1, 0},
+        {"style=\"fill:none\"", kNoneColor, 0, 0, 0},
+        {"fill=\"url(#nowhere)\"", kNoneColor, 0, 0, 0},  // a paint server that is not there
+    };
+    trvtest::TempHome home;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paint);
+        const auto file = home.path() / "paint.svg";
+        std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100pt\" height=\"100pt\" "
+                               "viewBox=\"0 0 100 100\"><rect x=\"1\" y=\"1\" width=\"5\" height=\"5\" "
+                            << c.paint << "/></svg>";
+        arthost::Host host;
+        std::string error;
+        const bool opened = host.openDocument(file, error);
+        ASSERT_EQ(opened, c.kind >= 0) << error;
+        if (!opened) {
+            EXPECT_NE(error.find("\"fill\""), std::string::npos) << error;
+            continue;
+        }
+        const ArtRecord* rect = inFileOrder(host.document()->layers().at(0)->d.root).at(0);
+        const AIFillStyle& fill = rect->d.style.fill;
+        EXPECT_EQ(fill.color.kind, c.kind);
+        EXPECT_EQ(rect->d.style.fillPaint, c.kind != kNoneColor);
+        if (c.kind == kThreeColor) {
+            EXPECT_DOUBLE_EQ(fill.color.c.rgb.red, c.red);
+            EXPECT_DOUBLE_EQ(fill.color.c.rgb.green, c.green);
+            EXPECT_DOUBLE_EQ(fill.color.c.rgb.blue, c.blue);
+        }
+    }
+}
+
 TEST(SvgDocument, UnreadableFilesGiveAnErrorNamingFileAndReason) {
     struct Case {
         const char* file;
