@@ -70,27 +70,32 @@ struct ArtExtra {
     std::string foreignXml;        // unknown art: the element as written
     std::string foreignAttrs;      // attributes the host does not hold, as written
 };
-inline const ArtExtra kNoArtExtra{};
+using ArtTags = std::map<std::string, std::string>;
 
-/** An ArtExtra that exists only once written; copies are deep. */
-class ArtExtraBox {
+/** A value that exists only once written (until then reads give the default);
+    copies are deep. */
+template <class T>
+class CopyBox {
 public:
-    ArtExtraBox() = default;
-    ArtExtraBox(const ArtExtraBox& o) : p_(o.p_ ? std::make_unique<ArtExtra>(*o.p_) : nullptr) {}
-    ArtExtraBox& operator=(const ArtExtraBox& o) {
-        if (this != &o) p_ = o.p_ ? std::make_unique<ArtExtra>(*o.p_) : nullptr;
+    CopyBox() = default;
+    CopyBox(const CopyBox& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    CopyBox& operator=(const CopyBox& o) {
+        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
         return *this;
     }
-    ArtExtraBox(ArtExtraBox&&) noexcept = default;
-    ArtExtraBox& operator=(ArtExtraBox&&) noexcept = default;
-    const ArtExtra& get() const { return p_ ? *p_ : kNoArtExtra; }
-    ArtExtra& edit() {
-        if (!p_) p_ = std::make_unique<ArtExtra>();
+    CopyBox(CopyBox&&) noexcept = default;
+    CopyBox& operator=(CopyBox&&) noexcept = default;
+    const T& get() const {
+        static const T none{};
+        return p_ ? *p_ : none;
+    }
+    T& edit() {
+        if (!p_) p_ = std::make_unique<T>();
         return *p_;
     }
 
 private:
-    std::unique_ptr<ArtExtra> p_;
+    std::unique_ptr<T> p_;
 };
 
 struct ArtData {
@@ -112,9 +117,11 @@ struct ArtData {
     double opacity = 1.0;        // blend style
     int32_t blendMode = 0;
     bool isolated = false;
-    std::map<std::string, std::string> tags;
+    CopyBox<ArtTags> tagBox;  // most art has no tags
     bool clipped = false;  // a group whose clipping paths cut its content
-    ArtExtraBox more;
+    CopyBox<ArtExtra> more;
+    const ArtTags& tags() const { return tagBox.get(); }
+    ArtTags& tagsForWrite() { return tagBox.edit(); }
     /** What text frames, images, symbol instances and foreign art hold (defaults
         for the paths and groups that make up most documents, which carry none). */
     const ArtExtra& extra() const { return more.get(); }

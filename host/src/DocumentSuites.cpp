@@ -522,29 +522,29 @@ const AICustomColorSuite kCustomColor = {ccNew, ccGet, ccSet, ccName, ccFind, cc
 SPErr tagTest(AIArtHandle handle, const char* name) {
     ART_OR_FAIL(handle);
     if (!name) return kBadParameterErr;
-    return a->d.tags.count(name) ? kNoErr : kTagNotFoundErr;
+    return a->d.tags().count(name) ? kNoErr : kTagNotFoundErr;
 }
 SPErr tagSet(AIArtHandle handle, const char* name, const char* type, const void* value) {
     ART_OR_FAIL(handle);
     if (!name || !*name || !value || !type || std::string(type) != kTagString) return kBadParameterErr;
     doc.willChange(a);
-    a->d.tags[name] = static_cast<const char*>(value);
+    a->d.tagsForWrite()[name] = static_cast<const char*>(value);
     doc.modified = true;
     return kNoErr;
 }
 SPErr tagGet(AIArtHandle handle, const char* name, char* value, size_t len) {
     ART_OR_FAIL(handle);
     if (!name) return kBadParameterErr;
-    auto it = a->d.tags.find(name);
-    if (it == a->d.tags.end()) return kTagNotFoundErr;
+    auto it = a->d.tags().find(name);
+    if (it == a->d.tags().end()) return kTagNotFoundErr;
     return copyOut(it->second, value, len);
 }
 SPErr tagRemove(AIArtHandle handle, const char* name) {
     ART_OR_FAIL(handle);
     if (!name) return kBadParameterErr;
-    if (!a->d.tags.count(name)) return kTagNotFoundErr;
+    if (!a->d.tags().count(name)) return kTagNotFoundErr;
     doc.willChange(a);
-    a->d.tags.erase(name);
+    a->d.tagsForWrite().erase(name);
     doc.modified = true;
     return kNoErr;
 }

@@ -475,7 +475,7 @@ private:
             auto r = std::from_chars(v->data(), v->data() + v->size(), a);
             if (r.ec == std::errc()) art->d.attrs = a;
         }
-        if (auto v = ours(node, "tags")) parseTags(*v, art->d.tags);
+        if (auto v = ours(node, "tags")) parseTags(*v, art->d.tagsForWrite());
         if (auto v = ours(node, "guide")) art->d.guide = *v == "1";
         if (!ours(node, "attrs")) applyForeignArtFlags(node, art);
         if (auto v = ours(node, "opacity")) {

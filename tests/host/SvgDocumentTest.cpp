@@ -85,8 +85,8 @@ void expectTwoLayerContent(const Document& doc) {
     EXPECT_EQ(spot->name, "CutContour");
     EXPECT_DOUBLE_EQ(spot->def.c.f.magenta, 1);
     EXPECT_EQ(spot->def.flags, kCustomSpotColor);
-    EXPECT_EQ(contour->d.tags.at("Trevani=Mark"), "start");
-    EXPECT_EQ(contour->d.tags.at("kind"), "contour");
+    EXPECT_EQ(contour->d.tags().at("Trevani=Mark"), "start");
+    EXPECT_EQ(contour->d.tags().at("kind"), "contour");
 }
 
 TEST(SvgDocument, OpensTwoLayersWithColoursAndTags) {
@@ -114,7 +114,7 @@ TEST(SvgDocument, SaveAndReopenKeepsEverything) {
     curve->d.style.clip = true;
     curve->d.opacity = 0.25;
     // Tag text holding the characters the attribute's own syntax uses.
-    inFileOrder(doc.layers()[0]->d.root)[0]->d.tags["odd;name=%"] = "a;b=c%41\n<&>\"";
+    inFileOrder(doc.layers()[0]->d.root)[0]->d.tagsForWrite()["odd;name=%"] = "a;b=c%41\n<&>\"";
     auto file = home.path() / "saved.svg";
     ASSERT_TRUE(host.saveDocument(file, error)) << error;
 
@@ -131,8 +131,8 @@ TEST(SvgDocument, SaveAndReopenKeepsEverything) {
     EXPECT_EQ(c->d.style.stroke.width, 0.1 + 0.7);
     EXPECT_TRUE(c->d.style.clip);
     EXPECT_EQ(c->d.opacity, 0.25);
-    EXPECT_EQ(inFileOrder(back.layers()[0]->d.root).at(0)->d.tags["odd;name=%"], "a;b=c%41\n<&>\"");
-    inFileOrder(back.layers()[0]->d.root).at(0)->d.tags.erase("odd;name=%");
+    EXPECT_EQ(inFileOrder(back.layers()[0]->d.root).at(0)->d.tags().at("odd;name=%"), "a;b=c%41\n<&>\"");
+    inFileOrder(back.layers()[0]->d.root).at(0)->d.tagsForWrite().erase("odd;name=%");
     c->d.style.stroke.width = 2.5;
     back.layers()[0]->d.visible = true;
     back.layers()[0]->d.title = "Cut";
