@@ -98,8 +98,10 @@ private:
     std::unique_ptr<T> p_;
 };
 
+// The small fields share words (a record per path, many times over in a plot).
 struct ArtData {
     bool alive = true;
+    bool closed = false;
     int16_t type = kPathArt;
     int32_t attrs = 0;
     struct ArtRecord* parent = nullptr;  // null for a layer's root group
@@ -111,14 +113,13 @@ struct ArtData {
     struct ArtRecord* next = nullptr;
     struct ArtRecord* prior = nullptr;
     std::vector<AIPathSegment> segments;
-    bool closed = false;
-    bool guide = false;
     AIPathStyle style{};
     double opacity = 1.0;        // blend style
     int32_t blendMode = 0;
     bool isolated = false;
-    CopyBox<ArtTags> tagBox;  // most art has no tags
+    bool guide = false;
     bool clipped = false;  // a group whose clipping paths cut its content
+    CopyBox<ArtTags> tagBox;  // most art has no tags
     CopyBox<ArtExtra> more;
     const ArtTags& tags() const { return tagBox.get(); }
     ArtTags& tagsForWrite() { return tagBox.edit(); }
