@@ -193,7 +193,8 @@ public:
     std::vector<std::string> annotatorNames() const;
     std::string selectedToolName() const;
     /** Progress calls and file choosers in order: "text:..", "update:c/m", "close",
-        "open-dialog:<title>", "save-dialog:<title>", "folder-dialog:<title>". */
+        "open-dialog:<title>", "save-dialog:<title>", "folder-dialog:<title>". Texts and
+        updates are kept while the log holds fewer than 10,000 entries. */
     const std::vector<std::string>& progressLog() const;
 
     // --- scripted answers --------------------------------------------------------

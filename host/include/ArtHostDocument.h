@@ -56,27 +56,9 @@ struct TextRun {
 
 using ArtMatrix = std::array<double, 6>;  // a b c d e f, as SVG writes it
 
-struct ArtData {
-    bool alive = true;
-    int16_t type = kPathArt;
-    int32_t attrs = 0;
-    struct ArtRecord* parent = nullptr;  // null for a layer's root group
-    LayerRecord* layer = nullptr;
-    // Children form a doubly linked list, top-down: the first child is the
-    // topmost art, `next` is the sibling below, `prior` the one above.
-    struct ArtRecord* firstChild = nullptr;
-    struct ArtRecord* lastChild = nullptr;
-    struct ArtRecord* next = nullptr;
-    struct ArtRecord* prior = nullptr;
-    std::vector<AIPathSegment> segments;
-    bool closed = false;
-    bool guide = false;
-    AIPathStyle style{};
-    double opacity = 1.0;        // blend style
-    int32_t blendMode = 0;
-    bool isolated = false;
-    std::map<std::string, std::string> tags;
-    bool clipped = false;  // a group whose clipping paths cut its content
+/** The data few art records have, kept apart so that the many others do not
+    carry it. */
+struct ArtExtra {
     // Text frames, images and symbol instances: their own space to artwork.
     ArtMatrix matrix{1, 0, 0, 1, 0, 0};
     std::vector<TextRun> runs;     // text frame
@@ -88,8 +70,67 @@ struct ArtData {
     std::string foreignXml;        // unknown art: the element as written
     std::string foreignAttrs;      // attributes the host does not hold, as written
 };
+using ArtTags = std::map<std::string, std::string>;
+
+/** A value that exists only once written (until then reads give the default);
+    copies are deep. */
+template <class T>
+class CopyBox {
+public:
+    CopyBox() = default;
+    CopyBox(const CopyBox& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    CopyBox& operator=(const CopyBox& o) {
+        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+        return *this;
+    }
+    CopyBox(CopyBox&&) noexcept = default;
+    CopyBox& operator=(CopyBox&&) noexcept = default;
+    const T& get() const {
+        static const T none{};
+        return p_ ? *p_ : none;
+    }
+    T& edit() {
+        if (!p_) p_ = std::make_unique<T>();
+        return *p_;
+    }
+
+private:
+    std::unique_ptr<T> p_;
+};
+
+// The small fields share words (a record per path, many times over in a plot).
+struct ArtData {
+    bool alive = true;
+    bool closed = false;
+    int16_t type = kPathArt;
+    int32_t attrs = 0;
+    struct ArtRecord* parent = nullptr;  // null for a layer's root group
+    LayerRecord* layer = nullptr;
+    // Children form a doubly linked list, top-down: the first child is the
+    // topmost art, `next` is the sibling below, `prior` the one above.
+    struct ArtRecord* firstChild = nullptr;
+    struct ArtRecord* lastChild = nullptr;
+    struct ArtRecord* next = nullptr;
+    struct ArtRecord* prior = nullptr;
+    std::vector<AIPathSegment> segments;
+    AIPathStyle style{};
+    double opacity = 1.0;        // blend style
+    int32_t blendMode = 0;
+    bool isolated = false;
+    bool guide = false;
+    bool clipped = false;  // a group whose clipping paths cut its content
+    CopyBox<ArtTags> tagBox;  // most art has no tags
+    CopyBox<ArtExtra> more;
+    const ArtTags& tags() const { return tagBox.get(); }
+    ArtTags& tagsForWrite() { return tagBox.edit(); }
+    /** What text frames, images, symbol instances and foreign art hold (defaults
+        for the paths and groups that make up most documents, which carry none). */
+    const ArtExtra& extra() const { return more.get(); }
+    ArtExtra& extraForWrite() { return more.edit(); }
+};
 struct ArtRecord {
     ArtData d;
+    uint64_t undoMark = 0;  // the undo step that already holds this record's earlier state
 };
 
 /** The children of `art`, top-down (first = topmost). */
@@ -121,6 +162,24 @@ struct DocumentSnapshot {
     std::vector<AICustomColor> spotDefs;
     std::vector<bool> spotAlive;
     size_t spotCount = 0;
+    double width = 0, height = 0;
+    int16_t rulerUnits = 0, colorModel = 0;
+    bool modified = false;
+};
+
+/** One command's undo step, recorded as the command changes the document: the
+    state of each art record before its first change (records made during the
+    step are simply dead after undo), and the small rest of the document (layers,
+    spot colours, page) whole, as it was when the step began. */
+struct UndoStep {
+    uint64_t mark = 0;
+    size_t artCount = 0;
+    std::vector<std::pair<ArtRecord*, ArtData>> arts;
+    std::vector<LayerData> layers;
+    std::vector<LayerRecord*> order;
+    LayerRecord* current = nullptr;
+    std::vector<AICustomColor> spotDefs;
+    std::vector<bool> spotAlive;
     double width = 0, height = 0;
     int16_t rulerUnits = 0, colorModel = 0;
     bool modified = false;
@@ -191,11 +250,32 @@ public:
     std::vector<std::unique_ptr<SymbolDef>> symbols;
     bool isSymbol(const void* handle) const;
 
-    // Undo.
+    // Undo. A whole copy of the document:
     DocumentSnapshot snapshot() const;
     void restore(const DocumentSnapshot& s);
+    // Or recorded as it changes: every write to an existing art record goes
+    // through willChange first, which copies the record once per step.
+    /** Start `step` at the document as it is now and record into it. */
+    void beginUndoStep(UndoStep& step);
+    /** Record into `step` (begun earlier on this document), or nothing when null. */
+    void recordUndoInto(UndoStep* step) { recording_ = step; }
+    UndoStep* recordingStep() const { return recording_; }
+    void willChange(ArtRecord* art) {
+        if (recording_ && art->undoMark != recording_->mark) keepForUndo(art);
+    }
+    /** False when the document is as it was when `step` began, as far as the
+        step can tell (a value changed and changed back still counts). */
+    bool changedSince(const UndoStep& step) const;
+    /** Take the document back to where `step` began; the step goes on from there. */
+    void undoTo(UndoStep& step);
+    /** How many art records undo steps have copied (for tests and measuring). */
+    size_t undoCopies() const { return undoCopies_; }
 
 private:
+    void keepForUndo(ArtRecord* art);
+    UndoStep* recording_ = nullptr;
+    uint64_t lastMark_ = 0;
+    size_t undoCopies_ = 0;
     void collect(ArtRecord* art, std::vector<ArtRecord*>& out) const;
     // Art records live in blocks that double in size and are never freed
     // before the document, so a handle check searches a few address ranges

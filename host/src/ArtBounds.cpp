@@ -76,12 +76,12 @@ void growArtBounds(const ArtRecord* art, AIRealRect& r, bool& any) {
             include(r, any, p.h, p.v);
         }
     };
-    if (d.type == kPlacedArt || d.type == kRasterArt) box(d.matrix, 0, 0, d.imageWidth, d.imageHeight);
-    if (d.type == kSymbolArt && d.symbol && d.symbol->art) {
+    if (d.type == kPlacedArt || d.type == kRasterArt) box(d.extra().matrix, 0, 0, d.extra().imageWidth, d.extra().imageHeight);
+    if (d.type == kSymbolArt && d.extra().symbol && d.extra().symbol->art) {
         AIRealRect inner{0, 0, 0, 0};
         bool some = false;
-        growArtBounds(d.symbol->art, inner, some);
-        if (some) box(d.matrix, inner.left, inner.bottom, inner.right, inner.top);
+        growArtBounds(d.extra().symbol->art, inner, some);
+        if (some) box(d.extra().matrix, inner.left, inner.bottom, inner.right, inner.top);
     }
     if (d.type == kTextFrameArt)
         for (const auto& glyph : textGlyphs(d, nullptr))

@@ -26,6 +26,7 @@ SPErr groupClipped(AIArtHandle handle, AIBoolean* clipped) {
 SPErr setGroupClipped(AIArtHandle handle, AIBoolean clipped) {
     ART_OR_FAIL(handle);
     if (a->d.type != kGroupArt || !a->d.parent) return kWrongArtTypeErr;
+    doc.willChange(a);
     a->d.clipped = clipped;
     doc.modified = true;
     return kNoErr;
@@ -36,7 +37,7 @@ SPErr textGet(AIArtHandle handle, char* text, size_t len) {
     ART_OR_FAIL(handle);
     if (a->d.type != kTextFrameArt) return kWrongArtTypeErr;
     std::string all;
-    for (const TextRun& r : a->d.runs) all += r.text;
+    for (const TextRun& r : a->d.extra().runs) all += r.text;
     return copyOut(all, text, len);
 }
 SPErr textOutline(AIArtHandle handle, AIArtHandle* outline) {

@@ -29,17 +29,17 @@ void transformArt(ArtRecord* art, const ArtMatrix& m) {
     }
     if (d.type == kTextFrameArt || d.type == kPlacedArt || d.type == kRasterArt || d.type == kSymbolArt ||
         d.type == kUnknownArt)
-        d.matrix = multiplyMatrix(m, d.matrix);
+        d.extraForWrite().matrix = multiplyMatrix(m, d.extra().matrix);
     for (ArtRecord* c = d.firstChild; c; c = c->d.next) transformArt(c, m);
 }
 
 ArtRecord* expandSymbolInstance(Document& doc, const ArtRecord* instance) {
-    if (!instance->d.symbol || !instance->d.symbol->art) return nullptr;
-    ArtRecord* copy = doc.duplicateArt(instance->d.symbol->art);
+    if (!instance->d.extra().symbol || !instance->d.extra().symbol->art) return nullptr;
+    ArtRecord* copy = doc.duplicateArt(instance->d.extra().symbol->art);
     copy->d.type = kGroupArt;
     copy->d.attrs = 0;
     copy->d.opacity = instance->d.opacity;
-    transformArt(copy, instance->d.matrix);
+    transformArt(copy, instance->d.extra().matrix);
     return copy;
 }
 

@@ -3,6 +3,7 @@
 #include "ArtHostDocument.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +41,7 @@ void Document::deleteLayer(LayerRecord* layer) {
     layer->d.alive = false;
     if (layer->d.root) {
         for (ArtRecord* child : childrenOf(layer->d.root)) disposeArt(child);
+        willChange(layer->d.root);
         layer->d.root->d.alive = false;
     }
     if (current_ == layer) current_ = order_.empty() ? nullptr : order_.front();
@@ -65,6 +67,8 @@ ArtRecord* Document::newArt(int16_t type) {
     ArtBlock& block = artBlocks_.back();
     ArtRecord* art = new (block.first + block.used) ArtRecord();
     ++block.used;
+    // Made during a step: undo kills it, nothing to keep.
+    art->undoMark = recording_ ? recording_->mark : 0;
     art->d.type = type;
     art->d.style.fill.color.kind = kNoneColor;
     art->d.style.stroke.color.kind = kNoneColor;
@@ -74,9 +78,12 @@ ArtRecord* Document::newArt(int16_t type) {
     return art;
 }
 
-static void setLayerDeep(ArtRecord* art, LayerRecord* layer) {
-    art->d.layer = layer;
-    for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) setLayerDeep(c, layer);
+static void setLayerDeep(Document& doc, ArtRecord* art, LayerRecord* layer) {
+    if (art->d.layer != layer) {
+        doc.willChange(art);
+        art->d.layer = layer;
+    }
+    for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) setLayerDeep(doc, c, layer);
 }
 
 static bool isInside(const ArtRecord* art, const ArtRecord* maybeAncestor) {
@@ -92,8 +99,10 @@ std::vector<ArtRecord*> childrenOf(const ArtRecord* art) {
 }
 
 // Link detached `art` into `parent` just above `below` (null: at the bottom).
-static void linkAbove(ArtRecord* parent, ArtRecord* art, ArtRecord* below) {
+static void linkAbove(Document& doc, ArtRecord* parent, ArtRecord* art, ArtRecord* below) {
     ArtRecord* above = below ? below->d.prior : parent->d.lastChild;
+    for (ArtRecord* r : {parent, art, above, below})
+        if (r) doc.willChange(r);
     art->d.parent = parent;
     art->d.prior = above;
     art->d.next = below;
@@ -129,38 +138,43 @@ bool Document::placeArt(ArtRecord* art, int16_t paintOrder, ArtRecord* ref) {
     // A compound path holds paths only; art never goes inside itself.
     if (parent->d.type == kCompoundPathArt && art->d.type != kPathArt) return false;
     if (isInside(parent, art)) return false;
-    linkAbove(parent, art, below);
-    setLayerDeep(art, parent->d.layer);
+    linkAbove(*this, parent, art, below);
+    setLayerDeep(*this, art, parent->d.layer);
     if (isSelected(art)) selectionChanged();
     return true;
 }
 
 void Document::detachArt(ArtRecord* art) {
     if (ArtRecord* p = art->d.parent) {
+        for (ArtRecord* r : {p, art, art->d.prior, art->d.next})
+            if (r) willChange(r);
         (art->d.prior ? art->d.prior->d.next : p->d.firstChild) = art->d.next;
         (art->d.next ? art->d.next->d.prior : p->d.lastChild) = art->d.prior;
         if (isSelected(art)) selectionChanged();
     }
-    art->d.parent = nullptr;
-    art->d.next = art->d.prior = nullptr;
+    if (art->d.parent || art->d.next || art->d.prior) {
+        willChange(art);
+        art->d.parent = nullptr;
+        art->d.next = art->d.prior = nullptr;
+    }
 }
 
-static void markDead(ArtRecord* art) {
+static void markDead(Document& doc, ArtRecord* art) {
+    doc.willChange(art);
     art->d.alive = false;
-    for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) markDead(c);
+    for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) markDead(doc, c);
 }
 
 void Document::disposeArt(ArtRecord* art) {
     detachArt(art);
-    markDead(art);
+    markDead(*this, art);
 }
 
 ArtRecord* Document::duplicateArt(const ArtRecord* art) {
     ArtRecord* copy = newArt(art->d.type);
-    ArtData d = art->d;
-    d.parent = d.firstChild = d.lastChild = d.next = d.prior = nullptr;
-    copy->d = d;
-    for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next) linkAbove(copy, duplicateArt(c), nullptr);
+    copy->d = art->d;
+    copy->d.parent = copy->d.firstChild = copy->d.lastChild = copy->d.next = copy->d.prior = nullptr;
+    for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next) linkAbove(*this, copy, duplicateArt(c), nullptr);
     return copy;
 }
 
@@ -196,6 +210,7 @@ void Document::collect(ArtRecord* art, std::vector<ArtRecord*>& out) const {
 
 std::vector<ArtRecord*> Document::allArt() const {
     std::vector<ArtRecord*> out;
+    out.reserve(arts_.size());  // the live art is rarely much less than every record made
     for (LayerRecord* l : order_)
         if (l->d.root) collect(l->d.root, out);
     return out;
@@ -233,13 +248,19 @@ void Document::setSelected(ArtRecord* art, bool selected) {
     if (selected && !isSelectable(art)) return;
     const bool before = (art->d.attrs & kArtSelected) != 0;
     if (selected && isContainer(art)) {
-        art->d.attrs &= ~(kArtSelected | kArtFullySelected);
+        if (art->d.attrs & (kArtSelected | kArtFullySelected)) {
+            willChange(art);
+            art->d.attrs &= ~(kArtSelected | kArtFullySelected);
+        }
         for (ArtRecord* c = art->d.firstChild; c; c = c->d.next)
             if (!(c->d.attrs & (kArtHidden | kArtLocked))) setSelected(c, true);
         return;
     }
-    if (selected) art->d.attrs |= kArtSelected;
-    else art->d.attrs &= ~(kArtSelected | kArtFullySelected);
+    const int32_t attrs = selected ? art->d.attrs | kArtSelected : art->d.attrs & ~(kArtSelected | kArtFullySelected);
+    if (attrs != art->d.attrs) {
+        willChange(art);
+        art->d.attrs = attrs;
+    }
     if (before != selected) selectionChanged();
     if (!selected)
         for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) setSelected(c, false);
@@ -318,6 +339,104 @@ void Document::restore(const DocumentSnapshot& s) {
     rulerUnits = s.rulerUnits;
     colorModel = s.colorModel;
     modified = s.modified;
+    selectionChanged();
+}
+
+void Document::beginUndoStep(UndoStep& step) {
+    step = UndoStep{};
+    step.mark = ++lastMark_;
+    step.artCount = arts_.size();
+    for (const auto& l : layerPool_) step.layers.push_back(l->d);
+    step.order = order_;
+    step.current = current_;
+    for (const auto& sp : spots_) {
+        step.spotDefs.push_back(sp->def);
+        step.spotAlive.push_back(sp->alive);
+    }
+    step.width = width;
+    step.height = height;
+    step.rulerUnits = rulerUnits;
+    step.colorModel = colorModel;
+    step.modified = modified;
+    recording_ = &step;
+}
+
+void Document::keepForUndo(ArtRecord* art) {
+    art->undoMark = recording_->mark;
+    recording_->arts.emplace_back(art, art->d);
+    ++undoCopies_;
+}
+
+static bool sameLayer(const LayerData& x, const LayerData& y) {
+    return x.alive == y.alive && x.title == y.title && x.color.red == y.color.red && x.color.green == y.color.green &&
+           x.color.blue == y.color.blue && x.visible == y.visible && x.editable == y.editable &&
+           x.printed == y.printed && x.preview == y.preview && x.isTemplate == y.isTemplate && x.root == y.root;
+}
+
+static bool sameColor(const AICustomColor& x, const AICustomColor& y) {
+    return x.kind == y.kind && x.flags == y.flags && std::memcmp(&x.c, &y.c, sizeof x.c) == 0;
+}
+
+bool Document::changedSince(const UndoStep& step) const {
+    if (!step.arts.empty() || arts_.size() != step.artCount || layerPool_.size() != step.layers.size() ||
+        spots_.size() != step.spotDefs.size())
+        return true;
+    if (order_ != step.order || current_ != step.current || width != step.width || height != step.height ||
+        rulerUnits != step.rulerUnits || colorModel != step.colorModel)
+        return true;
+    for (size_t i = 0; i < layerPool_.size(); ++i)
+        if (!sameLayer(layerPool_[i]->d, step.layers[i])) return true;
+    for (size_t i = 0; i < spots_.size(); ++i)
+        if (spots_[i]->alive != step.spotAlive[i] || !sameColor(spots_[i]->def, step.spotDefs[i])) return true;
+    return false;
+}
+
+void Document::undoTo(UndoStep& step) {
+    // Latest first, so a record kept twice ends at its earliest state.
+    for (auto it = step.arts.rbegin(); it != step.arts.rend(); ++it) it->first->d = std::move(it->second);
+    // Records made after the step began stay allocated (their handles stay
+    // recognisable) but are dead.
+    for (size_t i = step.artCount; i < arts_.size(); ++i) {
+        arts_[i]->d = ArtData{};
+        arts_[i]->d.alive = false;
+    }
+    for (size_t i = 0; i < layerPool_.size(); ++i) {
+        if (i < step.layers.size())
+            layerPool_[i]->d = step.layers[i];
+        else {
+            layerPool_[i]->d = LayerData{};
+            layerPool_[i]->d.alive = false;
+        }
+    }
+    order_ = step.order;
+    current_ = step.current;
+    for (size_t i = 0; i < spots_.size(); ++i) {
+        if (i < step.spotDefs.size()) {
+            spots_[i]->def = step.spotDefs[i];
+            spots_[i]->alive = step.spotAlive[i];
+        } else {
+            spots_[i]->alive = false;
+        }
+    }
+    width = step.width;
+    height = step.height;
+    rulerUnits = step.rulerUnits;
+    colorModel = step.colorModel;
+    modified = step.modified;
+    // The step goes on from here: what it kept is the document now. A new mark
+    // makes the next change of each record kept again.
+    step.arts.clear();
+    step.arts.shrink_to_fit();
+    step.mark = ++lastMark_;
+    step.artCount = arts_.size();
+    step.layers.clear();
+    for (const auto& l : layerPool_) step.layers.push_back(l->d);
+    step.spotDefs.clear();
+    step.spotAlive.clear();
+    for (const auto& sp : spots_) {
+        step.spotDefs.push_back(sp->def);
+        step.spotAlive.push_back(sp->alive);
+    }
     selectionChanged();
 }
 

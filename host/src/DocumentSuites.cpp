@@ -313,9 +313,12 @@ SPErr artSetAttr(AIArtHandle handle, int32_t which, int32_t attr) {
     constexpr int32_t kSelection = kArtSelected | kArtFullySelected;
     const int32_t stored = which & ~kSelection;
     if (stored) {
-        const int32_t before = a->d.attrs;
-        a->d.attrs = (a->d.attrs & ~stored) | (attr & stored);
-        if (a->d.attrs != before) doc.modified = true;
+        const int32_t after = (a->d.attrs & ~stored) | (attr & stored);
+        if (after != a->d.attrs) {
+            doc.willChange(a);
+            a->d.attrs = after;
+            doc.modified = true;
+        }
         // Hidden or locked art cannot stay selected.
         if (a->d.attrs & (kArtHidden | kArtLocked)) doc.setSelected(a, false);
     }
@@ -378,6 +381,7 @@ SPErr pathGet(AIArtHandle handle, int32_t first, int32_t count, AIPathSegment* o
 SPErr pathSet(AIArtHandle handle, int32_t first, int32_t count, const AIPathSegment* in) {
     PATH_OR_FAIL(handle);
     if (!inRange(segs.size(), first, count) || (count && !in)) return kBadParameterErr;
+    doc.willChange(a);
     std::copy_n(in, count, segs.begin() + first);
     doc.modified = true;
     return kNoErr;
@@ -386,6 +390,7 @@ SPErr pathInsert(AIArtHandle handle, int32_t before, int32_t count, const AIPath
     PATH_OR_FAIL(handle);
     if (before < 0 || static_cast<size_t>(before) > segs.size() || count < 0 || (count && !in))
         return kBadParameterErr;
+    doc.willChange(a);
     segs.insert(segs.begin() + before, in, in + count);
     doc.modified = true;
     return kNoErr;
@@ -393,6 +398,7 @@ SPErr pathInsert(AIArtHandle handle, int32_t before, int32_t count, const AIPath
 SPErr pathDelete(AIArtHandle handle, int32_t first, int32_t count) {
     PATH_OR_FAIL(handle);
     if (!inRange(segs.size(), first, count)) return kBadParameterErr;
+    doc.willChange(a);
     segs.erase(segs.begin() + first, segs.begin() + first + count);
     doc.modified = true;
     return kNoErr;
@@ -405,6 +411,7 @@ SPErr pathGetClosed(AIArtHandle handle, AIBoolean* closed) {
 }
 SPErr pathSetClosed(AIArtHandle handle, AIBoolean closed) {
     PATH_ART_OR_FAIL(handle);
+    doc.willChange(a);
     a->d.closed = closed;
     doc.modified = true;
     return kNoErr;
@@ -417,12 +424,14 @@ SPErr pathGetGuide(AIArtHandle handle, AIBoolean* guide) {
 }
 SPErr pathSetGuide(AIArtHandle handle, AIBoolean guide) {
     PATH_ART_OR_FAIL(handle);
+    doc.willChange(a);
     a->d.guide = guide;
     doc.modified = true;
     return kNoErr;
 }
 SPErr pathReverse(AIArtHandle handle) {
     PATH_OR_FAIL(handle);
+    doc.willChange(a);
     std::reverse(segs.begin(), segs.end());
     for (AIPathSegment& s : segs) std::swap(s.in, s.out);
     doc.modified = true;
@@ -450,6 +459,7 @@ SPErr styleSet(AIArtHandle handle, const AIPathStyle* style) {
     STYLED_OR_FAIL(handle);
     if (!style) return kBadParameterErr;
     if (!colorOk(doc, style->fill.color) || !colorOk(doc, style->stroke.color)) return kBadHandleErr;
+    doc.willChange(a);
     a->d.style = *style;
     doc.modified = true;
     return kNoErr;
@@ -512,26 +522,29 @@ const AICustomColorSuite kCustomColor = {ccNew, ccGet, ccSet, ccName, ccFind, cc
 SPErr tagTest(AIArtHandle handle, const char* name) {
     ART_OR_FAIL(handle);
     if (!name) return kBadParameterErr;
-    return a->d.tags.count(name) ? kNoErr : kTagNotFoundErr;
+    return a->d.tags().count(name) ? kNoErr : kTagNotFoundErr;
 }
 SPErr tagSet(AIArtHandle handle, const char* name, const char* type, const void* value) {
     ART_OR_FAIL(handle);
     if (!name || !*name || !value || !type || std::string(type) != kTagString) return kBadParameterErr;
-    a->d.tags[name] = static_cast<const char*>(value);
+    doc.willChange(a);
+    a->d.tagsForWrite()[name] = static_cast<const char*>(value);
     doc.modified = true;
     return kNoErr;
 }
 SPErr tagGet(AIArtHandle handle, const char* name, char* value, size_t len) {
     ART_OR_FAIL(handle);
     if (!name) return kBadParameterErr;
-    auto it = a->d.tags.find(name);
-    if (it == a->d.tags.end()) return kTagNotFoundErr;
+    auto it = a->d.tags().find(name);
+    if (it == a->d.tags().end()) return kTagNotFoundErr;
     return copyOut(it->second, value, len);
 }
 SPErr tagRemove(AIArtHandle handle, const char* name) {
     ART_OR_FAIL(handle);
     if (!name) return kBadParameterErr;
-    if (!a->d.tags.erase(name)) return kTagNotFoundErr;
+    if (!a->d.tags().count(name)) return kTagNotFoundErr;
+    doc.willChange(a);
+    a->d.tagsForWrite().erase(name);
     doc.modified = true;
     return kNoErr;
 }

@@ -32,6 +32,7 @@ AIRealPoint xform(const AIRealMatrix& m, const AIRealPoint& p) {
     return AIRealPoint{m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
 }
 void transformDeep(ArtRecord* a, const AIRealMatrix& m, double lineScale, bool geometry, bool lines) {
+    if (geometry || lines) currentHost()->doc->willChange(a);
     if (geometry)
         for (AIPathSegment& s : a->d.segments) {
             s.p = xform(m, s.p);
@@ -61,8 +62,8 @@ const AITransformArtSuite kTransformArt = {transformArt};
 SPErr undoChanges() {
     HOST_OR_FAIL();
     if (!h->doc) return kNoDocumentErr;
-    // Outside a command there is nothing of the plug-in's to take back.
-    if (h->undoSnapshot) h->doc->restore(*h->undoSnapshot);
+    // Back to where the running command began (outside one: the last command's start).
+    if (UndoStep* step = h->doc->recordingStep()) h->doc->undoTo(*step);
     return kNoErr;
 }
 const AIUndoSuite kUndo = {undoChanges};
@@ -150,6 +151,7 @@ SPErr setOpacity(AIArtHandle art, AIReal opacity) {
     ArtRecord* a = liveArt(art);
     if (!a) return kBadHandleErr;
     if (std::isnan(opacity)) return kBadParameterErr;
+    currentHost()->doc->willChange(a);
     a->d.opacity = std::clamp(opacity, 0.0, 1.0);
     currentHost()->doc->modified = true;
     return kNoErr;
@@ -162,6 +164,7 @@ SPErr setBlendingMode(AIArtHandle art, int32_t mode) {
     ArtRecord* a = liveArt(art);
     if (!a) return kBadHandleErr;
     if (mode < 0) return kBadParameterErr;
+    currentHost()->doc->willChange(a);
     a->d.blendMode = mode;
     currentHost()->doc->modified = true;
     return kNoErr;
@@ -173,6 +176,7 @@ AIBoolean getIsolated(AIArtHandle art) {
 SPErr setIsolated(AIArtHandle art, AIBoolean isolated) {
     ArtRecord* a = liveArt(art);
     if (!a) return kBadHandleErr;
+    currentHost()->doc->willChange(a);
     a->d.isolated = isolated;
     currentHost()->doc->modified = true;
     return kNoErr;

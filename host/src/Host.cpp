@@ -277,8 +277,7 @@ void* Host::pluginGlobals(SPPluginRef plugin) const {
 
 SPErr Host::notify(const char* type, void* notifyData) {
     SPErr first = kNoErr;
-    if (impl_->calling.empty() && !impl_->announcingSelection && impl_->doc)
-        impl_->undoSnapshot = impl_->doc->snapshot();
+    const bool command = impl_->calling.empty() && !impl_->announcingSelection && impl_->beginCommand();
     // Index loop: a handler may register more notifiers.
     for (size_t i = 0; i < impl_->notifiers.size(); ++i) {
         NotifierRec* n = impl_->notifiers[i].get();
@@ -290,6 +289,7 @@ SPErr Host::notify(const char* type, void* notifyData) {
         SPErr e = send(n->plugin, kCallerAINotify, kSelectorAINotify, &m);
         if (e != kNoErr && first == kNoErr) first = e;
     }
+    if (command) impl_->endCommand();
     return first;
 }
 
@@ -299,15 +299,37 @@ static MenuItemRec* findItem(Host::Impl& h, const std::string& key) {
     return nullptr;
 }
 
+bool Host::Impl::beginCommand() {
+    if (!doc || commandStep) return false;
+    commandStep = std::make_unique<UndoStep>();
+    doc->beginUndoStep(*commandStep);
+    return true;
+}
+
+void Host::Impl::endCommand() {
+    if (!commandStep) return;  // the document went away during the command
+    if (doc && doc->changedSince(*commandStep)) undoStep = std::move(commandStep);
+    commandStep.reset();
+    if (doc) doc->recordUndoInto(undoStep.get());
+}
+
+void Host::Impl::forgetUndo() {
+    if (doc) doc->recordUndoInto(nullptr);
+    undoStep.reset();
+    commandStep.reset();
+}
+
 SPErr Host::runMenu(const std::string& keyName) {
     MenuItemRec* item = findItem(*impl_, keyName);
     if (!item) return kNotFoundErr;
     if (!item->enabled) return kSPBadParameterError;
     if (!item->plugin) return kNoErr;  // host items do nothing here
-    if (impl_->doc) impl_->undoSnapshot = impl_->doc->snapshot();
+    const bool command = impl_->beginCommand();
     AIMenuMessage m{};
     m.menuItem = reinterpret_cast<AIMenuItemHandle>(item);
-    return send(item->plugin, kCallerAIMenu, kSelectorAIGoMenuItem, &m);
+    const SPErr e = send(item->plugin, kCallerAIMenu, kSelectorAIGoMenuItem, &m);
+    if (command) impl_->endCommand();
+    return e;
 }
 
 SPErr Host::updateMenu(const std::string& keyName) {
@@ -320,9 +342,9 @@ SPErr Host::updateMenu(const std::string& keyName) {
 }
 
 bool Host::undo() {
-    if (!impl_->doc || !impl_->undoSnapshot) return false;
-    impl_->doc->restore(*impl_->undoSnapshot);
-    impl_->undoSnapshot.reset();
+    if (!impl_->doc || !impl_->undoStep || impl_->commandStep) return false;
+    impl_->doc->undoTo(*impl_->undoStep);
+    impl_->forgetUndo();
     impl_->announceSelection();
     return true;
 }
@@ -339,14 +361,14 @@ void Host::adoptDocument(std::unique_ptr<Document> doc, const std::filesystem::p
     doc->filePath = std::filesystem::absolute(file, ec).lexically_normal().string();
     doc->modified = false;
     impl_->doc = std::move(doc);
-    impl_->undoSnapshot.reset();
+    impl_->forgetUndo();
     impl_->forgetSelection();
 }
 
 void Host::newDocument(double widthPt, double heightPt) {
     impl_->doc = std::make_unique<Document>(widthPt, heightPt);
     impl_->doc->insertLayer(0, "Layer 1");
-    impl_->undoSnapshot.reset();
+    impl_->forgetUndo();
     impl_->forgetSelection();
 }
 
@@ -369,7 +391,7 @@ bool Host::saveDocument(const std::filesystem::path& file, std::string& error) {
 
 void Host::closeDocument() {
     impl_->doc.reset();
-    impl_->undoSnapshot.reset();
+    impl_->forgetUndo();
     impl_->forgetSelection();
 }
 

@@ -93,7 +93,17 @@ struct Host::Impl {
     std::vector<std::unique_ptr<PanelRec>> panels;
 
     std::unique_ptr<Document> doc;
-    std::optional<DocumentSnapshot> undoSnapshot;
+    // The last command that changed the document (what Host::undo takes back),
+    // and the one running now, recorded as it goes.
+    std::unique_ptr<UndoStep> undoStep;
+    std::unique_ptr<UndoStep> commandStep;
+    /** A command begins: its changes go into a step of their own. False (and
+        nothing begun) without a document or inside a running command. */
+    bool beginCommand();
+    /** The command begun last ends: a step when it changed something; otherwise
+        the step before stays the one undo takes back. */
+    void endCommand();
+    void forgetUndo();
 
     std::unique_ptr<PreferenceStore> prefs;
     std::vector<AlertRecord> alerts;

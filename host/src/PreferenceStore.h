@@ -25,7 +25,8 @@ public:
 
     const PreferenceValue* find(const std::string& section, const std::string& key) const;
     /** Store and write the file; kFileErr when the file cannot be written (the value
-        is still kept in memory for this run). */
+        is still kept in memory for this run). The value the file already holds is
+        not written again. */
     SPErr put(const std::string& section, const std::string& key, PreferenceValue value);
     SPErr remove(const std::string& section, const std::string& key);
 
@@ -42,6 +43,7 @@ private:
     std::map<std::string, std::map<std::string, PreferenceValue>> data_;
     std::vector<PreferenceWrite> writes_;
     std::string loadWarning_;
+    bool fileCurrent_ = false;  // the file holds data_ as it is now
 };
 
 /** Atomically replace `file` with `bytes` (temporary file in the same folder, then

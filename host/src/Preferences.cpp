@@ -189,7 +189,8 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
     if (!in) return;
     std::stringstream ss;
     ss << in.rdbuf();
-    if (!parse(ss.str(), data_)) {
+    fileCurrent_ = parse(ss.str(), data_);
+    if (!fileCurrent_) {
         // Keep the damaged file for a person to look at; start from nothing.
         data_.clear();
         // Each damaged file keeps its own name: an earlier one is not replaced.
@@ -211,11 +212,16 @@ const PreferenceValue* PreferenceStore::find(const std::string& section, const s
 
 SPErr PreferenceStore::save() {
     std::string error;
-    return writeFileAtomically(file_, serialize(data_), error) ? kNoErr : kFileErr;
+    fileCurrent_ = writeFileAtomically(file_, serialize(data_), error);
+    return fileCurrent_ ? kNoErr : kFileErr;
 }
 
 SPErr PreferenceStore::put(const std::string& section, const std::string& key, PreferenceValue value) {
     writes_.push_back({"put", section, key, value.kind, value.text});
+    // A plug-in stores its settings again at every start: each rewrite costs a
+    // file sync, and the file would not change.
+    if (fileCurrent_)
+        if (const PreferenceValue* old = find(section, key); old && *old == value) return kNoErr;
     data_[section][key] = std::move(value);
     return save();
 }

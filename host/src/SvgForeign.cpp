@@ -24,11 +24,7 @@ std::string trim(std::string_view s) {
 }
 
 std::optional<std::string> plainAttr(xmlNode* node, const char* name, const char* ns = nullptr) {
-    xmlChar* v = ns ? xmlGetNsProp(node, BAD_CAST name, BAD_CAST ns) : xmlGetNoNsProp(node, BAD_CAST name);
-    if (!v) return std::nullopt;
-    std::string s(reinterpret_cast<const char*>(v));
-    xmlFree(v);
-    return s;
+    return svgAttr(node, name, ns);
 }
 
 // A presentation property: the `style` declaration wins over the attribute.
@@ -142,6 +138,31 @@ void walk(xmlNode* parent, Document& doc, ForeignContent& out, bool topLevel) {
 }
 
 }  // namespace
+
+std::optional<std::string> svgAttr(xmlNode* node, const char* name, const char* ns) {
+    // The reader asks each element for many attributes it mostly lacks: walk
+    // the attributes the element has, and read a plain text value in place.
+    bool plain = true;
+    for (xmlAttr* a = node->properties; a; a = a->next) {
+        const char* n = reinterpret_cast<const char*>(a->name);
+        if (n[0] != name[0] || std::strcmp(n, name) != 0) continue;
+        const bool nsMatches = ns ? a->ns && a->ns->href && std::strcmp(reinterpret_cast<const char*>(a->ns->href), ns) == 0
+                                  : a->ns == nullptr;
+        if (!nsMatches) continue;
+        const xmlNode* c = a->children;
+        if (!c) return std::string();
+        if (c->type == XML_TEXT_NODE && !c->next && c->content) return std::string(reinterpret_cast<const char*>(c->content));
+        plain = false;  // entity references and the like: libxml2 puts the value together
+        break;
+    }
+    // Absent, unless a DTD gives a default: then, and for values not plain text, as libxml2 reads it.
+    if (plain && !(node->doc && (node->doc->intSubset || node->doc->extSubset))) return std::nullopt;
+    xmlChar* v = ns ? xmlGetNsProp(node, BAD_CAST name, BAD_CAST ns) : xmlGetNoNsProp(node, BAD_CAST name);
+    if (!v) return std::nullopt;
+    std::string s(reinterpret_cast<const char*>(v));
+    xmlFree(v);
+    return s;
+}
 
 bool svgHidden(xmlNode* node) {
     return property(node, "display") == std::string("none") || property(node, "visibility") == std::string("hidden") ||

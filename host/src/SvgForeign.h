@@ -14,6 +14,9 @@ namespace arthost {
 
 class Document;
 
+/** The attribute's value as libxml2 gives it (DTD defaults included); nullopt
+    when the element has none. `ns` null: an attribute in no namespace. */
+std::optional<std::string> svgAttr(xmlNode* node, const char* name, const char* ns = nullptr);
 /** `display:none` or `visibility:hidden`, as an attribute or in `style`. */
 bool svgHidden(xmlNode* node);
 /** Locked as common editors write it (`sodipodi:insensitive`). */

@@ -25,6 +25,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "ArtHostDocument.h"
@@ -46,11 +47,7 @@ AIRealPoint apply(const Matrix& m, double x, double y) {
 }
 
 std::optional<std::string> attr(xmlNode* node, const char* name, const char* ns = nullptr) {
-    xmlChar* v = ns ? xmlGetNsProp(node, BAD_CAST name, BAD_CAST ns) : xmlGetNoNsProp(node, BAD_CAST name);
-    if (!v) return std::nullopt;
-    std::string s(reinterpret_cast<const char*>(v));
-    xmlFree(v);
-    return s;
+    return svgAttr(node, name, ns);
 }
 std::optional<std::string> ours(xmlNode* node, const char* name) { return attr(node, name, kArtHostNamespace); }
 
@@ -127,6 +124,10 @@ struct Paint {
     bool strokeSet = false;
     bool widthSet = false;   // our own file: width and miter limit read exactly
 };
+
+class Reader;
+template <class Tag, class Source>
+void parsePaintText(Reader& r, Tag tag, const boost::iterator_range<const char*>& text, Source source);
 
 class Reader {
 public:
@@ -252,6 +253,37 @@ public:
     void set(svgpp::tag::attribute::stroke, int rgb) { setStroke(rgb, false); }
     template <class... T>
     void set(svgpp::tag::attribute::stroke, T&&...) {}
+    // Fill and stroke reach the reader as text (see the value events after the
+    // reader): the two forms nearly every file uses are read here, anything
+    // else by the library's paint parser, whose events come back as above.
+    template <class Tag, class Source>
+    void paintText(Tag tag, Source source, const boost::iterator_range<const char*>& text) {
+        if (parsingPaint_) {  // an IRI the parser found
+            set(tag, text);
+            return;
+        }
+        const std::string_view v(text.begin(), text.size());
+        if (v == "none") {
+            set(tag, svgpp::tag::value::none());
+            return;
+        }
+        const auto hex = [](char c) {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        };
+        if ((v.size() == 7 || v.size() == 4) && v[0] == '#' &&
+            std::all_of(v.begin() + 1, v.end(), [&](char c) { return hex(c) >= 0; })) {
+            int rgb = 0;
+            if (v.size() == 7)
+                for (size_t i = 1; i < 7; ++i) rgb = rgb * 16 + hex(v[i]);
+            else
+                for (size_t i = 1; i < 4; ++i) rgb = rgb * 256 + hex(v[i]) * 17;
+            set(tag, rgb);
+            return;
+        }
+        parsingPaint_ = true;
+        parsePaintText(*this, tag, text, source);
+        parsingPaint_ = false;
+    }
     void set(svgpp::tag::attribute::stroke_width, double w) {
         if (!frames_.back().paint.widthSet) frames_.back().paint.style.stroke.width = w;
     }
@@ -443,7 +475,7 @@ private:
             auto r = std::from_chars(v->data(), v->data() + v->size(), a);
             if (r.ec == std::errc()) art->d.attrs = a;
         }
-        if (auto v = ours(node, "tags")) parseTags(*v, art->d.tags);
+        if (auto v = ours(node, "tags")) parseTags(*v, art->d.tagsForWrite());
         if (auto v = ours(node, "guide")) art->d.guide = *v == "1";
         if (!ours(node, "attrs")) applyForeignArtFlags(node, art);
         if (auto v = ours(node, "opacity")) {
@@ -460,7 +492,7 @@ private:
                                      "marker-start", "marker-mid",     "marker-end", "mix-blend-mode", "paint-order"};
         for (const char* name : kept)
             if (auto v = svgProperty(node, name); v && *v != "none" && !v->empty()) {
-                art->d.foreignAttrs += std::string(" ") + name + "=\"" + escapeAttr(*v) + "\"";
+                art->d.extraForWrite().foreignAttrs += std::string(" ") + name + "=\"" + escapeAttr(*v) + "\"";
                 foreign_.kept.insert(std::string(name) + " properties");
             }
     }
@@ -630,9 +662,9 @@ private:
         }
         if (auto it = foreign_.foreignArt.find(node); it != foreign_.foreignArt.end()) {
             ArtRecord* u = doc_.newArt(kUnknownArt);
-            u->d.foreignXml = it->second;
-            u->d.matrix = ownMatrix(f, 0, 0);
-            if (!ours(node, "matrix")) u->d.matrix = f.ctm;
+            u->d.extraForWrite().foreignXml = it->second;
+            u->d.extraForWrite().matrix = ownMatrix(f, 0, 0);
+            if (!ours(node, "matrix")) u->d.extraForWrite().matrix = f.ctm;
             doc_.placeArt(u, kPlaceInsideOnTop, placeParent(f));
             applyArtData(node, u);
             return;
@@ -726,17 +758,18 @@ private:
         }
         // The element's own transform came with its attributes, in any order.
         Matrix m = multiply(f.ctm, f.local);
-        std::vector<std::vector<RawSeg>> sps;
-        for (auto& sp : f.subpaths)
-            if (!sp.empty() && !(sp.size() == 1 && sp.front().continuation)) sps.push_back(sp);
+        std::vector<const std::vector<RawSeg>*> sps;
+        for (const auto& sp : f.subpaths)
+            if (!sp.empty() && !(sp.size() == 1 && sp.front().continuation)) sps.push_back(&sp);
         if (sps.empty()) return;
         std::vector<ArtRecord*> paths;
         std::optional<std::string> corners = ours(f.node, "corners");
         size_t cornerIndex = 0;
-        for (auto& sp : sps) {
+        for (const auto* sp : sps) {
             ArtRecord* p = doc_.newArt(kPathArt);
-            p->d.closed = sp.front().closed;
-            for (const RawSeg& r : sp) {
+            p->d.closed = sp->front().closed;
+            p->d.segments.reserve(sp->size());
+            for (const RawSeg& r : *sp) {
                 AIPathSegment s{};
                 s.p = apply(m, r.p.h, r.p.v);
                 s.in = apply(m, r.in.h, r.in.v);
@@ -779,6 +812,7 @@ private:
     LayerRecord* looseLayer_ = nullptr;
     int clipDepth_ = 0;
     std::map<xmlNode*, SymbolDef*> symbolOf_;
+    bool parsingPaint_ = false;
     std::set<xmlNode*> building_;
 };
 
@@ -807,6 +841,37 @@ struct LenientErrors : svgpp::policy::error::raise_exception<Reader> {
     template <class XMLElement, class ElementName>
     static bool unknown_element(Reader const&, XMLElement const&, ElementName const&) { return true; }
 };
+
+template <class Tag, class Source>
+void parsePaintText(Reader& r, Tag tag, const boost::iterator_range<const char*>& text, Source source) {
+    svgpp::value_parser<svgpp::tag::type::paint, svgpp::error_policy<LenientErrors>>::parse(tag, r, text, source);
+}
+
+}  // namespace
+}  // namespace arthost
+
+// The reader's value events: as the library sends them, except fill and stroke
+// text, which the reader reads itself.
+namespace svgpp::policy::value_events {
+template <>
+struct default_policy<arthost::Reader>
+    : skip_inherit<arthost::Reader, forward_to_method<arthost::Reader>> {
+    using skip_inherit<arthost::Reader, forward_to_method<arthost::Reader>>::set;
+    template <class Source>
+    static void set(arthost::Reader& r, svgpp::tag::attribute::fill tag, Source source,
+                    const boost::iterator_range<const char*>& text) {
+        r.paintText(tag, source, text);
+    }
+    template <class Source>
+    static void set(arthost::Reader& r, svgpp::tag::attribute::stroke tag, Source source,
+                    const boost::iterator_range<const char*>& text) {
+        r.paintText(tag, source, text);
+    }
+};
+}  // namespace svgpp::policy::value_events
+
+namespace arthost {
+namespace {
 
 typedef boost::mpl::set<svgpp::tag::element::svg, svgpp::tag::element::g, svgpp::tag::element::path,
                         svgpp::tag::element::rect, svgpp::tag::element::circle, svgpp::tag::element::ellipse,
@@ -842,7 +907,9 @@ typedef svgpp::document_traversal<svgpp::processed_elements<ProcessedElements>,
                                   svgpp::processed_attributes<ProcessedAttributes>,
                                   svgpp::context_factories<NodeContextFactories>,
                                   svgpp::path_policy<PathPolicy>,
-                                  svgpp::error_policy<LenientErrors>>
+                                  svgpp::error_policy<LenientErrors>,
+                                  svgpp::passthrough_attributes<boost::mpl::set<svgpp::tag::attribute::fill,
+                                                                                svgpp::tag::attribute::stroke>>>
     Traversal;
 
 // --- Art read from the nodes themselves ---------------------------------------------
@@ -922,15 +989,15 @@ void readRuns(xmlNode* node, std::vector<TextRun>& runs, bool first) {
 
 void Reader::finishText(Frame& f) {
     ArtRecord* t = doc_.newArt(kTextFrameArt);
-    readRuns(f.node, t->d.runs, true);
+    readRuns(f.node, t->d.extraForWrite().runs, true);
     // Spaces at the ends of the whole text do not show.
-    while (!t->d.runs.empty() && !t->d.runs.front().text.empty() && t->d.runs.front().text.front() == ' ')
-        t->d.runs.front().text.erase(0, 1);
-    while (!t->d.runs.empty() && !t->d.runs.back().text.empty() && t->d.runs.back().text.back() == ' ')
-        t->d.runs.back().text.pop_back();
-    if (auto v = inherited(f.node, "text-anchor")) t->d.textAnchor = *v == "middle" ? 1 : *v == "end" ? 2 : 0;
-    t->d.matrix = ownMatrix(f, 0, 0);
-    t->d.style = scaledStyle(f.paint, t->d.matrix);
+    while (!t->d.extraForWrite().runs.empty() && !t->d.extraForWrite().runs.front().text.empty() && t->d.extraForWrite().runs.front().text.front() == ' ')
+        t->d.extraForWrite().runs.front().text.erase(0, 1);
+    while (!t->d.extraForWrite().runs.empty() && !t->d.extraForWrite().runs.back().text.empty() && t->d.extraForWrite().runs.back().text.back() == ' ')
+        t->d.extraForWrite().runs.back().text.pop_back();
+    if (auto v = inherited(f.node, "text-anchor")) t->d.extraForWrite().textAnchor = *v == "middle" ? 1 : *v == "end" ? 2 : 0;
+    t->d.extraForWrite().matrix = ownMatrix(f, 0, 0);
+    t->d.style = scaledStyle(f.paint, t->d.extraForWrite().matrix);
     doc_.placeArt(t, kPlaceInsideOnTop, placeParent(f));
     applyArtData(f.node, t);
 }
@@ -944,11 +1011,11 @@ void Reader::finishImage(Frame& f) {
     auto href = attr(f.node, "href");
     if (!href) href = attr(f.node, "href", "http://www.w3.org/1999/xlink");
     ArtRecord* img = doc_.newArt(href && href->compare(0, 5, "data:") == 0 ? kRasterArt : kPlacedArt);
-    img->d.href = href.value_or("");
-    img->d.imageWidth = std::max(0.0, w);
-    img->d.imageHeight = std::max(0.0, h);
-    img->d.imageAspect = attr(f.node, "preserveAspectRatio").value_or("");
-    img->d.matrix = ownMatrix(f, x, y);
+    img->d.extraForWrite().href = href.value_or("");
+    img->d.extraForWrite().imageWidth = std::max(0.0, w);
+    img->d.extraForWrite().imageHeight = std::max(0.0, h);
+    img->d.extraForWrite().imageAspect = attr(f.node, "preserveAspectRatio").value_or("");
+    img->d.extraForWrite().matrix = ownMatrix(f, x, y);
     doc_.placeArt(img, kPlaceInsideOnTop, placeParent(f));
     applyArtData(f.node, img);
 }
@@ -1005,8 +1072,8 @@ void Reader::finishUse() {
     SymbolDef* def = symbolFor(it->second);
     Frame& f = frames_.back();
     ArtRecord* u = doc_.newArt(kSymbolArt);
-    u->d.symbol = def;
-    u->d.matrix = m;
+    u->d.extraForWrite().symbol = def;
+    u->d.extraForWrite().matrix = m;
     doc_.placeArt(u, kPlaceInsideOnTop, placeParent(f));
     applyArtData(f.node, u);
 }

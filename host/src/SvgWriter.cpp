@@ -150,8 +150,8 @@ std::string artAttrs(const ArtData& d) {
     if (d.attrs) out += " ah:attrs=\"" + std::to_string(d.attrs) + "\"";
     if (d.guide) out += " ah:guide=\"1\"";
     if (d.opacity != 1.0) out += " opacity=\"" + formatNumber(d.opacity) + "\" ah:opacity=\"" + formatNumber(d.opacity) + "\"";
-    if (!d.tags.empty()) out += " ah:tags=\"" + xmlEscape(formatTags(d.tags)) + "\"";
-    out += d.foreignAttrs;
+    if (!d.tags().empty()) out += " ah:tags=\"" + xmlEscape(formatTags(d.tags())) + "\"";
+    out += d.extra().foreignAttrs;
     return out;
 }
 
@@ -182,10 +182,10 @@ void writeClipPath(const ArtRecord* a, std::string& out) {
 
 void writeTextArt(const ArtData& d, std::string& out, const std::string& ind) {
     static const char* anchors[] = {"start", "middle", "end"};
-    out += ind + "<text" + placed(d.matrix) + styleAttrs(d.style);
-    if (d.textAnchor > 0 && d.textAnchor <= 2) out += std::string(" text-anchor=\"") + anchors[d.textAnchor] + "\"";
+    out += ind + "<text" + placed(d.extra().matrix) + styleAttrs(d.style);
+    if (d.extra().textAnchor > 0 && d.extra().textAnchor <= 2) out += std::string(" text-anchor=\"") + anchors[d.extra().textAnchor] + "\"";
     out += artAttrs(d) + " xml:space=\"preserve\">";
-    for (const TextRun& r : d.runs) {
+    for (const TextRun& r : d.extra().runs) {
         out += "<tspan";
         if (r.hasX) out += " x=\"" + formatNumber(r.x) + "\"";
         if (r.hasY) out += " y=\"" + formatNumber(r.y) + "\"";
@@ -203,19 +203,19 @@ void writeArt(const ArtRecord* a, std::string& out, int depth) {
     const ArtData& d = a->d;
     if (d.type == kTextFrameArt) return writeTextArt(d, out, ind);
     if (d.type == kPlacedArt || d.type == kRasterArt) {
-        out += ind + "<image xlink:href=\"" + xmlEscape(d.href) + "\" x=\"0\" y=\"0\" width=\"" +
-               formatNumber(d.imageWidth) + "\" height=\"" + formatNumber(d.imageHeight) + "\"";
-        if (!d.imageAspect.empty()) out += " preserveAspectRatio=\"" + xmlEscape(d.imageAspect) + "\"";
-        out += placed(d.matrix) + artAttrs(d) + "/>\n";
+        out += ind + "<image xlink:href=\"" + xmlEscape(d.extra().href) + "\" x=\"0\" y=\"0\" width=\"" +
+               formatNumber(d.extra().imageWidth) + "\" height=\"" + formatNumber(d.extra().imageHeight) + "\"";
+        if (!d.extra().imageAspect.empty()) out += " preserveAspectRatio=\"" + xmlEscape(d.extra().imageAspect) + "\"";
+        out += placed(d.extra().matrix) + artAttrs(d) + "/>\n";
         return;
     }
     if (d.type == kSymbolArt) {
-        const std::string id = gNames && d.symbol ? gNames->symbols[d.symbol] : std::string();
-        out += ind + "<use xlink:href=\"#" + id + "\"" + placed(d.matrix) + artAttrs(d) + "/>\n";
+        const std::string id = gNames && d.extra().symbol ? gNames->symbols[d.extra().symbol] : std::string();
+        out += ind + "<use xlink:href=\"#" + id + "\"" + placed(d.extra().matrix) + artAttrs(d) + "/>\n";
         return;
     }
     if (d.type == kUnknownArt) {
-        out += ind + "<g ah:type=\"foreign\"" + placed(d.matrix) + artAttrs(d) + ">" + d.foreignXml + "</g>\n";
+        out += ind + "<g ah:type=\"foreign\"" + placed(d.extra().matrix) + artAttrs(d) + ">" + d.extra().foreignXml + "</g>\n";
         return;
     }
     if (d.type == kPathArt) {

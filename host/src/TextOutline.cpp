@@ -161,7 +161,7 @@ std::vector<std::vector<Contour>> textGlyphs(const ArtData& text, std::vector<st
     };
     std::vector<Placed> placed;
     std::vector<std::pair<double, double>> chunkSpan;  // start x, end x
-    for (const TextRun& run : text.runs) {
+    for (const TextRun& run : text.extra().runs) {
         if (run.hasX || chunkSpan.empty()) {
             if (run.hasX) penX = run.x;
             chunkSpan.push_back({penX, penX});
@@ -199,8 +199,8 @@ std::vector<std::vector<Contour>> textGlyphs(const ArtData& text, std::vector<st
     }
     for (Placed& p : placed) {
         const auto [from, to] = chunkSpan[p.chunk];
-        const double shift = text.textAnchor == 1 ? -(to - from) / 2 : text.textAnchor == 2 ? -(to - from) : 0;
-        ArtMatrix m = multiplyMatrix(text.matrix, {1, 0, 0, 1, shift, 0});
+        const double shift = text.extra().textAnchor == 1 ? -(to - from) / 2 : text.extra().textAnchor == 2 ? -(to - from) : 0;
+        ArtMatrix m = multiplyMatrix(text.extra().matrix, {1, 0, 0, 1, shift, 0});
         for (Contour& c : p.contours)
             for (AIPathSegment& s : c) {
                 s.p = applyMatrix(m, s.p.h, s.p.v);

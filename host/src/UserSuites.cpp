@@ -52,14 +52,18 @@ SPErr uiLanguage(char* code, size_t len) {
     HOST_OR_FAIL();
     return copyOut(h->options.uiLanguage, code, len);
 }
+// A long job sends a text and an update per record: the log keeps the first
+// ones only, the display (which shows the latest) needs no history.
+constexpr size_t kProgressLogLimit = 10000;
 SPErr progressText(const char* text) {
     HOST_OR_FAIL();
-    h->progress.push_back(std::string("text:") + (text ? text : ""));
+    if (h->progress.size() < kProgressLogLimit) h->progress.push_back(std::string("text:") + (text ? text : ""));
     return kNoErr;
 }
 SPErr progressUpdate(int32_t current, int32_t maximum) {
     HOST_OR_FAIL();
-    h->progress.push_back("update:" + std::to_string(current) + "/" + std::to_string(maximum));
+    if (h->progress.size() < kProgressLogLimit)
+        h->progress.push_back("update:" + std::to_string(current) + "/" + std::to_string(maximum));
     return kNoErr;
 }
 SPErr progressCancel(AIBoolean* cancelled) {

@@ -114,7 +114,7 @@ TEST(ArtKinds, TextOutlinesUseTheFontOrFontconfigsFallbackAndSaySo) {
     run.family = "DejaVu Sans Mono";
     run.size = 40;
     run.hasX = run.hasY = true;
-    text->d.runs = {run};
+    text->d.extraForWrite().runs = {run};
     std::vector<std::string> warnings;
     auto glyphs = arthost::textGlyphs(text->d, &warnings);
     ASSERT_EQ(glyphs.size(), 3u);
@@ -127,7 +127,7 @@ TEST(ArtKinds, TextOutlinesUseTheFontOrFontconfigsFallbackAndSaySo) {
     EXPECT_GT(maxX, 60);
     EXPECT_LT(maxX, 3 * 0.602 * 40);
 
-    text->d.runs[0].family = "No Such Font Family 42";
+    text->d.extraForWrite().runs[0].family = "No Such Font Family 42";
     glyphs = arthost::textGlyphs(text->d, &warnings);
     EXPECT_EQ(glyphs.size(), 3u);
     ASSERT_EQ(warnings.size(), 1u);

@@ -228,10 +228,14 @@ TEST_F(ArtTree, NothingUnderAHiddenOrLockedParentIsSelectable) {
 }
 
 TEST_F(ArtTree, UndoTakesBackSpotColoursUnitsPageAndArtWhole) {
-    path(kPlaceInsideOnTop, root_, 5);
+    AIArtHandle group = make(kGroupArt, kPlaceInsideOnTop, root_);
+    AIArtHandle kept = path(kPlaceInsideOnTop, group, 5);
+    AIArtHandle moved = path(kPlaceInsideOnBottom, group, 6);
+    AIArtHandle gone = path(kPlaceInsideOnTop, root_, 8);
+    ASSERT_EQ(art_->SetArtUserAttr(gone, kArtSelected, kArtSelected), kNoErr);
     const std::string before = saved();
     auto& impl = host_.impl();
-    impl.undoSnapshot = host_.document()->snapshot();  // as a command begins
+    ASSERT_TRUE(impl.beginCommand());  // as a command begins
 
     const auto* spots = host_.suiteAs<AICustomColorSuite>(kAICustomColorSuite, kAICustomColorSuiteVersion);
     const auto* docs = host_.suiteAs<AIDocumentSuite>(kAIDocumentSuite, kAIDocumentSuiteVersion);
@@ -246,10 +250,22 @@ TEST_F(ArtTree, UndoTakesBackSpotColoursUnitsPageAndArtWhole) {
     ASSERT_EQ(docs->SetDocumentRulerUnits(kMillimetersUnits), kNoErr);
     host_.document()->width = 300;
     AIArtHandle added = path(kPlaceInsideOnTop, root_, 7);
+    // Changes to art that was there before: each record copied once, when first changed.
+    AIPathSegment s{{9, 9}, {9, 9}, {9, 9}, 1};
+    ASSERT_EQ(paths_->SetPathSegments(kept, 0, 1, &s), kNoErr);
+    ASSERT_EQ(paths_->InsertPathSegments(kept, 1, 1, &s), kNoErr);
+    ASSERT_EQ(paths_->SetPathClosed(kept, true), kNoErr);
+    ASSERT_EQ(art_->ReorderArt(moved, kPlaceAbove, kept), kNoErr);
+    ASSERT_EQ(art_->DisposeArt(gone), kNoErr);
+    ASSERT_EQ(art_->SetArtUserAttr(group, kArtLocked, kArtLocked), kNoErr);
+    EXPECT_LE(host_.document()->undoCopies(), 6u) << "root, group, kept, moved, gone: not the whole document";
     ASSERT_NE(saved(), before);
 
     ASSERT_EQ(undo->UndoChanges(), kNoErr);
     EXPECT_EQ(saved(), before);
+    EXPECT_EQ(attrs(gone, kArtSelected), kArtSelected);
+    EXPECT_EQ(children(group), (std::vector<AIArtHandle>{kept, moved}));
+    EXPECT_EQ(childrenBottomUp(group), (std::vector<AIArtHandle>{moved, kept}));
     AICustomColorHandle found = nullptr;
     EXPECT_EQ(spots->FindCustomColor("CutContour", &found), kNotFoundErr);
     AICustomColor read{};

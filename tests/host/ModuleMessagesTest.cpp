@@ -144,6 +144,34 @@ TEST_F(ModuleMessages, UndoRestoresTheDocumentAndKeepsOldHandles) {
     EXPECT_FALSE(host_.undo()) << "one command, one undo";
 }
 
+TEST_F(ModuleMessages, OnlyACommandThatChangesTheDocumentIsAnUndoStep) {
+    std::string error;
+    ASSERT_TRUE(host_.openDocument(std::string(TRV_FIXTURES_DIR) + "/host/two-layers.svg", error)) << error;
+    arthost::Document* doc = host_.document();
+    const std::string opened = arthost::writeSvgDocument(*doc);
+    // Commands that leave the document as it was record nothing and copy nothing:
+    // one that only reads, and one that works on copies and takes itself back, as a plot does.
+    for (const char* command : {"Test Alert", "Test Work Copy"}) {
+        SCOPED_TRACE(command);
+        ASSERT_EQ(host_.runMenu(command), kNoErr);
+        EXPECT_EQ(arthost::writeSvgDocument(*doc), opened);
+        EXPECT_FALSE(host_.undo());
+        EXPECT_EQ(doc->undoCopies(), 0u);
+    }
+    ASSERT_EQ(host_.notify(kAIApplicationStartedNotifier), kNoErr);
+    EXPECT_FALSE(host_.undo()) << "a notification that changed nothing";
+    // After a command that changed something, the ones that changed nothing leave its step in place.
+    ASSERT_EQ(host_.runMenu("Test Modify"), kNoErr);
+    const std::string modified = arthost::writeSvgDocument(*doc);
+    ASSERT_NE(modified, opened);
+    ASSERT_EQ(host_.runMenu("Test Work Copy"), kNoErr);
+    EXPECT_EQ(arthost::writeSvgDocument(*doc), modified);
+    ASSERT_EQ(host_.runMenu("Test Alert"), kNoErr);
+    ASSERT_TRUE(host_.undo());
+    EXPECT_EQ(arthost::writeSvgDocument(*doc), opened);
+    EXPECT_FALSE(host_.undo()) << "one command, one undo";
+}
+
 TEST_F(ModuleMessages, StaleAndForeignHandlesAreRefusedNotFollowed) {
     host_.newDocument();
     auto* art = host_.suiteAs<AIArtSuite>(kAIArtSuite, kAIArtSuiteVersion);

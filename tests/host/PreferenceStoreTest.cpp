@@ -178,6 +178,34 @@ TEST(PreferenceStore, UnwritableStoreIsReportedButKeepsTheValueForThisRun) {
     int32_t v = 0;
     EXPECT_EQ(prefs(host)->GetIntegerPreference("Trevani51", "A", &v), kNoErr);
     EXPECT_EQ(v, 2);
+    EXPECT_EQ(prefs(host)->PutIntegerPreference("Trevani51", "A", 2), kFileErr) << "the same value, still not written";
+}
+
+TEST(PreferenceStore, TheValueTheFileHoldsIsNotWrittenAgain) {
+    trvtest::TempHome home;
+    std::filesystem::path file;
+    {
+        arthost::Host host;
+        ASSERT_EQ(prefs(host)->PutIntegerPreference("Trevani51", "A", 1), kNoErr);
+        file = host.preferencesFile();
+    }
+    arthost::Host host;  // a second start reads the file and stores the same settings again
+    auto* p = prefs(host);
+    const auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(file.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    const auto first = inode();
+    ASSERT_EQ(p->PutIntegerPreference("Trevani51", "A", 1), kNoErr);
+    EXPECT_EQ(inode(), first) << "unchanged: not rewritten";
+    EXPECT_EQ(host.preferenceWrites().size(), 1u) << "the put is still listed";
+    ASSERT_EQ(p->PutStringPreference("Trevani51", "A", "1"), kNoErr);
+    EXPECT_NE(inode(), first) << "another kind is another value";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("A=string:1"), std::string::npos) << text.str();
 }
 
 TEST(PreferenceStore, HostVersionsHaveSeparateStoresAndDamagedFilesAreSetAside) {

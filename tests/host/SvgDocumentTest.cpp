@@ -85,8 +85,8 @@ void expectTwoLayerContent(const Document& doc) {
     EXPECT_EQ(spot->name, "CutContour");
     EXPECT_DOUBLE_EQ(spot->def.c.f.magenta, 1);
     EXPECT_EQ(spot->def.flags, kCustomSpotColor);
-    EXPECT_EQ(contour->d.tags.at("Trevani=Mark"), "start");
-    EXPECT_EQ(contour->d.tags.at("kind"), "contour");
+    EXPECT_EQ(contour->d.tags().at("Trevani=Mark"), "start");
+    EXPECT_EQ(contour->d.tags().at("kind"), "contour");
 }
 
 TEST(SvgDocument, OpensTwoLayersWithColoursAndTags) {
@@ -114,7 +114,7 @@ TEST(SvgDocument, SaveAndReopenKeepsEverything) {
     curve->d.style.clip = true;
     curve->d.opacity = 0.25;
     // Tag text holding the characters the attribute's own syntax uses.
-    inFileOrder(doc.layers()[0]->d.root)[0]->d.tags["odd;name=%"] = "a;b=c%41\n<&>\"";
+    inFileOrder(doc.layers()[0]->d.root)[0]->d.tagsForWrite()["odd;name=%"] = "a;b=c%41\n<&>\"";
     auto file = home.path() / "saved.svg";
     ASSERT_TRUE(host.saveDocument(file, error)) << error;
 
@@ -131,8 +131,8 @@ TEST(SvgDocument, SaveAndReopenKeepsEverything) {
     EXPECT_EQ(c->d.style.stroke.width, 0.1 + 0.7);
     EXPECT_TRUE(c->d.style.clip);
     EXPECT_EQ(c->d.opacity, 0.25);
-    EXPECT_EQ(inFileOrder(back.layers()[0]->d.root).at(0)->d.tags["odd;name=%"], "a;b=c%41\n<&>\"");
-    inFileOrder(back.layers()[0]->d.root).at(0)->d.tags.erase("odd;name=%");
+    EXPECT_EQ(inFileOrder(back.layers()[0]->d.root).at(0)->d.tags().at("odd;name=%"), "a;b=c%41\n<&>\"");
+    inFileOrder(back.layers()[0]->d.root).at(0)->d.tagsForWrite().erase("odd;name=%");
     c->d.style.stroke.width = 2.5;
     back.layers()[0]->d.visible = true;
     back.layers()[0]->d.title = "Cut";
@@ -245,6 +245,79 @@ TEST(SvgDocument, OtherEditorsHiddenAndLockedFlagsAndScaledStrokes) {
     EXPECT_FALSE(again.document()->layers()[1]->d.editable);
     EXPECT_NEAR(inFileOrder(inFileOrder(again.document()->layers()[0]->d.root)[0]).at(0)->d.style.stroke.width,
                 2 * 72 / 25.4, 1e-12);
+}
+
+TEST(SvgDocument, AttributesMadeOfEntitiesAndDtdDefaultsReadAsLibxmlGivesThem) {
+    trvtest::TempHome home;
+    const auto file = home.path() / "entities.svg";
+    std::ofstream(file) << R"(<?xml version="1.0"?>
+<!DOCTYPE svg [
+  <!ENTITY cut "Cut">
+  <!ATTLIST image preserveAspectRatio CDATA "xMinYMin">
+]>
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1" width="100pt" height="100pt" viewBox="0 0 100 100">
+  <g ah:layer="1" ah:title="&cut; Layer"><image width="5" height="5" xlink:href="a.png" xmlns:xlink="http://www.w3.org/1999/xlink"/></g>
+</svg>)";
+    arthost::Host host;
+    std::string error;
+    ASSERT_TRUE(host.openDocument(file, error)) << error;
+    const Document& doc = *host.document();
+    ASSERT_EQ(doc.layers().size(), 1u);
+    EXPECT_EQ(doc.layers()[0]->d.title, "Cut Layer");
+    const std::vector<ArtRecord*> art = inFileOrder(doc.layers()[0]->d.root);
+    ASSERT_EQ(art.size(), 1u);
+    EXPECT_EQ(art[0]->d.extra().imageAspect, "xMinYMin") << "the DTD's default";
+    EXPECT_EQ(art[0]->d.extra().href, "a.png");
+}
+
+TEST(SvgDocument, PaintInEveryFormReadsAsItsColour) {
+    const struct {
+        const char* paint;  // attributes of a rect
+        int16_t kind;
+        double red, green, blue;
+    } cases[] = {
+        {"fill=\"none\"", kNoneColor, 0, 0, 0},
+        {"fill=\"#ff8000\"", kThreeColor, 1, 128 / 255.0, 0},
+        {"fill=\"#F80\"", kThreeColor, 1, 136 / 255.0, 0},
+        {"fill=\"#ABCDEF\"", kThreeColor, 0xab / 255.0, 0xcd / 255.0, 0xef / 255.0},
+        {"fill=\"red\"", kThreeColor, 1, 0, 0},
+        {"fill=\"rgb(0, 0, 255)\"", kThreeColor, 0, 0, 1},
+        {"fill=\" none\"", -1, 0, 0, 0},  // -1: the file is refused
+        {"fill=\"#ff000\"", -1, 0, 0, 0},
+        {"fill=\"#ff00000\"", -1, 0, 0, 0},
+        {"fill=\"#gg0000\"", -1, 0, 0, 0},
+        {"fill=\"None\"", -1, 0, 0, 0},
+        {"style=\"fill:None\"", kNoneColor, 0, 0, 0},  // CSS keywords: any case
+        {"fill=\"currentColor\"", kThreeColor, 0, 0, 0},
+        {"style=\"fill:#00ff00\" fill=\"red\"", kThreeColor, 0, 1, 0},
+        {"style=\"fill:none\"", kNoneColor, 0, 0, 0},
+        {"fill=\"url(#nowhere)\"", kNoneColor, 0, 0, 0},  // a paint server that is not there
+    };
+    trvtest::TempHome home;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paint);
+        const auto file = home.path() / "paint.svg";
+        std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100pt\" height=\"100pt\" "
+                               "viewBox=\"0 0 100 100\"><rect x=\"1\" y=\"1\" width=\"5\" height=\"5\" "
+                            << c.paint << "/></svg>";
+        arthost::Host host;
+        std::string error;
+        const bool opened = host.openDocument(file, error);
+        ASSERT_EQ(opened, c.kind >= 0) << error;
+        if (!opened) {
+            EXPECT_NE(error.find("\"fill\""), std::string::npos) << error;
+            continue;
+        }
+        const ArtRecord* rect = inFileOrder(host.document()->layers().at(0)->d.root).at(0);
+        const AIFillStyle& fill = rect->d.style.fill;
+        EXPECT_EQ(fill.color.kind, c.kind);
+        EXPECT_EQ(rect->d.style.fillPaint, c.kind != kNoneColor);
+        if (c.kind == kThreeColor) {
+            EXPECT_DOUBLE_EQ(fill.color.c.rgb.red, c.red);
+            EXPECT_DOUBLE_EQ(fill.color.c.rgb.green, c.green);
+            EXPECT_DOUBLE_EQ(fill.color.c.rgb.blue, c.blue);
+        }
+    }
 }
 
 TEST(SvgDocument, UnreadableFilesGiveAnErrorNamingFileAndReason) {

@@ -15,6 +15,7 @@
 #include "AINotifier.h"
 #include "AIPath.h"
 #include "AIPreference.h"
+#include "AIUndo.h"
 #include "AIUser.h"
 #include "SPBasic.h"
 #include "SPBlocks.h"
@@ -79,7 +80,8 @@ SPErr startup(SPMessageData* d) {
     AIMenuGroup group = nullptr;
     SPErr e = menu->AddMenuGroup("Test Group", 0, kExportDocumentMenuGroup, &group);
     AIMenuItemHandle item = nullptr;
-    const char* items[][2] = {{"Test Alert", "Show Alert"}, {"Test Fail", "Fail"}, {"Test Modify", "Modify"}};
+    const char* items[][2] = {{"Test Alert", "Show Alert"}, {"Test Fail", "Fail"}, {"Test Modify", "Modify"},
+                              {"Test Work Copy", "Work Copy"}};
     for (auto& it : items)
         if (!e) e = menu->AddMenuItem(d->self, it[0], "Test Group", it[1], 0, &item);
     if (!e) e = menu->AddMenuItem(d->self, "Test Check", kToolPalettesMenuGroup, "Check Me", 1, &g->check);
@@ -117,6 +119,35 @@ SPErr modify(const SPBasicSuite* basic) {
     return e;
 }
 
+// As a plot does: copies of all art on a work layer, then the command's own undo.
+SPErr workCopy(const SPBasicSuite* basic) {
+    auto* layers = acquire<AILayerSuite>(basic, kAILayerSuite, kAILayerSuiteVersion);
+    auto* art = acquire<AIArtSuite>(basic, kAIArtSuite, kAIArtSuiteVersion);
+    auto* undo = acquire<AIUndoSuite>(basic, kAIUndoSuite, kAIUndoSuiteVersion);
+    int32_t count = 0;
+    SPErr e = layers->CountLayers(&count);
+    AILayerHandle work = nullptr;
+    if (!e) e = layers->InsertLayer(nullptr, kPlaceBelowAll, &work);
+    AIArtHandle workRoot = nullptr;
+    if (!e) e = art->GetFirstArtOfLayer(work, &workRoot);
+    for (int32_t i = 0; !e && i < count; ++i) {
+        AILayerHandle layer = nullptr;
+        AIArtHandle root = nullptr, child = nullptr;
+        if (!e) e = layers->GetNthLayer(i, &layer);
+        if (!e) e = art->GetFirstArtOfLayer(layer, &root);
+        if (!e) e = art->GetArtFirstChild(root, &child);
+        for (; !e && child; e = art->GetArtSibling(child, &child)) {
+            AIArtHandle copy = nullptr;
+            e = art->DuplicateArt(child, kPlaceInsideOnBottom, workRoot, &copy);
+        }
+    }
+    if (!e) e = undo->UndoChanges();
+    basic->ReleaseSuite(kAILayerSuite, kAILayerSuiteVersion);
+    basic->ReleaseSuite(kAIArtSuite, kAIArtSuiteVersion);
+    basic->ReleaseSuite(kAIUndoSuite, kAIUndoSuiteVersion);
+    return e;
+}
+
 SPErr menuGo(AIMenuMessage* m) {
     const SPBasicSuite* basic = m->d.basic;
     auto* menu = acquire<AIMenuSuite>(basic, kAIMenuSuite, kAIMenuSuiteVersion);
@@ -131,6 +162,8 @@ SPErr menuGo(AIMenuMessage* m) {
         result = 1234;
     } else if (k == "Test Modify") {
         result = modify(basic);
+    } else if (k == "Test Work Copy") {
+        result = workCopy(basic);
     } else if (k == "Test Check") {
         AIBoolean checked = false;
         menu->IsItemChecked(m->menuItem, &checked);
