@@ -57,7 +57,6 @@ SPErr textOutline(AIArtHandle handle, AIArtHandle* outline) {
     style.evenodd = true;
     for (auto& glyph : glyphs) {
         ArtRecord* compound = doc.newArt(kCompoundPathArt);
-        compound->d.style = style;
         doc.placeArt(compound, kPlaceInsideOnBottom, group);
         for (Contour& c : glyph) {
             ArtRecord* p = doc.newArt(kPathArt);

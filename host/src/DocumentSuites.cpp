@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "AITag.h"
+#include "CompoundStyle.h"
 #include "HostImpl.h"
 
 namespace arthost {
@@ -448,7 +449,7 @@ const AIPathSuite kPath = {pathCount,     pathGet,       pathSet,      pathInser
 SPErr styleGet(AIArtHandle handle, AIPathStyle* style) {
     STYLED_OR_FAIL(handle);
     if (!style) return kBadParameterErr;
-    *style = a->d.style;
+    *style = paintedStyle(a);
     return kNoErr;
 }
 bool colorOk(const Document& doc, const AIColor& c) {
@@ -459,8 +460,7 @@ SPErr styleSet(AIArtHandle handle, const AIPathStyle* style) {
     STYLED_OR_FAIL(handle);
     if (!style) return kBadParameterErr;
     if (!colorOk(doc, style->fill.color) || !colorOk(doc, style->stroke.color)) return kBadHandleErr;
-    doc.willChange(a);
-    a->d.style = *style;
+    setPaintedStyle(doc, a, *style);
     doc.modified = true;
     return kNoErr;
 }

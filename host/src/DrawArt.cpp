@@ -2,6 +2,7 @@
 // keeps cairo's premultiplied native-endian image and hands out its pixels
 // converted to alpha, red, green, blue bytes, as plug-ins read them.
 #include "AIDrawArt.h"
+#include "CompoundStyle.h"
 #include "HostImpl.h"
 
 #include <cairo.h>
@@ -123,14 +124,14 @@ void drawArt(cairo_t* cr, const Document& doc, const ArtRecord* art, double opac
             paint(cr, doc, d.style, o);
             break;
         case kCompoundPathArt: {
-            // One shape of all members, painted with the style of the first.
-            const ArtData* first = nullptr;
+            // One shape of all members, painted with the members' style.
+            bool any = false;
             for (const ArtRecord* c = d.lastChild; c; c = c->d.prior) {
                 if (!c->d.alive || c->d.type != kPathArt) continue;
-                if (!first) first = &c->d;
+                any = true;
                 addSegments(cr, c->d);
             }
-            if (first) paint(cr, doc, first->style, o);
+            if (any) paint(cr, doc, paintedStyle(art), o);
             cairo_new_path(cr);
             break;
         }

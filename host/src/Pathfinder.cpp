@@ -11,6 +11,7 @@
 
 #include "ArtKinds.h"
 #include "ClipperShapes.h"
+#include "CompoundStyle.h"
 #include "HostImpl.h"
 
 namespace arthost {
@@ -59,7 +60,7 @@ Paths region(const ArtRecord* a) {
         for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next)
             if (c->d.alive && c->d.type == kPathArt) raw.push_back(flatten(c->d, true));
     Paths out;
-    SimplifyPolygons(raw, out, a->d.style.evenodd ? pftEvenOdd : pftNonZero);
+    SimplifyPolygons(raw, out, paintedStyle(a).evenodd ? pftEvenOdd : pftNonZero);
     return out;
 }
 
@@ -89,7 +90,7 @@ void collect(const ArtRecord* a, const Paths& clip, bool clipped, std::vector<Pi
         if (a->d.clipped) {
             Paths mask;
             for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next)
-                if (c->d.alive && paintedShape(c) && c->d.style.clip) {
+                if (c->d.alive && paintedShape(c) && paintedStyle(c).clip) {
                     Paths r = region(c);
                     mask.insert(mask.end(), r.begin(), r.end());
                 }
@@ -100,7 +101,7 @@ void collect(const ArtRecord* a, const Paths& clip, bool clipped, std::vector<Pi
         for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next) collect(c, inner, innerClipped, out);
         return;
     }
-    if (paintedShape(a) && !a->d.style.clip) out.push_back({a, clip, clipped});
+    if (paintedShape(a) && !paintedStyle(a).clip) out.push_back({a, clip, clipped});
 }
 
 AIRealPoint toReal(const IntPoint& p) { return {p.X / kUnits, p.Y / kUnits}; }
@@ -129,7 +130,6 @@ void placeRegion(Document& doc, const Paths& polys, const AIPathStyle& style, Ar
             continue;
         }
         ArtRecord* compound = doc.newArt(kCompoundPathArt);
-        compound->d.style = style;
         doc.placeArt(compound, kPlaceInsideOnBottom, into);
         doc.placeArt(pathOf(doc, n->Contour, true, style), kPlaceInsideOnBottom, compound);
         for (PolyNode* h : n->Childs) doc.placeArt(pathOf(doc, h->Contour, true, style), kPlaceInsideOnBottom, compound);
@@ -180,20 +180,21 @@ int pathfinder(Document& doc, int kind) {
             if (p.clipped) r = clipOp(r, p.clip, ctIntersection);
             all.insert(all.end(), r.begin(), r.end());
         }
-        if (!pieces.empty()) placeRegion(doc, all, pieces.front().art->d.style, result);
+        if (!pieces.empty()) placeRegion(doc, all, paintedStyle(pieces.front().art), result);
     } else {
         // Top-down: each filled shape keeps what the shapes above leave of it.
         Paths covered;
         std::vector<std::pair<std::string, std::pair<AIPathStyle, Paths>>> byColour;
         for (const Piece& p : pieces) {
             const ArtData& d = p.art->d;
-            if (d.style.fillPaint) {
+            const AIPathStyle& painted = paintedStyle(p.art);
+            if (painted.fillPaint) {
                 Paths r = region(p.art);
                 if (p.clipped) r = clipOp(r, p.clip, ctIntersection);
                 Paths visible = covered.empty() ? r : clipOp(r, covered, ctDifference);
                 Paths grown = clipOp(covered, r, ctUnion);
                 covered.swap(grown);
-                AIPathStyle style = d.style;
+                AIPathStyle style = painted;
                 style.strokePaint = false;
                 style.stroke.color.kind = kNoneColor;
                 style.evenodd = false;
@@ -202,7 +203,7 @@ int pathfinder(Document& doc, int kind) {
                 auto it = std::find_if(byColour.begin(), byColour.end(), [&](const auto& e) { return e.first == key; });
                 if (it == byColour.end()) byColour.push_back({key, {style, visible}});
                 else it->second.second.insert(it->second.second.end(), visible.begin(), visible.end());
-            } else if (d.style.strokePaint) {
+            } else if (painted.strokePaint) {
                 // A stroked line keeps the part its clipping leaves.
                 std::vector<const ArtData*> parts;
                 if (d.type == kPathArt) parts.push_back(&d);
@@ -216,7 +217,7 @@ int pathfinder(Document& doc, int kind) {
                         line = closedLine;
                     }
                     if (!p.clipped) {
-                        doc.placeArt(pathOf(doc, line, false, d.style), kPlaceInsideOnBottom, result);
+                        doc.placeArt(pathOf(doc, line, false, painted), kPlaceInsideOnBottom, result);
                         continue;
                     }
                     Clipper c;
@@ -231,7 +232,7 @@ int pathfinder(Document& doc, int kind) {
                         const bool whole = part->closed && o.size() > 2 && o.front() == o.back();
                         Path q = o;
                         if (whole) q.pop_back();
-                        doc.placeArt(pathOf(doc, q, whole, d.style), kPlaceInsideOnBottom, result);
+                        doc.placeArt(pathOf(doc, q, whole, painted), kPlaceInsideOnBottom, result);
                     }
                 }
             }
@@ -260,7 +261,7 @@ int offsetSelection(Document& doc, double distance, int join, double miterLimit)
         if (out.empty()) continue;
         ArtRecord* holder = doc.newArt(kGroupArt);
         doc.placeArt(holder, kPlaceAbove, a);
-        placeRegion(doc, out, a->d.style, holder);
+        placeRegion(doc, out, paintedStyle(a), holder);
         // One shape in: its offset stands alone, not in a group.
         if (holder->d.firstChild && holder->d.firstChild == holder->d.lastChild) {
             ArtRecord* only = holder->d.firstChild;

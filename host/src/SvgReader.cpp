@@ -189,8 +189,6 @@ public:
         if (f.kind == Frame::Use) finishUse();
         if (f.kind == Frame::ClipPath) --clipDepth_;
         if (frames_.back().clipNode) finishClip();
-        // A compound path's paint is known only once all its attributes are read.
-        if (f.kind == Frame::Group && f.art && f.art->d.type == kCompoundPathArt) f.art->d.style = scaledStyle(f.paint, f.ctm);
         frames_.pop_back();
     }
 
@@ -790,9 +788,8 @@ private:
             if (paths.size() == 1) applyArtData(f.node, paths.front());
             return;
         }
-        // Several subpaths in one element: a compound path.
+        // Several subpaths in one element: a compound path, painted as its members.
         ArtRecord* target = doc_.newArt(kCompoundPathArt);
-        target->d.style = scaledStyle(f.paint, m);
         doc_.placeArt(target, kPlaceInsideOnTop, parent);
         for (ArtRecord* p : paths) doc_.placeArt(p, kPlaceInsideOnTop, target);
         applyArtData(f.node, target);

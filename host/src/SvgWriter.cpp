@@ -8,6 +8,7 @@
 #include <map>
 
 #include "ArtHostDocument.h"
+#include "CompoundStyle.h"
 #include "SvgData.h"
 
 namespace arthost {
@@ -227,14 +228,15 @@ void writeArt(const ArtRecord* a, std::string& out, int depth) {
         return;
     }
     out += ind + "<g";
-    if (d.type == kCompoundPathArt) out += " ah:type=\"compound\"" + styleAttrs(d.style);
+    // A compound's paint is its members'; written here too for viewers that paint the group.
+    if (d.type == kCompoundPathArt) out += " ah:type=\"compound\"" + styleAttrs(paintedStyle(a));
     std::string clipDef;
     if (d.type == kGroupArt && d.clipped) {
         const std::string id = "ah-clip-" + std::to_string(gNames ? ++gNames->clips : 0);
         out += " ah:clipped=\"1\" clip-path=\"url(#" + id + ")\"";
         clipDef = ind + "  <clipPath id=\"" + id + "\" ah:own=\"1\">";
         for (const ArtRecord* c = d.lastChild; c; c = c->d.prior)
-            if (c->d.alive && (c->d.type == kPathArt || c->d.type == kCompoundPathArt) && c->d.style.clip)
+            if (c->d.alive && (c->d.type == kPathArt || c->d.type == kCompoundPathArt) && paintedStyle(c).clip)
                 writeClipPath(c, clipDef);
         clipDef += "</clipPath>\n";
     }

@@ -276,11 +276,7 @@ int32_t SetCompoundTombo(AIArtHandle group) {
             if (!e && style.fillPaint) Check(IsCompoundTomboColor(style.fill.color, &fill));
             if (!e && style.strokePaint) Check(IsCompoundTomboColor(style.stroke.color, &stroke));
             if (fill || stroke) {
-                if (!compound) {
-                    Check(Art().NewArt(kCompoundPathArt, kPlaceAbove, child, &compound));
-                    // The compound is painted as its pieces, so that the plot collects it as marks.
-                    Check(Styles().SetPathStyle(compound, &style));
-                }
+                if (!compound) Check(Art().NewArt(kCompoundPathArt, kPlaceAbove, child, &compound));
                 Check(Art().ReorderArt(child, kPlaceInsideOnBottom, compound));
             }
             child = next;

@@ -196,7 +196,7 @@ TEST(SvgDocument, ReadsForeignLayersShapesTransformsAndCompoundPaths) {
     const ArtRecord* ring = inFileOrder(layer->d.root)[2];
     ASSERT_EQ(ring->d.type, kCompoundPathArt);
     ASSERT_EQ(inFileOrder(ring).size(), 2u);
-    EXPECT_TRUE(ring->d.style.evenodd);
+    for (const ArtRecord* member : inFileOrder(ring)) EXPECT_TRUE(member->d.style.evenodd);
     EXPECT_EQ(inFileOrder(ring)[1]->d.segments.size(), 4u);
     EXPECT_NEAR(inFileOrder(ring)[1]->d.segments[0].p.h, 72 * mm, 1e-9);
 }

@@ -173,6 +173,8 @@ TEST_F(MarkGeometry, OnlyThePlainPiecesGatherIntoOneCompoundPath) {
         Paths(child, members);
         EXPECT_EQ(members.size(), 4u);
         for (AIArtHandle m : members) EXPECT_EQ(ColorName(m), "TavoroQVRM");
+        // The host paints a compound as its members, so the plot takes it for marks.
+        EXPECT_EQ(ColorName(child), "TavoroQVRM");
     }
     EXPECT_EQ(compounds, 1);
     EXPECT_EQ(PathsColored(group, "TavoroQVRMRnd").size(), 4u);
