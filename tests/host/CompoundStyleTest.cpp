@@ -10,6 +10,7 @@
 
 #include "AIArt.h"
 #include "AICustomColor.h"
+#include "AIDrawArt.h"
 #include "AILayer.h"
 #include "AIPath.h"
 #include "AIPathStyle.h"
@@ -193,6 +194,50 @@ TEST_F(CompoundStyle, FilesKeepThePaintOnTheMembers) {
     ASSERT_EQ(art_->GetFirstArtOfLayer(layer, &root), kNoErr);
     check("saved and read again");
     EXPECT_EQ(saved("second.svg"), first);
+}
+
+TEST_F(CompoundStyle, ACompoundIsDrawnWithTheStyleItReads) {
+    AIArtHandle compound = make(kCompoundPathArt, kPlaceInsideOnTop, root_);
+    auto square = [&](double left, double gray) {
+        AIArtHandle p = make(kPathArt, kPlaceInsideOnTop, compound);
+        const AIPathSegment s[4] = {{{left, 0}, {left, 0}, {left, 0}, 1},
+                                    {{left + 10, 0}, {left + 10, 0}, {left + 10, 0}, 1},
+                                    {{left + 10, 10}, {left + 10, 10}, {left + 10, 10}, 1},
+                                    {{left, 10}, {left, 10}, {left, 10}, 1}};
+        EXPECT_EQ(paths_->InsertPathSegments(p, 0, 4, s), kNoErr);
+        EXPECT_EQ(paths_->SetPathClosed(p, true), kNoErr);
+        AIPathStyle style = grayStyle(gray, 1);
+        style.strokePaint = false;
+        style.stroke.color.kind = kNoneColor;
+        EXPECT_EQ(styles_->SetPathStyle(p, &style), kNoErr);
+    };
+    square(0, 0.75);
+    square(20, 0.25);  // placed on top: the first member
+    ASSERT_EQ(read(compound).first, 0.25);
+
+    const auto* draw = host_.suiteAs<AIDrawArtSuite>(kAIDrawArtSuite, kAIDrawArtSuiteVersion);
+    ASSERT_NE(draw, nullptr);
+    AIDrawArtPortRef port = nullptr;
+    ASSERT_EQ(draw->NewPort(40, 30, &port), kNoErr);
+    AIDrawArtData data{};
+    data.version = kAIDrawArtVersion;
+    data.type = kAIDrawArtPortOutput;
+    data.matrix = {1, 0, 0, 1, 0, 20};  // (h, -v) to pixels: v = 0 on row 20
+    data.art = compound;
+    data.port = port;
+    ASSERT_EQ(draw->BeginDrawArt(&data, kAIDrawArtDisplayConversion), kNoErr);
+    ASSERT_EQ(draw->DrawArt(&data), kNoErr);
+    ASSERT_EQ(draw->EndDrawArt(&data), kNoErr);
+    const unsigned char* px = nullptr;
+    int32_t rowBytes = 0;
+    ASSERT_EQ(draw->GetPortPixels(port, &px, &rowBytes), kNoErr);
+    for (int x : {5, 25}) {
+        SCOPED_TRACE(x);
+        const unsigned char* p = px + 15 * rowBytes + 4 * x;
+        EXPECT_EQ(p[0], 255);
+        EXPECT_NEAR(p[1], 191, 1) << "gray 0.25 of the first member, on both members";
+    }
+    draw->DisposePort(port);
 }
 
 }  // namespace
