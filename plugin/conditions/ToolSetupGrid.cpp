@@ -5,6 +5,7 @@
 #include "conditions/ToolSetupInternal.h"
 
 #include "conditions/PerfCondition.h"
+#include "conditions/ToolTags.h"
 #include "entry/CautionDialogs.h"
 #include "entry/ErrorAlert.h"
 #include "entry/Exception.h"
@@ -117,34 +118,11 @@ bool MultiPass(int16_t type) {
     }
 }
 
-struct Pair {
-    const char* value;
-    const char* tag;
-};
-using Pairs = std::vector<Pair>;
+using Pair = ToolTag;
+using Pairs = ToolTags;
 
 const Pairs& PairsOf(int16_t type, int16_t item) {
     static const Pairs kNone;
-    static const Pairs kFlatbedTools = {
-        {"10", "<kMediaKTToolPenText>"},          {"20", "<kMediaKTWToolMarkerText>"},
-        {"11", "<kMediaKTWToolSwivelText>"},      {"13", "<kMediaKTWToolTangentialText>"},
-        {"34", "<kMediaKTWToolRecipro12Text>"},   {"14", "<kMediaKTWToolRecipro35Text>"},
-        {"24", "<kMediaKTWToolRecipro60Text>"},   {"15", "<kMediaKTWToolRoller16T15Text>"},
-        {"25", "<kMediaKTWToolRoller26T15Text>"}, {"35", "<kMediaKTWToolRoller60T15Text>"},
-        {"16", "<kMediaKTWToolRouterText>"},      {"17", "<kMediaKTWToolVCut45Text>"},
-        {"27", "<kMediaKTWToolVCutFreeText>"},    {"18", "<kMediaKTWToolCameraText>"},
-        {"19", "<kMediaKTWToolPointerText>"},     {"271", "<kMediaKTWToolRoller16T30Text>"},
-        {"281", "<kMediaKTWToolRoller26T30Text>"}, {"291", "<kMediaKTWToolRoller60T30Text>"},
-        {"45", "<kMediaKTWToolRollerC6AT30Text>"}, {"-15", "<kMediaKTWToolRoller16ZText>"},
-        {"-25", "<kMediaKTWToolRoller26ZText>"},  {"-35", "<kMediaKTWToolRoller60ZText>"},
-        {"-45", "<kMediaKTWToolRollerC6AZText>"},
-    };
-    static const Pairs kTools = {
-        {"10", "<kMediaKTToolPenText>"},      {"11", "<kMediaKTToolSwivelText>"},
-        {"12", "<kMediaKTToolThetaCutterText>"}, {"13", "<kMediaKTToolRCutterText>"},
-        {"14", "<kMediaKTToolRecCutterText>"}, {"15", "<kMediaKTToolRollerText>"},
-        {"16", "<kMediaKTToolMillingText>"},  {"12", "<kMediaKTJToolThetaCutterText>"},
-    };
     static const Pairs kCut = {{"0", "<kMediaUpCutText>"}, {"1", "<kMediaDownCutText>"}};
     static const Pairs kDirection = {{"0", "<kMediaOutToInText>"}, {"1", "<kMediaInToOutText>"}};
     static const Pairs kPosition = {{"0", "<kMediaFromEndText>"}, {"1", "<kMediaFromStartText>"}};
@@ -170,7 +148,7 @@ const Pairs& PairsOf(int16_t type, int16_t item) {
                                 {"2", "<kMediaVCutDoubleText>"},
                                 {"3", "<kMediaVCutTripleText>"}};
     switch (item) {
-        case 0: return type == 15 || type == 16 ? kFlatbedTools : kTools;
+        case 0: return type == 15 || type == 16 ? FlatbedToolTags() : PlotterToolTags();
         case 5: return kCut;
         case 19: return kDirection;
         case 22: return kPosition;

@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "toolkit"))
-from png_out import OUT, write_png as _write_png  # noqa: E402
+from png_out import CLEAR, canvas, save as write_png  # noqa: E402
 
 ACCENT = (0, 122, 204, 255)
 GREY = (110, 110, 110, 255)
@@ -16,21 +16,6 @@ LIGHT = (200, 200, 200, 255)
 WHITE = (255, 255, 255, 255)
 DARK = (40, 40, 40, 255)
 RED = (200, 40, 40, 255)
-CLEAR = (0, 0, 0, 0)
-
-
-def write_png(pid, w, h, px):
-    _write_png(os.path.join(OUT, "%d.png" % pid), w, h, px)
-
-
-def canvas(w, h, fill=CLEAR, frame=None):
-    px = [fill] * (w * h)
-    if frame:
-        for x in range(w):
-            px[x] = px[(h - 1) * w + x] = frame
-        for y in range(h):
-            px[y * w] = px[y * w + w - 1] = frame
-    return px
 
 
 def rect(px, w, x0, y0, x1, y1, c):

@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "toolkit"))
-from png_out import OUT, write_png as _write_png  # noqa: E402
+from png_out import CLEAR, OUT, write_png as _write_png  # noqa: E402
 
 BLACK = (0, 0, 0, 255)
 GREY = (150, 150, 150, 255)
@@ -20,7 +20,6 @@ YELLOW = (255, 220, 0, 255)
 LIGHT = (240, 240, 240, 255)
 WHITE = (255, 255, 255, 255)
 ORANGE = (240, 150, 0, 255)
-CLEAR = (0, 0, 0, 0)
 
 
 def write_png(name, w, h, px):

@@ -140,6 +140,27 @@ void CopyPortIntoImage(const unsigned char* port, int32_t rowBytes, unsigned cha
     }
 }
 
+// The rubber-band rectangle of a drag, whichever way it was dragged.
+void DragRectDraw(ADMDrawerRef d) {
+    if (!gArtView.DragRectShown) return;
+    ArtViewRect r = gArtView.DragRect;
+    if (r.left > r.right) std::swap(r.left, r.right);
+    if (r.top > r.bottom) std::swap(r.top, r.bottom);
+    Black(d);
+    DrawPatternRect(d, r, 2);
+}
+
+// Ends drawing into the off-screen image and puts it on the item; both
+// handles are cleared so that the clean-up after a throw leaves them alone.
+void ShowImage(ADMDrawerRef drawer, ADMImageRef& image, ADMDrawerRef& d) {
+    sADMImage->EndADMDrawer(image);
+    d = nullptr;
+    const ADMPoint origin{0, 0};
+    sADMDrawer->DrawADMImage(drawer, image, &origin);
+    sADMImage->Destroy(image);
+    image = nullptr;
+}
+
 }  // namespace
 
 void DrawPatternRect(ADMDrawerRef drawer, const ArtViewRect& r, int32_t dash) {
@@ -296,6 +317,28 @@ int32_t DrawArt(const AIRealMatrix& m, double stepX, double stepY, void* port) {
     return result ? result : end;
 }
 
+namespace {
+
+// The art drawn through a W x H host port and copied into the image. The
+// port is the caller's, so that after a throw the caller disposes of it.
+void DrawArtIntoImage(const AIRealMatrix& m, double stepX, double stepY, int32_t W, int32_t H, ADMImageRef image,
+                      AIDrawArtPortRef& port) {
+    if (!DrawSuite()) QVException(kBadParameterErr);
+    if (SPErr e = DrawSuite()->NewPort(W, H, &port)) QVException(e);
+    QVException(DrawArt(m, stepX, stepY, port));
+    const unsigned char* pixels = nullptr;
+    int32_t rowBytes = 0;
+    QVException(DrawSuite()->GetPortPixels(port, &pixels, &rowBytes));
+    if (unsigned char* base = sADMImage->BeginBaseAddressAccess(image)) {
+        CopyPortIntoImage(pixels, rowBytes, base, W, H);
+        sADMImage->EndBaseAddressAccess(image);
+    }
+    DrawSuite()->DisposePort(port);
+    port = nullptr;
+}
+
+}  // namespace
+
 void MakeOffscreenForNormal(ADMDrawerRef drawer) {
     const int32_t W = g->PreviewWidth, H = g->PreviewHeight;
     ADMImageRef image = nullptr;
@@ -349,18 +392,7 @@ void MakeOffscreenForNormal(ADMDrawerRef drawer) {
         if (IsGlobalValueRightBottomOrigin()) stepX = -stepX;
         if (IsGlobalValueLeftTopOrigin()) stepY = -stepY;
 
-        if (!DrawSuite()) QVException(kBadParameterErr);
-        if (SPErr e = DrawSuite()->NewPort(W, H, &port)) QVException(e);
-        QVException(DrawArt(m, stepX, stepY, port));
-        const unsigned char* pixels = nullptr;
-        int32_t rowBytes = 0;
-        QVException(DrawSuite()->GetPortPixels(port, &pixels, &rowBytes));
-        if (unsigned char* base = sADMImage->BeginBaseAddressAccess(image)) {
-            CopyPortIntoImage(pixels, rowBytes, base, W, H);
-            sADMImage->EndBaseAddressAccess(image);
-        }
-        DrawSuite()->DisposePort(port);
-        port = nullptr;
+        DrawArtIntoImage(m, stepX, stepY, W, H, image, port);
 
         if (g->Frame && gPlotDlg.WidthCopyCount > 0) {
             for (int32_t i = 0; i < gPlotDlg.WidthCopyCount; ++i) {
@@ -386,19 +418,8 @@ void MakeOffscreenForNormal(ADMDrawerRef drawer) {
             DrawPatternRect(d, gArtView.ObjectScreenRect, 2);
         }
         SeparatedAreaDraw(d);
-        if (gArtView.DragRectShown) {
-            ArtViewRect r = gArtView.DragRect;
-            if (r.left > r.right) std::swap(r.left, r.right);
-            if (r.top > r.bottom) std::swap(r.top, r.bottom);
-            Black(d);
-            DrawPatternRect(d, r, 2);
-        }
-        sADMImage->EndADMDrawer(image);
-        d = nullptr;
-        const ADMPoint origin{0, 0};
-        sADMDrawer->DrawADMImage(drawer, image, &origin);
-        sADMImage->Destroy(image);
-        image = nullptr;
+        DragRectDraw(d);
+        ShowImage(drawer, image, d);
     });
     if (port && DrawSuite()) DrawSuite()->DisposePort(port);
     if (d) sADMImage->EndADMDrawer(image);
@@ -470,18 +491,7 @@ void MakeOffscreenForTile(ADMDrawerRef drawer) {
             ToFields(p2s, g->PreviewPath2Screen);
             if (g->TilMark) DrawTileMark(d);
 
-            if (!DrawSuite()) QVException(kBadParameterErr);
-            if (SPErr e = DrawSuite()->NewPort(W, H, &port)) QVException(e);
-            QVException(DrawArt(m, 0, 0, port));
-            const unsigned char* pixels = nullptr;
-            int32_t rowBytes = 0;
-            QVException(DrawSuite()->GetPortPixels(port, &pixels, &rowBytes));
-            if (unsigned char* base = sADMImage->BeginBaseAddressAccess(image)) {
-                CopyPortIntoImage(pixels, rowBytes, base, W, H);
-                sADMImage->EndBaseAddressAccess(image);
-            }
-            DrawSuite()->DisposePort(port);
-            port = nullptr;
+            DrawArtIntoImage(m, 0, 0, W, H, image, port);
 
             AIRealRect r = Through(p2s, A);
             if (g->Frame) {
@@ -507,19 +517,8 @@ void MakeOffscreenForTile(ADMDrawerRef drawer) {
         gArtView.ObjectScreenRect = any ? Rounded(layout) : ArtViewRect{};
         Rgb(d, 0x5000, 0x8000, 0xFF00);
         DrawPatternRect(d, gArtView.ObjectScreenRect, 2);
-        if (gArtView.DragRectShown) {
-            ArtViewRect r = gArtView.DragRect;
-            if (r.left > r.right) std::swap(r.left, r.right);
-            if (r.top > r.bottom) std::swap(r.top, r.bottom);
-            Black(d);
-            DrawPatternRect(d, r, 2);
-        }
-        sADMImage->EndADMDrawer(image);
-        d = nullptr;
-        const ADMPoint origin{0, 0};
-        sADMDrawer->DrawADMImage(drawer, image, &origin);
-        sADMImage->Destroy(image);
-        image = nullptr;
+        DragRectDraw(d);
+        ShowImage(drawer, image, d);
     });
     // Drawing walks the tiles; the dialog's own current tile stays as it was.
     gPlotDlg.CurrentTile = tileBefore;

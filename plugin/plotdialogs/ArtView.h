@@ -38,6 +38,8 @@ int32_t ResetPathStyle(int32_t index);
 void DrawPatternRect(ADMDrawerRef drawer, const ArtViewRect& r, int32_t dash);
 void GetObjectScreenBounds(const AIRealRect& art, ArtViewRect& out);
 void MarkDraw(ADMDrawerRef drawer, const ArtViewRect& frame);
+// The placed art's origin and size into the plot dialog's boxes.
+void ShowPlacedValues();
 // Mark mode's aids: the four teaching points, the designated-layer mark, the
 // separated mark area to be cut (its number and a red outline).
 void DrawTeachingImage(ADMDrawerRef drawer, const AIRealPoint& point);

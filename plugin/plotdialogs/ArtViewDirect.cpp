@@ -275,12 +275,7 @@ void DirectArrowTracker(ADMItemRef item, ADMTrackerRef tracker) {
             g->ObjectHOrigin = static_cast<float>(sDirect.startOriginH + (B.left - sDirect.startBounds.left));
             g->ObjectVOrigin = static_cast<float>(sDirect.startOriginV + (B.top - sDirect.startBounds.top));
             CalcObjectSize(192);
-            SetValue(PlotDlgItem(24), g->ObjectHOrigin);
-            SetValue(PlotDlgItem(26), g->ObjectVOrigin);
-            SetValue(PlotDlgItem(29), g->ObjectHScale / 100 * gPlotDlg.UnscaledWidth);
-            SetValue(PlotDlgItem(31), g->ObjectVScale / 100 * gPlotDlg.UnscaledHeight);
-            SetValue(PlotDlgItem(58), gPlotDlg.ObjectWidth);
-            SetValue(PlotDlgItem(60), gPlotDlg.ObjectHeight);
+            ShowPlacedValues();
         } else {
             gArtView.DragRect.right = p.h;
             gArtView.DragRect.bottom = p.v;

@@ -188,12 +188,7 @@ void TileLineTo(int32_t dir, float v) {
 bool Inside(int32_t x, int32_t y, int32_t l, int32_t t, int32_t r, int32_t b) { return x > l && x < r && y > t && y < b; }
 
 void RefreshItems() {
-    SetValue(PlotDlgItem(24), g->ObjectHOrigin);
-    SetValue(PlotDlgItem(26), g->ObjectVOrigin);
-    SetValue(PlotDlgItem(29), g->ObjectHScale / 100 * gPlotDlg.UnscaledWidth);
-    SetValue(PlotDlgItem(31), g->ObjectVScale / 100 * gPlotDlg.UnscaledHeight);
-    SetValue(PlotDlgItem(58), gPlotDlg.ObjectWidth);
-    SetValue(PlotDlgItem(60), gPlotDlg.ObjectHeight);
+    ShowPlacedValues();
     SetValue(PlotDlgItem(34), g->ObjectHScale);
     SetValue(PlotDlgItem(36), g->ObjectVScale);
     if (ADMItemRef view = PlotDlgItem(197)) sADMItem->SendNotify(view, kADMUserChangedNotifier);
@@ -227,6 +222,15 @@ void NearHeightStep(float Y) {
 }
 
 }  // namespace
+
+void ShowPlacedValues() {
+    SetValue(PlotDlgItem(24), g->ObjectHOrigin);
+    SetValue(PlotDlgItem(26), g->ObjectVOrigin);
+    SetValue(PlotDlgItem(29), g->ObjectHScale / 100 * gPlotDlg.UnscaledWidth);
+    SetValue(PlotDlgItem(31), g->ObjectVScale / 100 * gPlotDlg.UnscaledHeight);
+    SetValue(PlotDlgItem(58), gPlotDlg.ObjectWidth);
+    SetValue(PlotDlgItem(60), gPlotDlg.ObjectHeight);
+}
 
 int16_t ArrowZoneKind(int32_t x, int32_t y) {
     const ArtViewRect& o = gArtView.ObjectScreenRect;

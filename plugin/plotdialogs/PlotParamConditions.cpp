@@ -11,6 +11,7 @@
 #include "plot/ArtControl.h"
 #include "plot/SettingPredicates.h"
 #include "conditions/ToolSetupDialog.h"
+#include "conditions/ToolTags.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 
@@ -23,26 +24,6 @@ using namespace ppdlg;
 namespace {
 
 void Raise(int32_t code) { QVException(code); }
-
-const char* const kToolTagTableForKTW[][2] = {
-    {"10", "<kMediaKTToolPenText>"},           {"20", "<kMediaKTWToolMarkerText>"},
-    {"11", "<kMediaKTWToolSwivelText>"},       {"13", "<kMediaKTWToolTangentialText>"},
-    {"34", "<kMediaKTWToolRecipro12Text>"},    {"14", "<kMediaKTWToolRecipro35Text>"},
-    {"24", "<kMediaKTWToolRecipro60Text>"},    {"15", "<kMediaKTWToolRoller16T15Text>"},
-    {"25", "<kMediaKTWToolRoller26T15Text>"},  {"35", "<kMediaKTWToolRoller60T15Text>"},
-    {"16", "<kMediaKTWToolRouterText>"},       {"17", "<kMediaKTWToolVCut45Text>"},
-    {"27", "<kMediaKTWToolVCutFreeText>"},     {"18", "<kMediaKTWToolCameraText>"},
-    {"19", "<kMediaKTWToolPointerText>"},      {"271", "<kMediaKTWToolRoller16T30Text>"},
-    {"281", "<kMediaKTWToolRoller26T30Text>"}, {"291", "<kMediaKTWToolRoller60T30Text>"},
-    {"45", "<kMediaKTWToolRollerC6AT30Text>"}, {"-15", "<kMediaKTWToolRoller16ZText>"},
-    {"-25", "<kMediaKTWToolRoller26ZText>"},   {"-35", "<kMediaKTWToolRoller60ZText>"},
-    {"-45", "<kMediaKTWToolRollerC6AZText>"},
-};
-const char* const kToolTagTable[][2] = {
-    {"10", "<kMediaKTToolPenText>"},     {"11", "<kMediaKTToolSwivelText>"}, {"12", "<kMediaKTToolThetaCutterText>"},
-    {"13", "<kMediaKTToolRCutterText>"}, {"14", "<kMediaKTToolRecCutterText>"}, {"15", "<kMediaKTToolRollerText>"},
-    {"16", "<kMediaKTToolMillingText>"},
-};
 
 bool P() { return IsModelPlotterCondition(); }
 bool N() { return IsModelNameSelectCondition(); }
@@ -302,12 +283,8 @@ void LaserDpiPopupNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
 }
 
 void ToolNumber2Name(char* text, std::size_t capacity) {
-    auto walk = [&](const auto& table) {
-        for (const auto& row : table)
-            if (std::strcmp(text, row[0]) == 0) std::snprintf(text, capacity, "%s", Tag2Msg(row[1]));
-    };
-    if (IsGlobalValueZRL3c()) walk(kToolTagTableForKTW);
-    else walk(kToolTagTable);
+    for (const ToolTag& row : IsGlobalValueZRL3c() ? FlatbedToolTags() : PlotterToolTags())
+        if (std::strcmp(text, row.value) == 0) std::snprintf(text, capacity, "%s", Tag2Msg(row.tag));
 }
 
 void LaserDpiNumber2Name(char* text, std::size_t capacity) {

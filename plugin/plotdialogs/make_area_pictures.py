@@ -6,11 +6,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "toolkit"))
-from png_out import OUT, write_png  # noqa: E402
+from png_out import CLEAR, save  # noqa: E402
 
 RED = (220, 0, 0, 255)
 WHITE = (255, 255, 255, 255)
-CLEAR = (0, 0, 0, 0)
 
 # 5 x 7 digits, one string a row.
 DIGITS = {
@@ -39,7 +38,7 @@ def main():
                     for dy in range(scale):
                         for dx in range(scale):
                             px[(y0 + j * scale + dy) * size + x0 + i * scale + dx] = RED
-        write_png(os.path.join(OUT, "%d.png" % (400 + n)), size, size, px)
+        save(400 + n, size, size, px)
 
 
 if __name__ == "__main__":

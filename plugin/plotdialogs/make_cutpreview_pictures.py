@@ -7,23 +7,12 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "toolkit"))
-from png_out import OUT, write_png as _write_png  # noqa: E402
+from png_out import CLEAR, rect, save as write_png  # noqa: E402
 
 GREY = (90, 90, 90, 255)
 ACCENT = (0, 122, 204, 255)
 GREEN = (0, 128, 0, 255)
-CLEAR = (0, 0, 0, 0)
 W, H = 24, 16
-
-
-def write_png(pid, w, h, px):
-    _write_png(os.path.join(OUT, "%d.png" % pid), w, h, px)
-
-
-def rect(px, w, x0, y0, x1, y1, c):
-    for y in range(y0, y1):
-        for x in range(x0, x1):
-            px[y * w + x] = c
 
 
 def triangle(px, w, x0, cy, length, half, c, left=False):

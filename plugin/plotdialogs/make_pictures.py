@@ -10,37 +10,16 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "toolkit"))
-from png_out import OUT, write_png as _write_png  # noqa: E402
+from png_out import CLEAR, canvas, rect, save as write_png  # noqa: E402
 
 ACCENT = (0, 122, 204, 255)
 GREY = (110, 110, 110, 255)
 LIGHT = (190, 190, 190, 255)
 WHITE = (255, 255, 255, 255)
-CLEAR = (0, 0, 0, 0)
-
-
-def write_png(pid, w, h, px):
-    _write_png(os.path.join(OUT, "%d.png" % pid), w, h, px)
-
-
-def canvas(w, h, frame, fill=CLEAR):
-    px = [fill] * (w * h)
-    if frame:
-        for x in range(w):
-            px[x] = px[(h - 1) * w + x] = frame
-        for y in range(h):
-            px[y * w] = px[y * w + w - 1] = frame
-    return px
-
-
-def rect(px, w, x0, y0, x1, y1, c):
-    for y in range(y0, y1):
-        for x in range(x0, x1):
-            px[y * w + x] = c
 
 
 def shape(kind, w, h, c):
-    px = canvas(w, h, c)
+    px = canvas(w, h, frame=c)
     cx, cy = w // 2, h // 2
     if kind == "plot":      # a blade: triangle pointing right
         for y in range(8, h - 8):
@@ -78,18 +57,18 @@ def main():
         write_png(332 + q, 32, 32, shape("turn%d" % q, 32, 32, ACCENT))
     for i in range(9):  # a dot where the layout goes
         for base, col in ((368, GREY), (377, ACCENT)):
-            px = canvas(20, 20, col)
+            px = canvas(20, 20, frame=col)
             x, y = 3 + 6 * (i % 3), 3 + 6 * (i // 3)
             rect(px, 20, x, y, x + 4, y + 4, col)
             write_png(base + i, 20, 20, px)
     for pid, col in ((314, GREY), (315, ACCENT)):  # fit: arrows to the edges
-        px = canvas(32, 32, col)
+        px = canvas(32, 32, frame=col)
         rect(px, 32, 6, 15, 26, 17, col)
         rect(px, 32, 6, 10, 8, 22, col)
         rect(px, 32, 24, 10, 26, 22, col)
         write_png(pid, 32, 32, px)
     for pid, col in ((316, GREY), (317, ACCENT)):  # original: two offset boxes
-        px = canvas(32, 32, col)
+        px = canvas(32, 32, frame=col)
         for (x, y) in ((7, 7), (13, 13)):
             rect(px, 32, x, y, x + 12, y + 1, col)
             rect(px, 32, x, y + 11, x + 12, y + 12, col)
@@ -100,11 +79,11 @@ def main():
         for pid, col in ((normal, GREY), (selected, ACCENT), (disabled, LIGHT)):
             if pid is None:
                 continue
-            px = canvas(30, 26, col, WHITE if col == ACCENT else CLEAR)
+            px = canvas(30, 26, WHITE if col == ACCENT else CLEAR, col)
             rect(px, 30, 11, 8, 19, 18, col)
             write_png(pid, 30, 26, px)
     for pid, vertical in ((145, False), (146, True)):  # width and height signs
-        px = canvas(16, 16, None)
+        px = canvas(16, 16)
         if vertical:
             rect(px, 16, 7, 2, 9, 14, GREY)
             rect(px, 16, 4, 2, 12, 3, GREY)
@@ -114,7 +93,7 @@ def main():
             rect(px, 16, 2, 4, 3, 12, GREY)
             rect(px, 16, 13, 4, 14, 12, GREY)
         write_png(pid, 16, 16, px)
-    px = canvas(14, 8, None)
+    px = canvas(14, 8)
     rect(px, 14, 3, 0, 11, 2, GREY)
     rect(px, 14, 3, 0, 5, 8, GREY)
     write_png(133, 14, 8, px)

@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "toolkit"))
-from png_out import OUT, write_png as _write_png  # noqa: E402
+from png_out import CLEAR, canvas, rect, save as write_png  # noqa: E402
 
 ACCENT = (0, 122, 204, 255)
 GREY = (110, 110, 110, 255)
@@ -19,21 +19,6 @@ LIGHT = (190, 190, 190, 255)
 WHITE = (255, 255, 255, 255)
 BLACK = (0, 0, 0, 255)
 RED = (210, 40, 40, 255)
-CLEAR = (0, 0, 0, 0)
-
-
-def write_png(pid, w, h, px):
-    _write_png(os.path.join(OUT, "%d.png" % pid), w, h, px)
-
-
-def canvas(w, h, fill=CLEAR):
-    return [fill] * (w * h)
-
-
-def rect(px, w, x0, y0, x1, y1, c):
-    for y in range(y0, y1):
-        for x in range(x0, x1):
-            px[y * w + x] = c
 
 
 def dot(px, w, x, y, c):

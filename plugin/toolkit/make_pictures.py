@@ -7,7 +7,7 @@ Plain Python: PNG is written with zlib, no imaging library needed."""
 import math
 import os
 
-from png_out import OUT, write_png
+from png_out import CLEAR, OUT, write_png
 
 ACCENT = (0, 122, 204, 255)      # the plug-in's blue
 GREY = (128, 128, 128, 255)
@@ -15,7 +15,6 @@ LIGHT_GREY = (190, 190, 190, 255)
 WHITE = (255, 255, 255, 255)
 BLACK = (0, 0, 0, 255)
 DARK_FILL = (60, 60, 60, 255)
-CLEAR = (0, 0, 0, 0)
 
 
 def radio(checked, enabled, dark):

@@ -1,6 +1,7 @@
 // The preset selection as a user meets it in arthost: the Plot command asks
 // for the preset first, answered from an answers file, and the plot dialog
 // is reached only by OK.
+#include "support/ArtHostRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using trvtest::Slurp;
 
 int Arthost(const fs::path& dir, const std::string& answers) {
     std::ofstream(dir / "answers.json") << answers;

@@ -3,6 +3,7 @@
 // answers file. The marks survive saving and reopening, undo gives back the
 // very same file, and each mark kind is rendered from the saved SVG into
 // build/screenshots/ for a look.
+#include "support/ArtHostRun.h"
 #include "support/TempDir.h"
 
 #include <AIArt.h>
@@ -24,12 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using trvtest::Slurp;
 
 struct Run {
     std::string alerts;

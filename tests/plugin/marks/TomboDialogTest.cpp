@@ -10,6 +10,7 @@
 #include "entry/Suites.h"
 #include "marks/TomboCommand.h"
 #include "marks/TomboDialog.h"
+#include "support/PluginHost.h"
 #include "support/TempDir.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxADMDialog.h"
@@ -34,8 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-SPErr IgnoreMessages(const char*, const char*, void*) { return kNoErr; }
-
 std::function<void(ADMDialogRef)>& Body() {
     static std::function<void(ADMDialogRef)> body;
     return body;
@@ -50,36 +49,11 @@ void Drive(ADMDialogRef dialog) {
     sADMItem->SendNotify(sADMDialog->GetItem(dialog, 1), nullptr);
 }
 
-class TomboDialogLook : public ::testing::Test {
+class TomboDialogLook : public trvtest::PluginFolderTest {
 protected:
     void SetUp() override {
         REQUIRE_WX();
-        home_ = std::make_unique<trvtest::TempHome>();
-        plugins_ = std::make_unique<trvtest::TempDir>();
-        fs::copy(fs::path(TRV_DATA_DIR) / "plugin/QVInfo", plugins_->path() / "QVInfo", fs::copy_options::recursive);
-        fs::create_directories(plugins_->path() / "TrevaniAI29.aip");
-        arthost::Host::Options options;
-        options.prefsFile = plugins_->path() / "Preferences.ini";
-        host_ = std::make_unique<arthost::Host>(options);
-        SPPluginRef self = host_->addPlugin(plugins_->path() / "TrevaniAI29.aip", &IgnoreMessages);
-        savedPref_ = sAIPreference;
-        savedUser_ = sAIUser;
-        sAIPreference = host_->suiteAs<AIPreferenceSuite>(kAIPreferenceSuite, kAIPreferenceSuiteVersion);
-        sAIUser = host_->suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
-        saved_ = g;
-        block_ = std::make_unique<Globals>();
-        g = block_.get();
-        InitGlobal(*g);
-        g->HostMajorVersion = 29;
-        g->BasicSuite = host_->basicSuite();
-        g->PluginRef = self;
-        g->OSCode = 2;
-        std::strcpy(g->UILanguage, "ENGLISH");
-        std::vector<LanguageEntry> entries;
-        ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language/MacEnglish.tfd").c_str(), false, entries), 0);
-        SetLanguageTable(entries);
-        ToolkitSetBundlePathOverride(std::string(TRV_PLUGIN_ROOT) + "/AI29/TrevaniAI29.aip");
-        ToolkitSetDarkOverride(false);
+        ASSERT_NO_FATAL_FAILURE(StartPluginFolder({}));
         Body() = nullptr;
         WxSetModalDriver(Drive);
         toolkittest::ClearAlerts();
@@ -87,33 +61,15 @@ protected:
     void TearDown() override {
         WxSetModalDriver(nullptr);
         Body() = nullptr;
-        FreeLanguageTable();
-        g = saved_;
-        sAIPreference = savedPref_;
-        sAIUser = savedUser_;
-        host_.reset();
+        StopPluginFolder();
     }
     // The model as start-up loads it, with a 320 x 120 pt rectangle chosen.
     void UseModel(const std::string& tag) {
-        std::snprintf(g->Plotter, sizeof g->Plotter, "%s", tag.c_str());
-        static QVMachineInformation info;
-        std::memset(&info, 0, sizeof info);
-        char name[64], path[1024];
-        ASSERT_EQ(GetMachineInfoFileName(name, sizeof name), 0);
-        ASSERT_EQ(GetInfoPath(name, path, sizeof path), 0);
-        ASSERT_EQ(ReadMachineInformation(path, &info), kInfoReadOK) << path;
-        SetGlobalMachineInfo(&info);
+        ASSERT_NO_FATAL_FAILURE(trvtest::UseMachineInfo(tag.c_str()));
         g->Tombo.TomboTargetWidth = 320;
         g->Tombo.TomboTargetHeight = 120;
     }
 
-    std::unique_ptr<trvtest::TempHome> home_;
-    std::unique_ptr<trvtest::TempDir> plugins_;
-    std::unique_ptr<arthost::Host> host_;
-    std::unique_ptr<Globals> block_;
-    Globals* saved_ = nullptr;
-    const AIPreferenceSuite* savedPref_ = nullptr;
-    const AIUserSuite* savedUser_ = nullptr;
 };
 
 // Every shown item lies inside the client area, where the layout puts it,

@@ -19,6 +19,7 @@
 #include "plotdialogs/ArtView.h"
 #include "plotdialogs/DrawProcs.h"
 #include "plotdialogs/PlotDialogState.h"
+#include "support/PluginHost.h"
 #include "support/TempDir.h"
 #include "toolkit/ToolkitEnv.h"
 #include "toolkit/ToolkitTestHooks.h"
@@ -66,14 +67,7 @@ ViewPixels RenderView() {
     ViewPixels v;
     v.w = g->PreviewWidth;
     v.h = g->PreviewHeight;
-    ADMImageRef image = sADMImage->Create(v.w, v.h, 0);
-    ADMDrawerRef d = sADMImage->BeginADMDrawer(image);
-    ArtDrawProc(nullptr, d);
-    sADMImage->EndADMDrawer(image);
-    const unsigned char* base = sADMImage->BeginBaseAddressAccess(image);
-    v.rgb.assign(base, base + static_cast<size_t>(v.w) * v.h * 3);
-    sADMImage->EndBaseAddressAccess(image);
-    sADMImage->Destroy(image);
+    v.rgb = toolkittest::DrawnPixels(v.w, v.h, [](ADMDrawerRef d) { ArtDrawProc(nullptr, d); });
     return v;
 }
 wxImage ToImage(const ViewPixels& v) {
@@ -104,15 +98,7 @@ protected:
     void SetUp() override {
         REQUIRE_WX();
         home_ = std::make_unique<trvtest::TempHome>();
-        host_ = std::make_unique<arthost::Host>();
-        for (const char* p : {"Setup=true", "VersionNumber=\"5.10\"", "OpenPath=false", "LineWidth=false",
-                              "OtherCheck=false"}) {
-            const std::string s = p;
-            const size_t eq = s.find('=');
-            ASSERT_EQ(host_->putPreferenceFromText("Trevani51", s.substr(0, eq), s.substr(eq + 1)), kNoErr);
-        }
-        plugin_ = host_->addPlugin(arthost::Host::bundleForVersion(29, TRV_PLUGIN_ROOT), PluginMain);
-        ASSERT_EQ(host_->startup(plugin_), kNoErr);
+        ASSERT_NO_FATAL_FAILURE(trvtest::StartPlugin(host_, plugin_, PluginMain, trvtest::PlotPreferences()));
         WxSetModalDriver(Drive);
         std::string error;
         ASSERT_TRUE(host_->openDocument(std::string(TRV_SOURCE_DIR) + "/examples/sign.svg", error)) << error;
@@ -920,18 +906,13 @@ TEST_F(ArtViewHost, PictureButtonsShowTheirStateOnTheirBackground) {
         auto draw = [&](ADMItemDrawProc proc) {
             ViewPixels v;
             v.w = 40, v.h = 36;  // the picture is 30 x 26, centred
-            ADMImageRef image = sADMImage->Create(v.w, v.h, 0);
-            ADMDrawerRef drawer = sADMImage->BeginADMDrawer(image);
-            const ADMRGBColor green{0, 0xFFFF, 0};
-            sADMDrawer->SetRGBColor(drawer, &green);
-            const ADMRect all{0, 0, v.w, v.h};
-            sADMDrawer->FillRect(drawer, &all);
-            proc(arrow, drawer);
-            sADMImage->EndADMDrawer(image);
-            const unsigned char* base = sADMImage->BeginBaseAddressAccess(image);
-            v.rgb.assign(base, base + static_cast<size_t>(v.w) * v.h * 3);
-            sADMImage->EndBaseAddressAccess(image);
-            sADMImage->Destroy(image);
+            v.rgb = toolkittest::DrawnPixels(v.w, v.h, [&](ADMDrawerRef drawer) {
+                const ADMRGBColor green{0, 0xFFFF, 0};
+                sADMDrawer->SetRGBColor(drawer, &green);
+                const ADMRect all{0, 0, v.w, v.h};
+                sADMDrawer->FillRect(drawer, &all);
+                proc(arrow, drawer);
+            });
             return v;
         };
         auto middle = [](const ViewPixels& v) {

@@ -14,6 +14,7 @@
 #include "plot/SettingPredicates.h"
 #include "plotdialogs/CutPreview.h"
 #include "plotdialogs/PlotParamDialog.h"
+#include "support/PluginHost.h"
 #include "support/TempDir.h"
 #include "toolkit/WxADMDialog.h"
 
@@ -237,14 +238,7 @@ Pixels Render(ADMDialogRef d) {
     Pixels v;
     v.w = r.right - r.left;
     v.h = r.bottom - r.top;
-    ADMImageRef image = sADMImage->Create(v.w, v.h, 0);
-    ADMDrawerRef drawer = sADMImage->BeginADMDrawer(image);
-    CPPreviewDrawProc(Item(d, 5), drawer);
-    sADMImage->EndADMDrawer(image);
-    const unsigned char* base = sADMImage->BeginBaseAddressAccess(image);
-    v.rgb.assign(base, base + static_cast<size_t>(v.w) * v.h * 3);
-    sADMImage->EndBaseAddressAccess(image);
-    sADMImage->Destroy(image);
+    v.rgb = toolkittest::DrawnPixels(v.w, v.h, [&](ADMDrawerRef drawer) { CPPreviewDrawProc(Item(d, 5), drawer); });
     return v;
 }
 
@@ -265,15 +259,9 @@ protected:
         replotSaves_ = gPlotParam.replotSaves;
     }
     void Start(const std::string& document, const std::vector<std::pair<std::string, std::string>>& prefs = {}) {
-        host_ = std::make_unique<arthost::Host>();
-        std::vector<std::pair<std::string, std::string>> all = {{"Setup", "true"},       {"VersionNumber", "\"5.10\""},
-                                                                {"OpenPath", "false"},   {"LineWidth", "false"},
-                                                                {"OtherCheck", "false"}, {"Command", "\"<ZRL-IIc>\""}};
-        all.insert(all.end(), prefs.begin(), prefs.end());
-        for (const auto& [key, value] : all)
-            ASSERT_EQ(host_->putPreferenceFromText("Trevani51", key, value), kNoErr) << key;
-        plugin_ = host_->addPlugin(arthost::Host::bundleForVersion(29, TRV_PLUGIN_ROOT), PluginMain);
-        ASSERT_EQ(host_->startup(plugin_), kNoErr);
+        trvtest::Preferences more = {{"Command", "\"<ZRL-IIc>\""}};
+        more.insert(more.end(), prefs.begin(), prefs.end());
+        ASSERT_NO_FATAL_FAILURE(trvtest::StartPlugin(host_, plugin_, PluginMain, trvtest::PlotPreferences(more)));
         WxSetModalDriver(Drive);
         std::string error;
         ASSERT_TRUE(host_->openDocument(document, error)) << error;
@@ -691,17 +679,12 @@ Pixels Draw(const std::vector<PathElement>& elements) {
     Pixels v;
     v.w = 220;
     v.h = 120;
-    ADMImageRef image = sADMImage->Create(v.w, v.h, 0);
-    ADMDrawerRef d = sADMImage->BeginADMDrawer(image);
-    const ADMRect all{0, 0, v.w, v.h};
-    sADMDrawer->SetADMColor(d, 1);
-    sADMDrawer->FillRect(d, &all);
-    EXPECT_EQ(DrawPreviewArt(0, d, elements), 0);
-    sADMImage->EndADMDrawer(image);
-    const unsigned char* base = sADMImage->BeginBaseAddressAccess(image);
-    v.rgb.assign(base, base + static_cast<size_t>(v.w) * v.h * 3);
-    sADMImage->EndBaseAddressAccess(image);
-    sADMImage->Destroy(image);
+    v.rgb = toolkittest::DrawnPixels(v.w, v.h, [&](ADMDrawerRef d) {
+        const ADMRect all{0, 0, v.w, v.h};
+        sADMDrawer->SetADMColor(d, 1);
+        sADMDrawer->FillRect(d, &all);
+        EXPECT_EQ(DrawPreviewArt(0, d, elements), 0);
+    });
     return v;
 }
 

@@ -11,6 +11,7 @@
 #include "entry/Globals.h"
 #include "entry/PluginMain.h"
 #include "plotdialogs/PlotDialogState.h"
+#include "support/PluginHost.h"
 #include "support/TempDir.h"
 #include "toolkit/WxADMDialog.h"
 
@@ -70,15 +71,7 @@ protected:
     void SetUp() override {
         REQUIRE_WX();
         home_ = std::make_unique<trvtest::TempHome>();
-        host_ = std::make_unique<arthost::Host>();
-        for (const char* p : {"Setup=true", "VersionNumber=\"5.10\"", "OpenPath=false", "LineWidth=false",
-                              "OtherCheck=false", "ShowPresetSelectDlg=false", "ReplotSaveApply=true"}) {
-            const std::string s = p;
-            const size_t eq = s.find('=');
-            ASSERT_EQ(host_->putPreferenceFromText("Trevani51", s.substr(0, eq), s.substr(eq + 1)), kNoErr);
-        }
-        plugin_ = host_->addPlugin(arthost::Host::bundleForVersion(29, TRV_PLUGIN_ROOT), PluginMain);
-        ASSERT_EQ(host_->startup(plugin_), kNoErr);
+        ASSERT_NO_FATAL_FAILURE(trvtest::StartPlugin(host_, plugin_, PluginMain, trvtest::PlotPreferences({{"ShowPresetSelectDlg", "false"}, {"ReplotSaveApply", "true"}})));
         g->CutRangeCheckFlag = false;
         g->ReplotSaveApply = true;
         g->ShowPresetSelectDlg = false;

@@ -13,6 +13,7 @@
 #include "plot/SettingPredicates.h"
 #include "plot/ports/NetworkTransport.h"
 #include "plotdialogs/PlotParamDialog.h"
+#include "support/PluginHost.h"
 #include "support/TempDir.h"
 #include "support/fakeplotter/FakePlotter.h"
 #include "toolkit/WxADMDialog.h"
@@ -99,15 +100,7 @@ protected:
         gResult = -1;
     }
     void Start(const std::vector<std::pair<std::string, std::string>>& prefs = {}) {
-        host_ = std::make_unique<arthost::Host>();
-        std::vector<std::pair<std::string, std::string>> all = {
-            {"Setup", "true"},          {"VersionNumber", "\"5.10\""}, {"OpenPath", "false"},
-            {"LineWidth", "false"},     {"OtherCheck", "false"}};
-        all.insert(all.end(), prefs.begin(), prefs.end());
-        for (const auto& [key, value] : all)
-            ASSERT_EQ(host_->putPreferenceFromText("Trevani51", key, value), kNoErr) << key;
-        plugin_ = host_->addPlugin(arthost::Host::bundleForVersion(29, TRV_PLUGIN_ROOT), PluginMain);
-        ASSERT_EQ(host_->startup(plugin_), kNoErr);
+        ASSERT_NO_FATAL_FAILURE(trvtest::StartPlugin(host_, plugin_, PluginMain, trvtest::PlotPreferences(prefs)));
         WxSetModalDriver(Drive);
         std::string error;
         ASSERT_TRUE(host_->openDocument(std::string(TRV_SOURCE_DIR) + "/examples/sign.svg", error)) << error;

@@ -15,6 +15,7 @@
 #include "plotdialogs/PlotDialogPresets.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "plotdialogs/SeparationList.h"
+#include "support/PluginHost.h"
 #include "support/TempDir.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxADMDialog.h"
@@ -138,15 +139,7 @@ protected:
     void SetUp() override {
         REQUIRE_WX();
         home_ = std::make_unique<trvtest::TempHome>();
-        host_ = std::make_unique<arthost::Host>();
-        for (const char* p : {"Setup=true", "VersionNumber=\"5.10\"", "OpenPath=false", "LineWidth=false",
-                              "OtherCheck=false", "Command=\"<ZRL-IIc>\""}) {
-            const std::string s = p;
-            const size_t eq = s.find('=');
-            ASSERT_EQ(host_->putPreferenceFromText("Trevani51", s.substr(0, eq), s.substr(eq + 1)), kNoErr);
-        }
-        plugin_ = host_->addPlugin(arthost::Host::bundleForVersion(29, TRV_PLUGIN_ROOT), PluginMain);
-        ASSERT_EQ(host_->startup(plugin_), kNoErr);
+        ASSERT_NO_FATAL_FAILURE(trvtest::StartPlugin(host_, plugin_, PluginMain, trvtest::PlotPreferences({{"Command", "\"<ZRL-IIc>\""}})));
         WxSetModalDriver(Drive);
         std::string error;
         ASSERT_TRUE(host_->openDocument(std::string(TRV_SOURCE_DIR) + "/examples/sign-two-colours.svg", error)) << error;

@@ -17,6 +17,7 @@
 #include "plot/ports/PortTicks.h"
 #include "plot/ports/SerialTransport.h"
 #include "setup/SetupDialog.h"
+#include "support/PluginHost.h"
 #include "support/TempDir.h"
 #include "support/fakeplotter/FakePlotter.h"
 #include "toolkit/DialogLayout.h"
@@ -41,8 +42,6 @@ namespace setuptest {
 
 namespace fs = std::filesystem;
 
-inline SPErr IgnoreMessages(const char*, const char*, void*) { return kNoErr; }
-
 inline std::function<void(ADMDialogRef)>& Body() {
     static std::function<void(ADMDialogRef)> body;
     return body;
@@ -53,11 +52,7 @@ inline std::vector<std::string>& Shown() {
     return shown;
 }
 
-inline std::string ItemText(ADMDialogRef dialog, int32_t id) {
-    char buffer[600] = {};
-    if (ADMItemRef item = sADMDialog->GetItem(dialog, id)) sADMItem->GetText(item, buffer, sizeof buffer);
-    return buffer;
-}
+using toolkittest::ItemText;
 
 inline void Drive(ADMDialogRef dialog) {
     const std::string name = ToWxDialog(dialog)->DialogName();
@@ -73,41 +68,11 @@ inline void Drive(ADMDialogRef dialog) {
     sADMItem->SendNotify(sADMDialog->GetItem(dialog, 1), nullptr);
 }
 
-class SetupTest : public ::testing::Test {
+class SetupTest : public trvtest::PluginFolderTest {
 protected:
     void SetUp() override {
         REQUIRE_WX();
-        home_ = std::make_unique<trvtest::TempHome>();
-        plugins_ = std::make_unique<trvtest::TempDir>();
-        fs::copy(fs::path(TRV_DATA_DIR) / "plugin/QVInfo", plugins_->path() / "QVInfo", fs::copy_options::recursive);
-        fs::create_directories(plugins_->path() / "TrevaniAI29.aip");
-        arthost::Host::Options options;
-        options.prefsFile = plugins_->path() / "Preferences.ini";
-        host_ = std::make_unique<arthost::Host>(options);
-        SPPluginRef self = host_->addPlugin(plugins_->path() / "TrevaniAI29.aip", &IgnoreMessages);
-        savedPref_ = sAIPreference;
-        savedUser_ = sAIUser;
-        sAIPreference = host_->suiteAs<AIPreferenceSuite>(kAIPreferenceSuite, kAIPreferenceSuiteVersion);
-        sAIUser = host_->suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
-        saved_ = g;
-        block_ = std::make_unique<Globals>();
-        g = block_.get();
-        InitGlobal(*g);
-        g->HostMajorVersion = 29;
-        g->BasicSuite = host_->basicSuite();
-        g->PluginRef = self;
-        g->OSCode = 2;
-        std::strcpy(g->UILanguage, "ENGLISH");
-        std::strcpy(g->QVMinorVer, "10");
-        std::vector<LanguageEntry> entries;
-        ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language/MacEnglish.tfd").c_str(), false, entries), 0);
-        SetLanguageTable(entries);
-        static QVVerInformation ver;
-        ver = QVVerInformation{};
-        ASSERT_EQ(kInfoReadOK, ReadVerInformation((fs::path(TRV_DATA_DIR) / "plugin/QVInfo/QVVerInfo.json").c_str(), &ver));
-        SetGlobalVerInfo(&ver);
-        ToolkitSetBundlePathOverride(std::string(TRV_PLUGIN_ROOT) + "/AI29/TrevaniAI29.aip");
-        ToolkitSetDarkOverride(false);
+        ASSERT_NO_FATAL_FAILURE(StartPluginFolder({.minorVersion = "10", .verInfo = true}));
 
         // Ports: loopback discovery on a port nobody serves, empty scans.
         SetTickSpeedup(100);
@@ -138,23 +103,12 @@ protected:
         SetNetworkPorts(NetworkPorts{});
         SetDiscoveryAddress(nullptr);
         SetTickSpeedup(1);
-        FreeLanguageTable();
-        g = saved_;
-        sAIPreference = savedPref_;
-        sAIUser = savedUser_;
-        host_.reset();
+        StopPluginFolder();
     }
 
     // The model as start-up loads it.
     void UseModel(const char* tag) {
-        std::snprintf(g->Plotter, sizeof g->Plotter, "%s", tag);
-        static QVMachineInformation info;
-        std::memset(&info, 0, sizeof info);
-        char name[64], path[1024];
-        ASSERT_EQ(GetMachineInfoFileName(name, sizeof name), 0);
-        ASSERT_EQ(GetInfoPath(name, path, sizeof path), 0);
-        ASSERT_EQ(ReadMachineInformation(path, &info), kInfoReadOK) << path;
-        SetGlobalMachineInfo(&info);
+        ASSERT_NO_FATAL_FAILURE(trvtest::UseMachineInfo(tag));
         std::snprintf(g->Command, sizeof g->Command, "%s", g->CommandList[0].Tag);
         std::snprintf(g->StepSize, sizeof g->StepSize, "%.*s", 20, g->CommandList[0].Options[0]);
         std::snprintf(g->Approximation, sizeof g->Approximation, "%s", g->ApproximationList[0]);
@@ -176,31 +130,9 @@ protected:
     static bool Visible(ADMDialogRef d, int32_t id) { return sADMItem->IsVisible(Item(d, id)); }
     static bool Enabled(ADMDialogRef d, int32_t id) { return sADMItem->IsEnabled(Item(d, id)); }
     static std::string Active(ADMDialogRef d, int32_t id) { return setupdlg::ActiveText(d, id); }
-    static std::vector<std::string> Entries(ADMDialogRef d, int32_t id) {
-        std::vector<std::string> out;
-        ADMListRef list = sADMItem->GetList(Item(d, id));
-        for (int32_t i = 0; i < sADMList->NumberOfEntries(list); ++i) {
-            char text[256] = {};
-            sADMEntry->GetText(sADMList->IndexEntry(list, i), text, sizeof text);
-            out.push_back(text);
-        }
-        return out;
-    }
+    static std::vector<std::string> Entries(ADMDialogRef d, int32_t id) { return toolkittest::EntryTexts(d, id); }
     // Picks an entry as a user does: selected, then the item notified.
-    static void Pick(ADMDialogRef d, int32_t id, const std::string& text) {
-        ADMListRef list = sADMItem->GetList(Item(d, id));
-        for (int32_t i = 0; i < sADMList->NumberOfEntries(list); ++i) {
-            ADMEntryRef entry = sADMList->IndexEntry(list, i);
-            char buffer[256] = {};
-            sADMEntry->GetText(entry, buffer, sizeof buffer);
-            if (text == buffer) {
-                sADMEntry->Select(entry, true);
-                sADMItem->SendNotify(Item(d, id), nullptr);
-                return;
-            }
-        }
-        ADD_FAILURE() << "item " << id << " has no entry " << text;
-    }
+    static void Pick(ADMDialogRef d, int32_t id, const std::string& text) { toolkittest::PickEntry(d, id, text); }
     static void ShowTab(ADMDialogRef d, int16_t tab) {
         g->SetupTab = tab;
         Click(d, 65);
@@ -213,15 +145,8 @@ protected:
         fs::create_symlink(fake.SlavePath(), dev_ / name);
     }
 
-    std::unique_ptr<trvtest::TempHome> home_;
-    std::unique_ptr<trvtest::TempDir> plugins_;
-    std::unique_ptr<arthost::Host> host_;
-    std::unique_ptr<Globals> block_;
     std::unique_ptr<fakeplotter::FakeUsbBackend> usb_;
     fs::path dev_, sys_;
-    Globals* saved_ = nullptr;
-    const AIPreferenceSuite* savedPref_ = nullptr;
-    const AIUserSuite* savedUser_ = nullptr;
 };
 
 inline std::string English(const char* tag) { return LayoutText(tag); }

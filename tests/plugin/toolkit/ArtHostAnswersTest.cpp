@@ -1,70 +1,27 @@
 // The real plug-in in the arthost program: its dialog toolkit starts with it,
 // and a modal dialog that nobody answers fails at once with an alert naming
 // it, with or without an answers file.
+#include "support/ArtHostRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-std::string Slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using trvtest::Slurp;
 
 // Runs arthost with stdin from /dev/null; ended after 60 seconds at most.
 bool RunArtHost(const trvtest::TempDir& dir, std::vector<std::string> args, std::string* alerts) {
-    const std::string program = std::string(TRV_BINARY_DIR) + "/bin/arthost";
-    if (!std::filesystem::exists(program)) {
-        ADD_FAILURE() << "arthost is not built: " << program;
-        return false;
-    }
+    const std::string program = trvtest::ArtHostProgram();
+    if (program.empty()) return false;
     const std::filesystem::path alertsFile = dir / "alerts.txt";
     args.insert(args.begin(), {program, "--alerts", alertsFile.string()});
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::filesystem::path out = dir / "output.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start arthost";
-        return false;
-    }
-    bool ended = false;
-    for (int i = 0; i < 600 && !ended; ++i) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) ended = true;
-        else usleep(100000);
-    }
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        ADD_FAILURE() << "arthost still ran after 60 seconds: " << Slurp(out);
-        return false;
-    }
+    if (!trvtest::SpawnAndWait(std::move(args), dir / "output.txt")) return false;
     *alerts = Slurp(alertsFile);
     return true;
 }

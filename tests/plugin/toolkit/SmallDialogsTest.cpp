@@ -24,11 +24,7 @@ void Drive(ADMDialogRef dialog) {
     if (gDrive) gDrive(dialog);
 }
 
-std::string ItemText(ADMDialogRef dialog, int32_t id) {
-    char buffer[600] = {};
-    sADMItem->GetText(sADMDialog->GetItem(dialog, id), buffer, sizeof buffer);
-    return buffer;
-}
+using toolkittest::ItemText;
 
 void Click(ADMDialogRef dialog, int32_t id) { sADMItem->SendNotify(sADMDialog->GetItem(dialog, id), nullptr); }
 

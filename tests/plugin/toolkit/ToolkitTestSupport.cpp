@@ -308,4 +308,49 @@ ADMItemRef DialogTest::Make(int32_t id, const char* type, ADMRect bounds) {
     return sADMItem->Create(dialog_, id, type, &bounds, nullptr, nullptr, 0);
 }
 
+std::string ItemText(ADMDialogRef dialog, int32_t id) {
+    char buffer[600] = {};
+    if (ADMItemRef item = sADMDialog->GetItem(dialog, id)) sADMItem->GetText(item, buffer, sizeof buffer);
+    return buffer;
+}
+
+std::vector<std::string> EntryTexts(ADMDialogRef dialog, int32_t id) {
+    std::vector<std::string> out;
+    ADMListRef list = sADMItem->GetList(sADMDialog->GetItem(dialog, id));
+    for (int32_t i = 0; list && i < sADMList->NumberOfEntries(list); ++i) {
+        char text[256] = {};
+        sADMEntry->GetText(sADMList->IndexEntry(list, i), text, sizeof text);
+        out.push_back(text);
+    }
+    return out;
+}
+
+void PickEntry(ADMDialogRef dialog, int32_t id, const std::string& text) {
+    ADMItemRef item = sADMDialog->GetItem(dialog, id);
+    ADMListRef list = sADMItem->GetList(item);
+    for (int32_t i = 0; list && i < sADMList->NumberOfEntries(list); ++i) {
+        ADMEntryRef entry = sADMList->IndexEntry(list, i);
+        char buffer[256] = {};
+        sADMEntry->GetText(entry, buffer, sizeof buffer);
+        if (text == buffer) {
+            sADMEntry->Select(entry, true);
+            sADMItem->SendNotify(item, nullptr);
+            return;
+        }
+    }
+    ADD_FAILURE() << "item " << id << " has no entry " << text;
+}
+
+std::vector<unsigned char> DrawnPixels(int32_t w, int32_t h, const std::function<void(ADMDrawerRef)>& paint) {
+    ADMImageRef image = sADMImage->Create(w, h, 0);
+    ADMDrawerRef drawer = sADMImage->BeginADMDrawer(image);
+    paint(drawer);
+    sADMImage->EndADMDrawer(image);
+    const unsigned char* base = sADMImage->BeginBaseAddressAccess(image);
+    std::vector<unsigned char> rgb(base, base + static_cast<size_t>(w) * h * 3);
+    sADMImage->EndBaseAddressAccess(image);
+    sADMImage->Destroy(image);
+    return rgb;
+}
+
 }  // namespace toolkittest

@@ -47,6 +47,15 @@ void ShowAndPaint(wxWindow* window);
 bool WaitUntilPainted(wxWindow* window, int maxMilliseconds = 10000);
 // build/screenshots/<name>.png; the path, or "" when it could not be written.
 std::string SaveScreenshot(const wxImage& image, const std::string& name);
+// The text of a dialog's item; "" when the dialog has no such item.
+std::string ItemText(ADMDialogRef dialog, int32_t id);
+// The texts of a list or popup item's entries, in order.
+std::vector<std::string> EntryTexts(ADMDialogRef dialog, int32_t id);
+// Picks the entry showing text as a user does: selected, then the item
+// notified; a failure when there is none.
+void PickEntry(ADMDialogRef dialog, int32_t id, const std::string& text);
+// What paint draws on a fresh w x h image: its RGB bytes, row by row.
+std::vector<unsigned char> DrawnPixels(int32_t w, int32_t h, const std::function<void(ADMDrawerRef)>& paint);
 // Whether a pixel of the rectangle is darker than the threshold (0-255 grey).
 bool HasDarkPixel(const wxImage& image, int x, int y, int width, int height, int threshold = 110);
 

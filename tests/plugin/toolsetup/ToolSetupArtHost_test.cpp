@@ -3,86 +3,37 @@
 // the plot parameter dialog's condition button. OK writes the user's
 // condition file; Cancel leaves it byte-identical. arthost runs in a network
 // namespace of its own, so the setup dialog's device discovery sends nothing.
+#include "support/ArtHostRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-bool CanIsolate() { return std::system("unshare -rn true >/dev/null 2>&1") == 0; }
+using trvtest::CanIsolate;
+using trvtest::Slurp;
 
 // Runs arthost (60 s at most) with HOME at home; its output and alerts.
 bool RunArtHost(const fs::path& home, const trvtest::TempDir& dir, std::vector<std::string> args, std::string* output,
                 std::string* alerts) {
-    const std::string program = std::string(TRV_BINARY_DIR) + "/bin/arthost";
-    if (!fs::exists(program)) {
-        ADD_FAILURE() << "arthost is not built: " << program;
-        return false;
-    }
+    const std::string program = trvtest::ArtHostProgram();
+    if (program.empty()) return false;
     const fs::path alertsFile = dir / "alerts.txt";
     fs::remove(alertsFile);
     args.insert(args.begin(), {"/usr/bin/unshare", "-rn", program, "--host-version", "29", "--pref",
                                "VersionNumber=\"5.10\"", "--pref", "Setup=true", "--pref", "Command=<ZRL-IIc>",
                                "--pref", "OpenPath=false", "--pref", "LineWidth=false", "--pref", "OtherCheck=false",
                                "--alerts", alertsFile.string()});
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("HOME=", 0) != 0) env.push_back(*e);
-    env.push_back("HOME=" + home.string());
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
     const fs::path out = dir / "output.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start arthost";
-        return false;
-    }
-    bool ended = false;
-    for (int i = 0; i < 600 && !ended; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) ended = true;
-        else usleep(100000);
-    }
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        ADD_FAILURE() << "arthost still ran after 60 seconds: " << Slurp(out);
-        return false;
-    }
+    if (!trvtest::SpawnAndWait(std::move(args), out, home)) return false;
     *output = Slurp(out);
     *alerts = Slurp(alertsFile);
     return true;

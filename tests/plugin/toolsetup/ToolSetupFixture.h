@@ -15,6 +15,7 @@
 #include "entry/Globals.h"
 #include "entry/Language.h"
 #include "entry/Suites.h"
+#include "support/PluginHost.h"
 #include "support/TempDir.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxADMDialog.h"
@@ -39,8 +40,6 @@
 namespace tstest {
 
 namespace fs = std::filesystem;
-
-inline SPErr IgnoreMessages(const char*, const char*, void*) { return kNoErr; }
 
 inline std::string Bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -69,11 +68,7 @@ inline Driver& TheDriver() {
     return driver;
 }
 
-inline std::string ItemText(ADMDialogRef dialog, int32_t id) {
-    char buffer[600] = {};
-    if (ADMItemRef item = sADMDialog->GetItem(dialog, id)) sADMItem->GetText(item, buffer, sizeof buffer);
-    return buffer;
-}
+using toolkittest::ItemText;
 
 inline void Drive(ADMDialogRef dialog) {
     Driver& driver = TheDriver();
@@ -116,42 +111,11 @@ inline void Drive(ADMDialogRef dialog) {
         sADMItem->SendNotify(sADMDialog->GetItem(dialog, 1), nullptr);
 }
 
-class ToolSetupTest : public ::testing::Test {
+class ToolSetupTest : public trvtest::PluginFolderTest {
 protected:
     void SetUp() override {
         REQUIRE_WX();
-        home_ = std::make_unique<trvtest::TempHome>();
-        plugins_ = std::make_unique<trvtest::TempDir>();
-        fs::copy(fs::path(TRV_DATA_DIR) / "plugin/QVInfo", plugins_->path() / "QVInfo", fs::copy_options::recursive);
-        fs::copy(fs::path(TRV_DATA_DIR) / "plugin/Media", plugins_->path() / "Media", fs::copy_options::recursive);
-        fs::create_directories(plugins_->path() / "TrevaniAI29.aip");
-        arthost::Host::Options options;
-        options.prefsFile = plugins_->path() / "Preferences.ini";
-        host_ = std::make_unique<arthost::Host>(options);
-        SPPluginRef self = host_->addPlugin(plugins_->path() / "TrevaniAI29.aip", &IgnoreMessages);
-        savedPref_ = sAIPreference;
-        savedUser_ = sAIUser;
-        sAIPreference = host_->suiteAs<AIPreferenceSuite>(kAIPreferenceSuite, kAIPreferenceSuiteVersion);
-        sAIUser = host_->suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
-        saved_ = g;
-        block_ = std::make_unique<Globals>();
-        g = block_.get();
-        InitGlobal(*g);
-        g->HostMajorVersion = 29;
-        g->BasicSuite = host_->basicSuite();
-        g->PluginRef = self;
-        g->OSCode = 2;
-        std::strcpy(g->UILanguage, "ENGLISH");
-        std::strcpy(g->QVMinorVer, "10");
-        std::vector<LanguageEntry> entries;
-        ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language/MacEnglish.tfd").c_str(), false, entries), 0);
-        SetLanguageTable(entries);
-        static QVVerInformation ver;
-        ver = QVVerInformation{};
-        ASSERT_EQ(kInfoReadOK, ReadVerInformation((fs::path(TRV_DATA_DIR) / "plugin/QVInfo/QVVerInfo.json").c_str(), &ver));
-        SetGlobalVerInfo(&ver);
-        ToolkitSetBundlePathOverride(std::string(TRV_PLUGIN_ROOT) + "/AI29/TrevaniAI29.aip");
-        ToolkitSetDarkOverride(false);
+        ASSERT_NO_FATAL_FAILURE(StartPluginFolder({.media = true, .minorVersion = "10", .verInfo = true}));
         TheDriver() = Driver{};
         WxSetModalDriver(Drive);
         toolkittest::ClearAlerts();
@@ -161,23 +125,12 @@ protected:
         TheDriver() = Driver{};
         DeleteAllConditionDocuments();
         DeletePerfDOMTree();
-        FreeLanguageTable();
-        g = saved_;
-        sAIPreference = savedPref_;
-        sAIUser = savedUser_;
-        host_.reset();
+        StopPluginFolder();
     }
 
     // The model as start-up loads it, with its condition file and the perforation list.
     void UseModel(const char* tag) {
-        std::snprintf(g->Plotter, sizeof g->Plotter, "%s", tag);
-        static QVMachineInformation info;
-        std::memset(&info, 0, sizeof info);
-        char name[64], path[1024];
-        ASSERT_EQ(GetMachineInfoFileName(name, sizeof name), 0);
-        ASSERT_EQ(GetInfoPath(name, path, sizeof path), 0);
-        ASSERT_EQ(ReadMachineInformation(path, &info), kInfoReadOK) << path;
-        SetGlobalMachineInfo(&info);
+        ASSERT_NO_FATAL_FAILURE(trvtest::UseMachineInfo(tag));
         std::snprintf(g->Command, sizeof g->Command, "%s", g->CommandList[0].Tag);
         ASSERT_EQ(ReadMediaFile(GetCutConditionType()), 0);
         ReadPerfFile();
@@ -225,30 +178,8 @@ protected:
         toolkittest::RunPendingEvents(10);
     }
     // Picks a popup entry by its text, as a user does.
-    static void Pick(ADMDialogRef d, int32_t id, const std::string& text) {
-        ADMListRef list = List(d, id);
-        for (int32_t i = 0; list && i < sADMList->NumberOfEntries(list); ++i) {
-            ADMEntryRef entry = sADMList->IndexEntry(list, i);
-            char buffer[256] = {};
-            sADMEntry->GetText(entry, buffer, sizeof buffer);
-            if (text == buffer) {
-                sADMEntry->Select(entry, true);
-                sADMItem->SendNotify(Item(d, id), nullptr);
-                return;
-            }
-        }
-        ADD_FAILURE() << "item " << id << " has no entry " << text;
-    }
-    static std::vector<std::string> Entries(ADMDialogRef d, int32_t id) {
-        std::vector<std::string> out;
-        ADMListRef list = List(d, id);
-        for (int32_t i = 0; list && i < sADMList->NumberOfEntries(list); ++i) {
-            char text[256] = {};
-            sADMEntry->GetText(sADMList->IndexEntry(list, i), text, sizeof text);
-            out.push_back(text);
-        }
-        return out;
-    }
+    static void Pick(ADMDialogRef d, int32_t id, const std::string& text) { toolkittest::PickEntry(d, id, text); }
+    static std::vector<std::string> Entries(ADMDialogRef d, int32_t id) { return toolkittest::EntryTexts(d, id); }
     // Grid items: row r (0..), column c (1..3).
     static int32_t Box(int r, int c) { return 999 + 2 * c + 7 * r; }
     static int32_t Value(int r, int c) { return 1000 + 2 * c + 7 * r; }
@@ -283,13 +214,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<trvtest::TempHome> home_;
-    std::unique_ptr<trvtest::TempDir> plugins_;
-    std::unique_ptr<arthost::Host> host_;
-    std::unique_ptr<Globals> block_;
-    Globals* saved_ = nullptr;
-    const AIPreferenceSuite* savedPref_ = nullptr;
-    const AIUserSuite* savedUser_ = nullptr;
 };
 
 inline std::string English(const char* tag) { return LayoutText(tag); }

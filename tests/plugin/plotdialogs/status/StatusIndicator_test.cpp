@@ -10,6 +10,7 @@
 #include "plot/PlotJob.h"
 #include "plot/ports/NetworkTransport.h"
 #include "plotdialogs/PlotParamDialog.h"
+#include "support/PluginHost.h"
 #include "support/TempDir.h"
 #include "support/fakeplotter/FakePlotter.h"
 #include "toolkit/WxADMDialog.h"
@@ -84,16 +85,10 @@ protected:
     }
     // A flatbed cutter (ZRL-IIIc) on the LAN at 127.0.0.1, its status channel on statusPort.
     void Start(uint16_t statusPort) {
-        host_ = std::make_unique<arthost::Host>();
-        const std::vector<std::pair<std::string, std::string>> prefs = {
-            {"Setup", "true"},       {"VersionNumber", "\"5.10\""},   {"OpenPath", "false"},
-            {"LineWidth", "false"},  {"OtherCheck", "false"},         {"Plotter", "\"<kKTWCutSeries>\""},
-            {"Command", "\"<ZRL-IIIc>\""}, {"PortType", "2"},         {"IPAddressCheck", "true"},
-            {"IPAddress", "\"127.0.0.1\""}};
-        for (const auto& [key, value] : prefs)
-            ASSERT_EQ(host_->putPreferenceFromText("Trevani51", key, value), kNoErr) << key;
-        plugin_ = host_->addPlugin(arthost::Host::bundleForVersion(29, TRV_PLUGIN_ROOT), PluginMain);
-        ASSERT_EQ(host_->startup(plugin_), kNoErr);
+        const trvtest::Preferences prefs = trvtest::PlotPreferences(
+            {{"Plotter", "\"<kKTWCutSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}, {"PortType", "2"},
+             {"IPAddressCheck", "true"}, {"IPAddress", "\"127.0.0.1\""}});
+        ASSERT_NO_FATAL_FAILURE(trvtest::StartPlugin(host_, plugin_, PluginMain, prefs));
         WxSetModalDriver(Drive);
         std::string error;
         ASSERT_TRUE(host_->openDocument(std::string(TRV_SOURCE_DIR) + "/examples/sign.svg", error)) << error;
