@@ -144,11 +144,13 @@ struct ModelCase {
     std::vector<std::pair<std::string, std::string>> prefs;
     std::map<int32_t, std::string> items;  // id -> State()
     int16_t source = 0;                     // the condition source as opened
+    std::map<int32_t, float> values = {};   // spin edits
+    std::map<int32_t, std::string> texts = {};  // item texts, as message tags or literals
 };
 
 // What a user sees on opening, for the roll cutter (ZRL-IIc), the flatbed
-// cutter (ZRL-IIIc), the laser and the roll cutter on ZRL-Ic, with the
-// shipped settings.
+// cutter (ZRL-IIIc), the laser, the roll cutter on ZRL-Ic, the milling
+// model, the coating model and the engraver, with the shipped settings.
 std::vector<ModelCase> ModelCases() {
     return {
         {"roll-cutter",
@@ -166,6 +168,25 @@ std::vector<ModelCase> ModelCases() {
         {"roll-cutter-zrl1",
          {{"Plotter", "\"<kVR4Series>\""}, {"Command", "\"<ZRL-Ic>\""}, {"CutConditionType", "1"}},
          {{3, "SE-"}, {10, "S--"}, {11, "S--"}, {12, "S--"}, {13, "S--"}, {16, "S--"}, {17, "S--"}, {18, "---"}, {19, "S--"}, {25, "S--"}, {32, "S--"}, {37, "S--"}, {38, "SE1"}, {44, "SE1"}, {46, "S-1"}, {79, "-E-"}, {85, "---"}}, 0},
+        // Milling on ZRL-IIIc: the joint items, no reverse option (the model
+        // has none), sorting of all paths together with the per-group radio
+        // off, since conditions are not given per colour or layer.
+        {"milling",
+         {{"Plotter", "\"<kKTWPSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}},
+         {{1, "SE-"}, {2, "SE-"}, {3, "SE-"}, {4, "SE-"}, {5, "SE-"}, {6, "---"}, {7, "-E-"}, {8, "-E-"}, {9, "-E-"}, {10, "SE1"}, {11, "SE-"}, {12, "SE-"}, {13, "S--"}, {14, "S--"}, {15, "S--"}, {16, "S--"}, {17, "S-1"}, {18, "-E-"}, {19, "S--"}, {20, "-E-"}, {21, "S--"}, {22, "-E-"}, {23, "S-1"}, {24, "-E-"}, {25, "S--"}, {26, "-E-"}, {27, "S--"}, {28, "-E-"}, {29, "S-1"}, {30, "-E-"}, {31, "-E-"}, {32, "S--"}, {33, "-E-"}, {34, "-E-"}, {35, "S--"}, {36, "-E-"}, {37, "SE-"}, {38, "SE1"}, {39, "SE1"}, {40, "S--"}, {41, "SE-"}, {42, "-E-"}, {44, "--1"}, {45, "---"}, {46, "--1"}, {47, "---"}, {48, "---"}, {49, "SE-"}, {50, "-E-"}, {51, "SE1"}, {52, "SE-"}, {53, "-E-"}, {54, "SE-"}, {55, "SE-"}, {56, "SE1"}, {57, "SE-"}, {58, "SE-"}, {59, "SE-"}, {60, "SE-"}, {61, "SE-"}, {62, "SE-"}, {63, "SE-"}, {64, "SE-"}, {65, "SE-"}, {66, "SE-"}, {67, "-E-"}, {68, "SE1"}, {71, "-E-"}, {72, "-E-"}, {73, "-E1"}, {69, "--1"}, {70, "---"}, {74, "-E-"}, {75, "---"}, {76, "---"}, {77, "-E-"}, {79, "-E-"}, {91, "SE1"}, {92, "SE-"}, {93, "-E-"}, {94, "--1"}, {95, "---"}, {220, "S--"}, {221, "SE-"}}, 0,
+         {{19, 10}, {25, 0}, {32, 0.3f}, {58, 1}, {61, 3}, {64, 1}},
+         {{16, "Router3"}, {40, "<kPPEachColorSortRadio>"}}},
+        // Coating on ZRL-IIIc: the ink level and misalignment correction.
+        {"coating",
+         {{"Plotter", "\"<kDKTSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}},
+         {{1, "SE-"}, {2, "SE-"}, {3, "SE-"}, {4, "SE-"}, {5, "SE-"}, {6, "---"}, {7, "-E-"}, {8, "-E-"}, {9, "-E-"}, {10, "SE1"}, {11, "SE-"}, {12, "SE-"}, {13, "S--"}, {14, "S--"}, {15, "S--"}, {16, "S--"}, {17, "S-1"}, {18, "-E-"}, {19, "S--"}, {20, "-E-"}, {21, "S--"}, {22, "-E-"}, {23, "S-1"}, {24, "-E-"}, {25, "S--"}, {26, "-E-"}, {27, "S--"}, {28, "-E-"}, {29, "S-1"}, {30, "-E-"}, {31, "-E-"}, {32, "S--"}, {33, "-E-"}, {34, "-E-"}, {35, "S--"}, {36, "-E-"}, {37, "SE-"}, {38, "SE1"}, {39, "SE1"}, {40, "SE-"}, {41, "SE-"}, {42, "-E-"}, {44, "--1"}, {45, "---"}, {46, "--1"}, {47, "---"}, {48, "---"}, {49, "SE-"}, {50, "-E-"}, {51, "SE1"}, {52, "SE-"}, {53, "-E-"}, {54, "SE-"}, {55, "SE-"}, {56, "-E1"}, {57, "-E-"}, {58, "-E-"}, {61, "-E-"}, {64, "-E-"}, {66, "-E-"}, {67, "-E-"}, {68, "-E1"}, {71, "SE-"}, {72, "SE-"}, {73, "SE1"}, {69, "--1"}, {70, "---"}, {74, "-E-"}, {75, "---"}, {76, "---"}, {77, "-E-"}, {79, "-E-"}, {91, "SE1"}, {92, "SE-"}, {93, "-E-"}, {94, "--1"}, {95, "---"}, {220, "S--"}, {221, "SE-"}}, 0,
+         {{19, 30}, {25, 100}, {32, 0.3f}},
+         {{72, "<kCanNotGetMsg>"}}},
+        // The engraver: its resolution items, but the condition section is
+        // disabled on its dialect; no vacuum or edge detection.
+        {"engraver",
+         {{"Plotter", "\"<kPZNSeries>\""}, {"Command", "\"<Gravo_HP-GL>\""}},
+         {{1, "SE-"}, {2, "SE-"}, {3, "SE-"}, {4, "SE-"}, {5, "SE-"}, {6, "---"}, {7, "-E-"}, {8, "-E-"}, {9, "-E-"}, {10, "S--"}, {11, "S--"}, {12, "S--"}, {13, "S--"}, {14, "S--"}, {15, "S--"}, {16, "S--"}, {17, "S--"}, {18, "---"}, {19, "S--"}, {20, "---"}, {21, "S--"}, {22, "---"}, {23, "S--"}, {24, "---"}, {25, "S--"}, {26, "---"}, {27, "S--"}, {28, "---"}, {29, "S--"}, {30, "---"}, {31, "S--"}, {32, "S--"}, {33, "---"}, {34, "S--"}, {35, "S--"}, {36, "---"}, {37, "S--"}, {38, "SE1"}, {39, "SE1"}, {40, "SE-"}, {41, "SE-"}, {42, "-E-"}, {44, "--1"}, {45, "---"}, {46, "--1"}, {47, "---"}, {48, "---"}, {49, "SE-"}, {50, "-E-"}, {51, "SE1"}, {52, "SE-"}, {53, "-E-"}, {54, "-E-"}, {55, "-E-"}, {56, "-E1"}, {57, "-E-"}, {67, "-E-"}, {68, "-E1"}, {71, "-E-"}, {72, "-E-"}, {73, "-E1"}, {69, "--1"}, {70, "---"}, {74, "-E-"}, {75, "---"}, {76, "---"}, {77, "-E-"}, {79, "-E-"}, {91, "SE1"}, {92, "SE-"}, {93, "-E-"}, {94, "--1"}, {95, "---"}, {220, "---"}, {221, "-E-"}}, 0},
     };
 }
 
@@ -173,14 +194,27 @@ TEST_F(PlotParamDialogHost, OpensPerModelWithTheItemsShownEnabledAndSet) {
     for (const ModelCase& c : ModelCases()) {
         SCOPED_TRACE(c.name);
         gParamOpened = 0;
+        // A home of its own: the previous model's Cancel wrote its settings.
+        home_.reset();
+        home_ = std::make_unique<trvtest::TempHome>();
         Start(c.prefs);
         std::map<int32_t, std::string> seen;
+        std::map<int32_t, float> values;
+        std::map<int32_t, std::string> texts;
         int16_t source = -1;
         gParam = [&](ADMDialogRef d) {
             source = g->CutConditionType;
             for (int32_t id = 1; id <= 95; ++id)
                 if (Item(d, id)) seen[id] = State(d, id);
             for (int32_t id : {220, 221}) seen[id] = State(d, id);
+            for (const auto& [id, expected] : c.values)
+                if (ADMItemRef item = Item(d, id)) values[id] = sADMItem->GetFloatValue(item);
+            for (const auto& [id, expected] : c.texts)
+                if (ADMItemRef item = Item(d, id)) {
+                    char text[256] = {};
+                    sADMItem->GetText(item, text, sizeof text);
+                    texts[id] = text;
+                }
             toolkittest::WaitUntilPainted(ToWxDialog(d));
             const wxImage shot = toolkittest::Screenshot(ToWxDialog(d));
             EXPECT_TRUE(shot.IsOk());
@@ -196,6 +230,11 @@ TEST_F(PlotParamDialogHost, OpensPerModelWithTheItemsShownEnabledAndSet) {
         }
         for (const auto& [id, expected] : c.items) EXPECT_EQ(seen[id], expected) << "item " << id;
         EXPECT_EQ(source, c.source);
+        for (const auto& [id, expected] : c.values) {
+            ASSERT_TRUE(values.count(id)) << "item " << id;
+            EXPECT_NEAR(values[id], expected, 1e-4) << "item " << id;
+        }
+        for (const auto& [id, expected] : c.texts) EXPECT_EQ(texts[id], Tag2Msg(expected.c_str())) << "item " << id;
         TearDown();
     }
 }
