@@ -70,10 +70,10 @@ ArtRecord* Document::newArt(int16_t type) {
     // Made during a step: undo kills it, nothing to keep.
     art->undoMark = recording_ ? recording_->mark : 0;
     art->d.type = type;
-    art->d.style.fill.color.kind = kNoneColor;
-    art->d.style.stroke.color.kind = kNoneColor;
-    art->d.style.stroke.width = 1.0;
-    art->d.style.stroke.miterLimit = 4.0;
+    art->d.style.edit().fill.color.kind = kNoneColor;
+    art->d.style.edit().stroke.color.kind = kNoneColor;
+    art->d.style.edit().stroke.width = 1.0;
+    art->d.style.edit().stroke.miterLimit = 4.0;
     arts_.push_back(art);
     return art;
 }

@@ -382,7 +382,7 @@ SPErr pathSet(AIArtHandle handle, int32_t first, int32_t count, const AIPathSegm
     PATH_OR_FAIL(handle);
     if (!inRange(segs.size(), first, count) || (count && !in)) return kBadParameterErr;
     doc.willChange(a);
-    std::copy_n(in, count, segs.begin() + first);
+    std::copy_n(in, count, segs.edit().begin() + first);
     doc.modified = true;
     return kNoErr;
 }
@@ -391,7 +391,8 @@ SPErr pathInsert(AIArtHandle handle, int32_t before, int32_t count, const AIPath
     if (before < 0 || static_cast<size_t>(before) > segs.size() || count < 0 || (count && !in))
         return kBadParameterErr;
     doc.willChange(a);
-    segs.insert(segs.begin() + before, in, in + count);
+    auto& v = segs.edit();
+    v.insert(v.begin() + before, in, in + count);
     doc.modified = true;
     return kNoErr;
 }
@@ -399,7 +400,8 @@ SPErr pathDelete(AIArtHandle handle, int32_t first, int32_t count) {
     PATH_OR_FAIL(handle);
     if (!inRange(segs.size(), first, count)) return kBadParameterErr;
     doc.willChange(a);
-    segs.erase(segs.begin() + first, segs.begin() + first + count);
+    auto& v = segs.edit();
+    v.erase(v.begin() + first, v.begin() + first + count);
     doc.modified = true;
     return kNoErr;
 }
@@ -432,8 +434,9 @@ SPErr pathSetGuide(AIArtHandle handle, AIBoolean guide) {
 SPErr pathReverse(AIArtHandle handle) {
     PATH_OR_FAIL(handle);
     doc.willChange(a);
-    std::reverse(segs.begin(), segs.end());
-    for (AIPathSegment& s : segs) std::swap(s.in, s.out);
+    auto& v = segs.edit();
+    std::reverse(v.begin(), v.end());
+    for (AIPathSegment& s : v) std::swap(s.in, s.out);
     doc.modified = true;
     return kNoErr;
 }

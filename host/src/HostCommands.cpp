@@ -13,10 +13,10 @@ namespace {
 
 using namespace ClipperLib;
 
-bool isStroked(const ArtRecord* a) { return a->d.style.strokePaint && a->d.style.stroke.width > 0; }
+bool isStroked(const ArtRecord* a) { return a->d.style->strokePaint && a->d.style->stroke.width > 0; }
 
 Paths strokeOutline(const ArtRecord* a) {
-    const AIStrokeStyle& s = a->d.style.stroke;
+    const AIStrokeStyle& s = a->d.style->stroke;
     const JoinType join = s.join == 1 ? jtRound : s.join == 2 ? jtSquare : jtMiter;
     ClipperOffset off(std::max<double>(s.miterLimit, 1.0), 0.01 * kClipperUnits);
     std::vector<const ArtData*> parts;
@@ -40,24 +40,24 @@ Paths strokeOutline(const ArtRecord* a) {
 int outlineStroke(Document& doc) {
     std::vector<ArtRecord*> objects;
     for (ArtRecord* a : doc.allArt()) {
-        if (!doc.isSelected(a) || a->d.style.clip || !isStroked(a)) continue;
+        if (!doc.isSelected(a) || a->d.style->clip || !isStroked(a)) continue;
         if (a->d.type == kCompoundPathArt || (a->d.type == kPathArt && a->d.parent->d.type != kCompoundPathArt))
             objects.push_back(a);
     }
     for (ArtRecord* a : objects) {
         AIPathStyle filled = a->d.style;
         filled.fillPaint = true;
-        filled.fill.color = a->d.style.stroke.color;
-        filled.fill.overprint = a->d.style.stroke.overprint;
+        filled.fill.color = a->d.style->stroke.color;
+        filled.fill.overprint = a->d.style->stroke.overprint;
         filled.strokePaint = false;
         filled.stroke.color.kind = kNoneColor;
         filled.evenodd = false;
         ArtRecord* holder = doc.newArt(kGroupArt);
         doc.placeArt(holder, kPlaceAbove, a);
-        if (a->d.style.fillPaint) {
+        if (a->d.style->fillPaint) {
             ArtRecord* fill = doc.duplicateArt(a);
-            fill->d.style.strokePaint = false;
-            fill->d.style.stroke.color.kind = kNoneColor;
+            fill->d.style.edit().strokePaint = false;
+            fill->d.style.edit().stroke.color.kind = kNoneColor;
             for (ArtRecord* c = fill->d.firstChild; c; c = c->d.next) c->d.style = fill->d.style;
             doc.placeArt(fill, kPlaceInsideOnBottom, holder);
         }

@@ -59,7 +59,7 @@ Paths region(const ArtRecord* a) {
         for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next)
             if (c->d.alive && c->d.type == kPathArt) raw.push_back(flatten(c->d, true));
     Paths out;
-    SimplifyPolygons(raw, out, a->d.style.evenodd ? pftEvenOdd : pftNonZero);
+    SimplifyPolygons(raw, out, a->d.style->evenodd ? pftEvenOdd : pftNonZero);
     return out;
 }
 
@@ -89,7 +89,7 @@ void collect(const ArtRecord* a, const Paths& clip, bool clipped, std::vector<Pi
         if (a->d.clipped) {
             Paths mask;
             for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next)
-                if (c->d.alive && paintedShape(c) && c->d.style.clip) {
+                if (c->d.alive && paintedShape(c) && c->d.style->clip) {
                     Paths r = region(c);
                     mask.insert(mask.end(), r.begin(), r.end());
                 }
@@ -100,7 +100,7 @@ void collect(const ArtRecord* a, const Paths& clip, bool clipped, std::vector<Pi
         for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next) collect(c, inner, innerClipped, out);
         return;
     }
-    if (paintedShape(a) && !a->d.style.clip) out.push_back({a, clip, clipped});
+    if (paintedShape(a) && !a->d.style->clip) out.push_back({a, clip, clipped});
 }
 
 AIRealPoint toReal(const IntPoint& p) { return {p.X / kUnits, p.Y / kUnits}; }
@@ -109,7 +109,7 @@ ArtRecord* pathOf(Document& doc, const Path& poly, bool closed, const AIPathStyl
     ArtRecord* p = doc.newArt(kPathArt);
     for (const IntPoint& q : poly) {
         const AIRealPoint r = toReal(q);
-        p->d.segments.push_back({r, r, r, 1});
+        p->d.segments.edit().push_back({r, r, r, 1});
     }
     p->d.closed = closed;
     p->d.style = style;
@@ -187,7 +187,7 @@ int pathfinder(Document& doc, int kind) {
         std::vector<std::pair<std::string, std::pair<AIPathStyle, Paths>>> byColour;
         for (const Piece& p : pieces) {
             const ArtData& d = p.art->d;
-            if (d.style.fillPaint) {
+            if (d.style->fillPaint) {
                 Paths r = region(p.art);
                 if (p.clipped) r = clipOp(r, p.clip, ctIntersection);
                 Paths visible = covered.empty() ? r : clipOp(r, covered, ctDifference);
@@ -202,7 +202,7 @@ int pathfinder(Document& doc, int kind) {
                 auto it = std::find_if(byColour.begin(), byColour.end(), [&](const auto& e) { return e.first == key; });
                 if (it == byColour.end()) byColour.push_back({key, {style, visible}});
                 else it->second.second.insert(it->second.second.end(), visible.begin(), visible.end());
-            } else if (d.style.strokePaint) {
+            } else if (d.style->strokePaint) {
                 // A stroked line keeps the part its clipping leaves.
                 std::vector<const ArtData*> parts;
                 if (d.type == kPathArt) parts.push_back(&d);

@@ -520,6 +520,13 @@ private:
     // SVG's stroke-width is in user units: it scales with the viewBox and the
     // enclosing transforms as the geometry does (by the matrix's area factor).
     // Our own files give the width in points already.
+    // Paths in a row mostly paint alike: they share one style (until written).
+    Shared<AIPathStyle> sharedStyle(const AIPathStyle& style) {
+        if (std::memcmp(&*lastStyle_, &style, sizeof style) != 0) lastStyle_ = style;
+        return lastStyle_;
+    }
+    Shared<AIPathStyle> lastStyle_;
+
     static AIPathStyle scaledStyle(const Paint& paint, const Matrix& m) {
         AIPathStyle style = paint.style;
         if (!paint.widthSet) {
@@ -768,7 +775,8 @@ private:
         for (const auto* sp : sps) {
             ArtRecord* p = doc_.newArt(kPathArt);
             p->d.closed = sp->front().closed;
-            p->d.segments.reserve(sp->size());
+            std::vector<AIPathSegment> segs;
+            segs.reserve(sp->size());
             for (const RawSeg& r : *sp) {
                 AIPathSegment s{};
                 s.p = apply(m, r.p.h, r.p.v);
@@ -779,9 +787,10 @@ private:
                 if (corners && cornerIndex < corners->size()) s.corner = (*corners)[cornerIndex] == '1';
                 else if (!straight) s.corner = !smooth(s);
                 ++cornerIndex;
-                p->d.segments.push_back(s);
+                segs.push_back(s);
             }
-            p->d.style = scaledStyle(f.paint, m);
+            p->d.segments = std::move(segs);
+            p->d.style = sharedStyle(scaledStyle(f.paint, m));
             paths.push_back(p);
         }
         if (paths.size() == 1 || parent->d.type == kCompoundPathArt) {
@@ -792,7 +801,7 @@ private:
         }
         // Several subpaths in one element: a compound path.
         ArtRecord* target = doc_.newArt(kCompoundPathArt);
-        target->d.style = scaledStyle(f.paint, m);
+        target->d.style = sharedStyle(scaledStyle(f.paint, m));
         doc_.placeArt(target, kPlaceInsideOnTop, parent);
         for (ArtRecord* p : paths) doc_.placeArt(p, kPlaceInsideOnTop, target);
         applyArtData(f.node, target);

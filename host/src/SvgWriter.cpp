@@ -234,7 +234,7 @@ void writeArt(const ArtRecord* a, std::string& out, int depth) {
         out += " ah:clipped=\"1\" clip-path=\"url(#" + id + ")\"";
         clipDef = ind + "  <clipPath id=\"" + id + "\" ah:own=\"1\">";
         for (const ArtRecord* c = d.lastChild; c; c = c->d.prior)
-            if (c->d.alive && (c->d.type == kPathArt || c->d.type == kCompoundPathArt) && c->d.style.clip)
+            if (c->d.alive && (c->d.type == kPathArt || c->d.type == kCompoundPathArt) && c->d.style->clip)
                 writeClipPath(c, clipDef);
         clipDef += "</clipPath>\n";
     }
