@@ -70,10 +70,17 @@ ArtRecord* Document::newArt(int16_t type) {
     // Made during a step: undo kills it, nothing to keep.
     art->undoMark = recording_ ? recording_->mark : 0;
     art->d.type = type;
-    art->d.style.edit().fill.color.kind = kNoneColor;
-    art->d.style.edit().stroke.color.kind = kNoneColor;
-    art->d.style.edit().stroke.width = 1.0;
-    art->d.style.edit().stroke.miterLimit = 4.0;
+    // Every new art starts with the same style, one shared value (a duplicate
+    // replaces it at once).
+    static const Shared<AIPathStyle> kNewArtStyle = [] {
+        AIPathStyle st{};
+        st.fill.color.kind = kNoneColor;
+        st.stroke.color.kind = kNoneColor;
+        st.stroke.width = 1.0;
+        st.stroke.miterLimit = 4.0;
+        return Shared<AIPathStyle>(st);
+    }();
+    art->d.style = kNewArtStyle;
     arts_.push_back(art);
     return art;
 }
