@@ -345,6 +345,7 @@ private:
     };
     std::vector<ArtBlock> artBlocks_;         // in the order made
     std::vector<size_t> blockOrder_;  // indexes of artBlocks_, by address
+    mutable size_t lastBlock_ = 0;    // the block of the last handle checked (runs of calls share one)
     std::vector<ArtRecord*> arts_;    // every record, in the order made
     std::vector<std::unique_ptr<LayerRecord>> layerPool_;
     std::unordered_set<const void*> layerSet_;

@@ -525,7 +525,9 @@ const AICustomColorSuite kCustomColor = {ccNew, ccGet, ccSet, ccName, ccFind, cc
 SPErr tagTest(AIArtHandle handle, const char* name) {
     ART_OR_FAIL(handle);
     if (!name) return kBadParameterErr;
-    return a->d.tags().count(name) ? kNoErr : kTagNotFoundErr;
+    // Most art has no tags: answer without making a key of the name.
+    const ArtTags& tags = a->d.tags();
+    return !tags.empty() && tags.count(name) ? kNoErr : kTagNotFoundErr;
 }
 SPErr tagSet(AIArtHandle handle, const char* name, const char* type, const void* value) {
     ART_OR_FAIL(handle);
@@ -538,8 +540,10 @@ SPErr tagSet(AIArtHandle handle, const char* name, const char* type, const void*
 SPErr tagGet(AIArtHandle handle, const char* name, char* value, size_t len) {
     ART_OR_FAIL(handle);
     if (!name) return kBadParameterErr;
-    auto it = a->d.tags().find(name);
-    if (it == a->d.tags().end()) return kTagNotFoundErr;
+    const ArtTags& tags = a->d.tags();
+    if (tags.empty()) return kTagNotFoundErr;
+    auto it = tags.find(name);
+    if (it == tags.end()) return kTagNotFoundErr;
     return copyOut(it->second, value, len);
 }
 SPErr tagRemove(AIArtHandle handle, const char* name) {
