@@ -98,6 +98,65 @@ private:
     std::unique_ptr<T> p_;
 };
 
+/** A value shared between a record and its copies (duplicates, undo's copy)
+    until one of them writes it: reading gives the shared value, `edit()` makes
+    the writer's own copy first, as the drawing host's duplicate does not copy a
+    path's data before either is changed. Unset reads as the default. */
+template <class T>
+class Shared {
+public:
+    Shared() = default;
+    Shared(const T& v) : p_(std::make_shared<T>(v)) {}  // NOLINT: reads as the value
+    Shared& operator=(const T& v) {
+        p_ = std::make_shared<T>(v);
+        return *this;
+    }
+    Shared& operator=(T&& v) {
+        p_ = std::make_shared<T>(std::move(v));
+        return *this;
+    }
+    const T& get() const {
+        static const T none{};
+        return p_ ? *p_ : none;
+    }
+    operator const T&() const { return get(); }  // NOLINT: reads as the value
+    const T* operator->() const { return &get(); }
+    const T& operator*() const { return get(); }
+    T& edit() {
+        if (!p_)
+            p_ = std::make_shared<T>();
+        else if (p_.use_count() > 1)
+            p_ = std::make_shared<T>(*p_);
+        return *p_;
+    }
+    /** Whether both hold the very same value (for tests of the sharing). */
+    bool sharedWith(const Shared& o) const { return p_ && p_ == o.p_; }
+
+private:
+    std::shared_ptr<T> p_;
+};
+
+/** A path's segments, shared as `Shared` is; reads as a const vector. */
+template <class T>
+class SharedVector : public Shared<std::vector<T>> {
+public:
+    using Base = Shared<std::vector<T>>;
+    using value_type = T;
+    using const_iterator = typename std::vector<T>::const_iterator;
+    using Base::Base;
+    using Base::operator=;
+    SharedVector() = default;
+    size_t size() const { return this->get().size(); }
+    bool empty() const { return this->get().empty(); }
+    const T& operator[](size_t i) const { return this->get()[i]; }
+    const T& front() const { return this->get().front(); }
+    const T& back() const { return this->get().back(); }
+    const T* data() const { return this->get().data(); }
+    const_iterator begin() const { return this->get().begin(); }
+    const_iterator end() const { return this->get().end(); }
+    bool operator==(const std::vector<T>& o) const { return this->get() == o; }
+};
+
 // The small fields share words (a record per path, many times over in a plot).
 struct ArtData {
     bool alive = true;
@@ -112,8 +171,8 @@ struct ArtData {
     struct ArtRecord* lastChild = nullptr;
     struct ArtRecord* next = nullptr;
     struct ArtRecord* prior = nullptr;
-    std::vector<AIPathSegment> segments;
-    AIPathStyle style{};
+    SharedVector<AIPathSegment> segments;  // shared with duplicates until written
+    Shared<AIPathStyle> style;             // the same
     double opacity = 1.0;        // blend style
     int32_t blendMode = 0;
     bool isolated = false;
@@ -286,6 +345,7 @@ private:
     };
     std::vector<ArtBlock> artBlocks_;         // in the order made
     std::vector<size_t> blockOrder_;  // indexes of artBlocks_, by address
+    mutable size_t lastBlock_ = 0;    // the block of the last handle checked (runs of calls share one)
     std::vector<ArtRecord*> arts_;    // every record, in the order made
     std::vector<std::unique_ptr<LayerRecord>> layerPool_;
     std::unordered_set<const void*> layerSet_;

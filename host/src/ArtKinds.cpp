@@ -16,16 +16,16 @@ ArtMatrix multiplyMatrix(const ArtMatrix& m, const ArtMatrix& n) {
 
 void transformArt(ArtRecord* art, const ArtMatrix& m) {
     ArtData& d = art->d;
-    for (AIPathSegment& s : d.segments) {
+    for (AIPathSegment& s : d.segments.edit()) {
         s.p = applyMatrix(m, s.p.h, s.p.v);
         s.in = applyMatrix(m, s.in.h, s.in.v);
         s.out = applyMatrix(m, s.out.h, s.out.v);
     }
     const double scale = std::sqrt(std::fabs(m[0] * m[3] - m[1] * m[2]));
     if (d.type == kPathArt || d.type == kCompoundPathArt) {
-        d.style.stroke.width *= scale;
-        for (int i = 0; i < d.style.stroke.dash.length && i < kMaxDashComponents; ++i) d.style.stroke.dash.array[i] *= scale;
-        d.style.stroke.dash.offset *= scale;
+        d.style.edit().stroke.width *= scale;
+        for (int i = 0; i < d.style->stroke.dash.length && i < kMaxDashComponents; ++i) d.style.edit().stroke.dash.array[i] *= scale;
+        d.style.edit().stroke.dash.offset *= scale;
     }
     if (d.type == kTextFrameArt || d.type == kPlacedArt || d.type == kRasterArt || d.type == kSymbolArt ||
         d.type == kUnknownArt)

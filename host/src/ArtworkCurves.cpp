@@ -27,9 +27,9 @@ void Divide(const AIRealBezier& b, double t, AIRealBezier& first, AIRealBezier& 
   second = s;
 }
 
-double DistanceToChord(const AIRealPoint& p, const AIRealPoint& a, const AIRealPoint& b) {
+// `len` is the chord's length, hypot(b - a): both handles share it.
+double DistanceToChord(const AIRealPoint& p, const AIRealPoint& a, const AIRealPoint& b, double len) {
   const double dh = b.h - a.h, dv = b.v - a.v;
-  const double len = std::hypot(dh, dv);
   if (len == 0) return std::hypot(p.h - a.h, p.v - a.v);
   return std::fabs((p.h - a.h) * dv - (p.v - a.v) * dh) / len;
 }
@@ -46,7 +46,8 @@ bool HandleWithinChord(const AIRealPoint& p, const AIRealPoint& a, const AIRealP
 
 bool IsFlat(const AIRealBezier& b, double maxDistance, double flatness) {
   if (maxDistance > 0 && std::hypot(b.p3.h - b.p0.h, b.p3.v - b.p0.v) > maxDistance) return false;
-  return DistanceToChord(b.p1, b.p0, b.p3) <= flatness && DistanceToChord(b.p2, b.p0, b.p3) <= flatness &&
+  const double chord = std::hypot(b.p3.h - b.p0.h, b.p3.v - b.p0.v);
+  return DistanceToChord(b.p1, b.p0, b.p3, chord) <= flatness && DistanceToChord(b.p2, b.p0, b.p3, chord) <= flatness &&
          HandleWithinChord(b.p1, b.p0, b.p3) && HandleWithinChord(b.p2, b.p0, b.p3);
 }
 
@@ -61,6 +62,21 @@ void FlattenCurve(const AIRealBezier& b, double maxDistance, double flatness, in
   Divide(b, 0.5, first, second);
   FlattenCurve(first, maxDistance, flatness, depth + 1, out);
   FlattenCurve(second, maxDistance, flatness, depth + 1, out);
+}
+
+// The length of the straight pieces FlattenCurve gives (maxDistance 0), summed
+// in the same order, without keeping the points.
+void FlattenLength(const AIRealBezier& b, double flatness, int depth, AIRealPoint& last, double& length) {
+  if (depth >= kMaxDepth || IsFlat(b, 0, flatness)) {
+    const AIRealPoint p = b.p3;
+    length += std::hypot(p.h - last.h, p.v - last.v);
+    last = p;
+    return;
+  }
+  AIRealBezier first, second;
+  Divide(b, 0.5, first, second);
+  FlattenLength(first, flatness, depth + 1, last, length);
+  FlattenLength(second, flatness, depth + 1, last, length);
 }
 
 void BezierSet(AIRealBezier* b, const AIRealPoint* p0, const AIRealPoint* p1, const AIRealPoint* p2,
@@ -90,11 +106,9 @@ void BezierDivide(const AIRealBezier* b, AIReal t, AIRealBezier* first, AIRealBe
 }
 
 AIReal BezierLength(const AIRealBezier* b, AIReal flatness) {
-  std::vector<AIRealPoint> points{b->p0};
-  FlattenCurve(*b, 0, flatness > 0 ? flatness : 0.01, 0, points);
+  AIRealPoint last = b->p0;
   double length = 0;
-  for (size_t i = 1; i < points.size(); ++i)
-    length += std::hypot(points[i].h - points[i - 1].h, points[i].v - points[i - 1].v);
+  FlattenLength(*b, flatness > 0 ? flatness : 0.01, 0, last, length);
   return length;
 }
 

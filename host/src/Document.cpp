@@ -70,10 +70,17 @@ ArtRecord* Document::newArt(int16_t type) {
     // Made during a step: undo kills it, nothing to keep.
     art->undoMark = recording_ ? recording_->mark : 0;
     art->d.type = type;
-    art->d.style.fill.color.kind = kNoneColor;
-    art->d.style.stroke.color.kind = kNoneColor;
-    art->d.style.stroke.width = 1.0;
-    art->d.style.stroke.miterLimit = 4.0;
+    // Every new art starts with the same style, one shared value (a duplicate
+    // replaces it at once).
+    static const Shared<AIPathStyle> kNewArtStyle = [] {
+        AIPathStyle st{};
+        st.fill.color.kind = kNoneColor;
+        st.stroke.color.kind = kNoneColor;
+        st.stroke.width = 1.0;
+        st.stroke.miterLimit = 4.0;
+        return Shared<AIPathStyle>(st);
+    }();
+    art->d.style = kNewArtStyle;
     arts_.push_back(art);
     return art;
 }
@@ -181,13 +188,20 @@ ArtRecord* Document::duplicateArt(const ArtRecord* art) {
 bool Document::isLiveArt(const void* handle) const {
     if (!handle) return false;
     const auto at = reinterpret_cast<std::uintptr_t>(handle);
+    const auto inBlock = [at](const ArtBlock& b) {
+        const auto first = reinterpret_cast<std::uintptr_t>(b.first);
+        if (at < first) return false;
+        const std::uintptr_t offset = at - first;
+        return offset < b.used * sizeof(ArtRecord) && offset % sizeof(ArtRecord) == 0;
+    };
+    if (lastBlock_ < artBlocks_.size() && inBlock(artBlocks_[lastBlock_]))
+        return static_cast<const ArtRecord*>(handle)->d.alive;
     auto it = std::upper_bound(blockOrder_.begin(), blockOrder_.end(), at, [this](std::uintptr_t a, size_t b) {
         return a < reinterpret_cast<std::uintptr_t>(artBlocks_[b].first);
     });
     if (it == blockOrder_.begin()) return false;
-    const ArtBlock& b = artBlocks_[*(it - 1)];
-    const std::uintptr_t offset = at - reinterpret_cast<std::uintptr_t>(b.first);
-    if (offset >= b.used * sizeof(ArtRecord) || offset % sizeof(ArtRecord) != 0) return false;
+    if (!inBlock(artBlocks_[*(it - 1)])) return false;
+    lastBlock_ = *(it - 1);
     return static_cast<const ArtRecord*>(handle)->d.alive;
 }
 

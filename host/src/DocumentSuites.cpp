@@ -383,7 +383,7 @@ SPErr pathSet(AIArtHandle handle, int32_t first, int32_t count, const AIPathSegm
     PATH_OR_FAIL(handle);
     if (!inRange(segs.size(), first, count) || (count && !in)) return kBadParameterErr;
     doc.willChange(a);
-    std::copy_n(in, count, segs.begin() + first);
+    std::copy_n(in, count, segs.edit().begin() + first);
     doc.modified = true;
     return kNoErr;
 }
@@ -392,7 +392,8 @@ SPErr pathInsert(AIArtHandle handle, int32_t before, int32_t count, const AIPath
     if (before < 0 || static_cast<size_t>(before) > segs.size() || count < 0 || (count && !in))
         return kBadParameterErr;
     doc.willChange(a);
-    segs.insert(segs.begin() + before, in, in + count);
+    auto& v = segs.edit();
+    v.insert(v.begin() + before, in, in + count);
     doc.modified = true;
     return kNoErr;
 }
@@ -400,7 +401,8 @@ SPErr pathDelete(AIArtHandle handle, int32_t first, int32_t count) {
     PATH_OR_FAIL(handle);
     if (!inRange(segs.size(), first, count)) return kBadParameterErr;
     doc.willChange(a);
-    segs.erase(segs.begin() + first, segs.begin() + first + count);
+    auto& v = segs.edit();
+    v.erase(v.begin() + first, v.begin() + first + count);
     doc.modified = true;
     return kNoErr;
 }
@@ -433,8 +435,9 @@ SPErr pathSetGuide(AIArtHandle handle, AIBoolean guide) {
 SPErr pathReverse(AIArtHandle handle) {
     PATH_OR_FAIL(handle);
     doc.willChange(a);
-    std::reverse(segs.begin(), segs.end());
-    for (AIPathSegment& s : segs) std::swap(s.in, s.out);
+    auto& v = segs.edit();
+    std::reverse(v.begin(), v.end());
+    for (AIPathSegment& s : v) std::swap(s.in, s.out);
     doc.modified = true;
     return kNoErr;
 }
@@ -522,7 +525,9 @@ const AICustomColorSuite kCustomColor = {ccNew, ccGet, ccSet, ccName, ccFind, cc
 SPErr tagTest(AIArtHandle handle, const char* name) {
     ART_OR_FAIL(handle);
     if (!name) return kBadParameterErr;
-    return a->d.tags().count(name) ? kNoErr : kTagNotFoundErr;
+    // Most art has no tags: answer without making a key of the name.
+    const ArtTags& tags = a->d.tags();
+    return !tags.empty() && tags.count(name) ? kNoErr : kTagNotFoundErr;
 }
 SPErr tagSet(AIArtHandle handle, const char* name, const char* type, const void* value) {
     ART_OR_FAIL(handle);
@@ -535,8 +540,10 @@ SPErr tagSet(AIArtHandle handle, const char* name, const char* type, const void*
 SPErr tagGet(AIArtHandle handle, const char* name, char* value, size_t len) {
     ART_OR_FAIL(handle);
     if (!name) return kBadParameterErr;
-    auto it = a->d.tags().find(name);
-    if (it == a->d.tags().end()) return kTagNotFoundErr;
+    const ArtTags& tags = a->d.tags();
+    if (tags.empty()) return kTagNotFoundErr;
+    auto it = tags.find(name);
+    if (it == tags.end()) return kTagNotFoundErr;
     return copyOut(it->second, value, len);
 }
 SPErr tagRemove(AIArtHandle handle, const char* name) {

@@ -34,12 +34,12 @@ AIRealPoint xform(const AIRealMatrix& m, const AIRealPoint& p) {
 void transformDeep(ArtRecord* a, const AIRealMatrix& m, double lineScale, bool geometry, bool lines) {
     if (geometry || lines) currentHost()->doc->willChange(a);
     if (geometry)
-        for (AIPathSegment& s : a->d.segments) {
+        for (AIPathSegment& s : a->d.segments.edit()) {
             s.p = xform(m, s.p);
             s.in = xform(m, s.in);
             s.out = xform(m, s.out);
         }
-    if (lines) a->d.style.stroke.width *= lineScale;
+    if (lines) a->d.style.edit().stroke.width *= lineScale;
     for (ArtRecord* c = a->d.firstChild; c; c = c->d.next) transformDeep(c, m, lineScale, geometry, lines);
 }
 SPErr transformArt(AIArtHandle art, const AIRealMatrix* matrix, AIReal lineScale, int32_t flags) {

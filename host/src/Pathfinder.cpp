@@ -110,7 +110,7 @@ ArtRecord* pathOf(Document& doc, const Path& poly, bool closed, const AIPathStyl
     ArtRecord* p = doc.newArt(kPathArt);
     for (const IntPoint& q : poly) {
         const AIRealPoint r = toReal(q);
-        p->d.segments.push_back({r, r, r, 1});
+        p->d.segments.edit().push_back({r, r, r, 1});
     }
     p->d.closed = closed;
     p->d.style = style;

@@ -518,6 +518,13 @@ private:
     // SVG's stroke-width is in user units: it scales with the viewBox and the
     // enclosing transforms as the geometry does (by the matrix's area factor).
     // Our own files give the width in points already.
+    // Paths in a row mostly paint alike: they share one style (until written).
+    Shared<AIPathStyle> sharedStyle(const AIPathStyle& style) {
+        if (std::memcmp(&*lastStyle_, &style, sizeof style) != 0) lastStyle_ = style;
+        return lastStyle_;
+    }
+    Shared<AIPathStyle> lastStyle_;
+
     static AIPathStyle scaledStyle(const Paint& paint, const Matrix& m) {
         AIPathStyle style = paint.style;
         if (!paint.widthSet) {
@@ -766,7 +773,8 @@ private:
         for (const auto* sp : sps) {
             ArtRecord* p = doc_.newArt(kPathArt);
             p->d.closed = sp->front().closed;
-            p->d.segments.reserve(sp->size());
+            std::vector<AIPathSegment> segs;
+            segs.reserve(sp->size());
             for (const RawSeg& r : *sp) {
                 AIPathSegment s{};
                 s.p = apply(m, r.p.h, r.p.v);
@@ -777,9 +785,10 @@ private:
                 if (corners && cornerIndex < corners->size()) s.corner = (*corners)[cornerIndex] == '1';
                 else if (!straight) s.corner = !smooth(s);
                 ++cornerIndex;
-                p->d.segments.push_back(s);
+                segs.push_back(s);
             }
-            p->d.style = scaledStyle(f.paint, m);
+            p->d.segments = std::move(segs);
+            p->d.style = sharedStyle(scaledStyle(f.paint, m));
             paths.push_back(p);
         }
         if (paths.size() == 1 || parent->d.type == kCompoundPathArt) {

@@ -162,7 +162,7 @@ bool hitPath(const ArtRecord* a, const AIRealPoint& p, int32_t request, HitRecor
             hit.segment = from[i - 1];
             return true;
         }
-    if (a->d.closed && a->d.style.fillPaint && inside(pts, p)) {
+    if (a->d.closed && a->d.style->fillPaint && inside(pts, p)) {
         hit.segment = -1;
         return true;
     }

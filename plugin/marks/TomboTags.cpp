@@ -65,27 +65,27 @@ bool PaintingColorName(AIArtHandle art, std::string& name) {
 
 }  // namespace
 
-bool MatchTomboNameWithOptions(AIArtHandle art, const char* kind, char* options, std::size_t optionsCapacity) {
-    CopyOptions(options, optionsCapacity, "");
-    const char* spot = TomboTagToSpotName(kind);
-    if (!spot || !art) return false;
-    // Older documents: an art tag named after the kind. The value is read in
-    // whole whatever its length, so a long tag text cannot overrun anything.
-    if (sAITag && marks::Tags().TestTag(art, kind) == kNoErr) {
-        std::string value(256, '\0');
-        SPErr e = marks::Tags().GetTag(art, kind, value.data(), value.size());
-        for (std::size_t size = 4096; e == kBufferTooSmallErr && size <= (1u << 24); size *= 4) {
-            value.assign(size, '\0');
-            e = marks::Tags().GetTag(art, kind, value.data(), value.size());
-        }
-        if (e == kNoErr) {
-            CopyOptions(options, optionsCapacity, value.c_str());
-            sOldTombo = true;
-            return true;
-        }
+namespace {
+
+// Older documents: an art tag named after the kind. The value is read in
+// whole whatever its length, so a long tag text cannot overrun anything.
+bool MatchTomboTag(AIArtHandle art, const char* kind, char* options, std::size_t optionsCapacity) {
+    if (!sAITag || marks::Tags().TestTag(art, kind) != kNoErr) return false;
+    std::string value(256, '\0');
+    SPErr e = marks::Tags().GetTag(art, kind, value.data(), value.size());
+    for (std::size_t size = 4096; e == kBufferTooSmallErr && size <= (1u << 24); size *= 4) {
+        value.assign(size, '\0');
+        e = marks::Tags().GetTag(art, kind, value.data(), value.size());
     }
-    std::string name;
-    if (!PaintingColorName(art, name)) return false;
+    if (e != kNoErr) return false;
+    CopyOptions(options, optionsCapacity, value.c_str());
+    sOldTombo = true;
+    return true;
+}
+
+// The painting colour's name against the kind's spot colour.
+bool MatchTomboColorName(AIArtHandle art, const char* kind, const char* spot, const std::string& name, char* options,
+                         std::size_t optionsCapacity) {
     // Spot part up to the first blank, options the next run of non-blanks.
     const std::size_t blank = name.find(' ');
     std::string spotPart = name.substr(0, blank);
@@ -104,6 +104,18 @@ bool MatchTomboNameWithOptions(AIArtHandle art, const char* kind, char* options,
     return true;
 }
 
+}  // namespace
+
+bool MatchTomboNameWithOptions(AIArtHandle art, const char* kind, char* options, std::size_t optionsCapacity) {
+    CopyOptions(options, optionsCapacity, "");
+    const char* spot = TomboTagToSpotName(kind);
+    if (!spot || !art) return false;
+    if (MatchTomboTag(art, kind, options, optionsCapacity)) return true;
+    std::string name;
+    if (!PaintingColorName(art, name)) return false;
+    return MatchTomboColorName(art, kind, spot, name, options, optionsCapacity);
+}
+
 bool MatchTomboName(AIArtHandle art, const char* kind) {
     char options[kNamePart];
     return MatchTomboNameWithOptions(art, kind, options, sizeof options);
@@ -112,8 +124,20 @@ bool MatchTomboName(AIArtHandle art, const char* kind) {
 bool ExistTomboTag(AIArtHandle art) {
     // Kinds 1 to 9, 10 to 15 and 9 again, then 16 and 17.
     static const int order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 8, 15, 16};
-    for (int i : order)
-        if (MatchTomboName(art, sTomboConvertNameTable[i].kind)) return true;
+    // As MatchTomboName kind by kind, with the painting colour's name read once
+    // (at the first kind that has no tag, where the kind-by-kind walk reads it first).
+    if (!art) return false;
+    char options[kNamePart];
+    int named = -1;  // not read yet
+    std::string name;
+    for (int i : order) {
+        const char* kind = sTomboConvertNameTable[i].kind;
+        const char* spot = TomboTagToSpotName(kind);
+        if (!spot) continue;
+        if (MatchTomboTag(art, kind, options, sizeof options)) return true;
+        if (named < 0) named = PaintingColorName(art, name) ? 1 : 0;
+        if (named && MatchTomboColorName(art, kind, spot, name, options, sizeof options)) return true;
+    }
     return false;
 }
 

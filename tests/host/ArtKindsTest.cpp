@@ -52,9 +52,9 @@ TEST(ArtKinds, EveryKindSurvivesOpenAndSaveAndASecondSaveEqualsTheFirst) {
     bool clipped = false, gradient = false, pattern = false, dashed = false, translucent = false;
     for (const ArtRecord* a : everything(doc)) {
         clipped |= a->d.clipped;
-        gradient |= a->d.style.fill.color.kind == kGradient;
-        pattern |= a->d.style.fill.color.kind == kPattern;
-        dashed |= a->d.style.stroke.dash.length == 2 && a->d.style.stroke.dash.offset == 1;
+        gradient |= a->d.style->fill.color.kind == kGradient;
+        pattern |= a->d.style->fill.color.kind == kPattern;
+        dashed |= a->d.style->stroke.dash.length == 2 && a->d.style->stroke.dash.offset == 1;
         translucent |= a->d.opacity == 0.5;
     }
     EXPECT_TRUE(clipped && gradient && pattern && dashed && translucent);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "AIDocument.h"
 #include "AILayer.h"
 #include "AIPath.h"
+#include "AIPathStyle.h"
+#include "AITransformArt.h"
 #include "AIUndo.h"
 #include "ArtHost.h"
 #include "ArtHostDocument.h"
@@ -275,6 +278,69 @@ TEST_F(ArtTree, UndoTakesBackSpotColoursUnitsPageAndArtWhole) {
     EXPECT_FALSE(valid);
     // The same colour can be made again after the undo.
     EXPECT_EQ(spots->NewCustomColor(&cut, "CutContour", &spot), kNoErr);
+}
+
+// A duplicate shares its original's segments and style until either is written:
+// every write, through every suite that writes them, changes only the art written,
+// and undo takes back a write to an original whose duplicate still shares it.
+TEST_F(ArtTree, ADuplicateSharesItsDataUntilEitherIsWritten) {
+    const auto* styles = host_.suiteAs<AIPathStyleSuite>(kAIPathStyleSuite, kAIPathStyleSuiteVersion);
+    const auto* xf = host_.suiteAs<AITransformArtSuite>(kAITransformArtSuite, kAITransformArtSuiteVersion);
+    const auto* undo = host_.suiteAs<AIUndoSuite>(kAIUndoSuite, kAIUndoSuiteVersion);
+    const AIPathSegment q{{3, 4}, {2, 4}, {5, 4}, 0};
+    const AIRealMatrix m{2, 0, 0, 2, 1, 1};
+    struct Write {
+        const char* what;
+        std::function<SPErr(AIArtHandle)> write;
+    };
+    const std::vector<Write> writes = {
+        {"SetPathSegments", [&](AIArtHandle a) { return paths_->SetPathSegments(a, 0, 1, &q); }},
+        {"InsertPathSegments", [&](AIArtHandle a) { return paths_->InsertPathSegments(a, 1, 1, &q); }},
+        {"DeletePathSegments", [&](AIArtHandle a) { return paths_->DeletePathSegments(a, 0, 1); }},
+        {"ReversePathSegments", [&](AIArtHandle a) { return paths_->ReversePathSegments(a); }},
+        {"SetPathStyle", [&](AIArtHandle a) {
+             AIPathStyle st{};
+             styles->GetPathStyle(a, &st);
+             st.stroke.width = 7;
+             return styles->SetPathStyle(a, &st);
+         }},
+        {"TransformArt", [&](AIArtHandle a) { return xf->TransformArt(a, &m, 3, kTransformObjects | kScaleLines); }},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        AIArtHandle original = path(kPlaceInsideOnTop, root_, 1);
+        ASSERT_EQ(paths_->InsertPathSegments(original, 1, 1, &q), kNoErr);
+        AIPathStyle st{};
+        ASSERT_EQ(styles->GetPathStyle(original, &st), kNoErr);
+        st.strokePaint = true;
+        st.stroke.width = 0.5;
+        ASSERT_EQ(styles->SetPathStyle(original, &st), kNoErr);
+        for (bool writeTheCopy : {true, false}) {
+            AIArtHandle copy = nullptr;
+            ASSERT_EQ(art_->DuplicateArt(original, kPlaceAbove, original, &copy), kNoErr);
+            auto* o = reinterpret_cast<arthost::ArtRecord*>(original);
+            auto* c = reinterpret_cast<arthost::ArtRecord*>(copy);
+            EXPECT_TRUE(c->d.segments.sharedWith(o->d.segments));
+            EXPECT_TRUE(c->d.style.sharedWith(o->d.style));
+            const std::string before = saved();
+            const std::vector<AIPathSegment> segs = o->d.segments;
+            const double width = o->d.style->stroke.width;
+            ASSERT_TRUE(host_.impl().beginCommand());
+            ASSERT_EQ(w.write(writeTheCopy ? copy : original), kNoErr);
+            const arthost::ArtRecord* kept = writeTheCopy ? o : c;
+            EXPECT_EQ(kept->d.segments.size(), segs.size());
+            for (size_t i = 0; i < segs.size() && i < kept->d.segments.size(); ++i)
+                EXPECT_EQ(std::make_pair(kept->d.segments[i].p.h, kept->d.segments[i].in.h),
+                          std::make_pair(segs[i].p.h, segs[i].in.h));
+            EXPECT_EQ(kept->d.style->stroke.width, width);
+            EXPECT_NE(saved(), before);
+            ASSERT_EQ(undo->UndoChanges(), kNoErr);
+            EXPECT_EQ(saved(), before) << (writeTheCopy ? "copy written" : "original written");
+            host_.impl().endCommand();
+            ASSERT_EQ(art_->DisposeArt(copy), kNoErr);
+        }
+        ASSERT_EQ(art_->DisposeArt(original), kNoErr);
+    }
 }
 
 TEST_F(ArtTree, BoundsAreTheCurvesOwnNotTheHandles) {

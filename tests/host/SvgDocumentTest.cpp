@@ -52,20 +52,20 @@ void expectTwoLayerContent(const Document& doc) {
     // SVG y runs down, artwork v up from the page bottom.
     EXPECT_DOUBLE_EQ(triangle->d.segments[1].p.h, 60);
     EXPECT_DOUBLE_EQ(triangle->d.segments[1].p.v, 90);
-    EXPECT_EQ(triangle->d.style.fill.color.kind, kFourColor);
-    EXPECT_DOUBLE_EQ(triangle->d.style.fill.color.c.f.cyan, 1);
-    EXPECT_DOUBLE_EQ(triangle->d.style.fill.color.c.f.magenta, 0.09);
-    EXPECT_DOUBLE_EQ(triangle->d.style.fill.color.c.f.yellow, 0.25);
-    EXPECT_DOUBLE_EQ(triangle->d.style.fill.color.c.f.black, 0.1);
-    EXPECT_FALSE(triangle->d.style.strokePaint);
+    EXPECT_EQ(triangle->d.style->fill.color.kind, kFourColor);
+    EXPECT_DOUBLE_EQ(triangle->d.style->fill.color.c.f.cyan, 1);
+    EXPECT_DOUBLE_EQ(triangle->d.style->fill.color.c.f.magenta, 0.09);
+    EXPECT_DOUBLE_EQ(triangle->d.style->fill.color.c.f.yellow, 0.25);
+    EXPECT_DOUBLE_EQ(triangle->d.style->fill.color.c.f.black, 0.1);
+    EXPECT_FALSE(triangle->d.style->strokePaint);
 
     const ArtRecord* curve = child(print, 1);
     ASSERT_EQ(curve->d.segments.size(), 2u);
     EXPECT_FALSE(curve->d.closed);
-    EXPECT_FALSE(curve->d.style.fillPaint);
-    EXPECT_EQ(curve->d.style.stroke.color.kind, kThreeColor);
-    EXPECT_DOUBLE_EQ(curve->d.style.stroke.color.c.rgb.red, 1);
-    EXPECT_DOUBLE_EQ(curve->d.style.stroke.width, 2.5);
+    EXPECT_FALSE(curve->d.style->fillPaint);
+    EXPECT_EQ(curve->d.style->stroke.color.kind, kThreeColor);
+    EXPECT_DOUBLE_EQ(curve->d.style->stroke.color.c.rgb.red, 1);
+    EXPECT_DOUBLE_EQ(curve->d.style->stroke.width, 2.5);
     EXPECT_DOUBLE_EQ(curve->d.segments[0].out.h, 80);
     EXPECT_DOUBLE_EQ(curve->d.segments[0].out.v, 100);
     EXPECT_DOUBLE_EQ(curve->d.segments[1].in.h, 90);
@@ -73,14 +73,14 @@ void expectTwoLayerContent(const Document& doc) {
     const ArtRecord* rect = child(print, 2);
     EXPECT_EQ(rect->d.segments.size(), 4u);
     EXPECT_TRUE(rect->d.closed);
-    EXPECT_EQ(rect->d.style.fill.color.kind, kGrayColor);
-    EXPECT_DOUBLE_EQ(rect->d.style.fill.color.c.g.gray, 0.5);
+    EXPECT_EQ(rect->d.style->fill.color.kind, kGrayColor);
+    EXPECT_DOUBLE_EQ(rect->d.style->fill.color.c.g.gray, 0.5);
 
     ASSERT_EQ(inFileOrder(cut->d.root).size(), 1u);
     const ArtRecord* contour = child(cut, 0);
-    EXPECT_EQ(contour->d.style.stroke.color.kind, kCustomColor);
-    EXPECT_DOUBLE_EQ(contour->d.style.stroke.color.c.c.tint, 0.25);
-    auto* spot = reinterpret_cast<const arthost::SpotColor*>(contour->d.style.stroke.color.c.c.color);
+    EXPECT_EQ(contour->d.style->stroke.color.kind, kCustomColor);
+    EXPECT_DOUBLE_EQ(contour->d.style->stroke.color.c.c.tint, 0.25);
+    auto* spot = reinterpret_cast<const arthost::SpotColor*>(contour->d.style->stroke.color.c.c.color);
     ASSERT_NE(spot, nullptr);
     EXPECT_EQ(spot->name, "CutContour");
     EXPECT_DOUBLE_EQ(spot->def.c.f.magenta, 1);
@@ -107,11 +107,11 @@ TEST(SvgDocument, SaveAndReopenKeepsEverything) {
     doc.layers()[0]->d.visible = false;
     doc.layers()[0]->d.title = "Cut \"A\" & <B>\xE9";  // not UTF-8: must still survive
     ArtRecord* curve = inFileOrder(doc.layers()[1]->d.root)[1];
-    curve->d.segments[1].corner = false;
+    curve->d.segments.edit()[1].corner = false;
     curve->d.attrs = kArtSelected | kArtLocked;
-    curve->d.segments[0].p.h = 0.1 + 0.2;  // a value with no short decimal form
-    curve->d.style.stroke.width = 0.1 + 0.7;
-    curve->d.style.clip = true;
+    curve->d.segments.edit()[0].p.h = 0.1 + 0.2;  // a value with no short decimal form
+    curve->d.style.edit().stroke.width = 0.1 + 0.7;
+    curve->d.style.edit().clip = true;
     curve->d.opacity = 0.25;
     // Tag text holding the characters the attribute's own syntax uses.
     inFileOrder(doc.layers()[0]->d.root)[0]->d.tagsForWrite()["odd;name=%"] = "a;b=c%41\n<&>\"";
@@ -128,12 +128,12 @@ TEST(SvgDocument, SaveAndReopenKeepsEverything) {
     EXPECT_FALSE(c->d.segments[1].corner);
     EXPECT_EQ(c->d.attrs, kArtSelected | kArtLocked);
     EXPECT_EQ(c->d.segments[0].p.h, 0.1 + 0.2);
-    EXPECT_EQ(c->d.style.stroke.width, 0.1 + 0.7);
-    EXPECT_TRUE(c->d.style.clip);
+    EXPECT_EQ(c->d.style->stroke.width, 0.1 + 0.7);
+    EXPECT_TRUE(c->d.style->clip);
     EXPECT_EQ(c->d.opacity, 0.25);
     EXPECT_EQ(inFileOrder(back.layers()[0]->d.root).at(0)->d.tags().at("odd;name=%"), "a;b=c%41\n<&>\"");
     inFileOrder(back.layers()[0]->d.root).at(0)->d.tagsForWrite().erase("odd;name=%");
-    c->d.style.stroke.width = 2.5;
+    c->d.style.edit().stroke.width = 2.5;
     back.layers()[0]->d.visible = true;
     back.layers()[0]->d.title = "Cut";
     expectTwoLayerContent(back);
@@ -183,20 +183,20 @@ TEST(SvgDocument, ReadsForeignLayersShapesTransformsAndCompoundPaths) {
     // translate(10 5) applied; v measured from the bottom (50 mm).
     EXPECT_NEAR(rect->d.segments[0].p.h, 10 * mm, 1e-9);
     EXPECT_NEAR(rect->d.segments[0].p.v, (50 - 5) * mm, 1e-9);
-    EXPECT_EQ(rect->d.style.fill.color.kind, kThreeColor);  // inherited from the layer
-    EXPECT_DOUBLE_EQ(rect->d.style.fill.color.c.rgb.blue, 1);
+    EXPECT_EQ(rect->d.style->fill.color.kind, kThreeColor);  // inherited from the layer
+    EXPECT_DOUBLE_EQ(rect->d.style->fill.color.c.rgb.blue, 1);
 
     const ArtRecord* circle = inFileOrder(layer->d.root)[1];
     EXPECT_EQ(circle->d.type, kPathArt);
     EXPECT_TRUE(circle->d.closed);
     EXPECT_GE(circle->d.segments.size(), 4u);
-    EXPECT_TRUE(circle->d.style.strokePaint);
+    EXPECT_TRUE(circle->d.style->strokePaint);
     for (const auto& s : circle->d.segments) EXPECT_FALSE(s.corner);
 
     const ArtRecord* ring = inFileOrder(layer->d.root)[2];
     ASSERT_EQ(ring->d.type, kCompoundPathArt);
     ASSERT_EQ(inFileOrder(ring).size(), 2u);
-    for (const ArtRecord* member : inFileOrder(ring)) EXPECT_TRUE(member->d.style.evenodd);
+    for (const ArtRecord* member : inFileOrder(ring)) EXPECT_TRUE(member->d.style->evenodd);
     EXPECT_EQ(inFileOrder(ring)[1]->d.segments.size(), 4u);
     EXPECT_NEAR(inFileOrder(ring)[1]->d.segments[0].p.h, 72 * mm, 1e-9);
 }
@@ -224,14 +224,14 @@ TEST(SvgDocument, OtherEditorsHiddenAndLockedFlagsAndScaledStrokes) {
     ASSERT_EQ(open.size(), 6u);
     // 0.5 units under scale(4) in a 100 mm / 100-unit viewBox: 2 mm.
     const ArtRecord* scaled = inFileOrder(open[0]).at(0);
-    EXPECT_NEAR(scaled->d.style.stroke.width, 2 * 72 / 25.4, 1e-9);
-    EXPECT_NEAR(scaled->d.style.stroke.width, 5.67, 0.005);
+    EXPECT_NEAR(scaled->d.style->stroke.width, 2 * 72 / 25.4, 1e-9);
+    EXPECT_NEAR(scaled->d.style->stroke.width, 5.67, 0.005);
     EXPECT_EQ(open[1]->d.attrs & kArtHidden, kArtHidden);
     EXPECT_EQ(open[2]->d.attrs & kArtLocked, kArtLocked);
     // Text, gradients, dashes and opacity are held: nothing to name.
-    EXPECT_EQ(open[2]->d.style.stroke.dash.length, 2);
+    EXPECT_EQ(open[2]->d.style->stroke.dash.length, 2);
     EXPECT_EQ(open[3]->d.type, kTextFrameArt);
-    EXPECT_EQ(open[5]->d.style.fill.color.kind, kGradient);
+    EXPECT_EQ(open[5]->d.style->fill.color.kind, kGradient);
     EXPECT_DOUBLE_EQ(open[5]->d.opacity, 0.5);
     EXPECT_EQ(said, "");
     // Our own file says the same in its own words and reads back silently.
@@ -243,7 +243,7 @@ TEST(SvgDocument, OtherEditorsHiddenAndLockedFlagsAndScaledStrokes) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(again.document()->layers()[3]->d.visible);
     EXPECT_FALSE(again.document()->layers()[1]->d.editable);
-    EXPECT_NEAR(inFileOrder(inFileOrder(again.document()->layers()[0]->d.root)[0]).at(0)->d.style.stroke.width,
+    EXPECT_NEAR(inFileOrder(inFileOrder(again.document()->layers()[0]->d.root)[0]).at(0)->d.style->stroke.width,
                 2 * 72 / 25.4, 1e-12);
 }
 
@@ -309,9 +309,9 @@ TEST(SvgDocument, PaintInEveryFormReadsAsItsColour) {
             continue;
         }
         const ArtRecord* rect = inFileOrder(host.document()->layers().at(0)->d.root).at(0);
-        const AIFillStyle& fill = rect->d.style.fill;
+        const AIFillStyle& fill = rect->d.style->fill;
         EXPECT_EQ(fill.color.kind, c.kind);
-        EXPECT_EQ(rect->d.style.fillPaint, c.kind != kNoneColor);
+        EXPECT_EQ(rect->d.style->fillPaint, c.kind != kNoneColor);
         if (c.kind == kThreeColor) {
             EXPECT_DOUBLE_EQ(fill.color.c.rgb.red, c.red);
             EXPECT_DOUBLE_EQ(fill.color.c.rgb.green, c.green);

@@ -149,7 +149,7 @@ TEST(HostSave, ADocumentWithANumberThatIsNotFiniteIsNotSaved) {
     Document* doc = host.document();
     ArtRecord* path = doc->newArt(kPathArt);
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    path->d.segments = {AIPathSegment{{0, 0}, {0, 0}, {0, 0}, 1}, AIPathSegment{{nan, 80}, {nan, 80}, {nan, 80}, 1}};
+    path->d.segments = std::vector<AIPathSegment>{AIPathSegment{{0, 0}, {0, 0}, {0, 0}, 1}, AIPathSegment{{nan, 80}, {nan, 80}, {nan, 80}, 1}};
     ASSERT_TRUE(doc->placeArt(path, kPlaceInsideOnTop, doc->layers().front()->d.root));
     std::string error;
     const auto file = dir / "out.svg";
@@ -157,7 +157,7 @@ TEST(HostSave, ADocumentWithANumberThatIsNotFiniteIsNotSaved) {
     EXPECT_NE(error.find("not a finite number"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(file));
 
-    path->d.segments[1] = AIPathSegment{{50, 80}, {50, 80}, {50, 80}, 1};
+    path->d.segments.edit()[1] = AIPathSegment{{50, 80}, {50, 80}, {50, 80}, 1};
     EXPECT_TRUE(host.saveDocument(file, error)) << error;
     EXPECT_TRUE(host.openDocument(file, error)) << error;
 }

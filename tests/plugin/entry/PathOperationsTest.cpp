@@ -179,8 +179,8 @@ TEST_F(PathOperations, OutlineTurnsStrokesIntoFilledShapesAndHairlinesIntoTheThi
         const auto paths = PathsOfDocument();
         ASSERT_EQ(paths.size(), 1u);
         EXPECT_TRUE(paths[0]->d.closed);
-        EXPECT_TRUE(paths[0]->d.style.fillPaint);
-        EXPECT_FALSE(paths[0]->d.style.strokePaint);
+        EXPECT_TRUE(paths[0]->d.style->fillPaint);
+        EXPECT_FALSE(paths[0]->d.style->strokePaint);
         EXPECT_TRUE(host_->document()->isSelected(paths[0]));
         const AIRealRect box = Box(paths[0]);
         EXPECT_NEAR(box.top - box.bottom, c.expected, 2e-3);

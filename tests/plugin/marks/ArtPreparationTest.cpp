@@ -96,12 +96,12 @@ TEST_F(ArtPreparation, TextSymbolsAndClippingBecomePlainPaths) {
     SCOPED_TRACE(a->d.type);
     EXPECT_TRUE(a->d.type == kPathArt || a->d.type == kCompoundPathArt || a->d.type == kGroupArt);
     EXPECT_FALSE(a->d.clipped);
-    EXPECT_FALSE(a->d.style.clip);
+    EXPECT_FALSE(a->d.style->clip);
     if (a->d.type == kPathArt)
       for (const AIPathSegment& s : a->d.segments) {
         // The clipped circle (centre 150, 140 in artwork) keeps only the square's part.
-        const bool circle = a->d.style.fill.color.kind == kThreeColor && a->d.style.fill.color.c.rgb.green > 0.6 &&
-                            a->d.style.fill.color.c.rgb.red < 0.3;
+        const bool circle = a->d.style->fill.color.kind == kThreeColor && a->d.style->fill.color.c.rgb.green > 0.6 &&
+                            a->d.style->fill.color.c.rgb.red < 0.3;
         if (circle) {
           EXPECT_GE(s.p.h, 150 - 1e-6);
           EXPECT_LE(s.p.h, 210 + 1e-6);
@@ -126,7 +126,7 @@ TEST_F(ArtPreparation, ImagesAreRefusedStrictlyOrPlainly) {
   for (arthost::ArtRecord* a : host_->document()->allArt()) host_->document()->setSelected(a, false);
   // A plain opaque path passes; a gradient or half-opaque one only the plain check.
   for (arthost::ArtRecord* a : host_->document()->allArt())
-    if (a->d.type == kPathArt && a->d.style.fill.color.kind == kGradient) host_->document()->setSelected(a, true);
+    if (a->d.type == kPathArt && a->d.style->fill.color.kind == kGradient) host_->document()->setSelected(a, true);
   EXPECT_EQ(CheckImpossibleArt(true), 28699);
   EXPECT_EQ(CheckImpossibleArt(false), 0);
 }

@@ -162,9 +162,9 @@ TEST_F(ExtractFrame, ARectangleGetsAFrameThatMuchLargerOnItsOwnLayer) {
         EXPECT_NEAR(box.right, 100 + c.offset, 0.01);
         EXPECT_NEAR(box.bottom, -c.offset, 0.01);
         EXPECT_NEAR(box.top, 50 + c.offset, 0.01);
-        EXPECT_FALSE(frames[0]->d.style.fillPaint);
-        EXPECT_TRUE(frames[0]->d.style.strokePaint);
-        EXPECT_FLOAT_EQ(frames[0]->d.style.stroke.width, 0.5f);
+        EXPECT_FALSE(frames[0]->d.style->fillPaint);
+        EXPECT_TRUE(frames[0]->d.style->strokePaint);
+        EXPECT_FLOAT_EQ(frames[0]->d.style->stroke.width, 0.5f);
         EXPECT_EQ(static_cast<const AITagSuite*>(sAITag)->TestTag(reinterpret_cast<AIArtHandle>(frames[0]),
                                                                   "TavoroTrevaniExtractFrameTag"),
                   kNoErr);
@@ -208,7 +208,7 @@ TEST_F(ExtractFrame, OverlapLeavesTheVisibleOutlinesOnly) {
     const AIRealRect box = Box(paths[0]);
     EXPECT_NEAR(box.left, 0, 0.01);
     EXPECT_NEAR(box.right, 80, 0.01);
-    EXPECT_FALSE(paths[0]->d.style.strokePaint);
+    EXPECT_FALSE(paths[0]->d.style->strokePaint);
 }
 
 }  // namespace
