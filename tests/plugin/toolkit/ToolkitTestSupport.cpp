@@ -53,6 +53,29 @@ bool WaitForDisplay(int maxMilliseconds) {
     }
 }
 
+// GTK's own start can fail for a moment while the display takes plain
+// connections (seen when many dialog tests start at once). GTK may be started
+// again after a failure, wx may not (it reports the failure in a message box
+// and waits), so GTK is brought up first, tried again within a bound.
+bool StartGtk(int maxMilliseconds) {
+    using InitCheck = int (*)(int*, char***);
+    const auto initCheck = reinterpret_cast<InitCheck>(dlsym(RTLD_DEFAULT, "gtk_init_check"));
+    if (!initCheck) return false;
+    // As wx itself starts GTK: the locale stays the program's (wx then warns
+    // that it asks too late, which changes nothing).
+    if (const auto keepLocale = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "gtk_disable_setlocale")))
+        keepLocale();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMilliseconds);
+    for (int tries = 1;; ++tries) {
+        if (initCheck(nullptr, nullptr)) {
+            if (tries > 1) std::fprintf(stderr, "toolkit tests: GTK started at try %d\n", tries);
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 class WxEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -61,6 +84,7 @@ public:
         const bool display = WaitForDisplay(10000);
         // What wx says while it starts goes to the test's output, not a message box.
         delete wxLog::SetActiveTarget(new wxLogStderr);
+        if (display) StartGtk(10000);
         // Not tried again on failure: a second start shows the first one's
         // error in a message box and waits for a person.
         gStarted = StartWxWidgetsApp() == 0;
