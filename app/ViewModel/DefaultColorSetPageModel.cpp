@@ -200,16 +200,8 @@ bool DefaultColorSetPageModel::CreatePreset(Common::ConditionSelectType type) {
                 preset.Favorite->FavoriteList->push_back(row);
             }
     }
-    const std::string id = preset.Preset->PresetId.value_or("");
-    PresetFolder::Stamp(preset);
-    // Not listed unless its file exists.
-    if (!preset.WriteToJson(PresetFolder::PresetPath(id))) return false;
-    if (!PresetNameListData->PresetLists) PresetNameListData->PresetLists = std::make_shared<jd::PresetListEntries>();
-    auto entry = std::make_shared<jd::PresetListInfo>();
-    entry->PresetType = Common::PresetType::Color;
-    entry->PresetName = name;
-    entry->PresetID = id;
-    PresetNameListData->PresetLists->push_back(entry);
+    const std::string id = PresetFolder::WriteNewPreset(preset, Common::PresetType::Color, name, *PresetNameListData);
+    if (id.empty()) return false;
     CreatePresetIdList.push_back(id);
     return true;
 }

@@ -241,16 +241,8 @@ bool LayerSettingViewModel::CreatePreset(Common::ConditionSelectType kind) {
             preset.Favorite->FavoriteList->push_back(row);
         }
     }
-    const std::string presetId = preset.Preset->PresetId.value_or("");
-    PresetFolder::Stamp(preset);
-    // A preset whose file was not written is not listed (it would be a name without a preset).
-    if (!preset.WriteToJson(PresetFolder::PresetPath(presetId))) return false;
-    if (!PresetNameListData->PresetLists) PresetNameListData->PresetLists = std::make_shared<jd::PresetListEntries>();
-    auto entry = std::make_shared<jd::PresetListInfo>();
-    entry->PresetType = Common::PresetType::Layer;
-    entry->PresetName = name;
-    entry->PresetID = presetId;
-    PresetNameListData->PresetLists->push_back(entry);
+    const std::string presetId = PresetFolder::WriteNewPreset(preset, Common::PresetType::Layer, name, *PresetNameListData);
+    if (presetId.empty()) return false;
     FavoriteImportPresetIDList.push_back(presetId);
     return true;
 }

@@ -46,6 +46,20 @@ bool WritePresetList(jd::PresetNameListJson& list) {
     return list.WriteToJson(PresetListPath());
 }
 
+std::string WriteNewPreset(jd::PresetInfoJson& preset, Common::PresetType type, const std::string& name,
+                           jd::PresetNameListJson& list) {
+    const std::string id = preset.Preset->PresetId.value_or("");
+    Stamp(preset);
+    if (!preset.WriteToJson(PresetPath(id))) return {};
+    if (!list.PresetLists) list.PresetLists = std::make_shared<jd::PresetListEntries>();
+    auto entry = std::make_shared<jd::PresetListInfo>();
+    entry->PresetType = type;
+    entry->PresetName = name;
+    entry->PresetID = id;
+    list.PresetLists->push_back(entry);
+    return id;
+}
+
 bool DeletePresets(const std::vector<std::string>& ids, jd::PresetNameListJson& list, bool writeList) {
     bool removedAll = true;
     for (const auto& id : ids) {

@@ -1,6 +1,6 @@
 // The files of the preset folder that the colour and layer windows read and
-// write: paths from the hand-over data, the stamp every written file gets, and
-// deleting presets with their list entries.
+// write: paths from the hand-over data, the stamp every written file gets,
+// writing and listing a new preset, and deleting presets with their list entries.
 #pragma once
 
 #include <memory>
@@ -27,6 +27,11 @@ void Stamp(T& file);
 bool DeletePresets(const std::vector<std::string>& ids, JsonAccess::Data::PresetNameListJson& list,
                    bool writeList = true);
 bool WritePresetList(JsonAccess::Data::PresetNameListJson& list);
+// Stamps and writes a new preset's file, then adds its entry to `list` (in
+// memory only): a preset whose file was not written is never listed. Its id,
+// or empty when the file could not be written.
+std::string WriteNewPreset(JsonAccess::Data::PresetInfoJson& preset, Common::PresetType type,
+                           const std::string& name, JsonAccess::Data::PresetNameListJson& list);
 
 // A version that is absent reads as 0; one that is no number counts as newer.
 bool IsNewer(const std::optional<std::string>& version);

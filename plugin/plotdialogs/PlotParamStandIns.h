@@ -1,7 +1,7 @@
 // Work the plot parameter dialog reaches that other parts of the plug-in do
-// not have yet: ID-cut output, the tool setup
-// and edge-detection dialogs. Each says so (an alert for what the user
-// asked for, a note on stderr for silent steps) and does nothing else.
+// not have yet: ID-cut output and the edge-detection dialog. Each says so (an
+// alert for what the user asked for, a note on stderr for silent steps) and
+// does nothing else.
 // Their owners delete these when the real functions land.
 #pragma once
 
