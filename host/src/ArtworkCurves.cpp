@@ -45,8 +45,8 @@ bool HandleWithinChord(const AIRealPoint& p, const AIRealPoint& a, const AIRealP
 }
 
 bool IsFlat(const AIRealBezier& b, double maxDistance, double flatness) {
-  if (maxDistance > 0 && std::hypot(b.p3.h - b.p0.h, b.p3.v - b.p0.v) > maxDistance) return false;
   const double chord = std::hypot(b.p3.h - b.p0.h, b.p3.v - b.p0.v);
+  if (maxDistance > 0 && chord > maxDistance) return false;
   return DistanceToChord(b.p1, b.p0, b.p3, chord) <= flatness && DistanceToChord(b.p2, b.p0, b.p3, chord) <= flatness &&
          HandleWithinChord(b.p1, b.p0, b.p3) && HandleWithinChord(b.p2, b.p0, b.p3);
 }

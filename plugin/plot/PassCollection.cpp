@@ -171,6 +171,11 @@ double PathLength(AIArtHandle art) {
   return length;
 }
 
+double RecordLength(SortData& record) {
+  if (record.length < 0) record.length = PathLength(record.art);
+  return record.length;
+}
+
 int32_t OptimizeStartSegment(AIArtHandle art, const AIRealMatrix* matrix, int16_t* start) {
   *start = 0;
   return QVGuard([&] {
@@ -235,7 +240,6 @@ int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIReal
         record.sortBlock = GetSortBlockNumber(matrix, art);
         record.groupKey = groupKey;
         record.startSegment = start;
-        record.length = PathLength(art);
         record.conditionName = conditionName;
         sSortData.push_back(record);
         sNumberOfPath = static_cast<int32_t>(sSortData.size());

@@ -25,3 +25,6 @@ bool IsPlotPath(AIArtHandle art, const AIRealMatrix* matrix);
 int32_t OptimizeStartSegment(AIArtHandle art, const AIRealMatrix* matrix, int16_t* start);
 // Length of a path in points (curves flattened to 0.01).
 double PathLength(AIArtHandle art);
+// A sort record's path length, measured on the first call.
+struct SortData;
+double RecordLength(SortData& record);

@@ -37,12 +37,12 @@ TEST_F(PassCollectionTest, EachLayerOnGivesItsOwnKeyedGroup) {
   const AIRealMatrix m = Identity();
   ASSERT_EQ(SetSortData(&m), 0);
   std::vector<int64_t> keys;
-  for (const SortData& r : sSortData) {
+  for (SortData& r : sSortData) {
     keys.push_back(r.groupKey);
     AILayerHandle layer = nullptr;
     sAIArt->GetLayerOfArt(r.art, &layer);
     EXPECT_EQ(layer, GetWorkLayer()) << "records are copies on the work layer";
-    EXPECT_GT(r.length, 0);
+    EXPECT_GT(RecordLength(r), 0);
     EXPECT_EQ(r.conditionName, nullptr);
   }
   // Entries are walked from the last to the first.
