@@ -30,6 +30,7 @@ int16_t sSaveKTWUnit = 0;
 
 constexpr size_t kReplayChunk = 2048;
 constexpr size_t kRefillThreshold = 128;
+constexpr size_t kOutputBlock = 65536;
 
 
 int ConversionCount(const char* pattern) {
@@ -49,28 +50,34 @@ inline ScanTarget ScanTargetOf(double* v) { return {ScanTarget::kDouble, v}; }
 inline ScanTarget ScanTargetOf(int* v) { return {ScanTarget::kInt, v}; }
 inline ScanTarget ScanTargetOf(int16_t* v) { return {ScanTarget::kShort, v}; }
 
-// Matches the whole record against the row's pattern with exactly `want`
-// conversions; a pattern of another shape is no match (and is never handed
-// pointers it does not describe).
-template <class... T>
-bool Scan(short row, const std::string& record, int want, T*... values) {
-  static_assert(sizeof...(T) > 0);
-  const char* pattern = CommandTbl(row);
-  if (pattern[0] == '\0' || ConversionCount(pattern) != want || want != static_cast<int>(sizeof...(T))) return false;
-  int consumed = -1;
-  const ScanTarget targets[] = {ScanTargetOf(values)...};
-  int got = ScanCommandText(record.c_str(), pattern, targets, want, &consumed);
-  if (got == kScanNeedsLibrary) {
-    const std::string format = std::string(pattern) + "%n";
-    consumed = -1;
-    got = sscanf_loc(record.c_str(), format.c_str(), values..., &consumed);
-  }
-  return got == want && consumed == static_cast<int>(record.size());
-}
+// One row of a dialect, measured once for every record that is tried on it:
+// the conversions of its pattern (-1 for an empty cell) and the literal text
+// before its first conversion or space, which a record must begin with to
+// match at all (scanning stops at the first byte that differs).
+struct DialectRow {
+  std::string_view cell;
+  std::string_view head;
+  int conversions = -1;
+};
 
-bool Prefix(short row, const std::string& record) {
-  const std::string_view p = CommandTblBytes(row);
-  return !p.empty() && record.compare(0, p.size(), p) == 0;
+struct DialectRows {
+  DialectRow rows[kCommandRowCount];
+};
+
+const DialectRows& RowsOf(short column) {
+  static const auto all = [] {
+    std::vector<DialectRows> tables(kCommandColumnCount);
+    for (short c = 0; c < kCommandColumnCount; ++c)
+      for (short r = 0; r < kCommandRowCount; ++r) {
+        DialectRow& row = tables[static_cast<size_t>(c)].rows[r];
+        row.cell = CommandTblCell(r, c);
+        if (row.cell.empty()) continue;
+        row.conversions = ConversionCount(row.cell.data());
+        row.head = row.cell.substr(0, std::min(row.cell.find_first_of("% \t\n\v\f\r"), row.cell.size()));
+      }
+    return tables;
+  }();
+  return all[static_cast<size_t>(std::clamp<short>(column, 0, kCommandColumnCount - 1))];
 }
 
 bool IsZRL() {
@@ -78,8 +85,16 @@ bool IsZRL() {
   return c == kCommandZRL2c || c == kCommandZRL3c || c == kCommandZRL1c;
 }
 
-// State of one replay (all copies).
+bool StartsWith(std::string_view text, std::string_view head) {
+  return text.size() >= head.size() && std::memcmp(text.data(), head.data(), head.size()) == 0;
+}
+
+// State of one replay (all copies). The dialect and the settings read here
+// stay as they are while a job replays.
 struct Replay {
+  const DialectRows& dialect = RowsOf(GetCommandIndex());
+  const bool zrl = IsZRL();
+  const bool trotec = IsGlobalValueTrotecHPGL(), gCode = IsGlobalValueG_Code(), coating = IsModelCoating();
   float offsetX = 0, offsetY = 0;
   bool penUp = false, pendingDown = false;
   int32_t moves = 0;
@@ -103,15 +118,44 @@ struct Replay {
     o.CutRangeMaxY = std::max(o.CutRangeMaxY, y);
   }
 
+  const char* Text(short row) const { return dialect.rows[row].cell.data(); }
+
+  // Matches the whole record against the row's pattern with exactly `want`
+  // conversions; a pattern of another shape is no match (and is never handed
+  // pointers it does not describe). The record is followed by a NUL.
+  template <class... T>
+  bool Scan(short row, std::string_view record, int want, T*... values) const {
+    static_assert(sizeof...(T) > 0);
+    const DialectRow& pattern = dialect.rows[row];
+    if (pattern.conversions != want || want != static_cast<int>(sizeof...(T))) return false;
+    if (!StartsWith(record, pattern.head)) return false;
+    int consumed = -1;
+    const ScanTarget targets[] = {ScanTargetOf(values)...};
+    const size_t head = pattern.head.size();
+    int got = ScanCommandText(record.data() + head, pattern.cell.data() + head, targets, want, &consumed);
+    if (got == kScanNeedsLibrary) {
+      const std::string format = std::string(pattern.cell) + "%n";
+      consumed = -1;
+      got = sscanf_loc(record.data(), format.c_str(), values..., &consumed);
+    } else if (consumed >= 0) {
+      consumed += static_cast<int>(head);
+    }
+    return got == want && consumed >= 0 && static_cast<size_t>(consumed) == record.size();
+  }
+
+  bool Prefix(short row, std::string_view record) const {
+    const std::string_view p = dialect.rows[row].cell;
+    return !p.empty() && StartsWith(record, p);
+  }
+
   void Move(float px, float py, std::string& out) {
     const float sx = lastX + offsetX, sy = lastY + offsetY;
     float ex = px + offsetX, ey = py + offsetY;
-    const bool coating = IsModelCoating();
     if (!penUp && coating) {
       float angle = 0;
       if (nozzleRotation != 0 && CalcTheta(sx, sy, ex, ey, &angle)) AppendCommand(out, 91, static_cast<double>(angle));
       if (fillMode == 1 && pendingDown) {
-        out += CommandTbl(32);
+        out += Text(32);
         pendingDown = false;
       }
     }
@@ -131,9 +175,9 @@ struct Replay {
         AppendCommand(out, 92, static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
                              static_cast<double>(y2), static_cast<double>(feed));
     }
-    if (IsGlobalValueTrotecHPGL()) {
+    if (trotec) {
       if (moves > 49) {
-        out += CommandTbl(86);
+        out += Text(86);
         moves = 0;
       } else {
         ++moves;
@@ -144,7 +188,7 @@ struct Replay {
   }
 
   // The output line of one record; false when no pattern matches it.
-  bool Dispatch(const std::string& r, std::string& out) {
+  bool Dispatch(std::string_view r, std::string& out) {
     const float ox = offsetX, oy = offsetY;
     float a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
     int n = 0;
@@ -173,25 +217,25 @@ struct Replay {
     } else if (Scan(41, r, 3, &a, &b, &c)) {
       SetCommand(out, 40, a + ox, b + oy, static_cast<double>(c));
     } else if (Prefix(31, r)) {
-      if (IsZRL()) {
-        out = CommandTbl(31);
-      } else if (!penUp && IsGlobalValueTrotecHPGL()) {
+      if (zrl) {
+        out = Text(31);
+      } else if (!penUp && trotec) {
         SetCommand(out, 77, static_cast<double>(CalcTrotecSpeedCommandValue(100)));
-        out += CommandTbl(31);
-      } else if (!penUp && IsGlobalValueG_Code()) {
-        if (fillMode == 1) out = CommandTbl(31);
+        out += Text(31);
+      } else if (!penUp && gCode) {
+        if (fillMode == 1) out = Text(31);
         AppendCommand(out, 87, 18000.0);
       }
       penUp = true;
       pendingDown = false;
     } else if (Prefix(32, r)) {
-      if (IsZRL()) {
-        out = CommandTbl(32);
-      } else if (penUp && IsGlobalValueTrotecHPGL()) {
+      if (zrl) {
+        out = Text(32);
+      } else if (penUp && trotec) {
         SetCommand(out, 77, static_cast<double>(trotecSpeed));
-        out += CommandTbl(32);
-      } else if (penUp && IsGlobalValueG_Code() && fillMode == 1) {
-        out = std::string(CommandTbl(32)) + FormatCommand(87, static_cast<double>(feed));
+        out += Text(32);
+      } else if (penUp && gCode && fillMode == 1) {
+        out = std::string(Text(32)) + FormatCommand(87, static_cast<double>(feed));
       }
       pendingDown = penUp;
       penUp = false;
@@ -222,7 +266,7 @@ struct Replay {
     } else if (Scan(47, r, 1, &a)) {
       SetCommand(out, 46, static_cast<double>(a));
     } else if (Prefix(52, r)) {
-      out = CommandTbl(52);
+      out = Text(52);
     } else if (Scan(55, r, 1, &h1)) {
       // The unit prefix comes back with the command that follows it.
     } else if (Scan(54, r, 1, &h1)) {
@@ -234,7 +278,7 @@ struct Replay {
     } else if (Scan(62, r, 2, &a, &h1)) {
       SetCommand(out, 61, static_cast<double>(a), static_cast<int>(h1));
     } else if (Prefix(63, r)) {
-      out = CommandTbl(63);
+      out = Text(63);
     } else if (Scan(65, r, 1, &h1)) {
       SetCommand(out, 64, static_cast<int>(h1));
     } else if (Scan(113, r, 1, &n)) {
@@ -250,7 +294,7 @@ struct Replay {
     } else if (Scan(34, r, 2, &a, &b)) {
       Move(a, b, out);
     } else if (Prefix(86, r)) {
-      out = CommandTbl(86);
+      out = Text(86);
     } else if (Scan(88, r, 1, &a)) {
       feed = a;
     } else if (Scan(90, r, 1, &a)) {
@@ -278,27 +322,41 @@ class SpoolReader {
  public:
   explicit SpoolReader(char terminator) : terminator_(terminator) {}
   void Reset() {
+    coveredAt_ = kNone;
     chunk_.clear();
     offset_ = 0;
     consumed_ = 0;
     end_ = false;
   }
   int64_t consumed() const { return consumed_; }
-  // Next record into record; false at the end of the spool.
-  bool Next(std::string& record) {
+  // Next record, read in place: valid until the next call, and followed by a
+  // NUL for the scanners (the byte it stands on is put back on the next call).
+  // False at the end of the spool.
+  bool Next(std::string_view& record) {
+    PutBack();
     if (Unread() < kRefillThreshold) Refill(kReplayChunk);
     while (std::memchr(chunk_.data() + offset_, terminator_, Unread()) == nullptr && !end_) Refill(chunk_.size() * 2);
     if (Unread() == 0) return false;
     const char* start = chunk_.data() + offset_;
     const char* stop = static_cast<const char*>(std::memchr(start, terminator_, Unread()));
     const size_t length = stop != nullptr ? static_cast<size_t>(stop - start) + 1 : Unread();
-    record.assign(start, length);
+    record = std::string_view(start, length);
     offset_ += length;
     consumed_ += static_cast<int64_t>(length);
+    // The chunk's own terminating NUL follows its last record.
+    if (offset_ < chunk_.size()) {
+      covered_ = chunk_[offset_];
+      chunk_[offset_] = '\0';
+      coveredAt_ = offset_;
+    }
     return true;
   }
 
  private:
+  void PutBack() {
+    if (coveredAt_ != kNone) chunk_[coveredAt_] = covered_;
+    coveredAt_ = kNone;
+  }
   size_t Unread() const { return chunk_.size() - offset_; }
   void Refill(size_t size) {
     chunk_.erase(0, offset_);
@@ -312,8 +370,11 @@ class SpoolReader {
     chunk_.resize(have + static_cast<size_t>(count));
     if (have + static_cast<size_t>(count) < size) end_ = true;
   }
+  static constexpr size_t kNone = static_cast<size_t>(-1);
   char terminator_;
   std::string chunk_;
+  size_t coveredAt_ = kNone;
+  char covered_ = 0;
   size_t offset_ = 0;
   int64_t consumed_ = 0;
   bool end_ = false;
@@ -357,7 +418,19 @@ bool ReplayCopies(bool cutRange, float pitchAcross, float pitchDown) {
   replay.cutRange = cutRange;
   SpoolReader reader(Terminator());
   const char* tag = cutRange ? "<kCutRangeCalcMsg>" : "<kPlottingMsg>";
-  std::string record, line;
+  std::string_view record;
+  std::string line;
+  // Lines go out in large blocks where the device never sees where one write
+  // ends (the output file, or the write buffer's own full blocks); a port
+  // without buffering gets each line as its own write.
+  const bool gather = gPlotJob.FileOutput || IsStateBuffering();
+  std::string block;
+  const auto sendBlock = [&] {
+    QVException(PlotTextOut(block, 1));
+    block.clear();
+  };
+  // The host already shows these values (shown[0] is never a copy number).
+  int32_t shown[3] = {0, 0, 0};
   for (int32_t i = 0; i < down; ++i) {
     if (!cutRange && IsStateAutoCut() && g->AutoCut && !IsGlobalValueTileList() && IsModelDetailCut() &&
         g->AutoCutLineCut && i > 0)
@@ -384,7 +457,10 @@ bool ReplayCopies(bool cutRange, float pitchAcross, float pitchDown) {
       reader.Reset();
       replay.moves = 0;
       while (true) {
-        if (PlotProgressCancelled()) return false;
+        if (PlotProgressCancelled()) {
+          sendBlock();
+          return false;
+        }
         if (!reader.Next(record)) break;
         const int32_t values[3] = {
             across * i + k + 1, across * down,
@@ -393,13 +469,25 @@ bool ReplayCopies(bool cutRange, float pitchAcross, float pitchDown) {
                              static_cast<double>(across) * spoolSize * i) /
                             total * 100.0))
                       : 100};
-        PlotProgressText(tag, 3, values);
+        if (!std::equal(values, values + 3, shown)) {
+          PlotProgressText(tag, 3, values);
+          std::copy(values, values + 3, shown);
+        }
         line.clear();
-        if (!replay.Dispatch(record, line)) QVException(kQVUnknownErr);
+        if (!replay.Dispatch(record, line)) {
+          sendBlock();
+          QVException(kQVUnknownErr);
+        }
         line += '\n';
-        QVException(PlotTextOut(line, 1));
+        if (!gather) {
+          QVException(PlotTextOut(line, 1));
+          continue;
+        }
+        block += line;
+        if (block.size() >= kOutputBlock) sendBlock();
       }
     }
+    sendBlock();
     QVException(PlotDataOut(static_cast<int64_t>(CommandTblBytes(kCommandTerminator).size()), CommandTbl(kCommandTerminator),
                       0));
   }
@@ -679,12 +767,13 @@ int32_t ReplaySpoolText(const std::string& spool, float offsetX, float offsetY, 
     replay.offsetY = offsetY;
     const char terminator = Terminator();
     size_t at = 0;
-    std::string line;
+    std::string record, line;
     while (at < spool.size()) {
       const size_t stop = spool.find(terminator, at);
       const size_t length = stop == std::string::npos ? spool.size() - at : stop - at + 1;
       line.clear();
-      if (!replay.Dispatch(spool.substr(at, length), line)) QVException(kQVUnknownErr);
+      record.assign(spool, at, length);
+      if (!replay.Dispatch(record, line)) QVException(kQVUnknownErr);
       out += line;
       out += '\n';
       at += length;
