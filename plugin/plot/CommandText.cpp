@@ -176,35 +176,21 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' ||
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The digits of a decimal number as they are read: the first 19 significant
-// ones as an integer and how many of them stand after the point.
-struct Decimal {
-  uint64_t mantissa = 0;
-  int significant = 0, places = 0;
-  void Add(char digit, bool afterPoint) {
-    if (mantissa == 0 && digit == '0') {
-      places += afterPoint;
-      return;
-    }
-    if (++significant > 19) return;
-    mantissa = mantissa * 10 + static_cast<uint64_t>(digit - '0');
-    places += afterPoint;
-  }
-};
-
-// The number rounded once to the target's precision, as from_chars rounds it,
-// where one exact division gives that: a mantissa of at most 19 significant
-// digits and 2^53, at most 22 places (both operands exact in a double, so the
-// quotient is the correctly rounded double). A float takes that double unless
-// it lies exactly halfway between two floats, where rounding twice could
-// differ from rounding once. False: from_chars decides.
-bool QuickDecimal(const Decimal& d, bool negative, bool toFloat, double* value) {
+// The number of `digits` digits (read as one integer, the mantissa, with
+// `places` of them after the point) rounded once to the target's precision,
+// as from_chars rounds it, where one exact division gives that: at most 19
+// digits (so the mantissa did not wrap), a mantissa up to 2^53 and at most 22
+// places (both operands exact in a double, so the quotient is the correctly
+// rounded double). A float takes that double unless it lies exactly halfway
+// between two floats, where rounding twice could differ from rounding once.
+// False: from_chars decides.
+bool QuickDecimal(uint64_t mantissa, size_t digits, size_t places, bool negative, bool toFloat, double* value) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (d.significant > 19 || d.mantissa > (uint64_t{1} << 53) || d.places > 22) return false;
-  const double quotient = static_cast<double>(d.mantissa) / kPowers[d.places];
+  if (digits > 19 || mantissa > (uint64_t{1} << 53) || places > 22) return false;
+  const double quotient = static_cast<double>(mantissa) / kPowers[places];
   if (toFloat) {
-    // Every such quotient is within the normal floats (1e-22 .. 2^53): a tie
+    // Every such quotient is within the normal floats (1e-19 .. 2^53): a tie
     // is a double whose 29 bits below the float's last one are 1000...0.
     uint64_t bits = 0;
     std::memcpy(&bits, &quotient, sizeof bits);
@@ -264,19 +250,25 @@ int ScanCommandText(const char* text, const char* pattern, const ScanTarget* tar
     } else {
       if (!((length == 0 && target.kind == ScanTarget::kFloat) || (length == 'l' && target.kind == ScanTarget::kDouble)))
         return kScanNeedsLibrary;
-      Decimal decimal;
-      size_t digits = 0;
-      for (; IsDigit(*s); ++s, ++digits) decimal.Add(*s, false);
+      // Read as one integer; it wraps only past 19 digits, which QuickDecimal refuses.
+      uint64_t mantissa = 0;
+      const char* whole = s;
+      for (; IsDigit(*s); ++s) mantissa = mantissa * 10 + static_cast<uint64_t>(*s - '0');
+      size_t digits = static_cast<size_t>(s - whole), places = 0;
       // No number starts here (a "PU;" tried on "PU%f,%f;"), nor any of the
       // forms only sscanf reads: the match ends without this conversion.
       if (digits == 0 && *s != '.' && *s != '\0' && !IsAlpha(*s)) return assigned;
-      if (*s == '.')
-        for (++s; IsDigit(*s); ++s, ++digits) decimal.Add(*s, true);
+      if (*s == '.') {
+        const char* fraction = ++s;
+        for (; IsDigit(*s); ++s) mantissa = mantissa * 10 + static_cast<uint64_t>(*s - '0');
+        places = static_cast<size_t>(s - fraction);
+        digits += places;
+      }
       // Exponents, hexadecimal, infinities and not-a-number are read by sscanf.
       if (digits == 0 || IsAlpha(*s)) return kScanNeedsLibrary;
       const char* from = *start == '+' ? start + 1 : start;
       double quick = 0;
-      if (QuickDecimal(decimal, *start == '-', target.kind == ScanTarget::kFloat, &quick)) {
+      if (QuickDecimal(mantissa, digits, places, *start == '-', target.kind == ScanTarget::kFloat, &quick)) {
         if (target.kind == ScanTarget::kFloat)
           *static_cast<float*>(target.value) = static_cast<float>(quick);
         else

@@ -85,8 +85,12 @@ bool IsZRL() {
   return c == kCommandZRL2c || c == kCommandZRL3c || c == kCommandZRL1c;
 }
 
+// Heads are a few bytes: compared in place rather than through memcmp.
 bool StartsWith(std::string_view text, std::string_view head) {
-  return text.size() >= head.size() && std::memcmp(text.data(), head.data(), head.size()) == 0;
+  if (text.size() < head.size()) return false;
+  for (size_t i = 0; i < head.size(); ++i)
+    if (text[i] != head[i]) return false;
+  return true;
 }
 
 // State of one replay (all copies). The dialect and the settings read here
