@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace {
@@ -98,6 +99,53 @@ TEST_F(OutputEngineTest, CopiesAcrossGoToTheOutputFileShifted) {
     ASSERT_EQ(std::sscanf(first, "PU%f,%f", &a[0], &a[1]), 2);
     ASSERT_EQ(std::sscanf(second, "PU%f,%f", &b[0], &b[1]), 2);
     EXPECT_NEAR(b[corner == 1 ? 0 : 1] - a[corner == 1 ? 0 : 1], ConvPlotUnit(100), 0.006);
+  }
+}
+
+// The spool is read in chunks and each record scanned where it lies: records
+// across chunk ends, one longer than several chunks, and the output past one
+// write block come out as the same records replayed from a string.
+TEST_F(OutputEngineTest, ReplayFromTheSpoolEqualsTheRecordsReplayedOneByOne) {
+  g->Separation = 1;
+  gPlotJob.FileOutput = true;
+  const float adjust = ConvPlotUnit(0.28346458f);
+  std::mt19937 random(9);
+  std::uniform_real_distribution<double> coordinate(-30000, 30000);
+  std::uniform_int_distribution<int> places(0, 9);
+  const struct {
+    const char* dialect;
+    const char* move;  // printf form of a move record
+    const char* lift;
+    std::string longMove;  // a number of 5,000 digits: a record several chunks long
+  } dialects[] = {{"<ZRL-IIc>", "PD%.*f,%.*f;", "PU;", "PD" + std::string(5000, '0') + "1.5,2;"},
+                  {"<G_Code>", "G01 X%.*f Y%.*f\n", "M09\n", "G01 X" + std::string(5000, '0') + "1.5 Y2\n"}};
+  for (const auto& d : dialects) {
+    SCOPED_TRACE(d.dialect);
+    std::strcpy(g->Command, d.dialect);
+    std::string spool;
+    for (int i = 0; i < 6000; ++i) {
+      char record[128];
+      const int p = places(random);
+      std::snprintf(record, sizeof record, d.move, p, coordinate(random), p, coordinate(random));
+      spool += i % 7 == 0 ? d.lift : record;
+      if (i == 3000) spool += d.longMove;
+    }
+    std::string expected;
+    ASSERT_EQ(ReplaySpoolText(spool, adjust, adjust, expected), 0);
+    ASSERT_GT(expected.size(), 65536u);  // more than one write block
+
+    const std::filesystem::path out = home_->path() / "replay.dat";
+    host_->queueFileDialog(out.string());
+    ASSERT_EQ(OpenFileOutFile(nullptr), 0);
+    ASSERT_EQ(OpenSpoolFile(), 0);
+    ASSERT_EQ(WritePlotData(spool.data(), static_cast<int64_t>(spool.size())), 0);
+    ASSERT_EQ(QVGuard([] { PlotPlot(); }), 0);
+    ASSERT_EQ(CloseFileOutFile(), 0);
+    CloseSpoolFile();
+    expected += CommandTbl(kCommandTerminator);
+    const std::string text = ReadFile(out);
+    ASSERT_GE(text.size(), expected.size());
+    EXPECT_TRUE(text.compare(0, expected.size(), expected) == 0);
   }
 }
 
