@@ -39,131 +39,221 @@ bool ParseSpec(const char*& p, Spec& spec) {
   }
 }
 
-bool Handled(const char* format) {
-  for (const char* p = format; *p != '\0';) {
-    if (*p++ != '%') continue;
-    if (*p == '%') {
-      ++p;
-      continue;
+// Text gathered on the stack and appended to the string in a few large
+// pieces: one append per line rather than one per literal and number.
+class TextWriter {
+ public:
+  explicit TextWriter(std::string& out) : out_(out) {}
+  ~TextWriter() { Flush(); }
+  void Append(const char* text, size_t n) {
+    if (used_ + n > sizeof buffer_) {
+      Flush();
+      if (n > sizeof buffer_) {
+        out_.append(text, n);
+        return;
+      }
     }
-    Spec spec;
-    if (!ParseSpec(p, spec)) return false;
+    std::memcpy(buffer_ + used_, text, n);
+    used_ += n;
   }
-  return true;
+  void Flush() {
+    out_.append(buffer_, used_);
+    used_ = 0;
+  }
+  void Discard() { used_ = 0; }
+
+ private:
+  std::string& out_;
+  size_t used_ = 0;
+  char buffer_[256];
+};
+
+constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes count digits of v (v < 10^count) backwards, ending before p.
+char* WriteDigits(char* p, uint64_t v, int count) {
+  for (; count >= 2; count -= 2, v /= 100) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (v % 100), 2);
+  }
+  if (count == 1) *--p = static_cast<char>('0' + v % 10);
+  return p;
+}
+
+// All digits of v, at least one, backwards ending before p.
+char* WriteDigits(char* p, uint64_t v) {
+  while (v >= 100) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * v, 2);
+  } else {
+    *--p = static_cast<char>('0' + v);
+  }
+  return p;
 }
 
 // Fixed notation with `precision` digits, rounded as printf rounds: the exact
 // binary value to the nearest, an exact half to even. Done in integers on the
-// value's mantissa; false (nothing appended) outside what fits in 64 bits.
-bool AppendFixed(std::string& out, double value, int precision) {
-  static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+// value's mantissa, read from its bits; false (nothing written) outside what
+// fits in 64 bits.
+bool AppendFixed(TextWriter& out, double value, int precision) {
   if (precision < 0 || precision > 9) return false;
-  const double magnitude = std::fabs(value);
   // Below 2^63 / 10^9 the scaled value always fits.
-  if (!(magnitude < 9.2e9)) return false;
-  int exponent = 0;
-  const double fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction * 2^exponent
-  // mantissa * 2^shift == magnitude exactly, mantissa < 2^53.
-  const uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-  const int shift = exponent - 53;
-  const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPowers[precision];
-  uint64_t units = 0;  // round(magnitude * 10^precision)
-  if (magnitude == 0) {
-    units = 0;
-  } else if (shift >= 0) {
-    units = static_cast<uint64_t>(scaled << shift);
-  } else if (-shift >= 127) {
-    units = 0;  // far below half a unit
-  } else {
-    const int down = -shift;
+  if (!(std::fabs(value) < 9.2e9)) return false;
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const unsigned biased = static_cast<unsigned>(bits >> 52) & 0x7ffu;
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  // |value| == mantissa / 2^down exactly; below 9.2e9 (< 2^34) down is over 18.
+  int down = 1074;
+  if (biased != 0) {
+    mantissa |= uint64_t{1} << 52;
+    down = 1075 - static_cast<int>(biased);
+  }
+  uint64_t units = 0;  // round(|value| * 10^precision)
+  if (precision <= 3) {
+    // mantissa * 1000 < 2^63: one word holds the product.
+    const uint64_t scaled = mantissa * kPowers[precision];
+    if (down < 64) {
+      const uint64_t quotient = scaled >> down;
+      const uint64_t rest = scaled & ((uint64_t{1} << down) - 1);
+      const uint64_t half = uint64_t{1} << (down - 1);
+      units = quotient;
+      if (rest > half || (rest == half && (units & 1) != 0)) ++units;
+    }  // else below half a unit
+  } else if (down < 127) {
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPowers[precision];
     const unsigned __int128 one = 1;
-    const unsigned __int128 quotient = scaled >> down;
     const unsigned __int128 rest = scaled & ((one << down) - 1);
     const unsigned __int128 half = one << (down - 1);
-    units = static_cast<uint64_t>(quotient);
+    units = static_cast<uint64_t>(scaled >> down);
     if (rest > half || (rest == half && (units & 1) != 0)) ++units;
   }
   char digits[32];
-  char* end = digits + sizeof digits;
+  char* const end = digits + sizeof digits;
   char* p = end;
-  uint64_t whole = units / kPowers[precision];
-  uint64_t part = units % kPowers[precision];
-  for (int k = 0; k < precision; ++k, part /= 10) *--p = static_cast<char>('0' + part % 10);
-  if (precision > 0) *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
-  if (std::signbit(value)) *--p = '-';
-  out.append(p, end);
+  if (precision > 0) {
+    p = WriteDigits(p, units % kPowers[precision], precision);
+    *--p = '.';
+  }
+  p = WriteDigits(p, units / kPowers[precision]);
+  if ((bits >> 63) != 0) *--p = '-';
+  out.Append(p, static_cast<size_t>(end - p));
   return true;
 }
 
-void AppendInt(std::string& out, int value) {
+void AppendInt(TextWriter& out, int value) {
   char digits[16];
   const auto r = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, r.ptr);
+  out.Append(digits, static_cast<size_t>(r.ptr - digits));
 }
 
 }  // namespace
 
+bool ParseCommandFormat(const char* format, CommandFormat& parsed) {
+  parsed.pieces.clear();
+  parsed.handled = false;
+  CommandFormat::Piece piece;
+  piece.literal = format;
+  for (const char* p = format;;) {
+    const char* percent = std::strchr(p, '%');
+    if (percent == nullptr) {
+      piece.literalLength = static_cast<uint32_t>(std::strlen(piece.literal));
+      if (piece.literalLength != 0) parsed.pieces.push_back(piece);
+      break;
+    }
+    p = percent + 1;
+    if (*p == '%') {
+      // The first '%' ends this run of text; the second is skipped.
+      piece.literalLength = static_cast<uint32_t>(p - piece.literal);
+      parsed.pieces.push_back(piece);
+      piece = CommandFormat::Piece{};
+      piece.literal = ++p;
+      continue;
+    }
+    Spec spec;
+    if (!ParseSpec(p, spec)) {
+      parsed.pieces.clear();
+      return false;
+    }
+    piece.literalLength = static_cast<uint32_t>(percent - piece.literal);
+    piece.conversion = spec.conversion;
+    piece.isShort = spec.length == 'h';
+    piece.precision = static_cast<int8_t>(spec.precision < 0 ? 6 : spec.precision);
+    parsed.pieces.push_back(piece);
+    piece = CommandFormat::Piece{};
+    piece.literal = p;
+  }
+  parsed.handled = true;
+  return true;
+}
+
 bool AppendCommandText(std::string& out, const char* format, va_list args) {
-  if (!Handled(format)) return false;
+  thread_local CommandFormat parsed;
+  if (!ParseCommandFormat(format, parsed)) return false;
+  return AppendCommandText(out, parsed, args);
+}
+
+bool AppendCommandText(std::string& out, const CommandFormat& format, va_list args) {
+  if (!format.handled) return false;
   // Non-finite numbers are printed by the C library; undo what was appended.
   const size_t start = out.size();
   va_list copy;
   va_copy(copy, args);
   bool ok = true;
-  for (const char* p = format; *p != '\0' && ok;) {
-    const char* literal = std::strchr(p, '%');
-    if (literal == nullptr) {
-      out.append(p);
-      break;
-    }
-    out.append(p, literal);
-    p = literal + 1;
-    if (*p == '%') {
-      out.push_back('%');
-      ++p;
-      continue;
-    }
-    Spec spec;
-    ParseSpec(p, spec);
-    switch (spec.conversion) {
-      case 'd': {
-        const int value = va_arg(copy, int);
-        AppendInt(out, spec.length == 'h' ? static_cast<short>(value) : value);
-        break;
-      }
-      case 'f': {
-        const double value = va_arg(copy, double);
-        if (!std::isfinite(value)) {
-          ok = false;
+  {
+    TextWriter text(out);
+    for (const CommandFormat::Piece& piece : format.pieces) {
+      text.Append(piece.literal, piece.literalLength);
+      switch (piece.conversion) {
+        case 0:
+          break;
+        case 'd': {
+          const int value = va_arg(copy, int);
+          AppendInt(text, piece.isShort ? static_cast<short>(value) : value);
           break;
         }
-        if (AppendFixed(out, value, spec.precision < 0 ? 6 : spec.precision)) break;
-        char digits[400];
-        const auto r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed,
-                                     spec.precision < 0 ? 6 : spec.precision);
-        if (r.ec != std::errc()) {
-          ok = false;
+        case 'f': {
+          const double value = va_arg(copy, double);
+          if (!std::isfinite(value)) {
+            ok = false;
+            break;
+          }
+          if (AppendFixed(text, value, piece.precision)) break;
+          char digits[400];
+          const auto r =
+              std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, piece.precision);
+          if (r.ec != std::errc()) {
+            ok = false;
+            break;
+          }
+          text.Append(digits, static_cast<size_t>(r.ptr - digits));
           break;
         }
-        out.append(digits, r.ptr);
-        break;
-      }
-      case 's': {
-        const char* text = va_arg(copy, const char*);
-        if (text == nullptr) {
-          ok = false;
+        case 's': {
+          const char* value = va_arg(copy, const char*);
+          if (value == nullptr) {
+            ok = false;
+            break;
+          }
+          text.Append(value, std::strlen(value));
           break;
         }
-        out.append(text);
-        break;
+        default:
+          ok = false;
       }
-      default:
-        ok = false;
+      if (!ok) break;
     }
+    if (!ok) text.Discard();
   }
   va_end(copy);
   if (!ok) out.resize(start);

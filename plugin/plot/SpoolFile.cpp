@@ -37,12 +37,26 @@ FILE* sSpoolStream = nullptr;
 std::string sSpoolPath;
 
 
+// Each cell of the command table parsed once, when first written: a large
+// job writes the same few rows millions of times.
+const CommandFormat& ParsedCell(short row, short column, const char* format) {
+  static std::vector<CommandFormat> cells(static_cast<size_t>(kCommandRowCount) * kCommandColumnCount);
+  static std::vector<uint8_t> parsed(cells.size());
+  const size_t at = static_cast<size_t>(row) * kCommandColumnCount + static_cast<size_t>(column);
+  if (!parsed[at]) {
+    ParseCommandFormat(format, cells[at]);
+    parsed[at] = 1;
+  }
+  return cells[at];
+}
+
 // Appends the row's text to out; the buffer's capacity is reused by callers
 // that format one line after another.
 void VAppendCommand(std::string& out, short row, va_list args) {
-  const char* format = CommandTbl(row);
+  const short column = GetCommandIndex();
+  const char* format = CommandTblCell(row, column).data();
   if (format[0] == '\0') return;
-  if (AppendCommandText(out, format, args)) return;
+  if (AppendCommandText(out, ParsedCell(row, column, format), args)) return;
   char small[1024];
   va_list copy;
   va_copy(copy, args);
