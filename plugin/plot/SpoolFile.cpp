@@ -35,6 +35,20 @@ namespace {
 
 FILE* sSpoolStream = nullptr;
 std::string sSpoolPath;
+// Lines not yet handed to the stream: a spool is written in a few hundred
+// thousand short lines, and one stream call per line costs more than the
+// line's text. Written out before the spool is read, measured, swapped or
+// when it fills.
+std::string sPending;
+constexpr size_t kPendingSize = 64 * 1024;
+
+bool FlushPending() {
+  if (sPending.empty()) return true;
+  const bool ok = sSpoolStream != nullptr &&
+                  std::fwrite(sPending.data(), 1, sPending.size(), sSpoolStream) == sPending.size();
+  sPending.clear();
+  return ok;
+}
 
 
 // Each cell of the command table parsed once, when first written: a large
@@ -131,6 +145,8 @@ int32_t OpenSpoolFile() {
 }
 
 int32_t CloseSpoolFile() {
+  // The file is deleted: its unwritten lines go with it.
+  sPending.clear();
   if (sSpoolStream != nullptr) {
     std::fclose(sSpoolStream);
     sSpoolStream = nullptr;
@@ -146,35 +162,45 @@ const std::string& GetSpoolPath() { return sSpoolPath; }
 int32_t WritePlotData(const char* text, int64_t length) {
   if (length <= 0) return 0;
   if (sSpoolStream == nullptr) return -1;
-  return std::fwrite(text, 1, static_cast<size_t>(length), sSpoolStream) == static_cast<size_t>(length) ? 0 : -1;
+  const size_t n = static_cast<size_t>(length);
+  if (sPending.size() + n > kPendingSize) {
+    if (!FlushPending()) return -1;
+    if (n >= kPendingSize) return std::fwrite(text, 1, n, sSpoolStream) == n ? 0 : -1;
+  }
+  if (sPending.capacity() < kPendingSize) sPending.reserve(kPendingSize);
+  sPending.append(text, n);
+  return 0;
 }
 
 int32_t ReadPlotData(char* buffer, int64_t length, int64_t* count) {
   *count = 0;
   if (sSpoolStream == nullptr || length <= 0) return -1;
+  if (!FlushPending()) return -1;
   const size_t n = std::fread(buffer, 1, static_cast<size_t>(length), sSpoolStream);
   *count = static_cast<int64_t>(n);
   return n == 0 ? -1 : 0;
 }
 
 int32_t RewindSpoolFile() {
-  if (sSpoolStream != nullptr) {
-    std::fflush(sSpoolStream);
-    std::rewind(sSpoolStream);
-  }
-  return 0;
+  if (sSpoolStream == nullptr) return 0;
+  const bool written = FlushPending();
+  std::fflush(sSpoolStream);
+  std::rewind(sSpoolStream);
+  return written ? 0 : -1;
 }
 
 int32_t GetSpoolSize(int64_t* size) {
   *size = 0;
   if (sSpoolStream == nullptr) return 0;
+  const bool written = FlushPending();
   std::fflush(sSpoolStream);
   std::fseek(sSpoolStream, 0, SEEK_END);
   *size = std::ftell(sSpoolStream);
-  return 0;
+  return written ? 0 : -1;
 }
 
 void ChangeSpoolFile(FILE* stream, const std::string& path) {
+  FlushPending();
   sSpoolStream = stream;
   sSpoolPath = path;
 }
@@ -213,7 +239,8 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
                              short firstRow) {
   return QVGuard([&] {
     AIPathSegment s0 = segments[0], s1 = segments[1];
-    DrawDataBlock block;
+    // Reused from curve to curve; count says how much of it is this curve's.
+    static DrawDataBlock block;
     int64_t count = 0;
     const float step = GetStepSize();
     // A dialect without arc or spline rows gets lines, so no curve is lost.
@@ -229,7 +256,8 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
     const DrawData& e0 = block[0];
     if (e0.type != kDrawPoint && e0.type != kDrawArc && e0.type != kDrawSpline) QVException(kQVUnknownErr);
     if (*first) {
-      std::string text = FormatCommand(firstRow, e0.x1, e0.y1);
+      static std::string text;
+      SetCommand(text, firstRow, e0.x1, e0.y1);
       if (e0.type == kDrawArc) text += CommandTbl(32);
       QVException(WritePlotData(text.data(), static_cast<int64_t>(text.size())));
       *first = 0;
