@@ -43,18 +43,29 @@ bool ParseSpec(const char*& p, Spec& spec) {
 // pieces: one append per line rather than one per literal and number.
 class TextWriter {
  public:
+  static constexpr size_t kSize = 256;
   explicit TextWriter(std::string& out) : out_(out) {}
   ~TextWriter() { Flush(); }
+  // Room for n (at most kSize) bytes; Commit says how many were written.
+  char* Reserve(size_t n) {
+    if (used_ + n > kSize) Flush();
+    return buffer_ + used_;
+  }
+  void Commit(size_t n) { used_ += n; }
   void Append(const char* text, size_t n) {
-    if (used_ + n > sizeof buffer_) {
+    if (n > kSize) {
       Flush();
-      if (n > sizeof buffer_) {
-        out_.append(text, n);
-        return;
-      }
+      out_.append(text, n);
+      return;
     }
-    std::memcpy(buffer_ + used_, text, n);
+    std::memcpy(Reserve(n), text, n);
     used_ += n;
+  }
+  void AppendLiteral(const CommandFormat::Piece& piece) {
+    if (piece.literalLength > sizeof piece.shortLiteral) return Append(piece.literal, piece.literalLength);
+    // The whole copy moves at once; only its own bytes count.
+    std::memcpy(Reserve(sizeof piece.shortLiteral), piece.shortLiteral, sizeof piece.shortLiteral);
+    used_ += piece.literalLength;
   }
   void Flush() {
     out_.append(buffer_, used_);
@@ -65,10 +76,11 @@ class TextWriter {
  private:
   std::string& out_;
   size_t used_ = 0;
-  char buffer_[256];
+  char buffer_[kSize];
 };
 
-constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+constexpr uint64_t kPowers[] = {1,         10,         100,         1000,         10000,        100000,
+                                1000000,   10000000,   100000000,   1000000000,   10000000000,  100000000000};
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -85,20 +97,11 @@ char* WriteDigits(char* p, uint64_t v, int count) {
   return p;
 }
 
-// All digits of v, at least one, backwards ending before p.
-char* WriteDigits(char* p, uint64_t v) {
-  while (v >= 100) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * (v % 100), 2);
-    v /= 100;
-  }
-  if (v >= 10) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * v, 2);
-  } else {
-    *--p = static_cast<char>('0' + v);
-  }
-  return p;
+// Decimal digits of v < 10^11, at least one.
+int DigitCount(uint64_t v) {
+  int n = 1;
+  while (n < 11 && v >= kPowers[n]) ++n;
+  return n;
 }
 
 // Fixed notation with `precision` digits, rounded as printf rounds: the exact
@@ -138,23 +141,28 @@ bool AppendFixed(TextWriter& out, double value, int precision) {
     units = static_cast<uint64_t>(scaled >> down);
     if (rest > half || (rest == half && (units & 1) != 0)) ++units;
   }
-  char digits[32];
-  char* const end = digits + sizeof digits;
-  char* p = end;
+  const uint64_t whole = units / kPowers[precision];
+  const bool negative = (bits >> 63) != 0;
+  const int wholeDigits = DigitCount(whole);
+  // Sign, whole digits, point and fraction: at most 1 + 10 + 1 + 9 bytes.
+  const size_t length =
+      static_cast<size_t>(negative) + static_cast<size_t>(wholeDigits) + (precision > 0 ? 1 + precision : 0);
+  char* const at = out.Reserve(length);
+  char* p = at + length;
   if (precision > 0) {
     p = WriteDigits(p, units % kPowers[precision], precision);
     *--p = '.';
   }
-  p = WriteDigits(p, units / kPowers[precision]);
-  if ((bits >> 63) != 0) *--p = '-';
-  out.Append(p, static_cast<size_t>(end - p));
+  p = WriteDigits(p, whole, wholeDigits);
+  if (negative) *--p = '-';
+  out.Commit(length);
   return true;
 }
 
 void AppendInt(TextWriter& out, int value) {
-  char digits[16];
-  const auto r = std::to_chars(digits, digits + sizeof digits, value);
-  out.Append(digits, static_cast<size_t>(r.ptr - digits));
+  char* const at = out.Reserve(16);
+  const auto r = std::to_chars(at, at + 16, value);
+  out.Commit(static_cast<size_t>(r.ptr - at));
 }
 
 }  // namespace
@@ -164,18 +172,23 @@ bool ParseCommandFormat(const char* format, CommandFormat& parsed) {
   parsed.handled = false;
   CommandFormat::Piece piece;
   piece.literal = format;
+  auto push = [&](const char* end) {
+    piece.literalLength = static_cast<uint32_t>(end - piece.literal);
+    if (piece.literalLength <= sizeof piece.shortLiteral)
+      std::memcpy(piece.shortLiteral, piece.literal, piece.literalLength);
+    parsed.pieces.push_back(piece);
+  };
   for (const char* p = format;;) {
     const char* percent = std::strchr(p, '%');
     if (percent == nullptr) {
-      piece.literalLength = static_cast<uint32_t>(std::strlen(piece.literal));
-      if (piece.literalLength != 0) parsed.pieces.push_back(piece);
+      const char* end = piece.literal + std::strlen(piece.literal);
+      if (end != piece.literal) push(end);
       break;
     }
     p = percent + 1;
     if (*p == '%') {
       // The first '%' ends this run of text; the second is skipped.
-      piece.literalLength = static_cast<uint32_t>(p - piece.literal);
-      parsed.pieces.push_back(piece);
+      push(p);
       piece = CommandFormat::Piece{};
       piece.literal = ++p;
       continue;
@@ -185,11 +198,10 @@ bool ParseCommandFormat(const char* format, CommandFormat& parsed) {
       parsed.pieces.clear();
       return false;
     }
-    piece.literalLength = static_cast<uint32_t>(percent - piece.literal);
     piece.conversion = spec.conversion;
     piece.isShort = spec.length == 'h';
     piece.precision = static_cast<int8_t>(spec.precision < 0 ? 6 : spec.precision);
-    parsed.pieces.push_back(piece);
+    push(percent);
     piece = CommandFormat::Piece{};
     piece.literal = p;
   }
@@ -213,7 +225,7 @@ bool AppendCommandText(std::string& out, const CommandFormat& format, va_list ar
   {
     TextWriter text(out);
     for (const CommandFormat::Piece& piece : format.pieces) {
-      text.Append(piece.literal, piece.literalLength);
+      text.AppendLiteral(piece);
       switch (piece.conversion) {
         case 0:
           break;

@@ -23,6 +23,7 @@ struct CommandFormat {
   struct Piece {
     const char* literal = nullptr;  // text before the conversion
     uint32_t literalLength = 0;
+    char shortLiteral[16] = {};  // a copy of a literal of up to 16 bytes
     char conversion = 0;  // 'd', 'f' or 's'; 0 for text alone
     bool isShort = false;  // %hd
     int8_t precision = 6;  // digits of %f
