@@ -79,8 +79,7 @@ class TextWriter {
   char buffer_[kSize];
 };
 
-constexpr uint64_t kPowers[] = {1,         10,         100,         1000,         10000,        100000,
-                                1000000,   10000000,   100000000,   1000000000,   10000000000,  100000000000};
+constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -97,11 +96,21 @@ char* WriteDigits(char* p, uint64_t v, int count) {
   return p;
 }
 
-// Decimal digits of v < 10^11, at least one.
-int DigitCount(uint64_t v) {
-  int n = 1;
-  while (n < 11 && v >= kPowers[n]) ++n;
-  return n;
+// All digits of v, at least one, backwards ending before p.
+char* WriteDigits(char* p, uint64_t v) {
+  while (v >= 100) {
+    const uint64_t q = v / 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (v - q * 100), 2);
+    v = q;
+  }
+  if (v >= 10) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * v, 2);
+  } else {
+    *--p = static_cast<char>('0' + v);
+  }
+  return p;
 }
 
 // Fixed notation with `precision` digits, rounded as printf rounds: the exact
@@ -142,20 +151,21 @@ bool AppendFixed(TextWriter& out, double value, int precision) {
     if (rest > half || (rest == half && (units & 1) != 0)) ++units;
   }
   const uint64_t whole = units / kPowers[precision];
-  const bool negative = (bits >> 63) != 0;
-  const int wholeDigits = DigitCount(whole);
-  // Sign, whole digits, point and fraction: at most 1 + 10 + 1 + 9 bytes.
-  const size_t length =
-      static_cast<size_t>(negative) + static_cast<size_t>(wholeDigits) + (precision > 0 ? 1 + precision : 0);
-  char* const at = out.Reserve(length);
-  char* p = at + length;
+  // Sign, whole digits, point and fraction: at most 1 + 10 + 1 + 9 = 21
+  // bytes, written backwards to the end of the first half of digits, then
+  // moved in one fixed-size copy (the bytes past the number are not counted).
+  constexpr size_t kMost = 24;
+  char digits[2 * kMost];
+  char* const end = digits + kMost;
+  char* p = end;
   if (precision > 0) {
-    p = WriteDigits(p, units % kPowers[precision], precision);
+    p = WriteDigits(p, units - whole * kPowers[precision], precision);
     *--p = '.';
   }
-  p = WriteDigits(p, whole, wholeDigits);
-  if (negative) *--p = '-';
-  out.Commit(length);
+  p = WriteDigits(p, whole);
+  if ((bits >> 63) != 0) *--p = '-';
+  std::memcpy(out.Reserve(kMost), p, kMost);
+  out.Commit(static_cast<size_t>(end - p));
   return true;
 }
 

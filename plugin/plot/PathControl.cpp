@@ -142,7 +142,10 @@ DrawData PointElement(const AIRealPoint& p, float stepSize) {
 
 void AppendPoints(const std::vector<AIRealPoint>& points, float stepSize, DrawDataBlock& block,
                   int64_t& count) {
-  for (const AIRealPoint& p : points) QVException(SetDrawData(PointElement(p, stepSize), block, count++));
+  if (points.empty()) return;
+  // Room for all of them first, then each written in place.
+  QVException(SetDrawData(DrawData{}, block, count + static_cast<int64_t>(points.size()) - 1));
+  for (const AIRealPoint& p : points) block[static_cast<size_t>(count++)] = PointElement(p, stepSize);
 }
 
 AIPathSegment SegmentStart(const AIRealBezier& b) { return AIPathSegment{b.p0, b.p0, b.p1, 1}; }

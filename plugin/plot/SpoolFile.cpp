@@ -118,14 +118,21 @@ void SetCommand(std::string& out, short row, ...) {
 }
 
 int32_t WriteCommand(short row, ...) {
-  // One line after another through the same buffer: no allocation per line.
-  static std::string text;
-  text.clear();
+  // Formatted straight into the spool's pending lines.
+  if (sPending.capacity() < kPendingSize) sPending.reserve(kPendingSize);
+  const size_t before = sPending.size();
   va_list args;
   va_start(args, row);
-  VAppendCommand(text, row, args);
+  VAppendCommand(sPending, row, args);
   va_end(args);
-  return WritePlotData(text.data(), static_cast<int64_t>(text.size()));
+  if (sPending.size() == before) return 0;
+  if (sSpoolStream == nullptr) {
+    // No spool to take it (as WritePlotData answers).
+    sPending.resize(before);
+    return -1;
+  }
+  if (sPending.size() < kPendingSize) return 0;
+  return FlushPending() ? 0 : -1;
 }
 
 int32_t OpenSpoolFile() {
