@@ -88,11 +88,18 @@ constexpr char kDigitPairs[] =
 
 // Writes count digits of v (v < 10^count) backwards, ending before p.
 char* WriteDigits(char* p, uint64_t v, int count) {
-  for (; count >= 2; count -= 2, v /= 100) {
+  for (; count > 2; count -= 2) {
+    const uint64_t q = v / 100;
     p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * (v % 100), 2);
+    std::memcpy(p, kDigitPairs + 2 * (v - q * 100), 2);
+    v = q;
   }
-  if (count == 1) *--p = static_cast<char>('0' + v % 10);
+  if (count == 2) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * v, 2);
+  } else if (count == 1) {
+    *--p = static_cast<char>('0' + v);
+  }
   return p;
 }
 

@@ -51,26 +51,34 @@ bool FlushPending() {
 }
 
 
-// Each cell of the command table parsed once, when first written: a large
-// job writes the same few rows millions of times.
-const CommandFormat& ParsedCell(short row, short column, const char* format) {
+// A row of the current dialect: its text and that text parsed, each cell of
+// the table parsed once, when first written (a large job writes the same few
+// rows millions of times).
+struct RowFormat {
+  const char* text;  // "" for an empty cell
+  const CommandFormat* parsed;
+};
+
+RowFormat RowFormatOf(short row) {
   static std::vector<CommandFormat> cells(static_cast<size_t>(kCommandRowCount) * kCommandColumnCount);
   static std::vector<uint8_t> parsed(cells.size());
+  const short column = GetCommandIndex();
+  const char* text = CommandTblCell(row, column).data();
+  if (text[0] == '\0') return RowFormat{text, nullptr};
   const size_t at = static_cast<size_t>(row) * kCommandColumnCount + static_cast<size_t>(column);
   if (!parsed[at]) {
-    ParseCommandFormat(format, cells[at]);
+    ParseCommandFormat(text, cells[at]);
     parsed[at] = 1;
   }
-  return cells[at];
+  return RowFormat{text, &cells[at]};
 }
 
 // Appends the row's text to out; the buffer's capacity is reused by callers
 // that format one line after another.
-void VAppendCommand(std::string& out, short row, va_list args) {
-  const short column = GetCommandIndex();
-  const char* format = CommandTblCell(row, column).data();
-  if (format[0] == '\0') return;
-  if (AppendCommandText(out, ParsedCell(row, column, format), args)) return;
+void VAppendRow(std::string& out, const RowFormat& row, va_list args) {
+  if (row.parsed == nullptr) return;
+  if (AppendCommandText(out, *row.parsed, args)) return;
+  const char* format = row.text;
   char small[1024];
   va_list copy;
   va_copy(copy, args);
@@ -84,6 +92,32 @@ void VAppendCommand(std::string& out, short row, va_list args) {
   std::vector<char> big(static_cast<size_t>(n) + 1);
   vsprintf_loc(big.data(), big.size(), format, args);
   out.append(big.data(), static_cast<size_t>(n));
+}
+
+void VAppendCommand(std::string& out, short row, va_list args) { VAppendRow(out, RowFormatOf(row), args); }
+
+// The row's text appended to the spool's pending lines; the spool's write result.
+int32_t VWriteRow(const RowFormat& row, va_list args) {
+  if (sPending.capacity() < kPendingSize) sPending.reserve(kPendingSize);
+  const size_t before = sPending.size();
+  VAppendRow(sPending, row, args);
+  if (sPending.size() == before) return 0;
+  if (sSpoolStream == nullptr) {
+    // No spool to take it (as WritePlotData answers).
+    sPending.resize(before);
+    return -1;
+  }
+  if (sPending.size() < kPendingSize) return 0;
+  return FlushPending() ? 0 : -1;
+}
+
+// WriteCommand with the row looked up once by the caller (a curve's lines).
+int32_t WriteRow(const RowFormat& row, ...) {
+  va_list args;
+  va_start(args, row);
+  const int32_t result = VWriteRow(row, args);
+  va_end(args);
+  return result;
 }
 
 bool HasTag(AIArtHandle art, const char* tag) {
@@ -118,21 +152,11 @@ void SetCommand(std::string& out, short row, ...) {
 }
 
 int32_t WriteCommand(short row, ...) {
-  // Formatted straight into the spool's pending lines.
-  if (sPending.capacity() < kPendingSize) sPending.reserve(kPendingSize);
-  const size_t before = sPending.size();
   va_list args;
   va_start(args, row);
-  VAppendCommand(sPending, row, args);
+  const int32_t result = VWriteRow(RowFormatOf(row), args);
   va_end(args);
-  if (sPending.size() == before) return 0;
-  if (sSpoolStream == nullptr) {
-    // No spool to take it (as WritePlotData answers).
-    sPending.resize(before);
-    return -1;
-  }
-  if (sPending.size() < kPendingSize) return 0;
-  return FlushPending() ? 0 : -1;
+  return result;
 }
 
 int32_t OpenSpoolFile() {
@@ -269,7 +293,7 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
       QVException(WritePlotData(text.data(), static_cast<int64_t>(text.size())));
       *first = 0;
     }
-    const short lineRow = (sVCutMode && !IsStateTrace()) ? 105 : 6;
+    const RowFormat line = RowFormatOf((sVCutMode && !IsStateTrace()) ? 105 : 6);
     for (int64_t i = 0; i < count; ++i) {
       const DrawData& e = block[static_cast<size_t>(i)];
       switch (e.type) {
@@ -281,7 +305,7 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
           QVException(WriteCommand(42, static_cast<int>(e.direction), e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4));
           break;
         case kDrawPoint:
-          if (i != 0) QVException(WriteCommand(lineRow, e.x1, e.y1));
+          if (i != 0) QVException(WriteRow(line, e.x1, e.y1));
           break;
         default:
           QVException(kQVUnknownErr);
