@@ -214,8 +214,9 @@ int32_t ReadPlotData(char* buffer, int64_t length, int64_t* count) {
 
 int32_t RewindSpoolFile() {
   if (sSpoolStream == nullptr) return 0;
-  const bool written = FlushPending();
-  std::fflush(sSpoolStream);
+  // A line that never reached the disk is an error, not a shorter spool.
+  const bool pending = FlushPending();
+  const bool written = std::fflush(sSpoolStream) == 0 && pending;
   std::rewind(sSpoolStream);
   return written ? 0 : -1;
 }
@@ -223,8 +224,8 @@ int32_t RewindSpoolFile() {
 int32_t GetSpoolSize(int64_t* size) {
   *size = 0;
   if (sSpoolStream == nullptr) return 0;
-  const bool written = FlushPending();
-  std::fflush(sSpoolStream);
+  const bool pending = FlushPending();
+  const bool written = std::fflush(sSpoolStream) == 0 && pending;
   std::fseek(sSpoolStream, 0, SEEK_END);
   *size = std::ftell(sSpoolStream);
   return written ? 0 : -1;
