@@ -123,6 +123,8 @@ const std::vector<AIRealPoint>& ApproximationPoints(const AIPathSegment& s0, con
     s.out = Scaled(s.out, 0.1);
   }
   thread_local std::vector<AIRealPoint> points;
+  // The room of one very long curve is not kept.
+  if (points.capacity() > 4096) std::vector<AIRealPoint>().swap(points);
   Flatten(pair, 2, 10000, 0.01, points);
   if (!points.empty()) {
     points.front() = pair[0].p;

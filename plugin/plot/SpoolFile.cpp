@@ -272,7 +272,9 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
   return QVGuard([&] {
     AIPathSegment s0 = segments[0], s1 = segments[1];
     // Reused from curve to curve; count says how much of it is this curve's.
+    // The room of one very long curve is not kept.
     static DrawDataBlock block;
+    if (block.capacity() > 4096) DrawDataBlock().swap(block);
     int64_t count = 0;
     const float step = GetStepSize();
     // A dialect without arc or spline rows gets lines, so no curve is lost.
