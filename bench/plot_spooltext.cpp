@@ -57,6 +57,46 @@ void BM_SpoolWriteLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_SpoolWriteLibrary);
 
+bool AppendParsed(std::string& out, const CommandFormat& format, ...) {
+  va_list args;
+  va_start(args, format);
+  const bool ok = AppendCommandText(out, format, args);
+  va_end(args);
+  return ok;
+}
+
+// The path writer's line row as it runs: the format parsed once, two
+// hundredths per line, lines gathered in one buffer.
+void BM_SpoolWriteRow(benchmark::State& state) {
+  const std::vector<float> v = Coordinates();
+  CommandFormat row;
+  ParseCommandFormat("PD%.2f,%.2f;", row);
+  std::string out;
+  size_t i = 0;
+  for (auto _ : state) {
+    if (out.size() > 60000) out.clear();
+    AppendParsed(out, row, static_cast<double>(v[i % v.size()]), static_cast<double>(v[(i + 1) % v.size()]));
+    benchmark::DoNotOptimize(out.data());
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SpoolWriteRow);
+
+void BM_SpoolWriteRowLibrary(benchmark::State& state) {
+  const std::vector<float> v = Coordinates();
+  char out[128];
+  size_t i = 0;
+  for (auto _ : state) {
+    std::snprintf(out, sizeof out, "PD%.2f,%.2f;", static_cast<double>(v[i % v.size()]),
+                  static_cast<double>(v[(i + 1) % v.size()]));
+    benchmark::DoNotOptimize(out);
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SpoolWriteRowLibrary);
+
 std::vector<std::string> Lines() {
   std::vector<std::string> lines;
   char text[128];

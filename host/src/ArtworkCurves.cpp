@@ -12,6 +12,8 @@ namespace {
 
 // Deep enough for any curve a document holds; keeps a broken curve finite.
 constexpr int kMaxDepth = 18;
+// Points of flattening room a thread keeps between calls.
+constexpr size_t kKeptPoints = 4096;
 
 AIRealPoint Lerp(const AIRealPoint& a, const AIRealPoint& b, double t) {
   return AIRealPoint{a.h + (b.h - a.h) * t, a.v + (b.v - a.v) * t};
@@ -119,7 +121,16 @@ SPErr CurvesToPoints(int32_t segmentCount, const AIPathSegment* segments, AIReal
   if (segmentCount < 1 || segments == nullptr || !(flatness > 0) || pointCount == nullptr ||
       points == nullptr || alloc == nullptr)
     return kBadParameterErr;
-  std::vector<AIRealPoint> out{segments[0].p};
+  // One vector per thread, its room reused from call to call (a plot asks for
+  // every curve of every path); a very long run's room is given back.
+  thread_local std::vector<AIRealPoint> out;
+  out.clear();
+  out.push_back(segments[0].p);
+  struct GiveBackLargeRoom {
+    ~GiveBackLargeRoom() {
+      if (out.capacity() > kKeptPoints) std::vector<AIRealPoint>().swap(out);
+    }
+  } giveBack;
   for (int32_t i = 0; i + 1 < segmentCount; ++i) {
     const AIRealBezier b{segments[i].p, segments[i].out, segments[i + 1].in, segments[i + 1].p};
     FlattenCurve(b, maxPointDistance, flatness, 0, out);

@@ -39,131 +39,250 @@ bool ParseSpec(const char*& p, Spec& spec) {
   }
 }
 
-bool Handled(const char* format) {
-  for (const char* p = format; *p != '\0';) {
-    if (*p++ != '%') continue;
-    if (*p == '%') {
-      ++p;
-      continue;
-    }
-    Spec spec;
-    if (!ParseSpec(p, spec)) return false;
+// Text gathered on the stack and appended to the string in a few large
+// pieces: one append per line rather than one per literal and number.
+class TextWriter {
+ public:
+  static constexpr size_t kSize = 256;
+  explicit TextWriter(std::string& out) : out_(out) {}
+  ~TextWriter() { Flush(); }
+  // Room for n (at most kSize) bytes; Commit says how many were written.
+  char* Reserve(size_t n) {
+    if (used_ + n > kSize) Flush();
+    return buffer_ + used_;
   }
-  return true;
+  void Commit(size_t n) { used_ += n; }
+  void Append(const char* text, size_t n) {
+    if (n > kSize) {
+      Flush();
+      out_.append(text, n);
+      return;
+    }
+    std::memcpy(Reserve(n), text, n);
+    used_ += n;
+  }
+  void AppendLiteral(const CommandFormat::Piece& piece) {
+    if (piece.literalLength > sizeof piece.shortLiteral) return Append(piece.literal, piece.literalLength);
+    // The whole copy moves at once; only its own bytes count.
+    std::memcpy(Reserve(sizeof piece.shortLiteral), piece.shortLiteral, sizeof piece.shortLiteral);
+    used_ += piece.literalLength;
+  }
+  void Flush() {
+    out_.append(buffer_, used_);
+    used_ = 0;
+  }
+  void Discard() { used_ = 0; }
+
+ private:
+  std::string& out_;
+  size_t used_ = 0;
+  char buffer_[kSize];
+};
+
+constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes count digits of v (v < 10^count) backwards, ending before p.
+char* WriteDigits(char* p, uint64_t v, int count) {
+  for (; count > 2; count -= 2) {
+    const uint64_t q = v / 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (v - q * 100), 2);
+    v = q;
+  }
+  if (count == 2) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * v, 2);
+  } else if (count == 1) {
+    *--p = static_cast<char>('0' + v);
+  }
+  return p;
+}
+
+// All digits of v, at least one, backwards ending before p.
+char* WriteDigits(char* p, uint64_t v) {
+  while (v >= 100) {
+    const uint64_t q = v / 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (v - q * 100), 2);
+    v = q;
+  }
+  if (v >= 10) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * v, 2);
+  } else {
+    *--p = static_cast<char>('0' + v);
+  }
+  return p;
 }
 
 // Fixed notation with `precision` digits, rounded as printf rounds: the exact
 // binary value to the nearest, an exact half to even. Done in integers on the
-// value's mantissa; false (nothing appended) outside what fits in 64 bits.
-bool AppendFixed(std::string& out, double value, int precision) {
-  static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+// value's mantissa, read from its bits; false (nothing written) outside what
+// fits in 64 bits.
+bool AppendFixed(TextWriter& out, double value, int precision) {
   if (precision < 0 || precision > 9) return false;
-  const double magnitude = std::fabs(value);
   // Below 2^63 / 10^9 the scaled value always fits.
-  if (!(magnitude < 9.2e9)) return false;
-  int exponent = 0;
-  const double fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction * 2^exponent
-  // mantissa * 2^shift == magnitude exactly, mantissa < 2^53.
-  const uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-  const int shift = exponent - 53;
-  const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPowers[precision];
-  uint64_t units = 0;  // round(magnitude * 10^precision)
-  if (magnitude == 0) {
-    units = 0;
-  } else if (shift >= 0) {
-    units = static_cast<uint64_t>(scaled << shift);
-  } else if (-shift >= 127) {
-    units = 0;  // far below half a unit
-  } else {
-    const int down = -shift;
+  if (!(std::fabs(value) < 9.2e9)) return false;
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const unsigned biased = static_cast<unsigned>(bits >> 52) & 0x7ffu;
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  // |value| == mantissa / 2^down exactly; below 9.2e9 (< 2^34) down is over 18.
+  int down = 1074;
+  if (biased != 0) {
+    mantissa |= uint64_t{1} << 52;
+    down = 1075 - static_cast<int>(biased);
+  }
+  uint64_t units = 0;  // round(|value| * 10^precision)
+  if (precision <= 3) {
+    // mantissa * 1000 < 2^63: one word holds the product.
+    const uint64_t scaled = mantissa * kPowers[precision];
+    if (down < 64) {
+      const uint64_t quotient = scaled >> down;
+      const uint64_t rest = scaled & ((uint64_t{1} << down) - 1);
+      const uint64_t half = uint64_t{1} << (down - 1);
+      units = quotient;
+      if (rest > half || (rest == half && (units & 1) != 0)) ++units;
+    }  // else below half a unit
+  } else if (down < 127) {
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPowers[precision];
     const unsigned __int128 one = 1;
-    const unsigned __int128 quotient = scaled >> down;
     const unsigned __int128 rest = scaled & ((one << down) - 1);
     const unsigned __int128 half = one << (down - 1);
-    units = static_cast<uint64_t>(quotient);
+    units = static_cast<uint64_t>(scaled >> down);
     if (rest > half || (rest == half && (units & 1) != 0)) ++units;
   }
-  char digits[32];
-  char* end = digits + sizeof digits;
+  const uint64_t whole = units / kPowers[precision];
+  // Sign, whole digits, point and fraction: at most 1 + 10 + 1 + 9 = 21
+  // bytes, written backwards to the end of the first half of digits, then
+  // moved in one fixed-size copy (the bytes past the number are not counted).
+  constexpr size_t kMost = 24;
+  char digits[2 * kMost];
+  char* const end = digits + kMost;
   char* p = end;
-  uint64_t whole = units / kPowers[precision];
-  uint64_t part = units % kPowers[precision];
-  for (int k = 0; k < precision; ++k, part /= 10) *--p = static_cast<char>('0' + part % 10);
-  if (precision > 0) *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
-  if (std::signbit(value)) *--p = '-';
-  out.append(p, end);
+  if (precision > 0) {
+    p = WriteDigits(p, units - whole * kPowers[precision], precision);
+    *--p = '.';
+  }
+  p = WriteDigits(p, whole);
+  if ((bits >> 63) != 0) *--p = '-';
+  std::memcpy(out.Reserve(kMost), p, kMost);
+  out.Commit(static_cast<size_t>(end - p));
   return true;
 }
 
-void AppendInt(std::string& out, int value) {
-  char digits[16];
-  const auto r = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, r.ptr);
+void AppendInt(TextWriter& out, int value) {
+  char* const at = out.Reserve(16);
+  const auto r = std::to_chars(at, at + 16, value);
+  out.Commit(static_cast<size_t>(r.ptr - at));
 }
 
 }  // namespace
 
+bool ParseCommandFormat(const char* format, CommandFormat& parsed) {
+  parsed.pieces.clear();
+  parsed.handled = false;
+  CommandFormat::Piece piece;
+  piece.literal = format;
+  auto push = [&](const char* end) {
+    piece.literalLength = static_cast<uint32_t>(end - piece.literal);
+    if (piece.literalLength <= sizeof piece.shortLiteral)
+      std::memcpy(piece.shortLiteral, piece.literal, piece.literalLength);
+    parsed.pieces.push_back(piece);
+  };
+  for (const char* p = format;;) {
+    const char* percent = std::strchr(p, '%');
+    if (percent == nullptr) {
+      const char* end = piece.literal + std::strlen(piece.literal);
+      if (end != piece.literal) push(end);
+      break;
+    }
+    p = percent + 1;
+    if (*p == '%') {
+      // The first '%' ends this run of text; the second is skipped.
+      push(p);
+      piece = CommandFormat::Piece{};
+      piece.literal = ++p;
+      continue;
+    }
+    Spec spec;
+    if (!ParseSpec(p, spec)) {
+      parsed.pieces.clear();
+      return false;
+    }
+    piece.conversion = spec.conversion;
+    piece.isShort = spec.length == 'h';
+    piece.precision = static_cast<int8_t>(spec.precision < 0 ? 6 : spec.precision);
+    push(percent);
+    piece = CommandFormat::Piece{};
+    piece.literal = p;
+  }
+  parsed.handled = true;
+  return true;
+}
+
 bool AppendCommandText(std::string& out, const char* format, va_list args) {
-  if (!Handled(format)) return false;
+  thread_local CommandFormat parsed;
+  if (!ParseCommandFormat(format, parsed)) return false;
+  return AppendCommandText(out, parsed, args);
+}
+
+bool AppendCommandText(std::string& out, const CommandFormat& format, va_list args) {
+  if (!format.handled) return false;
   // Non-finite numbers are printed by the C library; undo what was appended.
   const size_t start = out.size();
   va_list copy;
   va_copy(copy, args);
   bool ok = true;
-  for (const char* p = format; *p != '\0' && ok;) {
-    const char* literal = std::strchr(p, '%');
-    if (literal == nullptr) {
-      out.append(p);
-      break;
-    }
-    out.append(p, literal);
-    p = literal + 1;
-    if (*p == '%') {
-      out.push_back('%');
-      ++p;
-      continue;
-    }
-    Spec spec;
-    ParseSpec(p, spec);
-    switch (spec.conversion) {
-      case 'd': {
-        const int value = va_arg(copy, int);
-        AppendInt(out, spec.length == 'h' ? static_cast<short>(value) : value);
-        break;
-      }
-      case 'f': {
-        const double value = va_arg(copy, double);
-        if (!std::isfinite(value)) {
-          ok = false;
+  {
+    TextWriter text(out);
+    for (const CommandFormat::Piece& piece : format.pieces) {
+      text.AppendLiteral(piece);
+      switch (piece.conversion) {
+        case 0:
+          break;
+        case 'd': {
+          const int value = va_arg(copy, int);
+          AppendInt(text, piece.isShort ? static_cast<short>(value) : value);
           break;
         }
-        if (AppendFixed(out, value, spec.precision < 0 ? 6 : spec.precision)) break;
-        char digits[400];
-        const auto r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed,
-                                     spec.precision < 0 ? 6 : spec.precision);
-        if (r.ec != std::errc()) {
-          ok = false;
+        case 'f': {
+          const double value = va_arg(copy, double);
+          if (!std::isfinite(value)) {
+            ok = false;
+            break;
+          }
+          if (AppendFixed(text, value, piece.precision)) break;
+          char digits[400];
+          const auto r =
+              std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, piece.precision);
+          if (r.ec != std::errc()) {
+            ok = false;
+            break;
+          }
+          text.Append(digits, static_cast<size_t>(r.ptr - digits));
           break;
         }
-        out.append(digits, r.ptr);
-        break;
-      }
-      case 's': {
-        const char* text = va_arg(copy, const char*);
-        if (text == nullptr) {
-          ok = false;
+        case 's': {
+          const char* value = va_arg(copy, const char*);
+          if (value == nullptr) {
+            ok = false;
+            break;
+          }
+          text.Append(value, std::strlen(value));
           break;
         }
-        out.append(text);
-        break;
+        default:
+          ok = false;
       }
-      default:
-        ok = false;
+      if (!ok) break;
     }
+    if (!ok) text.Discard();
   }
   va_end(copy);
   if (!ok) out.resize(start);

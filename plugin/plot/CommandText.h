@@ -9,10 +9,33 @@
 #include <cstdarg>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Appends format with args to out. False when the format holds a conversion
 // not handled here; then nothing was appended and args were not read.
 bool AppendCommandText(std::string& out, const char* format, va_list args);
+
+// A format parsed once, for text formatted many times with it (the spool's
+// rows): its literal runs and conversions in order. The pieces point into the
+// format text, which must outlive them (the command table's cells are
+// constant).
+struct CommandFormat {
+  struct Piece {
+    const char* literal = nullptr;  // text before the conversion
+    uint32_t literalLength = 0;
+    char shortLiteral[16] = {};  // a copy of a literal of up to 16 bytes
+    char conversion = 0;  // 'd', 'f' or 's'; 0 for text alone
+    bool isShort = false;  // %hd
+    int8_t precision = 6;  // digits of %f
+  };
+  std::vector<Piece> pieces;
+  bool handled = false;  // false: the C library formats this text
+};
+// Parses format into parsed; parsed.handled says whether the text is
+// formatted here (also the result).
+bool ParseCommandFormat(const char* format, CommandFormat& parsed);
+// AppendCommandText with a parsed format.
+bool AppendCommandText(std::string& out, const CommandFormat& format, va_list args);
 
 // One destination of a scan.
 struct ScanTarget {

@@ -113,15 +113,18 @@ AIRealBezier PrepareSegments(AIPathSegment& s0, AIPathSegment& s1, const AIRealM
 
 // Flattening for the approximations: at a tenth of the scale, so that the
 // host's flatness 0.01 is 0.1 of a plotter-space point; the ends are the exact
-// anchors. Points come back at full scale.
-std::vector<AIRealPoint> ApproximationPoints(const AIPathSegment& s0, const AIPathSegment& s1) {
+// anchors. Points come back at full scale, in one vector per thread whose
+// room is reused from curve to curve (valid until the next call).
+const std::vector<AIRealPoint>& ApproximationPoints(const AIPathSegment& s0, const AIPathSegment& s1) {
   AIPathSegment pair[2] = {s0, s1};
   for (AIPathSegment& s : pair) {
     s.p = Scaled(s.p, 0.1);
     s.in = Scaled(s.in, 0.1);
     s.out = Scaled(s.out, 0.1);
   }
-  std::vector<AIRealPoint> points;
+  thread_local std::vector<AIRealPoint> points;
+  // The room of one very long curve is not kept.
+  if (points.capacity() > 4096) std::vector<AIRealPoint>().swap(points);
   Flatten(pair, 2, 10000, 0.01, points);
   if (!points.empty()) {
     points.front() = pair[0].p;
@@ -141,7 +144,10 @@ DrawData PointElement(const AIRealPoint& p, float stepSize) {
 
 void AppendPoints(const std::vector<AIRealPoint>& points, float stepSize, DrawDataBlock& block,
                   int64_t& count) {
-  for (const AIRealPoint& p : points) QVException(SetDrawData(PointElement(p, stepSize), block, count++));
+  if (points.empty()) return;
+  // Room for all of them first, then each written in place.
+  QVException(SetDrawData(DrawData{}, block, count + static_cast<int64_t>(points.size()) - 1));
+  for (const AIRealPoint& p : points) block[static_cast<size_t>(count++)] = PointElement(p, stepSize);
 }
 
 AIPathSegment SegmentStart(const AIRealBezier& b) { return AIPathSegment{b.p0, b.p0, b.p1, 1}; }

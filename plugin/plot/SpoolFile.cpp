@@ -35,14 +35,50 @@ namespace {
 
 FILE* sSpoolStream = nullptr;
 std::string sSpoolPath;
+// Lines not yet handed to the stream: a spool is written in a few hundred
+// thousand short lines, and one stream call per line costs more than the
+// line's text. Written out before the spool is read, measured, swapped or
+// when it fills.
+std::string sPending;
+constexpr size_t kPendingSize = 64 * 1024;
 
+bool FlushPending() {
+  if (sPending.empty()) return true;
+  const bool ok = sSpoolStream != nullptr &&
+                  std::fwrite(sPending.data(), 1, sPending.size(), sSpoolStream) == sPending.size();
+  sPending.clear();
+  return ok;
+}
+
+
+// A row of the current dialect: its text and that text parsed, each cell of
+// the table parsed once, when first written (a large job writes the same few
+// rows millions of times).
+struct RowFormat {
+  const char* text;  // "" for an empty cell
+  const CommandFormat* parsed;
+};
+
+RowFormat RowFormatOf(short row) {
+  static std::vector<CommandFormat> cells(static_cast<size_t>(kCommandRowCount) * kCommandColumnCount);
+  static std::vector<uint8_t> parsed(cells.size());
+  const short column = GetCommandIndex();
+  const char* text = CommandTblCell(row, column).data();
+  if (text[0] == '\0') return RowFormat{text, nullptr};
+  const size_t at = static_cast<size_t>(row) * kCommandColumnCount + static_cast<size_t>(column);
+  if (!parsed[at]) {
+    ParseCommandFormat(text, cells[at]);
+    parsed[at] = 1;
+  }
+  return RowFormat{text, &cells[at]};
+}
 
 // Appends the row's text to out; the buffer's capacity is reused by callers
 // that format one line after another.
-void VAppendCommand(std::string& out, short row, va_list args) {
-  const char* format = CommandTbl(row);
-  if (format[0] == '\0') return;
-  if (AppendCommandText(out, format, args)) return;
+void VAppendRow(std::string& out, const RowFormat& row, va_list args) {
+  if (row.parsed == nullptr) return;
+  if (AppendCommandText(out, *row.parsed, args)) return;
+  const char* format = row.text;
   char small[1024];
   va_list copy;
   va_copy(copy, args);
@@ -56,6 +92,32 @@ void VAppendCommand(std::string& out, short row, va_list args) {
   std::vector<char> big(static_cast<size_t>(n) + 1);
   vsprintf_loc(big.data(), big.size(), format, args);
   out.append(big.data(), static_cast<size_t>(n));
+}
+
+void VAppendCommand(std::string& out, short row, va_list args) { VAppendRow(out, RowFormatOf(row), args); }
+
+// The row's text appended to the spool's pending lines; the spool's write result.
+int32_t VWriteRow(const RowFormat& row, va_list args) {
+  if (sPending.capacity() < kPendingSize) sPending.reserve(kPendingSize);
+  const size_t before = sPending.size();
+  VAppendRow(sPending, row, args);
+  if (sPending.size() == before) return 0;
+  if (sSpoolStream == nullptr) {
+    // No spool to take it (as WritePlotData answers).
+    sPending.resize(before);
+    return -1;
+  }
+  if (sPending.size() < kPendingSize) return 0;
+  return FlushPending() ? 0 : -1;
+}
+
+// WriteCommand with the row looked up once by the caller (a curve's lines).
+int32_t WriteRow(const RowFormat& row, ...) {
+  va_list args;
+  va_start(args, row);
+  const int32_t result = VWriteRow(row, args);
+  va_end(args);
+  return result;
 }
 
 bool HasTag(AIArtHandle art, const char* tag) {
@@ -90,14 +152,11 @@ void SetCommand(std::string& out, short row, ...) {
 }
 
 int32_t WriteCommand(short row, ...) {
-  // One line after another through the same buffer: no allocation per line.
-  static std::string text;
-  text.clear();
   va_list args;
   va_start(args, row);
-  VAppendCommand(text, row, args);
+  const int32_t result = VWriteRow(RowFormatOf(row), args);
   va_end(args);
-  return WritePlotData(text.data(), static_cast<int64_t>(text.size()));
+  return result;
 }
 
 int32_t OpenSpoolFile() {
@@ -117,6 +176,8 @@ int32_t OpenSpoolFile() {
 }
 
 int32_t CloseSpoolFile() {
+  // The file is deleted: its unwritten lines go with it.
+  sPending.clear();
   if (sSpoolStream != nullptr) {
     std::fclose(sSpoolStream);
     sSpoolStream = nullptr;
@@ -132,35 +193,46 @@ const std::string& GetSpoolPath() { return sSpoolPath; }
 int32_t WritePlotData(const char* text, int64_t length) {
   if (length <= 0) return 0;
   if (sSpoolStream == nullptr) return -1;
-  return std::fwrite(text, 1, static_cast<size_t>(length), sSpoolStream) == static_cast<size_t>(length) ? 0 : -1;
+  const size_t n = static_cast<size_t>(length);
+  if (sPending.size() + n > kPendingSize) {
+    if (!FlushPending()) return -1;
+    if (n >= kPendingSize) return std::fwrite(text, 1, n, sSpoolStream) == n ? 0 : -1;
+  }
+  if (sPending.capacity() < kPendingSize) sPending.reserve(kPendingSize);
+  sPending.append(text, n);
+  return 0;
 }
 
 int32_t ReadPlotData(char* buffer, int64_t length, int64_t* count) {
   *count = 0;
   if (sSpoolStream == nullptr || length <= 0) return -1;
+  if (!FlushPending()) return -1;
   const size_t n = std::fread(buffer, 1, static_cast<size_t>(length), sSpoolStream);
   *count = static_cast<int64_t>(n);
   return n == 0 ? -1 : 0;
 }
 
 int32_t RewindSpoolFile() {
-  if (sSpoolStream != nullptr) {
-    std::fflush(sSpoolStream);
-    std::rewind(sSpoolStream);
-  }
-  return 0;
+  if (sSpoolStream == nullptr) return 0;
+  // A line that never reached the disk is an error, not a shorter spool.
+  const bool pending = FlushPending();
+  const bool written = std::fflush(sSpoolStream) == 0 && pending;
+  std::rewind(sSpoolStream);
+  return written ? 0 : -1;
 }
 
 int32_t GetSpoolSize(int64_t* size) {
   *size = 0;
   if (sSpoolStream == nullptr) return 0;
-  std::fflush(sSpoolStream);
+  const bool pending = FlushPending();
+  const bool written = std::fflush(sSpoolStream) == 0 && pending;
   std::fseek(sSpoolStream, 0, SEEK_END);
   *size = std::ftell(sSpoolStream);
-  return 0;
+  return written ? 0 : -1;
 }
 
 void ChangeSpoolFile(FILE* stream, const std::string& path) {
+  FlushPending();
   sSpoolStream = stream;
   sSpoolPath = path;
 }
@@ -199,7 +271,10 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
                              short firstRow) {
   return QVGuard([&] {
     AIPathSegment s0 = segments[0], s1 = segments[1];
-    DrawDataBlock block;
+    // Reused from curve to curve; count says how much of it is this curve's.
+    // The room of one very long curve is not kept.
+    static DrawDataBlock block;
+    if (block.capacity() > 4096) DrawDataBlock().swap(block);
     int64_t count = 0;
     const float step = GetStepSize();
     // A dialect without arc or spline rows gets lines, so no curve is lost.
@@ -215,12 +290,13 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
     const DrawData& e0 = block[0];
     if (e0.type != kDrawPoint && e0.type != kDrawArc && e0.type != kDrawSpline) QVException(kQVUnknownErr);
     if (*first) {
-      std::string text = FormatCommand(firstRow, e0.x1, e0.y1);
+      static std::string text;
+      SetCommand(text, firstRow, e0.x1, e0.y1);
       if (e0.type == kDrawArc) text += CommandTbl(32);
       QVException(WritePlotData(text.data(), static_cast<int64_t>(text.size())));
       *first = 0;
     }
-    const short lineRow = (sVCutMode && !IsStateTrace()) ? 105 : 6;
+    const RowFormat line = RowFormatOf((sVCutMode && !IsStateTrace()) ? 105 : 6);
     for (int64_t i = 0; i < count; ++i) {
       const DrawData& e = block[static_cast<size_t>(i)];
       switch (e.type) {
@@ -232,7 +308,7 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
           QVException(WriteCommand(42, static_cast<int>(e.direction), e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4));
           break;
         case kDrawPoint:
-          if (i != 0) QVException(WriteCommand(lineRow, e.x1, e.y1));
+          if (i != 0) QVException(WriteRow(line, e.x1, e.y1));
           break;
         default:
           QVException(kQVUnknownErr);

@@ -95,11 +95,14 @@ int32_t Segments(AIArtHandle art, std::vector<AIPathSegment>& segments, bool* cl
 // Where the next piece may go on without lifting: the first anchor of a closed
 // piece, the last of an open one.
 AIRealPoint PieceEnd(AIArtHandle piece) {
-  std::vector<AIPathSegment> s;
-  bool closed = false;
-  QVException(Segments(piece, s, &closed));
-  if (s.empty()) return AIRealPoint{0, 0};
-  return closed ? s.front().p : s.back().p;
+  AIBoolean closed = false;
+  QVException(sAIPath->GetPathClosed(piece, &closed));
+  int32_t count = 0;
+  QVException(sAIPath->GetPathSegmentCount(piece, &count));
+  if (count <= 0) return AIRealPoint{0, 0};
+  AIPathSegment end{};
+  QVException(sAIPath->GetPathSegments(piece, closed ? 0 : count - 1, 1, &end));
+  return end.p;
 }
 
 ZRPOINT ToZr(const AIRealMatrix& m, const AIRealPoint& p) {

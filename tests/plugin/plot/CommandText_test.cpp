@@ -50,7 +50,9 @@ std::vector<double> Values() {
 }
 
 TEST(CommandTextTest, FormatsFloatsAsSnprintf) {
-  const char* formats[] = {"PU%f,%f;", "ZO%.0f;", "VS%.1f,%.1f;", "JJ%.2f;", "JF%.2lf;", "X%.3f", "G01 X%lf Y%f\n"};
+  // Every precision the integer formatter takes (up to 3 digits in one word, more in two).
+  const char* formats[] = {"PU%f,%f;", "ZO%.0f;", "VS%.1f,%.1f;", "JJ%.2f;", "JF%.2lf;", "X%.3f", "G01 X%lf Y%f\n",
+                           "%.4f|%.5f", "%.7f|%.8f", "%.9f|%.10f"};
   char expected[1400];
   for (const char* format : formats)
     for (double v : Values()) {
@@ -67,6 +69,17 @@ TEST(CommandTextTest, FormatsIntegersShortsTextAndPercent) {
     EXPECT_EQ(Fast("SP%d;JT%hd,%d%%", v, v, v), expected) << v;
   }
   EXPECT_EQ(Fast("QJ%d,%d,%s", 1, 2, "name;"), "QJ1,2,name;");
+  EXPECT_EQ(Fast("%%A%%%%B%d%%", 5), "%A%%B5%");
+  EXPECT_EQ(Fast("%%"), "%");
+  EXPECT_EQ(Fast(""), "");
+  // A long text argument and many conversions in one row.
+  const std::string name(1000, 'n');
+  char expected2[1400];
+  std::snprintf(expected2, sizeof expected2, "JF%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%.2lf,%.2lf;%s!", 1, -2, 3, 4, 5, 6, 7, 8, 9,
+                10, 1.005, -2.675, name.c_str());
+  EXPECT_EQ(Fast("JF%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%.2lf,%.2lf;%s!", 1, -2, 3, 4, 5, 6, 7, 8, 9, 10, 1.005, -2.675,
+                 name.c_str()),
+            expected2);
   EXPECT_EQ(Fast("IN;IP0,0,1,1;"), "IN;IP0,0,1,1;");
 }
 
@@ -79,6 +92,31 @@ TEST(CommandTextTest, LeavesOtherConversionsAndNonFiniteNumbersToTheLibrary) {
   EXPECT_EQ(Fast("A%fB", std::numeric_limits<double>::infinity()), "<library>");
   EXPECT_EQ(Fast("A%fB", std::nan("")), "<library>");
   EXPECT_EQ(Fast("A%sB", static_cast<const char*>(nullptr)), "<library>");
+}
+
+// A format parsed once formats every later line as the one-shot call does, and
+// one it declines keeps declining.
+std::string WithParsed(const CommandFormat& parsed, ...) {
+  va_list args;
+  va_start(args, parsed);
+  std::string out = "keep:";
+  const bool handled = AppendCommandText(out, parsed, args);
+  va_end(args);
+  return handled ? out.substr(5) : (out == "keep:" ? "<library>" : "<appended and declined>");
+}
+
+TEST(CommandTextTest, AFormatParsedOnceFormatsEveryLineAsSnprintf) {
+  CommandFormat parsed;
+  ASSERT_TRUE(ParseCommandFormat("PD%.2f,%.2f;", parsed));
+  char expected[1400];
+  for (double v : Values()) {
+    std::snprintf(expected, sizeof expected, "PD%.2f,%.2f;", v, -v / 3);
+    ASSERT_EQ(WithParsed(parsed, v, -v / 3), expected) << v;
+  }
+  EXPECT_EQ(WithParsed(parsed, 1.0, std::numeric_limits<double>::infinity()), "<library>");
+  CommandFormat declined;
+  EXPECT_FALSE(ParseCommandFormat("PD%5d;", declined));
+  EXPECT_EQ(WithParsed(declined, 1), "<library>");
 }
 
 struct Scanned {

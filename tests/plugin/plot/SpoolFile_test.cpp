@@ -51,6 +51,36 @@ TEST_F(SpoolFileTest, LifecycleInTheTemporaryFolder) {
   EXPECT_EQ(WritePlotData("x", 1), -1);
 }
 
+TEST_F(SpoolFileTest, LinesPastTheWriteBufferKeepTheirOrderAndALostWriteIsReported) {
+  ASSERT_EQ(OpenSpoolFile(), 0);
+  std::string expected;
+  const std::string block(70000, 'b');
+  for (int i = 0; i < 20000; ++i) {
+    ASSERT_EQ(WriteCommand(6, i * 0.5, -i * 0.25), 0);
+    expected += FormatCommand(6, i * 0.5, -i * 0.25);
+    if (i % 5000 == 0) {
+      ASSERT_EQ(WritePlotData("PU;", 3), 0);
+      ASSERT_EQ(WritePlotData(block.data(), static_cast<int64_t>(block.size())), 0);
+      expected += "PU;" + block;
+    }
+  }
+  int64_t size = 0;
+  EXPECT_EQ(GetSpoolSize(&size), 0);
+  EXPECT_EQ(size, static_cast<int64_t>(expected.size()));
+  EXPECT_EQ(SpoolText(), expected);
+  CloseSpoolFile();
+
+  // A spool on a full disk: the lines held back are reported when they are
+  // written out, at the latest before the spool is read.
+  FILE* full = std::fopen("/dev/full", "wb");
+  if (full == nullptr) GTEST_SKIP() << "no /dev/full";
+  ChangeSpoolFile(full, (TempFolder() / "never-written.tmp").string());
+  EXPECT_EQ(WriteCommand(6, 1.0, 2.0), 0);
+  EXPECT_EQ(RewindSpoolFile(), -1);
+  EXPECT_EQ(WritePlotData(block.data(), static_cast<int64_t>(block.size())), -1);
+  CloseSpoolFile();
+}
+
 TEST_F(SpoolFileTest, UncreatableSpoolIsAnError) {
   std::filesystem::create_directories(TempFolder().parent_path());
   std::ofstream(TempFolder()) << "a file where the folder should be";
