@@ -416,7 +416,8 @@ void SendRow(short row, uint8_t buffered, double x) { QVException(PlotTextOut(Fo
 bool ReplayCopies(bool cutRange, float pitchAcross, float pitchDown) {
   const int32_t across = gPlotJob.WidthCopyCount, down = gPlotJob.HeightCopyCount;
   int64_t spoolSize = 0;
-  GetSpoolSize(&spoolSize);
+  // Lines that never reached the spool would go out as a shorter job.
+  QVException(GetSpoolSize(&spoolSize));
   const double total = static_cast<double>(spoolSize) * across * down;
   Replay replay;
   replay.cutRange = cutRange;
@@ -457,7 +458,7 @@ bool ReplayCopies(bool cutRange, float pitchAcross, float pitchDown) {
       replay.offsetX = columnTerm;
       replay.offsetY = rowTerm;
       if (IsGlobalValueRightBottomOrigin()) std::swap(replay.offsetX, replay.offsetY);
-      RewindSpoolFile();
+      QVException(RewindSpoolFile());
       reader.Reset();
       replay.moves = 0;
       while (true) {

@@ -102,6 +102,25 @@ TEST_F(OutputEngineTest, CopiesAcrossGoToTheOutputFileShifted) {
   }
 }
 
+// A spool whose lines never reached the disk ends the job with an error
+// before anything is sent, not with a shorter job reported as done.
+TEST_F(OutputEngineTest, ASpoolThatCouldNotBeWrittenFailsTheReplay) {
+  gPlotJob.FileOutput = true;
+  const std::filesystem::path out = home_->path() / "short.dat";
+  host_->queueFileDialog(out.string());
+  ASSERT_EQ(OpenFileOutFile(nullptr), 0);
+  FILE* full = std::fopen("/dev/full", "w+b");
+  if (full == nullptr) GTEST_SKIP() << "no /dev/full";
+  ChangeSpoolFile(full, (home_->path() / "never-written.tmp").string());
+  ASSERT_EQ(WritePlotData("PU10.00,20.00;PU;", 17), 0);  // held back, not yet written
+  const int32_t error = QVGuard([] { PlotPlot(); });
+  EXPECT_NE(error, 0);
+  EXPECT_NE(error, 28682) << "the spool was read, not refused";
+  CloseSpoolFile();
+  CloseFileOutFile();
+  EXPECT_EQ(ReadFile(out).find("PU"), std::string::npos);
+}
+
 // The spool is read in chunks and each record scanned where it lies: records
 // across chunk ends, one longer than several chunks, and the output past one
 // write block come out as the same records replayed from a string.
