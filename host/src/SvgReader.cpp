@@ -32,6 +32,7 @@
 #include "DocumentCheck.h"
 #include "SvgData.h"
 #include "SvgForeign.h"
+#include "SvgParse.h"
 
 namespace arthost {
 namespace {
@@ -1152,11 +1153,9 @@ std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& 
         error = "cannot open " + file + ": " + std::strerror(errno);
         return nullptr;
     }
-    xmlDocPtr xdoc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
+    std::string reason;
+    xmlDocPtr xdoc = parseSvgFile(file, reason);
     if (!xdoc) {
-        const xmlError* e = xmlGetLastError();
-        std::string reason = e && e->message ? e->message : "not readable";
-        while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
         FILE* f = std::fopen(file.c_str(), "rb");
         if (!f) reason = std::strerror(errno);
         else std::fclose(f);
