@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -46,18 +47,19 @@ bool isOurs(xmlNode* n) { return n->ns && std::strcmp(reinterpret_cast<const cha
 bool isSvg(xmlNode* n) { return n->ns && std::strcmp(reinterpret_cast<const char*>(n->ns->href), "http://www.w3.org/2000/svg") == 0; }
 std::string nameOf(xmlNode* n) { return reinterpret_cast<const char*>(n->name); }
 
+bool oneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names)
+        if (n == name) return true;
+    return false;
+}
 // Elements that are definitions, not drawn where they stand.
-bool isDefinition(const std::string& name) {
-    static const std::set<std::string> defs = {"symbol", "clipPath", "mask", "marker", "linearGradient",
-                                                "radialGradient", "pattern", "filter", "style", "script",
-                                                "font", "font-face", "cursor", "view", "color-profile", "meshgradient"};
-    return defs.count(name) > 0;
+bool isDefinition(std::string_view name) {
+    return oneOf(name, {"symbol", "clipPath", "mask", "marker", "linearGradient", "radialGradient", "pattern", "filter",
+                        "style", "script", "font", "font-face", "cursor", "view", "color-profile", "meshgradient"});
 }
 // Elements the host holds as art of its own.
-bool isHeld(const std::string& name) {
-    static const std::set<std::string> held = {"g", "path", "rect", "circle", "ellipse", "line", "polyline",
-                                                "polygon", "text", "use", "image"};
-    return held.count(name) > 0;
+bool isHeld(std::string_view name) {
+    return oneOf(name, {"g", "path", "rect", "circle", "ellipse", "line", "polyline", "polygon", "text", "use", "image"});
 }
 
 void collectIds(xmlNode* node, std::map<std::string, xmlNode*>& ids) {
@@ -96,7 +98,7 @@ void walk(xmlNode* parent, Document& doc, ForeignContent& out, bool topLevel) {
             n = next;
             continue;
         }
-        const std::string name = nameOf(n);
+        const std::string_view name = reinterpret_cast<const char*>(n->name);
         if (!isSvg(n)) {
             // Other editors' elements: kept beside the definitions.
             keepDef(n, doc, out);
@@ -125,7 +127,7 @@ void walk(xmlNode* parent, Document& doc, ForeignContent& out, bool topLevel) {
                 c = cn;
             }
         } else if (!isHeld(name)) {
-            out.kept.insert(name + " elements");
+            out.kept.insert(std::string(name) + " elements");
             placeholder(n, dumpElement(n), out);
         } else if (name == "g") {
             walk(n, doc, out, false);

@@ -8,7 +8,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <svgpp/policy/xml/libxml2.hpp>
+#include "SvgXmlPolicy.h"
 #include <svgpp/svgpp.hpp>
 
 #include <boost/mpl/fold.hpp>
