@@ -12,8 +12,7 @@
 #include <libxml/xmlerror.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace arthost {
@@ -65,14 +64,15 @@ std::string nodeName(const xmlNode* n) { return n->name ? reinterpret_cast<const
 
 // The guards XML_PARSE_HUGE lifts, as our own bounds: nesting, and the length
 // of each attribute value and text (the file's size bounds the rest).
-std::string outOfBounds(xmlNode* root, const SvgParseLimits& limits) {
+// Lengths are measured only where the file could hold a value past the bound.
+std::string outOfBounds(xmlNode* root, const SvgParseLimits& limits, bool measure) {
     int depth = 1;
     for (xmlNode* n = root; n;) {
         if (n->type == XML_ELEMENT_NODE) {
             if (depth > limits.maxDepth)
                 return withLine(xmlGetLineNo(n), "elements are nested more than " + std::to_string(limits.maxDepth) +
                                                      " deep");
-            for (xmlAttr* a = n->properties; a; a = a->next) {
+            for (xmlAttr* a = measure ? n->properties : nullptr; a; a = a->next) {
                 size_t bytes = 0;
                 for (xmlNode* c = a->children; c; c = c->next)
                     if (c->content) bytes += std::strlen(reinterpret_cast<const char*>(c->content));
@@ -82,7 +82,7 @@ std::string outOfBounds(xmlNode* root, const SvgParseLimits& limits) {
                                                          std::to_string(bytes) + " bytes long; the host reads values of up to " +
                                                          std::to_string(limits.maxValueBytes) + " bytes");
             }
-        } else if (n->content && std::strlen(reinterpret_cast<const char*>(n->content)) > limits.maxValueBytes) {
+        } else if (measure && n->content && std::strlen(reinterpret_cast<const char*>(n->content)) > limits.maxValueBytes) {
             return withLine(xmlGetLineNo(n), "a text is longer than the " + std::to_string(limits.maxValueBytes) +
                                                  " bytes the host reads");
         }
@@ -112,20 +112,26 @@ xmlDocPtr parseSvgFile(const std::string& file, std::string& reason, const SvgPa
     FirstError first;
     xmlDocPtr doc = nullptr;
     bool huge = false;
+    bool parsed = false;
+    // A file large enough to hold a value over libxml2's limit is read whole
+    // to see whether it may; a compressed one (.svgz) is read as libxml2 reads it.
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) > XML_MAX_TEXT_LENGTH &&
         static_cast<size_t>(st.st_size) <= limits.maxFileBytes) {
-        // Large enough to hold a value over libxml2's limit: read it whole to see whether it may.
-        std::ifstream in(file, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.bad()) {
+        std::string bytes(static_cast<size_t>(st.st_size), '\0');
+        FILE* in = std::fopen(file.c_str(), "rb");
+        const bool whole = in && std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size() && std::fgetc(in) == EOF;
+        if (in) std::fclose(in);
+        const bool gzip = bytes.size() >= 2 && bytes[0] == '\x1f' && bytes[1] == '\x8b';
+        if (whole && !gzip) {
+            parsed = true;
             huge = !declaresDtd(bytes);
             ErrorCapture capture(first);
             doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), file.c_str(), nullptr,
                                 options | (huge ? XML_PARSE_HUGE | XML_PARSE_BIG_LINES : 0));
         }
     }
-    if (!doc && !first.set) {
+    if (!parsed) {
         ErrorCapture capture(first);
         doc = xmlReadFile(file.c_str(), nullptr, options);
     }
@@ -142,7 +148,9 @@ xmlDocPtr parseSvgFile(const std::string& file, std::string& reason, const SvgPa
         return nullptr;
     }
     if (huge)
-        if (std::string what = outOfBounds(xmlDocGetRootElement(doc), limits); !what.empty()) {
+        if (std::string what = outOfBounds(xmlDocGetRootElement(doc), limits,
+                                           static_cast<size_t>(st.st_size) > limits.maxValueBytes);
+            !what.empty()) {
             xmlFreeDoc(doc);
             reason = what;
             return nullptr;
