@@ -11,23 +11,32 @@ namespace arthost {
 
 namespace {
 
-std::vector<std::string> words(const std::string& s, size_t maxWords) {
-    std::vector<std::string> out;
+// At most `maxWords` words split at spaces; the last holds the rest (a spot colour's name).
+// Up to eight words fit, as every caller asks.
+struct Words {
+    std::string_view w[8];
+    size_t n = 0;
+    size_t size() const { return n; }
+    bool empty() const { return n == 0; }
+    const std::string_view& operator[](size_t i) const { return w[i]; }
+};
+Words words(std::string_view s, size_t maxWords) {
+    Words out;
     size_t i = 0;
-    while (i < s.size() && out.size() + 1 < maxWords) {
+    while (i < s.size() && out.n + 1 < maxWords) {
         while (i < s.size() && s[i] == ' ') ++i;
         if (i >= s.size()) break;
         size_t j = s.find(' ', i);
-        if (j == std::string::npos) j = s.size();
-        out.push_back(s.substr(i, j - i));
+        if (j == std::string_view::npos) j = s.size();
+        out.w[out.n++] = s.substr(i, j - i);
         i = j;
     }
     while (i < s.size() && s[i] == ' ') ++i;
-    if (i < s.size()) out.push_back(s.substr(i));
+    if (i < s.size()) out.w[out.n++] = s.substr(i);
     return out;
 }
 
-bool number(const std::string& s, double& v) {
+bool number(std::string_view s, double& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
 }
@@ -56,9 +65,9 @@ std::string formatColor(const AIColor& c) {
     }
 }
 
-bool parseColor(const std::string& text, AIColor& c, std::string& spotName) {
+bool parseColor(std::string_view text, AIColor& c, std::string& spotName) {
     c = AIColor{};
-    std::vector<std::string> w = words(text, text.rfind("spot", 0) == 0 ? 3 : 8);
+    const Words w = words(text, text.rfind("spot", 0) == 0 ? 3 : 8);
     if (w.empty()) return false;
     auto nums = [&](size_t n, double* out) {
         if (w.size() != n + 1) return false;
@@ -82,7 +91,7 @@ bool parseColor(const std::string& text, AIColor& c, std::string& spotName) {
     } else if (w[0] == "spot" && w.size() == 3 && number(w[1], v[0])) {
         c.kind = kCustomColor;
         c.c.c.tint = v[0];
-        spotName = w[2];
+        spotName = std::string(w[2]);
     } else {
         return false;
     }
@@ -97,8 +106,8 @@ std::string formatCustomColor(const AICustomColor& c) {
            " " + formatNumber(c.c.f.black) + " " + std::to_string(c.flags);
 }
 
-bool parseCustomColor(const std::string& text, AICustomColor& c) {
-    std::vector<std::string> w = words(text, 8);
+bool parseCustomColor(std::string_view text, AICustomColor& c) {
+    const Words w = words(text, 8);
     c = AICustomColor{};
     double v[4];
     double flags = 0;
@@ -138,7 +147,7 @@ std::string pctEncode(const std::string& s) {
     return out;
 }
 
-bool pctDecode(const std::string& s, std::string& out) {
+bool pctDecode(std::string_view s, std::string& out) {
     out.clear();
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] != '%') {
@@ -164,15 +173,15 @@ std::string formatTags(const std::map<std::string, std::string>& tags) {
     return out;
 }
 
-bool parseTags(const std::string& text, std::map<std::string, std::string>& tags) {
+bool parseTags(std::string_view text, std::map<std::string, std::string>& tags) {
     size_t i = 0;
     while (i < text.size()) {
         size_t j = text.find(';', i);
-        if (j == std::string::npos) j = text.size();
-        std::string item = text.substr(i, j - i);
+        if (j == std::string_view::npos) j = text.size();
+        std::string_view item = text.substr(i, j - i);
         size_t eq = item.find('=');
         std::string k, v;
-        if (eq == std::string::npos || !pctDecode(item.substr(0, eq), k) || !pctDecode(item.substr(eq + 1), v) || k.empty())
+        if (eq == std::string_view::npos || !pctDecode(item.substr(0, eq), k) || !pctDecode(item.substr(eq + 1), v) || k.empty())
             return false;
         tags[k] = v;
         i = j + 1;
@@ -186,12 +195,12 @@ std::string formatLayerColor(const AIRGBColor& c) {
     return buf;
 }
 
-bool parseLayerColor(const std::string& text, AIRGBColor& c) {
-    std::vector<std::string> w = words(text, 3);
+bool parseLayerColor(std::string_view text, AIRGBColor& c) {
+    const Words w = words(text, 3);
     if (w.size() != 3) return false;
     unsigned v[3];
     for (int i = 0; i < 3; ++i) {
-        const std::string& s = w[static_cast<size_t>(i)];
+        const std::string_view s = w[static_cast<size_t>(i)];
         auto r = std::from_chars(s.data(), s.data() + s.size(), v[i], 16);
         if (r.ec != std::errc() || r.ptr != s.data() + s.size() || v[i] > 0xffff) return false;
     }

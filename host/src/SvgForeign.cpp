@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -15,21 +16,19 @@ namespace {
 
 constexpr const char* kSodipodi = "http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd";
 
-std::string trim(std::string_view s) {
+std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
         s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
         s.remove_suffix(1);
-    return std::string(s);
+    return s;
 }
 
-std::optional<std::string> plainAttr(xmlNode* node, const char* name, const char* ns = nullptr) {
-    return svgAttr(node, name, ns);
-}
+SvgText plainAttr(xmlNode* node, const char* name, const char* ns = nullptr) { return svgAttr(node, name, ns); }
 
 // A presentation property: the `style` declaration wins over the attribute.
-std::optional<std::string> property(xmlNode* node, const char* name) {
-    if (auto style = plainAttr(node, "style")) {
+SvgText property(xmlNode* node, const char* name) {
+    if (SvgText style = plainAttr(node, "style")) {
         std::string_view rest = *style;
         while (!rest.empty()) {
             const size_t semi = rest.find(';');
@@ -37,35 +36,36 @@ std::optional<std::string> property(xmlNode* node, const char* name) {
             rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
             const size_t colon = decl.find(':');
             if (colon == std::string_view::npos) continue;
-            if (trim(decl.substr(0, colon)) == name) return trim(decl.substr(colon + 1));
+            if (trim(decl.substr(0, colon)) == name) return style.part(trim(decl.substr(colon + 1)));
         }
     }
-    if (auto v = plainAttr(node, name)) return trim(*v);
-    return std::nullopt;
+    if (SvgText v = plainAttr(node, name)) return v.part(trim(*v));
+    return SvgText();
 }
 
 bool isOurs(xmlNode* n) { return n->ns && std::strcmp(reinterpret_cast<const char*>(n->ns->href), kArtHostNamespace) == 0; }
 bool isSvg(xmlNode* n) { return n->ns && std::strcmp(reinterpret_cast<const char*>(n->ns->href), "http://www.w3.org/2000/svg") == 0; }
 std::string nameOf(xmlNode* n) { return reinterpret_cast<const char*>(n->name); }
 
+bool oneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names)
+        if (n == name) return true;
+    return false;
+}
 // Elements that are definitions, not drawn where they stand.
-bool isDefinition(const std::string& name) {
-    static const std::set<std::string> defs = {"symbol", "clipPath", "mask", "marker", "linearGradient",
-                                                "radialGradient", "pattern", "filter", "style", "script",
-                                                "font", "font-face", "cursor", "view", "color-profile", "meshgradient"};
-    return defs.count(name) > 0;
+bool isDefinition(std::string_view name) {
+    return oneOf(name, {"symbol", "clipPath", "mask", "marker", "linearGradient", "radialGradient", "pattern", "filter",
+                        "style", "script", "font", "font-face", "cursor", "view", "color-profile", "meshgradient"});
 }
 // Elements the host holds as art of its own.
-bool isHeld(const std::string& name) {
-    static const std::set<std::string> held = {"g", "path", "rect", "circle", "ellipse", "line", "polyline",
-                                                "polygon", "text", "use", "image"};
-    return held.count(name) > 0;
+bool isHeld(std::string_view name) {
+    return oneOf(name, {"g", "path", "rect", "circle", "ellipse", "line", "polyline", "polygon", "text", "use", "image"});
 }
 
 void collectIds(xmlNode* node, std::map<std::string, xmlNode*>& ids) {
     for (xmlNode* n = node; n; n = n->next) {
         if (n->type != XML_ELEMENT_NODE) continue;
-        if (auto id = plainAttr(n, "id")) ids.emplace(*id, n);
+        if (auto id = plainAttr(n, "id")) ids.emplace(std::string(*id), n);
         collectIds(n->children, ids);
     }
 }
@@ -98,7 +98,7 @@ void walk(xmlNode* parent, Document& doc, ForeignContent& out, bool topLevel) {
             n = next;
             continue;
         }
-        const std::string name = nameOf(n);
+        const std::string_view name = reinterpret_cast<const char*>(n->name);
         if (!isSvg(n)) {
             // Other editors' elements: kept beside the definitions.
             keepDef(n, doc, out);
@@ -127,7 +127,7 @@ void walk(xmlNode* parent, Document& doc, ForeignContent& out, bool topLevel) {
                 c = cn;
             }
         } else if (!isHeld(name)) {
-            out.kept.insert(name + " elements");
+            out.kept.insert(std::string(name) + " elements");
             placeholder(n, dumpElement(n), out);
         } else if (name == "g") {
             walk(n, doc, out, false);
@@ -139,7 +139,7 @@ void walk(xmlNode* parent, Document& doc, ForeignContent& out, bool topLevel) {
 
 }  // namespace
 
-std::optional<std::string> svgAttr(xmlNode* node, const char* name, const char* ns) {
+SvgText svgAttr(xmlNode* node, const char* name, const char* ns) {
     // The reader asks each element for many attributes it mostly lacks: walk
     // the attributes the element has, and read a plain text value in place.
     bool plain = true;
@@ -150,28 +150,50 @@ std::optional<std::string> svgAttr(xmlNode* node, const char* name, const char* 
                                   : a->ns == nullptr;
         if (!nsMatches) continue;
         const xmlNode* c = a->children;
-        if (!c) return std::string();
-        if (c->type == XML_TEXT_NODE && !c->next && c->content) return std::string(reinterpret_cast<const char*>(c->content));
+        if (!c) return SvgText::view(std::string_view());
+        if (c->type == XML_TEXT_NODE && !c->next && c->content)
+            return SvgText::view(reinterpret_cast<const char*>(c->content));
         plain = false;  // entity references and the like: libxml2 puts the value together
         break;
     }
     // Absent, unless a DTD gives a default: then, and for values not plain text, as libxml2 reads it.
-    if (plain && !(node->doc && (node->doc->intSubset || node->doc->extSubset))) return std::nullopt;
+    if (plain && !(node->doc && (node->doc->intSubset || node->doc->extSubset))) return SvgText();
     xmlChar* v = ns ? xmlGetNsProp(node, BAD_CAST name, BAD_CAST ns) : xmlGetNoNsProp(node, BAD_CAST name);
-    if (!v) return std::nullopt;
+    if (!v) return SvgText();
     std::string s(reinterpret_cast<const char*>(v));
     xmlFree(v);
-    return s;
+    return SvgText::copy(std::move(s));
 }
+
+const SvgAttributeCache::Entry& SvgAttributeCache::entry(xmlNode* node) {
+    for (unsigned i = 0; i < 4; ++i)
+        if (entries_[i].node == node) return entries_[last_ = i];
+    last_ = (last_ + 1) % 4;
+    Entry& e = entries_[last_];
+    e.node = node;
+    e.names = 0;
+    for (xmlAttr* a = node->properties; a; a = a->next) e.names |= nameBit(reinterpret_cast<const char*>(a->name));
+    e.dtd = node->doc && (node->doc->intSubset || node->doc->extSubset);
+    return e;
+}
+
+bool SvgAttributeCache::hidden(xmlNode* node) {
+    if (property(node, "display") == "none") return true;
+    const SvgText visibility = property(node, "visibility");
+    return visibility == "hidden" || visibility == "collapse";
+}
+
+bool SvgAttributeCache::locked(xmlNode* node) { return attr(node, "insensitive", kSodipodi) == "true"; }
 
 bool svgHidden(xmlNode* node) {
-    return property(node, "display") == std::string("none") || property(node, "visibility") == std::string("hidden") ||
-           property(node, "visibility") == std::string("collapse");
+    if (property(node, "display") == "none") return true;
+    const SvgText visibility = property(node, "visibility");
+    return visibility == "hidden" || visibility == "collapse";
 }
 
-bool svgLocked(xmlNode* node) { return plainAttr(node, "insensitive", kSodipodi) == std::string("true"); }
+bool svgLocked(xmlNode* node) { return plainAttr(node, "insensitive", kSodipodi) == "true"; }
 
-std::optional<std::string> svgProperty(xmlNode* node, const char* name) { return property(node, name); }
+SvgText svgProperty(xmlNode* node, const char* name) { return property(node, name); }
 
 std::string dumpElement(xmlNode* node) {
     // A copy in a document of its own declares the namespaces it uses on itself.

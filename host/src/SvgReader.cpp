@@ -8,7 +8,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <svgpp/policy/xml/libxml2.hpp>
+#include "SvgXmlPolicy.h"
 #include <svgpp/svgpp.hpp>
 
 #include <boost/mpl/fold.hpp>
@@ -32,6 +32,7 @@
 #include "DocumentCheck.h"
 #include "SvgData.h"
 #include "SvgForeign.h"
+#include "SvgParse.h"
 
 namespace arthost {
 namespace {
@@ -46,10 +47,8 @@ AIRealPoint apply(const Matrix& m, double x, double y) {
     return {m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]};
 }
 
-std::optional<std::string> attr(xmlNode* node, const char* name, const char* ns = nullptr) {
-    return svgAttr(node, name, ns);
-}
-std::optional<std::string> ours(xmlNode* node, const char* name) { return attr(node, name, kArtHostNamespace); }
+SvgText attr(xmlNode* node, const char* name, const char* ns = nullptr) { return svgAttr(node, name, ns); }
+SvgText ours(xmlNode* node, const char* name) { return attr(node, name, kArtHostNamespace); }
 
 bool isElement(xmlNode* n, const char* name) {
     return n && n->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(n->name), name) == 0;
@@ -145,6 +144,13 @@ public:
         frames_.push_back(f);
         readSpots();
     }
+
+    // The reader asks each element for many names: through the cache.
+    SvgText attr(xmlNode* node, const char* name, const char* ns = nullptr) const { return attrs_.attr(node, name, ns); }
+    SvgText ours(xmlNode* node, const char* name) const { return attrs_.attr(node, name, kArtHostNamespace); }
+    SvgText svgProperty(xmlNode* node, const char* name) const { return attrs_.property(node, name); }
+    bool svgHidden(xmlNode* node) const { return attrs_.hidden(node); }
+    bool svgLocked(xmlNode* node) const { return attrs_.locked(node); }
 
     template <class ElementTag>
     void enter(xmlNode* node, ElementTag) {
@@ -388,10 +394,10 @@ private:
             auto v = ours(node, attrName);
             if (!v) return false;
             const size_t sp = v->find(' ');
-            const std::string kind = v->substr(0, sp);
+            const std::string_view kind = v->substr(0, sp);
             if (kind != "gradient" && kind != "pattern") return false;
             std::string id;
-            if (sp == std::string::npos || !pctDecode(v->substr(sp + 1), id)) return false;
+            if (sp == std::string_view::npos || !pctDecode(v->substr(sp + 1), id)) return false;
             DefRecord* def = doc_.findDef(id);
             if (!def) return false;
             setServer(color, paint, def);
@@ -406,7 +412,7 @@ private:
         // Our writer puts both numbers on every painted element; SVG++'s number
         // parser may miss the last bit, from_chars does not.
         auto exact = [&](const char* name, double& out) {
-            std::optional<std::string> t = attr(node, name);
+            const SvgText t = attr(node, name);
             double v = 0;
             if (!t) return false;
             auto r = std::from_chars(t->data(), t->data() + t->size(), v);
@@ -423,8 +429,8 @@ private:
             }
         }
         if (auto v = ours(node, "overprint")) {
-            p.style.fill.overprint = v->find("fill") != std::string::npos;
-            p.style.stroke.overprint = v->find("stroke") != std::string::npos;
+            p.style.fill.overprint = v->find("fill") != std::string_view::npos;
+            p.style.stroke.overprint = v->find("stroke") != std::string_view::npos;
         }
     }
 
@@ -494,7 +500,7 @@ private:
                 foreign_.kept.insert(std::string(name) + " properties");
             }
     }
-    static std::string escapeAttr(const std::string& v) {
+    static std::string escapeAttr(std::string_view v) {
         std::string out;
         for (char c : v) {
             if (c == '&') out += "&amp;";
@@ -506,11 +512,11 @@ private:
     }
 
     // Other editors' hidden and locked art; our own files say it in ah:attrs.
-    static void applyForeignArtFlags(xmlNode* node, ArtRecord* art) {
+    void applyForeignArtFlags(xmlNode* node, ArtRecord* art) {
         if (svgHidden(node)) art->d.attrs |= kArtHidden;
         if (svgLocked(node)) art->d.attrs |= kArtLocked;
     }
-    static void applyForeignLayerFlags(xmlNode* node, LayerRecord* l) {
+    void applyForeignLayerFlags(xmlNode* node, LayerRecord* l) {
         if (!ours(node, "visible") && svgHidden(node)) l->d.visible = false;
         if (!ours(node, "editable") && svgLocked(node)) l->d.editable = false;
     }
@@ -549,7 +555,7 @@ private:
             auto v = svgProperty(node, name);
             if (!v || v->compare(0, 4, "url(") != 0) return;
             const size_t close = v->find(')');
-            std::string id = v->substr(4, close == std::string::npos ? std::string::npos : close - 4);
+            std::string id(v->substr(4, close == std::string_view::npos ? std::string_view::npos : close - 4));
             while (!id.empty() && (id.back() == ' ' || id.back() == '\'' || id.back() == '"')) id.pop_back();
             while (!id.empty() && (id.front() == ' ' || id.front() == '\'' || id.front() == '"')) id.erase(0, 1);
             if (!id.empty() && id[0] == '#') id.erase(0, 1);
@@ -621,7 +627,7 @@ private:
         if (v->compare(0, 5, "url(#") == 0 && v->back() == ')') id = v->substr(5, v->size() - 6);
         auto it = foreign_.ids.find(id);
         if (it == foreign_.ids.end() || !isElement(it->second, "clipPath"))
-            throw std::runtime_error("a clip-path refers to \"" + *v + "\", which is not a clip path of the file");
+            throw std::runtime_error("a clip-path refers to \"" + std::string(*v) + "\", which is not a clip path of the file");
         const bool layer = f.kind == Frame::Group && parentIsRootLevel() &&
                            (ours(f.node, "layer") ||
                             attr(f.node, "groupmode", "http://www.inkscape.org/namespaces/inkscape") == std::string("layer"));
@@ -719,7 +725,7 @@ private:
     // those numbers with from_chars gives back exactly the doubles written, which
     // SVG++'s number parser does not promise.
     bool reparseOwnPathData(Frame& f) {
-        std::optional<std::string> d = attr(f.node, "d");
+        const SvgText d = attr(f.node, "d");
         if (!d) return false;
         std::vector<std::vector<RawSeg>> saved;
         saved.swap(f.subpaths);
@@ -768,7 +774,7 @@ private:
             if (!sp.empty() && !(sp.size() == 1 && sp.front().continuation)) sps.push_back(&sp);
         if (sps.empty()) return;
         std::vector<ArtRecord*> paths;
-        std::optional<std::string> corners = ours(f.node, "corners");
+        const SvgText corners = ours(f.node, "corners");
         size_t cornerIndex = 0;
         for (const auto* sp : sps) {
             ArtRecord* p = doc_.newArt(kPathArt);
@@ -820,6 +826,7 @@ private:
     std::map<xmlNode*, SymbolDef*> symbolOf_;
     bool parsingPaint_ = false;
     std::set<xmlNode*> building_;
+    mutable SvgAttributeCache attrs_;
 };
 
 // One factory for every element: the reader keeps its own stack and gets the node.
@@ -920,12 +927,12 @@ typedef svgpp::document_traversal<svgpp::processed_elements<ProcessedElements>,
 
 // --- Art read from the nodes themselves ---------------------------------------------
 
-std::optional<std::string> inherited(xmlNode* node, const char* name) {
+SvgText inherited(xmlNode* node, const char* name) {
     for (xmlNode* n = node; n && n->type == XML_ELEMENT_NODE; n = n->parent)
-        if (auto v = svgProperty(n, name)) return v;
-    return std::nullopt;
+        if (SvgText v = svgProperty(n, name)) return v;
+    return SvgText();
 }
-bool number(const std::optional<std::string>& v, double& out) {
+bool number(const SvgText& v, double& out) {
     if (!v) return false;
     const char* q = v->data();
     const char* end = q + v->size();
@@ -938,10 +945,9 @@ bool number(const std::optional<std::string>& v, double& out) {
 }
 // The first of an x or y list.
 bool firstNumber(xmlNode* node, const char* name, double& out) {
-    auto v = attr(node, name);
+    const SvgText v = attr(node, name);
     if (!v) return false;
-    std::string first = v->substr(0, v->find_first_of(" ,"));
-    return number(first, out);
+    return number(v.part(v->substr(0, v->find_first_of(" ,"))), out);
 }
 void fontOf(xmlNode* node, TextRun& run) {
     if (auto v = inherited(node, "font-family")) run.family = *v;
@@ -951,7 +957,7 @@ void fontOf(xmlNode* node, TextRun& run) {
         double w = 400;
         if (*v == "bold" || *v == "bolder") run.weight = 700;
         else if (*v == "normal" || *v == "lighter") run.weight = 400;
-        else if (number(*v, w)) run.weight = static_cast<int>(std::clamp(w, 1.0, 1000.0));
+        else if (number(v, w)) run.weight = static_cast<int>(std::clamp(w, 1.0, 1000.0));
     }
     if (auto v = inherited(node, "font-style")) run.italic = *v == "italic" || *v == "oblique";
 }
@@ -1068,7 +1074,7 @@ void Reader::finishUse() {
     xmlNode* node = frames_.back().node;
     auto href = attr(node, "href");
     if (!href) href = attr(node, "href", "http://www.w3.org/1999/xlink");
-    auto it = href && href->size() > 1 && (*href)[0] == '#' ? foreign_.ids.find(href->substr(1)) : foreign_.ids.end();
+    auto it = href && href->size() > 1 && (*href)[0] == '#' ? foreign_.ids.find(std::string(href->substr(1))) : foreign_.ids.end();
     if (it == foreign_.ids.end())
         throw std::runtime_error("a <use> refers to \"" + href.value_or("") + "\", which the file does not have");
     double x = 0, y = 0;
@@ -1100,7 +1106,7 @@ void Reader::finishClip() {
 }
 
 // "12", "12pt", "10mm": points; false for a percentage or junk.
-bool lengthToPoints(const std::string& s, double& out) {
+bool lengthToPoints(std::string_view s, double& out) {
     double v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc()) return false;
@@ -1117,7 +1123,7 @@ bool lengthToPoints(const std::string& s, double& out) {
 }
 
 // `outOfRange` when the four numbers are there but one is not finite.
-bool parseViewBox(const std::string& s, double vb[4], bool& outOfRange) {
+bool parseViewBox(std::string_view s, double vb[4], bool& outOfRange) {
     const char* p = s.data();
     const char* end = s.data() + s.size();
     for (int i = 0; i < 4; ++i) {
@@ -1147,11 +1153,9 @@ std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& 
         error = "cannot open " + file + ": " + std::strerror(errno);
         return nullptr;
     }
-    xmlDocPtr xdoc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    std::string reason;
+    xmlDocPtr xdoc = parseSvgFile(file, reason);
     if (!xdoc) {
-        const xmlError* e = xmlGetLastError();
-        std::string reason = e && e->message ? e->message : "not readable";
-        while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
         FILE* f = std::fopen(file.c_str(), "rb");
         if (!f) reason = std::strerror(errno);
         else std::fclose(f);

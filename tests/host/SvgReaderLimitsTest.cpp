@@ -12,6 +12,7 @@
 #include "ArtHost.h"
 #include "ArtHostDocument.h"
 #include "SvgData.h"
+#include "SvgParse.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -128,6 +129,77 @@ TEST_F(SvgLimits, NumbersThatAreNotFiniteRefuseTheDocument) {
         EXPECT_FALSE(read(c.rootAttrs, c.body, error));
         EXPECT_NE(error.find("out of range"), std::string::npos) << error;
     }
+}
+
+// Path data of `count` line segments, each written in 28 bytes.
+std::string longPathData(int count) {
+    std::string d = "M 0 0";
+    d.reserve(static_cast<size_t>(count) * 30 + 8);
+    char buf[64];
+    for (int i = 1; i <= count; ++i) {
+        std::snprintf(buf, sizeof buf, " L %012.6f %012.6f", i % 1000 + 0.5, i / 1000 + 0.25);
+        d += buf;
+    }
+    return d;
+}
+
+// libxml2 stops at values over 10 MB unless its guards are lifted all at once.
+TEST_F(SvgLimits, APathOverTenMegabytesReadsWholeFromADocumentWithoutADtd) {
+    const int count = 360'000;  // 10.08 MB of path data
+    const auto file = dir_ / "long.svg";
+    std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\">\n<path d=\""
+                        << longPathData(count) << "\" fill=\"none\" stroke=\"black\"/>\n</svg>\n";
+    std::string error;
+    auto doc = arthost::readSvgDocument(file.string(), error);
+    ASSERT_TRUE(doc) << error;
+    const ArtRecord* p = onlyPath(*doc);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->d.segments.size(), static_cast<size_t>(count) + 1);
+    EXPECT_EQ(p->d.segments[1].p.h, 1.5);
+    EXPECT_EQ(p->d.segments[1].p.v, 1000 - 0.25);
+    EXPECT_EQ(p->d.segments.back().p.h, 0.5);
+    EXPECT_EQ(p->d.segments.back().p.v, 1000 - 360.25);
+}
+
+TEST_F(SvgLimits, WhatTheLiftedGuardsWouldLetThroughStopsWithItsLineAndSize) {
+    const std::string d = longPathData(360'000);
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
+    std::string deep;
+    for (int i = 0; i < 300; ++i) deep += "<g>";
+    deep += "<path d=\"M 0 0 L 1 1\"/>";
+    for (int i = 0; i < 300; ++i) deep += "</g>";
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t maxValueBytes;
+        std::string message;
+    } cases[] = {
+        // A DTD may declare entities that expand without end: libxml2's guards stay.
+        {"dtd", "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [ <!ENTITY e \"x\"> ]>\n" + svg + "<path d=\"" + d + "\"/>\n</svg>\n",
+         100'000'000, "line 4: an attribute value is longer than 10000000 bytes"},
+        {"value", svg + "<g>\n<path d=\"" + d + "\"/></g>\n</svg>\n", 10'050'000,
+         "line 3: the d attribute of a path element is " + std::to_string(d.size()) +
+             " bytes long; the host reads values of up to 10050000 bytes"},
+        {"depth", svg + "<!-- " + std::string(10'100'000, 'x') + " -->\n" + deep + "</svg>\n",
+         100'000'000, "line 3: elements are nested more than 256 deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir_ / (std::string(c.name) + ".svg");
+        std::ofstream(file) << c.text;
+        arthost::SvgParseLimits limits;
+        limits.maxValueBytes = c.maxValueBytes;
+        std::string reason;
+        xmlDocPtr doc = arthost::parseSvgFile(file.string(), reason, limits);
+        EXPECT_EQ(doc, nullptr);
+        if (doc) xmlFreeDoc(doc);
+        EXPECT_NE(reason.find(c.message), std::string::npos) << reason;
+    }
+    // The reader says so, naming the file.
+    std::string error;
+    EXPECT_FALSE(arthost::readSvgDocument((dir_ / "dtd.svg").string(), error));
+    EXPECT_EQ(error.rfind("cannot open " + (dir_ / "dtd.svg").string() + ": line 4: an attribute value is longer", 0), 0u)
+        << error;
 }
 
 TEST(SvgData, SpotColourFlagsOutsideTheirIntegerRangeAreNoColour) {
