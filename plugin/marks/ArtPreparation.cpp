@@ -112,10 +112,11 @@ int32_t ExpandArtStyle(bool selectedOnly) {
   return QVGuard([&] {
     // The host keeps no appearances of its own: only blending modes are left to undo.
     if (!Blend()) return;
+    // The cheap questions first: whether the art shows is asked only of art
+    // the step would change.
     for (AIArtHandle art : ArtSet(selectedOnly)) {
-      if (!Valid(art) || !VisibleArt(art)) continue;
-      if (Blend()->GetBlendingMode(art) != kAINormalBlendingMode)
-        QVException(Blend()->SetBlendingMode(art, kAINormalBlendingMode));
+      if (!Valid(art) || Blend()->GetBlendingMode(art) == kAINormalBlendingMode || !VisibleArt(art)) continue;
+      QVException(Blend()->SetBlendingMode(art, kAINormalBlendingMode));
     }
   });
 }
@@ -125,9 +126,9 @@ int32_t ExpandPluginArt(bool selectedOnly, int32_t* expanded) {
   return QVGuard([&] {
     int32_t count = 0;
     for (AIArtHandle art : ArtSet(selectedOnly)) {
-      if (!Valid(art) || !VisibleArt(art)) continue;
+      if (!Valid(art)) continue;
       const int16_t type = Type(art);
-      if (type != kPluginArt && type != kSymbolArt) continue;
+      if ((type != kPluginArt && type != kSymbolArt) || !VisibleArt(art)) continue;
       AIArtHandle target = art;
       if (type == kSymbolArt) {
         if (!Symbol()) continue;
@@ -152,7 +153,7 @@ int32_t OutlineOfText(bool selectedOnly) {
   return QVGuard([&] {
     if (!TextFrame()) return;
     for (AIArtHandle art : ArtSet(selectedOnly)) {
-      if (!Valid(art) || !VisibleArt(art) || Type(art) != kTextFrameArt) continue;
+      if (!Valid(art) || Type(art) != kTextFrameArt || !VisibleArt(art)) continue;
       AIArtHandle outline = nullptr;
       QVException(TextFrame()->CreateOutline(art, &outline));
       QVException(sAIArt->DisposeArt(art));
@@ -206,9 +207,9 @@ int32_t ClippingManagement(bool selectedOnly) {
     // 2. A painted clipping path gives its fill (below the group) and its
     //    stroke (above it) to plain copies and stays an unpainted clip.
     for (AIArtHandle art : ArtSet(selectedOnly)) {
-      if (!Valid(art) || Type(art) != kPathArt || !VisibleArt(art)) continue;
+      if (!Valid(art) || Type(art) != kPathArt) continue;
       AIPathStyle style = Style(art);
-      if (!style.clip || (!style.fillPaint && !style.strokePaint)) continue;
+      if (!style.clip || (!style.fillPaint && !style.strokePaint) || !VisibleArt(art)) continue;
       AIArtHandle parent = Parent(art);
       if (style.fillPaint) {
         AIArtHandle copy = nullptr;
