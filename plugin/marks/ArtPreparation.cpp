@@ -57,6 +57,16 @@ void Walk(AIArtHandle art, const std::function<void(AIArtHandle)>& visit) {
     Walk(c, visit);
   }
 }
+// The art below `art` in the order Walk visits it, read straight from the
+// tree (nothing changes it meanwhile).
+void CollectBelow(AIArtHandle art, bool selectedOnly, std::vector<AIArtHandle>& out) {
+  AIArtHandle c = nullptr;
+  QVException(sAIArt->GetArtFirstChild(art, &c));
+  for (; c; QVException(sAIArt->GetArtSibling(c, &c))) {
+    if (!selectedOnly || Attr(c, kArtSelected)) out.push_back(c);
+    CollectBelow(c, selectedOnly, out);
+  }
+}
 // The art set of an operation: every art of the document in tree order, or the selected art.
 std::vector<AIArtHandle> ArtSet(bool selectedOnly) {
   std::vector<AIArtHandle> out;
@@ -67,9 +77,7 @@ std::vector<AIArtHandle> ArtSet(bool selectedOnly) {
     QVException(sAILayer->GetNthLayer(i, &layer));
     AIArtHandle root = nullptr;
     QVException(sAIArt->GetFirstArtOfLayer(layer, &root));
-    Walk(root, [&](AIArtHandle a) {
-      if (!selectedOnly || Attr(a, kArtSelected)) out.push_back(a);
-    });
+    CollectBelow(root, selectedOnly, out);
   }
   return out;
 }

@@ -454,22 +454,6 @@ void AppendEntry(Entry*& table, int16_t& count, const Entry& entry) {
   ++count;
 }
 
-// Appends an entry's gathered records. The last is stored first, so the list
-// grows once to the size that appending one by one would end at (instead of
-// by five records at a time, each step copying the whole list).
-template <class Entry>
-void AppendPaths(Entry& entry, const std::vector<PathTableFormat>& records) {
-  if (records.empty()) return;
-  const int32_t first = entry.pathCount;
-  const int32_t last = first + static_cast<int32_t>(records.size()) - 1;
-  void* block = entry.paths;
-  QVException(SetMemory(&records.back(), &block, sizeof(PathTableFormat), last));
-  entry.paths = static_cast<PathTableFormat*>(block);
-  for (int32_t i = first; i < last; ++i)
-    QVException(SetMemory(&records[static_cast<size_t>(i - first)], &block, sizeof(PathTableFormat), i));
-  entry.pathCount = last + 1;
-}
-
 AIArtHandle NewGroupIn(AILayerHandle layer) {
   AIArtHandle group = nullptr;
   QVException(Art().NewArt(kGroupArt, kPlaceInsideOnBottom, RootOf(layer), &group));
@@ -640,15 +624,23 @@ void FirstEntryOfColor(AIArtHandle path, AIArtHandle* group) {
 namespace {
 
 // Gathers the records of every path on a work layer by the entry whose group
-// holds it, then stores each entry's list; the table is a layer or colour table.
+// holds it, then appends each entry's records to its list: the table is a
+// layer or colour table. A list grows once, to the size that appending one by
+// one would end at (its last record is stored first), instead of by five
+// records at a time, each step copying the whole list.
 template <class Entry>
 void CollectPathInfo(AILayerHandle work, Entry* table, int16_t count) {
+  if (count <= 0) return;
   const AIArtHandle root = RootOf(work);
   // The first entry of a group takes its paths, as a walk of the table would find.
   std::unordered_map<AIArtHandle, int16_t> entryOfGroup;
   for (int16_t i = count - 1; i >= 0; --i) entryOfGroup[table[i].group] = i;
-  std::vector<std::vector<PathTableFormat>> gathered(static_cast<size_t>(std::max<int16_t>(count, 0)));
-  for (AIArtHandle art : ArtOfLayer(work)) {
+  const std::vector<AIArtHandle> arts = ArtOfLayer(work);
+  std::vector<PathTableFormat> records;
+  std::vector<int16_t> owners;
+  records.reserve(arts.size());
+  owners.reserve(arts.size());
+  for (AIArtHandle art : arts) {
     CheckCancel();
     if (TypeOf(art) != kPathArt) continue;
     AIArtHandle top = art;
@@ -669,9 +661,31 @@ void CollectPathInfo(AILayerHandle work, Entry* table, int16_t count) {
     record.top = static_cast<float>(bounds.top);
     record.opacity = 1;  // the stand-in host draws every art opaque and normally blended
     const auto entry = entryOfGroup.find(top);
-    if (entry != entryOfGroup.end()) gathered[static_cast<size_t>(entry->second)].push_back(record);
+    if (entry == entryOfGroup.end()) continue;
+    records.push_back(record);
+    owners.push_back(entry->second);
   }
-  for (int16_t i = 0; i < count; ++i) AppendPaths(table[i], gathered[static_cast<size_t>(i)]);
+  std::vector<int32_t> added(static_cast<size_t>(count), 0), last(static_cast<size_t>(count), -1);
+  for (size_t r = 0; r < records.size(); ++r) {
+    ++added[static_cast<size_t>(owners[r])];
+    last[static_cast<size_t>(owners[r])] = static_cast<int32_t>(r);
+  }
+  std::vector<int32_t> next(static_cast<size_t>(count), 0);
+  for (int16_t i = 0; i < count; ++i) {
+    if (added[static_cast<size_t>(i)] == 0) continue;
+    Entry& e = table[i];
+    void* block = e.paths;
+    const int32_t end = e.pathCount + added[static_cast<size_t>(i)];
+    QVException(SetMemory(&records[static_cast<size_t>(last[static_cast<size_t>(i)])], &block,
+                          sizeof(PathTableFormat), end - 1));
+    e.paths = static_cast<PathTableFormat*>(block);
+    next[static_cast<size_t>(i)] = e.pathCount;
+    e.pathCount = end;
+  }
+  for (size_t r = 0; r < records.size(); ++r) {
+    const size_t i = static_cast<size_t>(owners[r]);
+    if (static_cast<int32_t>(r) != last[i]) table[i].paths[next[i]++] = records[r];
+  }
 }
 
 }  // namespace
