@@ -195,7 +195,10 @@ int32_t ClippingManagement(bool selectedOnly) {
     if (!Group()) return;
     // 1. A clipping group inside a clipping group loses its clipping, and so
     //    does every clipping path after it: the outer one alone cuts.
-    for (AIArtHandle art : ArtSet(selectedOnly)) {
+    // Step 1 changes clipping and styles only, not which art there is: step 2
+    // goes over the same set.
+    const std::vector<AIArtHandle> arts = ArtSet(selectedOnly);
+    for (AIArtHandle art : arts) {
       if (!Valid(art) || Type(art) != kGroupArt || !Clipped(art)) continue;
       bool inner = false;
       Walk(art, [&](AIArtHandle a) {
@@ -214,7 +217,7 @@ int32_t ClippingManagement(bool selectedOnly) {
     }
     // 2. A painted clipping path gives its fill (below the group) and its
     //    stroke (above it) to plain copies and stays an unpainted clip.
-    for (AIArtHandle art : ArtSet(selectedOnly)) {
+    for (AIArtHandle art : arts) {
       if (!Valid(art) || Type(art) != kPathArt) continue;
       AIPathStyle style = Style(art);
       if (!style.clip || (!style.fillPaint && !style.strokePaint) || !VisibleArt(art)) continue;

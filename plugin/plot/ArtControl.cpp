@@ -440,9 +440,9 @@ uint64_t PathGeometryHash(const PathGeometry& geometry) {
     h = (h ^ bits) * 0x100000001b3ull;
     h ^= h >> 29;
   };
-  for (const AIPathSegment& s : geometry.segments) {
-    mix(s.p.h), mix(s.p.v), mix(s.in.h), mix(s.in.v), mix(s.out.h), mix(s.out.v);
-  }
+  // The anchors alone: paths that differ only in their handles are rare, and
+  // EqualPathGeometry tells them apart.
+  for (const AIPathSegment& s : geometry.segments) mix(s.p.h), mix(s.p.v);
   return h;
 }
 
@@ -838,8 +838,13 @@ int32_t MakePathSet() {
 
     const bool selectedOnly = g->PlotSelectedOnly;
     QVException(ExpandArtStyle(selectedOnly));
-    for (int32_t expanded = 1; expanded != 0;) QVException(ExpandPluginArt(selectedOnly, &expanded));
-    QVException(ExpandArtStyle(selectedOnly));
+    bool expandedAny = false;
+    for (int32_t expanded = 1; expanded != 0;) {
+      QVException(ExpandPluginArt(selectedOnly, &expanded));
+      expandedAny = expandedAny || expanded != 0;
+    }
+    // Only art just expanded can paint in another blending mode now.
+    if (expandedAny) QVException(ExpandArtStyle(selectedOnly));
     QVException(OutlineOfText(selectedOnly));
     QVException(ClippingManagement(selectedOnly));
 
