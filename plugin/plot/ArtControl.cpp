@@ -630,7 +630,7 @@ namespace {
 // records at a time, each step copying the whole list.
 template <class Entry>
 void CollectPathInfo(AILayerHandle work, Entry* table, int16_t count) {
-  if (count <= 0) return;
+  count = std::max<int16_t>(count, 0);
   const AIArtHandle root = RootOf(work);
   // The first entry of a group takes its paths, as a walk of the table would find.
   std::unordered_map<AIArtHandle, int16_t> entryOfGroup;
