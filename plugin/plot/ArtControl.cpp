@@ -30,7 +30,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -650,7 +649,7 @@ void CollectPathInfo(AILayerHandle work, Entry* table, int16_t count) {
       if (parent == nullptr || parent == root) break;
       top = parent;
     }
-    PathTableFormat record;
+    PathTableFormat& record = records.emplace_back();
     record.art = art;
     QVException(Styles().GetPathStyle(art, &record.style));
     record.style.stroke.width = 0.001;
@@ -661,8 +660,10 @@ void CollectPathInfo(AILayerHandle work, Entry* table, int16_t count) {
     record.top = static_cast<float>(bounds.top);
     record.opacity = 1;  // the stand-in host draws every art opaque and normally blended
     const auto entry = entryOfGroup.find(top);
-    if (entry == entryOfGroup.end()) continue;
-    records.push_back(record);
+    if (entry == entryOfGroup.end()) {
+      records.pop_back();
+      continue;
+    }
     owners.push_back(entry->second);
   }
   std::vector<int32_t> added(static_cast<size_t>(count), 0), last(static_cast<size_t>(count), -1);
