@@ -346,6 +346,10 @@ private:
     std::vector<ArtBlock> artBlocks_;         // in the order made
     std::vector<size_t> blockOrder_;  // indexes of artBlocks_, by address
     mutable size_t lastBlock_ = 0;    // the block of the last handle checked (runs of calls share one)
+    // That block's start and the bytes it held then (blocks only grow, so a
+    // handle inside is a record of it).
+    mutable std::uintptr_t lastFirst_ = 0;
+    mutable std::uintptr_t lastBytes_ = 0;
     std::vector<ArtRecord*> arts_;    // every record, in the order made
     std::vector<std::unique_ptr<LayerRecord>> layerPool_;
     std::unordered_set<const void*> layerSet_;

@@ -194,14 +194,22 @@ bool Document::isLiveArt(const void* handle) const {
         const std::uintptr_t offset = at - first;
         return offset < b.used * sizeof(ArtRecord) && offset % sizeof(ArtRecord) == 0;
     };
-    if (lastBlock_ < artBlocks_.size() && inBlock(artBlocks_[lastBlock_]))
+    // Unsigned: a handle below the block wraps around past its bytes.
+    if (const std::uintptr_t offset = at - lastFirst_; offset < lastBytes_ && offset % sizeof(ArtRecord) == 0)
         return static_cast<const ArtRecord*>(handle)->d.alive;
+    if (lastBlock_ < artBlocks_.size() && inBlock(artBlocks_[lastBlock_])) {
+        lastFirst_ = reinterpret_cast<std::uintptr_t>(artBlocks_[lastBlock_].first);
+        lastBytes_ = artBlocks_[lastBlock_].used * sizeof(ArtRecord);
+        return static_cast<const ArtRecord*>(handle)->d.alive;
+    }
     auto it = std::upper_bound(blockOrder_.begin(), blockOrder_.end(), at, [this](std::uintptr_t a, size_t b) {
         return a < reinterpret_cast<std::uintptr_t>(artBlocks_[b].first);
     });
     if (it == blockOrder_.begin()) return false;
     if (!inBlock(artBlocks_[*(it - 1)])) return false;
     lastBlock_ = *(it - 1);
+    lastFirst_ = reinterpret_cast<std::uintptr_t>(artBlocks_[lastBlock_].first);
+    lastBytes_ = artBlocks_[lastBlock_].used * sizeof(ArtRecord);
     return static_cast<const ArtRecord*>(handle)->d.alive;
 }
 

@@ -57,6 +57,16 @@ void Walk(AIArtHandle art, const std::function<void(AIArtHandle)>& visit) {
     Walk(c, visit);
   }
 }
+// The art below `art` in the order Walk visits it, read straight from the
+// tree (nothing changes it meanwhile).
+void CollectBelow(AIArtHandle art, bool selectedOnly, std::vector<AIArtHandle>& out) {
+  AIArtHandle c = nullptr;
+  QVException(sAIArt->GetArtFirstChild(art, &c));
+  for (; c; QVException(sAIArt->GetArtSibling(c, &c))) {
+    if (!selectedOnly || Attr(c, kArtSelected)) out.push_back(c);
+    CollectBelow(c, selectedOnly, out);
+  }
+}
 // The art set of an operation: every art of the document in tree order, or the selected art.
 std::vector<AIArtHandle> ArtSet(bool selectedOnly) {
   std::vector<AIArtHandle> out;
@@ -67,9 +77,7 @@ std::vector<AIArtHandle> ArtSet(bool selectedOnly) {
     QVException(sAILayer->GetNthLayer(i, &layer));
     AIArtHandle root = nullptr;
     QVException(sAIArt->GetFirstArtOfLayer(layer, &root));
-    Walk(root, [&](AIArtHandle a) {
-      if (!selectedOnly || Attr(a, kArtSelected)) out.push_back(a);
-    });
+    CollectBelow(root, selectedOnly, out);
   }
   return out;
 }
@@ -112,10 +120,11 @@ int32_t ExpandArtStyle(bool selectedOnly) {
   return QVGuard([&] {
     // The host keeps no appearances of its own: only blending modes are left to undo.
     if (!Blend()) return;
+    // The cheap questions first: whether the art shows is asked only of art
+    // the step would change.
     for (AIArtHandle art : ArtSet(selectedOnly)) {
-      if (!Valid(art) || !VisibleArt(art)) continue;
-      if (Blend()->GetBlendingMode(art) != kAINormalBlendingMode)
-        QVException(Blend()->SetBlendingMode(art, kAINormalBlendingMode));
+      if (!Valid(art) || Blend()->GetBlendingMode(art) == kAINormalBlendingMode || !VisibleArt(art)) continue;
+      QVException(Blend()->SetBlendingMode(art, kAINormalBlendingMode));
     }
   });
 }
@@ -125,9 +134,9 @@ int32_t ExpandPluginArt(bool selectedOnly, int32_t* expanded) {
   return QVGuard([&] {
     int32_t count = 0;
     for (AIArtHandle art : ArtSet(selectedOnly)) {
-      if (!Valid(art) || !VisibleArt(art)) continue;
+      if (!Valid(art)) continue;
       const int16_t type = Type(art);
-      if (type != kPluginArt && type != kSymbolArt) continue;
+      if ((type != kPluginArt && type != kSymbolArt) || !VisibleArt(art)) continue;
       AIArtHandle target = art;
       if (type == kSymbolArt) {
         if (!Symbol()) continue;
@@ -152,7 +161,7 @@ int32_t OutlineOfText(bool selectedOnly) {
   return QVGuard([&] {
     if (!TextFrame()) return;
     for (AIArtHandle art : ArtSet(selectedOnly)) {
-      if (!Valid(art) || !VisibleArt(art) || Type(art) != kTextFrameArt) continue;
+      if (!Valid(art) || Type(art) != kTextFrameArt || !VisibleArt(art)) continue;
       AIArtHandle outline = nullptr;
       QVException(TextFrame()->CreateOutline(art, &outline));
       QVException(sAIArt->DisposeArt(art));
@@ -186,7 +195,10 @@ int32_t ClippingManagement(bool selectedOnly) {
     if (!Group()) return;
     // 1. A clipping group inside a clipping group loses its clipping, and so
     //    does every clipping path after it: the outer one alone cuts.
-    for (AIArtHandle art : ArtSet(selectedOnly)) {
+    // Step 1 changes clipping and styles only, not which art there is: step 2
+    // goes over the same set.
+    const std::vector<AIArtHandle> arts = ArtSet(selectedOnly);
+    for (AIArtHandle art : arts) {
       if (!Valid(art) || Type(art) != kGroupArt || !Clipped(art)) continue;
       bool inner = false;
       Walk(art, [&](AIArtHandle a) {
@@ -205,10 +217,10 @@ int32_t ClippingManagement(bool selectedOnly) {
     }
     // 2. A painted clipping path gives its fill (below the group) and its
     //    stroke (above it) to plain copies and stays an unpainted clip.
-    for (AIArtHandle art : ArtSet(selectedOnly)) {
-      if (!Valid(art) || Type(art) != kPathArt || !VisibleArt(art)) continue;
+    for (AIArtHandle art : arts) {
+      if (!Valid(art) || Type(art) != kPathArt) continue;
       AIPathStyle style = Style(art);
-      if (!style.clip || (!style.fillPaint && !style.strokePaint)) continue;
+      if (!style.clip || (!style.fillPaint && !style.strokePaint) || !VisibleArt(art)) continue;
       AIArtHandle parent = Parent(art);
       if (style.fillPaint) {
         AIArtHandle copy = nullptr;

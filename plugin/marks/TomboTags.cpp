@@ -131,9 +131,10 @@ bool ExistTomboTag(AIArtHandle art) {
     int named = -1;  // not read yet
     std::string name;
     for (int i : order) {
+        // The kinds' names are distinct, so a row's own spot name is the one
+        // TomboTagToSpotName would find for it.
         const char* kind = sTomboConvertNameTable[i].kind;
-        const char* spot = TomboTagToSpotName(kind);
-        if (!spot) continue;
+        const char* spot = sTomboConvertNameTable[i].spotName;
         if (MatchTomboTag(art, kind, options, sizeof options)) return true;
         if (named < 0) named = PaintingColorName(art, name) ? 1 : 0;
         if (named && MatchTomboColorName(art, kind, spot, name, options, sizeof options)) return true;

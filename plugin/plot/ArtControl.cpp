@@ -30,7 +30,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -404,45 +403,45 @@ void ShowCautionOnce(uint8_t& check, int32_t id, bool& setting, const char* key)
 
 bool SamePoint(const AIRealPoint& a, const AIRealPoint& b) { return a.h == b.h && a.v == b.v; }
 
-// Paths with the same segments (anchors and handles) and the same closed flag.
-bool EqualPathGeometry(AIArtHandle a, AIArtHandle b) {
-  int32_t na = 0, nb = 0;
-  QVException(Paths().GetPathSegmentCount(a, &na));
-  QVException(Paths().GetPathSegmentCount(b, &nb));
-  if (na != nb) return false;
-  AIBoolean ca = false, cb = false;
-  QVException(Paths().GetPathClosed(a, &ca));
-  QVException(Paths().GetPathClosed(b, &cb));
-  if (ca != cb) return false;
-  std::vector<AIPathSegment> sa(static_cast<size_t>(na)), sb(static_cast<size_t>(nb));
-  if (na > 0) {
-    QVException(Paths().GetPathSegments(a, 0, na, sa.data()));
-    QVException(Paths().GetPathSegments(b, 0, nb, sb.data()));
+// A path's segments and closed flag, read once; the buffer is reused from
+// path to path.
+struct PathGeometry {
+  int32_t count = 0;
+  AIBoolean closed = false;
+  std::vector<AIPathSegment> segments;
+};
+
+void ReadPathGeometry(AIArtHandle art, PathGeometry& geometry) {
+  QVException(Paths().GetPathSegmentCount(art, &geometry.count));
+  QVException(Paths().GetPathClosed(art, &geometry.closed));
+  geometry.segments.resize(static_cast<size_t>(std::max(geometry.count, 0)));
+  if (geometry.count > 0) QVException(Paths().GetPathSegments(art, 0, geometry.count, geometry.segments.data()));
+}
+
+// The same segments (anchors and handles) and the same closed flag.
+bool EqualPathGeometry(const PathGeometry& a, const PathGeometry& b) {
+  if (a.count != b.count || a.closed != b.closed) return false;
+  for (size_t i = 0; i < a.segments.size(); ++i) {
+    const AIPathSegment &x = a.segments[i], &y = b.segments[i];
+    if (!SamePoint(x.p, y.p) || !SamePoint(x.in, y.in) || !SamePoint(x.out, y.out)) return false;
   }
-  for (size_t i = 0; i < sa.size(); ++i)
-    if (!SamePoint(sa[i].p, sb[i].p) || !SamePoint(sa[i].in, sb[i].in) || !SamePoint(sa[i].out, sb[i].out))
-      return false;
   return true;
 }
 
 // A hash that agrees with EqualPathGeometry: equal geometry, equal hash.
-size_t PathGeometryHash(AIArtHandle art) {
-  int32_t n = 0;
-  QVException(Paths().GetPathSegmentCount(art, &n));
-  AIBoolean closed = false;
-  QVException(Paths().GetPathClosed(art, &closed));
-  size_t h = std::hash<int32_t>{}(n) ^ (closed ? 0x9e3779b97f4a7c15ull : 0);
-  if (n <= 0) return h;
-  std::vector<AIPathSegment> segments(static_cast<size_t>(n));
-  QVException(Paths().GetPathSegments(art, 0, n, segments.data()));
+uint64_t PathGeometryHash(const PathGeometry& geometry) {
+  uint64_t h = static_cast<uint32_t>(geometry.count) ^ (geometry.closed ? 0x9e3779b97f4a7c15ull : 0);
   auto mix = [&h](AIReal v) {
     // +0.0 and -0.0 compare equal, so they must hash alike.
     const double value = v == 0 ? 0.0 : static_cast<double>(v);
-    h ^= std::hash<double>{}(value) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    h = (h ^ bits) * 0x100000001b3ull;
+    h ^= h >> 29;
   };
-  for (const AIPathSegment& s : segments) {
-    mix(s.p.h), mix(s.p.v), mix(s.in.h), mix(s.in.v), mix(s.out.h), mix(s.out.v);
-  }
+  // The anchors alone: paths that differ only in their handles are rare, and
+  // EqualPathGeometry tells them apart.
+  for (const AIPathSegment& s : geometry.segments) mix(s.p.h), mix(s.p.v);
   return h;
 }
 
@@ -452,14 +451,6 @@ void AppendEntry(Entry*& table, int16_t& count, const Entry& entry) {
   QVException(SetMemory(&entry, &block, sizeof(Entry), count));
   table = static_cast<Entry*>(block);
   ++count;
-}
-
-template <class Entry>
-void AppendPath(Entry& entry, const PathTableFormat& record) {
-  void* block = entry.paths;
-  QVException(SetMemory(&record, &block, sizeof(PathTableFormat), entry.pathCount));
-  entry.paths = static_cast<PathTableFormat*>(block);
-  ++entry.pathCount;
 }
 
 AIArtHandle NewGroupIn(AILayerHandle layer) {
@@ -629,70 +620,123 @@ void FirstEntryOfColor(AIArtHandle path, AIArtHandle* group) {
   *group = entry.group;
 }
 
+namespace {
+
+// Gathers the records of every path on a work layer by the entry whose group
+// holds it, then appends each entry's records to its list: the table is a
+// layer or colour table. A list grows once, to the size that appending one by
+// one would end at (its last record is stored first), instead of by five
+// records at a time, each step copying the whole list.
+template <class Entry>
+void CollectPathInfo(AILayerHandle work, Entry* table, int16_t count) {
+  count = std::max<int16_t>(count, 0);
+  const AIArtHandle root = RootOf(work);
+  // The first entry of a group takes its paths, as a walk of the table would find.
+  std::unordered_map<AIArtHandle, int16_t> entryOfGroup;
+  for (int16_t i = count - 1; i >= 0; --i) entryOfGroup[table[i].group] = i;
+  const std::vector<AIArtHandle> arts = ArtOfLayer(work);
+  std::vector<PathTableFormat> records;
+  std::vector<int16_t> owners;
+  records.reserve(arts.size());
+  owners.reserve(arts.size());
+  for (AIArtHandle art : arts) {
+    CheckCancel();
+    if (TypeOf(art) != kPathArt) continue;
+    AIArtHandle top = art;
+    for (;;) {
+      AIArtHandle parent = nullptr;
+      QVException(Art().GetArtParent(top, &parent));
+      if (parent == nullptr || parent == root) break;
+      top = parent;
+    }
+    PathTableFormat& record = records.emplace_back();
+    record.art = art;
+    QVException(Styles().GetPathStyle(art, &record.style));
+    record.style.stroke.width = 0.001;
+    QVException(Styles().SetPathStyle(art, &record.style));
+    AIRealRect bounds{};
+    QVException(Art().GetArtBounds(art, &bounds));
+    record.left = static_cast<float>(bounds.left);
+    record.top = static_cast<float>(bounds.top);
+    record.opacity = 1;  // the stand-in host draws every art opaque and normally blended
+    const auto entry = entryOfGroup.find(top);
+    if (entry == entryOfGroup.end()) {
+      records.pop_back();
+      continue;
+    }
+    owners.push_back(entry->second);
+  }
+  std::vector<int32_t> added(static_cast<size_t>(count), 0), last(static_cast<size_t>(count), -1);
+  for (size_t r = 0; r < records.size(); ++r) {
+    ++added[static_cast<size_t>(owners[r])];
+    last[static_cast<size_t>(owners[r])] = static_cast<int32_t>(r);
+  }
+  std::vector<int32_t> next(static_cast<size_t>(count), 0);
+  for (int16_t i = 0; i < count; ++i) {
+    if (added[static_cast<size_t>(i)] == 0) continue;
+    Entry& e = table[i];
+    void* block = e.paths;
+    const int32_t end = e.pathCount + added[static_cast<size_t>(i)];
+    QVException(SetMemory(&records[static_cast<size_t>(last[static_cast<size_t>(i)])], &block,
+                          sizeof(PathTableFormat), end - 1));
+    e.paths = static_cast<PathTableFormat*>(block);
+    next[static_cast<size_t>(i)] = e.pathCount;
+    e.pathCount = end;
+  }
+  for (size_t r = 0; r < records.size(); ++r) {
+    const size_t i = static_cast<size_t>(owners[r]);
+    if (static_cast<int32_t>(r) != last[i]) table[i].paths[next[i]++] = records[r];
+  }
+}
+
+}  // namespace
+
 int32_t SetPathInfo(int16_t kind) {
   return QVGuard([&] {
     if (kind != 0 && kind != 1) return;  // the tile table is filled by the tiling tool
     const bool layers = kind == 1;
     AILayerHandle work = static_cast<AILayerHandle>(layers ? g->LayerWorkLayer : g->ColorWorkLayer);
     if (work == nullptr) return;
-    const AIArtHandle root = RootOf(work);
-    for (AIArtHandle art : ArtOfLayer(work)) {
-      CheckCancel();
-      if (TypeOf(art) != kPathArt) continue;
-      AIArtHandle top = art;
-      for (;;) {
-        AIArtHandle parent = nullptr;
-        QVException(Art().GetArtParent(top, &parent));
-        if (parent == nullptr || parent == root) break;
-        top = parent;
-      }
-      PathTableFormat record;
-      record.art = art;
-      QVException(Styles().GetPathStyle(art, &record.style));
-      record.style.stroke.width = 0.001;
-      QVException(Styles().SetPathStyle(art, &record.style));
-      AIRealRect bounds{};
-      QVException(Art().GetArtBounds(art, &bounds));
-      record.left = static_cast<float>(bounds.left);
-      record.top = static_cast<float>(bounds.top);
-      record.opacity = 1;  // the stand-in host draws every art opaque and normally blended
-      if (layers) {
-        for (int16_t i = 0; i < g->LayerTableCount; ++i)
-          if (g->LayerTable[i].group == top) {
-            AppendPath(g->LayerTable[i], record);
-            break;
-          }
-      } else {
-        for (int16_t i = 0; i < g->ColorTableCount; ++i)
-          if (g->ColorTable[i].group == top) {
-            AppendPath(g->ColorTable[i], record);
-            break;
-          }
-      }
-    }
+    if (layers)
+      CollectPathInfo(work, g->LayerTable, g->LayerTableCount);
+    else
+      CollectPathInfo(work, g->ColorTable, g->ColorTableCount);
   });
 }
 
 int32_t SetRelatePath() {
   return QVGuard([&] {
-    // Colour paths bucketed by geometry, each bucket in table order, so the
-    // first equal one found is the first in the colour table, as a full scan
-    // would find, without comparing every pair of paths.
-    std::unordered_map<size_t, std::vector<std::pair<int16_t, int32_t>>> colourPaths;
+    // Colour paths ordered by geometry hash, equal hashes in table order, so
+    // the first equal one found is the first in the colour table, as a full
+    // scan would find, without comparing every pair of paths.
+    struct Keyed {
+      uint64_t hash;
+      int16_t color;
+      int32_t path;
+    };
+    std::vector<Keyed> colourPaths;
+    PathGeometry mine, other;
     for (int16_t c = 0; c < g->ColorTableCount; ++c) {
       const ColorTableFormat& color = g->ColorTable[c];
-      for (int32_t q = 0; q < color.pathCount; ++q)
-        colourPaths[PathGeometryHash(color.paths[q].art)].emplace_back(c, q);
+      for (int32_t q = 0; q < color.pathCount; ++q) {
+        ReadPathGeometry(color.paths[q].art, other);
+        colourPaths.push_back({PathGeometryHash(other), c, q});
+      }
     }
+    std::stable_sort(colourPaths.begin(), colourPaths.end(),
+                     [](const Keyed& x, const Keyed& y) { return x.hash < y.hash; });
     for (int16_t l = 0; l < g->LayerTableCount; ++l) {
       LayerTableFormat& layer = g->LayerTable[l];
       for (int32_t p = 0; p < layer.pathCount; ++p) {
         CheckCancel();
-        const auto bucket = colourPaths.find(PathGeometryHash(layer.paths[p].art));
-        if (bucket == colourPaths.end()) continue;
-        for (const auto& [c, q] : bucket->second) {
-          PathTableFormat& twin = g->ColorTable[c].paths[q];
-          if (EqualPathGeometry(layer.paths[p].art, twin.art)) {
+        ReadPathGeometry(layer.paths[p].art, mine);
+        const uint64_t hash = PathGeometryHash(mine);
+        auto it = std::lower_bound(colourPaths.begin(), colourPaths.end(), hash,
+                                   [](const Keyed& x, uint64_t h) { return x.hash < h; });
+        for (; it != colourPaths.end() && it->hash == hash; ++it) {
+          PathTableFormat& twin = g->ColorTable[it->color].paths[it->path];
+          ReadPathGeometry(twin.art, other);
+          if (EqualPathGeometry(mine, other)) {
             layer.paths[p].twin = twin.art;
             twin.twin = layer.paths[p].art;
             break;
@@ -795,8 +839,13 @@ int32_t MakePathSet() {
 
     const bool selectedOnly = g->PlotSelectedOnly;
     QVException(ExpandArtStyle(selectedOnly));
-    for (int32_t expanded = 1; expanded != 0;) QVException(ExpandPluginArt(selectedOnly, &expanded));
-    QVException(ExpandArtStyle(selectedOnly));
+    bool expandedAny = false;
+    for (int32_t expanded = 1; expanded != 0;) {
+      QVException(ExpandPluginArt(selectedOnly, &expanded));
+      expandedAny = expandedAny || expanded != 0;
+    }
+    // Only art just expanded can paint in another blending mode now.
+    if (expandedAny) QVException(ExpandArtStyle(selectedOnly));
     QVException(OutlineOfText(selectedOnly));
     QVException(ClippingManagement(selectedOnly));
 

@@ -421,6 +421,14 @@ TEST(ArtHandles, EveryRecordMadeIsAHandleAndNothingElseIs) {
     EXPECT_TRUE(doc.isLiveArt(made[101]));
     // A record made later still lands in a block the check knows.
     EXPECT_TRUE(doc.isLiveArt(doc.newArt(kGroupArt)));
+    // The block just checked grows: its next record is art at once, the slot
+    // after it not yet.
+    const arthost::ArtRecord* newest = doc.newArt(kPathArt);
+    ASSERT_TRUE(doc.isLiveArt(newest - 1));
+    EXPECT_FALSE(doc.isLiveArt(newest + 1));
+    const arthost::ArtRecord* next = doc.newArt(kPathArt);
+    ASSERT_EQ(next, newest + 1);
+    EXPECT_TRUE(doc.isLiveArt(newest + 1));
 }
 
 }  // namespace

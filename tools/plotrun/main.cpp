@@ -73,7 +73,12 @@ int main(int argc, char** argv) {
   // Without --out the job goes to the plotter on the port the preferences name.
   if (!out.empty()) out = std::filesystem::absolute(out).lexically_normal().string();
 
-  arthost::Host host;
+  // The host outlives main: its records (the document's art and the plot's
+  // copies, hundreds of thousands in a large job) go back with the process
+  // instead of being freed one by one. Still reachable through this pointer,
+  // so leak checkers do not count them.
+  static arthost::Host* const kHost = new arthost::Host;
+  arthost::Host& host = *kHost;
   for (const std::string& p : prefs) {
     const size_t eq = p.find('=');
     if (host.putPreferenceFromText("Trevani51", p.substr(0, eq), p.substr(eq + 1)) != kNoErr) {

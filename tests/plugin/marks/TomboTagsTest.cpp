@@ -71,4 +71,13 @@ TEST_F(TomboTags, AnArtIsAMarkExactlyWhenSomeKindMatchesIt) {
     }
 }
 
+// The per-art question takes each kind's spot colour from its own row: that
+// holds only while no two kinds share a name.
+TEST(TomboKinds, EachKindNamesItsOwnRow) {
+    for (const TomboConvertName& row : sTomboConvertNameTable) {
+        SCOPED_TRACE(row.kind);
+        EXPECT_EQ(TomboTagToSpotName(row.kind), row.spotName);
+    }
+}
+
 }  // namespace

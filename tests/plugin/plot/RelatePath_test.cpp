@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -67,6 +68,64 @@ TEST_F(RelatePathTest, EqualGeometryLinksTheFirstColourPathInTableOrder) {
     ASSERT_EQ(colourPath.size(), 1u);
     EXPECT_EQ(layerPath->twin, colourPath[0]->art);
     EXPECT_EQ(colourPath[0]->twin, layerPath->art);
+  }
+}
+
+std::vector<AIPathSegment> SegmentsOf(AIArtHandle art) {
+  int32_t n = 0;
+  EXPECT_EQ(sAIPath->GetPathSegmentCount(art, &n), kNoErr);
+  std::vector<AIPathSegment> s(static_cast<size_t>(n));
+  if (n > 0) EXPECT_EQ(sAIPath->GetPathSegments(art, 0, n, s.data()), kNoErr);
+  return s;
+}
+
+bool SameGeometry(AIArtHandle a, AIArtHandle b) {
+  const std::vector<AIPathSegment> x = SegmentsOf(a), y = SegmentsOf(b);
+  if (x.size() != y.size()) return false;
+  auto same = [](const AIRealPoint& p, const AIRealPoint& q) { return p.h == q.h && p.v == q.v; };
+  for (size_t i = 0; i < x.size(); ++i)
+    if (!same(x[i].p, y[i].p) || !same(x[i].in, y[i].in) || !same(x[i].out, y[i].out)) return false;
+  return true;
+}
+
+// Paths on the same anchors that curve differently are different paths: each
+// layer path links the colour path of its own shape, whichever comes first.
+TEST_F(RelatePathTest, TheSameAnchorsWithOtherHandlesAreNotTwins) {
+  const trvtest::TempDir folder;
+  const std::string svg = (folder.path() / "handles.svg").string();
+  {
+    std::ofstream out(svg);
+    out << R"(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1"
+     width="200pt" height="100pt" viewBox="0 0 200 100" ah:colorModel="cmyk">
+  <g ah:layer="1" ah:title="Back">
+    <path d="M 10 10 C 15 0 25 0 30 10 L 30 30 L 10 30 Z" fill="none" stroke="#000000" ah:stroke="gray 1"/>
+  </g>
+  <g ah:layer="1" ah:title="Front">
+    <path d="M 10 10 L 30 10 L 30 30 L 10 30 Z" fill="none" stroke="#000000" ah:stroke="gray 1"/>
+    <path d="M 10 10 C 15 20 25 20 30 10 L 30 30 L 10 30 Z" fill="none" stroke="#000000" ah:stroke="gray 1"/>
+  </g>
+</svg>
+)";
+  }
+  std::string error;
+  ASSERT_TRUE(host_->openDocument(svg, error)) << error;
+  ASSERT_EQ(MakePathSet(), 0);
+  ASSERT_EQ(g->ColorTableCount, 1);
+  ASSERT_EQ(g->ColorTable[0].pathCount, 3);
+  int linked = 0;
+  for (int16_t l = 0; l < g->LayerTableCount; ++l)
+    for (int32_t p = 0; p < g->LayerTable[l].pathCount; ++p) {
+      const PathTableFormat& layerPath = g->LayerTable[l].paths[p];
+      ASSERT_NE(layerPath.twin, nullptr);
+      EXPECT_TRUE(SameGeometry(layerPath.art, layerPath.twin));
+      ++linked;
+    }
+  EXPECT_EQ(linked, 3);
+  for (int32_t q = 0; q < 3; ++q) {
+    const PathTableFormat& colourPath = g->ColorTable[0].paths[q];
+    ASSERT_NE(colourPath.twin, nullptr);
+    EXPECT_TRUE(SameGeometry(colourPath.art, colourPath.twin));
   }
 }
 
