@@ -152,6 +152,7 @@ static void BM_ArtSortFlatbed(benchmark::State& state) { SortBench(state, false,
 static void BM_ArtSortPackedMoving(benchmark::State& state) { ShapeSortBench(state, Shapes::kDrops, true, false); }
 static void BM_ArtSortFlatbedMoving(benchmark::State& state) { ShapeSortBench(state, Shapes::kDrops, true, true); }
 static void BM_ArtSortAligned(benchmark::State& state) { ShapeSortBench(state, Shapes::kAligned, false, false); }
+static void BM_ArtSortAlignedMoving(benchmark::State& state) { ShapeSortBench(state, Shapes::kAligned, true, false); }
 static void BM_ArtSortFlatbedNested(benchmark::State& state) { ShapeSortBench(state, Shapes::kNested, false, true); }
 BENCHMARK(BM_ArtSort)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ArtSortPacked)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -159,6 +160,7 @@ BENCHMARK(BM_ArtSortFlatbed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark
 BENCHMARK(BM_ArtSortPackedMoving)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ArtSortFlatbedMoving)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ArtSortAligned)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ArtSortAlignedMoving)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ArtSortFlatbedNested)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 std::vector<SortData> sSortData;
 int32_t sNumberOfPath = 0;
@@ -403,12 +404,14 @@ AIRealPoint EndOf(const MovingShape& shape, int32_t start) {
 }
 
 // Orders one run (places h0 .. h0 + size) without host calls per comparison;
-// false when two records are equally near at some step or a start's moves
-// cannot be followed back within the budget. starts: per record of the run,
-// the anchor its cut starts at (open: 1 when reversed). stopped: the user
-// cancelled.
-bool OrderMovingRun(const std::vector<MovingShape>& shapes, int32_t h0, int32_t n, AIRealPoint& position,
-                    std::vector<int32_t>& order, std::vector<int32_t>& starts, bool& stopped) {
+// false when a start's moves cannot be followed back within the budget, or,
+// unless byPlaces, when two records are equally near at some step (the places
+// decide then: the run is ordered again with the scan's exchanges). starts:
+// per record of the run, the anchor its cut starts at (open: 1 when
+// reversed). reached: progress already shown. stopped: the user cancelled.
+bool OrderMovingRun(const std::vector<MovingShape>& shapes, int32_t h0, int32_t n, bool byPlaces, int32_t reached,
+                    AIRealPoint& position, std::vector<int32_t>& order, std::vector<int32_t>& starts, bool& stopped,
+                    bool& tie) {
   const int32_t m = static_cast<int32_t>(shapes.size());
   std::vector<AIRealPoint> points;
   std::vector<int32_t> first;
@@ -418,20 +421,34 @@ bool OrderMovingRun(const std::vector<MovingShape>& shapes, int32_t h0, int32_t 
     points.insert(points.end(), shape.points.begin(), shape.points.end());
   }
   first.push_back(static_cast<int32_t>(points.size()));
-  UniqueNearestRun search(points, first);
+  std::optional<UniqueNearestRun> search;
+  std::optional<NearestStartRun> places;
+  if (byPlaces)
+    places.emplace(points, first);
+  else
+    search.emplace(points, first);
   HeadTrail trail(m);
   order.assign(static_cast<size_t>(m), -1);
   starts.assign(static_cast<size_t>(m), 0);
   int64_t budget = kNestingBudget * (static_cast<int64_t>(m) + 1);
   std::vector<std::vector<int32_t>> moves;
   for (int32_t k = 0; k < m; ++k) {
-    if (h0 + k + 1 < n && SelectionProgress(h0 + k, n)) {
+    if (h0 + k + 1 < n && SelectionProgress(std::max(h0 + k, reached), n)) {
       stopped = true;
       return true;
     }
     trail.Append(position);
-    const int32_t r = search.TakeNearest(position);
-    if (r < 0) return false;
+    int32_t r = -1;
+    if (byPlaces) {
+      places->Select(k, position);
+      r = places->RecordAt(k);
+    } else {
+      r = search->TakeNearest(position);
+      if (r < 0) {
+        tie = true;
+        return false;
+      }
+    }
     const MovingShape& shape = shapes[static_cast<size_t>(r)];
     int32_t start = 0;
     if (!SettledStart(shape, trail, k, start, budget, moves)) return false;
@@ -494,9 +511,19 @@ bool SelectMovingStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AI
     }
     std::vector<int32_t> order;
     std::vector<int32_t> starts;
-    bool stopped = false;
+    bool stopped = false, tie = false, ordered = false;
     const AIRealPoint runPosition = position;
-    if (readable && OrderMovingRun(shapes, h, n, position, order, starts, stopped)) {
+    if (readable) {
+      ordered = OrderMovingRun(shapes, h, n, false, h, position, order, starts, stopped, tie);
+      if (!ordered && tie) {
+        // The progress bar does not go back while the run is ordered again.
+        const int32_t reached =
+            h + static_cast<int32_t>(std::count_if(order.begin(), order.end(), [](int32_t r) { return r >= 0; }));
+        position = runPosition;
+        ordered = OrderMovingRun(shapes, h, n, true, reached, position, order, starts, stopped, tie);
+      }
+    }
+    if (ordered) {
       if (stopped) {
         *cancelled = 1;
         return false;
