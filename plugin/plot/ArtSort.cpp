@@ -459,6 +459,63 @@ bool OrderMovingRun(const std::vector<MovingShape>& shapes, int32_t h0, int32_t 
   return true;
 }
 
+// A move toward p from start `from`, as ChangeCutStartToShortDistance makes it.
+int32_t MoveFrom(const MovingShape& shape, const AIRealPoint& p, int32_t from) {
+  if (!shape.closed)
+    return Distance(shape.points[static_cast<size_t>(from)], p) > Distance(shape.points[static_cast<size_t>(1 - from)], p)
+               ? 1 - from
+               : from;
+  const int32_t count = static_cast<int32_t>(shape.points.size());
+  int32_t best = from;
+  float bestDistance = Distance(shape.points[static_cast<size_t>(from)], p);
+  for (int32_t k = 1; k < count; ++k) {
+    const int32_t anchor = (from + k) % count;
+    const float d = Distance(shape.points[static_cast<size_t>(anchor)], p);
+    if (d < bestDistance) {
+      best = anchor;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+// The scan itself on read-once anchors (and bounds on a flatbed), for a run
+// the orders above cannot take: every start moved toward the head before each
+// comparison, then the exchanges. The last record of the list is left for
+// its final move.
+void ScanMovingRun(const std::vector<MovingShape>& shapes, const std::vector<AIRealRect>& bounds, int32_t h0,
+                   int32_t n, int32_t reached, AIRealPoint& position, std::vector<int32_t>& order,
+                   std::vector<int32_t>& starts, bool& stopped) {
+  const int32_t m = static_cast<int32_t>(shapes.size());
+  order.resize(static_cast<size_t>(m));
+  std::iota(order.begin(), order.end(), 0);
+  starts.assign(static_cast<size_t>(m), 0);
+  auto move = [&](int32_t r) {
+    starts[static_cast<size_t>(r)] = MoveFrom(shapes[static_cast<size_t>(r)], position, starts[static_cast<size_t>(r)]);
+  };
+  auto distance = [&](int32_t r) {
+    return Distance(shapes[static_cast<size_t>(r)].points[static_cast<size_t>(starts[static_cast<size_t>(r)])], position);
+  };
+  for (int32_t k = 0; k < m && h0 + k + 1 < n; ++k) {
+    if (SelectionProgress(std::max(h0 + k, reached), n)) {
+      stopped = true;
+      return;
+    }
+    int32_t& a = order[static_cast<size_t>(k)];
+    move(a);  // also the run's last record, moved when the scan meets the next run
+    for (int32_t i = k + 1; i < m; ++i) {
+      int32_t& b = order[static_cast<size_t>(i)];
+      move(a);
+      move(b);
+      if (distance(a) > distance(b)) std::swap(a, b);
+      if (!bounds.empty() && shapes[static_cast<size_t>(a)].closed &&
+          RectInside(bounds[static_cast<size_t>(b)], bounds[static_cast<size_t>(a)]))
+        std::swap(a, b);
+    }
+    position = EndOf(shapes[static_cast<size_t>(a)], starts[static_cast<size_t>(a)]);
+  }
+}
+
 // Start moving, run by run; a run the greedy order cannot decide is scanned
 // by scanStep. On a flatbed a run is a whole group, and one where some path
 // lies inside a closed one is scanned (the inner shape goes first there).
@@ -500,28 +557,40 @@ bool SelectMovingStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AI
         shape.points.push_back(MatrixXformPoint(*matrix, segments.back().p));
       }
     }
+    std::vector<AIRealRect> bounds;
+    bool nested = false;
     if (readable && s.flatBed) {
-      std::vector<AIRealRect> bounds(static_cast<size_t>(e - h));
+      bounds.resize(static_cast<size_t>(e - h));
       std::vector<char> closed(static_cast<size_t>(e - h));
       for (int32_t k = h; k < e; ++k) {
         QVException(sAIArt->GetArtBounds(sSortData[static_cast<size_t>(k)].art, &bounds[static_cast<size_t>(k - h)]));
         closed[static_cast<size_t>(k - h)] = shapes[static_cast<size_t>(k - h)].closed;
       }
-      readable = !AnyBoundsInsideClosed(bounds, closed, kNestingBudget * (e - h));
+      nested = AnyBoundsInsideClosed(bounds, closed, kNestingBudget * (e - h));
     }
     std::vector<int32_t> order;
     std::vector<int32_t> starts;
     bool stopped = false, tie = false, ordered = false;
     const AIRealPoint runPosition = position;
-    if (readable) {
-      ordered = OrderMovingRun(shapes, h, n, false, h, position, order, starts, stopped, tie);
+    int32_t reached = h;  // the progress bar does not go back while a run is ordered again
+    auto done = [&] {
+      return h + static_cast<int32_t>(std::count_if(order.begin(), order.end(), [](int32_t r) { return r >= 0; }));
+    };
+    if (readable && !nested) {
+      ordered = OrderMovingRun(shapes, h, n, false, reached, position, order, starts, stopped, tie);
       if (!ordered && tie) {
-        // The progress bar does not go back while the run is ordered again.
-        const int32_t reached =
-            h + static_cast<int32_t>(std::count_if(order.begin(), order.end(), [](int32_t r) { return r >= 0; }));
+        reached = done();
         position = runPosition;
         ordered = OrderMovingRun(shapes, h, n, true, reached, position, order, starts, stopped, tie);
       }
+      if (!ordered) reached = std::max(reached, done());
+    }
+    bool lastLeft = false;  // the last record of the list still has its final move to make
+    if (readable && !ordered) {
+      position = runPosition;
+      ScanMovingRun(shapes, bounds, h, n, reached, position, order, starts, stopped);
+      ordered = true;
+      lastLeft = e == n;
     }
     if (ordered) {
       if (stopped) {
@@ -540,7 +609,7 @@ bool SelectMovingStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AI
       const std::vector<SortData> run(sSortData.begin() + h, sSortData.begin() + e);
       for (int32_t k = h; k < e; ++k)
         sSortData[static_cast<size_t>(k)] = run[static_cast<size_t>(order[static_cast<size_t>(k - h)])];
-      lastMoved = e == n;
+      lastMoved = e == n && !lastLeft;
       h = e;
       continue;
     }
