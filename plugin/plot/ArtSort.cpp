@@ -238,14 +238,20 @@ void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, A
           stopped = true;
           break;
         }
+        int32_t& a = order[static_cast<size_t>(h)];
+        float toA = Distance(start[static_cast<size_t>(a)], position);
         for (int32_t i = h + 1; i < e; ++i) {
-          int32_t& a = order[static_cast<size_t>(h)];
           int32_t& b = order[static_cast<size_t>(i)];
-          if (Distance(start[static_cast<size_t>(a)], position) > Distance(start[static_cast<size_t>(b)], position))
+          float toB = Distance(start[static_cast<size_t>(b)], position);
+          if (toA > toB) {
             std::swap(a, b);
+            std::swap(toA, toB);
+          }
           if (closed[static_cast<size_t>(a)] &&
-              RectInside(bounds[static_cast<size_t>(b - runStart)], bounds[static_cast<size_t>(a - runStart)]))
+              RectInside(bounds[static_cast<size_t>(b - runStart)], bounds[static_cast<size_t>(a - runStart)])) {
             std::swap(a, b);
+            std::swap(toA, toB);
+          }
         }
         position = end[static_cast<size_t>(order[static_cast<size_t>(h)])];
       }
@@ -501,16 +507,24 @@ void ScanMovingRun(const std::vector<MovingShape>& shapes, const std::vector<AIR
       stopped = true;
       return;
     }
+    // A second move toward the same head changes nothing, so each record of
+    // the step is moved once: the first in place now, the others when met.
     int32_t& a = order[static_cast<size_t>(k)];
     move(a);  // also the run's last record, moved when the scan meets the next run
+    float toA = distance(a);
     for (int32_t i = k + 1; i < m; ++i) {
       int32_t& b = order[static_cast<size_t>(i)];
-      move(a);
       move(b);
-      if (distance(a) > distance(b)) std::swap(a, b);
-      if (!bounds.empty() && shapes[static_cast<size_t>(a)].closed &&
-          RectInside(bounds[static_cast<size_t>(b)], bounds[static_cast<size_t>(a)]))
+      float toB = distance(b);
+      if (toA > toB) {
         std::swap(a, b);
+        std::swap(toA, toB);
+      }
+      if (!bounds.empty() && shapes[static_cast<size_t>(a)].closed &&
+          RectInside(bounds[static_cast<size_t>(b)], bounds[static_cast<size_t>(a)])) {
+        std::swap(a, b);
+        std::swap(toA, toB);
+      }
     }
     position = EndOf(shapes[static_cast<size_t>(a)], starts[static_cast<size_t>(a)]);
   }
