@@ -530,10 +530,12 @@ void ScanMovingRun(const std::vector<MovingShape>& shapes, const std::vector<AIR
   }
 }
 
-// Start moving, run by run; a run the greedy order cannot decide is scanned
-// by scanStep. On a flatbed a run is a whole group, and one where some path
-// lies inside a closed one is scanned (the inner shape goes first there).
-// True when the last record's start has had its last move.
+// Start moving, run by run: the greedy order, the place walk when two records
+// are equally near, the scan on read-once data when neither can take the run
+// (on a flatbed, where a run is a whole group, when some path lies inside a
+// closed one: the inner shape goes first there); scanStep, through the host,
+// only for a run with a start kept elsewhere than its first anchor. True when
+// the last record's start has had its last move.
 template <class ScanStep>
 bool SelectMovingStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AIRealPoint& position,
                         uint8_t* cancelled, ScanStep& scanStep) {
