@@ -85,12 +85,6 @@ void DisposeSortMemory() {
   sSortData.shrink_to_fit();
 }
 
-float Distance(const AIRealPoint& a, const AIRealPoint& b) {
-  const float dx = static_cast<float>(a.h) - static_cast<float>(b.h);
-  const float dy = static_cast<float>(a.v) - static_cast<float>(b.v);
-  return std::sqrt(dx * dx + dy * dy);
-}
-
 AIRealPoint GetStartPoint(const AIRealMatrix* matrix, const SortData& record) {
   if (IsClosed(record.art)) return AnchorOf(matrix, record.art, record.startSegment);
   return AnchorOf(matrix, record.art, 0);
