@@ -8,6 +8,7 @@
 
 #include <SPTypes.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -29,10 +30,10 @@ class HeadTrail {
     const float x = static_cast<float>(head.h), y = static_cast<float>(head.v);
     for (int32_t n = leaves_ + static_cast<int32_t>(heads_.size()); n >= 1; n /= 2) {
       Box& b = boxes_[static_cast<size_t>(n)];
-      b.minX = std::fmin(b.minX, x);
-      b.minY = std::fmin(b.minY, y);
-      b.maxX = std::fmax(b.maxX, x);
-      b.maxY = std::fmax(b.maxY, y);
+      b.minX = std::min(b.minX, x);
+      b.minY = std::min(b.minY, y);
+      b.maxX = std::max(b.maxX, x);
+      b.maxY = std::max(b.maxY, y);
     }
     heads_.push_back(head);
   }
