@@ -1,6 +1,11 @@
 // Cutting order of one pass (roll cutter, sorting on) for n collected paths:
 // spread over the sheet (many small blocks), or packed into one block (one
-// nearest-first run over every path, the selection's worst case).
+// nearest-first run over every path, the selection's worst case). The shape
+// cases build their records directly: packed drops (a closed path whose last
+// anchor repeats its first), loops, squares and lines with starts moved toward
+// the head, on a roll and on a flatbed; equal squares on an aligned grid in one
+// block (starts at exactly equal distances); outlines each holding a smaller
+// square on a flatbed.
 #include "plot_pipeline_env.h"
 
 #include "plot/ArtSort.h"
@@ -46,11 +51,116 @@ static void SortBench(benchmark::State& state, bool packed, bool flatBed = false
   sAILayer->DeleteLayer(work);
   SetWorkLayer(nullptr);
 }
+enum class Shapes { kDrops, kAligned, kNested };
+
+// n shapes of one kind on the first layer, listed as the sort list.
+static bool BuildRecords(int n, Shapes shapes, bool flatBed) {
+  AILayerHandle layer = nullptr;
+  AIArtHandle root = nullptr, group = nullptr;
+  if (sAILayer->GetNthLayer(0, &layer) != kNoErr || sAIArt->GetFirstArtOfLayer(layer, &root) != kNoErr ||
+      sAIArt->NewArt(kGroupArt, kPlaceInsideOnTop, root, &group) != kNoErr)
+    return false;
+  int side = 1;
+  while (side * side < n) ++side;
+  // Packed into one block (0.5 .. 140.5 pt) but for the nested outlines, 20 pt apart.
+  const double pitch = shapes == Shapes::kNested ? 20.0 : 140.0 / side;
+  uint64_t seed = 31;
+  auto random = [&] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0;
+  };
+  const AIRealMatrix m{1, 0, 0, 1, 0, 0};
+  sSortData.clear();
+  auto add = [&](std::vector<AIRealPoint> points, bool closed) {
+    std::vector<AIPathSegment> segments;
+    for (const AIRealPoint& p : points) segments.push_back(AIPathSegment{p, p, p, 1});
+    AIArtHandle art = nullptr;
+    if (sAIArt->NewArt(kPathArt, kPlaceInsideOnTop, group, &art) != kNoErr ||
+        sAIPath->InsertPathSegments(art, 0, static_cast<int32_t>(segments.size()), segments.data()) != kNoErr ||
+        sAIPath->SetPathClosed(art, closed) != kNoErr)
+      return false;
+    SortData r;
+    r.art = art;
+    r.sortBlock = GetSortBlockNumberFor(&m, art, flatBed, false, AIRealPoint{0, 0}, 4000);
+    sSortData.push_back(r);
+    return true;
+  };
+  auto square = [](double x, double y, double w) {
+    return std::vector<AIRealPoint>{{x, y}, {x + w, y}, {x + w, y + w}, {x, y + w}};
+  };
+  for (int i = 0; i < n; ++i) {
+    const int k = static_cast<int>((static_cast<long long>(i) * 7919) % n);
+    const double x = 0.5 + (k % side) * pitch, y = 0.5 + (k / side) * pitch;
+    bool made = true;
+    if (shapes == Shapes::kAligned) {
+      made = add(square(x, y, pitch * 0.7), true);
+    } else if (shapes == Shapes::kNested) {
+      made = add(square(x, y, 14), true) && add(square(x + 4, y + 4, 6), true);
+      ++i;
+    } else {
+      const double w = pitch * (0.3 + 0.4 * random()), jx = x + random() * (pitch - w), jy = y + random() * (pitch - w);
+      const double pick = random();
+      if (pick < 0.4)
+        made = add({{jx, jy}, {jx + w, jy}, {jx + w / 2, jy + w}, {jx, jy}}, true);
+      else if (pick < 0.6)
+        made = add({{jx, jy}, {jx + w, jy + w / 2}, {jx, jy + w}, {jx, jy}}, false);
+      else if (pick < 0.8)
+        made = add(square(jx, jy, w), true);
+      else
+        made = add({{jx, jy}, {jx + w, jy + w / 3}}, false);
+    }
+    if (!made) return false;
+  }
+  sNumberOfPath = static_cast<int32_t>(sSortData.size());
+  return true;
+}
+
+static void ShapeSortBench(benchmark::State& state, Shapes shapes, bool changeCutStart, bool flatBed) {
+  PlotBenchEnvironment env;
+  if (!BuildRecords(static_cast<int>(state.range(0)), shapes, flatBed)) {
+    state.SkipWithError("the document was not built");
+    return;
+  }
+  const std::vector<SortData> collected = sSortData;
+  // Moving starts rewrites the paths: each iteration starts from the same segments.
+  std::vector<std::vector<AIPathSegment>> segments;
+  for (const SortData& r : collected) {
+    int32_t count = 0;
+    sAIPath->GetPathSegmentCount(r.art, &count);
+    segments.emplace_back(static_cast<size_t>(count));
+    sAIPath->GetPathSegments(r.art, 0, count, segments.back().data());
+  }
+  const ArtSortSettings settings{true, changeCutStart, false, flatBed, false};
+  const AIRealMatrix m{1, 0, 0, 1, 0, 0};
+  for (auto _ : state) {
+    state.PauseTiming();
+    sSortData = collected;
+    for (size_t k = 0; k < collected.size(); ++k)
+      sAIPath->SetPathSegments(collected[k].art, 0, static_cast<int32_t>(segments[k].size()), segments[k].data());
+    state.ResumeTiming();
+    uint8_t cancelled = 0;
+    SortRecords(&m, settings, AIRealPoint{0, 0}, &cancelled);
+    benchmark::DoNotOptimize(sSortData.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  DisposeSortMemory();
+}
+
 static void BM_ArtSort(benchmark::State& state) { SortBench(state, false); }
 static void BM_ArtSortPacked(benchmark::State& state) { SortBench(state, true); }
 static void BM_ArtSortFlatbed(benchmark::State& state) { SortBench(state, false, true); }
+static void BM_ArtSortPackedMoving(benchmark::State& state) { ShapeSortBench(state, Shapes::kDrops, true, false); }
+static void BM_ArtSortFlatbedMoving(benchmark::State& state) { ShapeSortBench(state, Shapes::kDrops, true, true); }
+static void BM_ArtSortAligned(benchmark::State& state) { ShapeSortBench(state, Shapes::kAligned, false, false); }
+static void BM_ArtSortAlignedMoving(benchmark::State& state) { ShapeSortBench(state, Shapes::kAligned, true, false); }
+static void BM_ArtSortFlatbedNested(benchmark::State& state) { ShapeSortBench(state, Shapes::kNested, false, true); }
 BENCHMARK(BM_ArtSort)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ArtSortPacked)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ArtSortFlatbed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ArtSortPackedMoving)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ArtSortFlatbedMoving)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ArtSortAligned)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ArtSortAlignedMoving)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ArtSortFlatbedNested)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

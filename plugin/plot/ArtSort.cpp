@@ -7,6 +7,7 @@
 #include "entry/Exception.h"
 #include "entry/Globals.h"
 #include "entry/Suites.h"
+#include "plot/HeadTrail.h"
 #include "plot/Matrix.h"
 #include "plot/NearestStart.h"
 #include "plot/NestedBounds.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 std::vector<SortData> sSortData;
 int32_t sNumberOfPath = 0;
@@ -81,12 +83,6 @@ ArtSortSettings ArtSortSettingsFromGlobals() {
 void DisposeSortMemory() {
   sSortData.clear();
   sSortData.shrink_to_fit();
-}
-
-float Distance(const AIRealPoint& a, const AIRealPoint& b) {
-  const float dx = static_cast<float>(a.h) - static_cast<float>(b.h);
-  const float dy = static_cast<float>(a.v) - static_cast<float>(b.v);
-  return std::sqrt(dx * dx + dy * dy);
 }
 
 AIRealPoint GetStartPoint(const AIRealMatrix* matrix, const SortData& record) {
@@ -236,14 +232,20 @@ void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, A
           stopped = true;
           break;
         }
+        int32_t& a = order[static_cast<size_t>(h)];
+        float toA = Distance(start[static_cast<size_t>(a)], position);
         for (int32_t i = h + 1; i < e; ++i) {
-          int32_t& a = order[static_cast<size_t>(h)];
           int32_t& b = order[static_cast<size_t>(i)];
-          if (Distance(start[static_cast<size_t>(a)], position) > Distance(start[static_cast<size_t>(b)], position))
+          float toB = Distance(start[static_cast<size_t>(b)], position);
+          if (toA > toB) {
             std::swap(a, b);
+            std::swap(toA, toB);
+          }
           if (closed[static_cast<size_t>(a)] &&
-              RectInside(bounds[static_cast<size_t>(b - runStart)], bounds[static_cast<size_t>(a - runStart)]))
+              RectInside(bounds[static_cast<size_t>(b - runStart)], bounds[static_cast<size_t>(a - runStart)])) {
             std::swap(a, b);
+            std::swap(toA, toB);
+          }
         }
         position = end[static_cast<size_t>(order[static_cast<size_t>(h)])];
       }
@@ -294,126 +296,240 @@ void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, A
   for (int32_t k = 0; k < n; ++k) sSortData[static_cast<size_t>(k)] = collected[static_cast<size_t>(order[static_cast<size_t>(k)])];
 }
 
-// Start moving on a roll: each step moves every remaining start of the run
-// to its anchor nearest the head, and the nearest start goes first. The
-// distance a record is compared by is that of its nearest anchor (of its
-// ends when open), whatever its rotation, so while one record is nearest
-// at each step the order is greedy nearest-first over the anchors. A start's
-// final place needs only its last move, unless two anchors were equally near
-// then; the moves before are followed back to the last that decided alone.
+// Start moving: each step moves every remaining start of the run to its
+// anchor nearest the head (an open path: to its nearer end), and the nearest
+// start goes first. The distance a record is compared by is that of its
+// nearest anchor whatever its rotation, so while one record is nearest at each
+// step the order is greedy nearest-first over the anchors. Where a start ends
+// depends on its rotation only when anchors are equally near (a path's closing
+// anchor repeating its first, say): a move takes, of the anchors nearest the
+// head, the first at or after the current start in the path's order. So the
+// last move with a single nearest anchor decides, and each later stretch of
+// moves with the same nearest anchors acts as one move; the trail of heads
+// finds where such a stretch began without looking at every step.
 struct MovingShape {
-  std::vector<AIRealPoint> anchors;  // transformed, as read after the first move
+  std::vector<AIRealPoint> points;  // transformed, as read after the first move: closed the anchors, open its two ends
   bool closed = false;
 };
-struct StartState {
-  int32_t first = 0;  // closed: anchor now first
-  bool reversed = false;
-};
 
-// The move toward p, as ChangeCutStartToShortDistance makes it.
-void MoveStart(const MovingShape& shape, const AIRealPoint& p, StartState& state) {
-  const int32_t count = static_cast<int32_t>(shape.anchors.size());
-  if (count <= 0) return;
-  if (shape.closed) {
-    int32_t best = 0;
-    float bestDistance = 0;
-    for (int32_t k = 0; k < count; ++k) {
-      const float d = Distance(shape.anchors[static_cast<size_t>((state.first + k) % count)], p);
-      if (k == 0 || d < bestDistance) {
-        best = k;
-        bestDistance = d;
-      }
+// Anchors (indexes into points, in order) at the smallest distance from p.
+void NearestAnchors(const MovingShape& shape, const AIRealPoint& p, std::vector<int32_t>& nearest) {
+  nearest.clear();
+  float best = 0;
+  for (int32_t k = 0; k < static_cast<int32_t>(shape.points.size()); ++k) {
+    const float d = Distance(shape.points[static_cast<size_t>(k)], p);
+    if (nearest.empty() || d < best) {
+      nearest.assign(1, k);
+      best = d;
+    } else if (d == best) {
+      nearest.push_back(k);
     }
-    state.first = (state.first + best) % count;
-  } else {
-    const AIRealPoint& start = shape.anchors[state.reversed ? static_cast<size_t>(count - 1) : 0];
-    const AIRealPoint& end = shape.anchors[state.reversed ? 0 : static_cast<size_t>(count - 1)];
-    if (Distance(start, p) > Distance(end, p)) state.reversed = !state.reversed;
   }
 }
 
-// The state after the move toward p when it does not depend on the state before.
-bool MoveDecides(const MovingShape& shape, const AIRealPoint& p, StartState& state) {
-  const int32_t count = static_cast<int32_t>(shape.anchors.size());
-  if (count <= 0) return false;
-  if (shape.closed) {
-    int32_t best = 0, equal = 0;
-    float bestDistance = 0;
-    for (int32_t k = 0; k < count; ++k) {
-      const float d = Distance(shape.anchors[static_cast<size_t>(k)], p);
-      if (k == 0 || d < bestDistance) {
-        best = k;
-        bestDistance = d;
-        equal = 1;
-      } else if (d == bestDistance) {
-        ++equal;
-      }
-    }
-    state.first = best;
-    return equal == 1;
-  }
-  const float toStart = Distance(shape.anchors[0], p);
-  const float toEnd = Distance(shape.anchors[static_cast<size_t>(count - 1)], p);
-  state.reversed = toStart > toEnd;
-  return toStart != toEnd;
+// The start after a move toward a head whose nearest anchors are `nearest`,
+// as ChangeCutStartToShortDistance makes it (an open path reverses only when
+// its start is strictly farther).
+int32_t MoveAmong(const std::vector<int32_t>& nearest, int32_t from) {
+  const auto it = std::lower_bound(nearest.begin(), nearest.end(), from);
+  return it == nearest.end() ? nearest.front() : *it;
 }
 
-AIRealPoint EndOf(const MovingShape& shape, const StartState& state) {
-  if (shape.closed) return shape.anchors[static_cast<size_t>(state.first)];
-  return shape.anchors[state.reversed ? 0 : shape.anchors.size() - 1];
+bool SameSinglePoint(const AIRealPoint& a, const AIRealPoint& b) {
+  return static_cast<float>(a.h) == static_cast<float>(b.h) && static_cast<float>(a.v) == static_cast<float>(b.v);
+}
+
+// Whether the shape's anchors at `at` are nearer to head than all its others.
+bool AloneNearest(const MovingShape& shape, const AIRealPoint& at, const AIRealPoint& head) {
+  const float d = Distance(at, head);
+  for (const AIRealPoint& p : shape.points)
+    if (!SameSinglePoint(p, at) && !(Distance(p, head) > d)) return false;
+  return true;
+}
+
+// The same for every head in the box, with room for the rounding of the
+// single-precision distances (a concave bound, so the corners decide).
+bool AloneNearestIn(const MovingShape& shape, const AIRealPoint& at, const HeadTrail::Box& box) {
+  constexpr double kRoom = 1e-5;
+  const double ax = static_cast<float>(at.h), ay = static_cast<float>(at.v);
+  const double xs[2] = {box.minX, box.maxX}, ys[2] = {box.minY, box.maxY};
+  for (const AIRealPoint& p : shape.points) {
+    if (SameSinglePoint(p, at)) continue;
+    const double px = static_cast<float>(p.h), py = static_cast<float>(p.v);
+    for (const double cx : xs)
+      for (const double cy : ys) {
+        const double toP = (cx - px) * (cx - px) + (cy - py) * (cy - py);
+        const double toAt = (cx - ax) * (cx - ax) + (cy - ay) * (cy - ay);
+        if (!((1 - kRoom) * toP > (1 + kRoom) * toAt)) return false;
+      }
+  }
+  return true;
+}
+
+// The start of a shape (anchor 0 before the run) after its moves toward the
+// heads of steps 0 .. k; false when the budget runs out.
+bool SettledStart(const MovingShape& shape, const HeadTrail& trail, int32_t k, int32_t& start, int64_t& budget,
+                  std::vector<std::vector<int32_t>>& moves) {
+  size_t used = 0;  // moves[0, used): nearest anchors of the undecided stretches, latest first
+  start = 0;
+  for (int32_t t = k; t >= 0;) {
+    if (--budget < 0) return false;
+    if (used == moves.size()) moves.emplace_back();
+    std::vector<int32_t>& nearest = moves[used];
+    NearestAnchors(shape, trail.At(t), nearest);
+    if (nearest.size() == 1) {
+      start = nearest.front();
+      break;
+    }
+    ++used;
+    const AIRealPoint& at = shape.points[static_cast<size_t>(nearest.front())];
+    bool onePoint = true;
+    for (const int32_t a : nearest) onePoint = onePoint && SameSinglePoint(shape.points[static_cast<size_t>(a)], at);
+    if (!onePoint) {
+      --t;
+      continue;
+    }
+    // The same anchors stay nearest, and the moves repeat this one, back to
+    // the latest head where they were not alone nearest.
+    t = trail.Latest(
+        t - 1, [&](const HeadTrail::Box& box) { return AloneNearestIn(shape, at, box); },
+        [&](const AIRealPoint& head) { return !AloneNearest(shape, at, head); });
+  }
+  for (size_t j = used; j-- > 0;) start = MoveAmong(moves[j], start);
+  return true;
+}
+
+AIRealPoint EndOf(const MovingShape& shape, int32_t start) {
+  return shape.points[static_cast<size_t>(shape.closed ? start : 1 - start)];
 }
 
 // Orders one run (places h0 .. h0 + size) without host calls per comparison;
-// false when two records are equally near at some step or a start's moves
-// cannot be followed back within the budget. stopped: the user cancelled.
-bool OrderMovingRun(const std::vector<MovingShape>& shapes, int32_t h0, int32_t n, AIRealPoint& position,
-                    std::vector<int32_t>& order, std::vector<StartState>& states, bool& stopped) {
+// false when a start's moves cannot be followed back within the budget, or,
+// unless byPlaces, when two records are equally near at some step (the places
+// decide then: the run is ordered again with the scan's exchanges). starts:
+// per record of the run, the anchor its cut starts at (open: 1 when
+// reversed). reached: progress already shown. stopped: the user cancelled.
+bool OrderMovingRun(const std::vector<MovingShape>& shapes, int32_t h0, int32_t n, bool byPlaces, int32_t reached,
+                    AIRealPoint& position, std::vector<int32_t>& order, std::vector<int32_t>& starts, bool& stopped,
+                    bool& tie) {
   const int32_t m = static_cast<int32_t>(shapes.size());
   std::vector<AIRealPoint> points;
   std::vector<int32_t> first;
   first.reserve(static_cast<size_t>(m) + 1);
   for (const MovingShape& shape : shapes) {
     first.push_back(static_cast<int32_t>(points.size()));
-    if (shape.closed || shape.anchors.size() < 2) {
-      points.insert(points.end(), shape.anchors.begin(), shape.anchors.end());
-    } else {
-      points.push_back(shape.anchors.front());
-      points.push_back(shape.anchors.back());
-    }
+    points.insert(points.end(), shape.points.begin(), shape.points.end());
   }
   first.push_back(static_cast<int32_t>(points.size()));
-  UniqueNearestRun search(points, first);
-  std::vector<AIRealPoint> heads;  // position of each step
-  heads.reserve(static_cast<size_t>(m));
+  std::optional<UniqueNearestRun> search;
+  std::optional<NearestStartRun> places;
+  if (byPlaces)
+    places.emplace(points, first);
+  else
+    search.emplace(points, first);
+  HeadTrail trail(m);
   order.assign(static_cast<size_t>(m), -1);
-  states.assign(static_cast<size_t>(m), StartState{});
+  starts.assign(static_cast<size_t>(m), 0);
   int64_t budget = kNestingBudget * (static_cast<int64_t>(m) + 1);
+  std::vector<std::vector<int32_t>> moves;
   for (int32_t k = 0; k < m; ++k) {
-    if (h0 + k + 1 < n && SelectionProgress(h0 + k, n)) {
+    if (h0 + k + 1 < n && SelectionProgress(std::max(h0 + k, reached), n)) {
       stopped = true;
       return true;
     }
-    heads.push_back(position);
-    const int32_t r = search.TakeNearest(position);
-    if (r < 0) return false;
-    const MovingShape& shape = shapes[static_cast<size_t>(r)];
-    StartState state;
-    int32_t from = k;
-    for (; from >= 0; --from) {
-      if (--budget < 0) return false;
-      if (MoveDecides(shape, heads[static_cast<size_t>(from)], state)) break;
+    trail.Append(position);
+    int32_t r = -1;
+    if (byPlaces) {
+      places->Select(k, position);
+      r = places->RecordAt(k);
+    } else {
+      r = search->TakeNearest(position);
+      if (r < 0) {
+        tie = true;
+        return false;
+      }
     }
-    if (from < 0) state = StartState{};
-    for (int32_t t = from + 1; t <= k; ++t) MoveStart(shape, heads[static_cast<size_t>(t)], state);
+    const MovingShape& shape = shapes[static_cast<size_t>(r)];
+    int32_t start = 0;
+    if (!SettledStart(shape, trail, k, start, budget, moves)) return false;
     order[static_cast<size_t>(k)] = r;
-    states[static_cast<size_t>(r)] = state;
-    position = EndOf(shape, state);
+    starts[static_cast<size_t>(r)] = start;
+    position = EndOf(shape, start);
   }
   return true;
 }
 
-// Start moving on a roll, run by run; a run the greedy order cannot decide is
-// scanned by scanStep. True when the last record's start has had its last move.
+// A move toward p from start `from`, as ChangeCutStartToShortDistance makes it.
+int32_t MoveFrom(const MovingShape& shape, const AIRealPoint& p, int32_t from) {
+  if (!shape.closed)
+    return Distance(shape.points[static_cast<size_t>(from)], p) > Distance(shape.points[static_cast<size_t>(1 - from)], p)
+               ? 1 - from
+               : from;
+  const int32_t count = static_cast<int32_t>(shape.points.size());
+  int32_t best = from;
+  float bestDistance = Distance(shape.points[static_cast<size_t>(from)], p);
+  for (int32_t k = 1; k < count; ++k) {
+    const int32_t anchor = (from + k) % count;
+    const float d = Distance(shape.points[static_cast<size_t>(anchor)], p);
+    if (d < bestDistance) {
+      best = anchor;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+// The scan itself on read-once anchors (and bounds on a flatbed), for a run
+// the orders above cannot take: every start moved toward the head before each
+// comparison, then the exchanges. The last record of the list is left for
+// its final move.
+void ScanMovingRun(const std::vector<MovingShape>& shapes, const std::vector<AIRealRect>& bounds, int32_t h0,
+                   int32_t n, int32_t reached, AIRealPoint& position, std::vector<int32_t>& order,
+                   std::vector<int32_t>& starts, bool& stopped) {
+  const int32_t m = static_cast<int32_t>(shapes.size());
+  order.resize(static_cast<size_t>(m));
+  std::iota(order.begin(), order.end(), 0);
+  starts.assign(static_cast<size_t>(m), 0);
+  auto move = [&](int32_t r) {
+    starts[static_cast<size_t>(r)] = MoveFrom(shapes[static_cast<size_t>(r)], position, starts[static_cast<size_t>(r)]);
+  };
+  auto distance = [&](int32_t r) {
+    return Distance(shapes[static_cast<size_t>(r)].points[static_cast<size_t>(starts[static_cast<size_t>(r)])], position);
+  };
+  for (int32_t k = 0; k < m && h0 + k + 1 < n; ++k) {
+    if (SelectionProgress(std::max(h0 + k, reached), n)) {
+      stopped = true;
+      return;
+    }
+    // A second move toward the same head changes nothing, so each record of
+    // the step is moved once: the first in place now, the others when met.
+    int32_t& a = order[static_cast<size_t>(k)];
+    move(a);  // also the run's last record, moved when the scan meets the next run
+    float toA = distance(a);
+    for (int32_t i = k + 1; i < m; ++i) {
+      int32_t& b = order[static_cast<size_t>(i)];
+      move(b);
+      float toB = distance(b);
+      if (toA > toB) {
+        std::swap(a, b);
+        std::swap(toA, toB);
+      }
+      if (!bounds.empty() && shapes[static_cast<size_t>(a)].closed &&
+          RectInside(bounds[static_cast<size_t>(b)], bounds[static_cast<size_t>(a)])) {
+        std::swap(a, b);
+        std::swap(toA, toB);
+      }
+    }
+    position = EndOf(shapes[static_cast<size_t>(a)], starts[static_cast<size_t>(a)]);
+  }
+}
+
+// Start moving, run by run: the greedy order, the place walk when two records
+// are equally near, the scan on read-once data when neither can take the run
+// (on a flatbed, where a run is a whole group, when some path lies inside a
+// closed one: the inner shape goes first there); scanStep, through the host,
+// only for a run with a start kept elsewhere than its first anchor. True when
+// the last record's start has had its last move.
 template <class ScanStep>
 bool SelectMovingStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AIRealPoint& position,
                         uint8_t* cancelled, ScanStep& scanStep) {
@@ -421,7 +537,7 @@ bool SelectMovingStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AI
   auto sameRun = [&](int32_t a, int32_t b) {
     const SortData& x = sSortData[static_cast<size_t>(a)];
     const SortData& y = sSortData[static_cast<size_t>(b)];
-    return !(s.eachGroup && x.groupKey != y.groupKey) && x.sortBlock == y.sortBlock;
+    return !(s.eachGroup && x.groupKey != y.groupKey) && !(!s.flatBed && x.sortBlock != y.sortBlock);
   };
   bool lastMoved = false;
   int32_t h = 0;
@@ -430,36 +546,80 @@ bool SelectMovingStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AI
     while (e < n && sameRun(h, e)) ++e;
     std::vector<MovingShape> shapes(static_cast<size_t>(e - h));
     bool readable = true;
+    std::vector<AIPathSegment> segments;
     for (int32_t k = h; k < e; ++k) {
       const SortData& record = sSortData[static_cast<size_t>(k)];
       MovingShape& shape = shapes[static_cast<size_t>(k - h)];
       shape.closed = IsClosed(record.art);
       const int32_t count = SegmentCount(record.art);
       // A start kept elsewhere than the first anchor is compared from there: scanned.
-      if (record.startSegment != 0 || count <= 0) readable = false;
-      std::vector<AIPathSegment> segments(static_cast<size_t>(std::max(count, 0)));
-      if (count > 0) QVException(sAIPath->GetPathSegments(record.art, 0, count, segments.data()));
-      for (const AIPathSegment& segment : segments) shape.anchors.push_back(MatrixXformPoint(*matrix, segment.p));
+      if (record.startSegment != 0 || count <= 0) {
+        readable = false;
+        continue;
+      }
+      SegmentCount16(count);
+      segments.resize(static_cast<size_t>(count));
+      QVException(sAIPath->GetPathSegments(record.art, 0, count, segments.data()));
+      if (shape.closed) {
+        for (const AIPathSegment& segment : segments) shape.points.push_back(MatrixXformPoint(*matrix, segment.p));
+      } else {
+        shape.points.push_back(MatrixXformPoint(*matrix, segments.front().p));
+        shape.points.push_back(MatrixXformPoint(*matrix, segments.back().p));
+      }
+    }
+    std::vector<AIRealRect> bounds;
+    bool nested = false;
+    if (readable && s.flatBed) {
+      bounds.resize(static_cast<size_t>(e - h));
+      std::vector<char> closed(static_cast<size_t>(e - h));
+      for (int32_t k = h; k < e; ++k) {
+        QVException(sAIArt->GetArtBounds(sSortData[static_cast<size_t>(k)].art, &bounds[static_cast<size_t>(k - h)]));
+        closed[static_cast<size_t>(k - h)] = shapes[static_cast<size_t>(k - h)].closed;
+      }
+      nested = AnyBoundsInsideClosed(bounds, closed, kNestingBudget * (e - h));
     }
     std::vector<int32_t> order;
-    std::vector<StartState> states;
-    bool stopped = false;
+    std::vector<int32_t> starts;
+    bool stopped = false, tie = false, ordered = false;
     const AIRealPoint runPosition = position;
-    if (readable && OrderMovingRun(shapes, h, n, position, order, states, stopped)) {
+    int32_t reached = h;  // the progress bar does not go back while a run is ordered again
+    auto done = [&] {
+      return h + static_cast<int32_t>(std::count_if(order.begin(), order.end(), [](int32_t r) { return r >= 0; }));
+    };
+    if (readable && !nested) {
+      ordered = OrderMovingRun(shapes, h, n, false, reached, position, order, starts, stopped, tie);
+      if (!ordered && tie) {
+        reached = done();
+        position = runPosition;
+        ordered = OrderMovingRun(shapes, h, n, true, reached, position, order, starts, stopped, tie);
+      }
+      if (!ordered) reached = std::max(reached, done());
+    }
+    bool lastLeft = false;  // the last record of the list still has its final move to make
+    if (readable && !ordered) {
+      position = runPosition;
+      ScanMovingRun(shapes, bounds, h, n, reached, position, order, starts, stopped);
+      ordered = true;
+      lastLeft = e == n;
+    }
+    if (ordered) {
       if (stopped) {
         *cancelled = 1;
         return false;
       }
       for (int32_t k = h; k < e; ++k) {
         const SortData& record = sSortData[static_cast<size_t>(k)];
-        const StartState& state = states[static_cast<size_t>(k - h)];
-        if (state.first != 0) QVException(RotateStartSegment(record.art, static_cast<int16_t>(state.first)));
-        if (state.reversed) QVException(sAIPath->ReversePathSegments(record.art));
+        const int32_t start = starts[static_cast<size_t>(k - h)];
+        if (start == 0) continue;
+        if (shapes[static_cast<size_t>(k - h)].closed)
+          QVException(RotateStartSegment(record.art, static_cast<int16_t>(start)));
+        else
+          QVException(sAIPath->ReversePathSegments(record.art));
       }
       const std::vector<SortData> run(sSortData.begin() + h, sSortData.begin() + e);
       for (int32_t k = h; k < e; ++k)
         sSortData[static_cast<size_t>(k)] = run[static_cast<size_t>(order[static_cast<size_t>(k - h)])];
-      lastMoved = e == n;
+      lastMoved = e == n && !lastLeft;
       h = e;
       continue;
     }
@@ -518,18 +678,8 @@ int32_t SortRecords(const AIRealMatrix* matrix, const ArtSortSettings& s, AIReal
       }
       position = GetEndPoint(matrix, records[h]);
     };
-    bool lastMoved = false;  // the last record's start already moved for good
-    if (!s.flatBed) {
-      lastMoved = SelectMovingStarts(matrix, s, position, cancelled, scanStep);
-    } else {
-      for (int32_t h = 0; h + 1 < n; ++h) {
-        if (SelectionProgress(h, n)) {
-          *cancelled = 1;
-          break;
-        }
-        scanStep(h);
-      }
-    }
+    // The last record's start already moved for good.
+    const bool lastMoved = SelectMovingStarts(matrix, s, position, cancelled, scanStep);
     if (n > 0 && !lastMoved && !*cancelled)
       QVException(ChangeCutStartToShortDistance(matrix, sSortData[static_cast<size_t>(n - 1)], position));
   });

@@ -7,6 +7,7 @@
 
 #include <SPTypes.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -48,7 +49,13 @@ int64_t GetSortBlockNumber(const AIRealMatrix* matrix, AIArtHandle art);
 
 int32_t ChangeCutStartToShortDistance(const AIRealMatrix* matrix, SortData& record, const AIRealPoint& point);
 float Distance(const AIRealMatrix* matrix, const SortData& record, const AIRealPoint& point);
-float Distance(const AIRealPoint& a, const AIRealPoint& b);
+// In single precision, as every comparison of the order; inline because the
+// nearest-start searches call it for every start they look at.
+inline float Distance(const AIRealPoint& a, const AIRealPoint& b) {
+  const float dx = static_cast<float>(a.h) - static_cast<float>(b.h);
+  const float dy = static_cast<float>(a.v) - static_cast<float>(b.v);
+  return std::sqrt(dx * dx + dy * dy);
+}
 AIRealPoint GetStartPoint(const AIRealMatrix* matrix, const SortData& record);
 AIRealPoint GetEndPoint(const AIRealMatrix* matrix, const SortData& record);
 bool IsDataOutsideOfTomboArea();

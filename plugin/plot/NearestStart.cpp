@@ -18,24 +18,48 @@ constexpr double kMargin = 1e-5;
 
 }  // namespace
 
-NearestStartRun::NearestStartRun(const std::vector<AIRealPoint>& starts) : starts_(starts) {
-  const int32_t n = static_cast<int32_t>(starts_.size());
+NearestStartRun::NearestStartRun(const std::vector<AIRealPoint>& starts)
+    : starts_(starts), owner_(starts.size()), first_(starts.size() + 1) {
+  for (size_t k = 0; k < starts.size(); ++k) owner_[k] = first_[k] = static_cast<int32_t>(k);
+  first_[starts.size()] = static_cast<int32_t>(starts.size());
+  Init();
+}
+
+NearestStartRun::NearestStartRun(const std::vector<AIRealPoint>& points, const std::vector<int32_t>& first)
+    : starts_(points), owner_(points.size()), first_(first) {
+  for (size_t r = 0; r + 1 < first_.size(); ++r)
+    for (int32_t k = first_[r]; k < first_[r + 1]; ++k) owner_[static_cast<size_t>(k)] = static_cast<int32_t>(r);
+  Init();
+}
+
+void NearestStartRun::Init() {
+  const int32_t points = static_cast<int32_t>(starts_.size());
+  const int32_t records = first_.empty() ? 0 : static_cast<int32_t>(first_.size()) - 1;
   x_.resize(starts_.size());
   y_.resize(starts_.size());
-  place_.resize(starts_.size());
-  atPlace_.resize(starts_.size());
   items_.resize(starts_.size());
   leafOf_.resize(starts_.size());
-  for (int32_t k = 0; k < n; ++k) {
+  place_.resize(static_cast<size_t>(records));
+  atPlace_.resize(static_cast<size_t>(records));
+  for (int32_t k = 0; k < points; ++k) {
     x_[static_cast<size_t>(k)] = static_cast<float>(starts_[static_cast<size_t>(k)].h);
     y_[static_cast<size_t>(k)] = static_cast<float>(starts_[static_cast<size_t>(k)].v);
-    place_[static_cast<size_t>(k)] = k;
-    atPlace_[static_cast<size_t>(k)] = k;
     items_[static_cast<size_t>(k)] = k;
   }
-  live_ = starts_.size();
-  nodes_.reserve(static_cast<size_t>(2 * (n / kLeafSize + 1)));
-  if (n > 0) Build(0, n, -1, 0);
+  for (int32_t r = 0; r < records; ++r) {
+    place_[static_cast<size_t>(r)] = r;
+    atPlace_[static_cast<size_t>(r)] = r;
+  }
+  live_ = static_cast<size_t>(records);
+  nodes_.reserve(static_cast<size_t>(2 * (points / kLeafSize + 1)));
+  if (points > 0) Build(0, points, -1, 0);
+}
+
+float NearestStartRun::RecordDistance(int32_t record, const AIRealPoint& position) const {
+  float best = INFINITY;
+  for (int32_t k = first_[static_cast<size_t>(record)]; k < first_[static_cast<size_t>(record) + 1]; ++k)
+    best = std::min(best, Distance(starts_[static_cast<size_t>(k)], position));
+  return best;
 }
 
 int32_t NearestStartRun::Build(int32_t first, int32_t last, int32_t parent, int depth) {
@@ -54,7 +78,7 @@ int32_t NearestStartRun::Build(int32_t first, int32_t last, int32_t parent, int 
     node.maxX = std::max(node.maxX, x_[static_cast<size_t>(r)]);
     node.minY = std::min(node.minY, y_[static_cast<size_t>(r)]);
     node.maxY = std::max(node.maxY, y_[static_cast<size_t>(r)]);
-    node.minPlace = std::min(node.minPlace, place_[static_cast<size_t>(r)]);
+    node.minPlace = std::min(node.minPlace, place_[static_cast<size_t>(owner_[static_cast<size_t>(r)])]);
   }
   if (last - first <= kLeafSize) {
     for (int32_t k = first; k < last; ++k) leafOf_[static_cast<size_t>(items_[static_cast<size_t>(k)])] = index;
@@ -79,18 +103,21 @@ int32_t NearestStartRun::NodeMin(const Node& node) const {
   if (node.left < 0) {
     int32_t m = kNone;
     for (int32_t k = node.first; k < node.last; ++k)
-      m = std::min(m, place_[static_cast<size_t>(items_[static_cast<size_t>(k)])]);
+      m = std::min(m, place_[static_cast<size_t>(owner_[static_cast<size_t>(items_[static_cast<size_t>(k)])])]);
     return m;
   }
   return std::min(nodes_[static_cast<size_t>(node.left)].minPlace, nodes_[static_cast<size_t>(node.right)].minPlace);
 }
 
 void NearestStartRun::Refresh(int32_t record) {
-  for (int32_t n = leafOf_[static_cast<size_t>(record)]; n >= 0; n = nodes_[static_cast<size_t>(n)].parent) {
-    Node& node = nodes_[static_cast<size_t>(n)];
-    const int32_t m = NodeMin(node);
-    if (m == node.minPlace && n != leafOf_[static_cast<size_t>(record)]) break;
-    node.minPlace = m;
+  for (int32_t point = first_[static_cast<size_t>(record)]; point < first_[static_cast<size_t>(record) + 1]; ++point) {
+    const int32_t leaf = leafOf_[static_cast<size_t>(point)];
+    for (int32_t n = leaf; n >= 0; n = nodes_[static_cast<size_t>(n)].parent) {
+      Node& node = nodes_[static_cast<size_t>(n)];
+      const int32_t m = NodeMin(node);
+      if (m == node.minPlace && n != leaf) break;
+      node.minPlace = m;
+    }
   }
 }
 
@@ -110,10 +137,11 @@ void NearestStartRun::Search(int32_t index, const Query& q, Best& best) const {
   if (node.minPlace >= q.beforePlace) return;
   if (node.left < 0) {
     for (int32_t k = node.first; k < node.last; ++k) {
-      const int32_t r = items_[static_cast<size_t>(k)];
+      const int32_t point = items_[static_cast<size_t>(k)];
+      const int32_t r = owner_[static_cast<size_t>(point)];
       const int32_t p = place_[static_cast<size_t>(r)];
       if (p >= q.beforePlace || r == q.exclude) continue;
-      const float d = Distance(starts_[static_cast<size_t>(r)], *q.position);
+      const float d = Distance(starts_[static_cast<size_t>(point)], *q.position);
       if (best.record < 0 || d < best.distance || (d == best.distance && p < best.place)) {
         best = Best{r, p, d, 0};
         const double reach = static_cast<double>(d) * (1 + kMargin);
@@ -149,7 +177,7 @@ void NearestStartRun::Select(int32_t h, const AIRealPoint& position) {
   // candidates on the way are the earlier ones each nearer than all before
   // it: found backward, each the first nearest before the one after it.
   const int32_t first = atPlace_[static_cast<size_t>(h)];
-  const float firstDistance = Distance(starts_[static_cast<size_t>(first)], position);
+  const float firstDistance = RecordDistance(first, position);
   std::vector<int32_t>& chain = chain_;
   chain.clear();
   const Best selected = Nearest(position, kNone, -1);
@@ -173,7 +201,7 @@ void NearestStartRun::Select(int32_t h, const AIRealPoint& position) {
     const int32_t end = h + static_cast<int32_t>(live_);
     for (int32_t k = h + 1; k < end; ++k) {
       const int32_t r = atPlace_[static_cast<size_t>(k)];
-      const float d = Distance(starts_[static_cast<size_t>(r)], position);
+      const float d = RecordDistance(r, position);
       if (d < limit) {
         chain.push_back(r);
         limit = d;

@@ -22,6 +22,10 @@ class NearestStartRun {
  public:
   // starts[k]: start point of the record in place k of the run.
   explicit NearestStartRun(const std::vector<AIRealPoint>& starts);
+  // Records of several points each (the anchors a moved start can take): the
+  // points of record r are points[first[r], first[r + 1]); a record's
+  // distance is that of its nearest point.
+  NearestStartRun(const std::vector<AIRealPoint>& points, const std::vector<int32_t>& first);
 
   // One selection step for place h (the first place still in the run) from
   // position: applies the scan's exchanges to the place order and returns it.
@@ -38,6 +42,8 @@ class NearestStartRun {
     int32_t left = -1, right = -1, parent = -1;
     int32_t minPlace;     // earliest place below, INT32_MAX when none
   };
+  void Init();
+  float RecordDistance(int32_t record, const AIRealPoint& position) const;
   int32_t Build(int32_t first, int32_t last, int32_t parent, int depth);
   void Refresh(int32_t record);
   int32_t NodeMin(const Node& node) const;
@@ -56,12 +62,14 @@ class NearestStartRun {
   Best Nearest(const AIRealPoint& position, int32_t beforePlace, int32_t exclude) const;
   void Search(int32_t node, const Query& query, Best& best) const;
 
-  std::vector<AIRealPoint> starts_;
-  std::vector<float> x_, y_;         // starts as the distance sees them
+  std::vector<AIRealPoint> starts_;  // points
+  std::vector<int32_t> owner_;       // point -> record
+  std::vector<int32_t> first_;       // record -> its first point
+  std::vector<float> x_, y_;         // points as the distance sees them
   std::vector<int32_t> place_;       // record -> place, INT32_MAX when out of the run
   std::vector<int32_t> atPlace_;     // place -> record
-  std::vector<int32_t> items_;       // records, grouped by leaf
-  std::vector<int32_t> leafOf_;      // record -> leaf node
+  std::vector<int32_t> items_;       // points, grouped by leaf
+  std::vector<int32_t> leafOf_;      // point -> leaf node
   std::vector<Node> nodes_;
   std::vector<int32_t> chain_;
   size_t live_ = 0;  // records still in the run

@@ -170,7 +170,9 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
     int count;
     // 0 aligned squares, 1 random mix, 2 packed in one block, 3 nested squares,
     // 4 packed on fine steps (no equal distances), 5 the same with a few starts repeated
-    // (the first equal pair comes part way through the run)
+    // (the first equal pair comes part way through the run), 6 packed drops (a closed
+    // path whose last anchor repeats its first), loops (open, both ends at one point),
+    // squares and lines on fine steps, 7 the same shapes on an aligned grid
     int kind;
     int groups;
   };
@@ -179,6 +181,8 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
       {"packed, three groups", 500, 2, 3}, {"nested squares", 300, 3, 2}, {"random, four groups", 500, 1, 4},
       {"packed, fine", 800, 4, 1},         {"packed, fine, repeated starts", 800, 5, 1},
       {"packed, fine, two groups", 600, 5, 2},
+      {"packed drops and loops", 900, 6, 1},     {"packed drops and loops, two groups", 700, 6, 2},
+      {"aligned drops and loops", 400, 7, 1},
   };
   const ArtSortSettings settings[] = {
       {true, false, false, false, false},  // roll
@@ -187,6 +191,8 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
       {true, false, true, true, false},    // flatbed, each group
       {true, true, false, false, false},   // roll, starts moved toward the head
       {true, true, true, false, false},    // roll, each group, starts moved
+      {true, true, false, true, false},    // flatbed, starts moved
+      {true, true, true, true, false},     // flatbed, each group, starts moved
   };
   uint64_t seed = 7;
   auto random = [&seed] {
@@ -206,6 +212,19 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
         } else if (layout.kind == 3) {
           const double size = 10 + (k % 3) * 10, corner = 10 + (k / 3 % 10) * 40 + (20 - size) / 2;
           art = MakeSquare(corner, 10 + (k / 30) * 40 + (20 - size) / 2, size);
+        } else if (layout.kind >= 6) {
+          const double x = layout.kind == 6 ? 10 + random() * 120 : 10 + (k % 20) * 6;
+          const double y = layout.kind == 6 ? 10 + random() * 120 : 10 + (k / 20) * 6;
+          const double w = layout.kind == 6 ? 0.2 + random() : 2;
+          const double pick = random();
+          if (pick < 0.4)
+            art = MakePath({{x, y}, {x + w, y}, {x + w / 2, y + w}, {x, y}}, true);
+          else if (pick < 0.6)
+            art = MakePath({{x, y}, {x + w, y + w / 2}, {x, y + w}, {x, y}}, false);
+          else if (pick < 0.8)
+            art = MakeSquare(x, y, w);
+          else
+            art = Line(x, y, x + w, y + w / 3);
         } else if (layout.kind >= 4) {
           // Every 97th record starts where one 50 places earlier does.
           const bool repeat = layout.kind == 5 && k % 97 == 96;
