@@ -322,29 +322,64 @@ bool QuickDecimal(uint64_t mantissa, size_t digits, size_t places, bool negative
 
 }  // namespace
 
-int ScanCommandText(const char* text, const char* pattern, const ScanTarget* targets, int count, int* consumed) {
-  const char* s = text;
-  int assigned = 0, used = 0;
-  auto endOfInput = [&] { return assigned == 0 ? -1 : assigned; };
+void CompileScanPattern(const char* pattern, ScanPattern& compiled) {
+  compiled.steps.clear();
+  using Step = ScanPattern::Step;
   for (const char* p = pattern; *p != '\0';) {
+    Step step;
     if (IsSpace(*p)) {
       while (IsSpace(*p)) ++p;
-      while (IsSpace(*s)) ++s;
+      step.kind = Step::kSpace;
+      compiled.steps.push_back(step);
       continue;
     }
     if (*p != '%') {
-      if (*s == '\0') return endOfInput();
-      if (*s != *p) return assigned;
-      ++s;
-      ++p;
+      step.text = p;
+      while (*p != '\0' && *p != '%' && !IsSpace(*p)) ++p;
+      step.size = static_cast<uint32_t>(p - step.text);
+      compiled.steps.push_back(step);
       continue;
     }
     ++p;
-    char length = 0;
-    if (*p == 'h' || *p == 'l') length = *p++;
-    const char conversion = *p;
-    if (conversion == '\0' || (conversion != 'd' && conversion != 'f') || used >= count) return kScanNeedsLibrary;
+    if (*p == 'h' || *p == 'l') step.length = *p++;
+    step.conversion = *p;
+    if (step.conversion != 'd' && step.conversion != 'f') {
+      // Read by sscanf from here on: nothing after it is looked at.
+      step.kind = Step::kLibrary;
+      compiled.steps.push_back(step);
+      return;
+    }
     ++p;
+    step.kind = Step::kConversion;
+    compiled.steps.push_back(step);
+  }
+}
+
+int ScanCommandText(const char* text, const char* pattern, const ScanTarget* targets, int count, int* consumed) {
+  thread_local ScanPattern compiled;
+  CompileScanPattern(pattern, compiled);
+  return ScanCommandText(text, compiled, targets, count, consumed);
+}
+
+int ScanCommandText(const char* text, const ScanPattern& pattern, const ScanTarget* targets, int count, int* consumed) {
+  using Step = ScanPattern::Step;
+  const char* s = text;
+  int assigned = 0, used = 0;
+  auto endOfInput = [&] { return assigned == 0 ? -1 : assigned; };
+  for (const Step& step : pattern.steps) {
+    if (step.kind == Step::kSpace) {
+      while (IsSpace(*s)) ++s;
+      continue;
+    }
+    if (step.kind == Step::kText) {
+      // The text ends in its NUL, which no pattern byte equals.
+      for (uint32_t i = 0; i < step.size; ++i)
+        if (s[i] != step.text[i]) return s[i] == '\0' ? endOfInput() : assigned;
+      s += step.size;
+      continue;
+    }
+    if (step.kind == Step::kLibrary || used >= count) return kScanNeedsLibrary;
+    const char conversion = step.conversion, length = step.length;
     const ScanTarget& target = targets[used++];
     while (IsSpace(*s)) ++s;
     if (*s == '\0') return endOfInput();
