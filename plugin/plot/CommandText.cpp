@@ -295,6 +295,23 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' ||
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// The digits from s on gathered into v, two at a time (the same value, and
+// the same wrap past 19 digits, as one at a time); the byte after them.
+const char* GatherDigits(const char* s, uint64_t& v) {
+  for (;;) {
+    const unsigned d0 = static_cast<unsigned char>(s[0]) - unsigned{'0'};
+    if (d0 > 9) return s;
+    // s[0] is a digit, so s[1] is still within the text (at worst its NUL).
+    const unsigned d1 = static_cast<unsigned char>(s[1]) - unsigned{'0'};
+    if (d1 > 9) {
+      v = v * 10 + d0;
+      return s + 1;
+    }
+    v = v * 100 + d0 * 10 + d1;
+    s += 2;
+  }
+}
+
 // The number of `digits` digits (read as one integer, the mantissa, with
 // `places` of them after the point) rounded once to the target's precision,
 // as from_chars rounds it, where one exact division gives that: at most 19
@@ -407,14 +424,14 @@ int ScanCommandText(const char* text, const ScanPattern& pattern, const ScanTarg
       // Read as one integer; it wraps only past 19 digits, which QuickDecimal refuses.
       uint64_t mantissa = 0;
       const char* whole = s;
-      for (; IsDigit(*s); ++s) mantissa = mantissa * 10 + static_cast<uint64_t>(*s - '0');
+      s = GatherDigits(s, mantissa);
       size_t digits = static_cast<size_t>(s - whole), places = 0;
       // No number starts here (a "PU;" tried on "PU%f,%f;"), nor any of the
       // forms only sscanf reads: the match ends without this conversion.
       if (digits == 0 && *s != '.' && *s != '\0' && !IsAlpha(*s)) return assigned;
       if (*s == '.') {
         const char* fraction = ++s;
-        for (; IsDigit(*s); ++s) mantissa = mantissa * 10 + static_cast<uint64_t>(*s - '0');
+        s = GatherDigits(s, mantissa);
         places = static_cast<size_t>(s - fraction);
         digits += places;
       }

@@ -130,7 +130,7 @@ bool IsZRL() {
 }
 
 // Heads are a few bytes: compared in place rather than through memcmp.
-bool StartsWith(std::string_view text, std::string_view head) {
+inline __attribute__((always_inline)) bool StartsWith(std::string_view text, std::string_view head) {
   if (text.size() < head.size()) return false;
   for (size_t i = 0; i < head.size(); ++i)
     if (text[i] != head[i]) return false;
@@ -150,6 +150,7 @@ struct Replay {
   float trotecSpeed = 0, feed = 0, constantMoveOffset = 0;
   int16_t fillMode = 0, nozzleRotation = 0;
   bool cutRange = false;
+  size_t lineStart = 0;  // where the line of the record being replayed begins in out
 
   void GrowCutRange(float x, float y) {
     if (!cutRange) return;
@@ -198,8 +199,8 @@ struct Replay {
     return !p.empty() && StartsWith(record, p);
   }
 
-  // The row's text with values appended to out (nothing for an empty cell);
-  // Set replaces out with it.
+  // The row's text with values appended to the line (nothing for an empty
+  // cell); Set makes the line that text alone, Put makes it text.
   template <class... A>
   void Append(std::string& out, short row, A... values) const {
     const DialectRow& r = dialect.rows[row];
@@ -208,8 +209,12 @@ struct Replay {
   }
   template <class... A>
   void Set(std::string& out, short row, A... values) const {
-    out.clear();
+    out.resize(lineStart);
     Append(out, row, values...);
+  }
+  void Put(std::string& out, const char* text) const {
+    out.resize(lineStart);
+    out += text;
   }
 
   void Move(float px, float py, std::string& out) {
@@ -251,10 +256,12 @@ struct Replay {
     lastY = py;
   }
 
-  // The output line of one record; false when no pattern matches it. The
-  // record is tried on the rows that can match its first byte, in the order
-  // of kTries; a case that does not match goes on to the next try.
+  // The output line of one record, appended to out; false (nothing
+  // appended) when no pattern matches it. The record is tried on the rows
+  // that can match its first byte, in the order of kTries; a case that does
+  // not match goes on to the next try.
   bool Dispatch(std::string_view r, std::string& out) {
+    lineStart = out.size();
     const float ox = offsetX, oy = offsetY;
     float a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
     int n = 0;
@@ -300,12 +307,12 @@ struct Replay {
         case 6:
           if (!Prefix<6>(r)) break;
           if (zrl) {
-            out = Text(31);
+            Put(out, Text(31));
           } else if (!penUp && trotec) {
             Set(out, 77, static_cast<double>(CalcTrotecSpeedCommandValue(100)));
             out += Text(31);
           } else if (!penUp && gCode) {
-            if (fillMode == 1) out = Text(31);
+            if (fillMode == 1) Put(out, Text(31));
             Append(out, 87, 18000.0);
           }
           penUp = true;
@@ -314,12 +321,12 @@ struct Replay {
         case 7:
           if (!Prefix<7>(r)) break;
           if (zrl) {
-            out = Text(32);
+            Put(out, Text(32));
           } else if (penUp && trotec) {
             Set(out, 77, static_cast<double>(trotecSpeed));
             out += Text(32);
           } else if (penUp && gCode && fillMode == 1) {
-            out = Text(32);
+            Put(out, Text(32));
             Append(out, 87, static_cast<double>(feed));
           }
           pendingDown = penUp;
@@ -353,7 +360,8 @@ struct Replay {
           if (!Scan<13>(r, &h1, &h2)) break;
           if (GetCutConditionType() == 16 && sSaveKTWUnit == 1) {
             char text[64];
-            out.assign(text, static_cast<size_t>(std::max(0, sprintf_loc(text, "JG2;ZF%d;", static_cast<int>(h1)))));
+            out.resize(lineStart);
+            out.append(text, static_cast<size_t>(std::max(0, sprintf_loc(text, "JG2;ZF%d;", static_cast<int>(h1)))));
           } else {
             Set(out, 24, static_cast<int>(h1), static_cast<int>(h2));
           }
@@ -377,7 +385,7 @@ struct Replay {
           return true;
         case 18:
           if (!Prefix<18>(r)) break;
-          out = Text(52);
+          Put(out, Text(52));
           return true;
         case 19:
           // The unit prefix comes back with the command that follows it.
@@ -401,7 +409,7 @@ struct Replay {
           return true;
         case 24:
           if (!Prefix<24>(r)) break;
-          out = Text(63);
+          Put(out, Text(63));
           return true;
         case 25:
           if (!Scan<25>(r, &h1)) break;
@@ -431,7 +439,7 @@ struct Replay {
           return true;
         case 31:
           if (!Prefix<31>(r)) break;
-          out = Text(86);
+          Put(out, Text(86));
           return true;
         case 32:
           if (!Scan<32>(r, &a)) break;
@@ -627,17 +635,17 @@ bool ReplayCopies(bool cutRange, float pitchAcross, float pitchDown) {
           PlotProgressText(tag, 3, values);
           std::copy(values, values + 3, shown);
         }
+        std::string& out = gather ? block : line;
         line.clear();
-        if (!replay.Dispatch(record, line)) {
+        if (!replay.Dispatch(record, out)) {
           sendBlock();
           QVException(kQVUnknownErr);
         }
-        line += '\n';
+        out += '\n';
         if (!gather) {
           QVException(PlotTextOut(line, 1));
           continue;
         }
-        block += line;
         if (block.size() >= kOutputBlock) sendBlock();
       }
     }
@@ -921,14 +929,12 @@ int32_t ReplaySpoolText(const std::string& spool, float offsetX, float offsetY, 
     replay.offsetY = offsetY;
     const char terminator = Terminator();
     size_t at = 0;
-    std::string record, line;
+    std::string record;
     while (at < spool.size()) {
       const size_t stop = spool.find(terminator, at);
       const size_t length = stop == std::string::npos ? spool.size() - at : stop - at + 1;
-      line.clear();
       record.assign(spool, at, length);
-      if (!replay.Dispatch(record, line)) QVException(kQVUnknownErr);
-      out += line;
+      if (!replay.Dispatch(record, out)) QVException(kQVUnknownErr);
       out += '\n';
       at += length;
     }
