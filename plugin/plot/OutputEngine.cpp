@@ -169,14 +169,15 @@ struct Replay {
 
   const char* Text(short row) const { return dialect.rows[row].cell.data(); }
 
-  // Matches the whole record against the pattern of try k, which has as
-  // many conversions as values are given (its row is tried only then). The
-  // record is followed by a NUL.
+  // Matches the whole record against the pattern of try k when it has as
+  // many conversions as values are given (the tries table lists it only
+  // then); a pattern of another shape is no match and is never handed
+  // pointers it does not describe. The record is followed by a NUL.
   template <int k, class... T>
   bool Scan(std::string_view record, T*... values) const {
     static_assert(k < kTryCount && kTries[k].want == static_cast<int>(sizeof...(T)));
     const DialectRow& pattern = dialect.rows[kTries[k].row];
-    if (!StartsWith(record, pattern.head)) return false;
+    if (pattern.conversions != kTries[k].want || !StartsWith(record, pattern.head)) return false;
     int consumed = -1;
     const ScanTarget targets[] = {ScanTargetOf(values)...};
     const int want = static_cast<int>(sizeof...(T));
