@@ -291,9 +291,27 @@ bool AppendCommandText(std::string& out, const CommandFormat& format, va_list ar
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// ' ' or one of '\t' '\n' '\v' '\f' '\r' (9 to 13).
+bool IsSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The digits from s on gathered into v, two at a time (the same value, and
+// the same wrap past 19 digits, as one at a time); the byte after them.
+const char* GatherDigits(const char* s, uint64_t& v) {
+  for (;;) {
+    const unsigned d0 = static_cast<unsigned char>(s[0]) - unsigned{'0'};
+    if (d0 > 9) return s;
+    // s[0] is a digit, so s[1] is still within the text (at worst its NUL).
+    const unsigned d1 = static_cast<unsigned char>(s[1]) - unsigned{'0'};
+    if (d1 > 9) {
+      v = v * 10 + d0;
+      return s + 1;
+    }
+    v = v * 100 + d0 * 10 + d1;
+    s += 2;
+  }
+}
 
 // The number of `digits` digits (read as one integer, the mantissa, with
 // `places` of them after the point) rounded once to the target's precision,
@@ -322,29 +340,64 @@ bool QuickDecimal(uint64_t mantissa, size_t digits, size_t places, bool negative
 
 }  // namespace
 
-int ScanCommandText(const char* text, const char* pattern, const ScanTarget* targets, int count, int* consumed) {
-  const char* s = text;
-  int assigned = 0, used = 0;
-  auto endOfInput = [&] { return assigned == 0 ? -1 : assigned; };
+void CompileScanPattern(const char* pattern, ScanPattern& compiled) {
+  compiled.steps.clear();
+  using Step = ScanPattern::Step;
   for (const char* p = pattern; *p != '\0';) {
+    Step step;
     if (IsSpace(*p)) {
       while (IsSpace(*p)) ++p;
-      while (IsSpace(*s)) ++s;
+      step.kind = Step::kSpace;
+      compiled.steps.push_back(step);
       continue;
     }
     if (*p != '%') {
-      if (*s == '\0') return endOfInput();
-      if (*s != *p) return assigned;
-      ++s;
-      ++p;
+      step.text = p;
+      while (*p != '\0' && *p != '%' && !IsSpace(*p)) ++p;
+      step.size = static_cast<uint32_t>(p - step.text);
+      compiled.steps.push_back(step);
       continue;
     }
     ++p;
-    char length = 0;
-    if (*p == 'h' || *p == 'l') length = *p++;
-    const char conversion = *p;
-    if (conversion == '\0' || (conversion != 'd' && conversion != 'f') || used >= count) return kScanNeedsLibrary;
+    if (*p == 'h' || *p == 'l') step.length = *p++;
+    step.conversion = *p;
+    if (step.conversion != 'd' && step.conversion != 'f') {
+      // Read by sscanf from here on: nothing after it is looked at.
+      step.kind = Step::kLibrary;
+      compiled.steps.push_back(step);
+      return;
+    }
     ++p;
+    step.kind = Step::kConversion;
+    compiled.steps.push_back(step);
+  }
+}
+
+int ScanCommandText(const char* text, const char* pattern, const ScanTarget* targets, int count, int* consumed) {
+  thread_local ScanPattern compiled;
+  CompileScanPattern(pattern, compiled);
+  return ScanCommandText(text, compiled, targets, count, consumed);
+}
+
+int ScanCommandText(const char* text, const ScanPattern& pattern, const ScanTarget* targets, int count, int* consumed) {
+  using Step = ScanPattern::Step;
+  const char* s = text;
+  int assigned = 0, used = 0;
+  auto endOfInput = [&] { return assigned == 0 ? -1 : assigned; };
+  for (const Step& step : pattern.steps) {
+    if (step.kind == Step::kSpace) {
+      while (IsSpace(*s)) ++s;
+      continue;
+    }
+    if (step.kind == Step::kText) {
+      // The text ends in its NUL, which no pattern byte equals.
+      for (uint32_t i = 0; i < step.size; ++i)
+        if (s[i] != step.text[i]) return s[i] == '\0' ? endOfInput() : assigned;
+      s += step.size;
+      continue;
+    }
+    if (step.kind == Step::kLibrary || used >= count) return kScanNeedsLibrary;
+    const char conversion = step.conversion, length = step.length;
     const ScanTarget& target = targets[used++];
     while (IsSpace(*s)) ++s;
     if (*s == '\0') return endOfInput();
@@ -372,14 +425,14 @@ int ScanCommandText(const char* text, const char* pattern, const ScanTarget* tar
       // Read as one integer; it wraps only past 19 digits, which QuickDecimal refuses.
       uint64_t mantissa = 0;
       const char* whole = s;
-      for (; IsDigit(*s); ++s) mantissa = mantissa * 10 + static_cast<uint64_t>(*s - '0');
+      s = GatherDigits(s, mantissa);
       size_t digits = static_cast<size_t>(s - whole), places = 0;
       // No number starts here (a "PU;" tried on "PU%f,%f;"), nor any of the
       // forms only sscanf reads: the match ends without this conversion.
       if (digits == 0 && *s != '.' && *s != '\0' && !IsAlpha(*s)) return assigned;
       if (*s == '.') {
         const char* fraction = ++s;
-        for (; IsDigit(*s); ++s) mantissa = mantissa * 10 + static_cast<uint64_t>(*s - '0');
+        s = GatherDigits(s, mantissa);
         places = static_cast<size_t>(s - fraction);
         digits += places;
       }

@@ -50,3 +50,21 @@ struct ScanTarget {
 // values assigned by then are the ones sscanf assigns too.
 inline constexpr int kScanNeedsLibrary = -2;
 int ScanCommandText(const char* text, const char* pattern, const ScanTarget* targets, int count, int* consumed);
+
+// A scan pattern read once, for the many records scanned with it (the
+// dialect's rows): its runs of literal text and of white space and its
+// conversions in order. The steps point into the pattern text, which must
+// outlive them. A conversion not read here ends the steps (kLibrary).
+struct ScanPattern {
+  struct Step {
+    enum Kind : uint8_t { kText, kSpace, kConversion, kLibrary } kind = kText;
+    char conversion = 0;  // 'd' or 'f'
+    char length = 0;  // 0, 'h' or 'l'
+    uint32_t size = 0;  // bytes of a text run
+    const char* text = nullptr;
+  };
+  std::vector<Step> steps;
+};
+void CompileScanPattern(const char* pattern, ScanPattern& compiled);
+// ScanCommandText with a compiled pattern: the same answers.
+int ScanCommandText(const char* text, const ScanPattern& pattern, const ScanTarget* targets, int count, int* consumed);

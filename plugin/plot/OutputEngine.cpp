@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -50,34 +51,77 @@ inline ScanTarget ScanTargetOf(double* v) { return {ScanTarget::kDouble, v}; }
 inline ScanTarget ScanTargetOf(int* v) { return {ScanTarget::kInt, v}; }
 inline ScanTarget ScanTargetOf(int16_t* v) { return {ScanTarget::kShort, v}; }
 
-// One row of a dialect, measured once for every record that is tried on it:
-// the conversions of its pattern (-1 for an empty cell) and the literal text
-// before its first conversion or space, which a record must begin with to
-// match at all (scanning stops at the first byte that differs).
+// The tries of a record, in this order: the row and the conversions its
+// pattern must hold to be tried (0: the row's text is a prefix of the record).
+// Replay::Dispatch has one case for each, by its place here.
+struct Try {
+  short row;
+  int8_t want;
+};
+constexpr Try kTries[] = {{5, 2},  {7, 2},  {106, 2}, {30, 7},  {30, 4}, {41, 3}, {31, 0}, {32, 0},  {20, 2}, {21, 2},
+                          {20, 1}, {23, 2}, {75, 2},  {25, 2},  {51, 2}, {27, 1}, {45, 6}, {47, 1},  {52, 0}, {55, 1},
+                          {54, 1}, {57, 1}, {59, 1},  {62, 2},  {63, 0}, {65, 1}, {113, 1}, {78, 1}, {80, 1}, {82, 1},
+                          {34, 2}, {86, 0}, {88, 1},  {90, 1},  {101, 1}, {104, 5}, {95, 1}, {97, 1}, {99, 1}};
+constexpr int kTryCount = static_cast<int>(sizeof kTries / sizeof kTries[0]);
+
+// One row of a dialect, read once for every record tried on it or written
+// with it: the conversions of its pattern (-1 for an empty cell), the literal
+// text before its first conversion or space, which a record must begin with
+// to match at all (scanning stops at the first byte that differs), the rest
+// of the pattern compiled, and the cell parsed as an output format.
 struct DialectRow {
   std::string_view cell;
   std::string_view head;
   int conversions = -1;
+  ScanPattern rest;
+  CommandFormat format;
 };
 
+// A dialect's rows, and for each first byte of a record the tries that can
+// match it, in their order: the others would refuse it at its first byte or
+// by their shape.
 struct DialectRows {
   DialectRow rows[kCommandRowCount];
+  std::vector<uint8_t> tries[256];
 };
 
 const DialectRows& RowsOf(short column) {
   static const auto all = [] {
     std::vector<DialectRows> tables(kCommandColumnCount);
-    for (short c = 0; c < kCommandColumnCount; ++c)
+    for (short c = 0; c < kCommandColumnCount; ++c) {
+      DialectRows& table = tables[static_cast<size_t>(c)];
       for (short r = 0; r < kCommandRowCount; ++r) {
-        DialectRow& row = tables[static_cast<size_t>(c)].rows[r];
+        DialectRow& row = table.rows[r];
         row.cell = CommandTblCell(r, c);
         if (row.cell.empty()) continue;
         row.conversions = ConversionCount(row.cell.data());
         row.head = row.cell.substr(0, std::min(row.cell.find_first_of("% \t\n\v\f\r"), row.cell.size()));
+        CompileScanPattern(row.cell.data() + row.head.size(), row.rest);
+        ParseCommandFormat(row.cell.data(), row.format);
       }
+      for (int t = 0; t < kTryCount; ++t) {
+        const DialectRow& row = table.rows[kTries[t].row];
+        if (row.cell.empty() || (kTries[t].want > 0 && row.conversions != kTries[t].want)) continue;
+        const std::string_view lead = kTries[t].want == 0 ? row.cell : row.head;
+        for (int byte = 0; byte < 256; ++byte)
+          if (lead.empty() || static_cast<unsigned char>(lead[0]) == byte)
+            table.tries[byte].push_back(static_cast<uint8_t>(t));
+      }
+    }
     return tables;
   }();
   return all[static_cast<size_t>(std::clamp<short>(column, 0, kCommandColumnCount - 1))];
+}
+
+// The formatted row appended through its parsed format; what that does not
+// format (a number that is not finite) goes to the spool's writer, which
+// hands it to the C library, as every row written through it.
+bool AppendParsed(std::string& out, const CommandFormat& format, ...) {
+  va_list args;
+  va_start(args, format);
+  const bool done = AppendCommandText(out, format, args);
+  va_end(args);
+  return done;
 }
 
 bool IsZRL() {
@@ -86,7 +130,7 @@ bool IsZRL() {
 }
 
 // Heads are a few bytes: compared in place rather than through memcmp.
-bool StartsWith(std::string_view text, std::string_view head) {
+inline __attribute__((always_inline)) bool StartsWith(std::string_view text, std::string_view head) {
   if (text.size() < head.size()) return false;
   for (size_t i = 0; i < head.size(); ++i)
     if (text[i] != head[i]) return false;
@@ -106,6 +150,7 @@ struct Replay {
   float trotecSpeed = 0, feed = 0, constantMoveOffset = 0;
   int16_t fillMode = 0, nozzleRotation = 0;
   bool cutRange = false;
+  size_t lineStart = 0;  // where the line of the record being replayed begins in out
 
   void GrowCutRange(float x, float y) {
     if (!cutRange) return;
@@ -124,19 +169,20 @@ struct Replay {
 
   const char* Text(short row) const { return dialect.rows[row].cell.data(); }
 
-  // Matches the whole record against the row's pattern with exactly `want`
-  // conversions; a pattern of another shape is no match (and is never handed
-  // pointers it does not describe). The record is followed by a NUL.
-  template <class... T>
-  bool Scan(short row, std::string_view record, int want, T*... values) const {
-    static_assert(sizeof...(T) > 0);
-    const DialectRow& pattern = dialect.rows[row];
-    if (pattern.conversions != want || want != static_cast<int>(sizeof...(T))) return false;
-    if (!StartsWith(record, pattern.head)) return false;
+  // Matches the whole record against the pattern of try k when it has as
+  // many conversions as values are given (the tries table lists it only
+  // then); a pattern of another shape is no match and is never handed
+  // pointers it does not describe. The record is followed by a NUL.
+  template <int k, class... T>
+  bool Scan(std::string_view record, T*... values) const {
+    static_assert(k < kTryCount && kTries[k].want == static_cast<int>(sizeof...(T)));
+    const DialectRow& pattern = dialect.rows[kTries[k].row];
+    if (pattern.conversions != kTries[k].want || !StartsWith(record, pattern.head)) return false;
     int consumed = -1;
     const ScanTarget targets[] = {ScanTargetOf(values)...};
+    const int want = static_cast<int>(sizeof...(T));
     const size_t head = pattern.head.size();
-    int got = ScanCommandText(record.data() + head, pattern.cell.data() + head, targets, want, &consumed);
+    int got = ScanCommandText(record.data() + head, pattern.rest, targets, want, &consumed);
     if (got == kScanNeedsLibrary) {
       const std::string format = std::string(pattern.cell) + "%n";
       consumed = -1;
@@ -147,9 +193,29 @@ struct Replay {
     return got == want && consumed >= 0 && static_cast<size_t>(consumed) == record.size();
   }
 
-  bool Prefix(short row, std::string_view record) const {
-    const std::string_view p = dialect.rows[row].cell;
+  template <int k>
+  bool Prefix(std::string_view record) const {
+    static_assert(k < kTryCount && kTries[k].want == 0);
+    const std::string_view p = dialect.rows[kTries[k].row].cell;
     return !p.empty() && StartsWith(record, p);
+  }
+
+  // The row's text with values appended to the line (nothing for an empty
+  // cell); Set makes the line that text alone, Put makes it text.
+  template <class... A>
+  void Append(std::string& out, short row, A... values) const {
+    const DialectRow& r = dialect.rows[row];
+    if (r.cell.empty()) return;
+    if (!AppendParsed(out, r.format, values...)) AppendCommand(out, row, values...);
+  }
+  template <class... A>
+  void Set(std::string& out, short row, A... values) const {
+    out.resize(lineStart);
+    Append(out, row, values...);
+  }
+  void Put(std::string& out, const char* text) const {
+    out.resize(lineStart);
+    out += text;
   }
 
   void Move(float px, float py, std::string& out) {
@@ -157,7 +223,7 @@ struct Replay {
     float ex = px + offsetX, ey = py + offsetY;
     if (!penUp && coating) {
       float angle = 0;
-      if (nozzleRotation != 0 && CalcTheta(sx, sy, ex, ey, &angle)) AppendCommand(out, 91, static_cast<double>(angle));
+      if (nozzleRotation != 0 && CalcTheta(sx, sy, ex, ey, &angle)) Append(out, 91, static_cast<double>(angle));
       if (fillMode == 1 && pendingDown) {
         out += Text(32);
         pendingDown = false;
@@ -169,15 +235,15 @@ struct Replay {
         float cx = sx, cy = sy;
         AvoidOffscaleForDkt(&cx, &cy, &ex, &ey, &rejected);
       }
-      if (!rejected) AppendCommand(out, 33, static_cast<double>(ex), static_cast<double>(ey));
+      if (!rejected) Append(out, 33, static_cast<double>(ex), static_cast<double>(ey));
     } else if (!penUp) {
       float x1 = sx, y1 = sy, x2 = ex, y2 = ey;
       ExtendShortLine(&x1, &y1, &x2, &y2);
       bool rejected = false;
       AvoidOffscaleForDkt(&x1, &y1, &x2, &y2, &rejected);
       if (!rejected)
-        AppendCommand(out, 92, static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
-                             static_cast<double>(y2), static_cast<double>(feed));
+        Append(out, 92, static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+               static_cast<double>(y2), static_cast<double>(feed));
     }
     if (trotec) {
       if (moves > 49) {
@@ -191,133 +257,225 @@ struct Replay {
     lastY = py;
   }
 
-  // The output line of one record; false when no pattern matches it.
+  // The output line of one record, appended to out; false (nothing
+  // appended) when no pattern matches it. The record is tried on the rows
+  // that can match its first byte, in the order of kTries; a case that does
+  // not match goes on to the next try.
   bool Dispatch(std::string_view r, std::string& out) {
+    lineStart = out.size();
     const float ox = offsetX, oy = offsetY;
     float a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
     int n = 0;
     int16_t h1 = 0, h2 = 0, h3 = 0, h4 = 0, h5 = 0;
-    if (Scan(5, r, 2, &a, &b)) {
-      SetCommand(out, 4, a + ox, b + oy);
-      penUp = true;
-      lastX = a, lastY = b;
-      GrowCutRange(a + offsetX, b + offsetY);
-    } else if (Scan(7, r, 2, &a, &b)) {
-      SetCommand(out, 6, a + ox, b + oy);
-      penUp = false;
-      lastX = a, lastY = b;
-      GrowCutRange(a + offsetX, b + offsetY);
-    } else if (Scan(106, r, 2, &a, &b)) {
-      SetCommand(out, 105, a + ox, b + oy);
-      penUp = false;
-      lastX = a, lastY = b;
-      GrowCutRange(a + offsetX, b + offsetY);
-    } else if (Scan(30, r, 7, &n, &a, &b, &c, &d, &e, &f)) {
-      SetCommand(out, 29, n, a + ox, b + oy, c + ox, d + oy, e + ox, f + oy);
-      lastX = c, lastY = d;
-    } else if (Scan(30, r, 4, &a, &b, &c, &d)) {
-      SetCommand(out, 29, a + ox, b + oy, c + ox, d + oy);
-      lastX = c, lastY = d;
-    } else if (Scan(41, r, 3, &a, &b, &c)) {
-      SetCommand(out, 40, a + ox, b + oy, static_cast<double>(c));
-    } else if (Prefix(31, r)) {
-      if (zrl) {
-        out = Text(31);
-      } else if (!penUp && trotec) {
-        SetCommand(out, 77, static_cast<double>(CalcTrotecSpeedCommandValue(100)));
-        out += Text(31);
-      } else if (!penUp && gCode) {
-        if (fillMode == 1) out = Text(31);
-        AppendCommand(out, 87, 18000.0);
+    const unsigned char first = r.empty() ? 0 : static_cast<unsigned char>(r[0]);
+    for (const uint8_t t : dialect.tries[first]) {
+      switch (t) {
+        case 0:
+          if (!Scan<0>(r, &a, &b)) break;
+          Set(out, 4, a + ox, b + oy);
+          penUp = true;
+          lastX = a, lastY = b;
+          GrowCutRange(a + offsetX, b + offsetY);
+          return true;
+        case 1:
+          if (!Scan<1>(r, &a, &b)) break;
+          Set(out, 6, a + ox, b + oy);
+          penUp = false;
+          lastX = a, lastY = b;
+          GrowCutRange(a + offsetX, b + offsetY);
+          return true;
+        case 2:
+          if (!Scan<2>(r, &a, &b)) break;
+          Set(out, 105, a + ox, b + oy);
+          penUp = false;
+          lastX = a, lastY = b;
+          GrowCutRange(a + offsetX, b + offsetY);
+          return true;
+        case 3:
+          if (!Scan<3>(r, &n, &a, &b, &c, &d, &e, &f)) break;
+          Set(out, 29, n, a + ox, b + oy, c + ox, d + oy, e + ox, f + oy);
+          lastX = c, lastY = d;
+          return true;
+        case 4:
+          if (!Scan<4>(r, &a, &b, &c, &d)) break;
+          Set(out, 29, a + ox, b + oy, c + ox, d + oy);
+          lastX = c, lastY = d;
+          return true;
+        case 5:
+          if (!Scan<5>(r, &a, &b, &c)) break;
+          Set(out, 40, a + ox, b + oy, static_cast<double>(c));
+          return true;
+        case 6:
+          if (!Prefix<6>(r)) break;
+          if (zrl) {
+            Put(out, Text(31));
+          } else if (!penUp && trotec) {
+            Set(out, 77, static_cast<double>(CalcTrotecSpeedCommandValue(100)));
+            out += Text(31);
+          } else if (!penUp && gCode) {
+            if (fillMode == 1) Put(out, Text(31));
+            Append(out, 87, 18000.0);
+          }
+          penUp = true;
+          pendingDown = false;
+          return true;
+        case 7:
+          if (!Prefix<7>(r)) break;
+          if (zrl) {
+            Put(out, Text(32));
+          } else if (penUp && trotec) {
+            Set(out, 77, static_cast<double>(trotecSpeed));
+            out += Text(32);
+          } else if (penUp && gCode && fillMode == 1) {
+            Put(out, Text(32));
+            Append(out, 87, static_cast<double>(feed));
+          }
+          pendingDown = penUp;
+          penUp = false;
+          return true;
+        case 8:
+          if (!Scan<8>(r, &h1, &h2)) break;
+          if (IsStateTrace())
+            Set(out, 19, 19, 20);
+          else
+            Set(out, 19, static_cast<int>(h1), static_cast<int>(h2));
+          sSaveKTWUnit = h2;
+          return true;
+        case 9:
+          if (!Scan<9>(r, &h1, &h2)) break;
+          Set(out, 21, static_cast<int>(h1), static_cast<int>(h2));
+          return true;
+        case 10:
+          if (!Scan<10>(r, &h1)) break;
+          Set(out, 19, static_cast<int>(h1));
+          return true;
+        case 11:
+          if (!Scan<11>(r, &h1, &h2)) break;
+          Set(out, 22, static_cast<int>(h1), static_cast<int>(h2));
+          return true;
+        case 12:
+          if (!IsModelDecimalSpeed() || !Scan<12>(r, &a, &h1)) break;
+          Set(out, 74, static_cast<double>(a), static_cast<int>(h1));
+          return true;
+        case 13:
+          if (!Scan<13>(r, &h1, &h2)) break;
+          if (GetCutConditionType() == 16 && sSaveKTWUnit == 1) {
+            char text[64];
+            out.resize(lineStart);
+            out.append(text, static_cast<size_t>(std::max(0, sprintf_loc(text, "JG2;ZF%d;", static_cast<int>(h1)))));
+          } else {
+            Set(out, 24, static_cast<int>(h1), static_cast<int>(h2));
+          }
+          return true;
+        case 14:
+          if (!Scan<14>(r, &a, &h1)) break;
+          Set(out, 50, static_cast<double>(a), static_cast<int>(h1));
+          return true;
+        case 15:
+          if (!Scan<15>(r, &a)) break;
+          Set(out, 26, static_cast<double>(a));
+          return true;
+        case 16:
+          if (!Scan<16>(r, &a, &b, &c, &d, &e, &f)) break;
+          Set(out, 44, a + ox, b + oy, c + ox, d + oy, e + ox, f + oy);
+          lastX = c, lastY = d;
+          return true;
+        case 17:
+          if (!Scan<17>(r, &a)) break;
+          Set(out, 46, static_cast<double>(a));
+          return true;
+        case 18:
+          if (!Prefix<18>(r)) break;
+          Put(out, Text(52));
+          return true;
+        case 19:
+          // The unit prefix comes back with the command that follows it.
+          if (!Scan<19>(r, &h1)) break;
+          return true;
+        case 20:
+          if (!Scan<20>(r, &h1)) break;
+          Set(out, 53, static_cast<int>(h1));
+          return true;
+        case 21:
+          if (!Scan<21>(r, &h1)) break;
+          Set(out, 56, static_cast<int>(h1));
+          return true;
+        case 22:
+          if (!Scan<22>(r, &h1)) break;
+          Set(out, 58, static_cast<int>(h1));
+          return true;
+        case 23:
+          if (!Scan<23>(r, &a, &h1)) break;
+          Set(out, 61, static_cast<double>(a), static_cast<int>(h1));
+          return true;
+        case 24:
+          if (!Prefix<24>(r)) break;
+          Put(out, Text(63));
+          return true;
+        case 25:
+          if (!Scan<25>(r, &h1)) break;
+          Set(out, 64, static_cast<int>(h1));
+          return true;
+        case 26:
+          if (!Scan<26>(r, &n)) break;
+          if (!IsStateTrace()) Set(out, 113, n);
+          return true;
+        case 27:
+          if (!Scan<27>(r, &a)) break;
+          Set(out, 77, static_cast<double>(a));
+          trotecSpeed = a;
+          penUp = false;
+          return true;
+        case 28:
+          if (!Scan<28>(r, &a)) break;
+          Set(out, 79, static_cast<double>(a));
+          return true;
+        case 29:
+          if (!Scan<29>(r, &h1)) break;
+          Set(out, 81, static_cast<int>(h1));
+          return true;
+        case 30:
+          if (!Scan<30>(r, &a, &b)) break;
+          Move(a, b, out);
+          return true;
+        case 31:
+          if (!Prefix<31>(r)) break;
+          Put(out, Text(86));
+          return true;
+        case 32:
+          if (!Scan<32>(r, &a)) break;
+          feed = a;
+          return true;
+        case 33:
+          if (!Scan<33>(r, &a)) break;
+          Set(out, 89, static_cast<double>(a));
+          return true;
+        case 34:
+          if (!Scan<34>(r, &a)) break;
+          Set(out, 100, static_cast<double>(a));
+          return true;
+        case 35:
+          if (!Scan<35>(r, &h1, &h2, &h3, &h4, &h5)) break;
+          Set(out, 103, static_cast<int>(h1), static_cast<int>(h2), static_cast<int>(h3), static_cast<int>(h4),
+              static_cast<int>(h5));
+          return true;
+        case 36:
+          if (!Scan<36>(r, &h1)) break;
+          fillMode = h1;
+          return true;
+        case 37:
+          if (!Scan<37>(r, &a)) break;
+          constantMoveOffset = a;
+          return true;
+        case 38:
+          if (!Scan<38>(r, &h1)) break;
+          nozzleRotation = h1;
+          return true;
+        default:
+          break;
       }
-      penUp = true;
-      pendingDown = false;
-    } else if (Prefix(32, r)) {
-      if (zrl) {
-        out = Text(32);
-      } else if (penUp && trotec) {
-        SetCommand(out, 77, static_cast<double>(trotecSpeed));
-        out += Text(32);
-      } else if (penUp && gCode && fillMode == 1) {
-        out = std::string(Text(32)) + FormatCommand(87, static_cast<double>(feed));
-      }
-      pendingDown = penUp;
-      penUp = false;
-    } else if (Scan(20, r, 2, &h1, &h2)) {
-      out = IsStateTrace() ? FormatCommand(19, 19, 20) : FormatCommand(19, static_cast<int>(h1), static_cast<int>(h2));
-      sSaveKTWUnit = h2;
-    } else if (Scan(21, r, 2, &h1, &h2)) {
-      SetCommand(out, 21, static_cast<int>(h1), static_cast<int>(h2));
-    } else if (Scan(20, r, 1, &h1)) {
-      SetCommand(out, 19, static_cast<int>(h1));
-    } else if (Scan(23, r, 2, &h1, &h2)) {
-      SetCommand(out, 22, static_cast<int>(h1), static_cast<int>(h2));
-    } else if (IsModelDecimalSpeed() && Scan(75, r, 2, &a, &h1)) {
-      SetCommand(out, 74, static_cast<double>(a), static_cast<int>(h1));
-    } else if (Scan(25, r, 2, &h1, &h2)) {
-      char text[64];
-      if (GetCutConditionType() == 16 && sSaveKTWUnit == 1)
-        out.assign(text, static_cast<size_t>(std::max(0, sprintf_loc(text, "JG2;ZF%d;", static_cast<int>(h1)))));
-      else
-        SetCommand(out, 24, static_cast<int>(h1), static_cast<int>(h2));
-    } else if (Scan(51, r, 2, &a, &h1)) {
-      SetCommand(out, 50, static_cast<double>(a), static_cast<int>(h1));
-    } else if (Scan(27, r, 1, &a)) {
-      SetCommand(out, 26, static_cast<double>(a));
-    } else if (Scan(45, r, 6, &a, &b, &c, &d, &e, &f)) {
-      SetCommand(out, 44, a + ox, b + oy, c + ox, d + oy, e + ox, f + oy);
-      lastX = c, lastY = d;
-    } else if (Scan(47, r, 1, &a)) {
-      SetCommand(out, 46, static_cast<double>(a));
-    } else if (Prefix(52, r)) {
-      out = Text(52);
-    } else if (Scan(55, r, 1, &h1)) {
-      // The unit prefix comes back with the command that follows it.
-    } else if (Scan(54, r, 1, &h1)) {
-      SetCommand(out, 53, static_cast<int>(h1));
-    } else if (Scan(57, r, 1, &h1)) {
-      SetCommand(out, 56, static_cast<int>(h1));
-    } else if (Scan(59, r, 1, &h1)) {
-      SetCommand(out, 58, static_cast<int>(h1));
-    } else if (Scan(62, r, 2, &a, &h1)) {
-      SetCommand(out, 61, static_cast<double>(a), static_cast<int>(h1));
-    } else if (Prefix(63, r)) {
-      out = Text(63);
-    } else if (Scan(65, r, 1, &h1)) {
-      SetCommand(out, 64, static_cast<int>(h1));
-    } else if (Scan(113, r, 1, &n)) {
-      if (!IsStateTrace()) SetCommand(out, 113, n);
-    } else if (Scan(78, r, 1, &a)) {
-      SetCommand(out, 77, static_cast<double>(a));
-      trotecSpeed = a;
-      penUp = false;
-    } else if (Scan(80, r, 1, &a)) {
-      SetCommand(out, 79, static_cast<double>(a));
-    } else if (Scan(82, r, 1, &h1)) {
-      SetCommand(out, 81, static_cast<int>(h1));
-    } else if (Scan(34, r, 2, &a, &b)) {
-      Move(a, b, out);
-    } else if (Prefix(86, r)) {
-      out = Text(86);
-    } else if (Scan(88, r, 1, &a)) {
-      feed = a;
-    } else if (Scan(90, r, 1, &a)) {
-      SetCommand(out, 89, static_cast<double>(a));
-    } else if (Scan(101, r, 1, &a)) {
-      SetCommand(out, 100, static_cast<double>(a));
-    } else if (Scan(104, r, 5, &h1, &h2, &h3, &h4, &h5)) {
-      SetCommand(out, 103, static_cast<int>(h1), static_cast<int>(h2), static_cast<int>(h3),
-                          static_cast<int>(h4), static_cast<int>(h5));
-    } else if (Scan(95, r, 1, &h1)) {
-      fillMode = h1;
-    } else if (Scan(97, r, 1, &a)) {
-      constantMoveOffset = a;
-    } else if (Scan(99, r, 1, &h1)) {
-      nozzleRotation = h1;
-    } else {
-      return false;
     }
-    return true;
+    return false;
   }
 };
 
@@ -478,17 +636,17 @@ bool ReplayCopies(bool cutRange, float pitchAcross, float pitchDown) {
           PlotProgressText(tag, 3, values);
           std::copy(values, values + 3, shown);
         }
+        std::string& out = gather ? block : line;
         line.clear();
-        if (!replay.Dispatch(record, line)) {
+        if (!replay.Dispatch(record, out)) {
           sendBlock();
           QVException(kQVUnknownErr);
         }
-        line += '\n';
+        out += '\n';
         if (!gather) {
           QVException(PlotTextOut(line, 1));
           continue;
         }
-        block += line;
         if (block.size() >= kOutputBlock) sendBlock();
       }
     }
@@ -772,14 +930,12 @@ int32_t ReplaySpoolText(const std::string& spool, float offsetX, float offsetY, 
     replay.offsetY = offsetY;
     const char terminator = Terminator();
     size_t at = 0;
-    std::string record, line;
+    std::string record;
     while (at < spool.size()) {
       const size_t stop = spool.find(terminator, at);
       const size_t length = stop == std::string::npos ? spool.size() - at : stop - at + 1;
-      line.clear();
       record.assign(spool, at, length);
-      if (!replay.Dispatch(record, line)) QVException(kQVUnknownErr);
-      out += line;
+      if (!replay.Dispatch(record, out)) QVException(kQVUnknownErr);
       out += '\n';
       at += length;
     }

@@ -153,6 +153,7 @@ Scanned ScanLibrary(const char* text, const std::string& pattern, const char* ki
   if (k == "f") s.result = std::sscanf(text, withEnd.c_str(), &s.f[0], &s.consumed);
   if (k == "fh") s.result = std::sscanf(text, withEnd.c_str(), &s.f[0], &s.h, &s.consumed);
   if (k == "d") s.result = std::sscanf(text, withEnd.c_str(), &s.i, &s.consumed);
+  if (k == "h") s.result = std::sscanf(text, withEnd.c_str(), &s.h, &s.consumed);
   if (k == "dfff") s.result = std::sscanf(text, withEnd.c_str(), &s.i, &s.f[0], &s.f[1], &s.f[2], &s.consumed);
   return s;
 }
@@ -192,6 +193,19 @@ TEST(CommandTextTest, ScansAsSscanf) {
       {"ZO340282356779733661637539395458142568448;", "ZO%f;", "f"},
       {"ZO0.1000000000000000055511151231257827021181583404541015625;", "ZO%f;", "f"},
       {"ZO16777217;", "ZO%f;", "f"},
+      // Odd and even runs of digits either side of the point.
+      {"PU1,22;", "PU%f,%f;", "ff"},
+      {"PU333.4444,55555.666666;", "PU%f,%f;", "ff"},
+      {"PU7.,.8;", "PU%f,%f;", "ff"},
+      // White space in the pattern takes any run of it in the text, or none.
+      {"G01 X12.5 Y3\n", "G01 X%f Y%f\n", "ff"},
+      {"G01 \t X12.5\n\vY3\n", "G01 X%f Y%f\n", "ff"},
+      {"G01X12.5Y3\n", "G01 X%f Y%f\n", "ff"},
+      {"G01 X12.5 Y3", "G01 X%f Y%f\n", "ff"},
+      {"G01 X12.5 Z3\n", "G01 X%f Y%f\n", "ff"},
+      {"CoatingFillMode 1\n", "CoatingFillMode %hd\n", "h"},
+      {"CoatingFillMode   -2\n\n", "CoatingFillMode %hd\n", "h"},
+      {"CoatingFillMode\n", "CoatingFillMode %hd\n", "h"},
   };
   for (const Case& c : cases) {
     Scanned fast = ScanFast(c.text, c.pattern, c.kinds);
