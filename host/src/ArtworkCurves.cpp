@@ -29,28 +29,58 @@ void Divide(const AIRealBezier& b, double t, AIRealBezier& first, AIRealBezier& 
   second = s;
 }
 
-// `len` is the chord's length, hypot(b - a): both handles share it.
-double DistanceToChord(const AIRealPoint& p, const AIRealPoint& a, const AIRealPoint& b, double len) {
-  const double dh = b.h - a.h, dv = b.v - a.v;
-  if (len == 0) return std::hypot(p.h - a.h, p.v - a.v);
-  return std::fabs((p.h - a.h) * dv - (p.v - a.v) * dh) / len;
-}
-
-// A handle beyond either end of the chord means the curve runs back on
-// itself, even when it lies on the chord's line.
-bool HandleWithinChord(const AIRealPoint& p, const AIRealPoint& a, const AIRealPoint& b) {
-  const double dh = b.h - a.h, dv = b.v - a.v;
+// The exact flatness test: the chord's length is hypot(b - a), a handle's
+// distance |cross| / length, and a handle beyond either end of the chord
+// means the curve runs back on itself, even when it lies on the chord's line.
+bool IsFlatExactly(const AIRealBezier& b, double maxDistance, double flatness) {
+  const double dh = b.p3.h - b.p0.h, dv = b.p3.v - b.p0.v;
+  const double chord = std::hypot(dh, dv);
+  if (maxDistance > 0 && chord > maxDistance) return false;
+  for (const AIRealPoint* p : {&b.p1, &b.p2}) {
+    const double distance = chord == 0 ? std::hypot(p->h - b.p0.h, p->v - b.p0.v)
+                                       : std::fabs((p->h - b.p0.h) * dv - (p->v - b.p0.v) * dh) / chord;
+    if (!(distance <= flatness)) return false;
+  }
   const double len2 = dh * dh + dv * dv;
   if (len2 == 0) return true;
-  const double along = ((p.h - a.h) * dh + (p.v - a.v) * dv) / len2;
-  return along >= 0 && along <= 1;
+  for (const AIRealPoint* p : {&b.p1, &b.p2}) {
+    const double along = ((p->h - b.p0.h) * dh + (p->v - b.p0.v) * dv) / len2;
+    if (!(along >= 0 && along <= 1)) return false;
+  }
+  return true;
 }
 
+// The same answer, most often without hypot (two to three calls per piece,
+// most of a flattening's time). sqrt of the squared length lies within a few
+// units in the last place of hypot wherever the square neither overflows nor
+// underflows, so a quantity more than kMargin (relative) away from its bound
+// decides alike with either length; anything nearer, and anything odd
+// (a point, not a number, extreme sizes), is decided by the exact test.
 bool IsFlat(const AIRealBezier& b, double maxDistance, double flatness) {
-  const double chord = std::hypot(b.p3.h - b.p0.h, b.p3.v - b.p0.v);
-  if (maxDistance > 0 && chord > maxDistance) return false;
-  return DistanceToChord(b.p1, b.p0, b.p3, chord) <= flatness && DistanceToChord(b.p2, b.p0, b.p3, chord) <= flatness &&
-         HandleWithinChord(b.p1, b.p0, b.p3) && HandleWithinChord(b.p2, b.p0, b.p3);
+  constexpr double kMargin = 1e-9;
+  const double dh = b.p3.h - b.p0.h, dv = b.p3.v - b.p0.v;
+  const double len2 = dh * dh + dv * dv;
+  // The handle test needs no length: done first, with the exact test's own numbers.
+  if (len2 != 0) {
+    for (const AIRealPoint* p : {&b.p1, &b.p2}) {
+      const double along = ((p->h - b.p0.h) * dh + (p->v - b.p0.v) * dv) / len2;
+      if (!(along >= 0 && along <= 1)) return false;
+    }
+  }
+  if (!(len2 >= 1e-280 && len2 <= 1e280) || !(flatness >= 1e-250 && flatness <= 1e250) ||
+      (maxDistance > 0 && !(maxDistance >= 1e-250 && maxDistance <= 1e250)))
+    return IsFlatExactly(b, maxDistance, flatness);
+  const double chord = std::sqrt(len2);
+  if (maxDistance > 0) {
+    if (chord > maxDistance * (1 + kMargin)) return false;
+    if (!(chord < maxDistance * (1 - kMargin))) return IsFlatExactly(b, maxDistance, flatness);
+  }
+  for (const AIRealPoint* p : {&b.p1, &b.p2}) {
+    const double distance = std::fabs((p->h - b.p0.h) * dv - (p->v - b.p0.v) * dh) / chord;
+    if (distance > flatness * (1 + kMargin)) return false;
+    if (!(distance < flatness * (1 - kMargin))) return IsFlatExactly(b, maxDistance, flatness);
+  }
+  return true;
 }
 
 // Appends the end points of the straight pieces of b (not its start).

@@ -187,6 +187,7 @@ void AppendInt(TextWriter& out, int value) {
 bool ParseCommandFormat(const char* format, CommandFormat& parsed) {
   parsed.pieces.clear();
   parsed.handled = false;
+  parsed.floats = -1;
   CommandFormat::Piece piece;
   piece.literal = format;
   auto push = [&](const char* end) {
@@ -222,6 +223,14 @@ bool ParseCommandFormat(const char* format, CommandFormat& parsed) {
     piece = CommandFormat::Piece{};
     piece.literal = p;
   }
+  parsed.floats = 0;
+  for (const CommandFormat::Piece& p : parsed.pieces) {
+    if (p.conversion == 'f') ++parsed.floats;
+    if (p.conversion == 'd' || p.conversion == 's') {
+      parsed.floats = -1;
+      break;
+    }
+  }
   parsed.handled = true;
   return true;
 }
@@ -232,61 +241,74 @@ bool AppendCommandText(std::string& out, const char* format, va_list args) {
   return AppendCommandText(out, parsed, args);
 }
 
-bool AppendCommandText(std::string& out, const CommandFormat& format, va_list args) {
-  if (!format.handled) return false;
-  // Non-finite numbers are printed by the C library; undo what was appended.
+namespace {
+
+// A %f conversion; false for what the C library prints (not a finite number).
+bool AppendFloat(TextWriter& text, double value, int precision) {
+  if (!std::isfinite(value)) return false;
+  if (AppendFixed(text, value, precision)) return true;
+  char digits[400];
+  const auto r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
+  if (r.ec != std::errc()) return false;
+  text.Append(digits, static_cast<size_t>(r.ptr - digits));
+  return true;
+}
+
+// The pieces of format, each conversion written by convert(text, piece);
+// nothing is left in out when one of them declines.
+template <class Convert>
+bool AppendPieces(std::string& out, const CommandFormat& format, Convert&& convert) {
   const size_t start = out.size();
-  va_list copy;
-  va_copy(copy, args);
   bool ok = true;
   {
     TextWriter text(out);
     for (const CommandFormat::Piece& piece : format.pieces) {
       text.AppendLiteral(piece);
-      switch (piece.conversion) {
-        case 0:
-          break;
-        case 'd': {
-          const int value = va_arg(copy, int);
-          AppendInt(text, piece.isShort ? static_cast<short>(value) : value);
-          break;
-        }
-        case 'f': {
-          const double value = va_arg(copy, double);
-          if (!std::isfinite(value)) {
-            ok = false;
-            break;
-          }
-          if (AppendFixed(text, value, piece.precision)) break;
-          char digits[400];
-          const auto r =
-              std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, piece.precision);
-          if (r.ec != std::errc()) {
-            ok = false;
-            break;
-          }
-          text.Append(digits, static_cast<size_t>(r.ptr - digits));
-          break;
-        }
-        case 's': {
-          const char* value = va_arg(copy, const char*);
-          if (value == nullptr) {
-            ok = false;
-            break;
-          }
-          text.Append(value, std::strlen(value));
-          break;
-        }
-        default:
-          ok = false;
+      if (piece.conversion != 0 && !convert(text, piece)) {
+        ok = false;
+        text.Discard();
+        break;
       }
-      if (!ok) break;
     }
-    if (!ok) text.Discard();
   }
-  va_end(copy);
   if (!ok) out.resize(start);
   return ok;
+}
+
+}  // namespace
+
+bool AppendCommandText(std::string& out, const CommandFormat& format, va_list args) {
+  if (!format.handled) return false;
+  va_list copy;
+  va_copy(copy, args);
+  const bool ok = AppendPieces(out, format, [&](TextWriter& text, const CommandFormat::Piece& piece) {
+    switch (piece.conversion) {
+      case 'd': {
+        const int value = va_arg(copy, int);
+        AppendInt(text, piece.isShort ? static_cast<short>(value) : value);
+        return true;
+      }
+      case 'f':
+        return AppendFloat(text, va_arg(copy, double), piece.precision);
+      case 's': {
+        const char* value = va_arg(copy, const char*);
+        if (value == nullptr) return false;
+        text.Append(value, std::strlen(value));
+        return true;
+      }
+      default:
+        return false;
+    }
+  });
+  va_end(copy);
+  return ok;
+}
+
+bool AppendCommandNumbers(std::string& out, const CommandFormat& format, const double* values, size_t count) {
+  if (!format.handled || format.floats < 0 || static_cast<size_t>(format.floats) != count) return false;
+  return AppendPieces(out, format, [&](TextWriter& text, const CommandFormat::Piece& piece) {
+    return AppendFloat(text, *values++, piece.precision);
+  });
 }
 
 namespace {

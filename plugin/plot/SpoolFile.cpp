@@ -59,10 +59,23 @@ struct RowFormat {
   const CommandFormat* parsed;
 };
 
+// The dialect column, read again from the setting only when its text changed
+// (asked for every row written).
+short CurrentColumn() {
+  if (g == nullptr) return GetCommandIndex();
+  static char last[sizeof g->Command] = {};
+  static short column = -1;
+  if (column < 0 || std::memcmp(last, g->Command, sizeof last) != 0) {
+    column = GetCommandIndex();
+    std::memcpy(last, g->Command, sizeof last);
+  }
+  return column;
+}
+
 RowFormat RowFormatOf(short row) {
   static std::vector<CommandFormat> cells(static_cast<size_t>(kCommandRowCount) * kCommandColumnCount);
   static std::vector<uint8_t> parsed(cells.size());
-  const short column = GetCommandIndex();
+  const short column = CurrentColumn();
   const char* text = CommandTblCell(row, column).data();
   if (text[0] == '\0') return RowFormat{text, nullptr};
   const size_t at = static_cast<size_t>(row) * kCommandColumnCount + static_cast<size_t>(column);
@@ -96,11 +109,9 @@ void VAppendRow(std::string& out, const RowFormat& row, va_list args) {
 
 void VAppendCommand(std::string& out, short row, va_list args) { VAppendRow(out, RowFormatOf(row), args); }
 
-// The row's text appended to the spool's pending lines; the spool's write result.
-int32_t VWriteRow(const RowFormat& row, va_list args) {
-  if (sPending.capacity() < kPendingSize) sPending.reserve(kPendingSize);
-  const size_t before = sPending.size();
-  VAppendRow(sPending, row, args);
+// The spool's write result once a row's text was appended to the pending
+// lines from `before` on.
+int32_t RowWritten(size_t before) {
   if (sPending.size() == before) return 0;
   if (sSpoolStream == nullptr) {
     // No spool to take it (as WritePlotData answers).
@@ -111,6 +122,14 @@ int32_t VWriteRow(const RowFormat& row, va_list args) {
   return FlushPending() ? 0 : -1;
 }
 
+// The row's text appended to the spool's pending lines; the spool's write result.
+int32_t VWriteRow(const RowFormat& row, va_list args) {
+  if (sPending.capacity() < kPendingSize) sPending.reserve(kPendingSize);
+  const size_t before = sPending.size();
+  VAppendRow(sPending, row, args);
+  return RowWritten(before);
+}
+
 // WriteCommand with the row looked up once by the caller (a curve's lines).
 int32_t WriteRow(const RowFormat& row, ...) {
   va_list args;
@@ -118,6 +137,16 @@ int32_t WriteRow(const RowFormat& row, ...) {
   const int32_t result = VWriteRow(row, args);
   va_end(args);
   return result;
+}
+
+// WriteRow of a row of two numbers (a point of a curve), the same text.
+int32_t WritePoint(const RowFormat& row, double x, double y) {
+  if (row.parsed == nullptr) return 0;
+  if (sPending.capacity() < kPendingSize) sPending.reserve(kPendingSize);
+  const size_t before = sPending.size();
+  const double xy[2] = {x, y};
+  if (!AppendCommandNumbers(sPending, *row.parsed, xy, 2)) return WriteRow(row, x, y);
+  return RowWritten(before);
 }
 
 bool HasTag(AIArtHandle art, const char* tag) {
@@ -290,10 +319,11 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
     const DrawData& e0 = block[0];
     if (e0.type != kDrawPoint && e0.type != kDrawArc && e0.type != kDrawSpline) QVException(kQVUnknownErr);
     if (*first) {
-      static std::string text;
-      SetCommand(text, firstRow, e0.x1, e0.y1);
-      if (e0.type == kDrawArc) text += CommandTbl(32);
-      QVException(WritePlotData(text.data(), static_cast<int64_t>(text.size())));
+      QVException(WritePoint(RowFormatOf(firstRow), e0.x1, e0.y1));
+      if (e0.type == kDrawArc) {
+        const std::string_view pen = CommandTblBytes(32);
+        QVException(WritePlotData(pen.data(), static_cast<int64_t>(pen.size())));
+      }
       *first = 0;
     }
     const RowFormat line = RowFormatOf((sVCutMode && !IsStateTrace()) ? 105 : 6);
@@ -308,7 +338,7 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
           QVException(WriteCommand(42, static_cast<int>(e.direction), e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4));
           break;
         case kDrawPoint:
-          if (i != 0) QVException(WriteRow(line, e.x1, e.y1));
+          if (i != 0) QVException(WritePoint(line, e.x1, e.y1));
           break;
         default:
           QVException(kQVUnknownErr);
