@@ -50,65 +50,99 @@ bool IsFlatExactly(const AIRealBezier& b, double maxDistance, double flatness) {
   return true;
 }
 
-// The same answer, most often without hypot (two to three calls per piece,
-// most of a flattening's time). sqrt of the squared length lies within a few
-// units in the last place of hypot wherever the square neither overflows nor
-// underflows, so a quantity more than kMargin (relative) away from its bound
-// decides alike with either length; anything nearer, and anything odd
-// (a point, not a number, extreme sizes), is decided by the exact test.
-bool IsFlat(const AIRealBezier& b, double maxDistance, double flatness) {
-  constexpr double kMargin = 1e-9;
+// The bounds of one flattening, with the margins the quick test decides by.
+// sqrt of the squared chord lies within a few units in the last place of
+// hypot wherever the square neither overflows nor underflows, so a quantity
+// more than kMargin (relative) away from its bound decides alike with either
+// length; anything nearer, and anything odd (a point, not a number, extreme
+// sizes), is decided by the exact test.
+struct FlatLimits {
+  static constexpr double kMargin = 1e-9;
+  FlatLimits(double maxDistance, double flatness)
+      : maxDistance(maxDistance),
+        flatness(flatness),
+        quick(flatness >= 1e-250 && flatness <= 1e250 &&
+              !(maxDistance > 0 && !(maxDistance >= 1e-250 && maxDistance <= 1e250))),
+        maxAbove(maxDistance * (1 + kMargin)),
+        maxBelow(maxDistance * (1 - kMargin)),
+        flatAbove(flatness * (1 + kMargin)),
+        flatBelow(flatness * (1 - kMargin)) {}
+  double maxDistance, flatness;
+  bool quick;
+  double maxAbove, maxBelow, flatAbove, flatBelow;
+};
+
+// IsFlatExactly's answer, most often without hypot (two to three calls per
+// piece were most of a flattening's time).
+bool IsFlat(const AIRealBezier& b, const FlatLimits& limits) {
   const double dh = b.p3.h - b.p0.h, dv = b.p3.v - b.p0.v;
+  const double h1 = b.p1.h - b.p0.h, v1 = b.p1.v - b.p0.v;
+  const double h2 = b.p2.h - b.p0.h, v2 = b.p2.v - b.p0.v;
   const double len2 = dh * dh + dv * dv;
   // The handle test needs no length: done first, with the exact test's own numbers.
   if (len2 != 0) {
-    for (const AIRealPoint* p : {&b.p1, &b.p2}) {
-      const double along = ((p->h - b.p0.h) * dh + (p->v - b.p0.v) * dv) / len2;
-      if (!(along >= 0 && along <= 1)) return false;
-    }
+    const double along1 = (h1 * dh + v1 * dv) / len2;
+    if (!(along1 >= 0 && along1 <= 1)) return false;
+    const double along2 = (h2 * dh + v2 * dv) / len2;
+    if (!(along2 >= 0 && along2 <= 1)) return false;
   }
-  if (!(len2 >= 1e-280 && len2 <= 1e280) || !(flatness >= 1e-250 && flatness <= 1e250) ||
-      (maxDistance > 0 && !(maxDistance >= 1e-250 && maxDistance <= 1e250)))
-    return IsFlatExactly(b, maxDistance, flatness);
+  if (!limits.quick || !(len2 >= 1e-280 && len2 <= 1e280))
+    return IsFlatExactly(b, limits.maxDistance, limits.flatness);
   const double chord = std::sqrt(len2);
-  if (maxDistance > 0) {
-    if (chord > maxDistance * (1 + kMargin)) return false;
-    if (!(chord < maxDistance * (1 - kMargin))) return IsFlatExactly(b, maxDistance, flatness);
+  if (limits.maxDistance > 0) {
+    if (chord > limits.maxAbove) return false;
+    if (!(chord < limits.maxBelow)) return IsFlatExactly(b, limits.maxDistance, limits.flatness);
   }
-  for (const AIRealPoint* p : {&b.p1, &b.p2}) {
-    const double distance = std::fabs((p->h - b.p0.h) * dv - (p->v - b.p0.v) * dh) / chord;
-    if (distance > flatness * (1 + kMargin)) return false;
-    if (!(distance < flatness * (1 - kMargin))) return IsFlatExactly(b, maxDistance, flatness);
-  }
+  const double distance1 = std::fabs(h1 * dv - v1 * dh) / chord;
+  if (distance1 > limits.flatAbove) return false;
+  const double distance2 = std::fabs(h2 * dv - v2 * dh) / chord;
+  if (distance2 > limits.flatAbove) return false;
+  if (!(distance1 < limits.flatBelow && distance2 < limits.flatBelow))
+    return IsFlatExactly(b, limits.maxDistance, limits.flatness);
   return true;
 }
 
-// Appends the end points of the straight pieces of b (not its start).
-void FlattenCurve(const AIRealBezier& b, double maxDistance, double flatness, int depth,
-                  std::vector<AIRealPoint>& out) {
-  if (depth >= kMaxDepth || IsFlat(b, maxDistance, flatness)) {
-    out.push_back(b.p3);
-    return;
+// The end points of the straight pieces of b (not its start), in order, each
+// handed to emit: halves at t = 0.5 until a piece is flat or kMaxDepth deep,
+// the first half before the second (a stack in place of recursion).
+template <class Emit>
+void FlatPieces(const AIRealBezier& b, const FlatLimits& limits, Emit&& emit) {
+  struct Piece {
+    AIRealBezier curve;
+    int depth;
+  };
+  // One waiting second half per level, and the piece in hand.
+  Piece stack[kMaxDepth + 2];
+  int top = 0;
+  stack[top++] = Piece{b, 0};
+  while (top > 0) {
+    const Piece piece = stack[--top];
+    if (piece.depth >= kMaxDepth || IsFlat(piece.curve, limits)) {
+      emit(piece.curve.p3);
+      continue;
+    }
+    AIRealBezier first, second;
+    Divide(piece.curve, 0.5, first, second);
+    stack[top++] = Piece{second, piece.depth + 1};
+    stack[top++] = Piece{first, piece.depth + 1};
   }
-  AIRealBezier first, second;
-  Divide(b, 0.5, first, second);
-  FlattenCurve(first, maxDistance, flatness, depth + 1, out);
-  FlattenCurve(second, maxDistance, flatness, depth + 1, out);
+}
+
+// Appends the end points of the straight pieces of b (not its start).
+void FlattenCurve(const AIRealBezier& b, const FlatLimits& limits, std::vector<AIRealPoint>& out) {
+  FlatPieces(b, limits, [&](const AIRealPoint& p) { out.push_back(p); });
 }
 
 // The length of the straight pieces FlattenCurve gives (maxDistance 0), summed
 // in the same order, without keeping the points.
-void FlattenLength(const AIRealBezier& b, double flatness, int depth, AIRealPoint& last, double& length) {
-  if (depth >= kMaxDepth || IsFlat(b, 0, flatness)) {
-    const AIRealPoint p = b.p3;
+double FlattenLength(const AIRealBezier& b, double flatness) {
+  AIRealPoint last = b.p0;
+  double length = 0;
+  FlatPieces(b, FlatLimits(0, flatness), [&](const AIRealPoint& p) {
     length += std::hypot(p.h - last.h, p.v - last.v);
     last = p;
-    return;
-  }
-  AIRealBezier first, second;
-  Divide(b, 0.5, first, second);
-  FlattenLength(first, flatness, depth + 1, last, length);
-  FlattenLength(second, flatness, depth + 1, last, length);
+  });
+  return length;
 }
 
 void BezierSet(AIRealBezier* b, const AIRealPoint* p0, const AIRealPoint* p1, const AIRealPoint* p2,
@@ -138,10 +172,7 @@ void BezierDivide(const AIRealBezier* b, AIReal t, AIRealBezier* first, AIRealBe
 }
 
 AIReal BezierLength(const AIRealBezier* b, AIReal flatness) {
-  AIRealPoint last = b->p0;
-  double length = 0;
-  FlattenLength(*b, flatness > 0 ? flatness : 0.01, 0, last, length);
-  return length;
+  return FlattenLength(*b, flatness > 0 ? flatness : 0.01);
 }
 
 SPErr CurvesToPoints(int32_t segmentCount, const AIPathSegment* segments, AIReal maxPointDistance,
@@ -161,9 +192,10 @@ SPErr CurvesToPoints(int32_t segmentCount, const AIPathSegment* segments, AIReal
       if (out.capacity() > kKeptPoints) std::vector<AIRealPoint>().swap(out);
     }
   } giveBack;
+  const FlatLimits limits(maxPointDistance, flatness);
   for (int32_t i = 0; i + 1 < segmentCount; ++i) {
     const AIRealBezier b{segments[i].p, segments[i].out, segments[i + 1].in, segments[i + 1].p};
-    FlattenCurve(b, maxPointDistance, flatness, 0, out);
+    FlattenCurve(b, limits, out);
   }
   auto* block = static_cast<AIRealPoint*>(alloc(out.size() * sizeof(AIRealPoint)));
   if (block == nullptr) return kSPOutOfMemoryError;
