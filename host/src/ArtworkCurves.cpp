@@ -19,7 +19,8 @@ AIRealPoint Lerp(const AIRealPoint& a, const AIRealPoint& b, double t) {
   return AIRealPoint{a.h + (b.h - a.h) * t, a.v + (b.v - a.v) * t};
 }
 
-void Divide(const AIRealBezier& b, double t, AIRealBezier& first, AIRealBezier& second) {
+[[gnu::always_inline]] inline void Divide(const AIRealBezier& b, double t, AIRealBezier& first,
+                                          AIRealBezier& second) {
   const AIRealPoint p01 = Lerp(b.p0, b.p1, t), p12 = Lerp(b.p1, b.p2, t), p23 = Lerp(b.p2, b.p3, t);
   const AIRealPoint p012 = Lerp(p01, p12, t), p123 = Lerp(p12, p23, t);
   const AIRealPoint mid = Lerp(p012, p123, t);
@@ -74,7 +75,7 @@ struct FlatLimits {
 
 // IsFlatExactly's answer, most often without hypot (two to three calls per
 // piece were most of a flattening's time).
-bool IsFlat(const AIRealBezier& b, const FlatLimits& limits) {
+[[gnu::always_inline]] inline bool IsFlat(const AIRealBezier& b, const FlatLimits& limits) {
   const double dh = b.p3.h - b.p0.h, dv = b.p3.v - b.p0.v;
   const double h1 = b.p1.h - b.p0.h, v1 = b.p1.v - b.p0.v;
   const double h2 = b.p2.h - b.p0.h, v2 = b.p2.v - b.p0.v;

@@ -86,8 +86,9 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes count digits of v (v < 10^count) backwards, ending before p.
-char* WriteDigits(char* p, uint64_t v, int count) {
+// Writes count digits of v (v < 10^count) backwards, ending before p. Kept
+// inline: a few instructions a digit pair, called for every number.
+[[gnu::always_inline]] inline char* WriteDigits(char* p, uint64_t v, int count) {
   for (; count > 2; count -= 2) {
     const uint64_t q = v / 100;
     p -= 2;
@@ -104,7 +105,7 @@ char* WriteDigits(char* p, uint64_t v, int count) {
 }
 
 // All digits of v, at least one, backwards ending before p.
-char* WriteDigits(char* p, uint64_t v) {
+[[gnu::always_inline]] inline char* WriteDigits(char* p, uint64_t v) {
   while (v >= 100) {
     const uint64_t q = v / 100;
     p -= 2;
@@ -315,6 +316,13 @@ bool AppendCommandText(std::string& out, const CommandFormat& format, va_list ar
   if (!format.handled) return false;
   va_list copy;
   va_copy(copy, args);
+  if (format.floats > 0 && format.floats <= 8) {
+    // A row of numbers alone (most rows of a spool) takes the numbers' path.
+    double values[8];
+    for (int i = 0; i < format.floats; ++i) values[i] = va_arg(copy, double);
+    va_end(copy);
+    return AppendCommandNumbers(out, format, values, static_cast<size_t>(format.floats));
+  }
   const bool ok = AppendPieces(out, format, [&](TextWriter& text, const CommandFormat::Piece& piece) {
     switch (piece.conversion) {
       case 'd': {
