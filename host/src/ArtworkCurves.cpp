@@ -117,15 +117,17 @@ void FlatPieces(const AIRealBezier& b, const FlatLimits& limits, Emit&& emit) {
   int top = 0;
   stack[top++] = Piece{b, 0};
   while (top > 0) {
-    const Piece piece = stack[--top];
+    // The piece is read in place; its halves are made before its slot is reused.
+    const Piece& piece = stack[--top];
     if (piece.depth >= kMaxDepth || IsFlat(piece.curve, limits)) {
       emit(piece.curve.p3);
       continue;
     }
+    const int depth = piece.depth + 1;
     AIRealBezier first, second;
     Divide(piece.curve, 0.5, first, second);
-    stack[top++] = Piece{second, piece.depth + 1};
-    stack[top++] = Piece{first, piece.depth + 1};
+    stack[top++] = Piece{second, depth};
+    stack[top++] = Piece{first, depth};
   }
 }
 
