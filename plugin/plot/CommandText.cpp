@@ -124,11 +124,18 @@ constexpr char kDigitPairs[] =
 // Room WriteFixed needs at its destination.
 constexpr size_t kFixedRoom = 24;
 
-// round(|value| * 10^Precision) of a value below 9.2e9, as printf rounds: the
-// exact binary value to the nearest, an exact half to even. Done in integers
-// on the value's mantissa, read from its bits.
-template <int Precision>
-uint64_t FixedUnits(uint64_t bits) {
+// Fixed notation with `precision` digits written at `at` (kFixedRoom bytes
+// of room), rounded as printf rounds: the exact binary value to the nearest,
+// an exact half to even. Done in integers on the value's mantissa, read from
+// its bits; the end of the text, or nullptr (nothing written) outside what
+// fits in 64 bits: 9.2e9 and over, or more than 9 digits. Kept inline: it is
+// the inner step of every number of a spool.
+[[gnu::always_inline]] inline char* WriteFixed(char* at, double value, int precision) {
+  if (precision < 0 || precision > 9) return nullptr;
+  // Below 2^63 / 10^9 the scaled value always fits.
+  if (!(std::fabs(value) < 9.2e9)) return nullptr;
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
   const unsigned biased = static_cast<unsigned>(bits >> 52) & 0x7ffu;
   uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
   // |value| == mantissa / 2^down exactly; below 9.2e9 (< 2^34) down is over 18.
@@ -137,10 +144,10 @@ uint64_t FixedUnits(uint64_t bits) {
     mantissa |= uint64_t{1} << 52;
     down = 1075 - static_cast<int>(biased);
   }
-  uint64_t units = 0;
-  if constexpr (Precision <= 3) {
+  uint64_t units = 0;  // round(|value| * 10^precision)
+  if (precision <= 3) {
     // mantissa * 1000 < 2^63: one word holds the product.
-    const uint64_t scaled = mantissa * kPowers[Precision];
+    const uint64_t scaled = mantissa * kPowers[precision];
     if (down < 64) {
       const uint64_t quotient = scaled >> down;
       const uint64_t rest = scaled & ((uint64_t{1} << down) - 1);
@@ -149,58 +156,28 @@ uint64_t FixedUnits(uint64_t bits) {
       if (rest > half || (rest == half && (units & 1) != 0)) ++units;
     }  // else below half a unit
   } else if (down < 127) {
-    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPowers[Precision];
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPowers[precision];
     const unsigned __int128 one = 1;
     const unsigned __int128 rest = scaled & ((one << down) - 1);
     const unsigned __int128 half = one << (down - 1);
     units = static_cast<uint64_t>(scaled >> down);
     if (rest > half || (rest == half && (units & 1) != 0)) ++units;
   }
-  return units;
-}
-
-// Fixed notation with Precision digits written at `at` (kFixedRoom bytes of
-// room); the end of the text.
-template <int Precision>
-char* WriteFixedDigits(char* at, uint64_t bits) {
-  const uint64_t units = FixedUnits<Precision>(bits);
-  const uint64_t whole = units / kPowers[Precision];
+  const uint64_t whole = units / kPowers[precision];
   // Sign, whole digits, point and fraction: at most 1 + 10 + 1 + 9 = 21
   // bytes, written backwards to the end of the first half of digits, then
   // moved in one fixed-size copy (the bytes past the number are not counted).
   char digits[2 * kFixedRoom];
   char* const end = digits + kFixedRoom;
   char* p = end;
-  if constexpr (Precision > 0) {
-    p = WriteDigits(p, units - whole * kPowers[Precision], Precision);
+  if (precision > 0) {
+    p = WriteDigits(p, units - whole * kPowers[precision], precision);
     *--p = '.';
   }
   p = WriteDigits(p, whole);
   if ((bits >> 63) != 0) *--p = '-';
   std::memcpy(at, p, kFixedRoom);
   return at + (end - p);
-}
-
-// `precision` digits in fixed notation at `at`; nullptr (nothing written)
-// outside what fits in 64 bits: 9.2e9 and over, or more than 9 digits.
-char* WriteFixed(char* at, double value, int precision) {
-  // Below 2^63 / 10^9 the scaled value always fits.
-  if (!(std::fabs(value) < 9.2e9)) return nullptr;
-  uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  switch (precision) {
-    case 0: return WriteFixedDigits<0>(at, bits);
-    case 1: return WriteFixedDigits<1>(at, bits);
-    case 2: return WriteFixedDigits<2>(at, bits);
-    case 3: return WriteFixedDigits<3>(at, bits);
-    case 4: return WriteFixedDigits<4>(at, bits);
-    case 5: return WriteFixedDigits<5>(at, bits);
-    case 6: return WriteFixedDigits<6>(at, bits);
-    case 7: return WriteFixedDigits<7>(at, bits);
-    case 8: return WriteFixedDigits<8>(at, bits);
-    case 9: return WriteFixedDigits<9>(at, bits);
-    default: return nullptr;
-  }
 }
 
 bool AppendFixed(TextWriter& out, double value, int precision) {
@@ -312,6 +289,30 @@ bool AppendPieces(std::string& out, const CommandFormat& format, Convert&& conve
 
 }  // namespace
 
+namespace {
+
+// A short line of numbers below 9.2e9 (every point of a curve) written
+// straight into one buffer and appended at once; false, nothing appended,
+// for any other line.
+[[gnu::always_inline]] inline bool AppendShortNumberLine(std::string& out, const CommandFormat& format,
+                                                         const double* values) {
+  char line[256];
+  if (format.pieces.size() * (sizeof(CommandFormat::Piece::shortLiteral) + kFixedRoom) > sizeof line) return false;
+  char* p = line;
+  for (const CommandFormat::Piece& piece : format.pieces) {
+    if (piece.literalLength > sizeof piece.shortLiteral) return false;
+    std::memcpy(p, piece.shortLiteral, sizeof piece.shortLiteral);
+    p += piece.literalLength;
+    if (piece.conversion == 0) continue;
+    p = WriteFixed(p, *values++, piece.precision);
+    if (p == nullptr) return false;
+  }
+  out.append(line, static_cast<size_t>(p - line));
+  return true;
+}
+
+}  // namespace
+
 bool AppendCommandText(std::string& out, const CommandFormat& format, va_list args) {
   if (!format.handled) return false;
   va_list copy;
@@ -321,7 +322,8 @@ bool AppendCommandText(std::string& out, const CommandFormat& format, va_list ar
     double values[8];
     for (int i = 0; i < format.floats; ++i) values[i] = va_arg(copy, double);
     va_end(copy);
-    return AppendCommandNumbers(out, format, values, static_cast<size_t>(format.floats));
+    return AppendShortNumberLine(out, format, values) ||
+           AppendCommandNumbers(out, format, values, static_cast<size_t>(format.floats));
   }
   const bool ok = AppendPieces(out, format, [&](TextWriter& text, const CommandFormat::Piece& piece) {
     switch (piece.conversion) {
@@ -348,32 +350,7 @@ bool AppendCommandText(std::string& out, const CommandFormat& format, va_list ar
 
 bool AppendCommandNumbers(std::string& out, const CommandFormat& format, const double* values, size_t count) {
   if (!format.handled || format.floats < 0 || static_cast<size_t>(format.floats) != count) return false;
-  // A short line of numbers below 9.2e9 (every point of a curve) is written
-  // straight into one buffer; the rest piece by piece.
-  char line[256];
-  if (format.pieces.size() * (sizeof(CommandFormat::Piece::shortLiteral) + kFixedRoom) <= sizeof line) {
-    char* p = line;
-    const double* value = values;
-    bool written = true;
-    for (const CommandFormat::Piece& piece : format.pieces) {
-      if (piece.literalLength > sizeof piece.shortLiteral) {
-        written = false;
-        break;
-      }
-      std::memcpy(p, piece.shortLiteral, sizeof piece.shortLiteral);
-      p += piece.literalLength;
-      if (piece.conversion == 0) continue;
-      p = WriteFixed(p, *value++, piece.precision);
-      if (p == nullptr) {
-        written = false;
-        break;
-      }
-    }
-    if (written) {
-      out.append(line, static_cast<size_t>(p - line));
-      return true;
-    }
-  }
+  if (AppendShortNumberLine(out, format, values)) return true;
   return AppendPieces(out, format, [&](TextWriter& text, const CommandFormat::Piece& piece) {
     return AppendFloat(text, *values++, piece.precision);
   });
