@@ -307,9 +307,10 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
     int64_t count = 0;
     const float step = GetStepSize();
     // A dialect without arc or spline rows gets lines, so no curve is lost.
-    const bool arcs = IsGlobalValueArcApproximation() && CommandTbl(42)[0] != '\0';
-    const bool splines = IsGlobalValueSplineApproximation() && CommandTbl(44)[0] != '\0';
-    if (IsGlobalValueLineApproximation() || sVCutMode || (!arcs && !splines))
+    const bool lines = IsGlobalValueLineApproximation() || sVCutMode;
+    const bool arcs = !lines && IsGlobalValueArcApproximation() && CommandTbl(42)[0] != '\0';
+    const bool splines = !lines && IsGlobalValueSplineApproximation() && CommandTbl(44)[0] != '\0';
+    if (lines || (!arcs && !splines))
       QVException(BezierToLine(s0, s1, *matrix, step, block, count));
     else if (arcs)
       QVException(BezierToArc(s0, s1, *matrix, step, block, count));
@@ -351,14 +352,20 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
                            uint8_t continueDown, int32_t sortIndex, AIRealPoint* lastPoint) {
   AIArtHandle duplicate = nullptr;
   const int32_t result = QVGuard([&] {
-    QVException(sAIArt->DuplicateArt(art, kPlaceAbove, art, &duplicate));
     AIBoolean closed = false;
-    QVException(sAIPath->GetPathClosed(duplicate, &closed));
+    QVException(sAIPath->GetPathClosed(art, &closed));
+    // Written from a copy only where its way out changes it (milling's start
+    // and joints); otherwise the path itself is read as it stands.
+    AIArtHandle path = art;
+    if (closed && (IsModelMiling() || IsStateMicroJoint())) {
+      QVException(sAIArt->DuplicateArt(art, kPlaceAbove, art, &duplicate));
+      path = duplicate;
+    }
     int32_t count = 0;
-    QVException(sAIPath->GetPathSegmentCount(duplicate, &count));
+    QVException(sAIPath->GetPathSegmentCount(path, &count));
     if (count <= 0) return;
     AIPathSegment firstSegment{};
-    QVException(sAIPath->GetPathSegments(duplicate, 0, 1, &firstSegment));
+    QVException(sAIPath->GetPathSegments(path, 0, 1, &firstSegment));
 
     const bool upcut = IsUpcut(conditionName, pass);
     short firstRow = 4;
@@ -367,13 +374,13 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
       firstRow = 6;
 
     if (IsModelMiling() && closed) {
-      if (IsStateOffsetJointLength()) QVException(InsertMillingStartPosition(duplicate, matrix));
-      if (IsStateMicroJoint()) QVException(InsertMicroJointSegment(duplicate, matrix));
-      QVException(sAIPath->GetPathSegmentCount(duplicate, &count));
+      if (IsStateOffsetJointLength()) QVException(InsertMillingStartPosition(path, matrix));
+      if (IsStateMicroJoint()) QVException(InsertMicroJointSegment(path, matrix));
+      QVException(sAIPath->GetPathSegmentCount(path, &count));
     }
 
     std::vector<AIPathSegment> segments(static_cast<size_t>(count));
-    QVException(sAIPath->GetPathSegments(duplicate, 0, count, segments.data()));
+    QVException(sAIPath->GetPathSegments(path, 0, count, segments.data()));
     const bool backward = closed && !upcut;
     uint8_t first = 1;
     int16_t current = 0;
@@ -396,7 +403,7 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
       current = next;
     }
     if (IsStateMicroJoint() && closed)
-      QVException(CreateMicroJointPath(conditionName, pass, duplicate, matrix, !upcut, sortIndex));
+      QVException(CreateMicroJointPath(conditionName, pass, path, matrix, !upcut, sortIndex));
   });
   if (duplicate != nullptr) sAIArt->DisposeArt(duplicate);
   return result;
