@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ArtworkSuites.h>
+
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -64,6 +67,24 @@ void BM_MakePlotData(benchmark::State& state) {
   SetWorkLayer(nullptr);
 }
 BENCHMARK(BM_MakePlotData)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The host's flattening of one curve as the path writer asks for it (a
+// tenth of the scale, flatness 0.01): a quarter circle of 1 to 1,000 points.
+void BM_HostFlattenCurve(benchmark::State& state) {
+  const double r = static_cast<double>(state.range(0)) * 0.1, k = r * 0.5522847498;
+  const AIPathSegment pair[2] = {{{r, 0}, {r, 0}, {r, k}, 0}, {{0, r}, {k, r}, {0, r}, 0}};
+  const AIPathConstructionSuite* suite = ArtworkPathConstructionSuite();
+  int32_t points = 0;
+  for (auto _ : state) {
+    AIRealPoint* out = nullptr;
+    suite->CurvesToPoints(2, pair, 10000, 0.01, &points, &out, std::malloc, std::free);
+    benchmark::DoNotOptimize(out);
+    std::free(out);
+  }
+  state.counters["points"] = points;
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HostFlattenCurve)->Arg(10)->Arg(100)->Arg(1000);
 
 }  // namespace
 

@@ -83,6 +83,24 @@ void BM_SpoolWriteRow(benchmark::State& state) {
 }
 BENCHMARK(BM_SpoolWriteRow);
 
+// The same line from its two numbers, as the path writer passes a curve's points.
+void BM_SpoolWritePoint(benchmark::State& state) {
+  const std::vector<float> v = Coordinates();
+  CommandFormat row;
+  ParseCommandFormat("PD%.2f,%.2f;", row);
+  std::string out;
+  size_t i = 0;
+  for (auto _ : state) {
+    if (out.size() > 60000) out.clear();
+    const double xy[2] = {static_cast<double>(v[i % v.size()]), static_cast<double>(v[(i + 1) % v.size()])};
+    AppendCommandNumbers(out, row, xy, 2);
+    benchmark::DoNotOptimize(out.data());
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SpoolWritePoint);
+
 void BM_SpoolWriteRowLibrary(benchmark::State& state) {
   const std::vector<float> v = Coordinates();
   char out[128];

@@ -86,8 +86,9 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes count digits of v (v < 10^count) backwards, ending before p.
-char* WriteDigits(char* p, uint64_t v, int count) {
+// Writes count digits of v (v < 10^count) backwards, ending before p. Kept
+// inline: a few instructions a digit pair, called for every number.
+[[gnu::always_inline]] inline char* WriteDigits(char* p, uint64_t v, int count) {
   for (; count > 2; count -= 2) {
     const uint64_t q = v / 100;
     p -= 2;
@@ -104,7 +105,7 @@ char* WriteDigits(char* p, uint64_t v, int count) {
 }
 
 // All digits of v, at least one, backwards ending before p.
-char* WriteDigits(char* p, uint64_t v) {
+[[gnu::always_inline]] inline char* WriteDigits(char* p, uint64_t v) {
   while (v >= 100) {
     const uint64_t q = v / 100;
     p -= 2;
@@ -120,14 +121,19 @@ char* WriteDigits(char* p, uint64_t v) {
   return p;
 }
 
-// Fixed notation with `precision` digits, rounded as printf rounds: the exact
-// binary value to the nearest, an exact half to even. Done in integers on the
-// value's mantissa, read from its bits; false (nothing written) outside what
-// fits in 64 bits.
-bool AppendFixed(TextWriter& out, double value, int precision) {
-  if (precision < 0 || precision > 9) return false;
+// Room WriteFixed needs at its destination.
+constexpr size_t kFixedRoom = 24;
+
+// Fixed notation with `precision` digits written at `at` (kFixedRoom bytes
+// of room), rounded as printf rounds: the exact binary value to the nearest,
+// an exact half to even. Done in integers on the value's mantissa, read from
+// its bits; the end of the text, or nullptr (nothing written) outside what
+// fits in 64 bits: 9.2e9 and over, or more than 9 digits. Kept inline: it is
+// the inner step of every number of a spool.
+[[gnu::always_inline]] inline char* WriteFixed(char* at, double value, int precision) {
+  if (precision < 0 || precision > 9) return nullptr;
   // Below 2^63 / 10^9 the scaled value always fits.
-  if (!(std::fabs(value) < 9.2e9)) return false;
+  if (!(std::fabs(value) < 9.2e9)) return nullptr;
   uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   const unsigned biased = static_cast<unsigned>(bits >> 52) & 0x7ffu;
@@ -161,9 +167,8 @@ bool AppendFixed(TextWriter& out, double value, int precision) {
   // Sign, whole digits, point and fraction: at most 1 + 10 + 1 + 9 = 21
   // bytes, written backwards to the end of the first half of digits, then
   // moved in one fixed-size copy (the bytes past the number are not counted).
-  constexpr size_t kMost = 24;
-  char digits[2 * kMost];
-  char* const end = digits + kMost;
+  char digits[2 * kFixedRoom];
+  char* const end = digits + kFixedRoom;
   char* p = end;
   if (precision > 0) {
     p = WriteDigits(p, units - whole * kPowers[precision], precision);
@@ -171,8 +176,15 @@ bool AppendFixed(TextWriter& out, double value, int precision) {
   }
   p = WriteDigits(p, whole);
   if ((bits >> 63) != 0) *--p = '-';
-  std::memcpy(out.Reserve(kMost), p, kMost);
-  out.Commit(static_cast<size_t>(end - p));
+  std::memcpy(at, p, kFixedRoom);
+  return at + (end - p);
+}
+
+bool AppendFixed(TextWriter& out, double value, int precision) {
+  char* const at = out.Reserve(kFixedRoom);
+  char* const end = WriteFixed(at, value, precision);
+  if (end == nullptr) return false;
+  out.Commit(static_cast<size_t>(end - at));
   return true;
 }
 
@@ -187,6 +199,7 @@ void AppendInt(TextWriter& out, int value) {
 bool ParseCommandFormat(const char* format, CommandFormat& parsed) {
   parsed.pieces.clear();
   parsed.handled = false;
+  parsed.floats = -1;
   CommandFormat::Piece piece;
   piece.literal = format;
   auto push = [&](const char* end) {
@@ -222,6 +235,14 @@ bool ParseCommandFormat(const char* format, CommandFormat& parsed) {
     piece = CommandFormat::Piece{};
     piece.literal = p;
   }
+  parsed.floats = 0;
+  for (const CommandFormat::Piece& p : parsed.pieces) {
+    if (p.conversion == 'f') ++parsed.floats;
+    if (p.conversion == 'd' || p.conversion == 's') {
+      parsed.floats = -1;
+      break;
+    }
+  }
   parsed.handled = true;
   return true;
 }
@@ -232,61 +253,107 @@ bool AppendCommandText(std::string& out, const char* format, va_list args) {
   return AppendCommandText(out, parsed, args);
 }
 
-bool AppendCommandText(std::string& out, const CommandFormat& format, va_list args) {
-  if (!format.handled) return false;
-  // Non-finite numbers are printed by the C library; undo what was appended.
+namespace {
+
+// A %f conversion; false for what the C library prints (not a finite number).
+bool AppendFloat(TextWriter& text, double value, int precision) {
+  if (!std::isfinite(value)) return false;
+  if (AppendFixed(text, value, precision)) return true;
+  char digits[400];
+  const auto r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
+  if (r.ec != std::errc()) return false;
+  text.Append(digits, static_cast<size_t>(r.ptr - digits));
+  return true;
+}
+
+// The pieces of format, each conversion written by convert(text, piece);
+// nothing is left in out when one of them declines.
+template <class Convert>
+bool AppendPieces(std::string& out, const CommandFormat& format, Convert&& convert) {
   const size_t start = out.size();
-  va_list copy;
-  va_copy(copy, args);
   bool ok = true;
   {
     TextWriter text(out);
     for (const CommandFormat::Piece& piece : format.pieces) {
       text.AppendLiteral(piece);
-      switch (piece.conversion) {
-        case 0:
-          break;
-        case 'd': {
-          const int value = va_arg(copy, int);
-          AppendInt(text, piece.isShort ? static_cast<short>(value) : value);
-          break;
-        }
-        case 'f': {
-          const double value = va_arg(copy, double);
-          if (!std::isfinite(value)) {
-            ok = false;
-            break;
-          }
-          if (AppendFixed(text, value, piece.precision)) break;
-          char digits[400];
-          const auto r =
-              std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, piece.precision);
-          if (r.ec != std::errc()) {
-            ok = false;
-            break;
-          }
-          text.Append(digits, static_cast<size_t>(r.ptr - digits));
-          break;
-        }
-        case 's': {
-          const char* value = va_arg(copy, const char*);
-          if (value == nullptr) {
-            ok = false;
-            break;
-          }
-          text.Append(value, std::strlen(value));
-          break;
-        }
-        default:
-          ok = false;
+      if (piece.conversion != 0 && !convert(text, piece)) {
+        ok = false;
+        text.Discard();
+        break;
       }
-      if (!ok) break;
     }
-    if (!ok) text.Discard();
   }
-  va_end(copy);
   if (!ok) out.resize(start);
   return ok;
+}
+
+}  // namespace
+
+namespace {
+
+// A short line of numbers below 9.2e9 (every point of a curve) written
+// straight into one buffer and appended at once; false, nothing appended,
+// for any other line.
+[[gnu::always_inline]] inline bool AppendShortNumberLine(std::string& out, const CommandFormat& format,
+                                                         const double* values) {
+  char line[256];
+  if (format.pieces.size() * (sizeof(CommandFormat::Piece::shortLiteral) + kFixedRoom) > sizeof line) return false;
+  char* p = line;
+  for (const CommandFormat::Piece& piece : format.pieces) {
+    if (piece.literalLength > sizeof piece.shortLiteral) return false;
+    std::memcpy(p, piece.shortLiteral, sizeof piece.shortLiteral);
+    p += piece.literalLength;
+    if (piece.conversion == 0) continue;
+    p = WriteFixed(p, *values++, piece.precision);
+    if (p == nullptr) return false;
+  }
+  out.append(line, static_cast<size_t>(p - line));
+  return true;
+}
+
+}  // namespace
+
+bool AppendCommandText(std::string& out, const CommandFormat& format, va_list args) {
+  if (!format.handled) return false;
+  va_list copy;
+  va_copy(copy, args);
+  if (format.floats > 0 && format.floats <= 8) {
+    // A row of numbers alone (most rows of a spool) takes the numbers' path.
+    double values[8];
+    for (int i = 0; i < format.floats; ++i) values[i] = va_arg(copy, double);
+    va_end(copy);
+    return AppendShortNumberLine(out, format, values) ||
+           AppendCommandNumbers(out, format, values, static_cast<size_t>(format.floats));
+  }
+  const bool ok = AppendPieces(out, format, [&](TextWriter& text, const CommandFormat::Piece& piece) {
+    switch (piece.conversion) {
+      case 'd': {
+        const int value = va_arg(copy, int);
+        AppendInt(text, piece.isShort ? static_cast<short>(value) : value);
+        return true;
+      }
+      case 'f':
+        return AppendFloat(text, va_arg(copy, double), piece.precision);
+      case 's': {
+        const char* value = va_arg(copy, const char*);
+        if (value == nullptr) return false;
+        text.Append(value, std::strlen(value));
+        return true;
+      }
+      default:
+        return false;
+    }
+  });
+  va_end(copy);
+  return ok;
+}
+
+bool AppendCommandNumbers(std::string& out, const CommandFormat& format, const double* values, size_t count) {
+  if (!format.handled || format.floats < 0 || static_cast<size_t>(format.floats) != count) return false;
+  if (AppendShortNumberLine(out, format, values)) return true;
+  return AppendPieces(out, format, [&](TextWriter& text, const CommandFormat::Piece& piece) {
+    return AppendFloat(text, *values++, piece.precision);
+  });
 }
 
 namespace {

@@ -30,12 +30,17 @@ struct CommandFormat {
   };
   std::vector<Piece> pieces;
   bool handled = false;  // false: the C library formats this text
+  int floats = -1;  // the number of conversions when every one is %f, else -1
 };
 // Parses format into parsed; parsed.handled says whether the text is
 // formatted here (also the result).
 bool ParseCommandFormat(const char* format, CommandFormat& parsed);
 // AppendCommandText with a parsed format.
 bool AppendCommandText(std::string& out, const CommandFormat& format, va_list args);
+// The same for a format whose conversions are all %f, with its count numbers
+// in order (a curve's points, without walking a va_list); false, and nothing
+// appended, for any other format or count, or where the C library would print.
+bool AppendCommandNumbers(std::string& out, const CommandFormat& format, const double* values, size_t count);
 
 // One destination of a scan.
 struct ScanTarget {

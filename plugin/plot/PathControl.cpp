@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -318,13 +319,49 @@ void DivideBezierByLength(const AIRealBezier& bezier, float length, AIRealBezier
   firstLength(t);
 }
 
+namespace {
+
+// What CalcAngleOfThreePoints(a, b, c) is sure to be, without atan2, for the
+// straight-line test: kWide when its size is clearly beyond 0.01 from 0 (or
+// from pi, for kNearPi), kNarrow when clearly within 0.001, else kAsk. The
+// cross and dot products are the angle's own; atan2 of them is within a few
+// units in the last place, far inside those margins (the test's bound is
+// 0.0017). Products near the smallest doubles are left to atan2.
+enum class AngleSize { kNarrow, kWide, kAsk };
+AngleSize SizeOfAngle(const AIRealPoint& a, const AIRealPoint& b, const AIRealPoint& c, bool nearPi) {
+  if (SamePoint(a, b) || SamePoint(b, c) || SamePoint(c, a)) return AngleSize::kAsk;
+  const double uh = a.h - b.h, uv = a.v - b.v, wh = c.h - b.h, wv = c.v - b.v;
+  const double cross = std::fabs(uh * wv - wh * uv), dot = uv * wv + uh * wh;
+  const double toward = nearPi ? -dot : dot;  // the side the angle must lie on
+  if (!(std::fabs(dot) >= 1e-290 && std::fabs(dot) <= 1e290)) return AngleSize::kAsk;
+  if (toward < 0) return AngleSize::kWide;  // beyond a right angle from it
+  if (cross > 0.01 * toward) return AngleSize::kWide;
+  if (cross < 0.001 * toward) return AngleSize::kNarrow;
+  return AngleSize::kAsk;
+}
+
+}  // namespace
+
 uint8_t IsStraightLine(const AIRealBezier& b) {
   const AIRealPoint mid = Evaluate(b, 0.5);
-  double atMid = CalcAngleOfThreePoints(b.p0, mid, b.p3);
-  if (atMid < 0) atMid += kTwoPi;
-  if (!(atMid >= 3.1398474117120108 && atMid <= 3.1433380703131357)) return 0;
-  if (std::fabs(CalcAngleOfThreePoints(b.p1, b.p0, b.p3)) > kTenthDegree) return 0;
-  if (std::fabs(CalcAngleOfThreePoints(b.p2, b.p3, b.p0)) > kTenthDegree) return 0;
+  // Each angle is measured only when the quick look cannot tell.
+  switch (SizeOfAngle(b.p0, mid, b.p3, true)) {
+    case AngleSize::kWide: return 0;
+    case AngleSize::kNarrow: break;
+    case AngleSize::kAsk: {
+      double atMid = CalcAngleOfThreePoints(b.p0, mid, b.p3);
+      if (atMid < 0) atMid += kTwoPi;
+      if (!(atMid >= 3.1398474117120108 && atMid <= 3.1433380703131357)) return 0;
+    }
+  }
+  for (const auto& [handle, end, other] : {std::tuple{&b.p1, &b.p0, &b.p3}, std::tuple{&b.p2, &b.p3, &b.p0}}) {
+    switch (SizeOfAngle(*handle, *end, *other, false)) {
+      case AngleSize::kWide: return 0;
+      case AngleSize::kNarrow: break;
+      case AngleSize::kAsk:
+        if (std::fabs(CalcAngleOfThreePoints(*handle, *end, *other)) > kTenthDegree) return 0;
+    }
+  }
   return 1;
 }
 

@@ -59,10 +59,23 @@ struct RowFormat {
   const CommandFormat* parsed;
 };
 
+// The dialect column, read again from the setting only when its text changed
+// (asked for every row written).
+short CurrentColumn() {
+  if (g == nullptr) return GetCommandIndex();
+  static char last[sizeof g->Command] = {};
+  static short column = -1;
+  if (column < 0 || std::memcmp(last, g->Command, sizeof last) != 0) {
+    column = GetCommandIndex();
+    std::memcpy(last, g->Command, sizeof last);
+  }
+  return column;
+}
+
 RowFormat RowFormatOf(short row) {
   static std::vector<CommandFormat> cells(static_cast<size_t>(kCommandRowCount) * kCommandColumnCount);
   static std::vector<uint8_t> parsed(cells.size());
-  const short column = GetCommandIndex();
+  const short column = CurrentColumn();
   const char* text = CommandTblCell(row, column).data();
   if (text[0] == '\0') return RowFormat{text, nullptr};
   const size_t at = static_cast<size_t>(row) * kCommandColumnCount + static_cast<size_t>(column);
@@ -96,11 +109,9 @@ void VAppendRow(std::string& out, const RowFormat& row, va_list args) {
 
 void VAppendCommand(std::string& out, short row, va_list args) { VAppendRow(out, RowFormatOf(row), args); }
 
-// The row's text appended to the spool's pending lines; the spool's write result.
-int32_t VWriteRow(const RowFormat& row, va_list args) {
-  if (sPending.capacity() < kPendingSize) sPending.reserve(kPendingSize);
-  const size_t before = sPending.size();
-  VAppendRow(sPending, row, args);
+// The spool's write result once a row's text was appended to the pending
+// lines from `before` on.
+int32_t RowWritten(size_t before) {
   if (sPending.size() == before) return 0;
   if (sSpoolStream == nullptr) {
     // No spool to take it (as WritePlotData answers).
@@ -111,6 +122,14 @@ int32_t VWriteRow(const RowFormat& row, va_list args) {
   return FlushPending() ? 0 : -1;
 }
 
+// The row's text appended to the spool's pending lines; the spool's write result.
+int32_t VWriteRow(const RowFormat& row, va_list args) {
+  if (sPending.capacity() < kPendingSize) sPending.reserve(kPendingSize);
+  const size_t before = sPending.size();
+  VAppendRow(sPending, row, args);
+  return RowWritten(before);
+}
+
 // WriteCommand with the row looked up once by the caller (a curve's lines).
 int32_t WriteRow(const RowFormat& row, ...) {
   va_list args;
@@ -118,6 +137,16 @@ int32_t WriteRow(const RowFormat& row, ...) {
   const int32_t result = VWriteRow(row, args);
   va_end(args);
   return result;
+}
+
+// WriteRow of a row of two numbers (a point of a curve), the same text.
+int32_t WritePoint(const RowFormat& row, double x, double y) {
+  if (row.parsed == nullptr) return 0;
+  if (sPending.capacity() < kPendingSize) sPending.reserve(kPendingSize);
+  const size_t before = sPending.size();
+  const double xy[2] = {x, y};
+  if (!AppendCommandNumbers(sPending, *row.parsed, xy, 2)) return WriteRow(row, x, y);
+  return RowWritten(before);
 }
 
 bool HasTag(AIArtHandle art, const char* tag) {
@@ -278,9 +307,10 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
     int64_t count = 0;
     const float step = GetStepSize();
     // A dialect without arc or spline rows gets lines, so no curve is lost.
-    const bool arcs = IsGlobalValueArcApproximation() && CommandTbl(42)[0] != '\0';
-    const bool splines = IsGlobalValueSplineApproximation() && CommandTbl(44)[0] != '\0';
-    if (IsGlobalValueLineApproximation() || sVCutMode || (!arcs && !splines))
+    const bool lines = IsGlobalValueLineApproximation() || sVCutMode;
+    const bool arcs = !lines && IsGlobalValueArcApproximation() && CommandTbl(42)[0] != '\0';
+    const bool splines = !lines && IsGlobalValueSplineApproximation() && CommandTbl(44)[0] != '\0';
+    if (lines || (!arcs && !splines))
       QVException(BezierToLine(s0, s1, *matrix, step, block, count));
     else if (arcs)
       QVException(BezierToArc(s0, s1, *matrix, step, block, count));
@@ -290,10 +320,11 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
     const DrawData& e0 = block[0];
     if (e0.type != kDrawPoint && e0.type != kDrawArc && e0.type != kDrawSpline) QVException(kQVUnknownErr);
     if (*first) {
-      static std::string text;
-      SetCommand(text, firstRow, e0.x1, e0.y1);
-      if (e0.type == kDrawArc) text += CommandTbl(32);
-      QVException(WritePlotData(text.data(), static_cast<int64_t>(text.size())));
+      QVException(WritePoint(RowFormatOf(firstRow), e0.x1, e0.y1));
+      if (e0.type == kDrawArc) {
+        const std::string_view pen = CommandTblBytes(32);
+        QVException(WritePlotData(pen.data(), static_cast<int64_t>(pen.size())));
+      }
       *first = 0;
     }
     const RowFormat line = RowFormatOf((sVCutMode && !IsStateTrace()) ? 105 : 6);
@@ -308,7 +339,7 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
           QVException(WriteCommand(42, static_cast<int>(e.direction), e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4));
           break;
         case kDrawPoint:
-          if (i != 0) QVException(WriteRow(line, e.x1, e.y1));
+          if (i != 0) QVException(WritePoint(line, e.x1, e.y1));
           break;
         default:
           QVException(kQVUnknownErr);
@@ -321,14 +352,20 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
                            uint8_t continueDown, int32_t sortIndex, AIRealPoint* lastPoint) {
   AIArtHandle duplicate = nullptr;
   const int32_t result = QVGuard([&] {
-    QVException(sAIArt->DuplicateArt(art, kPlaceAbove, art, &duplicate));
     AIBoolean closed = false;
-    QVException(sAIPath->GetPathClosed(duplicate, &closed));
+    QVException(sAIPath->GetPathClosed(art, &closed));
+    // Written from a copy only where its way out changes it (milling's start
+    // and joints); otherwise the path itself is read as it stands.
+    AIArtHandle path = art;
+    if (closed && (IsModelMiling() || IsStateMicroJoint())) {
+      QVException(sAIArt->DuplicateArt(art, kPlaceAbove, art, &duplicate));
+      path = duplicate;
+    }
     int32_t count = 0;
-    QVException(sAIPath->GetPathSegmentCount(duplicate, &count));
+    QVException(sAIPath->GetPathSegmentCount(path, &count));
     if (count <= 0) return;
     AIPathSegment firstSegment{};
-    QVException(sAIPath->GetPathSegments(duplicate, 0, 1, &firstSegment));
+    QVException(sAIPath->GetPathSegments(path, 0, 1, &firstSegment));
 
     const bool upcut = IsUpcut(conditionName, pass);
     short firstRow = 4;
@@ -337,13 +374,13 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
       firstRow = 6;
 
     if (IsModelMiling() && closed) {
-      if (IsStateOffsetJointLength()) QVException(InsertMillingStartPosition(duplicate, matrix));
-      if (IsStateMicroJoint()) QVException(InsertMicroJointSegment(duplicate, matrix));
-      QVException(sAIPath->GetPathSegmentCount(duplicate, &count));
+      if (IsStateOffsetJointLength()) QVException(InsertMillingStartPosition(path, matrix));
+      if (IsStateMicroJoint()) QVException(InsertMicroJointSegment(path, matrix));
+      QVException(sAIPath->GetPathSegmentCount(path, &count));
     }
 
     std::vector<AIPathSegment> segments(static_cast<size_t>(count));
-    QVException(sAIPath->GetPathSegments(duplicate, 0, count, segments.data()));
+    QVException(sAIPath->GetPathSegments(path, 0, count, segments.data()));
     const bool backward = closed && !upcut;
     uint8_t first = 1;
     int16_t current = 0;
@@ -366,7 +403,7 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
       current = next;
     }
     if (IsStateMicroJoint() && closed)
-      QVException(CreateMicroJointPath(conditionName, pass, duplicate, matrix, !upcut, sortIndex));
+      QVException(CreateMicroJointPath(conditionName, pass, path, matrix, !upcut, sortIndex));
   });
   if (duplicate != nullptr) sAIArt->DisposeArt(duplicate);
   return result;

@@ -119,6 +119,40 @@ TEST(CommandTextTest, AFormatParsedOnceFormatsEveryLineAsSnprintf) {
   EXPECT_EQ(WithParsed(declined, 1), "<library>");
 }
 
+// A row of numbers alone formats from an array of its numbers as snprintf
+// does, in every precision and for literals past the short copy; any other
+// row, a wrong count or a number only the library prints appends nothing.
+TEST(CommandTextTest, ARowOfNumbersFormatsFromItsNumbersAsSnprintf) {
+  const std::string longLiteral(40, 'L');
+  const std::string rows[] = {"PD%.2f,%.2f;", "PU\rPA%.0f,%.0f\r", "M08\nG01 X%.0f Y%.0f\n", "D%.2f,%.2f\x03",
+                              "%.1f|%.3f", "%.4f,%.9f", "%f,%.10f", longLiteral + "%.2f" + longLiteral + "%.2f"};
+  char expected[1400];
+  for (const std::string& row : rows) {
+    CommandFormat parsed;
+    ASSERT_TRUE(ParseCommandFormat(row.c_str(), parsed));
+    for (double v : Values()) {
+      const double xy[2] = {v, -v / 3};
+      std::snprintf(expected, sizeof expected, row.c_str(), xy[0], xy[1]);
+      std::string out = "keep:";
+      ASSERT_TRUE(AppendCommandNumbers(out, parsed, xy, 2)) << row << " " << v;
+      ASSERT_EQ(out, std::string("keep:") + expected) << row << " " << v;
+    }
+  }
+  CommandFormat point, mixed;
+  ASSERT_TRUE(ParseCommandFormat("PD%.2f,%.2f;", point));
+  ASSERT_TRUE(ParseCommandFormat("JS%.0f,%.0f,%d;", mixed));
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const CommandFormat* format;
+    std::vector<double> values;
+  } declined[] = {{&point, {1.0}}, {&point, {1, 2, 3}}, {&mixed, {1, 2, 3}}, {&point, {1.0, inf}}, {&point, {std::nan(""), 1}}};
+  for (const auto& c : declined) {
+    std::string out = "keep:";
+    EXPECT_FALSE(AppendCommandNumbers(out, *c.format, c.values.data(), c.values.size()));
+    EXPECT_EQ(out, "keep:");
+  }
+}
+
 struct Scanned {
   int result = 0;
   int consumed = -1;

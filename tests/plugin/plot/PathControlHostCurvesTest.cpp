@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -81,6 +82,110 @@ TEST(HostCurves, FlatteningStaysWithinTheFlatnessFromAnchorToAnchor) {
       worst = std::max(worst, nearest);
     }
     EXPECT_LE(worst, c.flatness + 1e-9);
+  }
+}
+
+// The subdivision written out with its plain formulas (hypot for every
+// length): the host's flattening must give the very same points and lengths.
+struct ReferenceFlattening {
+  static AIRealPoint Lerp(const AIRealPoint& a, const AIRealPoint& b) {
+    return AIRealPoint{a.h + (b.h - a.h) * 0.5, a.v + (b.v - a.v) * 0.5};
+  }
+  static bool Flat(const AIRealBezier& b, double maxDistance, double flatness) {
+    const double dh = b.p3.h - b.p0.h, dv = b.p3.v - b.p0.v;
+    const double len = std::hypot(dh, dv);
+    if (maxDistance > 0 && len > maxDistance) return false;
+    for (const AIRealPoint& p : {b.p1, b.p2}) {
+      const double d = len == 0 ? std::hypot(p.h - b.p0.h, p.v - b.p0.v)
+                                : std::fabs((p.h - b.p0.h) * dv - (p.v - b.p0.v) * dh) / len;
+      if (!(d <= flatness)) return false;
+    }
+    const double len2 = dh * dh + dv * dv;
+    if (len2 == 0) return true;
+    for (const AIRealPoint& p : {b.p1, b.p2}) {
+      const double along = ((p.h - b.p0.h) * dh + (p.v - b.p0.v) * dv) / len2;
+      if (!(along >= 0 && along <= 1)) return false;
+    }
+    return true;
+  }
+  static void Pieces(const AIRealBezier& b, double maxDistance, double flatness, int depth,
+                     std::vector<AIRealPoint>& out) {
+    if (depth >= 18 || Flat(b, maxDistance, flatness)) {
+      out.push_back(b.p3);
+      return;
+    }
+    const AIRealPoint p01 = Lerp(b.p0, b.p1), p12 = Lerp(b.p1, b.p2), p23 = Lerp(b.p2, b.p3);
+    const AIRealPoint p012 = Lerp(p01, p12), p123 = Lerp(p12, p23), mid = Lerp(p012, p123);
+    Pieces(AIRealBezier{b.p0, p01, p012, mid}, maxDistance, flatness, depth + 1, out);
+    Pieces(AIRealBezier{mid, p123, p23, b.p3}, maxDistance, flatness, depth + 1, out);
+  }
+};
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(HostCurves, FlatteningGivesThePlainSubdivisionsPointsBitForBit) {
+  struct Case {
+    AIRealBezier curve;
+    double maxDistance, flatness;
+  };
+  std::vector<Case> cases;
+  uint64_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0;  // [0, 1)
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double scale : {1e-160, 1e-20, 1e-3, 1.0, 37.5, 1e4, 1e20, 1e150}) {
+    for (int i = 0; i < 150; ++i) {
+      auto point = [&] { return AIRealPoint{(next() - 0.5) * scale, (next() - 0.5) * scale}; };
+      AIRealBezier b{point(), point(), point(), point()};
+      if (i % 5 == 1) b.p1 = b.p0;  // a corner handle
+      if (i % 7 == 2) b.p3 = b.p0;  // a loop on a point chord
+      if (i % 11 == 3) {  // handles on the chord: straight or running back
+        b.p1 = AIRealPoint{b.p0.h + (b.p3.h - b.p0.h) * 0.3, b.p0.v + (b.p3.v - b.p0.v) * 0.3};
+        b.p2 = AIRealPoint{b.p0.h + (b.p3.h - b.p0.h) * (i % 2 ? 1.2 : 0.7), b.p0.v + (b.p3.v - b.p0.v) * 0.7};
+      }
+      const double flatness = scale * (i % 3 == 0 ? 1e-4 : 0.01);
+      const double maxDistance = i % 4 == 0 ? 0 : scale * 0.2;
+      cases.push_back({b, maxDistance, flatness});
+      // Bounds met exactly: the first handle's distance as the flatness, the
+      // chord as the greatest distance, and the doubles just beside them.
+      const double dh = b.p3.h - b.p0.h, dv = b.p3.v - b.p0.v, len = std::hypot(dh, dv);
+      if (len > 0) {
+        const double d = std::fabs((b.p1.h - b.p0.h) * dv - (b.p1.v - b.p0.v) * dh) / len;
+        if (d > scale * 1e-6)
+          for (double f : {d, std::nextafter(d, 0.0), std::nextafter(d, 1e300)}) cases.push_back({b, 0, f});
+        for (double m : {len, std::nextafter(len, 0.0), std::nextafter(len, 1e300)})
+          cases.push_back({b, m, flatness});
+      }
+    }
+  }
+  // Sizes the quick test leaves to the exact one, and numbers that are none.
+  cases.push_back({{{0, 0}, {1e-300, 1e-300}, {2e-300, 0}, {3e-300, 1e-300}}, 0, 1e-310});
+  cases.push_back({{{0, 0}, {1e200, 1e200}, {2e200, 0}, {3e200, 1e200}}, 1e300, 1e199});
+  cases.push_back({{{0, 0}, {nan, 1}, {2, 0}, {3, 1}}, 10000, 0.01});
+  cases.push_back({{{0, 0}, {1, 1}, {2, 0}, {3, 1}}, nan, 0.01});
+  cases.push_back({{{5, 5}, {5, 5}, {5, 5}, {5, 5}}, 10000, 0.01});
+
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(k);
+    const AIRealBezier& b = c.curve;
+    const std::vector<AIPathSegment> segments = {{b.p0, b.p0, b.p1, 0}, {b.p3, b.p2, b.p3, 0}};
+    const Flattened f = Flatten(segments, c.maxDistance, c.flatness);
+    ASSERT_EQ(f.code, kNoErr);
+    std::vector<AIRealPoint> expected = {b.p0};
+    ReferenceFlattening::Pieces(b, c.maxDistance, c.flatness, 0, expected);
+    ASSERT_EQ(f.points.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+      ASSERT_TRUE(SameBits(f.points[i].h, expected[i].h) && SameBits(f.points[i].v, expected[i].v)) << "point " << i;
+    // The length sums the pieces of the same subdivision without a greatest distance.
+    std::vector<AIRealPoint> pieces = {b.p0};
+    ReferenceFlattening::Pieces(b, 0, c.flatness, 0, pieces);
+    double length = 0;
+    for (size_t i = 0; i + 1 < pieces.size(); ++i)
+      length += std::hypot(pieces[i + 1].h - pieces[i].h, pieces[i + 1].v - pieces[i].v);
+    ASSERT_TRUE(SameBits(ArtworkRealBezierSuite()->BezierLength(&b, c.flatness), length));
   }
 }
 

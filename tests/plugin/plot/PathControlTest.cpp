@@ -182,6 +182,53 @@ TEST_F(PathControlTest, StraightnessWithinATenthOfADegree) {
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(IsStraightLine(cases[i].b), cases[i].straight) << i;
 }
 
+// The test written out with its three angles measured every time: the
+// straight-line test gives the same answer for every curve, however near its
+// bounds (0.1 degree at the handles, pi within 0.1 degree at the middle).
+TEST_F(PathControlTest, StraightnessEqualsMeasuringEveryAngle) {
+  auto measured = [](const AIRealBezier& b) -> uint8_t {
+    AIRealPoint mid{};
+    ArtworkRealBezierSuite()->BezierEvaluate(&b, 0.5, &mid);
+    double atMid = CalcAngleOfThreePoints(b.p0, mid, b.p3);
+    if (atMid < 0) atMid += static_cast<double>(6.2831854820251465f);
+    if (!(atMid >= 3.1398474117120108 && atMid <= 3.1433380703131357)) return 0;
+    const double tenth = static_cast<double>(0.0017453293005625407f);
+    if (std::fabs(CalcAngleOfThreePoints(b.p1, b.p0, b.p3)) > tenth) return 0;
+    if (std::fabs(CalcAngleOfThreePoints(b.p2, b.p3, b.p0)) > tenth) return 0;
+    return 1;
+  };
+  std::vector<AIRealBezier> curves;
+  uint64_t seed = 99;
+  auto next = [&] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0 - 0.5;  // [-0.5, 0.5)
+  };
+  for (double scale : {1e-150, 1e-3, 1.0, 250.0, 1e6, 1e150}) {
+    for (int i = 0; i < 400; ++i) {
+      const AIRealPoint p0{next() * scale, next() * scale}, p3{next() * scale, next() * scale};
+      const double dh = p3.h - p0.h, dv = p3.v - p0.v;
+      // Handles along the chord turned by angles around the bounds (in
+      // radians: 0.001, 0.0017453, 0.01 and between), either way, or backwards.
+      const double angles[] = {0, 0.0005, 0.001, 0.0015, 0.0017453293, 0.00174533, 0.002, 0.005, 0.01, 0.05, 1, 3.14};
+      const double a1 = angles[i % 12] * (i % 2 ? 1 : -1), a2 = angles[(i / 12) % 12] * (i % 3 ? 1 : -1);
+      const double k1 = 0.1 + (next() + 0.5) * 0.5, k2 = 0.1 + (next() + 0.5) * 0.5;
+      const AIRealPoint p1{p0.h + k1 * (dh * std::cos(a1) - dv * std::sin(a1)),
+                           p0.v + k1 * (dh * std::sin(a1) + dv * std::cos(a1))};
+      const AIRealPoint p2{p3.h - k2 * (dh * std::cos(a2) - dv * std::sin(a2)),
+                           p3.v - k2 * (dh * std::sin(a2) + dv * std::cos(a2))};
+      curves.push_back({p0, p1, p2, p3});
+      curves.push_back({p0, p0, p2, p3});  // a retracted handle
+      curves.push_back({p0, p1, p2, p0});  // a loop
+      curves.push_back({p0, {next() * scale, next() * scale}, {next() * scale, next() * scale}, p3});
+    }
+  }
+  const double nan = std::nan("");
+  curves.push_back({{0, 0}, {nan, 0}, {2, 0}, {3, 0}});
+  curves.push_back({{0, 0}, {1e-320, 0}, {2e-320, 0}, {3e-320, 0}});
+  curves.push_back({{0, 0}, {1e200, 1e200}, {2e200, 0}, {3e200, 0}});
+  for (size_t i = 0; i < curves.size(); ++i) ASSERT_EQ(IsStraightLine(curves[i]), measured(curves[i])) << i;
+}
+
 TEST_F(PathControlTest, AngleAtTheJointOfTwoCurves) {
   const AIRealBezier first{{0, 0}, {30, 0}, {70, 0}, {100, 0}};
   const AIRealBezier straightOn{{100, 0}, {130, 0}, {170, 0}, {200, 0}};
