@@ -43,19 +43,21 @@ void BM_SpoolWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_SpoolWrite);
 
-void BM_SpoolWriteLibrary(benchmark::State& state) {
+// The C library's snprintf on the same line, for the text of each row.
+void BM_SpoolWriteLibrary(benchmark::State& state, const char* format) {
   const std::vector<float> v = Coordinates();
   char out[128];
   size_t i = 0;
   for (auto _ : state) {
-    std::snprintf(out, sizeof out, "PD%f,%f;", static_cast<double>(v[i % v.size()]),
+    std::snprintf(out, sizeof out, format, static_cast<double>(v[i % v.size()]),
                   static_cast<double>(v[(i + 1) % v.size()]));
     benchmark::DoNotOptimize(out);
     ++i;
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SpoolWriteLibrary);
+BENCHMARK_CAPTURE(BM_SpoolWriteLibrary, six_places, "PD%f,%f;");
+BENCHMARK_CAPTURE(BM_SpoolWriteLibrary, two_places, "PD%.2f,%.2f;");
 
 bool AppendParsed(std::string& out, const CommandFormat& format, ...) {
   va_list args;
@@ -101,19 +103,6 @@ void BM_SpoolWritePoint(benchmark::State& state) {
 }
 BENCHMARK(BM_SpoolWritePoint);
 
-void BM_SpoolWriteRowLibrary(benchmark::State& state) {
-  const std::vector<float> v = Coordinates();
-  char out[128];
-  size_t i = 0;
-  for (auto _ : state) {
-    std::snprintf(out, sizeof out, "PD%.2f,%.2f;", static_cast<double>(v[i % v.size()]),
-                  static_cast<double>(v[(i + 1) % v.size()]));
-    benchmark::DoNotOptimize(out);
-    ++i;
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_SpoolWriteRowLibrary);
 
 std::vector<std::string> Lines() {
   std::vector<std::string> lines;
