@@ -10,7 +10,9 @@
 namespace arthost {
 namespace {
 
-void include(AIRealRect& r, bool& any, double h, double v) {
+// The small steps are inlined: called per segment and axis, their calls were
+// most of a path's bounds (inlining changes no arithmetic).
+[[gnu::always_inline]] inline void include(AIRealRect& r, bool& any, double h, double v) {
     if (!any) {
         r = AIRealRect{h, v, h, v};
         any = true;
@@ -22,17 +24,21 @@ void include(AIRealRect& r, bool& any, double h, double v) {
     r.top = std::max(r.top, v);
 }
 
-double cubicAt(double p0, double p1, double p2, double p3, double t) {
+[[gnu::always_inline]] inline double cubicAt(double p0, double p1, double p2, double p3, double t) {
     const double u = 1 - t;
     return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
 }
 
 // The parameters in (0, 1) where one coordinate of the cubic turns.
-int turningPoints(double p0, double p1, double p2, double p3, double t[2]) {
+[[gnu::always_inline]] inline int turningPoints(double p0, double p1, double p2, double p3, double t[2]) {
     // Derivative / 3: a t^2 + b t + c.
-    const double a = -p0 + 3 * p1 - 3 * p2 + p3;
     const double b = 2 * (p0 - 2 * p1 + p2);
     const double c = p1 - p0;
+    // With b and c zero every root below is a zero or not a number (a is
+    // finite: q is -0; a is not: disc is not a number), so none is kept: a
+    // straight side along this axis has no turning point, found without a.
+    if (b == 0 && c == 0) return 0;
+    const double a = -p0 + 3 * p1 - 3 * p2 + p3;
     int n = 0;
     auto keep = [&](double x) {
         if (x > 0 && x < 1) t[n++] = x;
@@ -53,7 +59,7 @@ int turningPoints(double p0, double p1, double p2, double p3, double t[2]) {
     return n;
 }
 
-void includeSegment(AIRealRect& r, bool& any, const AIPathSegment& from, const AIPathSegment& to) {
+[[gnu::always_inline]] inline void includeSegment(AIRealRect& r, bool& any, const AIPathSegment& from, const AIPathSegment& to) {
     include(r, any, to.p.h, to.p.v);
     double t[2];
     const int nh = turningPoints(from.p.h, from.out.h, to.in.h, to.p.h, t);
