@@ -72,6 +72,27 @@ namespace {
                 cubicAt(from.p.v, from.out.v, to.in.v, to.p.v, t[i]));
 }
 
+// A path's own segments, folded into r as the points come.
+void includePath(const ArtData& d, AIRealRect& r, bool& any) {
+    const auto& s = d.segments;
+    include(r, any, s[0].p.h, s[0].p.v);
+    for (size_t i = 1; i < s.size(); ++i) includeSegment(r, any, s[i - 1], s[i]);
+    if (d.closed && s.size() > 1) includeSegment(r, any, s.back(), s.front());
+}
+
+// The box of a non-empty path alone, kept with its segments (writing them
+// drops it), so a path asked again, alone or in its group, is not measured again.
+const AIRealRect& pathBox(const ArtData& d) {
+    auto& kept = d.segments.keptBox();
+    if (!kept.valid || kept.closed != d.closed) {
+        AIRealRect r{0, 0, 0, 0};
+        bool any = false;
+        includePath(d, r, any);
+        kept = {r, d.closed, true};
+    }
+    return kept.r;
+}
+
 }  // namespace
 
 void growArtBounds(const ArtRecord* art, AIRealRect& r, bool& any) {
@@ -96,11 +117,23 @@ void growArtBounds(const ArtRecord* art, AIRealRect& r, bool& any) {
                 for (size_t i = 1; i < c.size(); ++i) includeSegment(r, any, c[i - 1], c[i]);
                 includeSegment(r, any, c.back(), c.front());
             }
-    const auto& s = art->d.segments;
-    if (!s.empty()) {
-        include(r, any, s[0].p.h, s[0].p.v);
-        for (size_t i = 1; i < s.size(); ++i) includeSegment(r, any, s[i - 1], s[i]);
-        if (art->d.closed && s.size() > 1) includeSegment(r, any, s.back(), s.front());
+    if (!art->d.segments.empty()) {
+        // Folding the path's own box in gives what folding its points in one
+        // by one gives (min and max keep the first of equal values either
+        // way), unless its first point is not a number: a box that starts
+        // from one keeps it, where the points after it would still count.
+        const AIRealRect& box = pathBox(d);
+        if (std::isnan(box.left) || std::isnan(box.bottom)) {
+            includePath(d, r, any);
+        } else if (!any) {
+            r = box;
+            any = true;
+        } else {
+            r.left = std::min(r.left, box.left);
+            r.right = std::max(r.right, box.right);
+            r.bottom = std::min(r.bottom, box.bottom);
+            r.top = std::max(r.top, box.top);
+        }
     }
     for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next)
         if (c->d.alive) growArtBounds(c, r, any);
