@@ -146,6 +146,30 @@ public:
     using Base::Base;
     using Base::operator=;
     SharedVector() = default;
+    SharedVector& operator=(const std::vector<T>& v) {
+        box_.valid = false;
+        Base::operator=(v);
+        return *this;
+    }
+    SharedVector& operator=(std::vector<T>&& v) {
+        box_.valid = false;
+        Base::operator=(std::move(v));
+        return *this;
+    }
+    /** Every write goes through here (or an assignment), which drops the kept box. */
+    std::vector<T>& edit() {
+        box_.valid = false;
+        return Base::edit();
+    }
+    /** A box worked out from these elements with the path's closed flag (the
+        host's bounds of a path), kept until the elements are written; a copy
+        keeps it with the elements it copies. */
+    struct KeptBox {
+        AIRealRect r{0, 0, 0, 0};
+        bool closed = false;
+        bool valid = false;
+    };
+    KeptBox& keptBox() const { return box_; }
     size_t size() const { return this->get().size(); }
     bool empty() const { return this->get().empty(); }
     const T& operator[](size_t i) const { return this->get()[i]; }
@@ -155,6 +179,9 @@ public:
     const_iterator begin() const { return this->get().begin(); }
     const_iterator end() const { return this->get().end(); }
     bool operator==(const std::vector<T>& o) const { return this->get() == o; }
+
+private:
+    mutable KeptBox box_;
 };
 
 // The small fields share words (a record per path, many times over in a plot).

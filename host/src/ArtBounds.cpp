@@ -10,7 +10,9 @@
 namespace arthost {
 namespace {
 
-void include(AIRealRect& r, bool& any, double h, double v) {
+// The small steps are inlined: called per segment and axis, their calls were
+// most of a path's bounds (inlining changes no arithmetic).
+[[gnu::always_inline]] inline void include(AIRealRect& r, bool& any, double h, double v) {
     if (!any) {
         r = AIRealRect{h, v, h, v};
         any = true;
@@ -22,17 +24,21 @@ void include(AIRealRect& r, bool& any, double h, double v) {
     r.top = std::max(r.top, v);
 }
 
-double cubicAt(double p0, double p1, double p2, double p3, double t) {
+[[gnu::always_inline]] inline double cubicAt(double p0, double p1, double p2, double p3, double t) {
     const double u = 1 - t;
     return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
 }
 
 // The parameters in (0, 1) where one coordinate of the cubic turns.
-int turningPoints(double p0, double p1, double p2, double p3, double t[2]) {
+[[gnu::always_inline]] inline int turningPoints(double p0, double p1, double p2, double p3, double t[2]) {
     // Derivative / 3: a t^2 + b t + c.
-    const double a = -p0 + 3 * p1 - 3 * p2 + p3;
     const double b = 2 * (p0 - 2 * p1 + p2);
     const double c = p1 - p0;
+    // With b and c zero every root below is a zero or not a number (a is
+    // finite: q is -0; a is not: disc is not a number), so none is kept: a
+    // straight side along this axis has no turning point, found without a.
+    if (b == 0 && c == 0) return 0;
+    const double a = -p0 + 3 * p1 - 3 * p2 + p3;
     int n = 0;
     auto keep = [&](double x) {
         if (x > 0 && x < 1) t[n++] = x;
@@ -53,7 +59,7 @@ int turningPoints(double p0, double p1, double p2, double p3, double t[2]) {
     return n;
 }
 
-void includeSegment(AIRealRect& r, bool& any, const AIPathSegment& from, const AIPathSegment& to) {
+[[gnu::always_inline]] inline void includeSegment(AIRealRect& r, bool& any, const AIPathSegment& from, const AIPathSegment& to) {
     include(r, any, to.p.h, to.p.v);
     double t[2];
     const int nh = turningPoints(from.p.h, from.out.h, to.in.h, to.p.h, t);
@@ -64,6 +70,27 @@ void includeSegment(AIRealRect& r, bool& any, const AIPathSegment& from, const A
     for (int i = 0; i < nv; ++i)
         include(r, any, cubicAt(from.p.h, from.out.h, to.in.h, to.p.h, t[i]),
                 cubicAt(from.p.v, from.out.v, to.in.v, to.p.v, t[i]));
+}
+
+// A path's own segments, folded into r as the points come.
+void includePath(const ArtData& d, AIRealRect& r, bool& any) {
+    const auto& s = d.segments;
+    include(r, any, s[0].p.h, s[0].p.v);
+    for (size_t i = 1; i < s.size(); ++i) includeSegment(r, any, s[i - 1], s[i]);
+    if (d.closed && s.size() > 1) includeSegment(r, any, s.back(), s.front());
+}
+
+// The box of a non-empty path alone, kept with its segments (writing them
+// drops it), so a path asked again, alone or in its group, is not measured again.
+const AIRealRect& pathBox(const ArtData& d) {
+    auto& kept = d.segments.keptBox();
+    if (!kept.valid || kept.closed != d.closed) {
+        AIRealRect r{0, 0, 0, 0};
+        bool any = false;
+        includePath(d, r, any);
+        kept = {r, d.closed, true};
+    }
+    return kept.r;
 }
 
 }  // namespace
@@ -90,11 +117,23 @@ void growArtBounds(const ArtRecord* art, AIRealRect& r, bool& any) {
                 for (size_t i = 1; i < c.size(); ++i) includeSegment(r, any, c[i - 1], c[i]);
                 includeSegment(r, any, c.back(), c.front());
             }
-    const auto& s = art->d.segments;
-    if (!s.empty()) {
-        include(r, any, s[0].p.h, s[0].p.v);
-        for (size_t i = 1; i < s.size(); ++i) includeSegment(r, any, s[i - 1], s[i]);
-        if (art->d.closed && s.size() > 1) includeSegment(r, any, s.back(), s.front());
+    if (!art->d.segments.empty()) {
+        // Folding the path's own box in gives what folding its points in one
+        // by one gives (min and max keep the first of equal values either
+        // way), unless its first point is not a number: a box that starts
+        // from one keeps it, where the points after it would still count.
+        const AIRealRect& box = pathBox(d);
+        if (std::isnan(box.left) || std::isnan(box.bottom)) {
+            includePath(d, r, any);
+        } else if (!any) {
+            r = box;
+            any = true;
+        } else {
+            r.left = std::min(r.left, box.left);
+            r.right = std::max(r.right, box.right);
+            r.bottom = std::min(r.bottom, box.bottom);
+            r.top = std::max(r.top, box.top);
+        }
     }
     for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next)
         if (c->d.alive) growArtBounds(c, r, any);

@@ -51,11 +51,16 @@ void Flatten(const AIPathSegment* segments, int32_t count, double maxDistance, d
   DisposeForPathConst(points);
 }
 
-std::vector<AIPathSegment> ReadSegments(AIArtHandle path) {
+void ReadSegmentsInto(AIArtHandle path, std::vector<AIPathSegment>& segments) {
   int32_t count = 0;
   QVException(PathSuite().GetPathSegmentCount(path, &count));
-  std::vector<AIPathSegment> segments(static_cast<size_t>(std::max(count, 0)));
+  segments.resize(static_cast<size_t>(std::max(count, 0)));
   if (count > 0) QVException(PathSuite().GetPathSegments(path, 0, count, segments.data()));
+}
+
+std::vector<AIPathSegment> ReadSegments(AIArtHandle path) {
+  std::vector<AIPathSegment> segments;
+  ReadSegmentsInto(path, segments);
   return segments;
 }
 
@@ -463,19 +468,34 @@ int32_t GetSegmentsArea(const std::vector<AIPathSegment>& segments, float* area)
   *area = 0;
   return QVGuard([&] {
     const size_t n = segments.size();
-    std::vector<AIRealPoint> points;
-    for (size_t i = 0; i < n; ++i) {
-      const AIPathSegment pair[2] = {segments[i], segments[(i + 1) % n]};
-      Flatten(pair, 2, 10000, 1.0, points);
-      for (size_t j = 0; j + 1 < points.size(); ++j)
-        *area += static_cast<float>((points[j].v + points[j + 1].v) * (points[j + 1].h - points[j].h) / 2);
-    }
+    if (n == 0) return;
+    // The area is the sum over each segment pair's flattening, the last pair
+    // closing the run even on an open path. The host flattens each curve on
+    // its own and ends it on its end anchor exactly, so one call over the
+    // closed run gives every pair's points in order, each shared end point
+    // once: the same terms, summed in the same order.
+    thread_local std::vector<AIPathSegment> closed;
+    closed.assign(segments.begin(), segments.end());
+    closed.push_back(segments.front());
+    int32_t count = 0;
+    AIRealPoint* points = nullptr;
+    QVException(PathConstructionSuite().CurvesToPoints(static_cast<int32_t>(closed.size()), closed.data(), 10000,
+                                                       1.0, &count, &points, AllocateForPathConst,
+                                                       DisposeForPathConst));
+    for (int32_t j = 0; j + 1 < count; ++j)
+      *area += static_cast<float>((points[j].v + points[j + 1].v) * (points[j + 1].h - points[j].h) / 2);
+    DisposeForPathConst(points);
   });
 }
 
 int32_t GetPathArea(AIArtHandle path, float* area) {
   *area = 0;
-  return QVGuard([&] { QVException(GetSegmentsArea(ReadSegments(path), area)); });
+  return QVGuard([&] {
+    // One list per thread, its room kept from path to path.
+    thread_local std::vector<AIPathSegment> segments;
+    ReadSegmentsInto(path, segments);
+    QVException(GetSegmentsArea(segments, area));
+  });
 }
 
 uint8_t IsClockwisePath(AIArtHandle path) {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -43,6 +45,23 @@ protected:
         EXPECT_EQ(paths_->InsertPathSegments(p, 0, 1, &s), kNoErr);
         return p;
     }
+    AIRealRect bounds(AIArtHandle a) {
+        AIRealRect r{};
+        EXPECT_EQ(art_->GetArtBounds(a, &r), kNoErr);
+        return r;
+    }
+    // A path's bounds measured afresh: a new record with the same segments.
+    static AIRealRect freshBounds(AIArtHandle a) {
+        const auto* from = reinterpret_cast<const arthost::ArtRecord*>(a);
+        arthost::ArtRecord fresh;
+        fresh.d.segments = std::vector<AIPathSegment>(from->d.segments.begin(), from->d.segments.end());
+        fresh.d.closed = from->d.closed;
+        AIRealRect r{0, 0, 0, 0};
+        bool any = false;
+        arthost::growArtBounds(&fresh, r, any);
+        return r;
+    }
+    static bool sameBits(const AIRealRect& a, const AIRealRect& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     std::vector<AIArtHandle> children(AIArtHandle parent) {
         std::vector<AIArtHandle> out;
         AIArtHandle c = nullptr;
@@ -323,6 +342,8 @@ TEST_F(ArtTree, ADuplicateSharesItsDataUntilEitherIsWritten) {
             EXPECT_TRUE(c->d.segments.sharedWith(o->d.segments));
             EXPECT_TRUE(c->d.style.sharedWith(o->d.style));
             const std::string before = saved();
+            // Measured first, so each keeps a box the write must drop.
+            const AIRealRect originalBefore = bounds(original), copyBefore = bounds(copy);
             const std::vector<AIPathSegment> segs = o->d.segments;
             const double width = o->d.style->stroke.width;
             ASSERT_TRUE(host_.impl().beginCommand());
@@ -334,8 +355,11 @@ TEST_F(ArtTree, ADuplicateSharesItsDataUntilEitherIsWritten) {
                           std::make_pair(segs[i].p.h, segs[i].in.h));
             EXPECT_EQ(kept->d.style->stroke.width, width);
             EXPECT_NE(saved(), before);
+            for (AIArtHandle a : {original, copy}) EXPECT_TRUE(sameBits(bounds(a), freshBounds(a)));
             ASSERT_EQ(undo->UndoChanges(), kNoErr);
             EXPECT_EQ(saved(), before) << (writeTheCopy ? "copy written" : "original written");
+            EXPECT_TRUE(sameBits(bounds(original), originalBefore));
+            EXPECT_TRUE(sameBits(bounds(copy), copyBefore));
             host_.impl().endCommand();
             ASSERT_EQ(art_->DisposeArt(copy), kNoErr);
         }
@@ -391,6 +415,36 @@ TEST_F(ArtTree, BoundsAreTheCurvesOwnNotTheHandles) {
         ASSERT_EQ(art_->GetArtBounds(group, &g), kNoErr);
         EXPECT_NEAR(g.top, c.bounds.top, 1e-9);
     }
+}
+
+// A path's kept box follows its closed flag, and a group folds its members'
+// points as one walk over them would: a member starting at a point that is
+// not a number still counts its later points.
+TEST_F(ArtTree, KeptBoundsFollowTheClosedFlagAndEveryPoint) {
+    const std::vector<AIPathSegment> bulge = {{{0, 0}, {-40, 0}, {0, 0}, 1}, {{10, 0}, {10, 0}, {10, 0}, 1},
+                                              {{10, 10}, {10, 10}, {10, 10}, 1}, {{0, 10}, {0, 10}, {-40, 10}, 1}};
+    AIArtHandle p = make(kPathArt, kPlaceInsideOnTop, root_);
+    ASSERT_EQ(paths_->InsertPathSegments(p, 0, 4, bulge.data()), kNoErr);
+    EXPECT_EQ(bounds(p).left, 0);
+    ASSERT_EQ(paths_->SetPathClosed(p, true), kNoErr);
+    EXPECT_NEAR(bounds(p).left, -30, 1e-9);
+    ASSERT_EQ(paths_->SetPathClosed(p, false), kNoErr);
+    EXPECT_EQ(bounds(p).left, 0);
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    AIArtHandle group = make(kGroupArt, kPlaceInsideOnTop, root_);
+    AIArtHandle odd = make(kPathArt, kPlaceInsideOnTop, group);  // below, so walked second
+    const AIPathSegment oddSegs[2] = {{{nan, nan}, {nan, nan}, {nan, nan}, 1}, {{20, 5}, {20, 5}, {20, 5}, 1}};
+    ASSERT_EQ(paths_->InsertPathSegments(odd, 0, 2, oddSegs), kNoErr);
+    AIArtHandle plain = make(kPathArt, kPlaceInsideOnTop, group);
+    const AIPathSegment plainSegs[2] = {{{0, 0}, {0, 0}, {0, 0}, 1}, {{10, 10}, {10, 10}, {10, 10}, 1}};
+    ASSERT_EQ(paths_->InsertPathSegments(plain, 0, 2, plainSegs), kNoErr);
+    EXPECT_TRUE(std::isnan(bounds(odd).left));  // kept as it is
+    const AIRealRect g = bounds(group);
+    EXPECT_EQ(g.left, 0);
+    EXPECT_EQ(g.top, 10);
+    EXPECT_EQ(g.right, 20);
+    EXPECT_EQ(g.bottom, 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -464,6 +465,60 @@ TEST_F(PathControlTest, AreaAndDirection) {
   ASSERT_EQ(GetPathArea(H(empty), &area), 0);
   EXPECT_EQ(area, 0);
   EXPECT_EQ(IsClockwisePath(H(empty)), 1);  // zero area counts as clockwise
+}
+
+// The area as the sum over one host flattening per segment pair (the last pair
+// closing the run, open or not): what one flattening of the closed run must
+// give bit for bit.
+float AreaPairByPair(const std::vector<AIPathSegment>& s) {
+  float area = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const AIPathSegment pair[2] = {s[i], s[(i + 1) % s.size()]};
+    int32_t n = 0;
+    AIRealPoint* p = nullptr;
+    EXPECT_EQ(ArtworkPathConstructionSuite()->CurvesToPoints(2, pair, 10000, 1.0, &n, &p, std::malloc, std::free),
+              kNoErr);
+    for (int32_t j = 0; j + 1 < n; ++j)
+      area += static_cast<float>((p[j].v + p[j + 1].v) * (p[j + 1].h - p[j].h) / 2);
+    std::free(p);
+  }
+  return area;
+}
+
+TEST_F(PathControlTest, AreaIsTheSumOfEachPairsFlattening) {
+  const AIPathSegment curl{{3.3, -7.1}, {-40.2, 55.7}, {90.1, 12.9}, 0};
+  std::vector<std::vector<AIPathSegment>> cases = {
+      {Corner(5, 5)},                                         // one corner: a point
+      {curl},                                                 // one curve onto itself
+      {Corner(0, 0), Corner(100, 0.3)},                       // a line there and back
+      {Corner(0, 0), curl, Corner(-20.7, 40.1)},              // open run, closed by the last pair
+      {{{0, 50}, {-27.6, 50}, {27.6, 50}, 0},                 // an ellipse
+       {{50, 0}, {50, 27.6}, {50, -27.6}, 0},
+       {{0, -50}, {27.6, -50}, {-27.6, -50}, 0},
+       {{-50, 0}, {-50, -27.6}, {-50, 27.6}, 0}},
+      {{{0, 0}, {0, 0}, {1e4, 3e4}, 0}, {{0.1, 0.1}, {-3e4, 1e4}, {0.1, 0.1}, 0}},  // a long loop
+  };
+  // Random curves of every length up to 40 segments, small and far out.
+  std::srand(31);
+  auto coordinate = [](double scale) { return (std::rand() / static_cast<double>(RAND_MAX) - 0.5) * scale; };
+  for (int length = 1; length <= 40; ++length) {
+    const double scale = length % 2 ? 300.0 : 0.7;
+    std::vector<AIPathSegment> c;
+    for (int i = 0; i < length; ++i)
+      c.push_back(AIPathSegment{{coordinate(scale) + 1e5, coordinate(scale)},
+                                {coordinate(scale) + 1e5, coordinate(scale)},
+                                {coordinate(scale) + 1e5, coordinate(scale)}, 0});
+    cases.push_back(c);
+  }
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const float expected = AreaPairByPair(cases[i]);
+    for (bool closed : {true, false}) {
+      FakePath path{cases[i], closed};
+      float area = -1;
+      ASSERT_EQ(GetPathArea(H(path), &area), 0) << i;
+      EXPECT_EQ(std::memcmp(&area, &expected, sizeof area), 0) << i << ": " << area << " vs " << expected;
+    }
+  }
 }
 
 TEST_F(PathControlTest, StartSegmentAndReversal) {
