@@ -10,6 +10,7 @@
 
 #include "SvgXmlPolicy.h"
 #include <svgpp/svgpp.hpp>
+#include "SvgAttributeTraversal.h"
 
 #include <boost/mpl/fold.hpp>
 #include <boost/mpl/joint_view.hpp>
@@ -921,6 +922,7 @@ typedef svgpp::document_traversal<svgpp::processed_elements<ProcessedElements>,
                                   svgpp::context_factories<NodeContextFactories>,
                                   svgpp::path_policy<PathPolicy>,
                                   svgpp::error_policy<LenientErrors>,
+                                  svgpp::attribute_traversal_policy<ReaderAttributeTraversal>,
                                   svgpp::passthrough_attributes<boost::mpl::set<svgpp::tag::attribute::fill,
                                                                                 svgpp::tag::attribute::stroke>>>
     Traversal;
