@@ -9,12 +9,40 @@
 #include <svgpp/attribute_traversal/attribute_traversal.hpp>
 
 #include <cstdint>
+#include <cstring>
 
 namespace arthost {
 
 // SVG++'s default attribute traversal policy under the reader's own name, so that
 // the traversal below is used by the reader alone.
 struct ReaderAttributeTraversal : svgpp::policy::attribute_traversal::default_policy {};
+
+// SVG++'s attribute id of a name, remembered: a document repeats a handful of names
+// on every element, and SVG++ finds each by binary search over its dictionary. An
+// entry answers only for the very same name (compared in full), so the answer is
+// always SVG++'s own.
+inline svgpp::detail::attribute_id attributeId(BOOST_SCOPED_ENUM(svgpp::detail::namespace_id) ns,
+                                               const boost::iterator_range<const char*>& name) {
+    struct Entry {
+        char text[24];
+        unsigned char size = 0xff;  // never a valid size: an empty entry
+        BOOST_SCOPED_ENUM(svgpp::detail::namespace_id) ns;
+        svgpp::detail::attribute_id id;
+    };
+    static thread_local Entry cache[64];
+    const std::size_t size = static_cast<std::size_t>(name.size());
+    if (size >= sizeof Entry::text) return svgpp::detail::attribute_name_to_id(ns, name);
+    const char* text = name.begin();
+    std::size_t h = size * 31 + static_cast<std::size_t>(ns);
+    for (std::size_t i = 0; i < size; ++i) h = h * 131 + static_cast<unsigned char>(text[i]);
+    Entry& e = cache[h % 64];
+    if (e.size == size && e.ns == ns && std::memcmp(e.text, text, size) == 0) return e.id;
+    e.id = svgpp::detail::attribute_name_to_id(ns, name);
+    std::memcpy(e.text, text, size);
+    e.size = static_cast<unsigned char>(size);
+    e.ns = ns;
+    return e.id;
+}
 
 }  // namespace arthost
 
@@ -58,7 +86,7 @@ struct attribute_traversal_prioritized<
             BOOST_SCOPED_ENUM(detail::namespace_id) ns = xml_policy::get_namespace(xml_attributes_iterator);
             if (ns == detail::namespace_id::other) continue;
             typename xml_policy::attribute_name_type attribute_name = xml_policy::get_local_name(xml_attributes_iterator);
-            detail::attribute_id id = detail::attribute_name_to_id(ns, xml_policy::get_string_range(attribute_name));
+            detail::attribute_id id = arthost::attributeId(ns, xml_policy::get_string_range(attribute_name));
             switch (id) {
             case detail::unknown_attribute_id:
                 if (!error_policy_t::unknown_attribute(dispatcher.context(),
