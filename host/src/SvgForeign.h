@@ -93,8 +93,8 @@ public:
         return mayHave(node, name) ? svgAttr(node, name, ns) : SvgText();
     }
     SvgText property(xmlNode* node, const char* name) {
-        if (mayHave(node, "style")) return svgProperty(node, name);
-        return mayHave(node, name) ? svgProperty(node, name) : SvgText();
+        // A `style` may hold any property.
+        return mayHave(node, styleBit() | nameBit(name)) ? svgProperty(node, name) : SvgText();
     }
     bool hidden(xmlNode* node);
     bool locked(xmlNode* node);
@@ -105,15 +105,17 @@ private:
         uint64_t names = 0;  // a bit per name hash (all namespaces)
         bool dtd = false;    // the document has a DTD: defaults may stand for missing attributes
     };
-    static uint64_t nameBit(const char* name) {
+    static constexpr uint64_t nameBit(const char* name) {
         const size_t n = std::char_traits<char>::length(name);
         const unsigned first = static_cast<unsigned char>(name[0]);
         const unsigned last = n ? static_cast<unsigned char>(name[n - 1]) : 0;
         return uint64_t(1) << ((n * 7 + first * 3 + last) & 63);
     }
-    bool mayHave(xmlNode* node, const char* name) {
+    static uint64_t styleBit() { return nameBit("style"); }
+    bool mayHave(xmlNode* node, const char* name) { return mayHave(node, nameBit(name)); }
+    bool mayHave(xmlNode* node, uint64_t bits) {
         const Entry& e = entries_[last_].node == node ? entries_[last_] : entry(node);
-        return e.dtd || (e.names & nameBit(name));
+        return e.dtd || (e.names & bits);
     }
     const Entry& entry(xmlNode* node);
     Entry entries_[4];

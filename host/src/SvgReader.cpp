@@ -10,6 +10,7 @@
 
 #include "SvgXmlPolicy.h"
 #include <svgpp/svgpp.hpp>
+#include "SvgAttributeTraversal.h"
 
 #include <boost/mpl/fold.hpp>
 #include <boost/mpl/joint_view.hpp>
@@ -176,8 +177,11 @@ public:
             f.kind = Frame::Image;
         else
             f.kind = Frame::Shape;
-        readForeignPaint(node, f.paint);
-        readOurPaint(node, f.paint);
+        {
+            const OurPaint our{ours(node, "fill"), ours(node, "stroke")};
+            readForeignPaint(node, f.paint, our);
+            readOurPaint(node, f.paint, our);
+        }
         frames_.push_back(f);
         if (f.kind != Frame::ClipPath && clipDepth_ == 0) startClip();
         if (f.kind == Frame::ClipPath) ++clipDepth_;
@@ -377,9 +381,14 @@ private:
         }
     }
 
-    void readOurPaint(xmlNode* node, Paint& p) {
-        auto exactColor = [&](const char* attrName, AIColor& color, AIBoolean& paint, bool& set) {
-            auto v = ours(node, attrName);
+    // Our own fill and stroke of an element, looked up once for both readings.
+    struct OurPaint {
+        SvgText fill, stroke;
+    };
+    void readOurPaint(xmlNode* node, Paint& p, const OurPaint& our) {
+        const SvgText& ourFill = our.fill;
+        const SvgText& ourStroke = our.stroke;
+        auto exactColor = [&](const SvgText& v, AIColor& color, AIBoolean& paint, bool& set) {
             if (!v) return;
             AIColor c{};
             std::string spot;
@@ -390,8 +399,7 @@ private:
             paint = c.kind != kNoneColor;
             set = true;
         };
-        auto ourServer = [&](const char* attrName, AIColor& color, AIBoolean& paint, bool& set) {
-            auto v = ours(node, attrName);
+        auto ourServer = [&](const SvgText& v, AIColor& color, AIBoolean& paint, bool& set) {
             if (!v) return false;
             const size_t sp = v->find(' ');
             const std::string_view kind = v->substr(0, sp);
@@ -404,10 +412,10 @@ private:
             set = true;
             return true;
         };
-        if (!ourServer("fill", p.style.fill.color, p.style.fillPaint, p.fillSet))
-            exactColor("fill", p.style.fill.color, p.style.fillPaint, p.fillSet);
-        const bool strokeServer = ourServer("stroke", p.style.stroke.color, p.style.strokePaint, p.strokeSet);
-        if (!strokeServer) exactColor("stroke", p.style.stroke.color, p.style.strokePaint, p.strokeSet);
+        if (!ourServer(ourFill, p.style.fill.color, p.style.fillPaint, p.fillSet))
+            exactColor(ourFill, p.style.fill.color, p.style.fillPaint, p.fillSet);
+        const bool strokeServer = ourServer(ourStroke, p.style.stroke.color, p.style.strokePaint, p.strokeSet);
+        if (!strokeServer) exactColor(ourStroke, p.style.stroke.color, p.style.strokePaint, p.strokeSet);
         if (auto v = ours(node, "clip")) p.style.clip = *v == "1";
         // Our writer puts both numbers on every painted element; SVG++'s number
         // parser may miss the last bit, from_chars does not.
@@ -420,7 +428,7 @@ private:
             out = v;
             return true;
         };
-        if (ours(node, "fill") || ours(node, "stroke")) {
+        if (ourFill || ourStroke) {
             double w = 0, m = 0;
             if (exact("stroke-width", w) && exact("stroke-miterlimit", m)) {
                 p.style.stroke.width = w;
@@ -474,14 +482,15 @@ private:
     }
 
     void applyArtData(xmlNode* node, ArtRecord* art) {
-        if (auto v = ours(node, "attrs")) {
+        const SvgText attrs = ours(node, "attrs");
+        if (const SvgText& v = attrs) {
             int32_t a = 0;
             auto r = std::from_chars(v->data(), v->data() + v->size(), a);
             if (r.ec == std::errc()) art->d.attrs = a;
         }
         if (auto v = ours(node, "tags")) parseTags(*v, art->d.tagsForWrite());
         if (auto v = ours(node, "guide")) art->d.guide = *v == "1";
-        if (!ours(node, "attrs")) applyForeignArtFlags(node, art);
+        if (!attrs) applyForeignArtFlags(node, art);
         if (auto v = ours(node, "opacity")) {
             double o = 1;
             auto r = std::from_chars(v->data(), v->data() + v->size(), o);
@@ -550,7 +559,7 @@ private:
     }
 
     // Paint SVG++ does not give: gradient and pattern references, dashes.
-    void readForeignPaint(xmlNode* node, Paint& p) {
+    void readForeignPaint(xmlNode* node, Paint& p, const OurPaint& our) {
         auto server = [&](const char* name, AIColor& color, AIBoolean& paint) {
             auto v = svgProperty(node, name);
             if (!v || v->compare(0, 4, "url(") != 0) return;
@@ -568,8 +577,8 @@ private:
             }
             setServer(color, paint, def);
         };
-        if (!ours(node, "fill")) server("fill", p.style.fill.color, p.style.fillPaint);
-        if (!ours(node, "stroke")) server("stroke", p.style.stroke.color, p.style.strokePaint);
+        if (!our.fill) server("fill", p.style.fill.color, p.style.fillPaint);
+        if (!our.stroke) server("stroke", p.style.stroke.color, p.style.strokePaint);
         if (auto v = svgProperty(node, "stroke-dasharray")) {
             AIDashStyle dash{};
             if (*v != "none") {
@@ -921,6 +930,7 @@ typedef svgpp::document_traversal<svgpp::processed_elements<ProcessedElements>,
                                   svgpp::context_factories<NodeContextFactories>,
                                   svgpp::path_policy<PathPolicy>,
                                   svgpp::error_policy<LenientErrors>,
+                                  svgpp::attribute_traversal_policy<ReaderAttributeTraversal>,
                                   svgpp::passthrough_attributes<boost::mpl::set<svgpp::tag::attribute::fill,
                                                                                 svgpp::tag::attribute::stroke>>>
     Traversal;

@@ -290,6 +290,8 @@ TEST(SvgDocument, PaintInEveryFormReadsAsItsColour) {
         {"style=\"fill:None\"", kNoneColor, 0, 0, 0},  // CSS keywords: any case
         {"fill=\"currentColor\"", kThreeColor, 0, 0, 0},
         {"style=\"fill:#00ff00\" fill=\"red\"", kThreeColor, 0, 1, 0},
+        {"fill=\"red\" style=\"fill:#00ff00\"", kThreeColor, 0, 1, 0},  // style wins in either order
+        {"style=\"stroke:red; fill:#0000ff\" fill=\"red\"", kThreeColor, 0, 0, 1},
         {"style=\"fill:none\"", kNoneColor, 0, 0, 0},
         {"fill=\"url(#nowhere)\"", kNoneColor, 0, 0, 0},  // a paint server that is not there
     };
