@@ -13,27 +13,15 @@
 #include "AIPath.h"
 #include "ArtHost.h"
 #include "ArtHostDocument.h"
+#include "host_shapes.h"
 
 namespace {
 
-std::filesystem::path makeShapes(int count) {
-    auto file = std::filesystem::temp_directory_path() /
-                ("arthost-bounds-" + std::to_string(::getpid()) + "-" + std::to_string(count) + ".svg");
-    std::ofstream out(file);
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\"><g>\n";
-    for (int i = 0; i < count; ++i) {
-        const int x = i % 1000, y = (i / 1000) % 1000;
-        if (i % 2)
-            out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"0.8\" height=\"0.8\" fill=\"#ff0000\"/>\n";
-        else
-            out << "<path d=\"M" << x << " " << y << " c 0.2 0.5 0.5 0.5 0.8 0 c 0 -0.3 -0.6 -0.4 -0.8 0 z\" stroke=\"#000\"/>\n";
-    }
-    out << "</g></svg>\n";
-    return file;
-}
+// Each path: two curves, closed
+const char* const kPathTail = "c 0.2 0.5 0.5 0.5 0.8 0 c 0 -0.3 -0.6 -0.4 -0.8 0 z";
 
 struct Shapes {
-    explicit Shapes(int count) : file(makeShapes(count)), host(options(file)) {
+    explicit Shapes(int count) : file(makeShapes(count, "bounds", kPathTail)), host(options(file)) {
         std::string error;
         if (!host.openDocument(file, error)) return;
         art = host.suiteAs<AIArtSuite>(kAIArtSuite, kAIArtSuiteVersion);

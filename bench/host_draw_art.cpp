@@ -12,27 +12,15 @@
 #include "AIDrawArt.h"
 #include "ArtHost.h"
 #include "ArtHostDocument.h"
+#include "host_shapes.h"
 
 namespace {
 
-std::filesystem::path makeShapes(int count) {
-    auto file = std::filesystem::temp_directory_path() /
-                ("arthost-drawart-" + std::to_string(::getpid()) + "-" + std::to_string(count) + ".svg");
-    std::ofstream out(file);
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\"><g>\n";
-    for (int i = 0; i < count; ++i) {
-        const int x = i % 1000, y = (i / 1000) % 1000;
-        if (i % 2)
-            out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"0.8\" height=\"0.8\" fill=\"#ff0000\"/>\n";
-        else
-            out << "<path d=\"M" << x << " " << y << " c 0.2 0.5 0.5 0.5 0.8 0 z\" stroke=\"#000\"/>\n";
-    }
-    out << "</g></svg>\n";
-    return file;
-}
+// Each path: one curve and its closing line
+const char* const kPathTail = "c 0.2 0.5 0.5 0.5 0.8 0 z";
 
 void BM_DrawArtIntoPort(benchmark::State& state) {
-    const auto file = makeShapes(static_cast<int>(state.range(0)));
+    const auto file = makeShapes(static_cast<int>(state.range(0)), "drawart", kPathTail);
     arthost::Host::Options o;
     o.prefsFile = file.string() + ".prefs";
     arthost::Host host(o);
