@@ -9,27 +9,15 @@
 #include <unistd.h>
 
 #include "ArtHost.h"
+#include "host_shapes.h"
 
 namespace {
 
-std::filesystem::path makeShapes(int count) {
-    auto file = std::filesystem::temp_directory_path() / ("arthost-bench-" + std::to_string(::getpid()) + "-" +
-                                                          std::to_string(count) + ".svg");
-    std::ofstream out(file);
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\"><g>\n";
-    for (int i = 0; i < count; ++i) {
-        int x = i % 1000, y = (i / 1000) % 1000;
-        if (i % 2)
-            out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"0.8\" height=\"0.8\" fill=\"#ff0000\"/>\n";
-        else
-            out << "<path d=\"M" << x << " " << y << " c 0.2 0.5 0.5 0.5 0.8 0 z\" stroke=\"#000\"/>\n";
-    }
-    out << "</g></svg>\n";
-    return file;
-}
+// Each path: one curve and its closing line
+const char* const kPathTail = "c 0.2 0.5 0.5 0.5 0.8 0 z";
 
-void BM_OpenSvg(benchmark::State& state) {
-    auto file = makeShapes(static_cast<int>(state.range(0)));
+// Opens `file` once per iteration; `items` shapes or segments per open.
+void OpenRepeatedly(benchmark::State& state, const std::filesystem::path& file, int64_t items) {
     arthost::Host::Options o;
     o.prefsFile = file.string() + ".prefs";
     arthost::Host host(o);
@@ -37,8 +25,12 @@ void BM_OpenSvg(benchmark::State& state) {
     for (auto _ : state) {
         if (!host.openDocument(file, error)) state.SkipWithError(error.c_str());
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * items);
     std::filesystem::remove(file);
+}
+
+void BM_OpenSvg(benchmark::State& state) {
+    OpenRepeatedly(state, makeShapes(static_cast<int>(state.range(0)), "bench", kPathTail), state.range(0));
 }
 BENCHMARK(BM_OpenSvg)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -55,20 +47,12 @@ void BM_OpenLongPath(benchmark::State& state) {
         }
         out << "\" fill=\"none\" stroke=\"black\"/>\n</svg>\n";
     }
-    arthost::Host::Options o;
-    o.prefsFile = file.string() + ".prefs";
-    arthost::Host host(o);
-    std::string error;
-    for (auto _ : state) {
-        if (!host.openDocument(file, error)) state.SkipWithError(error.c_str());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    std::filesystem::remove(file);
+    OpenRepeatedly(state, file, state.range(0));
 }
 BENCHMARK(BM_OpenLongPath)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSvg(benchmark::State& state) {
-    auto file = makeShapes(static_cast<int>(state.range(0)));
+    auto file = makeShapes(static_cast<int>(state.range(0)), "bench", kPathTail);
     arthost::Host::Options o;
     o.prefsFile = file.string() + ".prefs";
     arthost::Host host(o);
