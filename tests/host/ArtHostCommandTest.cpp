@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -24,13 +25,6 @@ struct RunResult {
     int status = -1;
     std::string out, err;
 };
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Runs arthost with stdin from /dev/null (never waits on a person).
 RunResult arthost(const trvtest::TempDir& dir, std::vector<std::string> args) {
@@ -52,8 +46,8 @@ RunResult arthost(const trvtest::TempDir& dir, std::vector<std::string> args) {
         r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
     }
     posix_spawn_file_actions_destroy(&fa);
-    r.out = slurp(out);
-    r.err = slurp(err);
+    r.out = trvtest::ReadFile(out);
+    r.err = trvtest::ReadFile(err);
     return r;
 }
 
@@ -85,7 +79,7 @@ TEST_F(ArtHostCommand, SeededPreferencesReachStartupAndAlertsAreWrittenOneALine)
                            "--open", fixture("two-layers.svg"), "--menu", "Test Alert", "--menu", "Test Alert",
                            "--alerts", alerts.string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(slurp(alerts),
+    EXPECT_EQ(trvtest::ReadFile(alerts),
               "message: greeting: hello world\n"
               "message: count: 12\n"
               "message: application started\n"
@@ -93,7 +87,7 @@ TEST_F(ArtHostCommand, SeededPreferencesReachStartupAndAlertsAreWrittenOneALine)
               "message: command 1\n"
               "message: command 2\n"
               "message: shutdown\n");
-    std::string prefs = slurp(home_.path() / ".config/arthost/AI29/Preferences.ini");
+    std::string prefs = trvtest::ReadFile(home_.path() / ".config/arthost/AI29/Preferences.ini");
     EXPECT_NE(prefs.find("Greeting=string:hello\\x20world"), std::string::npos) << prefs;
     EXPECT_NE(prefs.find("Count=integer:12"), std::string::npos) << prefs;
     EXPECT_NE(prefs.find("Started=integer:1"), std::string::npos) << prefs;
@@ -106,7 +100,7 @@ TEST_F(ArtHostCommand, StartsThePluginBeforeOpeningTheDocumentAndAnnouncesTheSel
     RunResult r = arthost(dir_, {"--plugin", bundle_, "--open", fixture("two-layers.svg"), "--select", "all",
                            "--alerts", alerts.string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(slurp(alerts),
+    EXPECT_EQ(trvtest::ReadFile(alerts),
               "message: application started\n"
               "message: document opened\n"
               "message: selection changed\n"
@@ -148,7 +142,7 @@ TEST_F(ArtHostCommand, SeededValuesTakeTheKindTheyName) {
     RunResult r = arthost(dir_, {"--plugin", bundle_, "--pref", "Greeting=string:5.10", "--pref", "Count=integer:7",
                            "--pref", "Ratio=real:2", "--pref", "On=boolean:true", "--pref", "Url=http://x"});
     ASSERT_EQ(r.status, 0) << r.err;
-    std::string prefs = slurp(home_.path() / ".config/arthost/AI29/Preferences.ini");
+    std::string prefs = trvtest::ReadFile(home_.path() / ".config/arthost/AI29/Preferences.ini");
     for (const char* line : {"Greeting=string:5.10", "Count=integer:7", "Ratio=real:2", "On=boolean:true",
                              "Url=string:http://x"})
         EXPECT_NE(prefs.find(line), std::string::npos) << line << "\n" << prefs;
@@ -164,7 +158,7 @@ TEST_F(ArtHostCommand, SavesTheDocumentAfterTheCommands) {
     RunResult r = arthost(dir_, {"--plugin", bundle_, "--open", fixture("two-layers.svg"), "--select", "all", "--menu",
                            "Test Modify", "--save", saved.string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    std::string svg = slurp(saved);
+    std::string svg = trvtest::ReadFile(saved);
     EXPECT_NE(svg.find("ah:title=\"Added\""), std::string::npos);
     EXPECT_NE(svg.find("ah:title=\"Renamed\""), std::string::npos);
     EXPECT_NE(svg.find("ah:attrs=\"1\""), std::string::npos) << "selection is saved";
@@ -246,7 +240,7 @@ TEST_F(ArtHostCommand, ShippedPluginStartsForEveryHostVersion) {
         RunResult r = arthost(dir_, {"--host-version", version, "--pref", "Plotter=\"<kNoSuchModel>\"",
                                      "--list-menus", "--alerts", alerts.string()});
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(slurp(alerts), "");
+        EXPECT_EQ(trvtest::ReadFile(alerts), "");
         std::istringstream lines(r.out);
         std::string line, group, launcherGroup;
         int commands = 0;
@@ -259,7 +253,7 @@ TEST_F(ArtHostCommand, ShippedPluginStartsForEveryHostVersion) {
         }
         EXPECT_EQ(commands, 20) << r.out;
         EXPECT_EQ(launcherGroup, "Tool Palettes") << r.out;
-        std::string prefs = slurp(home_.path() / ".config/arthost" / (std::string("AI") + version) / "Preferences.ini");
+        std::string prefs = trvtest::ReadFile(home_.path() / ".config/arthost" / (std::string("AI") + version) / "Preferences.ini");
         EXPECT_NE(prefs.find("Plotter=string:" + defaultModel + "\n"), std::string::npos) << prefs;
     }
 }

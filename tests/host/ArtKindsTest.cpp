@@ -11,6 +11,7 @@
 #include "ArtHost.h"
 #include "ArtHostDocument.h"
 #include "ArtKinds.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 using arthost::ArtRecord;
@@ -19,12 +20,6 @@ using arthost::Document;
 namespace {
 
 std::string fixture(const char* name) { return std::string(TRV_FIXTURES_DIR) + "/host/" + name; }
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 std::vector<const ArtRecord*> everything(const Document& doc) {
     std::vector<const ArtRecord*> out;
     for (ArtRecord* a : doc.allArt()) out.push_back(a);
@@ -71,8 +66,8 @@ TEST(ArtKinds, EveryKindSurvivesOpenAndSaveAndASecondSaveEqualsTheFirst) {
     ASSERT_TRUE(again.openDocument(first, error)) << error;
     testing::internal::GetCapturedStderr();
     ASSERT_TRUE(again.saveDocument(second, error)) << error;
-    const std::string text = readAll(first);
-    EXPECT_EQ(text, readAll(second));
+    const std::string text = trvtest::ReadFile(first);
+    EXPECT_EQ(text, trvtest::ReadFile(second));
     for (const char* kept : {"<mask", "mask=\"url(#fade)\"", "fill-opacity=\"0.7\"", "<foreignObject", "url(#sky)",
                              "url(#dots)", "stroke-dasharray=\"6 3\"", "missing-photo.png", "data:image/png", ">ABC<"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept;

@@ -12,18 +12,13 @@
 
 #include "ArtHost.h"
 #include "PreferenceStore.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 mode_t modeOf(const fs::path& p) {
     struct stat st {};
@@ -41,7 +36,7 @@ TEST(FileWrite, TheModeStaysAndANewFileGetsTheUmasksMode) {
         put(f, "old");
         ::chmod(f.c_str(), mode);
         ASSERT_TRUE(arthost::writeFileAtomically(f, "new", error)) << error;
-        EXPECT_EQ(slurp(f), "new");
+        EXPECT_EQ(trvtest::ReadFile(f), "new");
         EXPECT_EQ(modeOf(f), mode);
     }
     fs::path fresh = dir / "fresh.txt";
@@ -59,7 +54,7 @@ TEST(FileWrite, AReadOnlyFileIsAFailedWriteAndStaysUnchanged) {
     EXPECT_FALSE(arthost::writeFileAtomically(f, "lost", error));
     EXPECT_NE(error.find("ro.txt"), std::string::npos) << error;
     EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
-    EXPECT_EQ(slurp(f), "keep me");
+    EXPECT_EQ(trvtest::ReadFile(f), "keep me");
     EXPECT_EQ(modeOf(f), 0444u);
 }
 
@@ -71,7 +66,7 @@ TEST(FileWrite, ASymbolicLinkIsFollowedAndStaysALink) {
     std::string error;
     ASSERT_TRUE(arthost::writeFileAtomically(dir / "link.txt", "through the link", error)) << error;
     EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
-    EXPECT_EQ(slurp(dir / "real" / "target.txt"), "through the link");
+    EXPECT_EQ(trvtest::ReadFile(dir / "real" / "target.txt"), "through the link");
 }
 
 TEST(FileWrite, AFifoIsWrittenDirectly) {

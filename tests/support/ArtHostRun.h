@@ -3,6 +3,8 @@
 // /dev/null and the output in a file.
 #pragma once
 
+#include "support/ReadFile.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -22,12 +24,7 @@ extern char** environ;
 
 namespace trvtest {
 
-inline std::string Slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+inline std::string Slurp(const std::filesystem::path& p) { return trvtest::ReadFile(p); }
 
 // Whether arthost can run in a network namespace of its own (unshare -rn).
 inline bool CanIsolate() { return std::system("unshare -rn true >/dev/null 2>&1") == 0; }
@@ -82,3 +79,4 @@ inline bool SpawnAndWait(std::vector<std::string> args, const std::filesystem::p
 }
 
 }  // namespace trvtest
+

@@ -11,6 +11,7 @@
 #include "JsonAccess/PresetNameListJson.h"
 #include "ViewModel/EditViewModel.h"
 #include "ViewModel/PresetListModel.h"
+#include "support/ReadFile.h"
 
 #include <QCoreApplication>
 
@@ -56,12 +57,7 @@ inline const char* Name(Way way) {
     return "?";
 }
 
-inline std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+inline std::string ReadText(const fs::path& path) { return trvtest::ReadFile(path); }
 
 inline fs::path SharedFixture(const std::string& name) { return fs::path(TRV_FIXTURES_DIR) / "shared" / name; }
 

@@ -11,18 +11,12 @@
 #include <sstream>
 
 #include "Common/ZipFolder.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // An archive made entry by entry, so tests can write what our own packer never would.
 struct Entry {
@@ -78,8 +72,8 @@ TEST(ZipFolder, PacksEveryFileOfTheFolderAtTheRootAndUnpacksThemUnchanged) {
     const fs::path target = dir / "target";
     fs::create_directories(target);
     Common::ExtractZipToFolder(archive.string(), target.string());
-    EXPECT_EQ(slurp(target / "20261218103015123.json"), "{\"a\": 1}");
-    EXPECT_EQ(slurp(target / "LayerList.json"), "{\"layerList\": []}");
+    EXPECT_EQ(trvtest::ReadFile(target / "20261218103015123.json"), "{\"a\": 1}");
+    EXPECT_EQ(trvtest::ReadFile(target / "LayerList.json"), "{\"layerList\": []}");
 
     // An empty folder still gives an archive, which unpacks to nothing.
     const fs::path empty = dir / "empty";
@@ -103,7 +97,7 @@ TEST(ZipFolder, AFailedPackKeepsTheOldTarget) {
     std::ofstream(dir / "taken.rvlp" / "inside") << "keep me";
     EXPECT_THROW(Common::CreateZipFromFolder((dir / "source").string(), (dir / "taken.rvlp").string()),
                  std::exception);
-    EXPECT_EQ(slurp(dir / "taken.rvlp" / "inside"), "keep me");
+    EXPECT_EQ(trvtest::ReadFile(dir / "taken.rvlp" / "inside"), "keep me");
     EXPECT_FALSE(fs::exists(dir / ".taken.rvlp.part")) << "no half archive left behind";
 
     if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
@@ -111,7 +105,7 @@ TEST(ZipFolder, AFailedPackKeepsTheOldTarget) {
     std::ofstream(target) << "keep me";
     fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_THROW(Common::CreateZipFromFolder((dir / "source").string(), target.string()), std::runtime_error);
-    EXPECT_EQ(slurp(target), "keep me");
+    EXPECT_EQ(trvtest::ReadFile(target), "keep me");
 }
 
 TEST(ZipFolder, UnsafeOrDamagedArchivesAreRefusedBeforeAnythingIsWritten) {
@@ -131,7 +125,7 @@ TEST(ZipFolder, UnsafeOrDamagedArchivesAreRefusedBeforeAnythingIsWritten) {
         {"a device", [&](const fs::path& p) { makeArchive(p, {{"dev.json", "", S_IFCHR | 0644}}); }},
         {"duplicate names", [&](const fs::path& p) {
              makeArchive(p, {{"a.json", good, {}}, {"b.json", "{\"b\": 2}", {}}});
-             std::string bytes = slurp(p);
+             std::string bytes = trvtest::ReadFile(p);
              replaceAll(bytes, "b.json", "a.json");
              std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
          }},
@@ -140,12 +134,12 @@ TEST(ZipFolder, UnsafeOrDamagedArchivesAreRefusedBeforeAnythingIsWritten) {
          }},
         {"a truncated archive", [&](const fs::path& p) {
              makeArchive(p, {{"a.json", std::string(5000, 'x'), {}}, {"b.json", good, {}}});
-             const std::string bytes = slurp(p);
+             const std::string bytes = trvtest::ReadFile(p);
              std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
          }},
         {"a damaged entry", [&](const fs::path& p) {
              makeArchive(p, {{"a.json", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", {}}});
-             std::string bytes = slurp(p);
+             std::string bytes = trvtest::ReadFile(p);
              bytes[40] = static_cast<char>(bytes[40] ^ 0x55);  // inside the compressed data
              std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
          }},

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "JsonAccess/ColorListJson.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 using JsonAccess::Data::ColorInfo;
@@ -13,13 +14,6 @@ using JsonAccess::Data::ColorListJson;
 using JsonAccess::Data::ColorSet;
 
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string fixture(const std::string& name) { return std::string(TRV_FIXTURES_DIR) + "/" + name; }
 
@@ -32,7 +26,7 @@ std::shared_ptr<ColorListJson> readText(const trvtest::TempDir& dir, const std::
 TEST(ColorListJson, ConstructedListIsTheGoldenFile) {
     trvtest::TempHome home;
     ColorListJson empty;
-    EXPECT_EQ(empty.GetJsonString(), slurp(fixture("app/colorlist/Constructed.json")));
+    EXPECT_EQ(empty.GetJsonString(), trvtest::ReadFile(fixture("app/colorlist/Constructed.json")));
 
     ColorListJson list;
     list.Application->SoftwareName = "Illustrator";
@@ -60,7 +54,7 @@ TEST(ColorListJson, ConstructedListIsTheGoldenFile) {
 
     const std::string path = (home.path() / "ColorList.json").string();
     ASSERT_TRUE(list.WriteToJson(path));
-    EXPECT_EQ(slurp(path), slurp(fixture("app/colorlist/Built.json")));
+    EXPECT_EQ(trvtest::ReadFile(path), trvtest::ReadFile(fixture("app/colorlist/Built.json")));
 }
 
 TEST(ColorListJson, FullFileReadsAndWritesUnchanged) {
@@ -75,7 +69,7 @@ TEST(ColorListJson, FullFileReadsAndWritesUnchanged) {
     EXPECT_EQ((*list->RGBcolorSet)[1]->FillColor->ColorName, "Schneidlinie \"rot\" \xC3\xA4");
     const std::string path = (home.path() / "ColorList.json").string();
     ASSERT_TRUE(list->WriteToJson(path));
-    EXPECT_EQ(slurp(path), slurp(golden));
+    EXPECT_EQ(trvtest::ReadFile(path), trvtest::ReadFile(golden));
 }
 
 struct ReadCase {
@@ -121,13 +115,13 @@ TEST(ColorListJson, FailedWriteKeepsTheOldFile) {
     const std::string path = (home.path() / "ColorList.json").string();
     ColorListJson list;
     ASSERT_TRUE(list.WriteToJson(path));
-    const std::string before = slurp(path);
+    const std::string before = trvtest::ReadFile(path);
     auto bad = std::make_shared<ColorSet>();
     bad->FillColor = std::make_shared<ColorInfo>();
     bad->FillColor->ColorR = std::numeric_limits<double>::quiet_NaN();
     list.RGBcolorSet->push_back(bad);
     EXPECT_FALSE(list.WriteToJson(path));
-    EXPECT_EQ(slurp(path), before);
+    EXPECT_EQ(trvtest::ReadFile(path), before);
 }
 
 }  // namespace

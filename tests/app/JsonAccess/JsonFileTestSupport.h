@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Common/LogOut.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,7 @@
 
 namespace jsontest {
 
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
-}
+inline std::string ReadBytes(const std::filesystem::path& path) { return trvtest::ReadFile(path); }
 
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

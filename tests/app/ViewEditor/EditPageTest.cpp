@@ -19,6 +19,7 @@
 #include "Translate/LocalizationManager.h"
 #include "View/EditPage.h"
 #include "ViewModel/PresetEditInfo.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 using namespace viewtest;
@@ -29,17 +30,10 @@ namespace {
 
 const fs::path Fixtures = fs::path(TRV_FIXTURES_DIR);
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::directory_iterator(folder))
-        if (e.is_regular_file()) files[e.path().filename().string()] = slurp(e.path());
+        if (e.is_regular_file()) files[e.path().filename().string()] = trvtest::ReadFile(e.path());
     return files;
 }
 
@@ -371,13 +365,13 @@ TEST_F(EditPageTest, ABlankMarkLayerNameStopsTheSave) {
     vm->TomboTabModel()->SetTomboRecognize(true);
     vm->ChangeUI();
     ASSERT_TRUE(vm->TomboTabModel()->EnabledTomboLayerName());
-    const std::string before = slurp(folder_ / "20261218103015123.json");
+    const std::string before = trvtest::ReadFile(folder_ / "20261218103015123.json");
     ASSERT_NE(ShowSection(window_, "expTombo"), nullptr);
     QQuickItem* field = Find(window_, "txtTomboLayerName");
     EXPECT_EQ(Text(field), "Marks/Layer 1");
     vm->TomboTabModel()->SetTomboLayerName("   ");
     Click(Find(window_, "btnOK"));
     ASSERT_TRUE(WaitUntil([&] { return Popup("CheckMessagePopupView") != nullptr; }));
-    EXPECT_EQ(slurp(folder_ / "20261218103015123.json"), before);
+    EXPECT_EQ(trvtest::ReadFile(folder_ / "20261218103015123.json"), before);
     EXPECT_EQ(windows_.closed, 0);
 }

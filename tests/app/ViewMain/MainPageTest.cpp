@@ -18,10 +18,11 @@
 #include "Common/LogOut.h"
 #include "Data/DataManager.h"
 #include "Translate/LocalizationManager.h"
+#include "Translate/Resouce.h"
 #include "View/App.h"
 #include "View/MainPage.h"
-#include "Translate/Resouce.h"
 #include "ViewModel/PresetEditInfo.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -30,13 +31,6 @@ using namespace viewtest;
 namespace {
 
 const fs::path Shell = fs::path(TRV_FIXTURES_DIR) / "app/shell";
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class RecordingWindows : public View::QmlWindowService {
 public:
@@ -103,7 +97,7 @@ protected:
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         else
             fs::copy_file(Shell / h.presetList, presets_ / "PresetList.json");
-        std::string text = slurp(Shell / "RavlinInput.json.in");
+        std::string text = trvtest::ReadFile(Shell / "RavlinInput.json.in");
         text = std::regex_replace(text, std::regex("\"@MACHINE@\""),
                                   h.machineInfoNull ? std::string("null") : "\"" + h.machineInfo + "\"");
         text = std::regex_replace(text, std::regex("@LANG@"), h.language);
@@ -255,7 +249,7 @@ TEST_F(MainPageTest, UnusableInputShowsTheErrorPanel) {
         fs::remove_all(presets_);
         SetUp();
         Start(c.handOver);
-        const std::string before = slurp(presets_ / "PresetList.json");
+        const std::string before = trvtest::ReadFile(presets_ / "PresetList.json");
         EXPECT_EQ(Visible("LoadErrorLabel"), c.errorPanel);
         EXPECT_EQ(Visible("MainContentPanel"), !c.errorPanel);
         EXPECT_TRUE(Visible("btnOk"));
@@ -267,7 +261,7 @@ TEST_F(MainPageTest, UnusableInputShowsTheErrorPanel) {
         if (c.errorPanel) EXPECT_FALSE(message.empty());
         if (!c.errorPanel) EXPECT_EQ(Text(Find(window_, "ModelNameLabel")), "");
         page_->OnDisappearing();
-        if (c.errorPanel) EXPECT_EQ(slurp(presets_ / "PresetList.json"), before) << "nothing is written after an error";
+        if (c.errorPanel) EXPECT_EQ(trvtest::ReadFile(presets_ / "PresetList.json"), before) << "nothing is written after an error";
     }
 }
 
@@ -301,7 +295,7 @@ TEST_F(MainPageTest, NewPresetOpensTheEditorBehindTheOverlayAndReReadsOnce) {
     EXPECT_EQ(info->ColorMode(), Common::ColorMode::RGB);
 
     // While the editor is open, its "save" adds a preset to the list file.
-    std::string list = slurp(presets_ / "PresetList.json");
+    std::string list = trvtest::ReadFile(presets_ / "PresetList.json");
     list.replace(list.find("\"presetList\": ["),
                  std::string("\"presetList\": [").size(),
                  R"("presetList": [{ "favoriteType": 1, "presetId": "20261218200000000", "presetName": "Fresh" },)");
@@ -386,7 +380,7 @@ TEST_F(MainPageTest, DraggingARowReordersAndPersistsTheList) {
     QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, to);
     ASSERT_TRUE(WaitUntil([&] { return RowNames().front() == "Layers by tool"; }));
     EXPECT_EQ(RowNames(), (std::vector<QString>{"Layers by tool", "Kiss cut", "Vinyl gloss"}));
-    const std::string saved = slurp(presets_ / "PresetList.json");
+    const std::string saved = trvtest::ReadFile(presets_ / "PresetList.json");
     EXPECT_LT(saved.find("Layers by tool"), saved.find("Kiss cut"));
     EXPECT_LT(saved.find("Kiss cut"), saved.find("Vinyl gloss"));
 }
@@ -454,7 +448,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return InPopup(popup, item) != nullptr; })) << item;
         Click(InPopup(popup, item));
     }
-    nlohmann::ordered_json Json(const fs::path& p) { return nlohmann::ordered_json::parse(slurp(p)); }
+    nlohmann::ordered_json Json(const fs::path& p) { return nlohmann::ordered_json::parse(trvtest::ReadFile(p)); }
     std::vector<std::string> ListedNames() {
         std::vector<std::string> names;
         const auto list = Json(presets_ / "PresetList.json");
@@ -472,11 +466,11 @@ TEST_F(RowMenuTest, TheRowMenuOffersTheSameEntriesForEveryRowAndCancelChangesNot
     Click(Find(RowNamed("Layers"), "RowCheck"));
     for (const char* name : {"Layers", "Future"}) {
         SCOPED_TRACE(name);
-        const std::string before = slurp(presets_ / "PresetList.json");
+        const std::string before = trvtest::ReadFile(presets_ / "PresetList.json");
         OpenRowMenu(name);
         EXPECT_EQ(SheetEntries(), expected);
         Choose(4);
-        EXPECT_EQ(slurp(presets_ / "PresetList.json"), before);
+        EXPECT_EQ(trvtest::ReadFile(presets_ / "PresetList.json"), before);
         EXPECT_EQ(RowNames().size(), 4u);
     }
 }
@@ -535,7 +529,7 @@ TEST_F(RowMenuTest, RenameCopyAndDeleteThroughTheRowMenu) {
 
 TEST_F(RowMenuTest, ANewerPresetIsNotRenamedAndTheUserIsTold) {
     StartWithFiles();
-    const std::string before = slurp(presets_ / "20261218103018003.json");
+    const std::string before = trvtest::ReadFile(presets_ / "20261218103018003.json");
     OpenRowMenu("Future");
     Choose(1);
     TypeName("Past");
@@ -543,7 +537,7 @@ TEST_F(RowMenuTest, ANewerPresetIsNotRenamedAndTheUserIsTold) {
     ASSERT_TRUE(WaitUntil([&] { return Popup("CheckMessagePopupView") != nullptr; }));
     EXPECT_EQ(Text(InPopup("CheckMessagePopupView", "MessageLabel")), "M_PresetVersionNameEditErr\n");
     ClickIn("CheckMessagePopupView", "btnOK");
-    EXPECT_EQ(slurp(presets_ / "20261218103018003.json"), before);
+    EXPECT_EQ(trvtest::ReadFile(presets_ / "20261218103018003.json"), before);
     EXPECT_EQ(ListedNames().back(), "Future");
 }
 
@@ -593,7 +587,7 @@ TEST_F(RowMenuTest, TheFileMenuExportsTheSelectionAndImportsAnArchive) {
     fs::path other = home_.path() / "other.rvlp";
     page_->ViewModel()->ConditionPresetLists()->At(0)->SetIsSelect(true);
     page_->ViewModel()->PresetExport(other.string());
-    std::ofstream(presets_ / "LayerList.json") << slurp(fs::path(TRV_FIXTURES_DIR) / "app/presetfolder/LayerList.json");
+    std::ofstream(presets_ / "LayerList.json") << trvtest::ReadFile(fs::path(TRV_FIXTURES_DIR) / "app/presetfolder/LayerList.json");
     pickers_.answers = {QString::fromStdString(other.string())};
     Click(Find(window_, "btnFileOperation"));
     ASSERT_TRUE(WaitUntil([&] { return Popup("ActionSheetView") != nullptr; }));

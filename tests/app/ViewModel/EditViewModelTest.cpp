@@ -17,6 +17,7 @@
 #include "JsonAccess/PresetInfoJson.h"
 #include "JsonAccess/PresetNameListJson.h"
 #include "ViewModel/EditViewModel.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -30,14 +31,7 @@ const char* const kColour = "20261218103015123";
 const char* const kLayers = "20261218120000001";
 const fs::path Fixtures = fs::path(TRV_FIXTURES_DIR);
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-nlohmann::json json(const fs::path& path) { return nlohmann::json::parse(slurp(path)); }
+nlohmann::json json(const fs::path& path) { return nlohmann::json::parse(trvtest::ReadFile(path)); }
 
 class EditViewModelTest : public ::testing::Test {
 protected:

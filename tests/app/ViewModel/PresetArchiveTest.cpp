@@ -20,6 +20,7 @@
 #include "JsonAccess/LayerListJson.h"
 #include "JsonAccess/PresetInfoJson.h"
 #include "ViewModel/PresetListModel.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -32,14 +33,7 @@ const char* const kLayers = "20261218103016001";
 const char* const kFuture = "20261218103018003";
 const fs::path Fixture = fs::path(TRV_FIXTURES_DIR) / "app/presetfolder";
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-nlohmann::ordered_json json(const fs::path& path) { return nlohmann::ordered_json::parse(slurp(path)); }
+nlohmann::ordered_json json(const fs::path& path) { return nlohmann::ordered_json::parse(trvtest::ReadFile(path)); }
 
 // A preset file as this application reads and writes it.
 nlohmann::ordered_json asRead(const fs::path& path) {
@@ -50,7 +44,7 @@ nlohmann::ordered_json asRead(const fs::path& path) {
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(folder))
-        if (e.is_regular_file()) files[fs::relative(e.path(), folder).string()] = slurp(e.path());
+        if (e.is_regular_file()) files[fs::relative(e.path(), folder).string()] = trvtest::ReadFile(e.path());
     return files;
 }
 
@@ -167,7 +161,7 @@ TEST_F(PresetArchiveTest, ExportPacksTheSelectedPresetsAndTheLayerList) {
 
 TEST_F(PresetArchiveTest, ExportThenImportIntoAFolderWithoutPresetsGivesTheSamePresets) {
     const fs::path archive = Export({kVinyl, kLayers});
-    const std::string layersBefore = slurp(target_ / "LayerList.json");
+    const std::string layersBefore = trvtest::ReadFile(target_ / "LayerList.json");
     auto model = Open(target_);
     std::string error;
     ASSERT_TRUE(model->PresetImport(archive.string(), error));
@@ -339,10 +333,10 @@ TEST_F(PresetArchiveTest, UnsafeArchivesThrowAndLeaveThePresetFolderAsItWas) {
         zip_close(z);
         return path;
     };
-    const std::string layers = slurp(Fixture / "LayerList.json");
-    const std::string preset = slurp(Fixture / (std::string(kVinyl) + ".json"));
+    const std::string layers = trvtest::ReadFile(Fixture / "LayerList.json");
+    const std::string preset = trvtest::ReadFile(Fixture / (std::string(kVinyl) + ".json"));
     const fs::path good = Export({kVinyl, kLayers});
-    std::string truncated = slurp(good);
+    std::string truncated = trvtest::ReadFile(good);
     truncated.resize(truncated.size() / 2);
     std::ofstream(root_.path() / "truncated.rvlp", std::ios::binary) << truncated;
 

@@ -16,6 +16,7 @@
 #include "JsonAccess/PresetInfoJson.h"
 #include "JsonAccess/PresetNameListJson.h"
 #include "Translate/LocalizationManager.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 namespace folderfixture {
@@ -23,12 +24,7 @@ namespace folderfixture {
 namespace fs = std::filesystem;
 namespace jd = JsonAccess::Data;
 
-inline std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+inline std::string Slurp(const fs::path& path) { return trvtest::ReadFile(path); }
 
 inline std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;

@@ -15,6 +15,7 @@
 #include "JsonAccess/PresetInfoJson.h"
 #include "JsonAccess/PresetNameListJson.h"
 #include "ViewModel/PresetListModel.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -26,13 +27,6 @@ const char* const kVinyl = "20261218103015123";
 const char* const kLayers = "20261218103016001";
 const char* const kVinyl2 = "20261218103017002";
 const char* const kFuture = "20261218103018003";
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> idsOnDisk(const fs::path& folder) {
     std::vector<std::string> ids;
@@ -133,7 +127,7 @@ TEST_F(PresetListModelTest, LoadRefusals) {
 TEST_F(PresetListModelTest, CopyAddsRowFileAndEntry) {
     MainViewModel model;
     ASSERT_TRUE(model.LoadPrisetListJson());
-    const std::string sourceBefore = slurp(folder_ / (std::string(kVinyl) + ".json"));
+    const std::string sourceBefore = trvtest::ReadFile(folder_ / (std::string(kVinyl) + ".json"));
     std::string error;
     ASSERT_TRUE(model.PresetDuplicate(model.ConditionPresetLists()->At(0)->PresetInfo(), "Vinyl-1", error));
     EXPECT_EQ(error, "");
@@ -155,7 +149,7 @@ TEST_F(PresetListModelTest, CopyAddsRowFileAndEntry) {
     const auto ids = idsOnDisk(folder_);
     ASSERT_EQ(ids.size(), 5u);
     EXPECT_EQ(ids.back(), newId);
-    EXPECT_EQ(slurp(folder_ / (std::string(kVinyl) + ".json")), sourceBefore);
+    EXPECT_EQ(trvtest::ReadFile(folder_ / (std::string(kVinyl) + ".json")), sourceBefore);
 }
 
 TEST_F(PresetListModelTest, RefusedCopiesLeaveNoFile) {
@@ -260,7 +254,7 @@ TEST_F(PresetListModelTest, IdThatIsNoFileNameTouchesNothing) {
         << R"({"schemaVersion": "1.00", "modelType": 4, "presetList": [
               {"presetId": "../x", "presetName": "Evil", "favoriteType": 1},
               {"presetId": "/tmp/abs", "presetName": "Abs", "favoriteType": 1}]})";
-    const std::string listBefore = slurp(folder_ / "PresetList.json");
+    const std::string listBefore = trvtest::ReadFile(folder_ / "PresetList.json");
     MainViewModel model;
     ASSERT_TRUE(model.LoadPrisetListJson());
     std::string error;
@@ -269,16 +263,16 @@ TEST_F(PresetListModelTest, IdThatIsNoFileNameTouchesNothing) {
     EXPECT_FALSE(model.PresetDuplicate(model.ConditionPresetLists()->At(0)->PresetInfo(), "Copy", error));
     EXPECT_FALSE(model.PresetDelete(1));
     EXPECT_TRUE(fs::exists(outside));
-    EXPECT_EQ(slurp(outside), "{}");
+    EXPECT_EQ(trvtest::ReadFile(outside), "{}");
     EXPECT_EQ(model.ConditionPresetLists()->Count(), 2);
-    EXPECT_EQ(slurp(folder_ / "PresetList.json"), listBefore);
+    EXPECT_EQ(trvtest::ReadFile(folder_ / "PresetList.json"), listBefore);
     EXPECT_FALSE(fs::exists(root_.path() / "x-1.json"));
 }
 
 TEST_F(PresetListModelTest, FailedListWriteChangesNothing) {
     MainViewModel model;
     ASSERT_TRUE(model.LoadPrisetListJson());
-    const std::string presetBefore = slurp(folder_ / (std::string(kVinyl) + ".json"));
+    const std::string presetBefore = trvtest::ReadFile(folder_ / (std::string(kVinyl) + ".json"));
     const std::size_t filesBefore = fileCount(folder_);
     blockListFile();
     std::string error;
@@ -310,11 +304,11 @@ TEST_F(PresetListModelTest, FailedListWriteChangesNothing) {
 TEST_F(PresetListModelTest, NothingIsWrittenAfterAFailedLoad) {
     MainViewModel model;
     ASSERT_TRUE(model.LoadPrisetListJson());
-    const std::string before = slurp(folder_ / "PresetList.json");
+    const std::string before = trvtest::ReadFile(folder_ / "PresetList.json");
     model.IsLoadSuccess = false;
     model.PresetNameList->PresetLists->clear();
     EXPECT_TRUE(model.WritePrisetListJson());
-    EXPECT_EQ(slurp(folder_ / "PresetList.json"), before);
+    EXPECT_EQ(trvtest::ReadFile(folder_ / "PresetList.json"), before);
 }
 
 TEST_F(PresetListModelTest, AddNeedsNameAndId) {
@@ -387,13 +381,13 @@ TEST_F(PresetListModelTest, RowOnlyOperations) {
 
     // Once a row-only removal has shifted the rows, row 0 and entry 0 name two
     // presets: rename and delete refuse rather than change the other one.
-    const std::string listBefore = slurp(folder_ / "PresetList.json");
+    const std::string listBefore = trvtest::ReadFile(folder_ / "PresetList.json");
     model.RemoveConditionPreset(model.ConditionPresetLists()->At(0));
     std::string error;
     EXPECT_FALSE(model.PresetEdit(0, std::string("Renamed"), error));
     EXPECT_FALSE(model.PresetDelete(0));
     EXPECT_TRUE(fs::exists(folder_ / (std::string(kLayers) + ".json")));
-    EXPECT_EQ(slurp(folder_ / "PresetList.json"), listBefore);
+    EXPECT_EQ(trvtest::ReadFile(folder_ / "PresetList.json"), listBefore);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "conditions/PerfCondition.h"
 #include "entry/Globals.h"
 #include "entry/Suites.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 #include <AIPreference.h>
@@ -27,10 +28,7 @@ namespace condtest {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+inline std::string ReadBytes(const fs::path& p) { return trvtest::ReadFile(p); }
 
 inline void WriteBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;

@@ -4,6 +4,7 @@
 
 #include "entry/Globals.h"
 #include "plugin/entry/Unprivileged.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 const fs::path kFixtures = fs::path(TRV_FIXTURES_DIR) / "plugin/json";
 
@@ -58,7 +54,7 @@ picojson::value SampleTree() {
 TEST(JsonWrittenForm, IsByteIdenticalToTheGoldenFile) {
     trvtest::TempDir dir;
     ASSERT_EQ(0, OutputJsonFile(SampleTree(), (dir / "out.json").c_str()));
-    EXPECT_EQ(ReadAll(kFixtures / "written-form.json"), ReadAll(dir / "out.json"));
+    EXPECT_EQ(trvtest::ReadFile(kFixtures / "written-form.json"), trvtest::ReadFile(dir / "out.json"));
 }
 
 TEST(JsonWrittenForm, MatchesPicojsonsOwnPrettyForm) {
@@ -74,7 +70,7 @@ TEST(JsonWrittenForm, DoesNotFollowACommaDecimalLocale) {
     std::ofstream(dir / "in.json") << "{\"v\": 2.75}";
     const int read = LoadAndParseJsonFile((dir / "in.json").c_str(), back);
     std::setlocale(LC_ALL, saved.c_str());
-    EXPECT_EQ(ReadAll(kFixtures / "written-form.json"), text);
+    EXPECT_EQ(trvtest::ReadFile(kFixtures / "written-form.json"), text);
     ASSERT_EQ(0, read);
     EXPECT_DOUBLE_EQ(2.75, GetDouble(back, "v"));
 }
@@ -109,7 +105,7 @@ TEST(JsonFile, WriteGoesThroughATemporaryFileAndKeepsTheOldOneOnFailure) {
         ::chmod(mine.c_str(), 0500);
         const int r = OutputJsonFile(SampleTree(), (mine / "ro.json").c_str());
         ::chmod(mine.c_str(), 0700);
-        return r == kJsonFileErr && ReadAll(mine / "ro.json") == "old";
+        return r == kJsonFileErr && trvtest::ReadFile(mine / "ro.json") == "old";
     }));
 }
 

@@ -5,6 +5,7 @@
 
 #include "entry/Globals.h"
 #include "entry/Suites.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 #include <AIArtSet.h>
@@ -64,10 +65,7 @@ protected:
         host_.reset();
     }
 
-    static std::string ReadAll(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    static std::string ReadAll(const std::filesystem::path& p) { return trvtest::ReadFile(p); }
     static void WriteAll(const std::filesystem::path& p, const std::string& text) {
         std::ofstream(p, std::ios::binary) << text;
     }

@@ -3,6 +3,7 @@
 // them, Ravlin gets exactly its four arguments, and a missing or broken Ravlin
 // is a clear alert. Serial: a running "Ravlin.app" makes other tests' commands
 // refuse.
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 #if __has_include("JsonAccess/InputFileListJson.h")
@@ -34,13 +35,6 @@ namespace {
 
 const fs::path kBuild = TRV_BINARY_DIR;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::vector<std::string> Lines(const fs::path& p) {
     std::vector<std::string> out;
     std::ifstream in(p);
@@ -50,7 +44,7 @@ std::vector<std::string> Lines(const fs::path& p) {
 
 // The condition names of a condition file, in its order.
 std::vector<std::string> ConditionNames(const fs::path& file) {
-    const std::string xml = Slurp(file);
+    const std::string xml = trvtest::ReadFile(file);
     static const std::regex name("<CutCondition>\\s*<Name>([^<]*)</Name>");
     std::vector<std::string> names;
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), name); it != std::sregex_iterator(); ++it)
@@ -108,8 +102,8 @@ TEST_F(PresetCommand, HandsOverEveryFileAndStartsRavlinWithItsFourArguments) {
     // A stale file of an earlier start must not survive.
     fs::create_directories(HandOver());
     std::ofstream(HandOver() / "Stale.json") << "{}";
-    ASSERT_EQ(Arthost({"Trevani Preset"}), 0) << Slurp(dir_ / "log.txt");
-    ASSERT_TRUE(WaitFor(dir_ / "args.txt")) << Slurp(dir_ / "log.txt") << Slurp(dir_ / "alerts.txt");
+    ASSERT_EQ(Arthost({"Trevani Preset"}), 0) << trvtest::ReadFile(dir_ / "log.txt");
+    ASSERT_TRUE(WaitFor(dir_ / "args.txt")) << trvtest::ReadFile(dir_ / "log.txt") << trvtest::ReadFile(dir_ / "alerts.txt");
     const fs::path input = HandOver() / "RavlinInput.json";
     EXPECT_EQ(Lines(dir_ / "args.txt"), (std::vector<std::string>{"-m", "rvl", "-f", input.string()}));
     EXPECT_FALSE(fs::exists(HandOver() / "Stale.json"));
@@ -137,26 +131,26 @@ TEST_F(PresetCommand, HandsOverEveryFileAndStartsRavlinWithItsFourArguments) {
     fs::remove(dir_ / "args.txt");
     ASSERT_EQ(Arthost({"Trevani Preset"}), 0);
     ASSERT_TRUE(WaitFor(dir_ / "args.txt"));
-    EXPECT_EQ(Slurp(Work() / "Preset/ColorList.json"), "{\"edited\": true}");
+    EXPECT_EQ(trvtest::ReadFile(Work() / "Preset/ColorList.json"), "{\"edited\": true}");
 }
 
 TEST_F(PresetCommand, AMissingOrNotExecutableRavlinIsAClearAlertAfterTheFilesAreWritten) {
     fs::permissions(ravlin_, fs::perms::owner_read | fs::perms::owner_write);
     Arthost({"Trevani Preset"});
-    std::string alerts = Slurp(dir_ / "alerts.txt");
+    std::string alerts = trvtest::ReadFile(dir_ / "alerts.txt");
     EXPECT_NE(alerts.find("Ravlin could not be started"), std::string::npos) << alerts;
     EXPECT_NE(alerts.find(ravlin_.string()), std::string::npos) << alerts;
     EXPECT_TRUE(fs::exists(HandOver() / "RavlinInput.json"));
     fs::remove(ravlin_);
     Arthost({"Trevani Preset"});
-    EXPECT_NE(Slurp(dir_ / "alerts.txt").find("Ravlin could not be started"), std::string::npos);
+    EXPECT_NE(trvtest::ReadFile(dir_ / "alerts.txt").find("Ravlin could not be started"), std::string::npos);
 }
 
 TEST_F(PresetCommand, AHandOverFolderThatCannotBeMadeIsAClearAlert) {
     fs::create_directories(Work() / "Preset");
     std::ofstream(HandOver()) << "a file where the folder goes";
     Arthost({"Trevani Preset"});
-    const std::string alerts = Slurp(dir_ / "alerts.txt");
+    const std::string alerts = trvtest::ReadFile(dir_ / "alerts.txt");
     EXPECT_NE(alerts.find("PresetSettingTemp"), std::string::npos) << alerts;
     EXPECT_FALSE(fs::exists(dir_ / "args.txt"));
 }
@@ -174,7 +168,7 @@ TEST_F(PresetCommand, HandsOverTheModelsConditionNamesFromTheShippedFileThenTheU
     const fs::path shipped = fs::path(TRV_DATA_DIR) / "plugin/Media/DefaultVRCutCondition.xml";
     const std::vector<std::string> expected = ConditionNames(shipped);
     ASSERT_GT(expected.size(), 2u);
-    ASSERT_EQ(Arthost({"Trevani Preset"}), 0) << Slurp(dir_ / "log.txt");
+    ASSERT_EQ(Arthost({"Trevani Preset"}), 0) << trvtest::ReadFile(dir_ / "log.txt");
     ASSERT_TRUE(WaitFor(dir_ / "args.txt"));
     EXPECT_EQ(HandedOverNames(HandOver() / "CutCondition.json"), expected);
     // The user's file was made from the shipped one.
@@ -183,7 +177,7 @@ TEST_F(PresetCommand, HandsOverTheModelsConditionNamesFromTheShippedFileThenTheU
     EXPECT_EQ(ConditionNames(user), expected);
 
     // Once the user has a file of their own, its names are handed over.
-    std::string mine = Slurp(shipped);
+    std::string mine = trvtest::ReadFile(shipped);
     mine.replace(mine.find("<Name>Vinyl</Name>"), 18, "<Name>My Vinyl &amp; Co</Name>");
     std::ofstream(user, std::ios::binary | std::ios::trunc) << mine;
     fs::remove(dir_ / "args.txt");
@@ -197,14 +191,14 @@ TEST_F(PresetCommand, HandsOverTheModelsConditionNamesFromTheShippedFileThenTheU
 TEST_F(PresetCommand, HandsOverTheFavouritesOfTheUsersFavouriteFile) {
     fs::create_directories(Work());
     fs::copy_file(fs::path(TRV_FIXTURES_DIR) / "conditions/VRFavoriteCondition.xml", Work() / "VRFavoriteCondition.xml");
-    ASSERT_EQ(Arthost({"Trevani Preset"}), 0) << Slurp(dir_ / "log.txt");
-    ASSERT_TRUE(WaitFor(dir_ / "args.txt")) << Slurp(dir_ / "alerts.txt");
+    ASSERT_EQ(Arthost({"Trevani Preset"}), 0) << trvtest::ReadFile(dir_ / "log.txt");
+    ASSERT_TRUE(WaitFor(dir_ / "args.txt")) << trvtest::ReadFile(dir_ / "alerts.txt");
     namespace jd = JsonAccess::Data;
     auto list = jd::InputFileListJson::ReadFromJson((HandOver() / "RavlinInput.json").string());
     ASSERT_TRUE(list);
     EXPECT_EQ(list->InputFilePaths->Favorite.value_or(""), (HandOver() / "Favorite.json").string());
     auto f = jd::FavoriteJson::ReadFromJson((HandOver() / "Favorite.json").string());
-    ASSERT_TRUE(f) << Slurp(HandOver() / "Favorite.json");
+    ASSERT_TRUE(f) << trvtest::ReadFile(HandOver() / "Favorite.json");
     ASSERT_EQ(f->ColorTool->FavoriteList->size(), 1u);
     const auto& tool = *f->ColorTool->FavoriteList->front();
     EXPECT_EQ(tool.Tool.value_or(""), "CT2");

@@ -3,6 +3,7 @@
 // the model name the main window shows, reorders the presets through the
 // page's own command and presses OK; the plug-in's reader then sees the new order.
 #include "conditions/PresetListJson.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +25,8 @@ namespace {
 
 const fs::path kBuild = TRV_BINARY_DIR;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 void CopyForModelZero(const std::string& fixture, const fs::path& to) {
-    const std::string text = Slurp(fs::path(TRV_FIXTURES_DIR) / "shared" / fixture);
+    const std::string text = trvtest::ReadFile(fs::path(TRV_FIXTURES_DIR) / "shared" / fixture);
     std::ofstream(to, std::ios::binary) << std::regex_replace(text, std::regex("\"modelType\": 5"), "\"modelType\": 0");
 }
 
@@ -73,8 +67,8 @@ TEST(RealRavlin, StartsOnTheHandOverShowsTheModelAndWhatItSavesIsReadBack) {
         reordered = fs::exists(modelName) && LoadPresetListJson((model / "PresetList.json").c_str(), &list) == 0 &&
                     list.presetList.size() == 2 && std::string(list.presetList[0].presetName) == "Layers";
     }
-    EXPECT_TRUE(reordered) << Slurp(dir / "log.txt") << Slurp(dir / "alerts.txt");
-    EXPECT_EQ(Slurp(modelName), "VR Series");
+    EXPECT_TRUE(reordered) << trvtest::ReadFile(dir / "log.txt") << trvtest::ReadFile(dir / "alerts.txt");
+    EXPECT_EQ(trvtest::ReadFile(modelName), "VR Series");
     EXPECT_TRUE(fs::exists(shot));
     ASSERT_EQ(list.presetList.size(), 2u);
     EXPECT_STREQ(list.presetList[1].presetName, "Stickers \"A4\"");

@@ -3,6 +3,7 @@
 // Start-up stops with its error and alert, and a failed start-up leaves the
 // language table freed, since no shutdown follows it.
 #include "entry/Globals.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 #include "ArtHost.h"
@@ -17,13 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // The first number of a JSON text replaced by 1e999.
 std::string WithHugeNumber(std::string text) {
@@ -67,7 +61,7 @@ TEST_P(StartupBadFileTest, StartUpStopsWithItsErrorAndFreesTheLanguageTable) {
     const fs::path copy = folder / "AI29";
     fs::copy(fs::path(TRV_PLUGIN_ROOT) / "AI29", copy, fs::copy_options::recursive);
     const fs::path file = copy / "QVInfo" / GetParam().file;
-    const std::string text = GetParam().change(ReadText(file));
+    const std::string text = GetParam().change(trvtest::ReadFile(file));
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 
     arthost::Host host;

@@ -3,6 +3,7 @@
 #include "entry/Utilities.h"
 
 #include "Unprivileged.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> EntryNames(const fs::path& archive) {
     std::vector<std::string> names;
@@ -64,9 +60,9 @@ TEST(Zip, EntriesStartWithTheFoldersNameAndRoundTrip) {
               EntryNames(dir / "jobs.krp"));
 
     ASSERT_EQ(0, UnzipToDirectory((dir / "jobs.krp").c_str(), (dir / "Unzip").c_str()));
-    EXPECT_EQ("{\"a\": 1}\n", ReadAll(dir / "Unzip/VR/20260101120000000/file_info.json"));
-    EXPECT_EQ(std::string(5000, 'x'), ReadAll(dir / "Unzip/VR/20260101120000000/output_setting.json"));
-    EXPECT_EQ("top", ReadAll(dir / "Unzip/VR/top.txt"));
+    EXPECT_EQ("{\"a\": 1}\n", trvtest::ReadFile(dir / "Unzip/VR/20260101120000000/file_info.json"));
+    EXPECT_EQ(std::string(5000, 'x'), trvtest::ReadFile(dir / "Unzip/VR/20260101120000000/output_setting.json"));
+    EXPECT_EQ("top", trvtest::ReadFile(dir / "Unzip/VR/top.txt"));
 }
 
 TEST(Zip, AnEmptyFolderStillGivesAnArchive) {
@@ -86,7 +82,7 @@ TEST(Zip, MissingFolderOrUnreadableFileFailsAndKeepsTheOldArchive) {
     char missing[kPathCapacity];
     std::strcpy(missing, (dir / "none").c_str());
     EXPECT_EQ(kUtilErrGeneral, ZipDirectory(missing, (dir / "old.krp").c_str()));
-    EXPECT_EQ("old archive", ReadAll(dir / "old.krp"));
+    EXPECT_EQ("old archive", trvtest::ReadFile(dir / "old.krp"));
 
     // A file the user cannot read, deep in a sub-folder.
     ::chmod(dir.path().c_str(), 0777);
@@ -99,7 +95,7 @@ TEST(Zip, MissingFolderOrUnreadableFileFailsAndKeepsTheOldArchive) {
         char folder[kPathCapacity];
         std::strcpy(folder, (mine / "VR").c_str());
         return ZipDirectory(folder, (mine / "old.krp").c_str()) == kUtilErrGeneral &&
-               ReadAll(mine / "old.krp") == "old archive";
+               trvtest::ReadFile(mine / "old.krp") == "old archive";
     }));
 }
 
@@ -108,7 +104,7 @@ TEST(Unzip, EntriesThatClimbOutOfTheTargetWriteNothingOutside) {
     const fs::path target = dir / "work/Unzip";
     const std::string archive = std::string(TRV_FIXTURES_DIR) + "/plugin/zip/climbs-out.krp";
     ASSERT_EQ(0, UnzipToDirectory(archive.c_str(), target.c_str()));
-    EXPECT_EQ("{\"ok\": true}\n", ReadAll(target / "VR/20260101120000000/file_info.json"));
+    EXPECT_EQ("{\"ok\": true}\n", trvtest::ReadFile(target / "VR/20260101120000000/file_info.json"));
     EXPECT_TRUE(fs::exists(target / "VR/20260101120000000/output_setting.json"));
     EXPECT_FALSE(fs::exists(dir / "work/escape.txt"));
     EXPECT_FALSE(fs::exists(dir / "work/escape2.txt"));
@@ -145,7 +141,7 @@ TEST(Unzip, DamagedEntryIsReportedNotSkipped) {
     const std::string data(4000, 'd');
     MakeArchive(dir / "a.zip", "job/f.json", data, true);
     // Change a byte of the stored data so the CRC check fails.
-    std::string bytes = ReadAll(dir / "a.zip");
+    std::string bytes = trvtest::ReadFile(dir / "a.zip");
     const auto pos = bytes.find(data);
     ASSERT_NE(std::string::npos, pos);
     bytes[pos + 100] = 'e';

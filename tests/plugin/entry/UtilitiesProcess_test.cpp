@@ -2,6 +2,7 @@
 // finding it in the process list.
 #include "entry/Utilities.h"
 
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Waits (bounded) until the file exists and is non-empty.
 bool WaitForFile(const fs::path& p) {
@@ -70,7 +66,7 @@ TEST(RunProcess, StartsTheProgramWithItsArgumentsWithoutWaiting) {
     const std::string args = "-m rvl -f \"" + (dir / "My Input.json").string() + "\"";
     ASSERT_EQ(0, MyRunProsessAsync(app.c_str(), args.c_str()));  // returns while the program still runs
     ASSERT_TRUE(WaitForFile(out));
-    EXPECT_EQ("-m|rvl|-f|" + (dir / "My Input.json").string() + "|", ReadAll(out));
+    EXPECT_EQ("-m|rvl|-f|" + (dir / "My Input.json").string() + "|", trvtest::ReadFile(out));
     EXPECT_TRUE(IsProcessRunning((dir / "RAVLIN").c_str()));
     std::ofstream(stop) << "1";
 }

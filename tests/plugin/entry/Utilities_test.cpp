@@ -3,8 +3,9 @@
 #include "entry/Utilities.h"
 
 #include "entry/Globals.h"
-#include "support/Unprivileged.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Runs with a Globals block whose UI language is the given one.
 class WithLanguage {
@@ -259,7 +255,7 @@ TEST(Files, CopyReplacesTheDestinationWholeAndReportsFailure) {
     std::ofstream(dir / "src", std::ios::binary) << data;
     std::ofstream(dir / "dst", std::ios::binary) << "old";
     ASSERT_EQ(0, MyCopyFile((dir / "src").c_str(), (dir / "dst").c_str()));
-    EXPECT_EQ(data, ReadAll(dir / "dst"));
+    EXPECT_EQ(data, trvtest::ReadFile(dir / "dst"));
     EXPECT_EQ(2, std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));  // no temp left
 
     EXPECT_EQ(kUtilErrGeneral, MyCopyFile((dir / "missing").c_str(), (dir / "dst").c_str()));
@@ -267,7 +263,7 @@ TEST(Files, CopyReplacesTheDestinationWholeAndReportsFailure) {
     fs::create_directories(dir / "folder/inside");
     EXPECT_EQ(kUtilErrGeneral, MyCopyFile((dir / "src").c_str(), (dir / "folder").c_str()));
     EXPECT_EQ(3, std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));  // no temp left
-    EXPECT_EQ(data, ReadAll(dir / "dst"));
+    EXPECT_EQ(data, trvtest::ReadFile(dir / "dst"));
 }
 
 // The file system refuses the bytes part way (a file-size limit): the copy
@@ -281,7 +277,7 @@ TEST(Files, FailedWriteKeepsTheOldDestinationWhole) {
         return MyCopyFile((dir / "src").c_str(), (dir / "dst").c_str()) == kUtilErrGeneral &&
                std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()) == 2;
     }));
-    EXPECT_EQ(old, ReadAll(dir / "dst"));
+    EXPECT_EQ(old, trvtest::ReadFile(dir / "dst"));
 }
 
 bool WriteText(const fs::path& path, const std::string& text, int mode = 0644) {
@@ -301,8 +297,8 @@ TEST(Files, ReplacingFollowsLinksKeepsModesAndWritesFifosDirectly) {
     EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
     EXPECT_TRUE(fs::is_symlink(dir / "link2.json"));
     EXPECT_TRUE(fs::is_symlink(dir / "dangling.json"));
-    EXPECT_EQ("new", ReadAll(dir / "real/a.json"));
-    EXPECT_EQ("made", ReadAll(dir / "real/b.json"));
+    EXPECT_EQ("new", trvtest::ReadFile(dir / "real/a.json"));
+    EXPECT_EQ("made", trvtest::ReadFile(dir / "real/b.json"));
     struct stat st {};
     ASSERT_EQ(0, ::stat((dir / "real/a.json").c_str(), &st));
     EXPECT_EQ(0600u, st.st_mode & 0777);  // the user's mode, not the writer's 0644
@@ -337,7 +333,7 @@ TEST(Files, ReadOnlyDestinationIsAFailureAndStaysWhole) {
     EXPECT_TRUE(trvtest::HoldsUnprivileged([&] {
         return !WriteText(dir / "ro.json", "new") &&
                MyCopyFile((dir / "src").c_str(), (dir / "ro.json").c_str()) == kUtilErrGeneral &&
-               ReadAll(dir / "ro.json") == "protected" &&
+               trvtest::ReadFile(dir / "ro.json") == "protected" &&
                std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()) == 2;
     }));
     struct stat st {};
@@ -357,8 +353,8 @@ TEST(Folders, MakeCopyAndDeleteWholeTrees) {
     EXPECT_FALSE(ExistDirectory((dir / "a/top.txt").c_str()));
 
     ASSERT_EQ(0, CopyFolderRecursive((dir / "a").c_str(), (dir / "copy/deep").c_str()));
-    EXPECT_EQ("f", ReadAll(dir / "copy/deep/b/c/f.txt"));
-    EXPECT_EQ("t", ReadAll(dir / "copy/deep/top.txt"));
+    EXPECT_EQ("f", trvtest::ReadFile(dir / "copy/deep/b/c/f.txt"));
+    EXPECT_EQ("t", trvtest::ReadFile(dir / "copy/deep/top.txt"));
     EXPECT_EQ(kUtilErrGeneral, CopyFolderRecursive((dir / "a/top.txt").c_str(), (dir / "x").c_str()));
 
     EXPECT_EQ(0, DeleteDirectory((dir / "a").c_str()));

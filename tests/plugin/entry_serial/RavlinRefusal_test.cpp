@@ -2,6 +2,7 @@
 // process scan. The "running application" lives in a PID namespace of its
 // own, but the machine-wide process list still shows it, so these tests run
 // alone (see tests/plugin/CMakeLists.txt).
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +26,8 @@ namespace {
 
 const std::string kArthost = std::string(TRV_BINARY_DIR) + "/bin/arthost";
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::string EnglishText(const std::string& tag) {
-    const std::string text = Slurp(std::string(TRV_DATA_DIR) + "/plugin/Language/MacEnglish.tfd");
+    const std::string text = trvtest::ReadFile(std::string(TRV_DATA_DIR) + "/plugin/Language/MacEnglish.tfd");
     size_t at = text.find(tag + "=");
     if (at == std::string::npos) return tag;
     at += tag.size() + 1;
@@ -75,7 +69,7 @@ protected:
         fs::create_symlink("/bin/sleep", macos / "Ravlin");
         ravlin_ = (macos / "Ravlin").string();
         if (RunInNamespace("exit 0", {}, dir_ / "probe.txt") != 0)
-            GTEST_SKIP() << "no PID namespaces here: " << Slurp(dir_ / "probe.txt");
+            GTEST_SKIP() << "no PID namespaces here: " << trvtest::ReadFile(dir_ / "probe.txt");
     }
 
     // The alert record of one menu command, with or without the application.
@@ -88,8 +82,8 @@ protected:
         const int status = RunInNamespace(
             script, {ravlin_, kArthost, "--host-version", "29", "--menu", menu, "--alerts", alerts.string()},
             dir_ / "log.txt");
-        EXPECT_EQ(status, 0) << menu << ": " << Slurp(dir_ / "log.txt");
-        return Slurp(alerts);
+        EXPECT_EQ(status, 0) << menu << ": " << trvtest::ReadFile(dir_ / "log.txt");
+        return trvtest::ReadFile(alerts);
     }
 
     trvtest::TempHome home_;

@@ -1,5 +1,6 @@
 // Collection of a document's artwork into the layer and colour tables.
 #include "plot/ArtControl.h"
+#include "support/ReadFile.h"
 
 #include "PlotHostFixture.h"
 #include "entry/Exception.h"
@@ -294,13 +295,6 @@ TEST_F(ArtCollectionTest, UnpaintedFillColoursStillSeparateColourEntries) {
 
 namespace {
 
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The colour entry whose fill and stroke titles are the given ones, or -1.
 int ColorEntry(const char* fill, const char* stroke) {
   for (int16_t i = 0; i < g->ColorTableCount; ++i)
@@ -423,12 +417,12 @@ TEST_F(ArtCollectionTest, UndoAfterCollectionGivesTheSameSvg) {
     g->OpenPath = true;
     if (c.cancel) host_->queueYesNo(false);
     EXPECT_EQ(MakePathSet(), c.result);
-    EXPECT_NE(arthost::writeSvgDocument(*doc), ReadText(before)) << "the collection changes the document";
+    EXPECT_NE(arthost::writeSvgDocument(*doc), trvtest::ReadFile(before)) << "the collection changes the document";
     ASSERT_EQ(DisposePathHandle(), 0);
     doc->restore(undo);
 
     ASSERT_TRUE(host_->saveDocument(after, error)) << error;
-    EXPECT_EQ(ReadText(after), ReadText(before));
+    EXPECT_EQ(trvtest::ReadFile(after), trvtest::ReadFile(before));
   }
 }
 

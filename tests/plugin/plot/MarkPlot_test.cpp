@@ -1,6 +1,7 @@
 // A document with registration marks made by "Trevani Make Tombo" (the real
 // plug-in in the stand-in host, the dialog answered from a file), plotted in
 // registration-mark mode into a file by the plot runner, in every dialect.
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 #include <AIArt.h>
@@ -26,13 +27,6 @@ namespace fs = std::filesystem;
 const fs::path kRunner = fs::path(TRV_BINARY_DIR) / "bin" / "trevani-plotrun";
 // The dialog answers of the runs: square marks, then outside marks.
 const char* const kKinds[] = {R"({"item": 7, "click": true})", R"({"item": 8, "click": true})"};
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 class MarkPlot : public testing::Test {
  protected:
@@ -89,8 +83,8 @@ class MarkPlot : public testing::Test {
     const std::string line = "timeout 120 '" + kRunner.string() + "' --open '" + document.string() + "' --marks " +
                              prefs + " --out '" + out.string() + "' </dev/null >'" + log.string() + "' 2>&1";
     const int status = std::system(line.c_str());
-    out_ = Slurp(out);
-    log_ = Slurp(log);
+    out_ = trvtest::ReadFile(out);
+    log_ = trvtest::ReadFile(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 

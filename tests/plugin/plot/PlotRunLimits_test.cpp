@@ -3,6 +3,7 @@
 // of too many segments ends the job with an error before any output, and no
 // job writes "nan" or "inf".
 #include "plot/PathControl.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,6 @@
 namespace {
 
 const std::filesystem::path kRunner = std::filesystem::path(TRV_BINARY_DIR) / "bin" / "trevani-plotrun";
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class PlotRunLimits : public testing::Test {
  protected:
@@ -44,7 +38,7 @@ class PlotRunLimits : public testing::Test {
     if (!extraPref.empty()) line += " --pref '" + extraPref + "'";
     line += " </dev/null >'" + log.string() + "' 2>&1";
     const int status = std::system(line.c_str());
-    log_ = ReadFile(log);
+    log_ = trvtest::ReadFile(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
@@ -55,7 +49,7 @@ class PlotRunLimits : public testing::Test {
 
 TEST_F(PlotRunLimits, AnArcOfZeroRadiusPlotsAStraightLine) {
   ASSERT_EQ(Run("M 20 20 A 0 0 0 1 1 50 50"), 0) << log_;
-  const std::string text = ReadFile(out_);
+  const std::string text = trvtest::ReadFile(out_);
   // One pen-up move to the start and one draw to the end.
   const std::regex line(R"(PU[0-9.]+,[0-9.]+;\nPD[0-9.]+,[0-9.]+;\nPU;)");
   EXPECT_TRUE(std::regex_search(text, line)) << text;
@@ -135,7 +129,7 @@ TEST_F(PlotRunLimits, RunningOutOfMemoryEndsTheJobWithAnErrorNotAnAbort) {
                              kRunner.string() + "' --open '" + doc.string() + "' --out '" + out_.string() +
                              "' </dev/null >'" + log.string() + "' 2>&1";
     const int status = std::system(("bash -c \"" + line + "\"").c_str());
-    const std::string text = ReadFile(log);
+    const std::string text = trvtest::ReadFile(log);
     ASSERT_TRUE(WIFEXITED(status)) << text;
     EXPECT_EQ(text.find("terminate called"), std::string::npos) << text;
     if (WEXITSTATUS(status) == 0) {

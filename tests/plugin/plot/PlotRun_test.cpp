@@ -1,5 +1,6 @@
 // The development runner from an SVG document to a plot file, checked with
 // outside readers where one exists (hp2xx for HP-GL).
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
@@ -21,13 +22,6 @@ namespace {
 
 const std::filesystem::path kRunner = std::filesystem::path(TRV_BINARY_DIR) / "bin" / "trevani-plotrun";
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class PlotRunTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -42,7 +36,7 @@ class PlotRunTest : public testing::Test {
                              command + "' " + morePrefs + " --out '" + out.string() + "' </dev/null >'" +
                              log.string() + "' 2>&1";
     const int status = std::system(line.c_str());
-    log_ = ReadFile(log);
+    log_ = trvtest::ReadFile(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   static std::string Fixture(const std::string& name) { return std::string(TRV_FIXTURES_DIR) + "/" + name; }
@@ -59,7 +53,7 @@ class PlotRunTest : public testing::Test {
 TEST_F(PlotRunTest, RollCutterSquare) {
   ASSERT_EQ(Run(Fixture("square10.svg"), "<ZRL-IIc>", out_), 0) << log_;
   EXPECT_FALSE(SpoolLeft());
-  const std::string text = ReadFile(out_);
+  const std::string text = trvtest::ReadFile(out_);
   EXPECT_EQ(text.rfind("IN;IP0,0,1,1;", 0), 0u) << text;
   // The geometry: one pen-up move, draws around the square back to its start, pen up.
   const std::regex geometry(R"(PU([0-9.]+,[0-9.]+);\n(PD[0-9.]+,[0-9.]+;\n){3}PD([0-9.]+,[0-9.]+);\nPU;\n)");
@@ -83,8 +77,8 @@ TEST_F(PlotRunTest, ReadOnlyOutputFileFailsAndStaysWhole) {
   std::ofstream(ro) << "kept";
   ::chmod(ro.c_str(), 0444);
   EXPECT_TRUE(trvtest::HoldsUnprivileged(
-      [&] { return Run(Fixture("square10.svg"), "<ZRL-IIc>", ro) == 10 && ReadFile(ro) == "kept"; }));
-  EXPECT_EQ(ReadFile(ro), "kept");
+      [&] { return Run(Fixture("square10.svg"), "<ZRL-IIc>", ro) == 10 && trvtest::ReadFile(ro) == "kept"; }));
+  EXPECT_EQ(trvtest::ReadFile(ro), "kept");
 }
 
 // The whole file of the square in each dialect, row by row of the command
@@ -114,7 +108,7 @@ TEST_F(PlotRunTest, SquareInEveryDialect) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dialect);
     ASSERT_EQ(Run(Fixture("square10.svg"), c.dialect, out_), 0) << log_;
-    EXPECT_EQ(ReadFile(out_), c.bytes);
+    EXPECT_EQ(trvtest::ReadFile(out_), c.bytes);
     EXPECT_FALSE(SpoolLeft());
   }
 }
@@ -124,14 +118,14 @@ TEST_F(PlotRunTest, HpglSquareReadByHp2xx) {
   const std::filesystem::path svg = home_.path() / "o.svg", log = home_.path() / "hp2xx.log";
   const std::string line = "timeout 60 hp2xx -m svg -f '" + svg.string() + "' '" + out_.string() + "' </dev/null >'" +
                            log.string() + "' 2>&1";
-  ASSERT_EQ(std::system(line.c_str()), 0) << ReadFile(log);
+  ASSERT_EQ(std::system(line.c_str()), 0) << trvtest::ReadFile(log);
   // 10 pt at 0.025 mm per unit is 141.1 units.
-  EXPECT_NE(ReadFile(log).find("Coordinate range: (0, 0) ... (141, 141)"), std::string::npos) << ReadFile(log);
+  EXPECT_NE(trvtest::ReadFile(log).find("Coordinate range: (0, 0) ... (141, 141)"), std::string::npos) << trvtest::ReadFile(log);
 }
 
 TEST_F(PlotRunTest, GCodeSquareIsOneClosedContour) {
   ASSERT_EQ(Run(Fixture("square10.svg"), "<G_Code>", out_), 0) << log_;
-  const std::string text = ReadFile(out_);
+  const std::string text = trvtest::ReadFile(out_);
   EXPECT_EQ(text.rfind("%\nT1\nG01 X0 Y0\n", 0), 0u) << text;
   EXPECT_NE(text.find("G04 P1.0\nM30\n%\n"), std::string::npos);
   // The moves of the job: the start, four sides back to it, then the head move.
@@ -178,7 +172,7 @@ std::pair<double, double> SmallestCoordinates(const std::string& text) {
 // lift the circle off the origin offset (4.00 steps on both axes, as for the square).
 TEST_F(PlotRunTest, CurvedArtSitsAtTheOriginOffset) {
   ASSERT_EQ(Run(Fixture("circle-and-s-curve.svg"), "<ZRL-IIc>", out_), 0) << log_;
-  const auto [first, second] = SmallestCoordinates(ReadFile(out_));
+  const auto [first, second] = SmallestCoordinates(trvtest::ReadFile(out_));
   EXPECT_NEAR(first, 4.00, 0.011);
   EXPECT_NEAR(second, 4.00, 0.011);
 }
@@ -196,7 +190,7 @@ TEST_F(PlotRunTest, HiddenLayersFollowDispLayerOnly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pref);
     ASSERT_EQ(Run(Fixture("plot/collect-hidden-layer.svg"), "<ZRL-IIc>", out_, c.pref), 0) << log_;
-    const std::string text = ReadFile(out_);
+    const std::string text = trvtest::ReadFile(out_);
     const std::regex start(R"((?:^|;|\n)PU-?[0-9.]+,-?[0-9.]+;(?=\n))");
     EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), start), std::sregex_iterator()), c.paths)
         << text;

@@ -4,6 +4,7 @@
 // starts. The outputs are recorded as size and a 64-bit FNV-1a hash in
 // tests/fixtures/plot/recorded-outputs.txt; TRV_RECORD_PLOT_OUTPUTS=1 (see
 // scripts/record-plot-outputs) writes that file anew from this build.
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -72,13 +73,6 @@ uint64_t Fnv1a(const std::string& bytes) {
   return h;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 // One record line: the runner's exit status, the output's size and hash (size -1: no output file).
@@ -102,7 +96,7 @@ std::string RunCase(const Case& c, const fs::path& folder) {
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   char text[96];
   if (fs::exists(out)) {
-    const std::string bytes = ReadFile(out);
+    const std::string bytes = trvtest::ReadFile(out);
     std::snprintf(text, sizeof text, "%d %zu %016" PRIx64, code, bytes.size(), Fnv1a(bytes));
   } else {
     std::snprintf(text, sizeof text, "%d -1 0", code);

@@ -15,6 +15,7 @@
 #include "plotdialogs/CutPreview.h"
 #include "plotdialogs/PlotParamDialog.h"
 #include "support/PluginHost.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 #include "toolkit/WxADMDialog.h"
 
@@ -194,11 +195,6 @@ void Drive(ADMDialogRef d) {
         ++gOthers;
         sADMDialog->EndModal(d, 1, false);
     }
-}
-
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string HomeEnv(const fs::path& home) {
@@ -416,8 +412,8 @@ TEST_F(CutPreviewHost, DrawsThePathsInTheOrderAndPlacesOfThePlotFile) {
     host_->queueFileDialog(out.string());
     gParam = [](ADMDialogRef d) { Click(d, 4); };
     RunPlot();
-    const std::vector<std::pair<double, double>> starts = PathStarts(Bytes(out));
-    ASSERT_EQ(starts.size(), 2u) << Bytes(out);
+    const std::vector<std::pair<double, double>> starts = PathStarts(trvtest::ReadFile(out));
+    ASSERT_EQ(starts.size(), 2u) << trvtest::ReadFile(out);
     // The job cuts the square listed second first.
     ASSERT_NE(starts[0], starts[1]);
 
@@ -769,10 +765,10 @@ TEST_F(CutPreviewHost, ArthostRunLeavesTheSettingsFileAsItWasAndNoFileBehind) {
             if (e.path().filename() == "Preferences.ini") settings = e.path();
         }
     ASSERT_FALSE(settings.empty());
-    const std::string before = Bytes(settings);
+    const std::string before = trvtest::ReadFile(settings);
     EXPECT_NE(before.find("PVRate="), std::string::npos);
     ASSERT_EQ(std::system(run.c_str()), 0);
-    EXPECT_EQ(Bytes(settings), before);
+    EXPECT_EQ(trvtest::ReadFile(settings), before);
     // No plot file, no preview output left in the temporary folder.
     for (const auto& e : fs::recursive_directory_iterator(home))
         if (e.is_regular_file()) EXPECT_EQ(e.path(), settings) << "left behind: " << e.path();

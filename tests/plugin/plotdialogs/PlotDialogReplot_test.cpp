@@ -12,6 +12,7 @@
 #include "entry/PluginMain.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "support/PluginHost.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 #include "toolkit/WxADMDialog.h"
 
@@ -57,11 +58,6 @@ void UserChanged(ADMDialogRef d, int32_t id) { sADMItem->SendNotify(Item(d, id),
 void Type(ADMDialogRef d, int32_t id, float v) {
     sADMItem->SetFloatValue(Item(d, id), v);
     UserChanged(d, id);
-}
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 const std::string kSign = std::string(TRV_SOURCE_DIR) + "/examples/sign.svg";
@@ -122,16 +118,16 @@ TEST_F(PlotDialogReplot, PlotOfASavedDocumentKeepsItsJobAndASecondPlotRefreshesI
         UserChanged(d, 12);
         ASSERT_EQ(Jobs().size(), 1u);
         const fs::path job = Jobs()[0];
-        firstSetting = ReadAll(job / kReplotOutputSettingName);
-        firstInfo = ReadAll(job / kReplotFileInfoName);
+        firstSetting = trvtest::ReadFile(job / kReplotOutputSettingName);
+        firstInfo = trvtest::ReadFile(job / kReplotFileInfoName);
         // Another scale, a later millisecond: the same job takes both.
         Type(d, 34, 150);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         UserChanged(d, 12);
         ASSERT_EQ(Jobs().size(), 1u);
         EXPECT_EQ(Jobs()[0], job);
-        secondSetting = ReadAll(job / kReplotOutputSettingName);
-        secondInfo = ReadAll(job / kReplotFileInfoName);
+        secondSetting = trvtest::ReadFile(job / kReplotOutputSettingName);
+        secondInfo = trvtest::ReadFile(job / kReplotFileInfoName);
         sADMItem->SendNotify(Item(d, 14), nullptr);
     };
     EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
@@ -230,7 +226,7 @@ TEST_F(PlotDialogReplot, EndAsksAboutChangedSettingsOnlyAndSavesOnYes) {
         ASSERT_EQ(asked.size(), c.questions);
         if (!asked.empty()) EXPECT_NE(asked[0].text.find("end.svg"), std::string::npos) << asked[0].text;
         EXPECT_EQ(Jobs().size(), c.jobs);
-        if (c.jobs) EXPECT_NE(ReadAll(Jobs()[0] / kReplotOutputSettingName).find("175"), std::string::npos);
+        if (c.jobs) EXPECT_NE(trvtest::ReadFile(Jobs()[0] / kReplotOutputSettingName).find("175"), std::string::npos);
     }
 }
 

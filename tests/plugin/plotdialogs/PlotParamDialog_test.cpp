@@ -14,6 +14,7 @@
 #include "plot/ports/NetworkTransport.h"
 #include "plotdialogs/PlotParamDialog.h"
 #include "support/PluginHost.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 #include "support/fakeplotter/FakePlotter.h"
 #include "toolkit/WxADMDialog.h"
@@ -85,10 +86,6 @@ std::string HomeEnv(const fs::path& home) {
     return "HOME='" + h + "' XDG_CONFIG_HOME='" + h + "/.config' XDG_DATA_HOME='" + h + "/.local/share' ";
 }
 
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class PlotParamDialogHost : public testing::Test {
 protected:
@@ -284,9 +281,9 @@ TEST_F(PlotParamDialogHost, CancelWithoutChangesLeavesTheSettingsFileByteIdentic
     for (const auto& e : fs::recursive_directory_iterator(home))
         if (e.is_regular_file() && e.path().filename() == "Preferences.ini") settings = e.path();
     ASSERT_FALSE(settings.empty());
-    const std::string before = Bytes(settings);
+    const std::string before = trvtest::ReadFile(settings);
     ASSERT_EQ(std::system(cancel.c_str()), 0);
-    EXPECT_EQ(Bytes(settings), before);
+    EXPECT_EQ(trvtest::ReadFile(settings), before);
 }
 
 TEST_F(PlotParamDialogHost, MenuCommandPlotFileEqualsPlotrunForTheSameSettings) {
@@ -306,9 +303,9 @@ TEST_F(PlotParamDialogHost, MenuCommandPlotFileEqualsPlotrunForTheSameSettings) 
     fs::create_directories(dir_.path() / "h2");
     ASSERT_EQ(std::system(menu.c_str()), 0);
     ASSERT_EQ(std::system(plotrun.c_str()), 0);
-    const std::string bytes = Bytes(out);
+    const std::string bytes = trvtest::ReadFile(out);
     ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(bytes, Bytes(reference));
+    EXPECT_EQ(bytes, trvtest::ReadFile(reference));
 }
 
 // What a roll cutter answers before a job.
@@ -323,7 +320,7 @@ TEST_F(PlotParamDialogHost, PlotToAFakePlotterOnTheLoopbackSendsTheFileBytes) {
     host_->queueFileDialog(out.string());
     gParam = [](ADMDialogRef d) { Click(d, 4); };
     RunPlot();
-    const std::string fileBytes = Bytes(out);
+    const std::string fileBytes = trvtest::ReadFile(out);
     ASSERT_FALSE(fileBytes.empty());
 
     fakeplotter::TcpPlotter fake(fakeplotter::ScriptResponder(PlotterScript()));

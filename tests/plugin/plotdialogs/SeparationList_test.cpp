@@ -16,6 +16,7 @@
 #include "plotdialogs/PlotDialogState.h"
 #include "plotdialogs/SeparationList.h"
 #include "support/PluginHost.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxADMDialog.h"
@@ -391,11 +392,6 @@ TEST_F(SeparationListHost, ApplyKeepsTheChosenPresetsNameEvenWhenThePresetCannot
 
 // ---- The second example ---------------------------------------------------------------
 
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct Piece {
     std::string speed, press;  // the condition in force when the piece was cut
     double width = 0, height = 0;
@@ -448,10 +444,10 @@ TEST(SecondExample, EachColoursPathsAreCutWithTheConditionChosenForItInTheSepara
                             "' --menu 'Trevani Plot' --alerts '" + (dir.path() / "alerts.txt").string() +
                             "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(run.c_str()), 0);
-    ASSERT_TRUE(fs::exists(out)) << Bytes(dir.path() / "alerts.txt");
-    const std::vector<Piece> pieces = Pieces(Bytes(out));
+    ASSERT_TRUE(fs::exists(out)) << trvtest::ReadFile(dir.path() / "alerts.txt");
+    const std::vector<Piece> pieces = Pieces(trvtest::ReadFile(out));
     // The contour and the two holes; the printed colours were switched off.
-    ASSERT_EQ(pieces.size(), 3u) << Bytes(out);
+    ASSERT_EQ(pieces.size(), 3u) << trvtest::ReadFile(out);
     int contours = 0, holes = 0;
     for (const Piece& p : pieces) {
         if (p.width > 1000) {
@@ -466,7 +462,7 @@ TEST(SecondExample, EachColoursPathsAreCutWithTheConditionChosenForItInTheSepara
     }
     EXPECT_EQ(contours, 1);
     EXPECT_EQ(holes, 2);
-    EXPECT_EQ(Bytes(dir.path() / "alerts.txt").find("error:"), std::string::npos) << Bytes(dir.path() / "alerts.txt");
+    EXPECT_EQ(trvtest::ReadFile(dir.path() / "alerts.txt").find("error:"), std::string::npos) << trvtest::ReadFile(dir.path() / "alerts.txt");
 }
 
 }  // namespace

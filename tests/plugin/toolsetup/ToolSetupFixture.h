@@ -16,6 +16,7 @@
 #include "entry/Language.h"
 #include "entry/Suites.h"
 #include "support/PluginHost.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxADMDialog.h"
@@ -41,10 +42,7 @@ namespace tstest {
 
 namespace fs = std::filesystem;
 
-inline std::string Bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+inline std::string Bytes(const fs::path& p) { return trvtest::ReadFile(p); }
 
 // What the driver does with the media make dialog: type a name, then press an item.
 struct MediaMakeAnswer {

@@ -1,6 +1,7 @@
 // trevani-plotrun without --out: the job goes to the plotter the preferences
 // name. Inside a private network namespace the fake listens on the plotter's
 // own port 11110, so the runner runs with its shipped settings.
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 #include "support/fakeplotter/FakePlotter.h"
 
@@ -21,13 +22,6 @@ namespace {
 
 const std::filesystem::path kRunner = std::filesystem::path(TRV_BINARY_DIR) / "bin" / "trevani-plotrun";
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class PlotRunPortTest : public testing::Test {
 protected:
   void SetUp() override {
@@ -40,7 +34,7 @@ protected:
                              "/square10.svg' --pref 'Command=<ZRL-IIc>' " + arguments + " </dev/null >'" +
                              log.string() + "' 2>&1";
     const int status = std::system(line.c_str());
-    log_ = ReadFile(log);
+    log_ = trvtest::ReadFile(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
@@ -53,7 +47,7 @@ TEST_F(PlotRunPortTest, NetworkJobEqualsTheFileJob) {
   if (!ns.Unavailable().empty()) GTEST_SKIP() << ns.Unavailable();
   const std::filesystem::path out = home_.path() / "o.dat";
   ASSERT_EQ(Run("--out '" + out.string() + "'"), 0) << log_;
-  const std::string file = ReadFile(out);
+  const std::string file = trvtest::ReadFile(out);
   int status = -1;
   std::vector<std::string> connections;
   bool entered = false;
