@@ -183,8 +183,8 @@ bool SelectionProgress(int32_t h, int32_t n) {
 // starts read once. A run is the stretch of the list the scan of one step
 // covers: one block on roll models, one group with the each-group sort type.
 // On a flatbed a closed path may pull a path inside it forward, which no
-// distance search sees; runs where some path lies inside a closed one are
-// scanned record by record.
+// distance search sees; runs where some path lies inside a closed one take
+// the place walk with the inner-shape exchange.
 void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AIRealPoint position,
                          uint8_t* cancelled) {
   const int32_t n = static_cast<int32_t>(sSortData.size());
@@ -227,28 +227,18 @@ void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, A
       scan = AnyBoundsInsideClosed(bounds, runClosed, kNestingBudget * (e - h));
     }
     if (scan) {
+      NearestStartRun run(std::vector<AIRealPoint>(start.begin() + h, start.begin() + e));
+      run.SetNesting(bounds, std::vector<char>(closed.begin() + h, closed.begin() + e));
       for (; h < e && h + 1 < n; ++h) {
         if (SelectionProgress(h, n)) {
           stopped = true;
           break;
         }
-        int32_t& a = order[static_cast<size_t>(h)];
-        float toA = Distance(start[static_cast<size_t>(a)], position);
-        for (int32_t i = h + 1; i < e; ++i) {
-          int32_t& b = order[static_cast<size_t>(i)];
-          float toB = Distance(start[static_cast<size_t>(b)], position);
-          if (toA > toB) {
-            std::swap(a, b);
-            std::swap(toA, toB);
-          }
-          if (closed[static_cast<size_t>(a)] &&
-              RectInside(bounds[static_cast<size_t>(b - runStart)], bounds[static_cast<size_t>(a - runStart)])) {
-            std::swap(a, b);
-            std::swap(toA, toB);
-          }
-        }
-        position = end[static_cast<size_t>(order[static_cast<size_t>(h)])];
+        run.Select(h - runStart, position);
+        position = end[static_cast<size_t>(runStart + run.RecordAt(h - runStart))];
       }
+      for (int32_t k = runStart; k < e; ++k)
+        order[static_cast<size_t>(k)] = runStart + run.RecordAt(k - runStart);
     } else {
       std::vector<AIRealPoint> runStarts(start.begin() + h, start.begin() + e);
       // While every step's nearest start is the only one, the order needs no
@@ -409,9 +399,11 @@ AIRealPoint EndOf(const MovingShape& shape, int32_t start) {
 // decide then: the run is ordered again with the scan's exchanges). starts:
 // per record of the run, the anchor its cut starts at (open: 1 when
 // reversed). reached: progress already shown. stopped: the user cancelled.
+// nesting: the records' bounds on a flatbed where the inner-shape exchange
+// happens (by places only).
 bool OrderMovingRun(const std::vector<MovingShape>& shapes, int32_t h0, int32_t n, bool byPlaces, int32_t reached,
                     AIRealPoint& position, std::vector<int32_t>& order, std::vector<int32_t>& starts, bool& stopped,
-                    bool& tie) {
+                    bool& tie, const std::vector<AIRealRect>* nesting = nullptr) {
   const int32_t m = static_cast<int32_t>(shapes.size());
   std::vector<AIRealPoint> points;
   std::vector<int32_t> first;
@@ -423,9 +415,14 @@ bool OrderMovingRun(const std::vector<MovingShape>& shapes, int32_t h0, int32_t 
   first.push_back(static_cast<int32_t>(points.size()));
   std::optional<UniqueNearestRun> search;
   std::optional<NearestStartRun> places;
-  if (byPlaces)
+  if (byPlaces) {
     places.emplace(points, first);
-  else
+    if (nesting != nullptr) {
+      std::vector<char> closed(shapes.size());
+      for (size_t k = 0; k < shapes.size(); ++k) closed[k] = shapes[k].closed;
+      places->SetNesting(*nesting, closed);
+    }
+  } else
     search.emplace(points, first);
   HeadTrail trail(m);
   order.assign(static_cast<size_t>(m), -1);
@@ -480,7 +477,7 @@ int32_t MoveFrom(const MovingShape& shape, const AIRealPoint& p, int32_t from) {
 }
 
 // The scan itself on read-once anchors (and bounds on a flatbed), for a run
-// the orders above cannot take: every start moved toward the head before each
+// whose starts the trail cannot settle: every start moved toward the head before each
 // comparison, then the exchanges. The last record of the list is left for
 // its final move.
 void ScanMovingRun(const std::vector<MovingShape>& shapes, const std::vector<AIRealRect>& bounds, int32_t h0,
@@ -525,11 +522,12 @@ void ScanMovingRun(const std::vector<MovingShape>& shapes, const std::vector<AIR
 }
 
 // Start moving, run by run: the greedy order, the place walk when two records
-// are equally near, the scan on read-once data when neither can take the run
-// (on a flatbed, where a run is a whole group, when some path lies inside a
-// closed one: the inner shape goes first there); scanStep, through the host,
-// only for a run with a start kept elsewhere than its first anchor. True when
-// the last record's start has had its last move.
+// are equally near or (on a flatbed, where a run is a whole group) when some
+// path lies inside a closed one, the inner shape going first there; the scan
+// on read-once data when a start's moves cannot be followed back within the
+// budget; scanStep, through the host, only for a run with a start kept
+// elsewhere than its first anchor. True when the last record's start has had
+// its last move.
 template <class ScanStep>
 bool SelectMovingStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AIRealPoint& position,
                         uint8_t* cancelled, ScanStep& scanStep) {
@@ -593,6 +591,9 @@ bool SelectMovingStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AI
         position = runPosition;
         ordered = OrderMovingRun(shapes, h, n, true, reached, position, order, starts, stopped, tie);
       }
+      if (!ordered) reached = std::max(reached, done());
+    } else if (readable) {
+      ordered = OrderMovingRun(shapes, h, n, true, reached, position, order, starts, stopped, tie, &bounds);
       if (!ordered) reached = std::max(reached, done());
     }
     bool lastLeft = false;  // the last record of the list still has its final move to make

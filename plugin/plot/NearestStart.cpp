@@ -3,223 +3,349 @@
 #include "plot/ArtSort.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
-constexpr int32_t kNone = INT32_MAX;
-constexpr int32_t kLeafSize = 8;
-// Rough cost of one nearest search against one step of the scan.
-constexpr int64_t kSearchCost = 64;
-// The single-precision distance differs from the exact one by a few units in
-// the last place; boxes are only pruned or taken whole outside this margin.
-constexpr double kMargin = 1e-5;
+// Squares below the carried one's by more than this factor have roots below
+// its root after rounding (two roundings of a root move it by at most 2^-23
+// relative; the factor leaves 2^-20), for squares in the normal range.
+constexpr double kClearlyBelow = 1 - 1.0 / (1 << 20);
+constexpr float kSmallestClear = 1e-30f;
+
+bool Inside(const AIRealRect& inner, const AIRealRect& outer) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+         inner.top <= outer.top;
+}
 
 }  // namespace
 
-NearestStartRun::NearestStartRun(const std::vector<AIRealPoint>& starts)
-    : starts_(starts), owner_(starts.size()), first_(starts.size() + 1) {
-  for (size_t k = 0; k < starts.size(); ++k) owner_[k] = first_[k] = static_cast<int32_t>(k);
-  first_[starts.size()] = static_cast<int32_t>(starts.size());
-  Init();
+NearestStartRun::NearestStartRun(const std::vector<AIRealPoint>& starts) : first_(starts.size() + 1) {
+  for (size_t k = 0; k <= starts.size(); ++k) first_[k] = static_cast<int32_t>(k);
+  Init(starts);
 }
 
 NearestStartRun::NearestStartRun(const std::vector<AIRealPoint>& points, const std::vector<int32_t>& first)
-    : starts_(points), owner_(points.size()), first_(first) {
-  for (size_t r = 0; r + 1 < first_.size(); ++r)
-    for (int32_t k = first_[r]; k < first_[r + 1]; ++k) owner_[static_cast<size_t>(k)] = static_cast<int32_t>(r);
-  Init();
+    : first_(first) {
+  if (first_.empty()) first_.push_back(0);
+  Init(points);
 }
 
-void NearestStartRun::Init() {
-  const int32_t points = static_cast<int32_t>(starts_.size());
-  const int32_t records = first_.empty() ? 0 : static_cast<int32_t>(first_.size()) - 1;
-  x_.resize(starts_.size());
-  y_.resize(starts_.size());
-  items_.resize(starts_.size());
-  leafOf_.resize(starts_.size());
-  place_.resize(static_cast<size_t>(records));
-  atPlace_.resize(static_cast<size_t>(records));
-  for (int32_t k = 0; k < points; ++k) {
-    x_[static_cast<size_t>(k)] = static_cast<float>(starts_[static_cast<size_t>(k)].h);
-    y_[static_cast<size_t>(k)] = static_cast<float>(starts_[static_cast<size_t>(k)].v);
-    items_[static_cast<size_t>(k)] = k;
+void NearestStartRun::Init(const std::vector<AIRealPoint>& points) {
+  x_.resize(points.size());
+  y_.resize(points.size());
+  for (size_t k = 0; k < points.size(); ++k) {
+    x_[k] = static_cast<float>(points[k].h);
+    y_[k] = static_cast<float>(points[k].v);
   }
-  for (int32_t r = 0; r < records; ++r) {
-    place_[static_cast<size_t>(r)] = r;
-    atPlace_[static_cast<size_t>(r)] = r;
-  }
-  live_ = static_cast<size_t>(records);
-  nodes_.reserve(static_cast<size_t>(2 * (points / kLeafSize + 1)));
-  if (points > 0) Build(0, points, -1, 0);
-}
-
-float NearestStartRun::RecordDistance(int32_t record, const AIRealPoint& position) const {
-  float best = INFINITY;
-  for (int32_t k = first_[static_cast<size_t>(record)]; k < first_[static_cast<size_t>(record) + 1]; ++k)
-    best = std::min(best, Distance(starts_[static_cast<size_t>(k)], position));
-  return best;
-}
-
-int32_t NearestStartRun::Build(int32_t first, int32_t last, int32_t parent, int depth) {
-  const int32_t index = static_cast<int32_t>(nodes_.size());
-  nodes_.push_back(Node{});
-  Node node{};
-  node.first = first;
-  node.last = last;
-  node.parent = parent;
-  node.minX = node.minY = INFINITY;
-  node.maxX = node.maxY = -INFINITY;
-  node.minPlace = kNone;
-  for (int32_t k = first; k < last; ++k) {
-    const int32_t r = items_[static_cast<size_t>(k)];
-    node.minX = std::min(node.minX, x_[static_cast<size_t>(r)]);
-    node.maxX = std::max(node.maxX, x_[static_cast<size_t>(r)]);
-    node.minY = std::min(node.minY, y_[static_cast<size_t>(r)]);
-    node.maxY = std::max(node.maxY, y_[static_cast<size_t>(r)]);
-    node.minPlace = std::min(node.minPlace, place_[static_cast<size_t>(owner_[static_cast<size_t>(r)])]);
-  }
-  if (last - first <= kLeafSize) {
-    for (int32_t k = first; k < last; ++k) leafOf_[static_cast<size_t>(items_[static_cast<size_t>(k)])] = index;
-    nodes_[static_cast<size_t>(index)] = node;
-    return index;
-  }
-  // Split the wider side at the median.
-  const bool byX = (node.maxX - node.minX) >= (node.maxY - node.minY);
-  const int32_t middle = first + (last - first) / 2;
-  std::nth_element(items_.begin() + first, items_.begin() + middle, items_.begin() + last,
-                   [&](int32_t a, int32_t b) {
-                     return byX ? x_[static_cast<size_t>(a)] < x_[static_cast<size_t>(b)]
-                                : y_[static_cast<size_t>(a)] < y_[static_cast<size_t>(b)];
-                   });
-  node.left = Build(first, middle, index, depth + 1);
-  node.right = Build(middle, last, index, depth + 1);
-  nodes_[static_cast<size_t>(index)] = node;
-  return index;
-}
-
-int32_t NearestStartRun::NodeMin(const Node& node) const {
-  if (node.left < 0) {
-    int32_t m = kNone;
-    for (int32_t k = node.first; k < node.last; ++k)
-      m = std::min(m, place_[static_cast<size_t>(owner_[static_cast<size_t>(items_[static_cast<size_t>(k)])])]);
-    return m;
-  }
-  return std::min(nodes_[static_cast<size_t>(node.left)].minPlace, nodes_[static_cast<size_t>(node.right)].minPlace);
-}
-
-void NearestStartRun::Refresh(int32_t record) {
-  for (int32_t point = first_[static_cast<size_t>(record)]; point < first_[static_cast<size_t>(record) + 1]; ++point) {
-    const int32_t leaf = leafOf_[static_cast<size_t>(point)];
-    for (int32_t n = leaf; n >= 0; n = nodes_[static_cast<size_t>(n)].parent) {
-      Node& node = nodes_[static_cast<size_t>(n)];
-      const int32_t m = NodeMin(node);
-      if (m == node.minPlace && n != leaf) break;
-      node.minPlace = m;
-    }
-  }
-}
-
-namespace {
-
-// Squared distance from (px, py) to the node's box.
-inline double BoxDistance2(float minX, float minY, float maxX, float maxY, double px, double py) {
-  const double nx = px < minX ? minX - px : (px > maxX ? px - maxX : 0.0);
-  const double ny = py < minY ? minY - py : (py > maxY ? py - maxY : 0.0);
-  return nx * nx + ny * ny;
-}
-
-}  // namespace
-
-void NearestStartRun::Search(int32_t index, const Query& q, Best& best) const {
-  const Node& node = nodes_[static_cast<size_t>(index)];
-  if (node.minPlace >= q.beforePlace) return;
-  if (node.left < 0) {
-    for (int32_t k = node.first; k < node.last; ++k) {
-      const int32_t point = items_[static_cast<size_t>(k)];
-      const int32_t r = owner_[static_cast<size_t>(point)];
-      const int32_t p = place_[static_cast<size_t>(r)];
-      if (p >= q.beforePlace || r == q.exclude) continue;
-      const float d = Distance(starts_[static_cast<size_t>(point)], *q.position);
-      if (best.record < 0 || d < best.distance || (d == best.distance && p < best.place)) {
-        best = Best{r, p, d, 0};
-        const double reach = static_cast<double>(d) * (1 + kMargin);
-        best.reach2 = reach * reach;
+  places_ = static_cast<int32_t>(first_.size()) - 1;
+  int32_t most = 1;
+  for (int32_t r = 0; r < places_; ++r)
+    most = std::max(most, first_[static_cast<size_t>(r) + 1] - first_[static_cast<size_t>(r)]);
+  stride_ = most <= kHeldPoints ? most : 0;
+  const size_t places = static_cast<size_t>(places_);
+  record_.resize(places);
+  px_.resize(places * static_cast<size_t>(stride_ > 0 ? stride_ : 2));
+  py_.resize(px_.size());
+  for (int32_t r = 0; r < places_; ++r) {
+    Held held{};
+    held.record = r;
+    const int32_t from = first_[static_cast<size_t>(r)], to = first_[static_cast<size_t>(r) + 1];
+    if (stride_ > 0) {
+      // Short records repeat their first point, which leaves their nearest as it is.
+      for (int32_t j = 0; j < stride_; ++j) {
+        const size_t k = static_cast<size_t>(from + j < to ? from + j : from);
+        held.x[j] = from < to ? x_[k] : INFINITY;
+        held.y[j] = from < to ? y_[k] : INFINITY;
+      }
+    } else {
+      held.x[0] = held.y[0] = INFINITY;
+      held.x[1] = held.y[1] = -INFINITY;
+      for (int32_t k = from; k < to; ++k) {
+        held.x[0] = std::min(held.x[0], x_[static_cast<size_t>(k)]);
+        held.y[0] = std::min(held.y[0], y_[static_cast<size_t>(k)]);
+        held.x[1] = std::max(held.x[1], x_[static_cast<size_t>(k)]);
+        held.y[1] = std::max(held.y[1], y_[static_cast<size_t>(k)]);
       }
     }
-    return;
+    Put(held, r);
   }
-  const Node& l = nodes_[static_cast<size_t>(node.left)];
-  const Node& r = nodes_[static_cast<size_t>(node.right)];
-  const double dl = BoxDistance2(l.minX, l.minY, l.maxX, l.maxY, q.px, q.py);
-  const double dr = BoxDistance2(r.minX, r.minY, r.maxX, r.maxY, q.px, q.py);
-  // Boxes farther than the best found so far (with the rounding margin) hold nothing nearer.
-  if (dl <= dr) {
-    if (best.record < 0 || dl <= best.reach2) Search(node.left, q, best);
-    if (best.record < 0 || dr <= best.reach2) Search(node.right, q, best);
-  } else {
-    if (best.record < 0 || dr <= best.reach2) Search(node.right, q, best);
-    if (best.record < 0 || dl <= best.reach2) Search(node.left, q, best);
+  live_ = places_;
+}
+
+void NearestStartRun::SetNesting(const std::vector<AIRealRect>& bounds, const std::vector<char>& closed) {
+  bounds_ = bounds;
+  closed_ = closed;
+  left_.resize(bounds.size());
+  bottom_.resize(bounds.size());
+  right_.resize(bounds.size());
+  top_.resize(bounds.size());
+  for (size_t k = 0; k < record_.size(); ++k) {
+    const AIRealRect& b = bounds_[static_cast<size_t>(record_[k])];
+    left_[k] = static_cast<float>(b.left);
+    bottom_[k] = static_cast<float>(b.bottom);
+    right_[k] = static_cast<float>(b.right);
+    top_[k] = static_cast<float>(b.top);
   }
 }
 
-NearestStartRun::Best NearestStartRun::Nearest(const AIRealPoint& position, int32_t beforePlace,
-                                               int32_t exclude) const {
-  Best best{-1, kNone, 0, 0};
-  const Query q{&position, static_cast<float>(position.h), static_cast<float>(position.v), beforePlace, exclude};
-  if (!nodes_.empty()) Search(0, q, best);
+void NearestStartRun::Put(const Held& held, int32_t place) {
+  const size_t p = static_cast<size_t>(place), places = static_cast<size_t>(places_);
+  record_[p] = held.record;
+  const int32_t width = stride_ > 0 ? stride_ : 2;
+  for (int32_t j = 0; j < width; ++j) {
+    px_[static_cast<size_t>(j) * places + p] = held.x[j];
+    py_[static_cast<size_t>(j) * places + p] = held.y[j];
+  }
+  if (!bounds_.empty()) {
+    left_[p] = held.left;
+    bottom_[p] = held.bottom;
+    right_[p] = held.right;
+    top_[p] = held.top;
+  }
+}
+
+// The distance of a point held in single precision, as Distance computes it
+// (the conversions there are exact for it).
+inline float PointDistance(float x, float y, const AIRealPoint& position) {
+  return Distance(AIRealPoint{x, y}, position);
+}
+
+float NearestStartRun::RecordSquare(int32_t record, const AIRealPoint& position, float& distance) const {
+  const float px = static_cast<float>(position.h), py = static_cast<float>(position.v);
+  float best = INFINITY;
+  size_t nearest = static_cast<size_t>(first_[static_cast<size_t>(record)]);
+  for (int32_t k = first_[static_cast<size_t>(record)]; k < first_[static_cast<size_t>(record) + 1]; ++k) {
+    const float dx = x_[static_cast<size_t>(k)] - px, dy = y_[static_cast<size_t>(k)] - py;
+    const float square = dx * dx + dy * dy;
+    if (square < best) {
+      best = square;
+      nearest = static_cast<size_t>(k);
+    }
+  }
+  distance = PointDistance(x_[nearest], y_[nearest], position);
   return best;
+}
+
+// The scan's walk over the places after h. A distance's square is made by
+// the same operations as the distance before its root, and the root keeps
+// every order of the squares it does not make equal, so a record whose square
+// is not below the carried one's is not nearer; a box's square is the
+// smallest of its points' (rounding keeps the orders), and float bounds keep
+// every order of the exact ones. So the vector test, four places at a time,
+// passes over places only where the exact comparison would not exchange.
+template <int kStride, bool kNesting>
+void NearestStartRun::SelectWith(int32_t h, const AIRealPoint& position) {
+  constexpr int32_t kWidth = kStride > 0 ? kStride : 2;
+  const float px = static_cast<float>(position.h), py = static_cast<float>(position.v);
+  const size_t places = static_cast<size_t>(places_);
+  float* const xs = px_.data();
+  float* const ys = py_.data();
+  // The square of place k (a lower bound with boxes), and the nearest held point.
+  auto squareAt = [&](size_t k, int32_t& nearest) {
+    if constexpr (kStride == 0) {
+      const float dx = std::max(std::max(xs[k] - px, px - xs[places + k]), 0.0f);
+      const float dy = std::max(std::max(ys[k] - py, py - ys[places + k]), 0.0f);
+      return dx * dx + dy * dy;
+    } else {
+      float best = INFINITY;
+      for (int32_t j = 0; j < kStride; ++j) {
+        const size_t at = static_cast<size_t>(j) * places + k;
+        const float dx = xs[at] - px, dy = ys[at] - py;
+        const float square = dx * dx + dy * dy;
+        if (square < best) {
+          best = square;
+          nearest = j;
+        }
+      }
+      return best;
+    }
+  };
+  const size_t front = static_cast<size_t>(h);
+  int32_t carried = record_[front];
+  float held[2 * kWidth];  // the carried record's points (or box), then its bounds
+  float outer[4] = {0, 0, 0, 0};
+  for (int32_t j = 0; j < kWidth; ++j) {
+    held[2 * j] = xs[static_cast<size_t>(j) * places + front];
+    held[2 * j + 1] = ys[static_cast<size_t>(j) * places + front];
+  }
+  if constexpr (kNesting) {
+    outer[0] = left_[front];
+    outer[1] = bottom_[front];
+    outer[2] = right_[front];
+    outer[3] = top_[front];
+  }
+  float limit = 0;
+  float limitSquare = RecordSquare(carried, position, limit);
+  bool closed = kNesting && closed_[static_cast<size_t>(carried)];
+  const int32_t end = h + live_;
+  // One place against the carried record, exchanged where the scan would;
+  // square: the place's square as the vector test made it.
+  // The carried record's distance, measured only when a comparison needs it.
+  bool limitKnown = true;
+  auto carriedDistance = [&] {
+    if (!limitKnown) {
+      if constexpr (kStride == 0) {
+        RecordSquare(carried, position, limit);
+      } else {
+        int32_t nearest = 0;
+        float best = INFINITY;
+        for (int32_t j = 0; j < kStride; ++j) {
+          const float dx = held[2 * j] - px, dy = held[2 * j + 1] - py;
+          if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = j;
+          }
+        }
+        limit = PointDistance(held[2 * nearest], held[2 * nearest + 1], position);
+      }
+      limitKnown = true;
+    }
+    return limit;
+  };
+  auto visit = [&](size_t at, float square) __attribute__((always_inline)) {
+    const bool inside = kNesting && closed && left_[at] >= outer[0] && bottom_[at] >= outer[1] &&
+                        right_[at] <= outer[2] && top_[at] <= outer[3];
+    if (!(square < limitSquare) && !inside) return;
+    const int32_t other = record_[at];
+    float toB = 0;
+    bool toBKnown = false;
+    if constexpr (kStride == 0) {
+      square = RecordSquare(other, position, toB);
+      toBKnown = true;
+    }
+    // Whether the other record is strictly nearer. A square below the
+    // carried one's gives a distance not above it, and one clearly below
+    // (more than the roundings of two roots can close) a smaller one; only
+    // squares that close are compared by their distances.
+    bool nearer = false;
+    if (square < limitSquare) {
+      if (limitSquare >= kSmallestClear && static_cast<double>(square) < static_cast<double>(limitSquare) * kClearlyBelow) {
+        nearer = true;
+      } else {
+        if (!toBKnown) {
+          int32_t nearest = 0;
+          squareAt(at, nearest);
+          toB = PointDistance(xs[static_cast<size_t>(nearest) * places + at],
+                              ys[static_cast<size_t>(nearest) * places + at], position);
+          toBKnown = true;
+        }
+        nearer = carriedDistance() > toB;
+      }
+    }
+    // The scan's comparison: the nearer record is carried on, unless the
+    // other lies inside it and it is closed.
+    int32_t a = nearer ? other : carried, b = nearer ? carried : other;
+    if (kNesting && closed_[static_cast<size_t>(a)] &&
+        Inside(bounds_[static_cast<size_t>(b)], bounds_[static_cast<size_t>(a)]))
+      std::swap(a, b);
+    if (a == carried) return;
+    // Exchange: the carried record takes this place.
+    record_[at] = carried;
+    carried = other;
+    for (int32_t j = 0; j < kWidth; ++j) {
+      const size_t slot = static_cast<size_t>(j) * places + at;
+      std::swap(xs[slot], held[2 * j]);
+      std::swap(ys[slot], held[2 * j + 1]);
+    }
+    if constexpr (kNesting) {
+      std::swap(left_[at], outer[0]);
+      std::swap(bottom_[at], outer[1]);
+      std::swap(right_[at], outer[2]);
+      std::swap(top_[at], outer[3]);
+      closed = closed_[static_cast<size_t>(carried)] != 0;
+    }
+    limit = toB;
+    limitKnown = toBKnown;
+    limitSquare = square;
+  };
+  int32_t k = h + 1;
+#if defined(__SSE2__)
+  {
+    const __m128 hx = _mm_set1_ps(px), hy = _mm_set1_ps(py), zero = _mm_setzero_ps();
+    __m128 bound = _mm_set1_ps(limitSquare);
+    __m128 l = _mm_set1_ps(outer[0]), b = _mm_set1_ps(outer[1]), r = _mm_set1_ps(outer[2]), t = _mm_set1_ps(outer[3]);
+    for (; k + 4 <= end; k += 4) {
+      const size_t at = static_cast<size_t>(k);
+      __m128 square;
+      if constexpr (kStride == 0) {
+        const __m128 dx = _mm_max_ps(
+            _mm_max_ps(_mm_sub_ps(_mm_loadu_ps(xs + at), hx), _mm_sub_ps(hx, _mm_loadu_ps(xs + places + at))), zero);
+        const __m128 dy = _mm_max_ps(
+            _mm_max_ps(_mm_sub_ps(_mm_loadu_ps(ys + at), hy), _mm_sub_ps(hy, _mm_loadu_ps(ys + places + at))), zero);
+        square = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+      } else {
+        __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + at), hx), dy = _mm_sub_ps(_mm_loadu_ps(ys + at), hy);
+        square = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        for (int32_t j = 1; j < kStride; ++j) {
+          const size_t from = static_cast<size_t>(j) * places + at;
+          dx = _mm_sub_ps(_mm_loadu_ps(xs + from), hx);
+          dy = _mm_sub_ps(_mm_loadu_ps(ys + from), hy);
+          square = _mm_min_ps(square, _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+        }
+      }
+      __m128 hit = _mm_cmplt_ps(square, bound);
+      if (kNesting && closed) {
+        const __m128 in = _mm_and_ps(
+            _mm_and_ps(_mm_cmpge_ps(_mm_loadu_ps(&left_[at]), l), _mm_cmple_ps(_mm_loadu_ps(&right_[at]), r)),
+            _mm_and_ps(_mm_cmpge_ps(_mm_loadu_ps(&bottom_[at]), b), _mm_cmple_ps(_mm_loadu_ps(&top_[at]), t)));
+        hit = _mm_or_ps(hit, in);
+      }
+      if (_mm_movemask_ps(hit) == 0) continue;
+      // A vector with a candidate, place by place against the record carried then.
+      float squares[4];
+      _mm_storeu_ps(squares, square);
+      for (size_t lane = 0; lane < 4; ++lane)
+        if (squares[lane] < limitSquare || (kNesting && closed)) visit(at + lane, squares[lane]);
+      bound = _mm_set1_ps(limitSquare);
+      if constexpr (kNesting) {
+        l = _mm_set1_ps(outer[0]);
+        b = _mm_set1_ps(outer[1]);
+        r = _mm_set1_ps(outer[2]);
+        t = _mm_set1_ps(outer[3]);
+      }
+    }
+  }
+#endif
+  for (; k < end; ++k) {
+    int32_t nearest = 0;
+    visit(static_cast<size_t>(k), squareAt(static_cast<size_t>(k), nearest));
+  }
+  record_[front] = carried;
+  for (int32_t j = 0; j < kWidth; ++j) {
+    xs[static_cast<size_t>(j) * places + front] = held[2 * j];
+    ys[static_cast<size_t>(j) * places + front] = held[2 * j + 1];
+  }
+  if constexpr (kNesting) {
+    left_[front] = outer[0];
+    bottom_[front] = outer[1];
+    right_[front] = outer[2];
+    top_[front] = outer[3];
+  }
+  --live_;
 }
 
 void NearestStartRun::Select(int32_t h, const AIRealPoint& position) {
-  // The scan ends on the first nearest record. The records it held as
-  // candidates on the way are the earlier ones each nearer than all before
-  // it: found backward, each the first nearest before the one after it.
-  const int32_t first = atPlace_[static_cast<size_t>(h)];
-  const float firstDistance = RecordDistance(first, position);
-  std::vector<int32_t>& chain = chain_;
-  chain.clear();
-  const Best selected = Nearest(position, kNone, -1);
-  bool scan = false;
-  if (selected.record >= 0 && selected.record != first) {
-    chain.push_back(selected.record);
-    for (;;) {
-      // A long chain is found sooner by walking the places once.
-      if (static_cast<int64_t>(chain.size()) * kSearchCost > static_cast<int64_t>(live_)) {
-        scan = true;
-        break;
-      }
-      const Best before = Nearest(position, place_[static_cast<size_t>(chain.back())], first);
-      if (before.record < 0 || !(before.distance < firstDistance)) break;
-      chain.push_back(before.record);
-    }
+  const bool nesting = !bounds_.empty();
+  switch (stride_) {
+#define TRV_STRIDE(n) \
+  case n:             \
+    return nesting ? SelectWith<n, true>(h, position) : SelectWith<n, false>(h, position);
+    TRV_STRIDE(0)
+    TRV_STRIDE(1)
+    TRV_STRIDE(2)
+    TRV_STRIDE(3)
+    TRV_STRIDE(4)
+    TRV_STRIDE(5)
+    TRV_STRIDE(6)
+    TRV_STRIDE(7)
+    TRV_STRIDE(8)
+#undef TRV_STRIDE
+    default:
+      break;
   }
-  if (scan) {
-    chain.clear();
-    float limit = firstDistance;
-    const int32_t end = h + static_cast<int32_t>(live_);
-    for (int32_t k = h + 1; k < end; ++k) {
-      const int32_t r = atPlace_[static_cast<size_t>(k)];
-      const float d = RecordDistance(r, position);
-      if (d < limit) {
-        chain.push_back(r);
-        limit = d;
-      }
-    }
-    std::reverse(chain.begin(), chain.end());
-  }
-  --live_;
-  // Each candidate passed over takes the place of the record that replaced it.
-  int32_t moving = first;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const int32_t into = place_[static_cast<size_t>(*it)];
-    place_[static_cast<size_t>(moving)] = into;
-    atPlace_[static_cast<size_t>(into)] = moving;
-    Refresh(moving);
-    moving = *it;
-  }
-  atPlace_[static_cast<size_t>(h)] = moving;
-  place_[static_cast<size_t>(moving)] = kNone;
-  Refresh(moving);
 }

@@ -1,16 +1,17 @@
-// The nearest-start selection of one run of the sort list (records of one
-// block and group), without comparing every remaining record with every other.
+// The selection scan of one run of the sort list (records of one block and
+// group), done as the scan does it but on arrays kept in place order.
 //
-// The selection scan walks the run from the current record and exchanges it
-// with every later record whose start is strictly nearer; it leaves the first
-// nearest record in front and moves each record it passed over as a candidate
-// into the place of the next one, which decides later ties. A k-d tree over
-// the starts, keeping per node the earliest place of a record below it, finds
-// the first nearest record and then, backward, the candidates before it, each
-// by one nearest search limited to earlier places. Distances are computed as
-// the scan computes them (single precision), so ties resolve the same way.
-// When the chain grows long against what is left of the run (starts packed in
-// place order toward the head), the step walks the places once instead.
+// The scan walks the run from the current record and exchanges it with every
+// later record whose start is strictly nearer: the first nearest record ends
+// in front, and each record passed over as a candidate moves into the place
+// of the next one, which decides later ties. In a packed run the exchanges
+// grow almost as fast as the run's square (the walk leaves the list close to
+// farthest first), so no search saves the walk; what it does save is the
+// work per place: starts are read once as single-precision coordinates, and a
+// vector test passes over every place whose record cannot be exchanged.
+//
+// On a flatbed the scan also exchanges a closed record for a later one whose
+// bounds lie inside its own (SetNesting).
 #pragma once
 
 #include <SPTypes.h>
@@ -27,50 +28,47 @@ class NearestStartRun {
   // distance is that of its nearest point.
   NearestStartRun(const std::vector<AIRealPoint>& points, const std::vector<int32_t>& first);
 
+  // Bounds and closed flags per record, for the inner-shape exchange; before
+  // the first step.
+  void SetNesting(const std::vector<AIRealRect>& bounds, const std::vector<char>& closed);
+
   // One selection step for place h (the first place still in the run) from
   // position: applies the scan's exchanges to the place order and returns it.
   // After the call place h is out of the run.
   void Select(int32_t h, const AIRealPoint& position);
 
   // Record (index into starts) now in place k.
-  int32_t RecordAt(int32_t k) const { return atPlace_[static_cast<size_t>(k)]; }
+  int32_t RecordAt(int32_t k) const { return record_[static_cast<size_t>(k)]; }
 
  private:
-  struct Node {
-    float minX, minY, maxX, maxY;
-    int32_t first, last;  // items_[first, last)
-    int32_t left = -1, right = -1, parent = -1;
-    int32_t minPlace;     // earliest place below, INT32_MAX when none
+  // Records of up to this many points are held by their points, more by
+  // their box.
+  static constexpr int32_t kHeldPoints = 8;
+  // What a place holds, single precision: the record's points (or its box:
+  // x = minX, maxX and y = minY, maxY) and, with nesting, its bounds.
+  struct Held {
+    int32_t record;
+    float x[kHeldPoints], y[kHeldPoints];
+    float left, bottom, right, top;
   };
-  void Init();
-  float RecordDistance(int32_t record, const AIRealPoint& position) const;
-  int32_t Build(int32_t first, int32_t last, int32_t parent, int depth);
-  void Refresh(int32_t record);
-  int32_t NodeMin(const Node& node) const;
-  struct Best {
-    int32_t record, place;
-    float distance;
-    double reach2;  // squared search radius that can still hold an equal or nearer start
-  };
-  struct Query {
-    const AIRealPoint* position;
-    double px, py;  // the position as the distance sees it
-    int32_t beforePlace, exclude;
-  };
-  // Nearest start among the records in places before beforePlace other than
-  // exclude; equal distances go to the earlier place.
-  Best Nearest(const AIRealPoint& position, int32_t beforePlace, int32_t exclude) const;
-  void Search(int32_t node, const Query& query, Best& best) const;
+  void Init(const std::vector<AIRealPoint>& points);
+  void Put(const Held& held, int32_t place);
+  // The squared distance the nearest of a record's points is the root of,
+  // and that point's distance.
+  float RecordSquare(int32_t record, const AIRealPoint& position, float& distance) const;
+  // One step with kStride points held per place (0: boxes).
+  template <int kStride, bool kNesting>
+  void SelectWith(int32_t h, const AIRealPoint& position);
 
-  std::vector<AIRealPoint> starts_;  // points
-  std::vector<int32_t> owner_;       // point -> record
   std::vector<int32_t> first_;       // record -> its first point
   std::vector<float> x_, y_;         // points as the distance sees them
-  std::vector<int32_t> place_;       // record -> place, INT32_MAX when out of the run
-  std::vector<int32_t> atPlace_;     // place -> record
-  std::vector<int32_t> items_;       // points, grouped by leaf
-  std::vector<int32_t> leafOf_;      // point -> leaf node
-  std::vector<Node> nodes_;
-  std::vector<int32_t> chain_;
-  size_t live_ = 0;  // records still in the run
+  int32_t stride_ = 1;               // points held per place, 0: boxes
+  std::vector<AIRealRect> bounds_;   // per record, with nesting
+  std::vector<char> closed_;
+  int32_t live_ = 0;                 // records still in the run
+  int32_t places_ = 0;
+  // Per place; the held points (or box sides) one array after another.
+  std::vector<int32_t> record_;
+  std::vector<float> px_, py_;
+  std::vector<float> left_, bottom_, right_, top_;
 };

@@ -172,7 +172,9 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
     // 4 packed on fine steps (no equal distances), 5 the same with a few starts repeated
     // (the first equal pair comes part way through the run), 6 packed drops (a closed
     // path whose last anchor repeats its first), loops (open, both ends at one point),
-    // squares and lines on fine steps, 7 the same shapes on an aligned grid
+    // squares and lines on fine steps, 7 the same shapes on an aligned grid, 8 rings
+    // of ten anchors with a square, a drop or a line inside each (some rings a little
+    // off the grid)
     int kind;
     int groups;
   };
@@ -182,7 +184,8 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
       {"packed, fine", 800, 4, 1},         {"packed, fine, repeated starts", 800, 5, 1},
       {"packed, fine, two groups", 600, 5, 2},
       {"packed drops and loops", 900, 6, 1},     {"packed drops and loops, two groups", 700, 6, 2},
-      {"aligned drops and loops", 400, 7, 1},
+      {"aligned drops and loops", 400, 7, 1},    {"rings with shapes inside", 450, 8, 1},
+      {"rings with shapes inside, two groups", 300, 8, 2},
   };
   const ArtSortSettings settings[] = {
       {true, false, false, false, false},  // roll
@@ -212,6 +215,21 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
         } else if (layout.kind == 3) {
           const double size = 10 + (k % 3) * 10, corner = 10 + (k / 3 % 10) * 40 + (20 - size) / 2;
           art = MakeSquare(corner, 10 + (k / 30) * 40 + (20 - size) / 2, size);
+        } else if (layout.kind == 8) {
+          const int cell = k / 2;
+          const double cx = 10 + (cell % 12) * 20 + (cell % 7 == 3 ? random() : 0), cy = 10 + (cell / 12) * 20;
+          if (k % 2 == 0) {
+            std::vector<AIRealPoint> ring;
+            for (int a = 0; a < 10; ++a)
+              ring.push_back({cx + 8 * std::cos(a * 0.6283185307179586), cy + 8 * std::sin(a * 0.6283185307179586)});
+            art = MakePath(ring, true);
+          } else if (cell % 3 == 0) {
+            art = MakeSquare(cx - 2, cy - 2, 3);
+          } else if (cell % 3 == 1) {
+            art = MakePath({{cx - 2, cy}, {cx + 2, cy}, {cx, cy + 3}, {cx - 2, cy}}, true);
+          } else {
+            art = Line(cx - 3, cy - 1, cx + 3, cy + 1);
+          }
         } else if (layout.kind >= 6) {
           const double x = layout.kind == 6 ? 10 + random() * 120 : 10 + (k % 20) * 6;
           const double y = layout.kind == 6 ? 10 + random() * 120 : 10 + (k / 20) * 6;
