@@ -127,7 +127,9 @@ float NearestStartRun::RecordSquare(int32_t record, const AIRealPoint& position,
       nearest = static_cast<size_t>(k);
     }
   }
-  distance = PointDistance(x_[nearest], y_[nearest], position);
+  // A record without points is never nearer.
+  const bool none = first_[static_cast<size_t>(record)] == first_[static_cast<size_t>(record) + 1];
+  distance = none ? INFINITY : PointDistance(x_[nearest], y_[nearest], position);
   return best;
 }
 
