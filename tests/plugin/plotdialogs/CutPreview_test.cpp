@@ -534,8 +534,11 @@ TEST_F(CutPreviewHost, SimulationGrowsByTheRateEachTickAndStopsAtTheEnd) {
             toolkittest::RunPendingEvents(20);
             ++rounds;
             if (!moved && gCutPreview.previewLimit > from) {
-                // A tick came: move on from a new place.
-                EXPECT_FLOAT_EQ(gCutPreview.previewLimit, from + 100);
+                // Ticks came (more than one when the machine is slow to
+                // run the loop): each grew the run by the rate. Move on
+                // from a new place.
+                const float grown = gCutPreview.previewLimit - from;
+                EXPECT_FLOAT_EQ(grown, 100.0f * std::round(grown / 100.0f)) << grown;
                 SetLimit(d, length - 250);
                 moved = true;
             }
