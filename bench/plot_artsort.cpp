@@ -26,11 +26,8 @@ static void SortBench(benchmark::State& state, bool packed, bool flatBed = false
   }
   g->SortFlg = true;
   g->Model.OutputOption.Sort = true;
-  AILayerHandle work = nullptr;
-  sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &work);
-  SetWorkLayer(work);
-  AIRealMatrix m{1, 0, 0, 1, 0, 0};
-  if (SetSortData(&m) != 0) {
+  const AIRealMatrix m{1, 0, 0, 1, 0, 0};
+  if (!env.ListSortData(m)) {
     state.SkipWithError("no sort list");
     return;
   }
@@ -47,9 +44,6 @@ static void SortBench(benchmark::State& state, bool packed, bool flatBed = false
     benchmark::DoNotOptimize(sSortData.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  DisposeSortMemory();
-  sAILayer->DeleteLayer(work);
-  SetWorkLayer(nullptr);
 }
 enum class Shapes { kDrops, kAligned, kNested };
 

@@ -6,6 +6,9 @@
 #include "entry/Globals.h"
 #include "entry/Suites.h"
 #include "plot/ArtControl.h"
+#include "plot/ArtSort.h"
+#include "plot/PassCollection.h"
+#include "plot/PlotJob.h"
 
 #include <AIArt.h>
 #include <AIArtSet.h>
@@ -58,6 +61,11 @@ class PlotBenchEnvironment {
     g->HostMajorVersion = 29;
   }
   ~PlotBenchEnvironment() {
+    if (work_ != nullptr) {
+      DisposeSortMemory();
+      sAILayer->DeleteLayer(work_);
+      SetWorkLayer(nullptr);
+    }
     g->LayerTable = nullptr;
     g->LayerTableCount = 0;
     g = nullptr;
@@ -65,6 +73,14 @@ class PlotBenchEnvironment {
     host_.reset();
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
+  }
+
+  // The sort list of the collected document (m: document to plotter), made
+  // with the work layer the plot makes; both are gone with the environment.
+  bool ListSortData(const AIRealMatrix& m) {
+    if (sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &work_) != kNoErr) return false;
+    SetWorkLayer(work_);
+    return SetSortData(&m) == 0;
   }
 
   // A collected document: one layer entry, switched on, whose group holds n
@@ -115,6 +131,7 @@ class PlotBenchEnvironment {
  private:
   std::filesystem::path folder_;
   std::unique_ptr<arthost::Host> host_;
+  AILayerHandle work_ = nullptr;
   std::unique_ptr<Globals> globals_;
   std::vector<PathTableFormat> paths_;
   LayerTableFormat entry_;

@@ -39,11 +39,8 @@ void BM_MakePlotData(benchmark::State& state) {
     return;
   }
   std::strcpy(g->Command, "<ZRL-IIc>");
-  AILayerHandle work = nullptr;
-  sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &work);
-  SetWorkLayer(work);
-  AIRealMatrix m{1, 0, 0, 1, 0, 0};
-  if (SetSortData(&m) != 0) {
+  const AIRealMatrix m{1, 0, 0, 1, 0, 0};
+  if (!env.ListSortData(m)) {
     state.SkipWithError("no sort list");
     return;
   }
@@ -62,9 +59,6 @@ void BM_MakePlotData(benchmark::State& state) {
   }
   state.counters["spool_bytes"] = static_cast<double>(bytes);
   state.SetItemsProcessed(state.iterations() * n);
-  DisposeSortMemory();
-  sAILayer->DeleteLayer(work);
-  SetWorkLayer(nullptr);
 }
 BENCHMARK(BM_MakePlotData)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

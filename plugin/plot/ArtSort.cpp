@@ -46,11 +46,6 @@ AIRealPoint AnchorOf(const AIRealMatrix* matrix, AIArtHandle art, int32_t segmen
   return MatrixXformPoint(*matrix, s.p);
 }
 
-bool RectInside(const AIRealRect& inner, const AIRealRect& outer) {
-  return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
-         inner.top <= outer.top;
-}
-
 // Stable ascending sort by block within each run of equal group keys.
 void BlockSort(bool eachGroup) {
   auto byBlock = [](const SortData& a, const SortData& b) { return a.sortBlock < b.sortBlock; };

@@ -1,6 +1,7 @@
 #include "plot/NearestStart.h"
 
 #include "plot/ArtSort.h"
+#include "plot/NestedBounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +17,6 @@ namespace {
 // relative; the factor leaves 2^-20), for squares in the normal range.
 constexpr double kClearlyBelow = 1 - 1.0 / (1 << 20);
 constexpr float kSmallestClear = 1e-30f;
-
-bool Inside(const AIRealRect& inner, const AIRealRect& outer) {
-  return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
-         inner.top <= outer.top;
-}
 
 }  // namespace
 
@@ -51,28 +47,28 @@ void NearestStartRun::Init(const std::vector<AIRealPoint>& points) {
   record_.resize(places);
   px_.resize(places * static_cast<size_t>(stride_ > 0 ? stride_ : 2));
   py_.resize(px_.size());
+  auto x = [&](int32_t j, int32_t r) -> float& { return px_[static_cast<size_t>(j) * places + static_cast<size_t>(r)]; };
+  auto y = [&](int32_t j, int32_t r) -> float& { return py_[static_cast<size_t>(j) * places + static_cast<size_t>(r)]; };
   for (int32_t r = 0; r < places_; ++r) {
-    Held held{};
-    held.record = r;
+    record_[static_cast<size_t>(r)] = r;
     const int32_t from = first_[static_cast<size_t>(r)], to = first_[static_cast<size_t>(r) + 1];
     if (stride_ > 0) {
       // Short records repeat their first point, which leaves their nearest as it is.
       for (int32_t j = 0; j < stride_; ++j) {
         const size_t k = static_cast<size_t>(from + j < to ? from + j : from);
-        held.x[j] = from < to ? x_[k] : INFINITY;
-        held.y[j] = from < to ? y_[k] : INFINITY;
+        x(j, r) = from < to ? x_[k] : INFINITY;
+        y(j, r) = from < to ? y_[k] : INFINITY;
       }
     } else {
-      held.x[0] = held.y[0] = INFINITY;
-      held.x[1] = held.y[1] = -INFINITY;
+      x(0, r) = y(0, r) = INFINITY;
+      x(1, r) = y(1, r) = -INFINITY;
       for (int32_t k = from; k < to; ++k) {
-        held.x[0] = std::min(held.x[0], x_[static_cast<size_t>(k)]);
-        held.y[0] = std::min(held.y[0], y_[static_cast<size_t>(k)]);
-        held.x[1] = std::max(held.x[1], x_[static_cast<size_t>(k)]);
-        held.y[1] = std::max(held.y[1], y_[static_cast<size_t>(k)]);
+        x(0, r) = std::min(x(0, r), x_[static_cast<size_t>(k)]);
+        y(0, r) = std::min(y(0, r), y_[static_cast<size_t>(k)]);
+        x(1, r) = std::max(x(1, r), x_[static_cast<size_t>(k)]);
+        y(1, r) = std::max(y(1, r), y_[static_cast<size_t>(k)]);
       }
     }
-    Put(held, r);
   }
   live_ = places_;
 }
@@ -90,22 +86,6 @@ void NearestStartRun::SetNesting(const std::vector<AIRealRect>& bounds, const st
     bottom_[k] = static_cast<float>(b.bottom);
     right_[k] = static_cast<float>(b.right);
     top_[k] = static_cast<float>(b.top);
-  }
-}
-
-void NearestStartRun::Put(const Held& held, int32_t place) {
-  const size_t p = static_cast<size_t>(place), places = static_cast<size_t>(places_);
-  record_[p] = held.record;
-  const int32_t width = stride_ > 0 ? stride_ : 2;
-  for (int32_t j = 0; j < width; ++j) {
-    px_[static_cast<size_t>(j) * places + p] = held.x[j];
-    py_[static_cast<size_t>(j) * places + p] = held.y[j];
-  }
-  if (!bounds_.empty()) {
-    left_[p] = held.left;
-    bottom_[p] = held.bottom;
-    right_[p] = held.right;
-    top_[p] = held.top;
   }
 }
 
@@ -243,7 +223,7 @@ void NearestStartRun::SelectWith(int32_t h, const AIRealPoint& position) {
     // other lies inside it and it is closed.
     int32_t a = nearer ? other : carried, b = nearer ? carried : other;
     if (kNesting && closed_[static_cast<size_t>(a)] &&
-        Inside(bounds_[static_cast<size_t>(b)], bounds_[static_cast<size_t>(a)]))
+        RectInside(bounds_[static_cast<size_t>(b)], bounds_[static_cast<size_t>(a)]))
       std::swap(a, b);
     if (a == carried) return;
     // Exchange: the carried record takes this place.

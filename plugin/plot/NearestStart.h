@@ -44,15 +44,7 @@ class NearestStartRun {
   // Records of up to this many points are held by their points, more by
   // their box.
   static constexpr int32_t kHeldPoints = 8;
-  // What a place holds, single precision: the record's points (or its box:
-  // x = minX, maxX and y = minY, maxY) and, with nesting, its bounds.
-  struct Held {
-    int32_t record;
-    float x[kHeldPoints], y[kHeldPoints];
-    float left, bottom, right, top;
-  };
   void Init(const std::vector<AIRealPoint>& points);
-  void Put(const Held& held, int32_t place);
   // The squared distance the nearest of a record's points is the root of,
   // and that point's distance.
   float RecordSquare(int32_t record, const AIRealPoint& position, float& distance) const;

@@ -61,7 +61,7 @@ struct CornerTree {
     for (int32_t k = node.first; k < node.last; ++k) {
       const int32_t r = items[static_cast<size_t>(k)];
       const AIRealRect& i = bounds[static_cast<size_t>(r)];
-      if (r != outer && i.left >= o.left && i.right <= o.right && i.bottom >= o.bottom && i.top <= o.top) return true;
+      if (r != outer && RectInside(i, o)) return true;
     }
     budget -= node.last - node.first;
     return budget < 0;

@@ -8,6 +8,12 @@
 #include <cstdint>
 #include <vector>
 
+// Whether inner lies inside (or on) outer.
+inline bool RectInside(const AIRealRect& inner, const AIRealRect& outer) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+         inner.top <= outer.top;
+}
+
 // True when some record's bounds lie inside (or equal) the bounds of another
 // record that is closed; also true when finding out would take more than about
 // `budget` box tests, so a caller falls back to the full scan.

@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 #include "AIArt.h"
@@ -22,6 +20,7 @@
 #include "ArtHost.h"
 #include "ArtHostDocument.h"
 #include "HostImpl.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -90,10 +89,7 @@ protected:
         std::string error;
         auto file = home_.path() / "doc.svg";
         EXPECT_TRUE(host_.saveDocument(file, error)) << error;
-        std::ifstream in(file);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        return trvtest::ReadFile(file);
     }
 
     trvtest::TempHome home_;

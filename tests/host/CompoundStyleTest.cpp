@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "AIArt.h"
@@ -18,6 +17,7 @@
 #include "ArtHost.h"
 #include "ArtHostDocument.h"
 #include "HostImpl.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -66,10 +66,7 @@ protected:
         std::string error;
         auto file = home_.path() / name;
         EXPECT_TRUE(host_.saveDocument(file, error)) << error;
-        std::ifstream in(file);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        return trvtest::ReadFile(file);
     }
 
     trvtest::TempHome home_;
