@@ -2,7 +2,7 @@
 // condition document, with the upgrade pass of an older version, and saving it.
 #include "conditions/ConditionFileVersion.h"
 #include "conditions/CutConditionDB.h"
-#include "entry/Globals.h"
+#include "core/Globals.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // collected document of n squares spread over the sheet.
 #pragma once
 
-#include "entry/Globals.h"
-#include "entry/Suites.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
 #include "plot/ArtControl.h"
 #include "plot/ArtSort.h"
 #include "plot/PassCollection.h"

@@ -5,7 +5,7 @@
 // records apart from its moves).
 #include "plot_pipeline_env.h"
 
-#include "entry/Exception.h"
+#include "core/Exception.h"
 #include "plot/FileOutput.h"
 #include "plot/OutputEngine.h"
 #include "plot/PlotJob.h"

@@ -14,13 +14,13 @@
 #include "conditions/PresetListJson.h"
 #include "conditions/ModelInformation.h"
 #include "entry/Commands.h"
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Suites.h"
-#include "entry/Utilities.h"
-#include "plot/SettingPredicates.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/HostSuites.h"
+#include "core/Utilities.h"
+#include "core/SettingPredicates.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,7 +3,7 @@
 // the menu entry are declared in entry/Commands.h.
 #pragma once
 
-#include "conditions/PresetRecords.h"
+#include "core/PresetRecords.h"
 
 #include <cstdint>
 

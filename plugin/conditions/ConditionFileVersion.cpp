@@ -5,7 +5,7 @@
 
 #include "conditions/CutConditionDB.h"
 #include "conditions/MediaFile.h"
-#include "entry/Globals.h"
+#include "core/Globals.h"
 
 #include <cstring>
 #include <memory>

@@ -2,11 +2,11 @@
 #include "conditions/CutConditionChoice.h"
 
 #include "conditions/CutConditionDB.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Utilities.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/Utilities.h"
 #include "plot/ArtControl.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "toolkit/WxSuites.h"
 
 #include <cstring>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "conditions/DOMTree.h"
-#include "entry/Globals.h"
+#include "core/Globals.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 // byte: BOM, CR line ends, TAB indentation and the root's "%d.00" version.
 #include "conditions/DOMTree.h"
 
-#include "entry/Utilities.h"
+#include "core/Utilities.h"
 
 #include <pugixml.hpp>
 

@@ -1,10 +1,10 @@
 // Collecting and converting the document's fill and stroke colours.
 #include "conditions/DesignDataColors.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Suites.h"
-#include "entry/Utilities.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
+#include "core/Utilities.h"
 
 #include <AIArtSet.h>
 #include <AIColorConversion.h>

@@ -4,7 +4,7 @@
 // file is HandOverJson.cpp; deciding whether to write it is the preset command.
 #pragma once
 
-#include "conditions/PresetRecords.h"
+#include "core/PresetRecords.h"
 
 #include <AIArt.h>
 #include <AIPathStyle.h>

@@ -5,10 +5,10 @@
 
 #include "conditions/CutConditionDB.h"
 #include "entry/Commands.h"
-#include "entry/Globals.h"
-#include "entry/Utilities.h"
+#include "core/Globals.h"
+#include "core/Utilities.h"
 #include "plot/ArtControl.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 
 #include <cstring>
 #include <string>

@@ -2,7 +2,8 @@
 #include "conditions/HandOverJson.h"
 
 #include "conditions/PresetJson.h"
-#include "entry/Globals.h"
+#include "conditions/JsonFile.h"
+#include "core/Globals.h"
 
 namespace {
 

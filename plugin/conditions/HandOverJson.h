@@ -5,7 +5,7 @@
 // g->Preset, which the preset command fills just before.
 #pragma once
 
-#include "conditions/PresetRecords.h"
+#include "core/PresetRecords.h"
 
 #include <picojson.h>
 

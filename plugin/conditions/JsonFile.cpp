@@ -4,8 +4,8 @@
 
 #include "conditions/JsonParse.h"
 
-#include "entry/Globals.h"
-#include "entry/Utilities.h"
+#include "core/Globals.h"
+#include "core/Utilities.h"
 
 #include <cerrno>
 #include <charconv>

@@ -5,6 +5,8 @@
 // validators build on this; they are not here.
 #pragma once
 
+#include "core/PresetRecords.h"
+
 #include <picojson.h>
 
 #include <cstddef>
@@ -14,15 +16,6 @@
 #include <string>
 
 inline constexpr int kJsonFileErr = 28682;  // "<kUnknownErrorMsg>"
-
-// The application block (key "application").
-struct PresetAppInfo {
-    char softwareName[32];
-    char softwareVersion[32];
-    char majorVersion[16];
-    char minorVersion[16];
-    char onlineVersion[16];
-};
 
 // The written form: 2-space indentation, members in byte order of their keys,
 // "\/" for every solidus, integral numbers below 2^53 without a fraction, others

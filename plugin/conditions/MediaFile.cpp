@@ -4,9 +4,9 @@
 #include "conditions/ConditionFileVersion.h"
 #include "conditions/CutConditionDB.h"
 #include "conditions/PerfCondition.h"
-#include "entry/Preferences.h"
-#include "entry/Utilities.h"
-#include "plot/SettingPredicates.h"
+#include "core/Preferences.h"
+#include "core/Utilities.h"
+#include "core/SettingPredicates.h"
 
 #include <algorithm>
 #include <cstdio>

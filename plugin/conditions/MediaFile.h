@@ -7,7 +7,7 @@
 // (ConditionFileVersion.h).
 #pragma once
 
-#include "entry/Globals.h"
+#include "core/Globals.h"
 
 #include <cstddef>
 #include <cstdint>

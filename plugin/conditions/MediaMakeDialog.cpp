@@ -3,13 +3,13 @@
 // among the conditions of the current type.
 #include "conditions/ToolSetupInternal.h"
 
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Suites.h"
-#include "entry/Utilities.h"
-#include "plot/SettingPredicates.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/HostSuites.h"
+#include "core/Utilities.h"
+#include "core/SettingPredicates.h"
 #include "toolkit/DialogLayout.h"
 
 #include <AIUser.h>

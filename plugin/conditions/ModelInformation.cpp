@@ -5,8 +5,8 @@
 
 #include "conditions/JsonFile.h"
 #include "conditions/JsonParse.h"
-#include "entry/Utilities.h"
-#include "plot/SettingPredicates.h"
+#include "core/Utilities.h"
+#include "core/SettingPredicates.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,19 +17,6 @@
 #include <string>
 #include <type_traits>
 #include <vector>
-
-const char* const kConditionTypeKeys[kConditionTypeKeyCount] = {
-    "VRType",   "KTType",    "KT6CutType", "KT6PType", "PZNType",  "VR4Type",
-    "VRHSType", "KTJType",   "EVRHSType",  "VRHS4Type", "KT48Type", "BOSWType",
-    "BOFQType", "DKTType",   "VRNBType",   "KTWPType", "KTWCutType",
-};
-
-int ConditionTypeFromKey(const char* key) {
-    if (!key) return -1;
-    for (int i = 0; i < kConditionTypeKeyCount; ++i)
-        if (std::strcmp(kConditionTypeKeys[i], key) == 0) return i;
-    return -1;
-}
 
 namespace {
 

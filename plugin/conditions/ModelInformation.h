@@ -4,44 +4,17 @@
 // defaults). These files are data, only read; nothing here writes them.
 #pragma once
 
-#include "entry/Globals.h"
+#include "core/Globals.h"
+#include "core/ConditionTypes.h"
+#include "core/VersionRecords.h"
 
 #include <cstddef>
 #include <cstdint>
-
-inline constexpr int kVerPairCount = 20;       // language tables, converted languages, condition names
-inline constexpr int kVerModelCount = 50;      // model lists and model versions
-inline constexpr int kConditionTypeKeyCount = 17;
 
 // Results of the two readers.
 inline constexpr int kInfoReadOK = 0;
 inline constexpr int kInfoCannotOpen = 1;
 inline constexpr int kInfoInvalid = 2;         // not JSON, or a key missing or of the wrong kind
-
-struct QVTextPair {
-    char Key[64];
-    char Value[64];
-};
-
-struct QVVerInformation {
-    char QVMajorVer[10];
-    char QVMinorVer[10];
-    char QVOnlineVer[10];
-    char DefaultMachine[64];
-    QVTextPair LanguageList[kVerPairCount];     // language name -> file name
-    QVTextPair LanguageIDList[kVerPairCount];   // locale code -> language name
-    char MacConvertLangList[kVerPairCount][64];
-    char MachineJPList[kVerModelCount][64];
-    char MachineNJPList[kVerModelCount][64];
-    struct {
-        char Name[64];
-        char Ver[10];
-    } MachineVersion[kVerModelCount];
-    struct {
-        char Key[20];
-        char Value[20];
-    } OutputConditionDef[kVerPairCount];        // condition-type name -> machine-condition name
-};
 
 // One model file. The capability flags have the shape of Globals' model group.
 struct QVMachineInformation {
@@ -123,10 +96,6 @@ struct QVMachineInformation {
     } CoatingParameter;
 };
 
-// The fixed cut-condition type names, index = condition type 0..16.
-extern const char* const kConditionTypeKeys[kConditionTypeKeyCount];
-// The condition type of a name, or -1 when the name is none of them.
-int ConditionTypeFromKey(const char* key);
 
 // "<plug-in folder>QVInfo/<name>"; "QVInfo/" and the name hold at most 63 characters.
 int GetInfoPath(const char* name, char* out, std::size_t capacity = kPathSize);

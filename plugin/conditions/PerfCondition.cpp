@@ -4,9 +4,9 @@
 #include "conditions/PerfCondition.h"
 
 #include "conditions/CutConditionDB.h"
-#include "entry/ErrorAlert.h"
-#include "entry/Language.h"
-#include "entry/Utilities.h"
+#include "core/ErrorAlert.h"
+#include "core/Language.h"
+#include "core/Utilities.h"
 
 #include <cmath>
 #include <cstdio>

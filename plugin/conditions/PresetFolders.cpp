@@ -3,8 +3,8 @@
 
 #include "conditions/CutConditionDB.h"
 #include "conditions/MediaFile.h"
-#include "entry/Exception.h"
-#include "entry/Utilities.h"
+#include "core/Exception.h"
+#include "core/Utilities.h"
 
 #include <cctype>
 #include <cstdint>

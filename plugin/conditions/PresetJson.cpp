@@ -3,7 +3,8 @@
 // as it reads them ("longXDivitionCut" included).
 #include "conditions/PresetJson.h"
 
-#include "entry/Globals.h"
+#include "conditions/JsonFile.h"
+#include "core/Globals.h"
 
 namespace {
 

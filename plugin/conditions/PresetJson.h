@@ -3,7 +3,7 @@
 // goes into the records is decided by their callers, not here.
 #pragma once
 
-#include "conditions/PresetRecords.h"
+#include "core/PresetRecords.h"
 
 #include <picojson.h>
 

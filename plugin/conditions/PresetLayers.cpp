@@ -6,11 +6,11 @@
 #include "conditions/PresetFolders.h"
 #include "conditions/PresetListJson.h"
 #include "entry/Commands.h"
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Suites.h"
-#include "entry/Utilities.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
+#include "core/Utilities.h"
 
 #include <string>
 

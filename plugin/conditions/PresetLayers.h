@@ -3,7 +3,7 @@
 // the list's order from the top.
 #pragma once
 
-#include "conditions/PresetRecords.h"
+#include "core/PresetRecords.h"
 
 #include <cstdint>
 

@@ -1,7 +1,8 @@
 // Preset list and layer list files in the plug-in's JSON layer.
 #include "conditions/PresetListJson.h"
 
-#include "entry/Globals.h"
+#include "conditions/JsonFile.h"
+#include "core/Globals.h"
 #include "conditions/CutConditionDB.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // that presets by layer refer to).
 #pragma once
 
-#include "conditions/PresetRecords.h"
+#include "core/PresetRecords.h"
 
 #include <picojson.h>
 

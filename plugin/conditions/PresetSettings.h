@@ -4,7 +4,7 @@
 // dialogs apply a stored preset or job.
 #pragma once
 
-#include "conditions/PresetRecords.h"
+#include "core/PresetRecords.h"
 
 #include <cstdint>
 #include <string>

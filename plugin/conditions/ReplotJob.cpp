@@ -7,12 +7,12 @@
 #include "conditions/JsonFile.h"
 #include "conditions/PresetFolders.h"
 #include "conditions/PresetJson.h"
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Suites.h"
-#include "entry/Utilities.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/HostSuites.h"
+#include "core/Utilities.h"
 #include "toolkit/WxAnswers.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // evicted first; exported, imported and deleted as one archive per model.
 #pragma once
 
-#include "conditions/PresetRecords.h"
+#include "core/PresetRecords.h"
 
 #include <cstdint>
 #include <string>

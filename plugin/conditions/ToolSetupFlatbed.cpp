@@ -4,12 +4,12 @@
 // the V-cut and divide-cut settings.
 #include "conditions/ToolSetupInternal.h"
 
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Suites.h"
-#include "plot/SettingPredicates.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/HostSuites.h"
+#include "core/SettingPredicates.h"
 
 #include <cstdio>
 #include <cstring>

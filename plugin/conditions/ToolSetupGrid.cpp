@@ -7,12 +7,12 @@
 #include "conditions/PerfCondition.h"
 #include "conditions/ToolTags.h"
 #include "entry/CautionDialogs.h"
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Suites.h"
-#include "plot/SettingPredicates.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/HostSuites.h"
+#include "core/SettingPredicates.h"
 #include "toolkit/ToolkitEnv.h"
 
 #include <cmath>

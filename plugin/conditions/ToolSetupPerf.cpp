@@ -4,10 +4,10 @@
 #include "conditions/ToolSetupInternal.h"
 
 #include "conditions/PerfCondition.h"
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Suites.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
 
 #include <AIUser.h>
 

@@ -5,12 +5,12 @@
 #include "entry/About.h"
 
 #include "entry/CautionDialogs.h"
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Utilities.h"
-#include "plot/SettingPredicates.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/Utilities.h"
+#include "core/SettingPredicates.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 

@@ -6,11 +6,11 @@
 // (ErrorAlert.cpp).
 #include "entry/CautionDialogs.h"
 
-#include "entry/ErrorAlert.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Suites.h"
-#include "entry/Utilities.h"
+#include "core/ErrorAlert.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/HostSuites.h"
+#include "core/Utilities.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxADMDialog.h"
 #include "toolkit/WxSuites.h"

@@ -3,7 +3,7 @@
 // row shows nothing.
 #pragma once
 
-#include "entry/ErrorAlert.h"
+#include "core/ErrorAlert.h"
 #include "toolkit/DialogLayout.h"
 
 #include <cstdint>

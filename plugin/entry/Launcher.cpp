@@ -5,9 +5,9 @@
 #include "entry/Launcher.h"
 
 #include "entry/Commands.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 #include "entry/PathOperations.h"
 #include "entry/PluginMain.h"
 #include "entry/Startup.h"

@@ -6,11 +6,11 @@
 // their absence on the standard error stream, so the plug-in still starts.
 #include "entry/Commands.h"
 
-#include "entry/ErrorAlert.h"
-#include "entry/Globals.h"
-#include "entry/Exception.h"
-#include "entry/Language.h"
-#include "entry/Suites.h"
+#include "core/ErrorAlert.h"
+#include "core/Globals.h"
+#include "core/Exception.h"
+#include "core/Language.h"
+#include "core/HostSuites.h"
 
 #include <cstdio>
 #include <set>

@@ -1,10 +1,10 @@
 #include "entry/PathOperations.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Progress.h"
-#include "entry/Suites.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/Progress.h"
+#include "core/HostSuites.h"
 #include "plot/ArtSelector.h"
 #include "plot/PathControl.h"
 

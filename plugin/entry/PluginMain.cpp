@@ -5,12 +5,12 @@
 
 #include "conditions/CallRavlin.h"
 #include "entry/Commands.h"
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
 #include "entry/Startup.h"
 #include "entry/Suites.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "toolkit/WxSuites.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // its commands. The check scans the process list for the application bundle.
 #include "entry/Commands.h"
 
-#include "entry/ErrorAlert.h"
-#include "entry/Utilities.h"
+#include "core/ErrorAlert.h"
+#include "core/Utilities.h"
 
 bool IsProcessRunningRavlin() {
     if (!IsProcessRunning("Ravlin.app")) return false;

@@ -4,8 +4,8 @@
 #include "marks/ArtPreparation.h"
 
 #include "entry/Commands.h"
-#include "entry/Exception.h"
-#include "entry/Suites.h"
+#include "core/Exception.h"
+#include "core/HostSuites.h"
 
 #include <AIArt.h>
 #include <AIArtKinds.h>

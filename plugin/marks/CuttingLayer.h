@@ -2,7 +2,7 @@
 // selected art into it, and the style of extracted cutting frames.
 #pragma once
 
-#include "entry/Suites.h"
+#include "core/HostSuites.h"
 
 #include <AIArtSet.h>
 

@@ -2,8 +2,8 @@
 // raised as kSPSuiteNotFoundError into the caller's error frame.
 #pragma once
 
-#include "entry/Exception.h"
-#include "entry/Suites.h"
+#include "core/Exception.h"
+#include "core/HostSuites.h"
 
 #include <AIArt.h>
 #include <AIArtSet.h>

@@ -2,10 +2,10 @@
 
 #include "entry/CautionDialogs.h"
 #include "entry/Commands.h"
-#include "entry/ErrorAlert.h"
-#include "entry/Language.h"
+#include "core/ErrorAlert.h"
+#include "core/Language.h"
 #include "entry/PathOperations.h"
-#include "entry/Progress.h"
+#include "core/Progress.h"
 #include "marks/ArtPreparation.h"
 #include "marks/MarkSuites.h"
 #include "plot/ArtSelector.h"

@@ -1,10 +1,10 @@
 #include "marks/TileLines.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Suites.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
 #include "plot/Matrix.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plotdialogs/PlotDialogState.h"
 
 #include <AIArt.h>

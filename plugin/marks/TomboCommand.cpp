@@ -2,14 +2,14 @@
 
 #include "entry/CautionDialogs.h"
 #include "entry/Commands.h"
-#include "entry/ErrorAlert.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
+#include "core/ErrorAlert.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 #include "marks/CuttingLayer.h"
 #include "marks/MarkSuites.h"
 #include "marks/TomboDialog.h"
 #include "marks/TomboGeometry.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "toolkit/WxSuites.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // "Trevani Make Tombo": registration marks around the one selected rectangle.
 #pragma once
 
-#include "entry/Suites.h"
+#include "core/HostSuites.h"
 #include "toolkit/ADMSuites.h"
 
 #include <cstdint>

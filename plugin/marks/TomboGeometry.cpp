@@ -1,12 +1,12 @@
 #include "marks/TomboGeometry.h"
 
 #include "conditions/CutConditionDB.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 #include "marks/MarkSuites.h"
 #include "marks/TomboStyle.h"
 #include "marks/TomboTags.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 
 #include <cmath>
 #include <cstdio>

@@ -5,7 +5,7 @@
 // code (host errors stop the building at once).
 #pragma once
 
-#include "entry/Suites.h"
+#include "core/HostSuites.h"
 
 #include <cstdint>
 #include <vector>

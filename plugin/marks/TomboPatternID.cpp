@@ -2,8 +2,8 @@
 // along the four edges as rows of short lines (start, ID bits, orientation,
 // parity, end) that the plotter's sensor reads. Each line carries the ID and
 // its edge's angle in a tag, so the number can be read back from the document.
-#include "entry/Globals.h"
-#include "entry/Preferences.h"
+#include "core/Globals.h"
+#include "core/Preferences.h"
 #include "marks/MarkSuites.h"
 #include "marks/TomboGeometry.h"
 #include "marks/TomboStyle.h"

@@ -1,12 +1,12 @@
 // Surrounding fills: filled areas under the marks so that the sensor sees
 // each mark on a clean ground. They are separate closed paths at the bottom
 // of the mark group, in a spot colour of their own kind.
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "marks/MarkSuites.h"
 #include "marks/TomboGeometry.h"
 #include "marks/TomboStyle.h"
 #include "marks/TomboTags.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 
 #include <cmath>
 #include <vector>

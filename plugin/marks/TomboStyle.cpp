@@ -1,9 +1,9 @@
 #include "marks/TomboStyle.h"
 
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "marks/MarkSuites.h"
 #include "marks/TomboTags.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 
 #include <cmath>
 #include <cstdio>

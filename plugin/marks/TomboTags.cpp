@@ -1,6 +1,6 @@
 #include "marks/TomboTags.h"
 
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "marks/MarkSuites.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // reference point of a piece. Writers and readers of marks use these names.
 #pragma once
 
-#include "entry/Suites.h"
+#include "core/HostSuites.h"
 
 #include <cstddef>
 

@@ -1,14 +1,14 @@
 // The arc rewrite of a finished spool and the frame writer.
 #include "plot/ArcFrame.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Suites.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/HostSuites.h"
 #include "plot/CutConditionCommand.h"
 #include "plot/PlotCommand.h"
 #include "plot/PlotJob.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
 
 #include <AIFolders.h>

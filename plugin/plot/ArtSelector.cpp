@@ -2,9 +2,9 @@
 #include "plot/ArtSelector.h"
 
 #include "entry/Commands.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Suites.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
 
 #include <AIArt.h>
 

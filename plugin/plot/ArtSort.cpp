@@ -3,10 +3,10 @@
 // never exchanged, so each run of one group is sorted on its own.
 #include "plot/ArtSort.h"
 
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Suites.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
 #include "plot/HeadTrail.h"
 #include "plot/Matrix.h"
 #include "plot/NearestStart.h"
@@ -14,7 +14,7 @@
 #include "plot/PassCollection.h"
 #include "plot/PathControl.h"
 #include "plot/PlotJob.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plot/UniqueNearest.h"
 
 #include <algorithm>

@@ -4,14 +4,14 @@
 // process-wide numeric locale; the status worker may run beside them.
 #include "plot/DeviceQueries.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 #include "plot/OutputEngine.h"
 #include "plot/PlotCommand.h"
 #include "plot/PlotJob.h"
 #include "plot/PlotNotInThisBuild.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
 #include "plot/ports/PortErrors.h"
 #include "plot/ports/PortLayer.h"

@@ -1,13 +1,13 @@
 // Output file of a plot job and the shared file helpers.
 #include "plot/FileOutput.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Suites.h"
-#include "entry/Utilities.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/HostSuites.h"
+#include "core/Utilities.h"
 #include "plot/PlotJob.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 
 #include <AIFolders.h>
 #include <AIUser.h>

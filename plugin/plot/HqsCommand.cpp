@@ -1,10 +1,10 @@
 // HQS frames, the unit's commands and the coating operations built on them.
 #include "plot/HqsCommand.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
 #include "plot/PlotJob.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plot/ports/PortLayer.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 // Job header, geometry and trailer of one tile or pass.
 #include "plot/JobSend.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 #include "plot/ArcFrame.h"
 #include "plot/ArtSort.h"
 #include "plot/CutConditionCommand.h"
@@ -12,7 +12,7 @@
 #include "plot/PlotCommand.h"
 #include "plot/PlotJob.h"
 #include "plot/PlotNotInThisBuild.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
 #include "plot/TomboCommand.h"
 #include "plot/TomboRecognition.h"

@@ -2,8 +2,8 @@
 // rectangle and point helpers of the plot pipeline.
 #include "plot/Matrix.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
 #include "plot/ArtControl.h"
 
 #include <algorithm>

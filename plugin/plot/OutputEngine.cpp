@@ -2,9 +2,9 @@
 // file sending and the sheet cut after a tile.
 #include "plot/OutputEngine.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 #include "plot/ArtControl.h"
 #include "plot/CommandText.h"
 #include "plot/FileOutput.h"
@@ -12,7 +12,7 @@
 #include "plot/PlotCommand.h"
 #include "plot/PlotJob.h"
 #include "plot/PlotNotInThisBuild.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 #include "plot/PassCollection.h"
 
 #include "entry/Commands.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Suites.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
 #include "plot/ArtControl.h"
 #include "plot/ArtSelector.h"
 #include "plot/CutConditionCommand.h"
@@ -13,7 +13,7 @@
 #include "plot/PathControl.h"
 #include "plot/PlotJob.h"
 #include "plot/PlotNotInThisBuild.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 
 #include <AIArt.h>
 #include <AIRealBezier.h>

@@ -3,10 +3,10 @@
 // suites.
 #include "plot/PathControl.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/HostMemory.h"
-#include "entry/Suites.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/HostMemory.h"
+#include "core/HostSuites.h"
 #include "plot/ArtSelector.h"
 #include "plot/Matrix.h"
 

@@ -2,7 +2,7 @@
 // choice of the dialect column from the command-language setting.
 #include "plot/PlotCommand.h"
 
-#include "entry/Globals.h"
+#include "core/Globals.h"
 
 #include <cstring>
 

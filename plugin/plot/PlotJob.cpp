@@ -3,11 +3,11 @@
 // leaves the process-wide locale alone.
 #include "plot/PlotJob.h"
 
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Suites.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/HostSuites.h"
 #include "plot/ArtControl.h"
 #include "plot/ArtSort.h"
 #include "plot/CutConditionCommand.h"
@@ -16,7 +16,7 @@
 #include "plot/Matrix.h"
 #include "plot/OutputEngine.h"
 #include "plot/PlotNotInThisBuild.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
 #include "plot/TomboRecognition.h"
 

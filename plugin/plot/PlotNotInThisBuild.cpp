@@ -2,14 +2,14 @@
 // will do for a plain job and refuses any setting it cannot serve yet.
 #include "plot/PlotNotInThisBuild.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Suites.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
 #include "plot/ArtSort.h"
 #include "plot/Matrix.h"
 #include "plot/PathControl.h"
 #include "plot/PlotJob.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
 
 #include <AITag.h>

@@ -4,10 +4,10 @@
 #include "plot/SpoolFile.h"
 #include "plot/ToolPass.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Suites.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/HostSuites.h"
 #include "plot/ArcFrame.h"
 #include "plot/ArtSort.h"
 #include "plot/CommandText.h"
@@ -17,7 +17,7 @@
 #include "plot/PlotCommand.h"
 #include "plot/PlotJob.h"
 #include "plot/PlotNotInThisBuild.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 
 #include <AIArt.h>
 #include <AIFolders.h>

@@ -2,13 +2,13 @@
 // ZRL-IIIc mark-recognition command and the repeat-mark rows.
 #include "plot/TomboCommand.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
 #include "plot/Matrix.h"
 #include "plot/OutputEngine.h"
 #include "plot/PlotCommand.h"
 #include "plot/PlotJob.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
 #include "plot/PlotNotInThisBuild.h"
 #include "plot/TomboRecognition.h"

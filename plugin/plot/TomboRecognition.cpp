@@ -2,14 +2,14 @@
 // (or the older art tags), the way the plot job needs them.
 #include "plot/TomboRecognition.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
 #include "marks/MarkSuites.h"
 #include "marks/TomboTags.h"
 #include "plot/ArtControl.h"
 #include "plot/PlotJob.h"
 #include "plot/PlotNotInThisBuild.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 
 #include <cstdlib>
 #include <cstring>

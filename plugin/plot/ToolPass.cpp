@@ -6,9 +6,9 @@
 
 #include "conditions/CutConditionDB.h"
 #include "conditions/PerfCondition.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Suites.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
 #include "marks/TomboTags.h"
 #include "plot/CutConditionCommand.h"
 #include "plot/Matrix.h"
@@ -16,7 +16,7 @@
 #include "plot/PlotCommand.h"
 #include "plot/PlotJob.h"
 #include "plot/PlotNotInThisBuild.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
 
 #include <AIArt.h>

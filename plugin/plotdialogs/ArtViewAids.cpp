@@ -5,12 +5,12 @@
 // white sheet in both appearances.
 #include "plotdialogs/ArtView.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Suites.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
 #include "marks/TileLines.h"
 #include "plot/Matrix.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plot/TomboRecognition.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "toolkit/ToolkitEnv.h"

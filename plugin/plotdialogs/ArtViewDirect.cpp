@@ -6,12 +6,12 @@
 // dialog has closed.
 #include "plotdialogs/ArtView.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Suites.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
 #include "plot/ArtControl.h"
 #include "plot/Matrix.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plotdialogs/LayoutInputs.h"
 #include "plotdialogs/PlotDialog.h"
 #include "plotdialogs/PlotDialogState.h"

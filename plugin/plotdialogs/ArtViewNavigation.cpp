@@ -4,11 +4,11 @@
 // sheet may go below, so a very long sheet still shows whole.
 #include "plotdialogs/ArtView.h"
 
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
 #include "plot/Matrix.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "toolkit/WxSuites.h"
 

@@ -2,12 +2,12 @@
 // and resizes the layout, and the hooking of all of them to the items.
 #include "plotdialogs/ArtView.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 #include "marks/TileLines.h"
 #include "plot/Matrix.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plotdialogs/DrawProcs.h"
 #include "plotdialogs/LayoutInputs.h"
 #include "plotdialogs/PlotDialog.h"

@@ -4,10 +4,10 @@
 // timer on the main thread: every tick grows the drawn length and returns.
 #include "plotdialogs/CutPreview.h"
 
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 #include "toolkit/DialogItems.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/ToolkitEnv.h"

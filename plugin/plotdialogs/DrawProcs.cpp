@@ -1,6 +1,6 @@
 #include "plotdialogs/DrawProcs.h"
 
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "toolkit/WxSuites.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // favourites and layout to the dialog.
 #pragma once
 
-#include "conditions/PresetRecords.h"
+#include "core/PresetRecords.h"
 #include "toolkit/ADMSuites.h"
 
 #include <cstdint>

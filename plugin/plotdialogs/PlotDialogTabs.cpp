@@ -3,11 +3,11 @@
 // Entering the tiling page starts tile setup; leaving it ends it.
 #include "plotdialogs/SeparationList.h"
 
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "plot/SettingPredicates.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/SettingPredicates.h"
 #include "plotdialogs/ArtView.h"
 #include "plotdialogs/DrawProcs.h"
 #include "plotdialogs/LayoutInputs.h"

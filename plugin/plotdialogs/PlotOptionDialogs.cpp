@@ -3,12 +3,12 @@
 // lengths in the user's unit and stores on OK only.
 #include "plotdialogs/PlotParamDialog.h"
 
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Preferences.h"
-#include "plot/SettingPredicates.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/Preferences.h"
+#include "core/SettingPredicates.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 

@@ -2,9 +2,9 @@
 // the document's replot job (options, cut condition, ID-cut settings, cut-range
 // check and flute direction). Nothing is stored here: the dialog stores them
 // when it ends.
-#include "conditions/PresetRecords.h"
-#include "entry/Globals.h"
-#include "plot/SettingPredicates.h"
+#include "core/PresetRecords.h"
+#include "core/Globals.h"
+#include "core/SettingPredicates.h"
 #include "plotdialogs/PlotParamDialog.h"
 
 #include <cstdio>

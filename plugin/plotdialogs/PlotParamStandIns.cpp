@@ -1,7 +1,7 @@
 #include "plotdialogs/PlotParamStandIns.h"
 
-#include "entry/Exception.h"
-#include "entry/Suites.h"
+#include "core/Exception.h"
+#include "core/HostSuites.h"
 
 #include <cstdio>
 #include <set>

@@ -4,10 +4,10 @@
 #include "plotdialogs/SeparationList.h"
 
 #include "conditions/CutConditionChoice.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 #include "plot/ArtControl.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plotdialogs/ArtView.h"
 #include "toolkit/ToolkitEnv.h"
 #include "toolkit/WxSuites.h"

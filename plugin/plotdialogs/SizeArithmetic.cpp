@@ -5,10 +5,10 @@
 #include "plot/PlotJob.h"
 
 #include "entry/CautionDialogs.h"
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "plot/ArtControl.h"
 #include "plot/PlotJob.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plotdialogs/PlotDialogState.h"
 
 #include <utility>

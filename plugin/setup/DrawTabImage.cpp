@@ -1,6 +1,6 @@
 #include "setup/DrawTabImage.h"
 
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "toolkit/ToolkitEnv.h"
 #include "toolkit/WxSuites.h"
 

@@ -3,8 +3,8 @@
 // for the next document. The host message handling decides when to show it.
 #include "entry/About.h"
 #include "entry/Commands.h"
-#include "entry/Exception.h"
-#include "plot/SettingPredicates.h"
+#include "core/Exception.h"
+#include "core/SettingPredicates.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 

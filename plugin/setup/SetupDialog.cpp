@@ -4,13 +4,13 @@
 #include "setup/SetupDialog.h"
 
 #include "conditions/ModelInformation.h"
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Preferences.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/Preferences.h"
 #include "entry/Startup.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "setup/DrawTabImage.h"
 #include "toolkit/DialogItems.h"
 #include "toolkit/DialogLayout.h"
@@ -523,3 +523,15 @@ ADMErr SettingDlgInitProc(ADMDialogRef dialog) {
     if (err) ErrorAlert(err, false);
     return err;
 }
+
+namespace {
+// After a missing port: the setup dialog on its communication tab only, for
+// choosing a port.
+void RunPortSetup() {
+    if (!g || !sADMDialog || !sADMDialog->Modal) return;
+    g->SetupTab = 1;
+    sADMDialog->Modal(g->PluginRef, "Trevani Setting Dialog", 16003, 0, SettingDlgInitProc,
+                      reinterpret_cast<ADMUserData>(static_cast<intptr_t>(2)), 0);
+}
+[[maybe_unused]] const bool sRunsPortSetup = (SetPortSetupRunner(RunPortSetup), true);
+}  // namespace

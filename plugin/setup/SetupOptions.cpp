@@ -4,12 +4,12 @@
 // restores them with the rest).
 #include "setup/SetupDialog.h"
 
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 #include "plot/DeviceQueries.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plot/ports/PortLayer.h"
 #include "conditions/ReplotJob.h"
 #include "toolkit/DialogLayout.h"

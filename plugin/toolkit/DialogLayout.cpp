@@ -4,10 +4,10 @@
 // are in DialogLayoutTables.cpp.
 #include "toolkit/DialogLayout.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Utilities.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/Utilities.h"
 #include "toolkit/ToolkitEnv.h"
 #include "toolkit/WxSuites.h"
 

@@ -4,10 +4,10 @@
 // the system encoding, and PNG pictures of the bundle.
 #include "toolkit/ToolkitEnv.h"
 
-#include "entry/Globals.h"
-#include "entry/ScopedSuite.h"
-#include "entry/Suites.h"
-#include "entry/Utilities.h"
+#include "core/Globals.h"
+#include "core/ScopedSuite.h"
+#include "core/HostSuites.h"
+#include "core/Utilities.h"
 
 #include "AIDocument.h"
 #include "AIUser.h"

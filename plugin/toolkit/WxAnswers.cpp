@@ -6,6 +6,7 @@
 #include "toolkit/WxAnswers.h"
 
 #include "conditions/JsonParse.h"
+#include "core/ErrorAlert.h"
 
 #include "toolkit/ToolkitEnv.h"
 #include "toolkit/WxADMDialog.h"
@@ -479,3 +480,8 @@ std::string WxCheckAnswersText(const std::string& text) {
     std::vector<DialogAnswer> dialogs;
     return ParseAnswers(text, dialogs);
 }
+
+namespace {
+// The alerts' questions (core's Caution) are answered from the same file.
+[[maybe_unused]] const bool sAnswersQuestions = (SetQuestionAnswerLookup(WxAnswerQuestion), true);
+}  // namespace

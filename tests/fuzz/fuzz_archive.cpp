@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "FuzzSupport.h"
-#include "entry/Utilities.h"
+#include "core/Utilities.h"
 
 namespace fs = std::filesystem;
 

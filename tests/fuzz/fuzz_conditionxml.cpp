@@ -10,7 +10,7 @@
 #include "conditions/CutConditionDB.h"
 #include "conditions/DOMTree.h"
 #include "conditions/ModelInformation.h"
-#include "entry/Globals.h"
+#include "core/Globals.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Utilities.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/Utilities.h"
 
 namespace {
 

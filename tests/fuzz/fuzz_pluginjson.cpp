@@ -9,7 +9,7 @@
 #include "conditions/JsonFile.h"
 #include "conditions/JsonParse.h"
 #include "conditions/ModelInformation.h"
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "toolkit/WxAnswers.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #pragma once
 
 #include "conditions/ModelInformation.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Suites.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/HostSuites.h"
 #include "support/TempDir.h"
 #include "toolkit/ToolkitEnv.h"
 

@@ -4,9 +4,9 @@
 // file through the port the preferences name.
 // The exit status is the plug-in's error code modulo 256 (0 on success); the
 // whole code is printed on stderr.
-#include "entry/ErrorAlert.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
+#include "core/ErrorAlert.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
 #include "entry/Suites.h"
 #include "plot/ArtControl.h"
 #include "plot/PlotJob.h"

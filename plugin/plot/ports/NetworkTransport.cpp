@@ -6,7 +6,7 @@
 // address that was asked.
 #include "plot/ports/NetworkTransport.h"
 
-#include "entry/Exception.h"
+#include "core/Exception.h"
 #include "plot/ports/PortErrors.h"
 #include "plot/ports/PortTicks.h"
 

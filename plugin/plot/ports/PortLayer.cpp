@@ -1,11 +1,11 @@
 // Dispatch of the three channels to the transport of the port type.
 #include "plot/ports/PortLayer.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
 #include "plot/PlotJob.h"
 #include "plot/PlotNotInThisBuild.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plot/ports/NetworkTransport.h"
 #include "plot/ports/SerialTransport.h"
 #include "plot/ports/UsbTransport.h"

@@ -5,8 +5,8 @@
 // in it opens nothing.
 #include "plot/ports/SerialTransport.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
 #include "plot/ports/PortErrors.h"
 #include "plot/ports/PortTicks.h"
 

@@ -2,8 +2,8 @@
 // pipes, over whichever UsbBackend is in use.
 #include "plot/ports/UsbTransport.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
 #include "plot/ports/PortErrors.h"
 #include "plot/ports/PortTicks.h"
 

@@ -7,8 +7,8 @@
 #include "conditions/CutConditionDB.h"
 #include "conditions/ModelInformation.h"
 #include "conditions/PerfCondition.h"
-#include "entry/Globals.h"
-#include "entry/Suites.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
 

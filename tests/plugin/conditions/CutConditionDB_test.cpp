@@ -4,7 +4,7 @@
 #include "conditions/CutConditionDB.h"
 
 #include "ConditionsFixture.h"
-#include "entry/Preferences.h"
+#include "core/Preferences.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "conditions/DOMTree.h"
 
 #include "ConditionsFixture.h"
-#include "plugin/entry/Unprivileged.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // strict getters, field conversions and the application block.
 #include "conditions/JsonFile.h"
 
-#include "entry/Globals.h"
-#include "plugin/entry/Unprivileged.h"
+#include "core/Globals.h"
+#include "support/Unprivileged.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
 

@@ -4,7 +4,7 @@
 
 #include "ConditionsFixture.h"
 #include "conditions/ConditionFileVersion.h"
-#include "entry/Preferences.h"
+#include "core/Preferences.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "conditions/ModelInformation.h"
 
 #include "conditions/JsonFile.h"
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

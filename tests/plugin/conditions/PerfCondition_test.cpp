@@ -4,7 +4,7 @@
 
 #include "ConditionsFixture.h"
 #include "conditions/MediaFile.h"
-#include "entry/Language.h"
+#include "core/Language.h"
 
 #include <gtest/gtest.h>
 

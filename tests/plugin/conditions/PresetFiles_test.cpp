@@ -3,6 +3,7 @@
 // and keeps the reading rules for missing, mistyped and short members.
 #include "PresetHostFixture.h"
 
+#include "conditions/JsonFile.h"
 #include "conditions/PresetJson.h"
 #include "conditions/PresetListJson.h"
 

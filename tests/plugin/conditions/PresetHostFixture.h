@@ -3,8 +3,8 @@
 // version is that of the shared fixtures (5.10, online 5.10.2).
 #pragma once
 
-#include "entry/Globals.h"
-#include "entry/Suites.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
 

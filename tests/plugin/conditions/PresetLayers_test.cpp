@@ -4,7 +4,7 @@
 
 #include "conditions/PresetFolders.h"
 #include "entry/Commands.h"
-#include "entry/Language.h"
+#include "core/Language.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "PresetHostFixture.h"
 
 #include "conditions/PresetSettings.h"
-#include "entry/Language.h"
+#include "core/Language.h"
 #include "plot/ArtControl.h"
 
 #include <regex>

@@ -7,8 +7,8 @@
 #include "conditions/PresetJson.h"
 #include "conditions/PresetSettings.h"
 #include "conditions/ReplotJob.h"
-#include "entry/Exception.h"
-#include "entry/Language.h"
+#include "core/Exception.h"
+#include "core/Language.h"
 
 #include <algorithm>
 #include <chrono>

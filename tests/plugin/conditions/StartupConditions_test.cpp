@@ -1,7 +1,7 @@
 // Start-up of the real plug-in in the stand-in host reads the condition files
 // of every machine condition, the perforation conditions and the favourites.
 #include "conditions/DOMTree.h"
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "support/TempDir.h"
 
 #include "ArtHost.h"

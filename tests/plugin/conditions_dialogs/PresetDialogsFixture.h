@@ -10,7 +10,7 @@
 #include "conditions/PresetJson.h"
 #include "conditions/PresetListJson.h"
 #include "conditions/PresetSettings.h"
-#include "entry/Language.h"
+#include "core/Language.h"
 #include "plot/ArtControl.h"
 #include "toolkit/WxADMDialog.h"
 #include "toolkit/WxAnswers.h"

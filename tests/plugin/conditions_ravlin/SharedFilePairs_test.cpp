@@ -8,6 +8,7 @@
 #include "plugin/conditions/PresetHostFixture.h"
 
 #include "conditions/HandOverJson.h"
+#include "conditions/JsonFile.h"
 #include "conditions/PresetJson.h"
 #include "conditions/PresetListJson.h"
 

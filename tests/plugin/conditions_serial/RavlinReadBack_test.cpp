@@ -7,7 +7,7 @@
 #include "conditions/CallRavlin.h"
 #include "conditions/PresetListJson.h"
 #include "conditions/PresetJson.h"
-#include "entry/Language.h"
+#include "core/Language.h"
 
 #include <AIUser.h>
 

@@ -1,10 +1,10 @@
 // The host path operations on a live stand-in host: pathfinder wrappers, the
 // offset action with its vanishing-shape rule, outline stroke through the
 // host's own command, calls into another plug-in and the progress calls.
-#include "entry/Exception.h"
-#include "entry/Globals.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
 #include "entry/PathOperations.h"
-#include "entry/Progress.h"
+#include "core/Progress.h"
 #include "entry/Suites.h"
 #include "support/TempDir.h"
 

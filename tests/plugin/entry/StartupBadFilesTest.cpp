@@ -2,7 +2,7 @@
 // unguarded: a number beyond the double range, objects nested 300,000 deep.
 // Start-up stops with its error and alert, and a failed start-up leaves the
 // language table freed, since no shutdown follows it.
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
 

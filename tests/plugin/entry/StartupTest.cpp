@@ -1,7 +1,7 @@
 // Start-up paths that end early or fall back: an old host, a missing version
 // file, a broken model file. Each runs a copy of the plug-in folder that the
 // test changes.
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "support/TempDir.h"
 
 #include "AINotifier.h"

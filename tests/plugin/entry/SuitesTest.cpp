@@ -3,7 +3,7 @@
 #include "entry/Suites.h"
 
 #include "entry/Commands.h"
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "support/TempDir.h"
 
 #include "ArtHost.h"

@@ -3,10 +3,10 @@
 #include "ToolkitTestSupport.h"
 
 #include "entry/Commands.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
 #include "entry/Launcher.h"
-#include "entry/Suites.h"
+#include "core/HostSuites.h"
 #include "support/TempDir.h"
 
 #include <ArtHost.h>

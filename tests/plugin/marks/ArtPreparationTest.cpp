@@ -2,8 +2,8 @@
 // instances: afterwards only paths remain, the clipped circle is the part its
 // square leaves, and images are refused by the strict and the plain check.
 #include "entry/Commands.h"
-#include "entry/Globals.h"
-#include "entry/Suites.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
 #include "marks/ArtPreparation.h"
 #include "support/TempDir.h"
 

@@ -4,9 +4,9 @@
 #include "ToolkitTestSupport.h"
 
 #include "entry/Commands.h"
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 #include "entry/Suites.h"
 #include "marks/ExtractFrame.h"
 #include "support/TempDir.h"

@@ -2,8 +2,8 @@
 // the plug-in's pointers, and a fresh Globals block; restored afterwards.
 #pragma once
 
-#include "entry/Globals.h"
-#include "entry/Suites.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
 #include "marks/TomboGeometry.h"
 #include "support/TempDir.h"
 

@@ -5,9 +5,9 @@
 #include "ToolkitTestSupport.h"
 
 #include "conditions/ModelInformation.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Suites.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/HostSuites.h"
 #include "marks/TomboCommand.h"
 #include "marks/TomboDialog.h"
 #include "support/PluginHost.h"

@@ -3,7 +3,7 @@
 #include "support/ReadFile.h"
 
 #include "PlotHostFixture.h"
-#include "entry/Exception.h"
+#include "core/Exception.h"
 #include "plot/ArtSelector.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // that the plot matrices start from.
 #include "plot/ArtControl.h"
 
-#include "entry/Globals.h"
-#include "entry/Suites.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
 #include "plot/Matrix.h"
 
 #include <AIArt.h>

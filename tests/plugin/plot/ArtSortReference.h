@@ -3,8 +3,8 @@
 // here, as the reference the faster selection is compared with.
 #pragma once
 
-#include "entry/Exception.h"
-#include "entry/Suites.h"
+#include "core/Exception.h"
+#include "core/HostSuites.h"
 #include "plot/ArtSort.h"
 #include "plot/PlotJob.h"
 

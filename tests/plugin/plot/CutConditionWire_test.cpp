@@ -6,7 +6,7 @@
 #include "conditions/CutConditionDB.h"
 #include "conditions/MediaFile.h"
 #include "conditions/ModelInformation.h"
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "plot/ArcFrame.h"
 #include "plot/ArtControl.h"
 #include "plot/CutConditionCommand.h"

@@ -1,7 +1,7 @@
 // Spool replay, the write buffer into the output file, and the geometry of
 // the coating moves.
 #include "PlotJob_fixture.h"
-#include "entry/Exception.h"
+#include "core/Exception.h"
 #include "plot/OutputEngine.h"
 #include "plot/PlotCommand.h"
 

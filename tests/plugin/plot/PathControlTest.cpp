@@ -2,8 +2,8 @@
 // suite and the host's Bézier and flattening suites.
 #include "plot/PathControl.h"
 
-#include "entry/Globals.h"
-#include "entry/Suites.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
 #include "plot/Matrix.h"
 
 #include <ArtworkSuites.h>

@@ -2,7 +2,7 @@
 // and the choice of the dialect column.
 #include "plot/PlotCommand.h"
 
-#include "entry/Globals.h"
+#include "core/Globals.h"
 
 #include <gtest/gtest.h>
 

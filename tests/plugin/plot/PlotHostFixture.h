@@ -3,8 +3,8 @@
 // Everything is restored afterwards.
 #pragma once
 
-#include "entry/Globals.h"
-#include "entry/Suites.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
 #include "support/TempDir.h"
 
 #include <AIArt.h>

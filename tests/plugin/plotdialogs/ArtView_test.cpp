@@ -9,13 +9,13 @@
 // from results filled in directly; the picture buttons.
 #include "../toolkit/ToolkitTestSupport.h"
 
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "entry/PluginMain.h"
 #include "marks/TileLines.h"
 #include "plot/ArtControl.h"
 #include "plot/Matrix.h"
 #include "plot/TomboRecognition.h"
-#include "entry/Suites.h"
+#include "core/HostSuites.h"
 #include "plotdialogs/ArtView.h"
 #include "plotdialogs/DrawProcs.h"
 #include "plotdialogs/PlotDialogState.h"

@@ -6,12 +6,12 @@
 // leaves the settings file as it was and no file behind.
 #include "../toolkit/ToolkitTestSupport.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
 #include "entry/PluginMain.h"
 #include "plot/ArtControl.h"
 #include "plot/PlotJob.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plotdialogs/CutPreview.h"
 #include "plotdialogs/PlotParamDialog.h"
 #include "support/PluginHost.h"

@@ -5,8 +5,8 @@
 #include "plotdialogs/PlotDialogPresets.h"
 
 #include "conditions/PresetSettings.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 #include "plot/ArtControl.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 // the document as it was.
 #include "../toolkit/ToolkitTestSupport.h"
 
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "entry/PluginMain.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "support/PluginHost.h"
 #include "support/TempDir.h"

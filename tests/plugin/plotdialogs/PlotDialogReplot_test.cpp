@@ -8,7 +8,7 @@
 #include "conditions/PresetJson.h"
 #include "conditions/PresetListJson.h"
 #include "conditions/ReplotJob.h"
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "entry/PluginMain.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "support/PluginHost.h"

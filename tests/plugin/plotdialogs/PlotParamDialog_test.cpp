@@ -7,10 +7,10 @@
 #include "../toolkit/ToolkitTestSupport.h"
 
 #include "conditions/CutConditionDB.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 #include "entry/PluginMain.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plot/ports/NetworkTransport.h"
 #include "plotdialogs/PlotParamDialog.h"
 #include "support/PluginHost.h"

@@ -6,11 +6,11 @@
 // each colour's paths with its own condition.
 #include "../toolkit/ToolkitTestSupport.h"
 
-#include "entry/Globals.h"
-#include "entry/Language.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 #include "entry/PluginMain.h"
 #include "plot/ArtControl.h"
-#include "plot/SettingPredicates.h"
+#include "core/SettingPredicates.h"
 #include "plotdialogs/ArtView.h"
 #include "plotdialogs/PlotDialogPresets.h"
 #include "plotdialogs/PlotDialogState.h"

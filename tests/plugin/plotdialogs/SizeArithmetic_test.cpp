@@ -1,7 +1,7 @@
 // The layout arithmetic of the plot dialog against the worked cases: copies,
 // spaces and frames both ways, the 1 % floor of a typed size, the chain
 // ratio, quarter turns, the off-sheet edge and the 51 m limit.
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "plotdialogs/LayoutInputs.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "plotdialogs/SizeArithmetic.h"

@@ -4,9 +4,9 @@
 // path and the communication test against the fake plotter.
 #include "SetupFixture.h"
 
-#include "entry/ErrorAlert.h"
-#include "entry/Preferences.h"
-#include "plot/SettingPredicates.h"
+#include "core/ErrorAlert.h"
+#include "core/Preferences.h"
+#include "core/SettingPredicates.h"
 
 #include <cmath>
 

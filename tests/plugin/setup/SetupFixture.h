@@ -8,9 +8,9 @@
 #include "ToolkitTestSupport.h"
 
 #include "conditions/ModelInformation.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
-#include "entry/Suites.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/HostSuites.h"
 #include "plot/DeviceQueries.h"
 #include "plot/ports/NetworkTransport.h"
 #include "plot/ports/PortLayer.h"

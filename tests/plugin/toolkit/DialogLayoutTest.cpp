@@ -4,9 +4,9 @@
 // rules; popup lists from the menu tables; the errors of unknown ids.
 #include "ToolkitTestSupport.h"
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxADMDialog.h"
 #include "toolkit/WxADMItem.h"

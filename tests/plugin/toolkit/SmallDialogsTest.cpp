@@ -6,8 +6,8 @@
 #include "entry/About.h"
 #include "entry/CautionDialogs.h"
 #include "entry/Commands.h"
-#include "entry/Globals.h"
-#include "entry/Language.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 #include "toolkit/WxADMDialog.h"
 #include "toolkit/WxADMItem.h"
 

@@ -2,7 +2,7 @@
 // with iconv and never through the process locale.
 #include "ToolkitTestSupport.h"
 
-#include "entry/Globals.h"
+#include "core/Globals.h"
 
 #include <clocale>
 #include <cstring>

@@ -4,8 +4,8 @@
 #include "ToolSetupFixture.h"
 
 #include "conditions/ConditionFileVersion.h"
-#include "entry/Exception.h"
-#include "entry/Preferences.h"
+#include "core/Exception.h"
+#include "core/Preferences.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // line type, and the pass limit.
 #include "ToolSetupFixture.h"
 
-#include "entry/Preferences.h"
-#include "entry/Utilities.h"
-#include "plot/SettingPredicates.h"
+#include "core/Preferences.h"
+#include "core/Utilities.h"
+#include "core/SettingPredicates.h"
 
 #include <gtest/gtest.h>
 

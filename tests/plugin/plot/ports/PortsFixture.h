@@ -2,8 +2,8 @@
 // the fakes' ports, for the tests of the device side.
 #pragma once
 
-#include "entry/Exception.h"
-#include "entry/Globals.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
 #include "plot/DeviceQueries.h"
 #include "plot/PlotJob.h"
 #include "plot/ports/NetworkTransport.h"

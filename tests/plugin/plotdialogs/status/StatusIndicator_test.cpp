@@ -5,7 +5,7 @@
 // Small on purpose: scripts/tsan-status runs it under ThreadSanitizer.
 #include "ToolkitTestSupport.h"
 
-#include "entry/Globals.h"
+#include "core/Globals.h"
 #include "entry/PluginMain.h"
 #include "plot/PlotJob.h"
 #include "plot/ports/NetworkTransport.h"

@@ -1,0 +1,125 @@
+// Starting a program without waiting for it, splitting its argument text, and
+// finding it in the process list.
+#include "core/Utilities.h"
+
+#include "support/ReadFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Waits (bounded) until the file exists and is non-empty.
+bool WaitForFile(const fs::path& p) {
+    for (int i = 0; i < 500; ++i) {
+        std::error_code ec;
+        if (fs::exists(p, ec) && fs::file_size(p, ec) > 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+fs::path WriteScript(const fs::path& path, const std::string& body, bool executable = true) {
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    ::chmod(path.c_str(), executable ? 0755 : 0644);
+    return path;
+}
+
+struct SplitCase {
+    const char* name;
+    const char* text;
+    std::vector<std::string> args;
+};
+
+class Split : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(Split, QuotesGroupAndAreDropped) { EXPECT_EQ(GetParam().args, SplitArguments(GetParam().text)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Split,
+    ::testing::Values(
+        SplitCase{"HandOver", "-m rvl -f \"/home/u/Tavoro/My Folder/RavlinInput.json\"",
+                  {"-m", "rvl", "-f", "/home/u/Tavoro/My Folder/RavlinInput.json"}},
+        SplitCase{"Blanks", "  a \t b  ", {"a", "b"}}, SplitCase{"Empty", "", {}},
+        SplitCase{"EmptyQuotesGiveNothing", "a \"\" b", {"a", "b"}},
+        SplitCase{"QuoteInsideWord", "ab\"c d\"e", {"abc de"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunProcess, StartsTheProgramWithItsArgumentsWithoutWaiting) {
+    trvtest::TempDir dir;
+    const fs::path out = dir / "argv.txt";
+    const fs::path stop = dir / "stop";
+    // Writes its arguments, then stays until told to stop (bounded).
+    const fs::path app = WriteScript(dir / "Ravlin", "for a in \"$@\"; do printf '%s|' \"$a\"; done > \"" +
+                                                         out.string() + ".part\"\nmv \"" + out.string() + ".part\" \"" +
+                                                         out.string() + "\"\ni=0\nwhile [ ! -e \"" + stop.string() +
+                                                         "\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n");
+    const std::string args = "-m rvl -f \"" + (dir / "My Input.json").string() + "\"";
+    ASSERT_EQ(0, MyRunProsessAsync(app.c_str(), args.c_str()));  // returns while the program still runs
+    ASSERT_TRUE(WaitForFile(out));
+    EXPECT_EQ("-m|rvl|-f|" + (dir / "My Input.json").string() + "|", trvtest::ReadFile(out));
+    EXPECT_TRUE(IsProcessRunning((dir / "RAVLIN").c_str()));
+    std::ofstream(stop) << "1";
+}
+
+TEST(RunProcess, MissingOrNotExecutableProgramIsReported) {
+    trvtest::TempDir dir;
+    EXPECT_EQ(kUtilErrGeneral, MyRunProsessAsync((dir / "none").c_str(), ""));
+    const fs::path plain = WriteScript(dir / "plain", "exit 0\n", false);
+    EXPECT_EQ(kUtilErrGeneral, MyRunProsessAsync(plain.c_str(), ""));
+    EXPECT_EQ(kUtilErrGeneral, MyRunProsessAsync(dir.path().c_str(), ""));  // a folder
+    const fs::path ok = WriteScript(dir / "ok", "exit 0\n");
+    EXPECT_EQ(kUtilErrGeneral, MyRunProsessAsync(ok.c_str(), std::string(kPathCapacity, 'a').c_str()));
+}
+
+TEST(RunProcess, AProgramTheSystemCannotStartIsReported) {
+    trvtest::TempDir dir;
+    // Executable, but its interpreter does not exist: the start itself fails.
+    std::ofstream(dir / "broken") << "#!/no/such/interpreter\n";
+    ::chmod((dir / "broken").c_str(), 0755);
+    EXPECT_EQ(kUtilErrGeneral, MyRunProsessAsync((dir / "broken").c_str(), ""));
+}
+
+TEST(ProcessList, FindsARunningProgramIgnoringCaseAndNotAnAbsentOne) {
+    trvtest::TempDir dir;
+    const fs::path stop = dir / "stop";
+    const fs::path ready = dir / "ready";
+    const fs::path app = WriteScript(dir / "TrvStubApp.app", "echo up > \"" + ready.string() +
+                                                                 "\"\ni=0\nwhile [ ! -e \"" + stop.string() +
+                                                                 "\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n");
+    EXPECT_FALSE(IsProcessRunning((dir / "trvstubapp.app").c_str()));
+    ASSERT_EQ(0, MyRunProsessAsync(app.c_str(), ""));
+    ASSERT_TRUE(WaitForFile(ready));
+    EXPECT_TRUE(IsProcessRunning((dir / "trvstubapp.APP").c_str()));
+    EXPECT_FALSE(IsProcessRunning((dir / "OtherApp.app").c_str()));
+    EXPECT_FALSE(IsProcessRunning(""));
+    std::ofstream(stop) << "1";
+}
+
+TEST(ProcessList, AProgramOnAnotherDisplayIsNotInThisSession) {
+    // Another desktop session of the same user (a second display, as another
+    // test run on this machine has) runs the same program: not ours.
+    trvtest::TempDir dir;
+    const fs::path stop = dir / "stop";
+    const fs::path ready = dir / "ready";
+    const fs::path app = WriteScript(dir / "TrvOtherSession.app", "echo up > \"" + ready.string() +
+                                                                     "\"\ni=0\nwhile [ ! -e \"" + stop.string() +
+                                                                     "\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n");
+    const char* own = std::getenv("DISPLAY");
+    const std::string other = std::string(own ? own : "") + "-other";
+    ASSERT_EQ(0, std::system(("env DISPLAY='" + other + "' '" + app.string() + "' &").c_str()));
+    ASSERT_TRUE(WaitForFile(ready));
+    EXPECT_FALSE(IsProcessRunning((dir / "TrvOtherSession.app").c_str()));
+    std::ofstream(stop) << "1";
+}
+
+}  // namespace
