@@ -222,12 +222,18 @@ struct ArtRecord {
 /** The children of `art`, top-down (first = topmost). */
 std::vector<ArtRecord*> childrenOf(const ArtRecord* art);
 
+// The C struct has no comparison of its own; layers compare by every channel.
+inline bool operator==(const AIRGBColor& x, const AIRGBColor& y) {
+    return x.red == y.red && x.green == y.green && x.blue == y.blue;
+}
+
 struct LayerData {
     bool alive = true;
     std::string title;
     AIRGBColor color{0x4f4f, 0x8080, 0xffff};
     bool visible = true, editable = true, printed = true, preview = true, isTemplate = false;
     ArtRecord* root = nullptr;
+    bool operator==(const LayerData&) const = default;
 };
 struct LayerRecord {
     LayerData d;
@@ -239,35 +245,46 @@ struct SpotColor {
     bool alive = true;  // false once undo took back the command that made it
 };
 
-/** Everything undo restores. */
-struct DocumentSnapshot {
-    std::vector<ArtData> arts;
+/** A spot colour as undo keeps it (names never change). */
+struct SpotState {
+    AICustomColor def{};
+    bool alive = true;
+    /** The definition's colour compared byte by byte, whichever member of the
+        union it was written as. */
+    bool operator==(const SpotState& o) const;
+};
+
+/** The document apart from its art: page, ruler units, colour model, layers and
+    spot colours. Undo takes it and puts it back whole. Layers and spot colours
+    are listed by record, in the order made (dead ones too), so that their
+    records, the plug-ins' handles, stay and only their data goes back. The
+    modified flag stays out: a command that only sets it changed nothing. */
+struct DocumentHeader {
+    double width = 0, height = 0;
+    int16_t rulerUnits = 0, colorModel = 0;
     std::vector<LayerData> layers;
     std::vector<LayerRecord*> order;
     LayerRecord* current = nullptr;
-    std::vector<AICustomColor> spotDefs;
-    std::vector<bool> spotAlive;
-    size_t spotCount = 0;
-    double width = 0, height = 0;
-    int16_t rulerUnits = 0, colorModel = 0;
+    std::vector<SpotState> spots;
+    bool operator==(const DocumentHeader&) const = default;
+};
+
+/** Everything undo restores. */
+struct DocumentSnapshot {
+    std::vector<ArtData> arts;
+    DocumentHeader header;
     bool modified = false;
 };
 
 /** One command's undo step, recorded as the command changes the document: the
     state of each art record before its first change (records made during the
-    step are simply dead after undo), and the small rest of the document (layers,
-    spot colours, page) whole, as it was when the step began. */
+    step are simply dead after undo), and the header whole, as it was when the
+    step began. */
 struct UndoStep {
     uint64_t mark = 0;
     size_t artCount = 0;
     std::vector<std::pair<ArtRecord*, ArtData>> arts;
-    std::vector<LayerData> layers;
-    std::vector<LayerRecord*> order;
-    LayerRecord* current = nullptr;
-    std::vector<AICustomColor> spotDefs;
-    std::vector<bool> spotAlive;
-    double width = 0, height = 0;
-    int16_t rulerUnits = 0, colorModel = 0;
+    DocumentHeader header;
     bool modified = false;
 };
 
@@ -358,6 +375,10 @@ public:
     size_t undoCopies() const { return undoCopies_; }
 
 private:
+    DocumentHeader header() const;
+    /** Put back a header taken from this document: layers and spot colours made
+        since are dead. */
+    void restoreHeader(const DocumentHeader& h);
     void keepForUndo(ArtRecord* art);
     UndoStep* recording_ = nullptr;
     uint64_t lastMark_ = 0;

@@ -306,22 +306,58 @@ std::vector<SpotColor*> Document::spots() const {
     return out;
 }
 
+bool SpotState::operator==(const SpotState& o) const {
+    return alive == o.alive && def.kind == o.def.kind && def.flags == o.def.flags &&
+           std::memcmp(&def.c, &o.def.c, sizeof def.c) == 0;
+}
+
+DocumentHeader Document::header() const {
+    DocumentHeader h;
+    h.width = width;
+    h.height = height;
+    h.rulerUnits = rulerUnits;
+    h.colorModel = colorModel;
+    h.layers.reserve(layerPool_.size());
+    for (const auto& l : layerPool_) h.layers.push_back(l->d);
+    h.order = order_;
+    h.current = current_;
+    h.spots.reserve(spots_.size());
+    for (const auto& sp : spots_) h.spots.push_back(SpotState{sp->def, sp->alive});
+    return h;
+}
+
+void Document::restoreHeader(const DocumentHeader& h) {
+    width = h.width;
+    height = h.height;
+    rulerUnits = h.rulerUnits;
+    colorModel = h.colorModel;
+    // Layers and spot colours made since stay allocated (their handles stay
+    // recognisable) but are dead.
+    for (size_t i = 0; i < layerPool_.size(); ++i) {
+        if (i < h.layers.size())
+            layerPool_[i]->d = h.layers[i];
+        else {
+            layerPool_[i]->d = LayerData{};
+            layerPool_[i]->d.alive = false;
+        }
+    }
+    order_ = h.order;
+    current_ = h.current;
+    for (size_t i = 0; i < spots_.size(); ++i) {
+        if (i < h.spots.size()) {
+            spots_[i]->def = h.spots[i].def;
+            spots_[i]->alive = h.spots[i].alive;
+        } else {
+            spots_[i]->alive = false;
+        }
+    }
+}
+
 DocumentSnapshot Document::snapshot() const {
     DocumentSnapshot s;
     s.arts.reserve(arts_.size());
     for (const ArtRecord* a : arts_) s.arts.push_back(a->d);
-    for (const auto& l : layerPool_) s.layers.push_back(l->d);
-    s.order = order_;
-    s.current = current_;
-    for (const auto& sp : spots_) {
-        s.spotDefs.push_back(sp->def);
-        s.spotAlive.push_back(sp->alive);
-    }
-    s.spotCount = spots_.size();
-    s.width = width;
-    s.height = height;
-    s.rulerUnits = rulerUnits;
-    s.colorModel = colorModel;
+    s.header = header();
     s.modified = modified;
     return s;
 }
@@ -337,29 +373,7 @@ void Document::restore(const DocumentSnapshot& s) {
             arts_[i]->d.alive = false;
         }
     }
-    for (size_t i = 0; i < layerPool_.size(); ++i) {
-        if (i < s.layers.size())
-            layerPool_[i]->d = s.layers[i];
-        else {
-            layerPool_[i]->d = LayerData{};
-            layerPool_[i]->d.alive = false;
-        }
-    }
-    order_ = s.order;
-    current_ = s.current;
-    // Spot colours made after the snapshot go; their handles stay recognisable.
-    for (size_t i = 0; i < spots_.size(); ++i) {
-        if (i < s.spotCount) {
-            spots_[i]->def = s.spotDefs[i];
-            spots_[i]->alive = s.spotAlive[i];
-        } else {
-            spots_[i]->alive = false;
-        }
-    }
-    width = s.width;
-    height = s.height;
-    rulerUnits = s.rulerUnits;
-    colorModel = s.colorModel;
+    restoreHeader(s.header);
     modified = s.modified;
     selectionChanged();
 }
@@ -368,17 +382,7 @@ void Document::beginUndoStep(UndoStep& step) {
     step = UndoStep{};
     step.mark = ++lastMark_;
     step.artCount = arts_.size();
-    for (const auto& l : layerPool_) step.layers.push_back(l->d);
-    step.order = order_;
-    step.current = current_;
-    for (const auto& sp : spots_) {
-        step.spotDefs.push_back(sp->def);
-        step.spotAlive.push_back(sp->alive);
-    }
-    step.width = width;
-    step.height = height;
-    step.rulerUnits = rulerUnits;
-    step.colorModel = colorModel;
+    step.header = header();
     step.modified = modified;
     recording_ = &step;
 }
@@ -389,28 +393,8 @@ void Document::keepForUndo(ArtRecord* art) {
     ++undoCopies_;
 }
 
-static bool sameLayer(const LayerData& x, const LayerData& y) {
-    return x.alive == y.alive && x.title == y.title && x.color.red == y.color.red && x.color.green == y.color.green &&
-           x.color.blue == y.color.blue && x.visible == y.visible && x.editable == y.editable &&
-           x.printed == y.printed && x.preview == y.preview && x.isTemplate == y.isTemplate && x.root == y.root;
-}
-
-static bool sameColor(const AICustomColor& x, const AICustomColor& y) {
-    return x.kind == y.kind && x.flags == y.flags && std::memcmp(&x.c, &y.c, sizeof x.c) == 0;
-}
-
 bool Document::changedSince(const UndoStep& step) const {
-    if (!step.arts.empty() || arts_.size() != step.artCount || layerPool_.size() != step.layers.size() ||
-        spots_.size() != step.spotDefs.size())
-        return true;
-    if (order_ != step.order || current_ != step.current || width != step.width || height != step.height ||
-        rulerUnits != step.rulerUnits || colorModel != step.colorModel)
-        return true;
-    for (size_t i = 0; i < layerPool_.size(); ++i)
-        if (!sameLayer(layerPool_[i]->d, step.layers[i])) return true;
-    for (size_t i = 0; i < spots_.size(); ++i)
-        if (spots_[i]->alive != step.spotAlive[i] || !sameColor(spots_[i]->def, step.spotDefs[i])) return true;
-    return false;
+    return !step.arts.empty() || arts_.size() != step.artCount || header() != step.header;
 }
 
 void Document::undoTo(UndoStep& step) {
@@ -422,28 +406,7 @@ void Document::undoTo(UndoStep& step) {
         arts_[i]->d = ArtData{};
         arts_[i]->d.alive = false;
     }
-    for (size_t i = 0; i < layerPool_.size(); ++i) {
-        if (i < step.layers.size())
-            layerPool_[i]->d = step.layers[i];
-        else {
-            layerPool_[i]->d = LayerData{};
-            layerPool_[i]->d.alive = false;
-        }
-    }
-    order_ = step.order;
-    current_ = step.current;
-    for (size_t i = 0; i < spots_.size(); ++i) {
-        if (i < step.spotDefs.size()) {
-            spots_[i]->def = step.spotDefs[i];
-            spots_[i]->alive = step.spotAlive[i];
-        } else {
-            spots_[i]->alive = false;
-        }
-    }
-    width = step.width;
-    height = step.height;
-    rulerUnits = step.rulerUnits;
-    colorModel = step.colorModel;
+    restoreHeader(step.header);
     modified = step.modified;
     // The step goes on from here: what it kept is the document now. A new mark
     // makes the next change of each record kept again.
@@ -451,14 +414,7 @@ void Document::undoTo(UndoStep& step) {
     step.arts.shrink_to_fit();
     step.mark = ++lastMark_;
     step.artCount = arts_.size();
-    step.layers.clear();
-    for (const auto& l : layerPool_) step.layers.push_back(l->d);
-    step.spotDefs.clear();
-    step.spotAlive.clear();
-    for (const auto& sp : spots_) {
-        step.spotDefs.push_back(sp->def);
-        step.spotAlive.push_back(sp->alive);
-    }
+    step.header = header();
     selectionChanged();
 }
 

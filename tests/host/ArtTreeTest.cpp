@@ -295,6 +295,99 @@ TEST_F(ArtTree, UndoTakesBackSpotColoursUnitsPageAndArtWhole) {
     EXPECT_EQ(spots->NewCustomColor(&cut, "CutContour", &spot), kNoErr);
 }
 
+// Each part of the document apart from its art, changed alone by a command: that
+// command is an undo step and undo puts the part back. A command that writes the
+// value the part has is no step.
+TEST_F(ArtTree, AnyOnePartOfTheHeaderChangedAloneIsAnUndoStep) {
+    const auto* spots = host_.suiteAs<AICustomColorSuite>(kAICustomColorSuite, kAICustomColorSuiteVersion);
+    const auto* docs = host_.suiteAs<AIDocumentSuite>(kAIDocumentSuite, kAIDocumentSuiteVersion);
+    arthost::Document& doc = *host_.document();
+    AILayerHandle second = nullptr;
+    ASSERT_EQ(layers_->InsertLayer(nullptr, kPlaceBelowAll, &second), kNoErr);
+    ASSERT_EQ(layers_->SetLayerTitle(second, "Second"), kNoErr);
+    AICustomColor cut{};
+    cut.kind = kCustomFourColor;
+    cut.c.f = {0, 1, 0, 0};
+    cut.flags = kCustomSpotColor;
+    AICustomColorHandle spot = nullptr;
+    ASSERT_EQ(spots->NewCustomColor(&cut, "CutContour", &spot), kNoErr);
+    AICustomColor otherCut = cut;
+    otherCut.c.f.black = 0.5;
+    const AIRGBColor colour{1, 2, 3}, otherColour{1, 2, 4};
+    ASSERT_EQ(layers_->SetLayerColor(second, &colour), kNoErr);
+    // The save shows every part but the current layer.
+    const auto state = [&] { return saved() + "current layer " + std::to_string(doc.layerIndex(doc.currentLayer())); };
+
+    using Write = std::function<SPErr()>;
+    // The host's suites set neither the colour model nor the page size: written as the reader does.
+    const auto put = [](auto& field, auto v) -> Write {
+        return [&field, v] {
+            field = v;
+            return SPErr{kNoErr};
+        };
+    };
+    const auto flag = [&](SPErr (*set)(AILayerHandle, AIBoolean), bool v) -> Write {
+        return [=] { return set(second, v); };
+    };
+    const int16_t units = doc.rulerUnits, model = doc.colorModel;
+    const double width = doc.width, height = doc.height;
+    ASSERT_NE(units, kMillimetersUnits);
+    ASSERT_NE(model, kDocRGBColor);
+    const struct {
+        const char* name;
+        Write change, same;  // `same` is null where there is no write of the value it has
+    } cases[] = {
+        {"ruler units", [&] { return docs->SetDocumentRulerUnits(kMillimetersUnits); },
+         [&] { return docs->SetDocumentRulerUnits(units); }},
+        {"colour model", put(doc.colorModel, int16_t{kDocRGBColor}), put(doc.colorModel, model)},
+        {"page width", put(doc.width, width + 100), put(doc.width, width)},
+        {"page height", put(doc.height, height / 2), put(doc.height, height)},
+        {"layer title", [&] { return layers_->SetLayerTitle(second, "Renamed"); },
+         [&] { return layers_->SetLayerTitle(second, "Second"); }},
+        {"layer colour", [&] { return layers_->SetLayerColor(second, &otherColour); },
+         [&] { return layers_->SetLayerColor(second, &colour); }},
+        {"layer visible", flag(layers_->SetLayerVisible, false), flag(layers_->SetLayerVisible, true)},
+        {"layer editable", flag(layers_->SetLayerEditable, false), flag(layers_->SetLayerEditable, true)},
+        {"layer printed", flag(layers_->SetLayerPrinted, false), flag(layers_->SetLayerPrinted, true)},
+        {"layer preview", flag(layers_->SetLayerPreview, false), flag(layers_->SetLayerPreview, true)},
+        {"layer template", flag(layers_->SetLayerIsTemplate, true), flag(layers_->SetLayerIsTemplate, false)},
+        {"current layer", [&] { return layers_->SetCurrentLayer(second); },
+         [&] { return layers_->SetCurrentLayer(layer_); }},
+        {"layer added",
+         [&] {
+             AILayerHandle added = nullptr;
+             return layers_->InsertLayer(nullptr, kPlaceAboveAll, &added);
+         },
+         nullptr},
+        {"layer deleted", [&] { return layers_->DeleteLayer(second); }, nullptr},
+        {"spot colour's definition", [&] { return spots->SetCustomColor(spot, &otherCut); },
+         [&] { return spots->SetCustomColor(spot, &cut); }},
+        {"spot colour added",
+         [&] {
+             AICustomColorHandle added = nullptr;
+             return spots->NewCustomColor(&cut, "Added", &added);
+         },
+         nullptr},
+    };
+    auto& impl = host_.impl();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = state();
+        ASSERT_TRUE(impl.beginCommand());
+        EXPECT_EQ(c.change(), kNoErr);
+        impl.endCommand();
+        EXPECT_NE(state(), before);
+        EXPECT_TRUE(host_.undo());
+        EXPECT_EQ(state(), before);
+        if (!c.same) continue;
+        ASSERT_TRUE(impl.beginCommand());
+        EXPECT_EQ(c.same(), kNoErr);
+        impl.endCommand();
+        EXPECT_FALSE(host_.undo()) << "a command that wrote the value it had";
+        EXPECT_EQ(state(), before);
+    }
+}
+
 // A duplicate shares its original's segments and style until either is written:
 // every write, through every suite that writes them, changes only the art written,
 // and undo takes back a write to an original whose duplicate still shares it.
