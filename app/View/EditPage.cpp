@@ -1,3 +1,6 @@
+// The preset editor page's handlers, and the services of a page made by its QML
+// file. What the editor holds, how it opens a preset and its rules are in
+// ViewModel/EditViewModel; this file only asks and tells the user.
 #include "View/EditPage.h"
 
 #include <QQmlEngine>

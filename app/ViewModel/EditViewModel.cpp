@@ -1,3 +1,7 @@
+// The preset editor's view-model: opening a preset (the files, a new preset's
+// defaults, the parts a file left out), the kind and the favourites columns it
+// shows, the favourites rows and their operations, and writing the preset and
+// its list entry. The three tabs are in EditViewModelTabs.cpp.
 #include "ViewModel/EditViewModel.h"
 
 #include <filesystem>
