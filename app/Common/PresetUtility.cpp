@@ -21,7 +21,7 @@ std::string localStamp(std::chrono::system_clock::time_point now) {
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
     std::tm local{};
     localtime_r(&seconds, &local);
-    char buf[32];
+    char buf[72];  // room for any int in every field, so no cut is possible
     std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d%03d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms % 1000));
     return buf;

@@ -1,3 +1,5 @@
+// Start-up: the command line read into the argument data, the hand-over file
+// loaded and the language chosen from it. No window or engine exists yet here.
 #include "View/App.h"
 
 #include <filesystem>

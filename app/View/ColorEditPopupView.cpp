@@ -1,3 +1,6 @@
+// The colour-pair edit popup's handlers: the working copy and what it shows,
+// which buttons are usable, and the colour choice window for one colour.
+// The layout is PopupView/ColorEditPopupView.qml.
 #include "View/ColorEditPopupView.h"
 
 #include <QColor>

@@ -1,3 +1,6 @@
+// Registers the colour and layer windows with QML: their types, the factories
+// their page files call and the page names the window service opens. No page
+// logic here.
 #include "View/ColourLayerPages.h"
 
 #include <QQmlEngine>

@@ -1,3 +1,6 @@
+// The default colour set window's handlers: popups, the import window, the
+// overlay, OK and Cancel. The colour lists and their rules are in
+// ViewModel/DefaultColorSetPageModel.
 #include "View/DefaultColorSetPage.h"
 
 #include <QQmlEngine>

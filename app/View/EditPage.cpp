@@ -1,3 +1,6 @@
+// The preset editor page's handlers, and the services of a page made by its QML
+// file. What the editor holds, how it opens a preset and its rules are in
+// ViewModel/EditViewModel; this file only asks and tells the user.
 #include "View/EditPage.h"
 
 #include <QQmlEngine>
@@ -45,41 +48,11 @@ bool IsNewer(const std::optional<std::string>& version) {
 EditPage::EditPage(const ViewModel::PresetEditInfo& info, IPopupService& popups, IWindowService& windows,
                    QObject* parent)
     : QObject(parent), popups_(popups), windows_(windows), viewModel_(new ViewModel::EditViewModel(this)) {
-    auto& vm = *viewModel_;
     isNew_ = info.IsNew;
-    vm.IsNew = info.IsNew;
-    vm.PresetName = info.PresetName.toStdString();
-    vm.PresetID = info.PresetID.toStdString();
-    vm.PresetType = info.PresetType();
-    vm.ColorMode = info.ColorMode();
-    vm.LoadMachineInfoJson();
-    vm.LoadCutConditionJson();
-    if (vm.IsNew) vm.InitializePresetData();
-    else vm.LoadPresetInfoJson(vm.PresetID);
-    if (!vm.PresetData) {
+    if (!viewModel_->OpenPreset(&info)) {
         loadFailed_ = true;
-        Common::LogOut::Instance().LogInfo("Preset could not be opened: " + vm.PresetID);
-        return;
+        Common::LogOut::Instance().LogInfo("Preset could not be opened: " + viewModel_->PresetID);
     }
-    vm.CompletePresetParts();
-    if (vm.PresetData->Preset->FavoriteType == Common::PresetType::Layer) vm.LoadLayerListJson();
-    if (!vm.IsNew) {
-        vm.PresetType = vm.PresetData->Preset->FavoriteType;
-        vm.ColorMode = vm.PresetData->Preset->ColorMode;
-    }
-    if (vm.MachineInfoData && vm.MachineInfoData->OutputCondition) {
-        const auto& output = *vm.MachineInfoData->OutputCondition;
-        if (!output.ToolSpecification) vm.SetVisibleToolSpecification(false);
-        if (!output.ConditionNameSpecification) vm.SetVisibleConditionNameSpecification(false);
-        const auto& t = vm.MachineInfoData->TomboType;
-        if (!t || !(t->SquareTombo || t->OutTombo || t->InTombo || t->GravoTombo || t->GravoCameraTombo ||
-                    t->FreeTombo || t->TeachingTombo || t->DesignatedLayerTombo))
-            vm.SetVisibleTomboTab(false);
-    }
-    colorChecked_ = vm.PresetType == Common::PresetType::Color;
-    vm.SetStrFavoriteSettings(text(colorChecked_ ? "FavoriteSettingsColor" : "FavoriteSettingsLayer"));
-    vm.PresetComboSetJson();
-    vm.PresetDataSetJson();
 }
 
 EditPage::~EditPage() = default;

@@ -1,5 +1,5 @@
-// The preset editor page's code: builds the view-model from what the main page
-// hands over, and runs the page's handlers (opening check, OK, Cancel, the
+// The preset editor page's code: opens what the main page hands over in its
+// view-model, and runs the page's handlers (opening check, OK, Cancel, the
 // favourites row actions, the layer list window). Popups and windows go
 // through the services, so tests drive the real page with the real popups.
 #pragma once
@@ -23,7 +23,6 @@ class EditPage : public QObject {
     Q_OBJECT
     Q_PROPERTY(ViewModel::EditViewModel* ViewModel READ ViewModel CONSTANT)
     Q_PROPERTY(bool IsNew READ IsNew CONSTANT)
-    Q_PROPERTY(bool ColorChecked READ ColorChecked CONSTANT)
     Q_PROPERTY(bool OverlayVisible READ OverlayVisible NOTIFY OverlayVisibleChanged)
     Q_PROPERTY(QString PresetName READ PresetNameQ NOTIFY PresetNameChanged)
 
@@ -36,8 +35,6 @@ public:
 
     ViewModel::EditViewModel* ViewModel() const { return viewModel_; }
     bool IsNew() const { return isNew_; }
-    // rbColor checked (colour preset) or rbLayer (any other kind).
-    bool ColorChecked() const { return colorChecked_; }
     bool OverlayVisible() const { return overlayVisible_; }
     // The open preset could not be read; the page only tells the user and closes.
     bool LoadFailed() const { return loadFailed_; }
@@ -73,7 +70,6 @@ private:
     QPointer<QQuickItem> view_;
     QPointer<QObject> layerWindow_;
     bool isNew_ = false;
-    bool colorChecked_ = true;
     bool overlayVisible_ = false;
     bool loadFailed_ = false;
     bool closing_ = false;

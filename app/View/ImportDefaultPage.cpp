@@ -1,3 +1,5 @@
+// The colour import window: its row list with the select-all box, the artwork
+// or favourites colours read into it, and Add and Cancel.
 #include "View/ImportDefaultPage.h"
 
 #include <QQmlEngine>

@@ -1,3 +1,5 @@
+// The layer import window: the layer favourites read, the names previewed,
+// and Load and Cancel.
 #include "View/ImportLayerPage.h"
 
 #include <QQmlEngine>

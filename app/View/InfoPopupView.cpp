@@ -1,3 +1,5 @@
+// The texts of the output-information table: row headers, group rows and each
+// cut's cells. The layout is PopupView/InfoPopupView.qml.
 #include "View/InfoPopupView.h"
 
 #include "Translate/Resouce.h"

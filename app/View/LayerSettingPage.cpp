@@ -1,3 +1,6 @@
+// The layer list window's handlers: the row menus and popups, the favourites
+// import window, the overlay, OK and Cancel. The layers and their rules are in
+// ViewModel/LayerSettingViewModel.
 #include "View/LayerSettingPage.h"
 
 #include <QQmlEngine>

@@ -1,3 +1,6 @@
+// The main page's handlers: loading at construction, the version check when it
+// is shown, the buttons, the preset row menu and the sub-windows behind the
+// overlay. The preset list and its file operations are in ViewModel/PresetListModel.
 #include "View/MainPage.h"
 
 #include <QVariant>

@@ -1,3 +1,5 @@
+// The file and folder dialogs: one QML dialog per request, its result relayed
+// once to the caller; a dialog that cannot be made answers as Cancel.
 #include "View/Pickers.h"
 
 #include <QDir>

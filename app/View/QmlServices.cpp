@@ -1,3 +1,6 @@
+// The Qt Quick popups and sub-windows behind the page services, the main
+// window's size, and the engine set-up every engine showing our pages needs.
+// No page logic here.
 #include "View/QmlServices.h"
 #include "View/ColourLayerPages.h"
 

@@ -1,3 +1,5 @@
+// The colour choice window's OK and Cancel: the selected entry handed back,
+// or the refusal of no selection and of a spot colour's blank or long name.
 #include "View/SelectColorPage.h"
 
 #include <QQmlEngine>

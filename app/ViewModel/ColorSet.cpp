@@ -1,3 +1,5 @@
+// A colour pair: its mode, its two items, the names shown for them and a deep
+// copy.
 #include "ViewModel/ColorSet.h"
 
 #include "Common/Utility.h"

@@ -1,3 +1,6 @@
+// The default colour set model: the CMYK and RGB rows and the colour list file
+// kept in step, the favourites and artwork colours read for the import, and the
+// presets a favourites import creates and Cancel takes back.
 #include "ViewModel/DefaultColorSetPageModel.h"
 
 #include <filesystem>

@@ -1,3 +1,7 @@
+// The preset editor's view-model: opening a preset (the files, a new preset's
+// defaults, the parts a file left out), the kind and the favourites columns it
+// shows, the favourites rows and their operations, and writing the preset and
+// its list entry. The three tabs are in EditViewModelTabs.cpp.
 #include "ViewModel/EditViewModel.h"
 
 #include <filesystem>
@@ -61,6 +65,66 @@ EditViewModel::EditViewModel(QObject* parent)
     unit_ = QString::fromStdString(Common::UnitEnum::ToStr(Common::Unit::Millimeter));
     DisplayUnit = HandOver().Unit;
     unit_ = QString::fromStdString(Common::UnitEnum::ToStr(DisplayUnit));
+    connect(this, &EditViewModel::ColorPresetChanged, this, &EditViewModel::showColumns);
+    connect(this, &EditViewModel::FavoriteConditionSelectToolChanged, this, &EditViewModel::showColumns);
+    connect(this, &EditViewModel::FavoriteConditionSelectConditionChanged, this, &EditViewModel::showColumns);
+    showColumns();
+}
+
+bool EditViewModel::OpenPreset(const PresetEditInfo* info) {
+    if (!info) return false;
+    IsNew = info->IsNew;
+    PresetName = info->PresetName.toStdString();
+    PresetID = info->PresetID.toStdString();
+    PresetType = info->PresetType();
+    ColorMode = info->ColorMode();
+    LoadMachineInfoJson();
+    LoadCutConditionJson();
+    if (IsNew) InitializePresetData();
+    else LoadPresetInfoJson(PresetID);
+    if (!PresetData) return false;
+    CompletePresetParts();
+    if (PresetData->Preset->FavoriteType == Common::PresetType::Layer) LoadLayerListJson();
+    // A stored preset is what its file says, whatever was handed over.
+    if (!IsNew) {
+        PresetType = PresetData->Preset->FavoriteType;
+        ColorMode = PresetData->Preset->ColorMode;
+    }
+    showModelChoices();
+    setColorPreset(PresetType == Common::PresetType::Color);
+    SetStrFavoriteSettings(QString::fromStdString(
+        Common::TextLookup::GetString(ColorPreset() ? "FavoriteSettingsColor" : "FavoriteSettingsLayer")));
+    PresetComboSetJson();
+    PresetDataSetJson();
+    return true;
+}
+
+// A model that names no tools or no conditions hides that choice; one without
+// any kind of registration mark hides the marks section.
+void EditViewModel::showModelChoices() {
+    if (!MachineInfoData || !MachineInfoData->OutputCondition) return;
+    const auto& output = *MachineInfoData->OutputCondition;
+    if (!output.ToolSpecification) SetVisibleToolSpecification(false);
+    if (!output.ConditionNameSpecification) SetVisibleConditionNameSpecification(false);
+    const auto& t = MachineInfoData->TomboType;
+    if (!t || !(t->SquareTombo || t->OutTombo || t->InTombo || t->GravoTombo || t->GravoCameraTombo || t->FreeTombo ||
+                t->TeachingTombo || t->DesignatedLayerTombo))
+        SetVisibleTomboTab(false);
+}
+
+void EditViewModel::setFlag(bool& flag, bool value, void (EditViewModel::*changed)()) {
+    if (value == flag) return;
+    flag = value;
+    emit(this->*changed)();
+}
+
+void EditViewModel::setColorPreset(bool value) { setFlag(colorPreset_, value, &EditViewModel::ColorPresetChanged); }
+
+void EditViewModel::showColumns() {
+    setFlag(visibleColorColumns_, ColorPreset(), &EditViewModel::VisibleColorColumnsChanged);
+    setFlag(visibleLayerColumn_, !ColorPreset(), &EditViewModel::VisibleLayerColumnChanged);
+    setFlag(visibleToolColumn_, FavoriteConditionSelectTool(), &EditViewModel::VisibleToolColumnChanged);
+    setFlag(visibleConditionColumn_, FavoriteConditionSelectCondition(), &EditViewModel::VisibleConditionColumnChanged);
 }
 
 void EditViewModel::SetStrFavoriteSettings(const QString& text) {

@@ -1,7 +1,10 @@
-// The preset editor's view-model: the open preset with the files the editor
-// needs, the favourites table and its picker lists, the switches the page binds
-// to, the layout, registration-mark and output tab models, filling the editor
-// from the preset, the enabling pass and writing it back.
+// The preset editor's view-model: opening the preset the main page hands over,
+// the open preset with the files the editor needs, its kind and the favourites
+// columns that kind and the condition choice show, the favourites table and its
+// picker lists, the switches the page binds to, the layout, registration-mark
+// and output tab models, filling the editor from the preset, the enabling pass
+// and writing it back. Not here: popups, windows and the user's answers (the
+// page's code, View/EditPage).
 #pragma once
 
 #include <QObject>
@@ -22,6 +25,7 @@
 #include "ViewModel/FavoritesSettingsList.h"
 #include "ViewModel/LayoutTabModel.h"
 #include "ViewModel/OutputTabModel.h"
+#include "ViewModel/PresetEditInfo.h"
 #include "ViewModel/TomboTabModel.h"
 
 namespace ViewModel {
@@ -67,6 +71,11 @@ class EditViewModel : public QObject {
                    SetFavoriteConditionSelectCondition NOTIFY FavoriteConditionSelectConditionChanged)
     Q_PROPERTY(bool FavoriteConditionSelectNot READ FavoriteConditionSelectNot WRITE SetFavoriteConditionSelectNot
                    NOTIFY FavoriteConditionSelectNotChanged)
+    Q_PROPERTY(bool ColorPreset READ ColorPreset NOTIFY ColorPresetChanged)
+    Q_PROPERTY(bool VisibleColorColumns READ VisibleColorColumns NOTIFY VisibleColorColumnsChanged)
+    Q_PROPERTY(bool VisibleLayerColumn READ VisibleLayerColumn NOTIFY VisibleLayerColumnChanged)
+    Q_PROPERTY(bool VisibleToolColumn READ VisibleToolColumn NOTIFY VisibleToolColumnChanged)
+    Q_PROPERTY(bool VisibleConditionColumn READ VisibleConditionColumn NOTIFY VisibleConditionColumnChanged)
 
     RAVLIN_EDIT_FLAG(VisibleSetConditions)
     RAVLIN_EDIT_FLAG(VisibleToolSpecification)
@@ -85,7 +94,15 @@ class EditViewModel : public QObject {
 public:
     explicit EditViewModel(QObject* parent = nullptr);
 
-    // Written by the page right after construction.
+    // Opens what the main page handed over, in the one order the editor needs:
+    // the model's and the conditions' files, the preset (new, or read from its
+    // file and completed), the layer list of a layer preset, the kind and colour
+    // mode the file has, what the model offers, the picker lists, and the editor
+    // filled from the preset. False when the preset could not be read; the editor
+    // then holds no preset and the page only tells the user.
+    Q_INVOKABLE bool OpenPreset(const ViewModel::PresetEditInfo* info);
+
+    // What OpenPreset took from the hand-over record, then from the preset's file.
     std::string PresetName;
     std::string PresetID;
     bool IsNew = false;
@@ -109,6 +126,17 @@ public:
     FavoritesSettingsListCollection* FavoritesSettingsLists() const { return rows_; }
     QStringList ToolList() const { return toolList_; }
     QStringList OutputConditionsList() const { return outputConditionsList_; }
+
+    // The open preset's favourites are colour pairs; otherwise layers (any other
+    // kind). Until a preset is open the editor lays out for colour pairs.
+    bool ColorPreset() const { return colorPreset_; }
+    // Which favourites columns show: the swatches, colour names and row menu for
+    // colour pairs, the layer name otherwise; the tool or the cut condition
+    // picker as the condition choice says.
+    bool VisibleColorColumns() const { return visibleColorColumns_; }
+    bool VisibleLayerColumn() const { return visibleLayerColumn_; }
+    bool VisibleToolColumn() const { return visibleToolColumn_; }
+    bool VisibleConditionColumn() const { return visibleConditionColumn_; }
 
     // Loading: false when no file exists there (the field is kept); otherwise the
     // field takes what the reader gives, none for an unreadable file.
@@ -171,8 +199,18 @@ signals:
     void StrFavoriteSettingsChanged();
     void ToolListChanged();
     void OutputConditionsListChanged();
+    void ColorPresetChanged();
+    void VisibleColorColumnsChanged();
+    void VisibleLayerColumnChanged();
+    void VisibleToolColumnChanged();
+    void VisibleConditionColumnChanged();
 
 private:
+    void setFlag(bool& flag, bool value, void (EditViewModel::*changed)());
+    void setColorPreset(bool value);
+    void showColumns();
+    void showModelChoices();
+
     FavoritesSettingsList* newRow(const std::shared_ptr<JsonAccess::Data::PresetFavoriteList>& favourite);
     Common::ColorMode presetColorMode() const;
     Common::PresetType presetFavoriteType() const;
@@ -191,6 +229,11 @@ private:
     FavoritesSettingsListCollection* rows_;
     QStringList toolList_;
     QStringList outputConditionsList_;
+    bool colorPreset_ = true;
+    bool visibleColorColumns_ = true;
+    bool visibleLayerColumn_ = false;
+    bool visibleToolColumn_ = true;
+    bool visibleConditionColumn_ = true;
 };
 
 #undef RAVLIN_EDIT_FLAG

@@ -1,3 +1,5 @@
+// A favourites row (its swatch colours, tool and cut condition) and the table
+// model of rows with its insert, remove and move.
 #include "ViewModel/FavoritesSettingsList.h"
 
 #include <QColor>

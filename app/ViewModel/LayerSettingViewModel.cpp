@@ -1,3 +1,6 @@
+// The layer list model: the layer file and the rows kept in step, adding,
+// renaming and deleting layers, the presets marked with a deleted layer, and
+// the layers and layer preset a favourites import creates.
 #include "ViewModel/LayerSettingViewModel.h"
 
 #include <filesystem>

@@ -1,3 +1,5 @@
+// The layout tab's visibility from the plotter model, and its numbers as texts
+// in the user's number format and back.
 #include "ViewModel/LayoutTabModel.h"
 
 #include <QLocale>

@@ -1,3 +1,4 @@
+// The name-entry popup's check of a name: blank, too long or already in use.
 #include "ViewModel/NameEntryModel.h"
 
 #include "Common/TextLookup.h"

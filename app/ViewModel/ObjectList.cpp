@@ -1,3 +1,5 @@
+// The row list model: it owns its rows and tells the views of every insert,
+// removal and move.
 #include "ViewModel/ObjectList.h"
 
 namespace ViewModel {

@@ -1,3 +1,4 @@
+// The output tab's picker texts and the options the plotter model offers.
 #include "ViewModel/OutputTabModel.h"
 
 #include "Common/TextLookup.h"

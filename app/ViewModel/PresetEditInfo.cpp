@@ -1,3 +1,4 @@
+// The hand-over record's kind and colour mode, announced when they change.
 #include "ViewModel/PresetEditInfo.h"
 
 namespace ViewModel {

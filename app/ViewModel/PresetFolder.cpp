@@ -1,3 +1,5 @@
+// The preset folder's file paths, the stamp of every written file, and the list
+// and preset file operations the colour and layer windows share.
 #include "ViewModel/PresetFolder.h"
 
 #include <filesystem>

@@ -1,3 +1,6 @@
+// The main page's preset rows and their table model, and the main view-model's
+// list operations (load, add, rename, copy, delete, reorder, select all). The
+// archive export and import are in PresetImportExport.cpp.
 #include "ViewModel/PresetListModel.h"
 
 #include <algorithm>

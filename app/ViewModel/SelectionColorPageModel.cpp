@@ -1,3 +1,4 @@
+// The colour choice window's palette entries, the user colour and their names.
 #include "ViewModel/SelectionColorPageModel.h"
 
 #include <array>

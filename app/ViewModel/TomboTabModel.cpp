@@ -1,3 +1,4 @@
+// The registration-mark tab's options as the plotter model offers them.
 #include "ViewModel/TomboTabModel.h"
 
 #include "Data/DataManager.h"

@@ -156,7 +156,7 @@ TEST(ZipFolder, UnsafeOrDamagedArchivesAreRefusedBeforeAnythingIsWritten) {
         EXPECT_FALSE(fs::exists(dir / "work" / "evil.json"));
         EXPECT_FALSE(fs::exists(dir / "evil.json"));
         EXPECT_FALSE(fs::exists(target / "link.json"));
-        if (std::string(c.what) != "a damaged entry") EXPECT_TRUE(fs::is_empty(target)) << "nothing written";
+        if (std::string(c.what) != "a damaged entry") { EXPECT_TRUE(fs::is_empty(target)) << "nothing written"; }
     }
 }
 

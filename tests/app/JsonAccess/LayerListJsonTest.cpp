@@ -64,7 +64,7 @@ TEST_F(LayerListJsonTest, ModelTypeValues) {
     for (const auto& t : cases) {
         auto list = readText(dir_, t.text);
         ASSERT_EQ(static_cast<bool>(list), t.readable) << t.text;
-        if (list) EXPECT_EQ(Common::ToInt(list->ModelType), t.modelType) << t.text;
+        if (list) { EXPECT_EQ(Common::ToInt(list->ModelType), t.modelType) << t.text; }
     }
 }
 

@@ -157,7 +157,7 @@ TEST_F(EditPageTest, ColourAndLayerPresetsShowTheirColumnsAndButtons) {
     window_ = nullptr;
 
     Open(false, "20261218120000001", Common::PresetType::Color);
-    EXPECT_FALSE(page_->ColorChecked()) << "the file's kind wins over what was handed over";
+    EXPECT_FALSE(page_->ViewModel()->ColorPreset()) << "the file's kind wins over what was handed over";
     EXPECT_EQ(FindAll(window_, "FavoriteRow").size(), 3u);
     EXPECT_FALSE(Visible("btnAddColor"));
     EXPECT_TRUE(Visible("btnLayerListSettings"));

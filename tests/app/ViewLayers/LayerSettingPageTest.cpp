@@ -127,7 +127,7 @@ TEST_F(LayerSettingPageTest, DeletingALayerUsedByTwoPresetsRemovesExactlyThoseOn
     EXPECT_FALSE(after.count("20260101000000004.json"));
     EXPECT_EQ(ListedIds(), (std::vector<std::string>{"20260101000000002", "20260101000000003"}));
     for (const auto& [name, content] : after)
-        if (name != "PresetList.json" && name != "LayerList.json") EXPECT_EQ(content, before.at(name)) << name;
+        if (name != "PresetList.json" && name != "LayerList.json") { EXPECT_EQ(content, before.at(name)) << name; }
 }
 
 TEST_F(LayerSettingPageTest, DeclinedDeleteAndCancelChangeNothing) {
@@ -197,7 +197,7 @@ TEST_F(LayerSettingPageTest, ImportedLayersAndTheirPresetGoWithCancel) {
     auto after = Snapshot(folder_);
     EXPECT_EQ(after.size(), before.size());
     for (const auto& [name, content] : before)
-        if (name != "PresetList.json") EXPECT_EQ(after[name], content) << name;
+        if (name != "PresetList.json") { EXPECT_EQ(after[name], content) << name; }
     EXPECT_EQ(ListedIds().size(), 4u);
     EXPECT_EQ(Layers(), (std::vector<std::string>{"Cut", "Crease"}));
 }

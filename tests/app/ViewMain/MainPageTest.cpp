@@ -257,11 +257,11 @@ TEST_F(MainPageTest, UnusableInputShowsTheErrorPanel) {
         EXPECT_EQ(window_->minimumHeight(), c.errorPanel ? 200 : 800);
         EXPECT_EQ(window_->width(), 460);
         const std::string message = Text(Find(window_, "LoadErrorLabel")).toStdString();
-        if (!c.messageEnd.empty()) EXPECT_EQ(message, c.messageEnd);
-        if (c.errorPanel) EXPECT_FALSE(message.empty());
-        if (!c.errorPanel) EXPECT_EQ(Text(Find(window_, "ModelNameLabel")), "");
+        if (!c.messageEnd.empty()) { EXPECT_EQ(message, c.messageEnd); }
+        if (c.errorPanel) { EXPECT_FALSE(message.empty()); }
+        if (!c.errorPanel) { EXPECT_EQ(Text(Find(window_, "ModelNameLabel")), ""); }
         page_->OnDisappearing();
-        if (c.errorPanel) EXPECT_EQ(trvtest::ReadFile(presets_ / "PresetList.json"), before) << "nothing is written after an error";
+        if (c.errorPanel) { EXPECT_EQ(trvtest::ReadFile(presets_ / "PresetList.json"), before) << "nothing is written after an error"; }
     }
 }
 
@@ -550,7 +550,7 @@ TEST_F(RowMenuTest, TheFileMenuExportsTheSelectionAndImportsAnArchive) {
     EXPECT_EQ(SheetEntries(), (QStringList{q(t.Inport), q(t.SelectAll), q(t.DeselectAll), q(t.Cancel)}));
     Choose(1);  // select all
     for (QQuickItem* row : FindAll(window_, "PresetRow"))
-        if (row->isVisible()) EXPECT_TRUE(Find(row, "RowCheck")->property("checked").toBool());
+        if (row->isVisible()) { EXPECT_TRUE(Find(row, "RowCheck")->property("checked").toBool()); }
     Click(Find(window_, "btnFileOperation"));
     ASSERT_TRUE(WaitUntil([&] { return Popup("ActionSheetView") != nullptr; }));
     EXPECT_EQ(SheetEntries(), (QStringList{q(t.Inport), q(t.Export), q(t.SelectAll), q(t.DeselectAll), q(t.Cancel)}));

@@ -1,6 +1,7 @@
-// The preset editor's view-model on a copy of a preset folder: loading and the
-// default of a new preset, filling the favourites table, writing it back (what
-// the editor does not own stays byte for byte), the row operations and the OK rule.
+// The preset editor's view-model on a copy of a preset folder: opening a preset
+// and the default of a new one, the kind and the favourites columns it shows,
+// filling the favourites table, writing it back (what the editor does not own
+// stays byte for byte), the row operations and the OK rule.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -67,28 +68,22 @@ protected:
         Data::DataManager::Instance().InputFileList = input;
     }
 
-    // The page's construction order.
+    // Opened as the page opens it.
     std::unique_ptr<EditViewModel> Open(bool isNew, const std::string& id, Common::PresetType type,
                                         Common::ColorMode mode = Common::ColorMode::CMYK) {
         auto vm = std::make_unique<EditViewModel>();
-        vm->IsNew = isNew;
-        vm->PresetID = id;
-        vm->PresetType = type;
-        vm->ColorMode = mode;
-        vm->LoadMachineInfoJson();
-        vm->LoadCutConditionJson();
-        if (isNew) vm->InitializePresetData();
-        else vm->LoadPresetInfoJson(id);
-        if (!vm->PresetData) return vm;
-        vm->CompletePresetParts();
-        if (vm->PresetData->Preset->FavoriteType == Common::PresetType::Layer) vm->LoadLayerListJson();
-        if (!isNew) {
-            vm->PresetType = vm->PresetData->Preset->FavoriteType;
-            vm->ColorMode = vm->PresetData->Preset->ColorMode;
-        }
-        vm->PresetComboSetJson();
-        vm->PresetDataSetJson();
+        vm->OpenPreset(Info(isNew, id, type, mode).get());
         return vm;
+    }
+    static std::unique_ptr<ViewModel::PresetEditInfo> Info(bool isNew, const std::string& id, Common::PresetType type,
+                                                           Common::ColorMode mode = Common::ColorMode::CMYK) {
+        auto info = std::make_unique<ViewModel::PresetEditInfo>();
+        info->IsNew = isNew;
+        info->PresetID = QString::fromStdString(id);
+        info->PresetName = isNew ? "Unnamed" : "Preset";
+        info->SetPresetType(type);
+        info->SetColorMode(mode);
+        return info;
     }
 
     struct RowView {
@@ -151,6 +146,101 @@ TEST_F(EditViewModelTest, PickerListsKeepDictionaryOrderAndDuplicates) {
     ASSERT_EQ(vm->ToolList().size(), 3);
     EXPECT_EQ(vm->ToolList().at(2), "Creaser") << "a key that is no tag shows as itself";
     EXPECT_EQ(vm->OutputConditionsList(), (QStringList{"A", "B", "A"}));
+}
+
+TEST_F(EditViewModelTest, OpeningTellsWhetherThePresetWasReadAndTakesWhatTheModelOffers) {
+    struct Case {
+        const char* machine;
+        bool tools, conditions, marks;
+    };
+    for (const Case& c : {Case{"TestRollMachineInfo.json", true, true, true},
+                          Case{"TestNoMarkMachineInfo.json", true, false, false}}) {
+        SCOPED_TRACE(c.machine);
+        Machine(c.machine);
+        EditViewModel vm;
+        ASSERT_TRUE(vm.OpenPreset(Info(false, kColour, Common::PresetType::Color).get()));
+        EXPECT_EQ(vm.PresetName, "Preset");
+        EXPECT_EQ(vm.PresetID, kColour);
+        EXPECT_EQ(vm.FavoritesSettingsLists()->Count(), 2);
+        EXPECT_EQ(vm.VisibleToolSpecification(), c.tools);
+        EXPECT_EQ(vm.VisibleConditionNameSpecification(), c.conditions);
+        EXPECT_EQ(vm.VisibleTomboTab(), c.marks);
+    }
+    Machine("TestRollMachineInfo.json");
+    EditViewModel missing;
+    EXPECT_FALSE(missing.OpenPreset(Info(false, "20261218999999999", Common::PresetType::Layer).get()));
+    EXPECT_EQ(missing.PresetData, nullptr);
+    EXPECT_EQ(missing.FavoritesSettingsLists()->Count(), 0);
+    EXPECT_TRUE(missing.ColorPreset()) << "the page keeps its colour layout while it tells the user";
+    EXPECT_FALSE(EditViewModel().OpenPreset(nullptr));
+}
+
+TEST_F(EditViewModelTest, TheKindAndTheConditionChoiceDecideWhichFavouritesColumnsShow) {
+    enum class Choice { Tool, Condition, None };
+    using PT = Common::PresetType;
+    struct Case {
+        const char* name;
+        bool isNew;
+        const char* id;
+        PT handedOver;
+        Choice choice;
+        bool colour, layer, tool, condition;
+    };
+    const Case cases[] = {
+        // A stored preset is of its file's kind, whatever was handed over.
+        {"stored colours, tools", false, kColour, PT::Layer, Choice::Tool, true, false, true, false},
+        {"stored colours, conditions", false, kColour, PT::Layer, Choice::Condition, true, false, false, true},
+        {"stored colours, no setting", false, kColour, PT::Layer, Choice::None, true, false, false, false},
+        {"stored layers, tools", false, kLayers, PT::Color, Choice::Tool, false, true, true, false},
+        {"stored layers, conditions", false, kLayers, PT::Color, Choice::Condition, false, true, false, true},
+        {"stored layers, no setting", false, kLayers, PT::Color, Choice::None, false, true, false, false},
+        {"new colours", true, "", PT::Color, Choice::Tool, true, false, true, false},
+        {"new layers", true, "", PT::Layer, Choice::Condition, false, true, false, true},
+        {"new of no kind shows layers", true, "", PT::Unset, Choice::None, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto vm = Open(c.isNew, c.id, c.handedOver);
+        // As the radio group chooses: the chosen one on, the others off.
+        vm->SetFavoriteConditionSelectTool(c.choice == Choice::Tool);
+        vm->SetFavoriteConditionSelectCondition(c.choice == Choice::Condition);
+        vm->SetFavoriteConditionSelectNot(c.choice == Choice::None);
+        EXPECT_EQ(vm->ColorPreset(), c.colour);
+        EXPECT_EQ(vm->VisibleColorColumns(), c.colour);
+        EXPECT_EQ(vm->VisibleLayerColumn(), c.layer);
+        EXPECT_EQ(vm->VisibleToolColumn(), c.tool);
+        EXPECT_EQ(vm->VisibleConditionColumn(), c.condition);
+    }
+}
+
+TEST_F(EditViewModelTest, ColumnsFollowTheConditionChoiceAndAnnounceOnlyWhatChanged) {
+    auto vm = Open(false, kColour, Common::PresetType::Color);
+    ASSERT_TRUE(vm->VisibleToolColumn()) << "the preset names tools";
+    QSignalSpy tool(vm.get(), &EditViewModel::VisibleToolColumnChanged);
+    QSignalSpy condition(vm.get(), &EditViewModel::VisibleConditionColumnChanged);
+    QSignalSpy colour(vm.get(), &EditViewModel::VisibleColorColumnsChanged);
+    QSignalSpy layer(vm.get(), &EditViewModel::VisibleLayerColumnChanged);
+    QSignalSpy kind(vm.get(), &EditViewModel::ColorPresetChanged);
+    struct Step {
+        const char* name;
+        bool tool, condition, none;
+        bool toolShown, conditionShown;
+        int toolSignals, conditionSignals;
+    };
+    for (const Step& s : {Step{"to conditions", false, true, false, false, true, 1, 1},
+                          Step{"conditions again", false, true, false, false, true, 1, 1},
+                          Step{"to no setting", false, false, true, false, false, 1, 2},
+                          Step{"back to tools", true, false, false, true, false, 2, 2}}) {
+        SCOPED_TRACE(s.name);
+        vm->SetFavoriteConditionSelectTool(s.tool);
+        vm->SetFavoriteConditionSelectCondition(s.condition);
+        vm->SetFavoriteConditionSelectNot(s.none);
+        EXPECT_EQ(vm->VisibleToolColumn(), s.toolShown);
+        EXPECT_EQ(vm->VisibleConditionColumn(), s.conditionShown);
+        EXPECT_EQ(tool.count(), s.toolSignals);
+        EXPECT_EQ(condition.count(), s.conditionSignals);
+    }
+    EXPECT_EQ(colour.count() + layer.count() + kind.count(), 0) << "the kind stays what the file says";
 }
 
 TEST_F(EditViewModelTest, LayerPresetListsNewLayersFirstThenItsFavouritesAndDropsGoneLayers) {

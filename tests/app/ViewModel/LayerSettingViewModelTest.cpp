@@ -97,7 +97,7 @@ TEST_F(LayerSettingViewModelTest, FavouriteImportAddsNewLayersAndAPresetThatCanc
     EXPECT_EQ(after.size(), before.size());
     // The list is rewritten without them; every preset file is as it was.
     for (const auto& [name, content] : before)
-        if (name != "PresetList.json") EXPECT_EQ(after[name], content) << name;
+        if (name != "PresetList.json") { EXPECT_EQ(after[name], content) << name; }
     EXPECT_EQ(ListedIds().size(), 4u);
 }
 

@@ -49,7 +49,7 @@ TEST(NameEntryModel, OkChecksTheRulesInOrder) {
         const bool ok = model.btnOK_Clicked();
         if (!c.refusal) {
             EXPECT_TRUE(ok) << c.typed.toStdString();
-            if (!c.accepted.isNull()) EXPECT_EQ(model.Accepted(), c.accepted) << c.typed.toStdString();
+            if (!c.accepted.isNull()) { EXPECT_EQ(model.Accepted(), c.accepted) << c.typed.toStdString(); }
             EXPECT_TRUE(model.ErrorText().isEmpty());
         } else {
             EXPECT_FALSE(ok) << c.typed.toStdString();

@@ -313,7 +313,7 @@ TEST_F(PresetArchiveTest, RefusalsChangeNothing) {
         for (auto it = after.begin(); it != after.end();)
             it = it->first.rfind(MainViewModel::ImportFolderName, 0) == 0 ? after.erase(it) : std::next(it);
         EXPECT_EQ(after, before);
-        if (!c.message.empty()) EXPECT_FALSE(fs::exists(target_ / MainViewModel::ImportFolderName));
+        if (!c.message.empty()) { EXPECT_FALSE(fs::exists(target_ / MainViewModel::ImportFolderName)); }
     }
 }
 

@@ -14,9 +14,11 @@ Page {
     property var editInfo: null
     property var page: null
     readonly property var vm: page ? page.ViewModel : null
-    readonly property bool colorChecked: rbColor.checked
-    readonly property bool toolChecked: rbTool.checked
-    readonly property bool conditionChecked: rbOutputConditions.checked
+    // The favourites columns the view-model shows; the rows follow them too.
+    readonly property bool colorColumns: vm ? vm.VisibleColorColumns : false
+    readonly property bool layerColumn: vm ? vm.VisibleLayerColumn : false
+    readonly property bool toolColumn: vm ? vm.VisibleToolColumn : false
+    readonly property bool conditionColumn: vm ? vm.VisibleConditionColumn : false
     backgroundColor: PaletteResources.pageBackground
 
     function tr(key) { return TranslateExtension.ProvideValue(key) }
@@ -27,8 +29,6 @@ Page {
     Component.onCompleted: {
         if (!page && editInfo) page = EditPageFactory.Create(editInfo, editPage)
         if (!page) return
-        rbColor.checked = page.ColorChecked
-        rbLayer.checked = !page.ColorChecked
         Qt.callLater(page.OnAppearing)
     }
 
@@ -141,14 +141,6 @@ Page {
                     objectName: "FavoriteOptionsRow"
                     spacing: 30
                     enabled: editPage.vm ? editPage.vm.FavoriteSettings : false
-                    // The page's record of the preset kind; never shown.
-                    ColumnLayout {
-                        visible: false
-                        Label { text: editPage.tr("FavoriteType") }
-                        ButtonGroup { id: favoriteTypeGroup }
-                        RadioButton { id: rbColor; objectName: "rbColor"; text: editPage.tr("Color"); ButtonGroup.group: favoriteTypeGroup }
-                        RadioButton { id: rbLayer; objectName: "rbLayer"; text: editPage.tr("Layer"); ButtonGroup.group: favoriteTypeGroup }
-                    }
                     ColumnLayout {
                         objectName: "SetConditionsColumn"
                         visible: editPage.vm ? editPage.vm.VisibleSetConditions : true
@@ -202,14 +194,14 @@ Page {
                         PageButton {
                             objectName: "btnLayerListSettings"
                             text: editPage.tr("LayerListSettings")
-                            visible: !rbColor.checked
+                            visible: editPage.vm ? !editPage.vm.ColorPreset : true
                             x: 300; width: 150; height: 30
                             onClicked: editPage.page.btnLayerListSettings_Clicked()
                         }
                         PageButton {
                             objectName: "btnAddColor"
                             text: editPage.tr("AddColor")
-                            visible: rbColor.checked
+                            visible: editPage.vm ? editPage.vm.ColorPreset : false
                             x: 300; width: 150; height: 30
                             onClicked: editPage.page.btnAddColor_Clicked()
                         }
@@ -239,12 +231,12 @@ Page {
                             HeaderCell { width: 20 }
                             HeaderCell { width: 50; text: editPage.tr("OutputOrder") }
                             HeaderCell { width: 50; text: editPage.tr("Output"); centred: true }
-                            HeaderCell { width: 30; text: editPage.tr("Color_Paint"); centred: true; visible: rbColor.checked }
-                            HeaderCell { width: 30; text: editPage.tr("Color_Line"); centred: true; visible: rbColor.checked }
-                            HeaderCell { width: 240; text: editPage.tr("LayerName"); visible: rbLayer.checked }
-                            HeaderCell { width: 300; text: editPage.tr("Color"); visible: rbColor.checked }
-                            HeaderCell { width: 270; text: editPage.tr("Tool"); visible: rbTool.checked }
-                            HeaderCell { width: 270; text: editPage.tr("OutputConditions"); visible: rbOutputConditions.checked }
+                            HeaderCell { width: 30; text: editPage.tr("Color_Paint"); centred: true; visible: editPage.colorColumns }
+                            HeaderCell { width: 30; text: editPage.tr("Color_Line"); centred: true; visible: editPage.colorColumns }
+                            HeaderCell { width: 240; text: editPage.tr("LayerName"); visible: editPage.layerColumn }
+                            HeaderCell { width: 300; text: editPage.tr("Color"); visible: editPage.colorColumns }
+                            HeaderCell { width: 270; text: editPage.tr("Tool"); visible: editPage.toolColumn }
+                            HeaderCell { width: 270; text: editPage.tr("OutputConditions"); visible: editPage.conditionColumn }
                         }
                         delegate: FavoriteRow {
                             pageView: editPage

@@ -1,6 +1,6 @@
 // One row of the preset editor's favourites table: drag mark, order, output
 // box, the two swatches, layer name, colour names, tool and cut-condition
-// pickers and the menu button. Which cells show follows the page's choices.
+// pickers and the menu button. Which cells show follows the view-model's columns.
 import QtQuick
 import QtQuick.Controls
 import RavlinStyle
@@ -14,10 +14,10 @@ Item {
     readonly property var item: model.row
     property var pageView
     property var listView
-    readonly property bool colourCells: pageView.colorChecked
-    readonly property bool layerCell: !pageView.colorChecked
-    readonly property bool toolCell: pageView.toolChecked
-    readonly property bool conditionCell: pageView.conditionChecked
+    readonly property bool colourCells: pageView.colorColumns
+    readonly property bool layerCell: pageView.layerColumn
+    readonly property bool toolCell: pageView.toolColumn
+    readonly property bool conditionCell: pageView.conditionColumn
     width: cells.width
     height: 34
 
