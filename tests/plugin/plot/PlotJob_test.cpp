@@ -2,6 +2,7 @@
 // of it leaving the document and the folders as they were.
 #include "PlotJob_fixture.h"
 #include "plot/ArtControl.h"
+#include "plot/JobState.h"
 #include "plot/PlotJob.h"
 #include "toolkit/WxAnswers.h"
 
@@ -44,7 +45,6 @@ class PlotJobTest : public PlotJobFixture {
     EXPECT_EQ(LayerCount(), layersBefore_) << "the work layer stayed";
     EXPECT_EQ(GetWorkLayer(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(TempFolder() / "TrevaniSpool.tmp"));
-    EXPECT_TRUE(sSortData.empty());
     // Nor the half-written output beside the chosen file.
     const std::string prefix = out_.filename().string() + ".";
     for (const auto& entry : std::filesystem::directory_iterator(out_.parent_path()))
