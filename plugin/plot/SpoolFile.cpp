@@ -30,7 +30,7 @@
 #include <filesystem>
 #include <vector>
 
-uint8_t sVCutMode = 0;
+uint8_t gVCutMode = 0;
 
 namespace {
 
@@ -308,7 +308,7 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
     int64_t count = 0;
     const float step = GetStepSize();
     // A dialect without arc or spline rows gets lines, so no curve is lost.
-    const bool lines = IsGlobalValueLineApproximation() || sVCutMode;
+    const bool lines = IsGlobalValueLineApproximation() || gVCutMode;
     const bool arcs = !lines && IsGlobalValueArcApproximation() && CommandTbl(42)[0] != '\0';
     const bool splines = !lines && IsGlobalValueSplineApproximation() && CommandTbl(44)[0] != '\0';
     if (lines || (!arcs && !splines))
@@ -328,7 +328,7 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
       }
       *first = 0;
     }
-    const RowFormat line = RowFormatOf((sVCutMode && !IsStateTrace()) ? 105 : 6);
+    const RowFormat line = RowFormatOf((gVCutMode && !IsStateTrace()) ? 105 : 6);
     for (int64_t i = 0; i < count; ++i) {
       const DrawData& e = block[static_cast<size_t>(i)];
       switch (e.type) {
@@ -371,7 +371,7 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
     const bool upcut = IsUpcut(conditionName, pass);
     short firstRow = 4;
     if (pass > 0 && continueDown && lastPoint != nullptr && lastPoint->h == firstSegment.p.h &&
-        lastPoint->v == firstSegment.p.v && upcut == IsUpcut(conditionName, pass - 1) && !sVCutMode)
+        lastPoint->v == firstSegment.p.v && upcut == IsUpcut(conditionName, pass - 1) && !gVCutMode)
       firstRow = 6;
 
     if (IsModelMiling() && closed) {

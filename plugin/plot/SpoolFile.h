@@ -17,7 +17,7 @@
 inline constexpr const char* kSpoolFileName = "TrevaniSpool.tmp";
 
 // True while the lines of a V-cut tool pass are written.
-extern uint8_t sVCutMode;
+extern uint8_t gVCutMode;
 
 int32_t OpenSpoolFile();
 // Closes and deletes the spool; harmless when none is open.

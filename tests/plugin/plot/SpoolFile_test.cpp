@@ -120,9 +120,9 @@ TEST_F(SpoolFileTest, PathPieces) {
 TEST_F(SpoolFileTest, VCutLinesAndOtherDialects) {
   AIArtHandle open = MakePath({{0, 0}, {10, 0}}, false);
   std::strcpy(g->Command, "<ZRL-IIIc>");
-  sVCutMode = 1;
+  gVCutMode = 1;
   EXPECT_EQ(Written(open), "PU0.00,0.00;VA141.11,0.00;");
-  sVCutMode = 0;
+  gVCutMode = 0;
   std::strcpy(g->Command, "<ZRL-Ic>");
   EXPECT_EQ(Written(open), "M0.00,0.00\x03" "D141.11,0.00\x03");
   std::strcpy(g->Command, "<G_Code>");
