@@ -12,7 +12,6 @@
 #include "plot/Matrix.h"
 #include "plot/NearestStart.h"
 #include "plot/NestedBounds.h"
-#include "plot/PassCollection.h"
 #include "plot/PathControl.h"
 #include "core/SettingPredicates.h"
 #include "plot/PlotProgress.h"
@@ -682,7 +681,6 @@ int32_t ArtSort(const AIRealMatrix* matrix, SortList& list, uint8_t* cancelled) 
   const int32_t result = QVGuard([&] {
     AIRealPoint start = GetPlotterOrigin();
     if (IsGlobalValueRightBottomOrigin()) std::swap(start.h, start.v);
-    QVException(SetSortData(matrix, list));
     if (IsGlobalValueGravoHPGL() && IsGlobalValueTombo() && !gPlotJob.CutPreview && IsDataOutsideOfTomboArea(list)) {
       Message3(53);
       QVException(kQVUserCanceledErr);

@@ -6,10 +6,10 @@
 #pragma once
 
 #include "plot/SortList.h"
+#include "plot/StartDistance.h"
 
 #include <SPTypes.h>
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +23,7 @@ struct ArtSortSettings {
 };
 ArtSortSettings ArtSortSettingsFromGlobals();
 
-// Collects the pass into list and puts it in cutting order.
+// Puts the collected list of a pass in cutting order, from the plotter origin.
 int32_t ArtSort(const AIRealMatrix* matrix, SortList& list, uint8_t* cancelled);
 // Orders list as ArtSort does after collecting, from start position.
 int32_t SortRecords(const AIRealMatrix* matrix, SortList& list, const ArtSortSettings& settings, AIRealPoint start,
@@ -36,13 +36,6 @@ int64_t GetSortBlockNumber(const AIRealMatrix* matrix, AIArtHandle art);
 
 int32_t ChangeCutStartToShortDistance(const AIRealMatrix* matrix, SortData& record, const AIRealPoint& point);
 float Distance(const AIRealMatrix* matrix, const SortData& record, const AIRealPoint& point);
-// In single precision, as every comparison of the order; inline because the
-// nearest-start searches call it for every start they look at.
-inline float Distance(const AIRealPoint& a, const AIRealPoint& b) {
-  const float dx = static_cast<float>(a.h) - static_cast<float>(b.h);
-  const float dy = static_cast<float>(a.v) - static_cast<float>(b.v);
-  return std::sqrt(dx * dx + dy * dy);
-}
 AIRealPoint GetStartPoint(const AIRealMatrix* matrix, const SortData& record);
 AIRealPoint GetEndPoint(const AIRealMatrix* matrix, const SortData& record);
 bool IsDataOutsideOfTomboArea(const SortList& list);

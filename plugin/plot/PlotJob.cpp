@@ -14,6 +14,7 @@
 #include "plot/JobState.h"
 #include "plot/Matrix.h"
 #include "plot/OutputEngine.h"
+#include "plot/PassCollection.h"
 #include "plot/PlotNotInThisBuild.h"
 #include "core/SettingPredicates.h"
 #include "plot/PlotProgress.h"
@@ -133,6 +134,7 @@ void PassLoop(uint8_t* cancel) {
     SortList list;
     const bool rectCut = IsStateTomboRectCut();
     if (!rectCut) {
+      QVException(SetSortData(&matrix, list));
       QVException(ArtSort(&matrix, list, cancel));
       if (*cancel) continue;
     }
