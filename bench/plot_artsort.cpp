@@ -10,7 +10,6 @@
 
 #include "plot/ArtSort.h"
 #include "plot/PassCollection.h"
-#include "plot/PlotJob.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,24 +30,25 @@ static void SortBench(benchmark::State& state, bool packed, bool flatBed = false
     state.SkipWithError("no sort list");
     return;
   }
-  const std::vector<SortData> collected = sSortData;
+  SortList& list = env.sortList();
+  const std::vector<SortData> collected = list;
   ArtSortSettings settings = ArtSortSettingsFromGlobals();
   // A flatbed sorts the whole list as one run, closed squares side by side.
   if (flatBed) settings.flatBed = true;
   for (auto _ : state) {
     state.PauseTiming();
-    sSortData = collected;
+    list = collected;
     state.ResumeTiming();
     uint8_t cancelled = 0;
-    SortRecords(&m, settings, AIRealPoint{0, 0}, &cancelled);
-    benchmark::DoNotOptimize(sSortData.data());
+    SortRecords(&m, list, settings, AIRealPoint{0, 0}, &cancelled);
+    benchmark::DoNotOptimize(list.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 enum class Shapes { kDrops, kAligned, kNested };
 
-// n shapes of one kind on the first layer, listed as the sort list.
-static bool BuildRecords(int n, Shapes shapes, bool flatBed) {
+// n shapes of one kind on the first layer, listed in list.
+static bool BuildRecords(int n, Shapes shapes, bool flatBed, SortList& list) {
   AILayerHandle layer = nullptr;
   AIArtHandle root = nullptr, group = nullptr;
   if (sAILayer->GetNthLayer(0, &layer) != kNoErr || sAIArt->GetFirstArtOfLayer(layer, &root) != kNoErr ||
@@ -64,7 +64,7 @@ static bool BuildRecords(int n, Shapes shapes, bool flatBed) {
     return static_cast<double>(seed >> 11) / 9007199254740992.0;
   };
   const AIRealMatrix m{1, 0, 0, 1, 0, 0};
-  sSortData.clear();
+  list.clear();
   auto add = [&](std::vector<AIRealPoint> points, bool closed) {
     std::vector<AIPathSegment> segments;
     for (const AIRealPoint& p : points) segments.push_back(AIPathSegment{p, p, p, 1});
@@ -76,7 +76,7 @@ static bool BuildRecords(int n, Shapes shapes, bool flatBed) {
     SortData r;
     r.art = art;
     r.sortBlock = GetSortBlockNumberFor(&m, art, flatBed, false, AIRealPoint{0, 0}, 4000);
-    sSortData.push_back(r);
+    list.push_back(r);
     return true;
   };
   auto square = [](double x, double y, double w) {
@@ -105,17 +105,17 @@ static bool BuildRecords(int n, Shapes shapes, bool flatBed) {
     }
     if (!made) return false;
   }
-  sNumberOfPath = static_cast<int32_t>(sSortData.size());
   return true;
 }
 
 static void ShapeSortBench(benchmark::State& state, Shapes shapes, bool changeCutStart, bool flatBed) {
   PlotBenchEnvironment env;
-  if (!BuildRecords(static_cast<int>(state.range(0)), shapes, flatBed)) {
+  SortList list;
+  if (!BuildRecords(static_cast<int>(state.range(0)), shapes, flatBed, list)) {
     state.SkipWithError("the document was not built");
     return;
   }
-  const std::vector<SortData> collected = sSortData;
+  const std::vector<SortData> collected = list;
   // Moving starts rewrites the paths: each iteration starts from the same segments.
   std::vector<std::vector<AIPathSegment>> segments;
   for (const SortData& r : collected) {
@@ -128,16 +128,15 @@ static void ShapeSortBench(benchmark::State& state, Shapes shapes, bool changeCu
   const AIRealMatrix m{1, 0, 0, 1, 0, 0};
   for (auto _ : state) {
     state.PauseTiming();
-    sSortData = collected;
+    list = collected;
     for (size_t k = 0; k < collected.size(); ++k)
       sAIPath->SetPathSegments(collected[k].art, 0, static_cast<int32_t>(segments[k].size()), segments[k].data());
     state.ResumeTiming();
     uint8_t cancelled = 0;
-    SortRecords(&m, settings, AIRealPoint{0, 0}, &cancelled);
-    benchmark::DoNotOptimize(sSortData.data());
+    SortRecords(&m, list, settings, AIRealPoint{0, 0}, &cancelled);
+    benchmark::DoNotOptimize(list.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  DisposeSortMemory();
 }
 
 static void BM_ArtSort(benchmark::State& state) { SortBench(state, false); }

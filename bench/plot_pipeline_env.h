@@ -7,8 +7,8 @@
 #include "core/HostSuites.h"
 #include "plot/ArtControl.h"
 #include "plot/ArtSort.h"
+#include "plot/JobState.h"
 #include "plot/PassCollection.h"
-#include "plot/PlotJob.h"
 
 #include <AIArt.h>
 #include <AIArtSet.h>
@@ -62,7 +62,6 @@ class PlotBenchEnvironment {
   }
   ~PlotBenchEnvironment() {
     if (work_ != nullptr) {
-      DisposeSortMemory();
       sAILayer->DeleteLayer(work_);
       SetWorkLayer(nullptr);
     }
@@ -80,8 +79,9 @@ class PlotBenchEnvironment {
   bool ListSortData(const AIRealMatrix& m) {
     if (sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &work_) != kNoErr) return false;
     SetWorkLayer(work_);
-    return SetSortData(&m) == 0;
+    return SetSortData(&m, list_) == 0;
   }
+  SortList& sortList() { return list_; }
 
   // A collected document: one layer entry, switched on, whose group holds n
   // 5-pt squares on a grid over 1000 x 1500 mm, listed in a scrambled order so
@@ -132,6 +132,7 @@ class PlotBenchEnvironment {
   std::filesystem::path folder_;
   std::unique_ptr<arthost::Host> host_;
   AILayerHandle work_ = nullptr;
+  SortList list_;
   std::unique_ptr<Globals> globals_;
   std::vector<PathTableFormat> paths_;
   LayerTableFormat entry_;

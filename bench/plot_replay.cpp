@@ -7,8 +7,8 @@
 
 #include "core/Exception.h"
 #include "plot/FileOutput.h"
+#include "plot/JobState.h"
 #include "plot/OutputEngine.h"
-#include "plot/PlotJob.h"
 #include "plot/SpoolFile.h"
 
 #include <benchmark/benchmark.h>

@@ -2,6 +2,7 @@
 // cutter, ZRL-IIc, sorting on) for n paths.
 #include "plot_pipeline_env.h"
 
+#include "plot/JobState.h"
 #include "plot/PlotJob.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,6 @@
 
 #include "plot/ArtSort.h"
 #include "plot/PassCollection.h"
-#include "plot/PlotJob.h"
 #include "plot/SpoolFile.h"
 
 #include <benchmark/benchmark.h>
@@ -44,8 +43,9 @@ void BM_MakePlotData(benchmark::State& state) {
     state.SkipWithError("no sort list");
     return;
   }
-  for (size_t i = 0; i < sSortData.size(); i += 2)
-    if (!BowSides(sSortData[i].art)) {
+  const SortList& list = env.sortList();
+  for (size_t i = 0; i < list.size(); i += 2)
+    if (!BowSides(list[i].art)) {
       state.SkipWithError("a path was not bowed");
       return;
     }
@@ -53,7 +53,7 @@ void BM_MakePlotData(benchmark::State& state) {
   for (auto _ : state) {
     OpenSpoolFile();
     uint8_t cancelled = 0;
-    if (MakePlotData(&m, &cancelled) != 0) state.SkipWithError("the spool was not written");
+    if (MakePlotData(&m, list, &cancelled) != 0) state.SkipWithError("the spool was not written");
     GetSpoolSize(&bytes);
     CloseSpoolFile();
   }

@@ -6,8 +6,8 @@
 #include "core/Language.h"
 #include "core/HostSuites.h"
 #include "plot/CutConditionCommand.h"
+#include "plot/JobState.h"
 #include "plot/PlotCommand.h"
-#include "plot/PlotJob.h"
 #include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
 

@@ -14,7 +14,7 @@
 #include "core/Utilities.h"
 #include "marks/TileLines.h"
 #include "plot/ArtSelector.h"
-#include "plot/PlotJob.h"
+#include "plot/PlotProgress.h"
 #include "core/SettingPredicates.h"
 #include "plotdialogs/PlotDialogState.h"
 

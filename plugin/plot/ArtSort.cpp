@@ -8,22 +8,19 @@
 #include "core/Globals.h"
 #include "core/HostSuites.h"
 #include "plot/HeadTrail.h"
+#include "plot/JobState.h"
 #include "plot/Matrix.h"
 #include "plot/NearestStart.h"
 #include "plot/NestedBounds.h"
-#include "plot/PassCollection.h"
 #include "plot/PathControl.h"
-#include "plot/PlotJob.h"
 #include "core/SettingPredicates.h"
+#include "plot/PlotProgress.h"
 #include "plot/UniqueNearest.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <optional>
-
-std::vector<SortData> sSortData;
-int32_t sNumberOfPath = 0;
 
 namespace {
 
@@ -47,16 +44,16 @@ AIRealPoint AnchorOf(const AIRealMatrix* matrix, AIArtHandle art, int32_t segmen
 }
 
 // Stable ascending sort by block within each run of equal group keys.
-void BlockSort(bool eachGroup) {
+void BlockSort(SortList& list, bool eachGroup) {
   auto byBlock = [](const SortData& a, const SortData& b) { return a.sortBlock < b.sortBlock; };
   if (!eachGroup) {
-    std::stable_sort(sSortData.begin(), sSortData.end(), byBlock);
+    std::stable_sort(list.begin(), list.end(), byBlock);
     return;
   }
-  auto first = sSortData.begin();
-  while (first != sSortData.end()) {
+  auto first = list.begin();
+  while (first != list.end()) {
     auto last = first;
-    while (last != sSortData.end() && last->groupKey == first->groupKey) ++last;
+    while (last != list.end() && last->groupKey == first->groupKey) ++last;
     std::stable_sort(first, last, byBlock);
     first = last;
   }
@@ -73,11 +70,6 @@ ArtSortSettings ArtSortSettingsFromGlobals() {
   s.flatBed = IsModelFlatBed();
   s.rightBottomOrigin = IsGlobalValueRightBottomOrigin();
   return s;
-}
-
-void DisposeSortMemory() {
-  sSortData.clear();
-  sSortData.shrink_to_fit();
 }
 
 AIRealPoint GetStartPoint(const AIRealMatrix* matrix, const SortData& record) {
@@ -142,14 +134,14 @@ int64_t GetSortBlockNumber(const AIRealMatrix* matrix, AIArtHandle art) {
                                rightBottom ? GetSheetWidth() : GetSheetHeight());
 }
 
-bool IsDataOutsideOfTomboArea() {
+bool IsDataOutsideOfTomboArea(const SortList& list) {
   AIRealRect area = gPlotJob.TomboArea;
   const double grow = 0.02834645669291339;
   area.left -= grow;
   area.right += grow;
   area.bottom -= grow;
   area.top += grow;
-  for (const SortData& record : sSortData) {
+  for (const SortData& record : list) {
     AIRealRect bounds{};
     if (sAIArt->GetArtBounds(record.art, &bounds) != kNoErr) return true;
     if (!RectInside(bounds, area)) return true;
@@ -180,13 +172,13 @@ bool SelectionProgress(int32_t h, int32_t n) {
 // On a flatbed a closed path may pull a path inside it forward, which no
 // distance search sees; runs where some path lies inside a closed one take
 // the place walk with the inner-shape exchange.
-void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AIRealPoint position,
+void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSortSettings& s, AIRealPoint position,
                          uint8_t* cancelled) {
-  const int32_t n = static_cast<int32_t>(sSortData.size());
+  const int32_t n = static_cast<int32_t>(list.size());
   std::vector<AIRealPoint> start(static_cast<size_t>(n)), end(static_cast<size_t>(n));
   std::vector<char> closed(static_cast<size_t>(n));
   for (int32_t k = 0; k < n; ++k) {
-    const SortData& r = sSortData[static_cast<size_t>(k)];
+    const SortData& r = list[static_cast<size_t>(k)];
     closed[static_cast<size_t>(k)] = IsClosed(r.art);
     start[static_cast<size_t>(k)] =
         AnchorOf(matrix, r.art, closed[static_cast<size_t>(k)] ? r.startSegment : 0);
@@ -197,8 +189,8 @@ void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, A
   std::vector<int32_t> order(static_cast<size_t>(n));  // place -> record as collected
   std::iota(order.begin(), order.end(), 0);
   auto sameRun = [&](int32_t a, int32_t b) {
-    const SortData& x = sSortData[static_cast<size_t>(a)];
-    const SortData& y = sSortData[static_cast<size_t>(b)];
+    const SortData& x = list[static_cast<size_t>(a)];
+    const SortData& y = list[static_cast<size_t>(b)];
     return !(s.eachGroup && x.groupKey != y.groupKey) && !(!s.flatBed && x.sortBlock != y.sortBlock);
   };
   int32_t h = 0;
@@ -215,7 +207,7 @@ void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, A
     if (scan) {
       bounds.resize(static_cast<size_t>(e - h));
       for (int32_t k = h; k < e; ++k)
-        QVException(sAIArt->GetArtBounds(sSortData[static_cast<size_t>(k)].art, &bounds[static_cast<size_t>(k - h)]));
+        QVException(sAIArt->GetArtBounds(list[static_cast<size_t>(k)].art, &bounds[static_cast<size_t>(k - h)]));
       // Without a path inside a closed one the inner-shape exchange never
       // happens, and the order is the nearest-start order of a roll.
       const std::vector<char> runClosed(closed.begin() + h, closed.begin() + e);
@@ -277,8 +269,8 @@ void SelectNearestStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, A
     }
   }
   if (stopped) *cancelled = 1;
-  const std::vector<SortData> collected = sSortData;
-  for (int32_t k = 0; k < n; ++k) sSortData[static_cast<size_t>(k)] = collected[static_cast<size_t>(order[static_cast<size_t>(k)])];
+  const std::vector<SortData> collected = list;
+  for (int32_t k = 0; k < n; ++k) list[static_cast<size_t>(k)] = collected[static_cast<size_t>(order[static_cast<size_t>(k)])];
 }
 
 // Start moving: each step moves every remaining start of the run to its
@@ -524,12 +516,12 @@ void ScanMovingRun(const std::vector<MovingShape>& shapes, const std::vector<AIR
 // elsewhere than its first anchor. True when the last record's start has had
 // its last move.
 template <class ScanStep>
-bool SelectMovingStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AIRealPoint& position,
+bool SelectMovingStarts(const AIRealMatrix* matrix, SortList& list, const ArtSortSettings& s, AIRealPoint& position,
                         uint8_t* cancelled, ScanStep& scanStep) {
-  const int32_t n = static_cast<int32_t>(sSortData.size());
+  const int32_t n = static_cast<int32_t>(list.size());
   auto sameRun = [&](int32_t a, int32_t b) {
-    const SortData& x = sSortData[static_cast<size_t>(a)];
-    const SortData& y = sSortData[static_cast<size_t>(b)];
+    const SortData& x = list[static_cast<size_t>(a)];
+    const SortData& y = list[static_cast<size_t>(b)];
     return !(s.eachGroup && x.groupKey != y.groupKey) && !(!s.flatBed && x.sortBlock != y.sortBlock);
   };
   bool lastMoved = false;
@@ -541,7 +533,7 @@ bool SelectMovingStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AI
     bool readable = true;
     std::vector<AIPathSegment> segments;
     for (int32_t k = h; k < e; ++k) {
-      const SortData& record = sSortData[static_cast<size_t>(k)];
+      const SortData& record = list[static_cast<size_t>(k)];
       MovingShape& shape = shapes[static_cast<size_t>(k - h)];
       shape.closed = IsClosed(record.art);
       const int32_t count = SegmentCount(record.art);
@@ -566,7 +558,7 @@ bool SelectMovingStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AI
       bounds.resize(static_cast<size_t>(e - h));
       std::vector<char> closed(static_cast<size_t>(e - h));
       for (int32_t k = h; k < e; ++k) {
-        QVException(sAIArt->GetArtBounds(sSortData[static_cast<size_t>(k)].art, &bounds[static_cast<size_t>(k - h)]));
+        QVException(sAIArt->GetArtBounds(list[static_cast<size_t>(k)].art, &bounds[static_cast<size_t>(k - h)]));
         closed[static_cast<size_t>(k - h)] = shapes[static_cast<size_t>(k - h)].closed;
       }
       nested = AnyBoundsInsideClosed(bounds, closed, kNestingBudget * (e - h));
@@ -604,7 +596,7 @@ bool SelectMovingStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AI
         return false;
       }
       for (int32_t k = h; k < e; ++k) {
-        const SortData& record = sSortData[static_cast<size_t>(k)];
+        const SortData& record = list[static_cast<size_t>(k)];
         const int32_t start = starts[static_cast<size_t>(k - h)];
         if (start == 0) continue;
         if (shapes[static_cast<size_t>(k - h)].closed)
@@ -612,9 +604,9 @@ bool SelectMovingStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AI
         else
           QVException(sAIPath->ReversePathSegments(record.art));
       }
-      const std::vector<SortData> run(sSortData.begin() + h, sSortData.begin() + e);
+      const std::vector<SortData> run(list.begin() + h, list.begin() + e);
       for (int32_t k = h; k < e; ++k)
-        sSortData[static_cast<size_t>(k)] = run[static_cast<size_t>(order[static_cast<size_t>(k - h)])];
+        list[static_cast<size_t>(k)] = run[static_cast<size_t>(order[static_cast<size_t>(k - h)])];
       lastMoved = e == n && !lastLeft;
       h = e;
       continue;
@@ -633,27 +625,28 @@ bool SelectMovingStarts(const AIRealMatrix* matrix, const ArtSortSettings& s, AI
 
 }  // namespace
 
-int32_t SortRecords(const AIRealMatrix* matrix, const ArtSortSettings& s, AIRealPoint position, uint8_t* cancelled) {
+int32_t SortRecords(const AIRealMatrix* matrix, SortList& list, const ArtSortSettings& s, AIRealPoint position,
+                    uint8_t* cancelled) {
   *cancelled = 0;
   const int32_t result = QVGuard([&] {
     if (!s.sort) return;
-    const int32_t n = static_cast<int32_t>(sSortData.size());
-    BlockSort(s.eachGroup);
+    const int32_t n = static_cast<int32_t>(list.size());
+    BlockSort(list, s.eachGroup);
     if (s.flatBed)
-      std::stable_sort(sSortData.begin(), sSortData.end(),
+      std::stable_sort(list.begin(), list.end(),
                        [](const SortData& a, const SortData& b) { return a.groupKey > b.groupKey; });
     if (s.changeCutStart)
-      for (SortData& record : sSortData)
+      for (SortData& record : list)
         if (!s.flatBed || IsClosed(record.art)) QVException(ChangeCutStartToShortDistance(matrix, record, position));
     if (!s.changeCutStart) {
-      SelectNearestStarts(matrix, s, position, cancelled);
+      SelectNearestStarts(matrix, list, s, position, cancelled);
       return;
     }
 
     // One selection step as the scan does it, each start moved toward the head
     // through the host before each comparison.
     auto scanStep = [&](int32_t h) {
-      SortData* records = sSortData.data();
+      SortData* records = list.data();
       for (int32_t i = h + 1; i < n; ++i) {
         const bool otherGroup = s.eachGroup && records[i].groupKey != records[h].groupKey;
         const bool otherBlock = !s.flatBed && records[i].sortBlock != records[h].sortBlock;
@@ -675,25 +668,24 @@ int32_t SortRecords(const AIRealMatrix* matrix, const ArtSortSettings& s, AIReal
       position = GetEndPoint(matrix, records[h]);
     };
     // The last record's start already moved for good.
-    const bool lastMoved = SelectMovingStarts(matrix, s, position, cancelled, scanStep);
+    const bool lastMoved = SelectMovingStarts(matrix, list, s, position, cancelled, scanStep);
     if (n > 0 && !lastMoved && !*cancelled)
-      QVException(ChangeCutStartToShortDistance(matrix, sSortData[static_cast<size_t>(n - 1)], position));
+      QVException(ChangeCutStartToShortDistance(matrix, list[static_cast<size_t>(n - 1)], position));
   });
   PlotProgressClose();
   return result;
 }
 
-int32_t ArtSort(const AIRealMatrix* matrix, uint8_t* cancelled) {
+int32_t ArtSort(const AIRealMatrix* matrix, SortList& list, uint8_t* cancelled) {
   *cancelled = 0;
   const int32_t result = QVGuard([&] {
     AIRealPoint start = GetPlotterOrigin();
     if (IsGlobalValueRightBottomOrigin()) std::swap(start.h, start.v);
-    QVException(SetSortData(matrix));
-    if (IsGlobalValueGravoHPGL() && IsGlobalValueTombo() && !gPlotJob.CutPreview && IsDataOutsideOfTomboArea()) {
+    if (IsGlobalValueGravoHPGL() && IsGlobalValueTombo() && !gPlotJob.CutPreview && IsDataOutsideOfTomboArea(list)) {
       Message3(53);
       QVException(kQVUserCanceledErr);
     }
-    QVException(SortRecords(matrix, ArtSortSettingsFromGlobals(), start, cancelled));
+    QVException(SortRecords(matrix, list, ArtSortSettingsFromGlobals(), start, cancelled));
   });
   if (result != 0) PlotProgressClose();
   return result;

@@ -5,26 +5,13 @@
 // Not here: collecting the records (PassCollection) or writing them.
 #pragma once
 
+#include "plot/SortList.h"
+#include "plot/StartDistance.h"
+
 #include <SPTypes.h>
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
-
-struct SortData {
-  AIArtHandle art = nullptr;
-  int64_t sortBlock = 0;
-  int64_t groupKey = 0;
-  int16_t startSegment = 0;
-  // Points, measured when first asked (RecordLength): no step of a plot reads
-  // it, and measuring every path costs a tenth of a large run.
-  double length = -1;
-  const char* conditionName = nullptr;  // null: the condition of the settings
-};
-
-// The sort list of the current pass.
-extern std::vector<SortData> sSortData;
-extern int32_t sNumberOfPath;
 
 // The settings the ordering reads, taken from Globals by ArtSort.
 struct ArtSortSettings {
@@ -36,11 +23,11 @@ struct ArtSortSettings {
 };
 ArtSortSettings ArtSortSettingsFromGlobals();
 
-int32_t ArtSort(const AIRealMatrix* matrix, uint8_t* cancelled);
-// Orders sSortData as ArtSort does after collecting, from start position.
-int32_t SortRecords(const AIRealMatrix* matrix, const ArtSortSettings& settings, AIRealPoint start,
+// Puts the collected list of a pass in cutting order, from the plotter origin.
+int32_t ArtSort(const AIRealMatrix* matrix, SortList& list, uint8_t* cancelled);
+// Orders list as ArtSort does after collecting, from start position.
+int32_t SortRecords(const AIRealMatrix* matrix, SortList& list, const ArtSortSettings& settings, AIRealPoint start,
                     uint8_t* cancelled);
-void DisposeSortMemory();
 
 // Band-and-cell number of a path for the given sheet length (points).
 int64_t GetSortBlockNumberFor(const AIRealMatrix* matrix, AIArtHandle art, bool flatBed, bool rightBottomOrigin,
@@ -49,13 +36,6 @@ int64_t GetSortBlockNumber(const AIRealMatrix* matrix, AIArtHandle art);
 
 int32_t ChangeCutStartToShortDistance(const AIRealMatrix* matrix, SortData& record, const AIRealPoint& point);
 float Distance(const AIRealMatrix* matrix, const SortData& record, const AIRealPoint& point);
-// In single precision, as every comparison of the order; inline because the
-// nearest-start searches call it for every start they look at.
-inline float Distance(const AIRealPoint& a, const AIRealPoint& b) {
-  const float dx = static_cast<float>(a.h) - static_cast<float>(b.h);
-  const float dy = static_cast<float>(a.v) - static_cast<float>(b.v);
-  return std::sqrt(dx * dx + dy * dy);
-}
 AIRealPoint GetStartPoint(const AIRealMatrix* matrix, const SortData& record);
 AIRealPoint GetEndPoint(const AIRealMatrix* matrix, const SortData& record);
-bool IsDataOutsideOfTomboArea();
+bool IsDataOutsideOfTomboArea(const SortList& list);

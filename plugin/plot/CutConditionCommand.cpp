@@ -12,9 +12,9 @@
 #include "core/Globals.h"
 #include "core/Language.h"
 #include "core/HostSuites.h"
+#include "plot/JobState.h"
 #include "plot/OutputEngine.h"
 #include "plot/PlotCommand.h"
-#include "plot/PlotJob.h"
 #include "plot/PlotNotInThisBuild.h"
 #include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-int16_t sCurrentFluteMode = 0;
-int16_t sPreviousFluteMode = 0;
+int16_t gCurrentFluteMode = 0;
+int16_t gPreviousFluteMode = 0;
 
 namespace {
 
@@ -310,10 +310,10 @@ void MediaConditionCommand(const char* name, int32_t pass, std::string& out, boo
     const Flute passFlute = flute ? FluteItem(n, pass) : Flute{};
     auto fluteMark = [&] {
       if (previewFlute)
-        out += sCurrentFluteMode == 1 ? FormatCommand(21, 1, 0) : FormatCommand(21, 0, 0);
+        out += gCurrentFluteMode == 1 ? FormatCommand(21, 1, 0) : FormatCommand(21, 0, 0);
     };
     int16_t press = ShortItem(n, pass, 2);
-    if (flute && sCurrentFluteMode == 1) press = passFlute.press;
+    if (flute && gCurrentFluteMode == 1) press = passFlute.press;
     fluteMark();
     if (sw.press && press != -1) {
       CheckPress(press);
@@ -332,7 +332,7 @@ void MediaConditionCommand(const char* name, int32_t pass, std::string& out, boo
     } else {
       if (sw.z) {
         float z = FloatItem(n, pass, 7);
-        if (flute && sCurrentFluteMode == 1) z = passFlute.z;
+        if (flute && gCurrentFluteMode == 1) z = passFlute.z;
         fluteMark();
         if (z != -1) out += FormatCommand(53, -Tenths(z, 10));
       }
@@ -513,7 +513,7 @@ int32_t MakeCutConditionCommandForFlute(const char* conditionName, int32_t pass,
   if (g == nullptr) return 0;
   const std::string key = ConditionKey(conditionName, pass);
   const bool changed = !sHaveSaveCondition || key != sSaveCondition;
-  if (!changed && sCurrentFluteMode == sPreviousFluteMode) return 0;
+  if (!changed && gCurrentFluteMode == gPreviousFluteMode) return 0;
   const int32_t result = QVGuard([&] {
     if (IsStateMediaSelectedList() && !IsStateTomboCrossCut()) {
       if (conditionName != nullptr)

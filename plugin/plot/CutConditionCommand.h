@@ -24,8 +24,8 @@ struct TOOLSET {
 
 // Flute mode of the segment being written and the one last written (1 along
 // the flute, 2 across, 0 not yet set); the tool-pass writer sets both.
-extern int16_t sCurrentFluteMode;
-extern int16_t sPreviousFluteMode;
+extern int16_t gCurrentFluteMode;
+extern int16_t gPreviousFluteMode;
 
 // Empties out, then appends the rows of the condition's pass (or nothing).
 int32_t MakeCutConditionCommand(const char* conditionName, int32_t pass, std::string& out);

@@ -6,8 +6,8 @@
 #include "core/Language.h"
 #include "core/HostSuites.h"
 #include "core/Utilities.h"
-#include "plot/PlotJob.h"
 #include "core/SettingPredicates.h"
+#include "plot/JobState.h"
 
 #include <AIFolders.h>
 #include <AIUser.h>

@@ -3,8 +3,9 @@
 
 #include "core/Exception.h"
 #include "core/Globals.h"
-#include "plot/PlotJob.h"
 #include "core/SettingPredicates.h"
+#include "plot/JobState.h"
+#include "plot/PlotProgress.h"
 #include "plot/ports/PortLayer.h"
 
 #include <cmath>

@@ -5,14 +5,14 @@
 #include "core/Globals.h"
 #include "core/Language.h"
 #include "plot/ArcFrame.h"
-#include "plot/ArtSort.h"
 #include "plot/CutConditionCommand.h"
+#include "plot/JobState.h"
 #include "plot/Matrix.h"
 #include "plot/OutputEngine.h"
 #include "plot/PlotCommand.h"
-#include "plot/PlotJob.h"
 #include "plot/PlotNotInThisBuild.h"
 #include "core/SettingPredicates.h"
+#include "plot/SortList.h"
 #include "plot/SpoolFile.h"
 #include "plot/TomboCommand.h"
 #include "plot/TomboRecognition.h"
@@ -163,11 +163,11 @@ void Trailer() {
 
 }  // namespace
 
-int32_t PlotArt(const AIRealMatrix* matrix) {
+int32_t PlotArt(const AIRealMatrix* matrix, const SortList& list) {
   bool portOpen = false;
   const int32_t result = QVGuard([&] {
     const float s = GetStepSize();
-    if (IsGlobalValueArcApproximation() && sNumberOfPath > 0 && !IsStateTomboRectCut()) QVException(JoinArcCommand());
+    if (IsGlobalValueArcApproximation() && !list.empty() && !IsStateTomboRectCut()) QVException(JoinArcCommand());
     QVException(PortOpen());
     portOpen = true;
     WriteBufferClear();
@@ -175,7 +175,7 @@ int32_t PlotArt(const AIRealMatrix* matrix) {
     Header(matrix, s);
     if (gPlotJob.CutRangeCheck)
       PlotPlotCutRange();
-    else if (sNumberOfPath > 0 && !IsStateTomboRectCut())
+    else if (!list.empty() && !IsStateTomboRectCut())
       PlotPlot();
     Trailer();
     QVException(PlotDataOut(0, nullptr, 0));

@@ -3,8 +3,11 @@
 // trailer, and closes the port. Not here: the replay itself (OutputEngine).
 #pragma once
 
+#include "plot/SortList.h"
+
 #include <SPTypes.h>
 
 #include <cstdint>
 
-int32_t PlotArt(const AIRealMatrix* matrix);
+// list: the sort list of the pass, whose paths the spool holds.
+int32_t PlotArt(const AIRealMatrix* matrix, const SortList& list);

@@ -1,7 +1,7 @@
 #include "plot/NearestStart.h"
 
-#include "plot/ArtSort.h"
 #include "plot/NestedBounds.h"
+#include "plot/StartDistance.h"
 
 #include <algorithm>
 #include <cmath>

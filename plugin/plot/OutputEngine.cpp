@@ -8,11 +8,12 @@
 #include "plot/ArtControl.h"
 #include "plot/CommandText.h"
 #include "plot/FileOutput.h"
+#include "plot/JobState.h"
 #include "plot/Matrix.h"
 #include "plot/PlotCommand.h"
-#include "plot/PlotJob.h"
 #include "plot/PlotNotInThisBuild.h"
 #include "core/SettingPredicates.h"
+#include "plot/PlotProgress.h"
 #include "plot/SpoolFile.h"
 
 #include <algorithm>

@@ -9,9 +9,9 @@
 #include "plot/ArtSelector.h"
 #include "plot/CutConditionCommand.h"
 #include "plot/ArtSort.h"
+#include "plot/JobState.h"
 #include "plot/Matrix.h"
 #include "plot/PathControl.h"
-#include "plot/PlotJob.h"
 #include "plot/PlotNotInThisBuild.h"
 #include "core/SettingPredicates.h"
 
@@ -57,7 +57,7 @@ bool SortWithChangeCutStart() { return IsModelSort() && g->SortFlg && g->ChangeC
 
 // One work group per entry, or one for all, over a table of entries.
 template <class Entry>
-void CollectTable(const AIRealMatrix* matrix, Entry* table, int32_t count) {
+void CollectTable(const AIRealMatrix* matrix, Entry* table, int32_t count, SortList& list) {
   const bool oneGroup = IsModelMiling() && !IsStateMediaSelectedList();
   const bool coating = IsModelCoating();
   const bool perEntry = !oneGroup && (!coating || IsStateMediaOrToolSelectedList());
@@ -78,13 +78,13 @@ void CollectTable(const AIRealMatrix* matrix, Entry* table, int32_t count) {
       if (IsPlotPath(art, matrix)) QVException(CopyPathIntoWorkGroup(group, art));
     }
     if (coating) vWorkGroupList.clear();
-    if (perEntry) QVException(StoreSortList(group, ConditionOf(entry.conditionName), matrix, e));
+    if (perEntry) QVException(StoreSortList(group, ConditionOf(entry.conditionName), matrix, e, list));
   }
   if (!perEntry) {
     if (oneGroup)
-      QVException(StoreSortList(shared, ConditionOf(nullptr), matrix, -1));
+      QVException(StoreSortList(shared, ConditionOf(nullptr), matrix, -1, list));
     else if (IsGlobalValueNameSelectCutContionType())
-      QVException(StoreSortList(shared, g->CutConditionName, matrix, 0));
+      QVException(StoreSortList(shared, g->CutConditionName, matrix, 0, list));
   }
 }
 
@@ -208,7 +208,8 @@ int32_t OptimizeStartSegment(AIArtHandle art, const AIRealMatrix* matrix, int16_
   });
 }
 
-int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIRealMatrix* matrix, int64_t groupKey) {
+int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIRealMatrix* matrix, int64_t groupKey,
+                      SortList& list) {
   return QVGuard([&] {
     if ((conditionName != nullptr && !IsValidCutConditionName(conditionName)) ||
         (IsModelMiling() && conditionName == nullptr))
@@ -241,25 +242,23 @@ int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIReal
         record.groupKey = groupKey;
         record.startSegment = start;
         record.conditionName = conditionName;
-        sSortData.push_back(record);
-        sNumberOfPath = static_cast<int32_t>(sSortData.size());
+        list.push_back(record);
       }
       art = next;
     }
   });
 }
 
-int32_t SetSortData(const AIRealMatrix* matrix) {
+int32_t SetSortData(const AIRealMatrix* matrix, SortList& list) {
   return QVGuard([&] {
-    sNumberOfPath = 0;
-    sSortData.clear();
+    list.clear();
     if (IsGlobalValueLayerList())
-      CollectTable(matrix, g->LayerTable, g->LayerTableCount);
+      CollectTable(matrix, g->LayerTable, g->LayerTableCount, list);
     else if (IsGlobalValueColorList())
-      CollectTable(matrix, g->ColorTable, g->ColorTableCount);
+      CollectTable(matrix, g->ColorTable, g->ColorTableCount, list);
     else
       QVException(PlotNotInThisBuild("tile separation"));
     if (IsStateTomboCrossCut()) QVException(PlotNotInThisBuild("cross cut of reversed marks"));
-    if (sNumberOfPath == 0 && (!IsStateTomboRectCut() || gPlotJob.CutPreview)) QVException(kQVNoDataErr);
+    if (list.empty() && (!IsStateTomboRectCut() || gPlotJob.CutPreview)) QVException(kQVNoDataErr);
   });
 }

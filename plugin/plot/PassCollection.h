@@ -4,6 +4,8 @@
 // record. The user's artwork is never touched. Not here: the order (ArtSort).
 #pragma once
 
+#include "plot/SortList.h"
+
 #include <SPTypes.h>
 
 #include <cstdint>
@@ -16,15 +18,16 @@ struct WorkGroupPathSetList {
 // Arts of the table entry being copied on coating models.
 extern std::vector<WorkGroupPathSetList> vWorkGroupList;
 
-int32_t SetSortData(const AIRealMatrix* matrix);
+// Fills list with the records of the pass (emptied first).
+int32_t SetSortData(const AIRealMatrix* matrix, SortList& list);
 int32_t CreateWorkGroupOnWorkLayer(AIArtHandle* group);
 int32_t CreateWorkPathOnWorkLayer(AIArtHandle* path);
 int32_t CopyPathIntoWorkGroup(AIArtHandle group, AIArtHandle art);
-int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIRealMatrix* matrix, int64_t groupKey);
+int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIRealMatrix* matrix, int64_t groupKey,
+                      SortList& list);
 bool IsPlotPath(AIArtHandle art, const AIRealMatrix* matrix);
 int32_t OptimizeStartSegment(AIArtHandle art, const AIRealMatrix* matrix, int16_t* start);
 // Length of a path in points (curves flattened to 0.01).
 double PathLength(AIArtHandle art);
 // A sort record's path length, measured on the first call.
-struct SortData;
 double RecordLength(SortData& record);

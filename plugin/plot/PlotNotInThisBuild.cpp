@@ -5,11 +5,10 @@
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/HostSuites.h"
-#include "plot/ArtSort.h"
 #include "plot/Matrix.h"
 #include "plot/PathControl.h"
-#include "plot/PlotJob.h"
 #include "core/SettingPredicates.h"
+#include "plot/SortList.h"
 #include "plot/SpoolFile.h"
 
 #include <AITag.h>
@@ -61,12 +60,12 @@ int32_t TrotecProcessManualTomboSerch(AIRealPoint*, AIRealPoint*, AIRealPoint*) 
   return PlotNotInThisBuild("laser mark search");
 }
 
-int32_t ChangeBothSidesCutData(const AIRealMatrix*) {
+int32_t ChangeBothSidesCutData(const AIRealMatrix*, const SortList& list) {
   if (!IsStateAvailableBothSideCut()) return 0;
   // Only closed paths whose condition asks for it get a both-sides cut; the
   // inside and outside tags it would set are read by nothing else.
   const int16_t type = GetCutConditionType();
-  for (const SortData& record : sSortData) {
+  for (const SortData& record : list) {
     if (record.conditionName == nullptr) continue;
     AIBoolean closed = false;
     if (sAIPath->GetPathClosed(record.art, &closed) != kNoErr || !closed) continue;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "conditions/CutConditionDB.h"
+#include "plot/SortList.h"
 
 #include <AIPath.h>
 #include <SPTypes.h>
@@ -37,7 +38,7 @@ int32_t WriteTileMarkCommand(const AIRealMatrix* matrix, int16_t dialect);
 int32_t TrotecProcessManualTomboSerch(AIRealPoint* p0, AIRealPoint* p1, AIRealPoint* p2);
 
 // Both-sides cut.
-int32_t ChangeBothSidesCutData(const AIRealMatrix* matrix);
+int32_t ChangeBothSidesCutData(const AIRealMatrix* matrix, const SortList& list);
 
 // The port layer, the device queries and the coating unit live in their own files.
 #include "plot/DeviceQueries.h"

@@ -2,6 +2,9 @@
 // rewinds and deletion, and the path writer that turns each path piece into
 // the dialect's commands. The spool is never held in memory.
 #include "plot/SpoolFile.h"
+#include "plot/JobState.h"
+#include "plot/PlotProgress.h"
+#include "plot/SortList.h"
 #include "plot/ToolPass.h"
 
 #include "core/Exception.h"
@@ -9,13 +12,11 @@
 #include "core/Language.h"
 #include "core/HostSuites.h"
 #include "plot/ArcFrame.h"
-#include "plot/ArtSort.h"
 #include "plot/CommandText.h"
 #include "plot/CutConditionCommand.h"
 #include "plot/Matrix.h"
 #include "plot/PathControl.h"
 #include "plot/PlotCommand.h"
-#include "plot/PlotJob.h"
 #include "plot/PlotNotInThisBuild.h"
 #include "core/SettingPredicates.h"
 
@@ -29,7 +30,7 @@
 #include <filesystem>
 #include <vector>
 
-uint8_t sVCutMode = 0;
+uint8_t gVCutMode = 0;
 
 namespace {
 
@@ -307,7 +308,7 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
     int64_t count = 0;
     const float step = GetStepSize();
     // A dialect without arc or spline rows gets lines, so no curve is lost.
-    const bool lines = IsGlobalValueLineApproximation() || sVCutMode;
+    const bool lines = IsGlobalValueLineApproximation() || gVCutMode;
     const bool arcs = !lines && IsGlobalValueArcApproximation() && CommandTbl(42)[0] != '\0';
     const bool splines = !lines && IsGlobalValueSplineApproximation() && CommandTbl(44)[0] != '\0';
     if (lines || (!arcs && !splines))
@@ -327,7 +328,7 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
       }
       *first = 0;
     }
-    const RowFormat line = RowFormatOf((sVCutMode && !IsStateTrace()) ? 105 : 6);
+    const RowFormat line = RowFormatOf((gVCutMode && !IsStateTrace()) ? 105 : 6);
     for (int64_t i = 0; i < count; ++i) {
       const DrawData& e = block[static_cast<size_t>(i)];
       switch (e.type) {
@@ -370,7 +371,7 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
     const bool upcut = IsUpcut(conditionName, pass);
     short firstRow = 4;
     if (pass > 0 && continueDown && lastPoint != nullptr && lastPoint->h == firstSegment.p.h &&
-        lastPoint->v == firstSegment.p.v && upcut == IsUpcut(conditionName, pass - 1) && !sVCutMode)
+        lastPoint->v == firstSegment.p.v && upcut == IsUpcut(conditionName, pass - 1) && !gVCutMode)
       firstRow = 6;
 
     if (IsModelMiling() && closed) {
@@ -409,13 +410,13 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
   return result;
 }
 
-int32_t MakePlotData(const AIRealMatrix* matrix, uint8_t* cancelled) {
+int32_t MakePlotData(const AIRealMatrix* matrix, const SortList& list, uint8_t* cancelled) {
   *cancelled = 0;
   const int32_t result = QVGuard([&] {
     ClearCurrentCutCondition();
     ClearMicroJointData();
     QVException(SetSplineResolution());
-    const int32_t n = sNumberOfPath;
+    const int32_t n = static_cast<int32_t>(list.size());
     for (int32_t j = 0; j < n; ++j) {
       // One record has no share to show; it counts as done.
       const int32_t percent = n > 1 ? static_cast<int32_t>(static_cast<float>(j) / static_cast<float>(n - 1) * 100.0f)
@@ -423,7 +424,7 @@ int32_t MakePlotData(const AIRealMatrix* matrix, uint8_t* cancelled) {
       PlotProgressText("<kMakePlotDataMsg>", 1, &percent);
       PlotProgressUpdate(j, n > 1 ? n - 1 : 1);
       if (PlotProgressCancelled()) QVException(kQVUserCanceledErr);
-      const SortData& record = sSortData[static_cast<size_t>(j)];
+      const SortData& record = list[static_cast<size_t>(j)];
       if (HasTag(record.art, "TavoroTrevaniIdCutDummyTag")) continue;
       QVException(MakePlotDataFromPath(matrix, record.art, record.startSegment, record.conditionName, j));
     }

@@ -5,6 +5,8 @@
 // of a path (called through MakePlotDataFromPath).
 #pragma once
 
+#include "plot/SortList.h"
+
 #include <AIPath.h>
 #include <SPTypes.h>
 
@@ -15,7 +17,7 @@
 inline constexpr const char* kSpoolFileName = "TrevaniSpool.tmp";
 
 // True while the lines of a V-cut tool pass are written.
-extern uint8_t sVCutMode;
+extern uint8_t gVCutMode;
 
 int32_t OpenSpoolFile();
 // Closes and deletes the spool; harmless when none is open.
@@ -44,7 +46,8 @@ void SetCommand(std::string& out, short row, ...);
 // The same, appended to the spool; the spool's write result.
 int32_t WriteCommand(short row, ...);
 
-int32_t MakePlotData(const AIRealMatrix* matrix, uint8_t* cancelled);
+// Writes the spool of the records of list, in its order.
+int32_t MakePlotData(const AIRealMatrix* matrix, const SortList& list, uint8_t* cancelled);
 int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t pass, const char* conditionName,
                            uint8_t continueDown, int32_t sortIndex, AIRealPoint* lastPoint);
 // Writes the curve from s0 to s1; with first set, its start point with firstRow.

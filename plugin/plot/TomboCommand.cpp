@@ -4,10 +4,10 @@
 
 #include "core/Exception.h"
 #include "core/Globals.h"
+#include "plot/JobState.h"
 #include "plot/Matrix.h"
 #include "plot/OutputEngine.h"
 #include "plot/PlotCommand.h"
-#include "plot/PlotJob.h"
 #include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
 #include "plot/PlotNotInThisBuild.h"

@@ -7,7 +7,7 @@
 #include "marks/MarkSuites.h"
 #include "marks/TomboTags.h"
 #include "plot/ArtControl.h"
-#include "plot/PlotJob.h"
+#include "plot/JobState.h"
 #include "plot/PlotNotInThisBuild.h"
 #include "core/SettingPredicates.h"
 

@@ -11,10 +11,10 @@
 #include "core/HostSuites.h"
 #include "marks/TomboTags.h"
 #include "plot/CutConditionCommand.h"
+#include "plot/JobState.h"
 #include "plot/Matrix.h"
 #include "plot/PathControl.h"
 #include "plot/PlotCommand.h"
-#include "plot/PlotJob.h"
 #include "plot/PlotNotInThisBuild.h"
 #include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
@@ -211,7 +211,7 @@ int32_t MakePlotDataDetailForFlute(AIArtHandle art, const AIRealMatrix* matrix, 
     if (n == 0) return;
     short firstRow = 4;
     if (pass >= 1 && continueDown && lastPoint != nullptr && lastPoint->h == s[0].p.h && lastPoint->v == s[0].p.v &&
-        !sVCutMode)
+        !gVCutMode)
       firstRow = 6;
     int16_t limit = 0;
     QVException(GetCurrentConditionFluteAngle(conditionName, pass, &limit));
@@ -226,13 +226,13 @@ int32_t MakePlotDataDetailForFlute(AIArtHandle art, const AIRealMatrix* matrix, 
       tb.p = MatrixXformPoint(*matrix, b.p);
       const double length = CalculateSegmentLength(ta, tb);
       const float angle = CalculateSegmentDegreeForFlute(ta, tb);
-      sCurrentFluteMode = (length > g->Model.FluteLengthMin && straight && angle <= limit) ? 1 : 2;
+      gCurrentFluteMode = (length > g->Model.FluteLengthMin && straight && angle <= limit) ? 1 : 2;
       std::string condition;
       QVException(MakeCutConditionCommandForFlute(conditionName, pass, condition));
       WriteText(condition);
       const AIPathSegment pair[2] = {a, b};
       QVException(ApproximationAndPlot(pair, matrix, &first, firstRow));
-      sPreviousFluteMode = sCurrentFluteMode;
+      gPreviousFluteMode = gCurrentFluteMode;
     }
   });
   if (copy != nullptr) sAIArt->DisposeArt(copy);
@@ -244,7 +244,7 @@ int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_
   CreasingClone clone;
   std::vector<AIArtHandle> disposeLater;
   const int32_t result = QVGuard([&] {
-    sVCutMode = 0;
+    gVCutMode = 0;
     AIBoolean closed = false;
     QVException(sAIPath->GetPathClosed(art, &closed));
     if (closed && startSegment != 0) QVException(RotateStartSegment(art, startSegment));
@@ -284,9 +284,9 @@ int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_
     for (int32_t p = 0; p < repeat; ++p) {
       std::vector<AIArtHandle> pieces;
       AIArtHandle perforated = nullptr;
-      sVCutMode = 0;
+      gVCutMode = 0;
       const std::string toolTag = ConditionPerEntryOrName() ? PassToolTag(conditionName, p) : std::string();
-      if (IsGlobalValueZRL3c() && ConditionPerEntryOrName() && IsVCutTool(toolTag)) sVCutMode = 1;
+      if (IsGlobalValueZRL3c() && ConditionPerEntryOrName() && IsVCutTool(toolTag)) gVCutMode = 1;
       bool perforate = false;
       PerfLineParams params;
       if (IsModelMiling() && closed && !gPlotJob.UnprocessedPreview && p > 0) {
@@ -328,7 +328,7 @@ int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_
           flute = on == 1 && passPress != -1;
         }
       }
-      if (!flute) sCurrentFluteMode = sPreviousFluteMode = 0;
+      if (!flute) gCurrentFluteMode = gPreviousFluteMode = 0;
 
       if (IsModelFluteDirection() && IsStateFluteDirection() && flute && !perforate) {
         for (AIArtHandle piece : pieces) {

@@ -1,6 +1,6 @@
 #include "plot/UniqueNearest.h"
 
-#include "plot/ArtSort.h"
+#include "plot/StartDistance.h"
 
 #include <algorithm>
 #include <cmath>

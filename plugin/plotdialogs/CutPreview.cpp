@@ -8,6 +8,7 @@
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
+#include "plot/JobState.h"
 #include "plot/PlotJob.h"
 #include "core/SettingPredicates.h"
 #include "plotdialogs/PlotDialogState.h"

@@ -12,6 +12,7 @@
 #include "core/Language.h"
 #include "core/Preferences.h"
 #include "plot/FileOutput.h"
+#include "plot/JobState.h"
 #include "plot/PlotJob.h"
 #include "core/SettingPredicates.h"
 #include "plotdialogs/PlotDialogState.h"

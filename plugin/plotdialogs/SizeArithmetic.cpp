@@ -2,12 +2,10 @@
 // fields are kept; only the off-sheet comparison is made in double.
 #include "plotdialogs/SizeArithmetic.h"
 
-#include "plot/PlotJob.h"
-
 #include "entry/CautionDialogs.h"
 #include "core/Globals.h"
 #include "plot/ArtControl.h"
-#include "plot/PlotJob.h"
+#include "plot/JobState.h"
 #include "core/SettingPredicates.h"
 #include "plotdialogs/PlotDialogState.h"
 

@@ -17,7 +17,7 @@
 #include "core/Globals.h"
 #include "plot/DeviceQueries.h"
 #include "plot/HqsCommand.h"
-#include "plot/PlotJob.h"
+#include "plot/JobState.h"
 #include "plot/ports/NetworkTransport.h"
 #include "plot/ports/PortLayer.h"
 

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "entry/Suites.h"
 #include "plot/ArtControl.h"
+#include "plot/JobState.h"
 #include "plot/PlotJob.h"
 
 #include <ArtHost.h>

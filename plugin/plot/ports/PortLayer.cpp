@@ -3,7 +3,7 @@
 
 #include "core/Exception.h"
 #include "core/Globals.h"
-#include "plot/PlotJob.h"
+#include "plot/JobState.h"
 #include "plot/PlotNotInThisBuild.h"
 #include "core/SettingPredicates.h"
 #include "plot/ports/NetworkTransport.h"

@@ -6,7 +6,6 @@
 #include "core/Exception.h"
 #include "core/HostSuites.h"
 #include "plot/ArtSort.h"
-#include "plot/PlotJob.h"
 
 #include <algorithm>
 #include <vector>
@@ -25,36 +24,36 @@ inline bool RectInside(const AIRealRect& inner, const AIRealRect& outer) {
 }
 
 // Exchange sorts as written: neighbours compared and swapped.
-inline void BubbleSorts(const ArtSortSettings& s) {
-  const int32_t n = static_cast<int32_t>(sSortData.size());
+inline void BubbleSorts(SortList& list, const ArtSortSettings& s) {
+  const int32_t n = static_cast<int32_t>(list.size());
   for (int32_t i = 0; i + 1 < n; ++i)
     for (int32_t c = n - 1; c > i; --c) {
-      SortData& a = sSortData[static_cast<size_t>(c - 1)];
-      SortData& b = sSortData[static_cast<size_t>(c)];
+      SortData& a = list[static_cast<size_t>(c - 1)];
+      SortData& b = list[static_cast<size_t>(c)];
       if (s.eachGroup && a.groupKey != b.groupKey) continue;
       if (a.sortBlock > b.sortBlock) std::swap(a, b);
     }
   if (s.flatBed)
     for (int32_t i = 0; i + 1 < n; ++i)
       for (int32_t c = n - 1; c > i; --c) {
-        SortData& a = sSortData[static_cast<size_t>(c - 1)];
-        SortData& b = sSortData[static_cast<size_t>(c)];
+        SortData& a = list[static_cast<size_t>(c - 1)];
+        SortData& b = list[static_cast<size_t>(c)];
         if (b.groupKey > a.groupKey) std::swap(a, b);
       }
 }
 
-inline int32_t SortRecords(const AIRealMatrix* matrix, const ArtSortSettings& s, AIRealPoint position,
-                           uint8_t* cancelled) {
+inline int32_t SortRecords(const AIRealMatrix* matrix, SortList& list, const ArtSortSettings& s,
+                           AIRealPoint position, uint8_t* cancelled) {
   *cancelled = 0;
   return QVGuard([&] {
     if (!s.sort) return;
-    const int32_t n = static_cast<int32_t>(sSortData.size());
-    BubbleSorts(s);
+    const int32_t n = static_cast<int32_t>(list.size());
+    BubbleSorts(list, s);
     if (s.changeCutStart)
-      for (SortData& record : sSortData)
+      for (SortData& record : list)
         if (!s.flatBed || IsClosed(record.art)) QVException(ChangeCutStartToShortDistance(matrix, record, position));
     for (int32_t h = 0; h + 1 < n; ++h) {
-      SortData* records = sSortData.data();
+      SortData* records = list.data();
       for (int32_t i = h + 1; i < n; ++i) {
         const bool otherGroup = s.eachGroup && records[i].groupKey != records[h].groupKey;
         const bool otherBlock = !s.flatBed && records[i].sortBlock != records[h].sortBlock;
@@ -78,7 +77,7 @@ inline int32_t SortRecords(const AIRealMatrix* matrix, const ArtSortSettings& s,
       position = GetEndPoint(matrix, records[h]);
     }
     if (s.changeCutStart && n > 0)
-      QVException(ChangeCutStartToShortDistance(matrix, sSortData[static_cast<size_t>(n - 1)], position));
+      QVException(ChangeCutStartToShortDistance(matrix, list[static_cast<size_t>(n - 1)], position));
   });
 }
 

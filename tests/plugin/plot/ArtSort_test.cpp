@@ -23,21 +23,21 @@ class ArtSortTest : public PlotJobFixture {
     r.art = art;
     r.groupKey = group;
     r.sortBlock = GetSortBlockNumberFor(&m, art, flatBed, false, AIRealPoint{0, 0}, gPlotJob.SheetHeight);
-    sSortData.push_back(r);
-    sNumberOfPath = static_cast<int32_t>(sSortData.size());
+    list_.push_back(r);
   }
   std::vector<AIArtHandle> Order() {
     std::vector<AIArtHandle> arts;
-    for (const SortData& r : sSortData) arts.push_back(r.art);
+    for (const SortData& r : list_) arts.push_back(r.art);
     return arts;
   }
   void Sort(const ArtSortSettings& s) {
     const AIRealMatrix m = Identity();
     uint8_t cancelled = 9;
-    ASSERT_EQ(SortRecords(&m, s, AIRealPoint{0, 0}, &cancelled), 0);
+    ASSERT_EQ(SortRecords(&m, list_, s, AIRealPoint{0, 0}, &cancelled), 0);
     EXPECT_EQ(cancelled, 0);
   }
   AIArtHandle Line(double x0, double y0, double x1, double y1) { return MakePath({{x0, y0}, {x1, y1}}, false); }
+  SortList list_;
 };
 
 TEST_F(ArtSortTest, OrderTable) {
@@ -73,7 +73,7 @@ TEST_F(ArtSortTest, OrderTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    sSortData.clear();
+    list_.clear();
     std::vector<AIArtHandle> arts;
     for (const auto& l : c.lines) {
       arts.push_back(Line(l[0], l[1], l[2], l[3]));
@@ -143,7 +143,7 @@ TEST_F(ArtSortTest, ChangeCutStartMovesStartsTowardTheHead) {
   EXPECT_EQ(Anchor(line, 0).h, 25);
 
   // One record alone is still turned toward the head.
-  sSortData.clear();
+  list_.clear();
   AIArtHandle alone = MakePath({{30, 30}, {30, 5}}, false);
   Add(alone);
   Sort(ArtSortSettings{true, true, false, false, false});
@@ -156,7 +156,8 @@ TEST_F(ArtSortTest, CancelKeepsTheOrderReached) {
   host_->setCancelRequested(true);
   const AIRealMatrix m = Identity();
   uint8_t cancelled = 0;
-  EXPECT_EQ(SortRecords(&m, ArtSortSettings{true, false, false, false, false}, AIRealPoint{0, 0}, &cancelled), 0);
+  EXPECT_EQ(SortRecords(&m, list_, ArtSortSettings{true, false, false, false, false}, AIRealPoint{0, 0}, &cancelled),
+            0);
   EXPECT_EQ(cancelled, 1);
   EXPECT_EQ(Order(), before);
 }
@@ -205,7 +206,7 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
   for (const Layout& layout : layouts) {
     for (const ArtSortSettings& s : settings) {
       SCOPED_TRACE(testing::Message() << layout.name << ", flatbed " << s.flatBed << ", each group " << s.eachGroup);
-      sSortData.clear();
+      list_.clear();
       std::vector<AIRealPoint> starts;
       for (int k = 0; k < layout.count; ++k) {
         const int64_t group = k % layout.groups;
@@ -262,7 +263,7 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
         Add(art, group, s.flatBed);
         starts.push_back(Anchor(art, 0));
       }
-      const std::vector<SortData> collected = sSortData;
+      const std::vector<SortData> collected = list_;
       // Moving starts rewrites the paths: both sorts start from the same segments.
       auto segmentsOf = [&] {
         std::vector<std::vector<AIPathSegment>> all;
@@ -277,13 +278,13 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
       const auto before = segmentsOf();
       const AIRealMatrix m = Identity();
       uint8_t cancelled = 0;
-      ASSERT_EQ(reference::SortRecords(&m, s, AIRealPoint{0, 0}, &cancelled), 0);
+      ASSERT_EQ(reference::SortRecords(&m, list_, s, AIRealPoint{0, 0}, &cancelled), 0);
       const std::vector<AIArtHandle> expected = Order();
       const auto expectedSegments = segmentsOf();
       for (size_t k = 0; k < collected.size(); ++k)
         sAIPath->SetPathSegments(collected[k].art, 0, static_cast<int32_t>(before[k].size()), before[k].data());
-      sSortData = collected;
-      ASSERT_EQ(SortRecords(&m, s, AIRealPoint{0, 0}, &cancelled), 0);
+      list_ = collected;
+      ASSERT_EQ(SortRecords(&m, list_, s, AIRealPoint{0, 0}, &cancelled), 0);
       EXPECT_EQ(cancelled, 0);
       EXPECT_EQ(Order(), expected);
       const auto segments = segmentsOf();

@@ -10,8 +10,9 @@
 #include "plot/ArcFrame.h"
 #include "plot/ArtControl.h"
 #include "plot/CutConditionCommand.h"
-#include "plot/PlotJob.h"
+#include "plot/JobState.h"
 #include "plot/PlotCommand.h"
+#include "plot/PlotJob.h"
 #include "plot/TomboCommand.h"
 
 #include <AIPreference.h>

@@ -19,9 +19,8 @@ class JobSendTest : public PlotJobFixture {
     const std::filesystem::path out = home_->path() / "pass.dat";
     host_->queueFileDialog(out.string());
     EXPECT_EQ(OpenFileOutFile(nullptr), 0);
-    sNumberOfPath = 0;
     const AIRealMatrix m = Identity();
-    EXPECT_EQ(PlotArt(&m), 0);
+    EXPECT_EQ(PlotArt(&m, SortList{}), 0);
     EXPECT_EQ(CloseFileOutFile(), 0);
     return ReadFile(out);
   }
@@ -146,7 +145,7 @@ TEST_F(JobSendTest, FreeMarkPointListsAreRefused) {
   host_->queueFileDialog((home_->path() / "marks.dat").string());
   ASSERT_EQ(OpenFileOutFile(nullptr), 0);
   const AIRealMatrix m = Identity();
-  EXPECT_EQ(PlotArt(&m), 28713);
+  EXPECT_EQ(PlotArt(&m, SortList{}), 28713);
 }
 
 }  // namespace

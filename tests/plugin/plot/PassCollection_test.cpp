@@ -35,9 +35,10 @@ TEST_F(PassCollectionTest, EachLayerOnGivesItsOwnKeyedGroup) {
   CollectTwoLayers();
   ASSERT_EQ(g->LayerTableCount, 2);  // Front (0), Back (1)
   const AIRealMatrix m = Identity();
-  ASSERT_EQ(SetSortData(&m), 0);
+  SortList list;
+  ASSERT_EQ(SetSortData(&m, list), 0);
   std::vector<int64_t> keys;
-  for (SortData& r : sSortData) {
+  for (SortData& r : list) {
     keys.push_back(r.groupKey);
     AILayerHandle layer = nullptr;
     sAIArt->GetLayerOfArt(r.art, &layer);
@@ -47,13 +48,13 @@ TEST_F(PassCollectionTest, EachLayerOnGivesItsOwnKeyedGroup) {
   }
   // Entries are walked from the last to the first.
   EXPECT_EQ(keys, (std::vector<int64_t>{1, 1, 0}));
-  EXPECT_EQ(sNumberOfPath, 3);
+  EXPECT_EQ(list.size(), 3u);
 
   g->LayerTable[1].on = 0;
-  ASSERT_EQ(SetSortData(&m), 0);
-  EXPECT_EQ(sNumberOfPath, 1);
+  ASSERT_EQ(SetSortData(&m, list), 0);
+  EXPECT_EQ(list.size(), 1u);
   g->LayerTable[0].on = 0;
-  EXPECT_EQ(SetSortData(&m), 28692);
+  EXPECT_EQ(SetSortData(&m, list), 28692);
 }
 
 TEST_F(PassCollectionTest, RecordLength) {

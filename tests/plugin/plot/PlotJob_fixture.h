@@ -1,12 +1,13 @@
 // The stand-in host of PlotHostFixture with what the plot pipeline needs on
-// top: the folders suite, factory settings, a clean job state and helpers that
-// build paths and read the files a job leaves behind.
+// top: the folders suite, factory settings, a clean job state and progress
+// window, and helpers that build paths and read the files a job leaves behind.
 #pragma once
 
 #include "PlotHostFixture.h"
 #include "plot/ArtSort.h"
 #include "plot/FileOutput.h"
-#include "plot/PlotJob.h"
+#include "plot/JobState.h"
+#include "plot/PlotProgress.h"
 #include "plot/SpoolFile.h"
 
 #include <AIFolders.h>
@@ -30,13 +31,11 @@ class PlotJobFixture : public PlotHostFixture {
     gPlotJob.SheetWidth = 3685.0393f;
     gPlotJob.SheetHeight = 5669.2915f;
     SetPlotterOrigin(AIRealPoint{0, 0});
-    sSortData.clear();
-    sNumberOfPath = 0;
+    ResetPlotProgress();
   }
   void TearDown() override {
     CloseSpoolFile();
     AbortFileOutFile();
-    DisposeSortMemory();
     gPlotJob = PlotJobOptions{};
     sAIFolders = savedFolders_;
     PlotHostFixture::TearDown();

@@ -2,6 +2,7 @@
 // of it leaving the document and the folders as they were.
 #include "PlotJob_fixture.h"
 #include "plot/ArtControl.h"
+#include "plot/JobState.h"
 #include "plot/PlotJob.h"
 #include "toolkit/WxAnswers.h"
 
@@ -44,7 +45,6 @@ class PlotJobTest : public PlotJobFixture {
     EXPECT_EQ(LayerCount(), layersBefore_) << "the work layer stayed";
     EXPECT_EQ(GetWorkLayer(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(TempFolder() / "TrevaniSpool.tmp"));
-    EXPECT_TRUE(sSortData.empty());
     // Nor the half-written output beside the chosen file.
     const std::string prefix = out_.filename().string() + ".";
     for (const auto& entry : std::filesystem::directory_iterator(out_.parent_path()))
@@ -130,6 +130,41 @@ TEST_F(PlotJobTest, CancelWhileSortingLeavesNothingAndTheDocumentAlone) {
     EXPECT_EQ(Anchor(art, 0).h, p.h);
     EXPECT_EQ(Anchor(art, 0).v, p.v);
     ASSERT_EQ(sAIArt->GetArtSibling(art, &art), kNoErr);
+  }
+}
+
+// However the job ends, a progress window it opened is closed: the host is
+// left with no text or bar after the last close.
+TEST_F(PlotJobTest, EveryWayOutClosesTheProgressWindow) {
+  const struct {
+    const char* name;
+    bool select, cancel, writable;
+    int32_t result;
+  } cases[] = {
+      {"plotted", true, false, true, 0},
+      {"cancelled", true, true, true, 28679},
+      {"nothing to plot", false, false, true, 28692},
+      {"output not writable", true, false, false, 28682},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenSquare();
+    if (!c.select) host_->selectAll(false);
+    host_->queueFileDialog(c.writable ? out_.string() : (home_->path() / "no-such-folder" / "o.dat").string());
+    const size_t before = host_->progressLog().size();
+    EXPECT_EQ(Run(c.cancel), c.result);
+    ExpectNothingLeft();
+    const std::vector<std::string>& log = host_->progressLog();
+    bool open = false, shown = false;
+    for (size_t k = before; k < log.size(); ++k) {
+      const bool display = log[k].rfind("text:", 0) == 0 || log[k].rfind("update:", 0) == 0;
+      shown = shown || display;
+      open = display || (open && log[k] != "close");
+    }
+    EXPECT_FALSE(open) << "the window stayed open";
+    if (c.result == 0) EXPECT_TRUE(shown) << "a plotted job shows its progress";
+    host_->setCancelRequested(false);
+    DisposePathHandle();
   }
 }
 

@@ -120,9 +120,9 @@ TEST_F(SpoolFileTest, PathPieces) {
 TEST_F(SpoolFileTest, VCutLinesAndOtherDialects) {
   AIArtHandle open = MakePath({{0, 0}, {10, 0}}, false);
   std::strcpy(g->Command, "<ZRL-IIIc>");
-  sVCutMode = 1;
+  gVCutMode = 1;
   EXPECT_EQ(Written(open), "PU0.00,0.00;VA141.11,0.00;");
-  sVCutMode = 0;
+  gVCutMode = 0;
   std::strcpy(g->Command, "<ZRL-Ic>");
   EXPECT_EQ(Written(open), "M0.00,0.00\x03" "D141.11,0.00\x03");
   std::strcpy(g->Command, "<G_Code>");
@@ -157,13 +157,12 @@ TEST_F(SpoolFileTest, PassOfSortedRecords) {
       {{line}, true, "", 1},     // a cancel is no error; nothing of the pass is written
   };
   for (const auto& c : cases) {
-    sSortData.clear();
-    for (AIArtHandle a : c.arts) sSortData.push_back(SortData{a, 0, 0, 0, 0, nullptr});
-    sNumberOfPath = static_cast<int32_t>(sSortData.size());
+    SortList list;
+    for (AIArtHandle a : c.arts) list.push_back(SortData{a, 0, 0, 0, 0, nullptr});
     host_->setCancelRequested(c.cancel);
     ASSERT_EQ(OpenSpoolFile(), 0);
     uint8_t cancelled = 9;
-    EXPECT_EQ(MakePlotData(&m, &cancelled), 0);
+    EXPECT_EQ(MakePlotData(&m, list, &cancelled), 0);
     EXPECT_EQ(cancelled, c.cancelled);
     EXPECT_EQ(SpoolText(), c.expected);
     CloseSpoolFile();

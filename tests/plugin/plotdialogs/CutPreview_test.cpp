@@ -10,7 +10,7 @@
 #include "core/Globals.h"
 #include "entry/PluginMain.h"
 #include "plot/ArtControl.h"
-#include "plot/PlotJob.h"
+#include "plot/JobState.h"
 #include "core/SettingPredicates.h"
 #include "plotdialogs/CutPreview.h"
 #include "plotdialogs/PlotParamDialog.h"

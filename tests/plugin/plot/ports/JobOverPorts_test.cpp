@@ -3,6 +3,7 @@
 #include "plugin/plot/PlotJob_fixture.h"
 #include "plot/ArtControl.h"
 #include "plot/DeviceQueries.h"
+#include "plot/PlotJob.h"
 #include "plot/ports/NetworkTransport.h"
 #include "plot/ports/PortErrors.h"
 #include "plot/ports/PortTicks.h"

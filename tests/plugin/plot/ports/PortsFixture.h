@@ -5,7 +5,7 @@
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "plot/DeviceQueries.h"
-#include "plot/PlotJob.h"
+#include "plot/JobState.h"
 #include "plot/ports/NetworkTransport.h"
 #include "plot/ports/PortLayer.h"
 #include "plot/ports/PortTicks.h"
