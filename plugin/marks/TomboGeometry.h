@@ -6,11 +6,10 @@
 #pragma once
 
 #include "core/HostSuites.h"
+#include "core/Units.h"
 
 #include <cstdint>
 #include <vector>
-
-inline constexpr double kTomboPointsPerMM = 2.834645669291339;
 
 // R as minX, minY, maxX, maxY in the left, top, right, bottom fields.
 struct TomboRect {

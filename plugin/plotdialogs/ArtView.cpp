@@ -29,7 +29,6 @@ ArtViewState gArtView;
 namespace {
 
 constexpr SPErr kNoMemoryErr = 0x214D454D;  // '!MEM'
-constexpr int32_t kUserCanceled = 28679;
 constexpr int32_t kStdBlack = 0, kStdWhite = 1;
 
 const AIDrawArtSuite* DrawSuite() { return static_cast<const AIDrawArtSuite*>(sAIDrawArt); }
@@ -537,6 +536,6 @@ void ArtDrawProc(ADMItemRef item, ADMDrawerRef drawer) {
     (void)item;
     const int32_t code = QVGuard([&] { MakeOffscreen(drawer); });
     if (code == 0) return;
-    if (code != kUserCanceled) ErrorAlert(code, true);
+    if (code != kQVUserCanceledErr) ErrorAlert(code, true);
     if (ADMItemRef end = PlotDlgItem(14)) sADMItem->SendNotify(end, kADMUserChangedNotifier);
 }

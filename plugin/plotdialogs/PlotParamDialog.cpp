@@ -154,7 +154,7 @@ void PlotParamDlgTraceNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             CalcCutRangeCheck(item);
             if (!gPlotJob.CutRangeValid) return;
             if (!IsErrCutRangeCheck()) {
-                Caution3(static_cast<CautionID>(72));
+                Caution3(kCutRangeCheckEdgeOffsetMsg);
                 return;
             }
         }
@@ -206,7 +206,7 @@ void PlotParamDlgSavePresetNotifyProc(ADMItemRef item, ADMNotifierRef notifier) 
     PauseToggleStatusTimerProc(item);
     if (IsSupportedMacOSPresetFunction()) {
         if (IsGlobalValueTileListMode())
-            Caution3(static_cast<CautionID>(91));
+            Caution3(kPresetSaveTilingModeCautionMsg);
         else
             ShowFailure(SavePreset());
     }

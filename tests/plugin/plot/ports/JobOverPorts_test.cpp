@@ -4,7 +4,7 @@
 #include "plot/ArtControl.h"
 #include "plot/DeviceQueries.h"
 #include "plot/ports/NetworkTransport.h"
-#include "plot/ports/PortErrors.h"
+#include "core/ErrorCodes.h"
 #include "plot/ports/PortTicks.h"
 #include "plot/ports/SerialTransport.h"
 #include "support/fakeplotter/FakePlotter.h"
