@@ -440,7 +440,7 @@ void ShowToolCondition(ADMDialogRef d, ADMEntryRef entry) {
     }
     ScrollbarShow(d, entry);
     if (IsModelAvailableBothSideCut()) ChangeBothSideCutIcon(d);
-    if (CurrentType() == 16) ChangeVCutNoteIcon(d);
+    if (CurrentType() == kKTWCutType) ChangeVCutNoteIcon(d);
 }
 
 void SetToolToCondition(ADMDialogRef d, int32_t passIndex, int16_t c) {
@@ -731,7 +731,7 @@ void toolsetup::MediaCheckBoxBehavior(ADMItemRef box) {
         Enable(d, ValueID(r, 3), s);
     }
     if (rec.item == 10 || rec.item == 18) {
-        const int n = rec.item == 18 ? 5 : GetCutConditionDialogType() == 16 ? 7 : 6;
+        const int n = rec.item == 18 ? 5 : GetCutConditionDialogType() == kKTWCutType ? 7 : 6;
         for (int k = 1; k <= n && r + k < RowCount(); ++k) {
             Enable(d, ValueID(r + k, c), s && e);
             Redraw(d, ValueID(r + k, c));
@@ -745,7 +745,7 @@ void toolsetup::MediaCheckBoxBehavior(ADMItemRef box) {
         if (passes >= 2) Notify(d, ValueID(toolRow, 2));
         if (passes >= 3) Notify(d, ValueID(toolRow, 3));
     }
-    if (rec.item == 2 && GetCutConditionDialogType() == 16 && toolRow >= 0) Notify(d, ValueID(toolRow, c));
+    if (rec.item == 2 && GetCutConditionDialogType() == kKTWCutType && toolRow >= 0) Notify(d, ValueID(toolRow, c));
     if (rec.item == 62) {
         Commit(d);
         UpdateBothSideCheckboxEnableFromPerfCut(d);

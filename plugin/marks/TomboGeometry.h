@@ -6,7 +6,6 @@
 #pragma once
 
 #include "core/HostSuites.h"
-#include "core/Units.h"
 
 #include <cstdint>
 #include <vector>

@@ -79,7 +79,7 @@ int32_t WithPlotPort(Body&& body) {
 
 bool LanFlatbed() {
   const int32_t type = GetCutConditionType();
-  return (type == 15 || type == 16) && IsGlobalValueLANPortType();
+  return (type == kKTWPType || type == kKTWCutType) && IsGlobalValueLANPortType();
 }
 
 unsigned Byte(const char* block, int i) { return static_cast<unsigned char>(block[i]); }
@@ -97,7 +97,7 @@ double ToPoints(double units) { return units * GetStepSize() * kPointsPerMillime
 
 int32_t CheckTavoroPlotter() {
   const int32_t type = GetCutConditionType();
-  if ((type == 15 || type == 16) && IsGlobalValueLANPortType()) return 0;
+  if ((type == kKTWPType || type == kKTWCutType) && IsGlobalValueLANPortType()) return 0;
   return WithPlotPort([] {
     char reply[kReplySize];
     Ask(FixedRow(48), reply, IsModelPrintCut(), kQVReadTimeOverErr);
@@ -172,7 +172,7 @@ int32_t ReadSheetSizeBeforePlot() {
   int32_t code = 0;
   const bool preview = gPlotJob.CutPreview;
   const int32_t type = GetCutConditionType();
-  if (preview || ((type == 15 || type == 16) && IsGlobalValueSerialPortType())) {
+  if (preview || ((type == kKTWPType || type == kKTWCutType) && IsGlobalValueSerialPortType())) {
     mx = my = kDefaultPlotterMax;
   } else if (gPlotJob.FileOutput) {
     // A file job asks the plotter when one answers and takes 51 m when none does.
