@@ -26,6 +26,14 @@ enum : int16_t {
     kKTWCutType = 16,
 };
 
+// Where a job's conditions come from (the setting CutConditionType): the
+// plotter's own, one named condition, or the custom values.
+enum : int32_t {
+    kPlotterCutCondition = 0,
+    kNameSelectCutCondition = 1,
+    kCustomCutCondition = 2,
+};
+
 inline constexpr int kConditionTypeKeyCount = 17;
 
 // The fixed cut-condition type names, index = condition type 0..16.

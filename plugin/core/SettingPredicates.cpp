@@ -161,9 +161,9 @@ bool IsGlobalValueTomboTchSearchType3A() { return g && g->TomboTchSearchType == 
 bool IsGlobalValueTomboTchSearchType3B() { return g && g->TomboTchSearchType == 7; }
 bool IsGlobalValueTomboTchSearchType3C() { return g && g->TomboTchSearchType == 8; }
 bool IsGlobalValueTomboTchSearchType4() { return g && g->TomboTchSearchType == 5; }
-bool IsGlobalValuePlotterCutConditionType() { return g && g->CutConditionType == 0; }
-bool IsGlobalValueNameSelectCutContionType() { return g && g->CutConditionType == 1; }
-bool IsGlobalValueCustomCutConditionType() { return g && g->CutConditionType == 2; }
+bool IsGlobalValuePlotterCutConditionType() { return g && g->CutConditionType == kPlotterCutCondition; }
+bool IsGlobalValueNameSelectCutContionType() { return g && g->CutConditionType == kNameSelectCutCondition; }
+bool IsGlobalValueCustomCutConditionType() { return g && g->CutConditionType == kCustomCutCondition; }
 bool IsGlobalValueAllSortType() { return g && g->SortType == 0; }
 bool IsGlobalValueEachSortType() { return g && g->SortType == 1; }
 bool IsGlobalValueIdCutOutputEPS() { return g && g->IDCutOutputFormat == 0; }

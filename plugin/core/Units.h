@@ -12,6 +12,8 @@ inline constexpr double kPointsPerCentimetre = kPointsPerInch / kCentimetresPerI
 inline constexpr double kMillimetresPerPoint = kMillimetresPerInch / kPointsPerInch;
 inline constexpr double kCentimetresPerPoint = kMillimetresPerPoint / 10;
 inline constexpr double kInchesPerPoint = 1 / kPointsPerInch;
+// For the dialogs' float arithmetic.
+inline constexpr float kMillimetresPerPointF = static_cast<float>(kMillimetresPerPoint);
 
 // A length given in millimetres, in points.
 constexpr double Millimetres(double mm) { return mm * kPointsPerMillimetre; }

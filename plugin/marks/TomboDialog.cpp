@@ -469,9 +469,9 @@ float GetRecommendTomboSize(ADMDialogRef d) {
         else h /= n;
     }
     const bool inches = Inches();
-    const float L = std::max(w, h) * (inches ? 1.0f / 72 : 0.35277778f);
+    const float L = std::max(w, h) * (inches ? 1.0f / 72 : kMillimetresPerPointF);
     float rec = 0;
-    const float sizeMin = P().SizeMin * (inches ? 1.0f / 72 : 0.35277778f);
+    const float sizeMin = P().SizeMin * (inches ? 1.0f / 72 : kMillimetresPerPointF);
     if (P().RecommendSizeType == 1) {
         const float mm[] = {sizeMin, 8, 15, 25, 35}, in[] = {sizeMin, 0.31f, 0.59f, 0.98f, 1.37f};
         const float limits[] = {inches ? 7.87402f : 200, inches ? 19.685f : 500, inches ? 39.3701f : 1000,
@@ -490,7 +490,7 @@ float GetRecommendTomboSize(ADMDialogRef d) {
     if (P().LineWidthMin != P().LineWidthMax && Has(d, 19)) {
         const float width = Value(d, 19, 0);
         if (inches && width / 72 >= 0.039f) rec = std::max(rec, 0.39f);
-        if (!inches && width * 0.35277778f >= 1.0f - 1e-4f) rec = std::max(rec, 10.0f);
+        if (!inches && width * kMillimetresPerPointF >= 1.0f - 1e-4f) rec = std::max(rec, 10.0f);
     }
     return rec;
 }
@@ -507,7 +507,7 @@ void CheckTomboSize(ADMDialogRef d) {
     if (ADMItemRef i = Item(d, 16)) sADMItem->SetText(i, text);
     const float v = sADMItem->GetFloatValue(size);
     const bool below = inches ? (v + 0.005f) / 72 < rec
-                              : static_cast<int>(v * 0.35277778f + 0.5f) < static_cast<int>(rec);
+                              : static_cast<int>(v * kMillimetresPerPointF + 0.5f) < static_cast<int>(rec);
     if (ADMItemRef caution = Item(d, 15)) sADMItem->Show(caution, below);
 }
 

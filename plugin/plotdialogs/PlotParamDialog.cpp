@@ -20,6 +20,7 @@
 #include "plotdialogs/PlotParamStandIns.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
+#include "core/ConditionTypes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -80,11 +81,11 @@ ADMErr PlotParamDlgInitProc(ADMDialogRef dialog) {
         if (ADMItemRef plot = Item(dialog, 1))
             sADMItem->SetText(plot, LayoutText(IsStateTomboRectCut() ? "<kPPOuterFrameButton>" : "<kPPPlotButton>"));
         if (IsModelLaserOutput()) {
-            if (g->CutConditionType == 0) g->CutConditionType = 1;
+            if (g->CutConditionType == kPlotterCutCondition) g->CutConditionType = kNameSelectCutCondition;
         } else if (IsGlobalValueG_Code()) {
-            if (g->CutConditionType == 0) g->CutConditionType = 1;
+            if (g->CutConditionType == kPlotterCutCondition) g->CutConditionType = kNameSelectCutCondition;
         } else if (!IsGlobalValueZRL2c() && !IsGlobalValueZRL3c()) {
-            g->CutConditionType = 0;
+            g->CutConditionType = kPlotterCutCondition;
         }
         if (IsStateTomboRectCut()) Enable(dialog, 3, false);
         ShowCutConditionItems(dialog);

@@ -44,6 +44,7 @@ TEST(Units, FloatsAreTheNumbersWrittenBefore) {
         float written;
     };
     const Case cases[] = {
+        {"millimetres per point", kMillimetresPerPointF, 0.35277778f},
         {"0.1 mm", MillimetresF(0.1), 0.28346458f},
         {"0.2 mm", MillimetresF(0.2), 0.5669291423061702f},
         {"1 mm", MillimetresF(1), 2.8346457f},
