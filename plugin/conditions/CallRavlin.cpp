@@ -143,7 +143,7 @@ bool IsSupportedMacOSPresetFunction() {
     if (ok) ok = std::atoi(version) > 12;
     if (!ok) {
         uint8_t showAgain = 1;
-        Caution2(92, &showAgain, false);
+        Caution2(kPresetNotSupportMacOSCautionMsg, &showAgain, false);
     }
     return ok;
 }

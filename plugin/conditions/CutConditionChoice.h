@@ -5,11 +5,10 @@
 // names are conditions or tools follows the table's condition kind.
 #pragma once
 
+#include "core/ErrorCodes.h"
 #include "toolkit/ADMSuites.h"
 
 #include <cstdint>
-
-inline constexpr int32_t kCutConditionSelectErr = 28697;   // "<kCutConditionSelectErrMsg>"
 
 // The name of entry n of the table in force; nullptr for another list kind
 // or an entry the table does not have.

@@ -237,14 +237,14 @@ int32_t DOMTree::Serialize(int32_t version, std::string& out) const {
 
 int32_t DOMTree::Save(int32_t version, const char* path) const {
     if (!top_) return kDOMNotInitializedErr;
-    if (!path || !*path) return kXMLFileWritingErr;
+    if (!path || !*path) return kQVXMLWriteErr;
     std::string bytes;
     if (int32_t err = Serialize(version, bytes)) return err;
     struct stat st;
     const int mode = ::stat(path, &st) == 0 ? static_cast<int>(st.st_mode & 07777) : 0644;
     const bool written =
         ReplaceFileWith(path, mode, [&bytes](int fd) { return WriteAllBytes(fd, bytes.data(), bytes.size()); });
-    return written ? 0 : kXMLFileWritingErr;
+    return written ? 0 : kQVXMLWriteErr;
 }
 
 int32_t DOMTree::CreateDocElement(const char* tag, DOMElement* out) {

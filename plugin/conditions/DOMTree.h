@@ -6,6 +6,8 @@
 // Not here: what the elements mean (CutConditionDB.h, PerfCondition.h).
 #pragma once
 
+#include "core/ErrorCodes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,9 +16,8 @@
 
 inline constexpr int32_t kDOMNotInitializedErr = 28705;   // no container yet
 inline constexpr int32_t kDOMNullElementErr = 28706;      // a null element handle
-inline constexpr int32_t kXMLFileReadingErr = 28707;      // "<kXMLFileReadingErrMsg>"
-inline constexpr int32_t kXMLFileWritingErr = 28708;      // "<kXMLFileWritingErrMsg>"
-inline constexpr int32_t kDOMNotFoundErr = 28682;         // "<kUnknownErrorMsg>": no such element
+inline constexpr int32_t kXMLFileReadingErr = kQVXMLReadErr;
+inline constexpr int32_t kDOMNotFoundErr = kQVUnknownErr;  // no such element
 
 // Limits of what a file may hold; longer ones are refused on reading.
 inline constexpr std::size_t kDOMTagLimit = 127;

@@ -59,7 +59,7 @@ picojson::value FavoriteListLayerToJson(const PresetFavoriteListLayer* e) {
 }
 
 int OutputCutConditionJson(const char* path) {
-    if (!g) return kJsonFileErr;
+    if (!g) return kQVUnknownErr;
     object root;
     root["schemaVersion"] = Str("1.00");
     array names;
@@ -69,7 +69,7 @@ int OutputCutConditionJson(const char* path) {
 }
 
 int OutputFavoriteJson(const char* path) {
-    if (!g) return kJsonFileErr;
+    if (!g) return kQVUnknownErr;
     const PresetXmlFavoriteSet& f = g->Preset.favoriteSet;
     object root;
     root["schemaVersion"] = Str("1.00");
@@ -83,7 +83,7 @@ int OutputFavoriteJson(const char* path) {
 }
 
 int OutputDesignDataColorJson(const char* path) {
-    if (!g) return kJsonFileErr;
+    if (!g) return kQVUnknownErr;
     const PresetDesignDataColor& d = g->Preset.designDataColor;
     object root;
     root["schemaVersion"] = Str("1.00");
@@ -101,7 +101,7 @@ int OutputDesignDataColorJson(const char* path) {
 }
 
 int OutputRavlinInputJson(const char* path) {
-    if (!g) return kJsonFileErr;
+    if (!g) return kQVUnknownErr;
     const PresetParams& p = g->Preset;
     object root;
     root["schemaVersion"] = Str("1.00");

@@ -9,7 +9,7 @@
 
 #include <picojson.h>
 
-// 0 or kJsonFileErr.
+// 0 or kQVUnknownErr.
 int OutputCutConditionJson(const char* path);
 int OutputFavoriteJson(const char* path);
 int OutputDesignDataColorJson(const char* path);

@@ -110,18 +110,18 @@ std::string SerializeJson(const picojson::value& value) {
 }
 
 int OutputJsonFile(const picojson::value& value, const char* path) {
-    if (!path || !*path) return kJsonFileErr;
+    if (!path || !*path) return kQVUnknownErr;
     const std::string text = SerializeJson(value);
     const bool ok = ReplaceFileWith(path, 0644, [&text](int fd) { return WriteAllBytes(fd, text.data(), text.size()); });
-    return ok ? 0 : kJsonFileErr;
+    return ok ? 0 : kQVUnknownErr;
 }
 
 int LoadAndParseJsonFile(const char* path, picojson::value& value) {
     std::ifstream in(path ? path : "", std::ios::binary);
-    if (!in) return kJsonFileErr;
+    if (!in) return kQVUnknownErr;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return kJsonFileErr;
-    if (!ParseJsonText(text, value).empty()) return kJsonFileErr;
+    if (in.bad()) return kQVUnknownErr;
+    if (!ParseJsonText(text, value).empty()) return kQVUnknownErr;
     return 0;
 }
 
@@ -169,10 +169,10 @@ picojson::object GetObject(const picojson::value& object, const std::string& key
 }
 
 int ValidateRequiredKeys(const picojson::value& root, std::initializer_list<const char*> keys) {
-    if (!root.is<picojson::object>()) return kJsonFileErr;
+    if (!root.is<picojson::object>()) return kQVUnknownErr;
     const auto& o = root.get<picojson::object>();
     for (const char* key : keys)
-        if (o.find(key) == o.end()) return kJsonFileErr;
+        if (o.find(key) == o.end()) return kQVUnknownErr;
     return 0;
 }
 
@@ -188,7 +188,7 @@ float JsonToFloat(double v) {
 }
 
 int SetApplicationItem(PresetAppInfo* info, const picojson::object& members) {
-    if (!info) return kJsonFileErr;
+    if (!info) return kQVUnknownErr;
     CopyJsonText(info->softwareName, GetString(members, "softwareName"));
     CopyJsonText(info->softwareVersion, GetString(members, "softwareVersion"));
     CopyJsonText(info->majorVersion, GetString(members, "majorVersion"));

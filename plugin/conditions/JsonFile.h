@@ -5,6 +5,7 @@
 // validators build on this; they are not here.
 #pragma once
 
+#include "core/ErrorCodes.h"
 #include "core/PresetRecords.h"
 
 #include <picojson.h>
@@ -15,18 +16,16 @@
 #include <limits>
 #include <string>
 
-inline constexpr int kJsonFileErr = 28682;  // "<kUnknownErrorMsg>"
-
 // The written form: 2-space indentation, members in byte order of their keys,
 // "\/" for every solidus, integral numbers below 2^53 without a fraction, others
 // with 17 significant digits, a final line feed. Never depends on the locale.
 std::string SerializeJson(const picojson::value& value);
 
 // Writes through a temporary file in the same folder renamed over `path`, so the
-// old file stays whole when anything fails. 0 or kJsonFileErr.
+// old file stays whole when anything fails. 0 or kQVUnknownErr.
 int OutputJsonFile(const picojson::value& value, const char* path);
 // Reads and parses the whole file; text after the first value is ignored.
-// 0 or kJsonFileErr (missing, unreadable, empty or not JSON).
+// 0 or kQVUnknownErr (missing, unreadable, empty or not JSON).
 int LoadAndParseJsonFile(const char* path, picojson::value& value);
 
 // Typed getters: the member when present and of that kind, else the default.
@@ -40,7 +39,7 @@ picojson::array GetArray(const picojson::object& members, const std::string& key
 picojson::object GetObject(const picojson::value& object, const std::string& key);
 picojson::object GetObject(const picojson::object& members, const std::string& key);
 
-// 0 when `root` is an object holding every key (of any kind), else kJsonFileErr.
+// 0 when `root` is an object holding every key (of any kind), else kQVUnknownErr.
 int ValidateRequiredKeys(const picojson::value& root, std::initializer_list<const char*> keys);
 
 // Into a fixed text field of `width` bytes: at most width - 1 bytes, cut on a

@@ -7,6 +7,7 @@
 #include "conditions/JsonParse.h"
 #include "core/Utilities.h"
 #include "core/SettingPredicates.h"
+#include "core/Units.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double kPointsPerMM = 2.834645669291339;
 
 // ---- Reading ---------------------------------------------------------------------
 
@@ -311,7 +311,7 @@ const std::vector<ModelKey>& ModelKeys() {
 // ---- Paths -----------------------------------------------------------------------
 
 int GetInfoPath(const char* name, char* out, std::size_t capacity) {
-    if (!name || !*name || std::strlen("QVInfo/") + std::strlen(name) > 63) return kJsonFileErr;
+    if (!name || !*name || std::strlen("QVInfo/") + std::strlen(name) > 63) return kQVUnknownErr;
     char folder[kPathCapacity];
     if (int err = GetPluginFolderPath(folder)) return err;
     const std::string relative = std::string("QVInfo/") + name;
@@ -321,11 +321,11 @@ int GetInfoPath(const char* name, char* out, std::size_t capacity) {
 int MachineInfoFileNameForTag(const char* modelTag, char* out, std::size_t capacity) {
     const std::string tag = modelTag ? modelTag : "";
     // The tag comes from the preferences: only "<k" id ">" with a plain id names a file.
-    if (tag.size() < 4 || tag.compare(0, 2, "<k") != 0 || tag.back() != '>') return kJsonFileErr;
+    if (tag.size() < 4 || tag.compare(0, 2, "<k") != 0 || tag.back() != '>') return kQVUnknownErr;
     const std::string id = tag.substr(2, tag.size() - 3);
-    if (id.find_first_of("/\\") != std::string::npos || id == "." || id == "..") return kJsonFileErr;
+    if (id.find_first_of("/\\") != std::string::npos || id == "." || id == "..") return kQVUnknownErr;
     const std::string name = id + "MachineInfo.json";
-    if (name.size() + 1 > capacity) return kJsonFileErr;
+    if (name.size() + 1 > capacity) return kQVUnknownErr;
     std::memcpy(out, name.c_str(), name.size() + 1);
     return 0;
 }
@@ -481,7 +481,7 @@ void CopyToolList(const QVMachineInformation& m) {
     }
 }
 
-float ToPoints(float mm) { return static_cast<float>(mm * kPointsPerMM); }
+float ToPoints(float mm) { return static_cast<float>(mm * kPointsPerMillimetre); }
 
 }  // namespace
 
@@ -565,10 +565,10 @@ void SetGlobalMachineInfo(const QVMachineInformation* info) {
     }
 
     const auto& t = m.TomboLimits;
-    g->Tombo.BoundboxSizeMin = static_cast<float>((t.BoundboxSizeMin - 0.001) * kPointsPerMM);
+    g->Tombo.BoundboxSizeMin = static_cast<float>((t.BoundboxSizeMin - 0.001) * kPointsPerMillimetre);
     g->Tombo.TomboSize = g->Tombo.TomboSquareSize = ToPoints(t.SizeDefault);
     g->Tombo.SizeMin = ToPoints(t.SizeMin);
-    g->Tombo.SizeMax = static_cast<float>((t.SizeMax + 0.001) * kPointsPerMM);
+    g->Tombo.SizeMax = static_cast<float>((t.SizeMax + 0.001) * kPointsPerMillimetre);
     g->Tombo.TomboLineWidth = ToPoints(t.LineWidthDefault);
     g->Tombo.LineWidthMin = ToPoints(t.LineWidthMin);
     g->Tombo.LineWidthMax = ToPoints(t.LineWidthMax);

@@ -195,9 +195,9 @@ void AddNewPresetToList(const char* name, const char* id, int16_t favoriteType) 
 
 int32_t CheckPresetName(const char* name) {
     if (!name || name[0] == '\0' || IsAllWhitespace(name) || CountTextCharsInCharset(name, "UTF-8") > kPresetNameCharLimit)
-        return kPresetNameInvalidErr;
+        return kQVPresetNameInvalidErr;
     for (const auto& e : g->Preset.presetListSet.presetList)
-        if (std::strcmp(e.presetName, name) == 0) return kPresetNameDuplicateErr;
+        if (std::strcmp(e.presetName, name) == 0) return kQVPresetNameDuplicateErr;
     return 0;
 }
 

@@ -25,6 +25,6 @@ void PresetSaveOKButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
 void PresetSaveCancelButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
 void AddNewPresetToList(const char* name, const char* id, int16_t favoriteType);
 
-// Refuses a name that is empty, blank, longer than 100 characters (28751) or
-// already used by a preset of the list (28752); 0 for a good name.
+// Refuses a name that is empty, blank, longer than 100 characters (kQVPresetNameInvalidErr) or
+// already used by a preset of the list (kQVPresetNameDuplicateErr); 0 for a good name.
 int32_t CheckPresetName(const char* name);

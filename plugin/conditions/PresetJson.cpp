@@ -441,7 +441,7 @@ picojson::value PresetSetToJson(const PresetSet* p) {
 }
 
 int OutputPresetJson(const char* path, const PresetSet* preset) {
-    if (!preset) return kJsonFileErr;
+    if (!preset) return kQVUnknownErr;
     return OutputJsonFile(PresetSetToJson(preset), path);
 }
 
@@ -451,9 +451,9 @@ int ValidatePresetJson(const picojson::value& root) {
 }
 
 int LoadPresetJson(const char* path, PresetSet* preset) {
-    if (!preset) return kJsonFileErr;
+    if (!preset) return kQVUnknownErr;
     value root;
-    if (LoadAndParseJsonFile(path, root) != 0 || ValidatePresetJson(root) != 0) return kJsonFileErr;
+    if (LoadAndParseJsonFile(path, root) != 0 || ValidatePresetJson(root) != 0) return kQVUnknownErr;
     // Filled into a copy, so a reader that stops half-way leaves nothing behind.
     PresetSet p = *preset;
     CopyJsonText(p.schemaVersion, GetString(root, "schemaVersion"));
@@ -468,7 +468,7 @@ int LoadPresetJson(const char* path, PresetSet* preset) {
 }
 
 int OutputReplotFileInfoJson(const char* path) {
-    if (!g) return kJsonFileErr;
+    if (!g) return kQVUnknownErr;
     const ReplotFileInfo& info = g->Replot.fileInfo;
     object root;
     root["schemaVersion"] = Str("1.00");
@@ -492,9 +492,9 @@ int ValidateReplotFileInfoJson(const picojson::value& root) {
 }
 
 int LoadReplotFileInfoJson(const char* path, ReplotFileInfo* info) {
-    if (!info) return kJsonFileErr;
+    if (!info) return kQVUnknownErr;
     value root;
-    if (LoadAndParseJsonFile(path, root) != 0 || ValidateReplotFileInfoJson(root) != 0) return kJsonFileErr;
+    if (LoadAndParseJsonFile(path, root) != 0 || ValidateReplotFileInfoJson(root) != 0) return kQVUnknownErr;
     ReplotFileInfo r = *info;
     CopyJsonText(r.schemaVersion, GetString(root, "schemaVersion"));
     SetApplicationItem(&r.application, GetObject(root, "application"));

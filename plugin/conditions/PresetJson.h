@@ -7,7 +7,7 @@
 
 #include <picojson.h>
 
-// Writers: the whole tree in memory, then one OutputJsonFile. 0 or kJsonFileErr.
+// Writers: the whole tree in memory, then one OutputJsonFile. 0 or kQVUnknownErr.
 int OutputPresetJson(const char* path, const PresetSet* preset);
 // Readers: parse, validate, then fill; on any failure the record is untouched.
 int LoadPresetJson(const char* path, PresetSet* preset);

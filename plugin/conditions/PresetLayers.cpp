@@ -17,7 +17,7 @@
 int32_t SetupLayerListSet(PresetLayerListSet* list) {
     std::string path;
     if (int32_t err = GetLayerListJsonFilePath(path)) return err;
-    if (!ExistFile(path.c_str())) return kPresetLayerListNotFoundErr;
+    if (!ExistFile(path.c_str())) return kQVPresetLayerListNotFoundErr;
     return LoadLayerListJson(path.c_str(), list);
 }
 
@@ -63,7 +63,7 @@ int32_t CreatePresetLayer() {
         }
         QVException(SetupLayerListSet(&g->Preset.layerListSet));
         QVException(SetupPresetLayers());
-        Message3(89);
+        Message3(kPresetLayerCreateSuccessMsg);
     });
     if (err != 0 && err != kQVUserCanceledErr) ErrorAlert(err, false);
     return err;

@@ -3,13 +3,12 @@
 // the list's order from the top.
 #pragma once
 
+#include "core/ErrorCodes.h"
 #include "core/PresetRecords.h"
 
 #include <cstdint>
 
-inline constexpr int32_t kPresetLayerListNotFoundErr = 28748;   // "<kPresetLayerListNotFoundErrMsg>"
-
-// Reads the model's "LayerList.json"; kPresetLayerListNotFoundErr when it is missing.
+// Reads the model's "LayerList.json"; kQVPresetLayerListNotFoundErr when it is missing.
 int32_t SetupLayerListSet(PresetLayerListSet* list);
 // Makes the missing layers of g->Preset.layerListSet; raises a host error.
 int32_t SetupPresetLayers();

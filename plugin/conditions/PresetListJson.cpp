@@ -13,8 +13,8 @@ using picojson::value;
 
 // The list key must hold an array, unlike the blocks of a preset file.
 int ValidateList(const value& root, const char* listKey) {
-    if (ValidateRequiredKeys(root, {"schemaVersion", "application", "modelType", listKey}) != 0) return kJsonFileErr;
-    return root.get(listKey).is<array>() ? 0 : kJsonFileErr;
+    if (ValidateRequiredKeys(root, {"schemaVersion", "application", "modelType", listKey}) != 0) return kQVUnknownErr;
+    return root.get(listKey).is<array>() ? 0 : kQVUnknownErr;
 }
 
 // The members every list file shares; the model type is the current one.
@@ -39,7 +39,7 @@ int ValidatePresetListJson(const picojson::value& root) { return ValidateList(ro
 int ValidateLayerListJson(const picojson::value& root) { return ValidateList(root, "layerList"); }
 
 int OutputPresetListJson(const char* path) {
-    if (!g) return kJsonFileErr;
+    if (!g) return kQVUnknownErr;
     object root = ListRoot();
     array list;
     for (const auto& e : g->Preset.presetListSet.presetList) {
@@ -54,7 +54,7 @@ int OutputPresetListJson(const char* path) {
 }
 
 int OutputLayerListJson(const char* path) {
-    if (!g) return kJsonFileErr;
+    if (!g) return kQVUnknownErr;
     object root = ListRoot();
     array list;
     for (const auto& e : g->Preset.layerListSet.layerList) {
@@ -68,9 +68,9 @@ int OutputLayerListJson(const char* path) {
 }
 
 int LoadPresetListJson(const char* path, PresetPresetListSet* out) {
-    if (!out) return kJsonFileErr;
+    if (!out) return kQVUnknownErr;
     value root;
-    if (LoadAndParseJsonFile(path, root) != 0 || ValidatePresetListJson(root) != 0) return kJsonFileErr;
+    if (LoadAndParseJsonFile(path, root) != 0 || ValidatePresetListJson(root) != 0) return kQVUnknownErr;
     PresetPresetListSet list;
     ReadListHead(list, root);
     for (const value& v : root.get("presetList").get<array>()) {
@@ -85,9 +85,9 @@ int LoadPresetListJson(const char* path, PresetPresetListSet* out) {
 }
 
 int LoadLayerListJson(const char* path, PresetLayerListSet* out) {
-    if (!out) return kJsonFileErr;
+    if (!out) return kQVUnknownErr;
     value root;
-    if (LoadAndParseJsonFile(path, root) != 0 || ValidateLayerListJson(root) != 0) return kJsonFileErr;
+    if (LoadAndParseJsonFile(path, root) != 0 || ValidateLayerListJson(root) != 0) return kQVUnknownErr;
     PresetLayerListSet list;
     ReadListHead(list, root);
     for (const value& v : root.get("layerList").get<array>()) {

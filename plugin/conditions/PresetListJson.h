@@ -7,7 +7,7 @@
 
 #include <picojson.h>
 
-// Write the lists held in g->Preset. 0 or kJsonFileErr.
+// Write the lists held in g->Preset. 0 or kQVUnknownErr.
 int OutputPresetListJson(const char* path);
 int OutputLayerListJson(const char* path);
 // Read a file into the record; on failure the record is untouched.

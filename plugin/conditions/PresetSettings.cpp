@@ -14,6 +14,7 @@
 #include "core/Utilities.h"
 #include "plot/ArtControl.h"
 #include "core/SettingPredicates.h"
+#include "core/Units.h"
 
 #include <AIDocument.h>
 #include <AIUser.h>
@@ -68,7 +69,7 @@ std::string GeneratePresetId() {
 std::string GenerateLayerId() { return "L" + GeneratePresetId(); }
 
 float PresetPointsToMm(double points) {
-    const double mm = points * 0.35277777777777775;
+    const double mm = points * kMillimetresPerPoint;
     return static_cast<float>(std::round(mm * 100.0) / 100.0);
 }
 

@@ -4,13 +4,11 @@
 // dialogs apply a stored preset or job.
 #pragma once
 
+#include "core/ErrorCodes.h"
 #include "core/PresetRecords.h"
 
 #include <cstdint>
 #include <string>
-
-inline constexpr int32_t kPresetNameInvalidErr = 28751;     // "<kPresetNameInvalidErrMsg>"
-inline constexpr int32_t kPresetNameDuplicateErr = 28752;   // "<kPresetNameDuplicateErrMsg>"
 
 // 17 digits of local time, milliseconds last.
 std::string GeneratePresetId();
@@ -32,7 +30,7 @@ int32_t SetPlotOptionSetFromParams(PresetSet& out, bool isPreset);
 int32_t SetLayerListSetFromCurrentSettings(PresetLayerListSet& out);
 
 // Reads the preset of the id from the model's folder; shows and returns any error
-// (a missing file is 28682).
+// (a missing file is kQVUnknownErr).
 int32_t GetPresetSetFromId(const char* presetId, PresetSet& out);
 
 bool IsSupportedPreset(const PresetSet& preset);

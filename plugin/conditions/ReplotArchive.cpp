@@ -25,10 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kImportDoneMsg = 79, kImportCancelMsg = 80, kImportConfirmMsg = 81, kImportInvalidMsg = 82,
-              kExportDoneMsg = 83, kExportNoJobMsg = 84, kDeleteConfirmMsg = 85, kDeleteDoneMsg = 86,
-              kDeleteNoJobMsg = 87;
-
 std::string Prompt(const char* tag) {
     std::string text;
     if (ConvertMacRomanToUtf8(Tag2Msg(tag), text) != 0) text = Tag2Msg(tag);
@@ -92,7 +88,7 @@ int32_t DoImport(const std::string& chosen, const std::string& model, const std:
     const fs::path file(chosen);
     struct stat st;
     if (::stat(chosen.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || file.extension() != ".krp") {
-        Message(kImportInvalidMsg);
+        Message(kReplotImportFileInvalidMsg);
         return 0;
     }
     const std::string copy = unzip.path + "/import.zip";
@@ -100,14 +96,14 @@ int32_t DoImport(const std::string& chosen, const std::string& model, const std:
     // Nothing is unpacked from an archive that is damaged or holds anything
     // that could land outside "Unzip".
     if (CheckArchive(copy.c_str()) != 0) {
-        Message(kImportInvalidMsg);
+        Message(kReplotImportFileInvalidMsg);
         return 0;
     }
     const std::string extracted = unzip.path + "/x";
     if (UnzipToDirectory(copy.c_str(), extracted.c_str()) != 0) return kQVUnknownErr;
     const std::string imported = extracted + "/" + name;
     if (!ExistDirectory(imported.c_str())) {
-        Message(kImportInvalidMsg);
+        Message(kReplotImportFileInvalidMsg);
         return 0;
     }
     const std::vector<fs::path> jobs = JobFolders(imported);
@@ -115,14 +111,14 @@ int32_t DoImport(const std::string& chosen, const std::string& model, const std:
     for (const auto& job : jobs) {
         std::string fileName;
         if (!IsUsableJob(job, fileName)) {
-            Message(kImportInvalidMsg);
+            Message(kReplotImportFileInvalidMsg);
             return 0;
         }
         names.insert(fileName);
     }
 
-    if (!Caution4(kImportConfirmMsg)) {
-        Message(kImportCancelMsg);
+    if (!Caution4(kReplotImportConfirmMsg)) {
+        Message(kReplotImportCancelMsg);
         return 0;
     }
     if (MyMakeSureDirectoryPathExists(model.c_str()) != 0) return kQVUnknownErr;
@@ -140,7 +136,7 @@ int32_t DoImport(const std::string& chosen, const std::string& model, const std:
         fs::rename(job, target, ec);
         if (ec && CopyFolderRecursive(job.c_str(), target.c_str()) != 0) return kQVUnknownErr;
     }
-    Message(kImportDoneMsg);
+    Message(kReplotImportSuccessMsg);
     return 0;
 }
 
@@ -151,7 +147,7 @@ int32_t ExportReplotSetting(void*) {
     const std::string model = GetReplotFolderPath(kReplotModelFolder);
     if (model.empty() || PresetMachineConditionName(name) != 0) return kQVUnknownErr;
     if (JobFolders(model).empty()) {
-        Message(kExportNoJobMsg);
+        Message(kReplotExportNoJobMsg);
         return 0;
     }
     char chosen[kPathCapacity] = {};
@@ -180,7 +176,7 @@ int32_t ExportReplotSetting(void*) {
         std::remove(temp.c_str());
         return kQVUnknownErr;
     }
-    Message(kExportDoneMsg);
+    Message(kReplotExportSuccessMsg);
     return 0;
 }
 
@@ -197,11 +193,11 @@ int32_t DeleteReplotSettingModel() {
     const std::string model = GetReplotFolderPath(kReplotModelFolder);
     if (model.empty()) return kQVUnknownErr;
     if (JobFolders(model).empty()) {
-        Message(kDeleteNoJobMsg);
+        Message(kReplotDeleteNoJobMsg);
         return 0;
     }
-    if (!Caution(kDeleteConfirmMsg)) return 0;
+    if (!Caution(kReplotDeleteModelConfirmMsg)) return 0;
     if (DeleteDirectory(model.c_str()) != 0) return kQVUnknownErr;
-    Message(kDeleteDoneMsg);
+    Message(kReplotDeleteModelSuccessMsg);
     return 0;
 }

@@ -122,13 +122,13 @@ int32_t SaveJob() {
     }
 
     if (existing && LoadReplotFileInfoJson((job + "/" + kReplotFileInfoName).c_str(), &g->Replot.existingInfo) != 0)
-        return kJsonFileErr;
+        return kQVUnknownErr;
     SetReplotFileInfo(existing, stamp, DocumentPath());
-    if (OutputReplotFileInfoJson((job + "/" + kReplotFileInfoName).c_str()) != 0) return kJsonFileErr;
+    if (OutputReplotFileInfoJson((job + "/" + kReplotFileInfoName).c_str()) != 0) return kQVUnknownErr;
 
     PresetSet setting;
     if (int32_t err = SetPresetSetFromCurrentSettings(setting, stamp.c_str(), g->Replot.fileName, false)) return err;
-    if (OutputPresetJson((job + "/" + kReplotOutputSettingName).c_str(), &setting) != 0) return kJsonFileErr;
+    if (OutputPresetJson((job + "/" + kReplotOutputSettingName).c_str(), &setting) != 0) return kQVUnknownErr;
     g->Replot.outputSetting = std::move(setting);
 
     g->Preset.appliedState = 2;
@@ -173,7 +173,7 @@ int32_t GetReplotPresetSet(PresetSet* out) {
 void DoReplotTemporarySave() {
     if (!CheckReplotTemporarySavePreconditions()) return;
     if (ComparePresetSet(g->Replot.current, g->Replot.baseline)) return;
-    const char* tag = CautionTagOf(78);
+    const char* tag = CautionTagOf(kReplotConfirmTempSaveMsg);
     if (!tag) return;
     bool yes = false;
     if (!WxAnswerQuestion(tag, &yes)) {
@@ -207,7 +207,7 @@ int32_t GetPresetSetFromReplotJob(const char* fileName, PresetSet* out) {
     const std::string model = GetReplotFolderPath(kReplotModelFolder);
     const std::string job = model.empty() || !fileName ? std::string() : FindFolderByFileName(model, fileName);
     int32_t err = job.empty() ? kQVUnknownErr : 0;
-    if (!err && LoadPresetJson((job + "/" + kReplotOutputSettingName).c_str(), out) != 0) err = kJsonFileErr;
+    if (!err && LoadPresetJson((job + "/" + kReplotOutputSettingName).c_str(), out) != 0) err = kQVUnknownErr;
     if (err) ErrorAlert(err, false);
     return err;
 }

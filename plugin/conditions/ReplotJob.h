@@ -33,7 +33,7 @@ void SaveReplotSetting();
 
 // The job of a document (by file name only).
 bool ExistCurrentFileInReplotJob(const char* fileName);
-// 28682 when there is no job or no output setting; errors are shown too.
+// kQVUnknownErr when there is no job or no output setting; errors are shown too.
 int32_t GetPresetSetFromReplotJob(const char* fileName, PresetSet* out);
 
 // The setup dialog's three buttons; each returns a code the caller shows.

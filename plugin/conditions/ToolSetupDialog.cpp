@@ -18,6 +18,7 @@
 #include "toolkit/DialogLayout.h"
 #include "toolkit/ToolkitEnv.h"
 #include "toolkit/WxSuites.h"
+#include "core/ConditionTypes.h"
 
 #include <AIUser.h>
 
@@ -178,7 +179,7 @@ const char* SectionText(const char* tag) {
     return LayoutText(tag);
 }
 
-bool ConfirmFavoriteEdit() { return !IsModelFavorite() || Caution4(33); }
+bool ConfirmFavoriteEdit() { return !IsModelFavorite() || Caution4(kFavoriteMediaCautionMsg); }
 
 void KTMediaListDrawProc(ADMEntryRef entry, ADMDrawerRef drawer) {
     ADMRect r{};
@@ -494,7 +495,7 @@ void HelpNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             case 186: HelpDialog(35); break;
             case 187: HelpDialog(36); break;
             case 188: HelpDialog(IsGlobalValueWorkTopZOrigin() ? 49 : 48); break;
-            case 195: Caution3(71); break;
+            case 195: Caution3(kKTWVCutZCautionMsg); break;
             default: break;
         }
     });
@@ -513,7 +514,7 @@ void MediaListNotifyProc(ADMEntryRef entry, ADMNotifierRef notifier) {
     if (int32_t err = QVGuard([&] {
             if (action != 2) {
                 ShowSelection(d);
-                if (IsModelPerforation() && Type() != 16) UpdateBothSideCheckboxEnableFromPerfCut(d);
+                if (IsModelPerforation() && Type() != kKTWCutType) UpdateBothSideCheckboxEnableFromPerfCut(d);
             }
             if (action == 2 && g->ConditionEditAllowed) Notify(d, 176);
             ChangeButtonEnable(list);
@@ -706,13 +707,13 @@ ADMErr ToolDlgInitProc(ADMDialogRef d) {
         }
         Show(d, 188, false);
         Show(d, 195, false);
-        if (type == 16) {
+        if (type == kKTWCutType) {
             MoveItem(Item(d, 186), static_cast<int32_t>(200 * s));
             MoveItem(Item(d, 187), static_cast<int32_t>(200 * s));
         }
-        if (type == 15 || type == 16) {
+        if (type == kKTWPType || type == kKTWCutType) {
             Show(d, 188, true);
-            if (type == 15) MoveItem(Item(d, 188), static_cast<int32_t>(40 * s));
+            if (type == kKTWPType) MoveItem(Item(d, 188), static_cast<int32_t>(40 * s));
         }
         auto set = [&](int32_t id, ADMItemNotifyProc proc) {
             if (ADMItemRef item = Item(d, id)) sADMItem->SetNotifyProc(item, proc);
@@ -741,8 +742,8 @@ ADMErr ToolDlgInitProc(ADMDialogRef d) {
         }
         AttachGridProcs(d);
         const bool milling = IsModelMiling();
-        Show(d, 168, milling && (type != 15 || IsGlobalValueWorkTopZOrigin()));
-        Show(d, 169, milling && type == 15 && !IsGlobalValueWorkTopZOrigin());
+        Show(d, 168, milling && (type != kKTWPType || IsGlobalValueWorkTopZOrigin()));
+        Show(d, 169, milling && type == kKTWPType && !IsGlobalValueWorkTopZOrigin());
         for (int32_t id = 170; id <= 173; ++id) Show(d, id, false);
         for (int32_t id = 189; id <= 194; ++id) Show(d, id, false);
         const bool bothSides = IsModelAvailableBothSideCut();
@@ -768,7 +769,7 @@ ADMErr ToolDlgInitProc(ADMDialogRef d) {
         if (index >= 0 && list && index < sADMList->NumberOfEntries(list)) {
             SelectEntry(list, index);
             ShowSelection(d);
-            if (IsModelPerforation() && type != 16) UpdateBothSideCheckboxEnableFromPerfCut(d);
+            if (IsModelPerforation() && type != kKTWCutType) UpdateBothSideCheckboxEnableFromPerfCut(d);
         } else {
             ShowToolCondition(d, nullptr);
         }

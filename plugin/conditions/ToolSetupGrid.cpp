@@ -14,6 +14,7 @@
 #include "core/HostSuites.h"
 #include "core/SettingPredicates.h"
 #include "toolkit/ToolkitEnv.h"
+#include "core/ConditionTypes.h"
 
 #include <cmath>
 #include <cstdio>
@@ -42,36 +43,36 @@ List PopupEntries(int16_t type, int16_t item) {
     static const List kDpi = {"<kMediaDpiUnspecifiedText>", "50", "75", "100", "200", "300", "400",
                               "500", "600", "800", "1000", "1200", "2400", "3600"};
     switch (type) {
-        case 0: return item == 0 ? kCT5 : List{};
-        case 4: return item == 0 ? kCT3 : List{};
-        case 5:
-        case 6:
-        case 8:
-        case 9: return item == 0 ? kCT7 : List{};
-        case 14: return item == 0 ? kCT6 : List{};
-        case 1:
-        case 2:
-        case 7:
-        case 10:
+        case kVRType: return item == 0 ? kCT5 : List{};
+        case kPZNType: return item == 0 ? kCT3 : List{};
+        case kVR4Type:
+        case kVRHSType:
+        case kEVRHSType:
+        case kVRHS4Type: return item == 0 ? kCT7 : List{};
+        case kVRNBType: return item == 0 ? kCT6 : List{};
+        case kKTType:
+        case kKT6CutType:
+        case kKTJType:
+        case kKT48Type:
             if (item == 19) return kKTDirection;
             if (item == 22) return kKTPosition;
             if (item != 0) return {};
-            if (type == 1) return kNumbers;
+            if (type == kKTType) return kNumbers;
             {
                 List tools = kNumbers;
                 tools.push_back("<kMediaKTToolPenText>");
                 tools.push_back("<kMediaKTToolSwivelText>");
-                tools.push_back(type == 7 ? "<kMediaKTJToolThetaCutterText>" : "<kMediaKTToolThetaCutterText>");
-                if (type != 7) tools.push_back("<kMediaKTToolRCutterText>");
+                tools.push_back(type == kKTJType ? "<kMediaKTJToolThetaCutterText>" : "<kMediaKTToolThetaCutterText>");
+                if (type != kKTJType) tools.push_back("<kMediaKTToolRCutterText>");
                 tools.push_back("<kMediaKTToolRecCutterText>");
                 tools.push_back("<kMediaKTToolRollerText>");
                 return tools;
             }
-        case 3:
+        case kKT6PType:
             if (item == 0) return {"<kMediaKTToolMillingText>"};
             return item == 5 ? kUpDown : List{};
-        case 12: return item == 27 ? kDpi : List{};
-        case 13:
+        case kBOFQType: return item == 27 ? kDpi : List{};
+        case kDKTType:
             if (item == 29)
                 return {"<kMediaCoatingRoundSprayText>", "<kMediaCoatingFlatSprayText>",
                         "<kMediaCoatingSmallRoundSprayText>", "<kMediaCoatingNeedleCoatText>",
@@ -82,11 +83,11 @@ List PopupEntries(int16_t type, int16_t item) {
             if (item == 35) return {"<kMediaCoatingHorizontalText>", "<kMediaCoatingVerticalText>"};
             if (item == 36) return {"<kMediaCoatingConstSpeedText>", "<kMediaCoatingNotConstSpeedText>"};
             return {};
-        case 15:
+        case kKTWPType:
             if (item == 0) return {"<kMediaKTWToolRouterText>"};
             if (item == 5) return kUpDown;
             return item == 54 ? List{"<kMediaKTWUnitDText>"} : List{};
-        case 16:
+        case kKTWCutType:
             if (item == 0) {
                 List tools;
                 for (int i = 0; i < 20; ++i)
@@ -106,14 +107,14 @@ List PopupEntries(int16_t type, int16_t item) {
 
 bool MultiPass(int16_t type) {
     switch (type) {
-        case 1:
-        case 2:
-        case 3:
-        case 7:
-        case 10:
-        case 11:
-        case 15:
-        case 16: return true;
+        case kKTType:
+        case kKT6CutType:
+        case kKT6PType:
+        case kKTJType:
+        case kKT48Type:
+        case kBOSWType:
+        case kKTWPType:
+        case kKTWCutType: return true;
         default: return false;
     }
 }
@@ -148,7 +149,7 @@ const Pairs& PairsOf(int16_t type, int16_t item) {
                                 {"2", "<kMediaVCutDoubleText>"},
                                 {"3", "<kMediaVCutTripleText>"}};
     switch (item) {
-        case 0: return type == 15 || type == 16 ? FlatbedToolTags() : PlotterToolTags();
+        case 0: return type == kKTWPType || type == kKTWCutType ? FlatbedToolTags() : PlotterToolTags();
         case 5: return kCut;
         case 19: return kDirection;
         case 22: return kPosition;
@@ -164,7 +165,10 @@ const Pairs& PairsOf(int16_t type, int16_t item) {
 }
 
 // Condition types whose popups store values, not the shown texts.
-bool StoresValues(int16_t type) { return type == 2 || type == 3 || type == 12 || type == 13 || type == 15 || type == 16; }
+bool StoresValues(int16_t type) {
+    return type == kKT6CutType || type == kKT6PType || type == kBOFQType || type == kDKTType || type == kKTWPType ||
+           type == kKTWCutType;
+}
 
 double Scale() { return ToolkitScaleFactor(); }
 
@@ -321,7 +325,7 @@ void MakeListItem(ADMDialogRef d) {
             sADMItem->SetText(label, Tag2Msg(rec.label));
             sADMItem->SetUserData(label, reinterpret_cast<ADMUserData>(static_cast<intptr_t>(r) << 16));
             sADMItem->SetDrawProc(label, LabelDrawProc);
-            if (dialogType == 16 && std::strcmp(rec.label, "<kMediaPressLevelText>") == 0) sSavePressLevelItem = label;
+            if (dialogType == kKTWCutType && std::strcmp(rec.label, "<kMediaPressLevelText>") == 0) sSavePressLevelItem = label;
         }
         if (IsRow(rec, "Thickness")) {
             gThicknessDefault = ParseLimit(rec.defaultValue);
@@ -436,7 +440,7 @@ void ShowToolCondition(ADMDialogRef d, ADMEntryRef entry) {
     }
     ScrollbarShow(d, entry);
     if (IsModelAvailableBothSideCut()) ChangeBothSideCutIcon(d);
-    if (CurrentType() == 16) ChangeVCutNoteIcon(d);
+    if (CurrentType() == kKTWCutType) ChangeVCutNoteIcon(d);
 }
 
 void SetToolToCondition(ADMDialogRef d, int32_t passIndex, int16_t c) {
@@ -465,14 +469,14 @@ void SetToolToCondition(ADMDialogRef d, int32_t passIndex, int16_t c) {
                         const char* tag = TableNumber2TableChar(type, rec.item, stored);
                         SetShownText(d, valueID, tag);
                         Enable(d, valueID, true);
-                        if (dialogType == 16 && rec.item == 54) unitPopup = valueID;
-                        if (dialogType == 16 && rec.item == 0)
+                        if (dialogType == kKTWCutType && rec.item == 54) unitPopup = valueID;
+                        if (dialogType == kKTWCutType && rec.item == 0)
                             std::snprintf(sCurrentKTWTool, sizeof sCurrentKTWTool, "%s", tag);
                         break;
                     }
                     case kItemInteger: {
                         if (rec.item == 60 || rec.item == 61) break;
-                        if (dialogType == 16 && IsRow(rec, "Press")) SetSpinRange(value, rec);
+                        if (dialogType == kKTWCutType && IsRow(rec, "Press")) SetSpinRange(value, rec);
                         int16_t v = 0;
                         QVException(GetShortConditionItemValue(type, n, m, rec.item, &v));
                         const bool set = v != -1 || !hasBox;
@@ -503,7 +507,7 @@ void SetToolToCondition(ADMDialogRef d, int32_t passIndex, int16_t c) {
                         float angles[7] = {};
                         QVException(GetThetaConditionItemValue(type, n, m, rec.item, &on, angles));
                         sADMItem->SetBooleanValue(Item(d, boxID), on);
-                        const int count = dialogType == 16 ? 7 : 6;
+                        const int count = dialogType == kKTWCutType ? 7 : 6;
                         for (int k = 1; k <= count && r + k < RowCount(); ++k) {
                             SetNumber(Item(d, ValueID(r + k, c)), rows[r + k], angles[k - 1]);
                             Enable(d, ValueID(r + k, c), on);
@@ -595,7 +599,7 @@ float StoredZ(ADMDialogRef d, int r, int c, const ConditionItemRecord& rec, floa
     z -= thickness;
     const float max = ParseLimit(rec.maximum);
     if (sADMItem->IsEnabled(Item(d, ValueID(r, c))) && z > max + 0.00001f) {
-        Caution3(70);
+        Caution3(kKTWZPosErrMsg);
         z = max;
     }
     return z;
@@ -649,7 +653,7 @@ void UpdateChangedValue(ADMDialogRef d, int32_t passIndex) {
                     break;
                 }
                 case kItemThetaGroup: {
-                    const int n = dialogType == 16 ? 7 : 6;
+                    const int n = dialogType == kKTWCutType ? 7 : 6;
                     text = ConditionFormat("Available=%hd,", static_cast<short>(Checked(d, BoxID(r, c))));
                     for (int k = 1; k <= n; ++k)
                         text += ConditionFormat("[%.1f]", r + k < count ? ColumnFloat(d, r + k, c) : 0.0f);
@@ -727,7 +731,7 @@ void toolsetup::MediaCheckBoxBehavior(ADMItemRef box) {
         Enable(d, ValueID(r, 3), s);
     }
     if (rec.item == 10 || rec.item == 18) {
-        const int n = rec.item == 18 ? 5 : GetCutConditionDialogType() == 16 ? 7 : 6;
+        const int n = rec.item == 18 ? 5 : GetCutConditionDialogType() == kKTWCutType ? 7 : 6;
         for (int k = 1; k <= n && r + k < RowCount(); ++k) {
             Enable(d, ValueID(r + k, c), s && e);
             Redraw(d, ValueID(r + k, c));
@@ -741,7 +745,7 @@ void toolsetup::MediaCheckBoxBehavior(ADMItemRef box) {
         if (passes >= 2) Notify(d, ValueID(toolRow, 2));
         if (passes >= 3) Notify(d, ValueID(toolRow, 3));
     }
-    if (rec.item == 2 && GetCutConditionDialogType() == 16 && toolRow >= 0) Notify(d, ValueID(toolRow, c));
+    if (rec.item == 2 && GetCutConditionDialogType() == kKTWCutType && toolRow >= 0) Notify(d, ValueID(toolRow, c));
     if (rec.item == 62) {
         Commit(d);
         UpdateBothSideCheckboxEnableFromPerfCut(d);
@@ -853,7 +857,7 @@ void AttachGridProcs(ADMDialogRef d) {
         }
         if (rec.item == 19 || rec.item == 22)
             if (ADMItemRef v = Item(d, ValueID(r, 1))) sADMItem->SetNotifyProc(v, PopupListNotifyProc);
-        if (dialogType == 16) {
+        if (dialogType == kKTWCutType) {
             for (int c = 1; c <= 3; ++c) {
                 ADMItemRef v = Item(d, ValueID(r, c));
                 if (!v) continue;

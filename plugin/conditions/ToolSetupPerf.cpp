@@ -8,6 +8,7 @@
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/HostSuites.h"
+#include "core/ConditionTypes.h"
 
 #include <AIUser.h>
 
@@ -127,7 +128,7 @@ int32_t UpdateBothSideCheckboxEnableFromPerfCut(ADMDialogRef d) {
         enable = !IsDiableBothSidesCut(name);
         // The flat-bed cutter's V-cut tools rule it out too, in the form this dialog stores them.
         const int16_t type = GetCutConditionType();
-        for (int32_t m = 0; enable && type == 16 && m < EntryPassCount(entry); ++m) {
+        for (int32_t m = 0; enable && type == kKTWCutType && m < EntryPassCount(entry); ++m) {
             char tool[64] = {};
             if (GetCharConditionItemValue(type, sADMEntry->GetIndex(entry), m, 0, tool, sizeof tool) != 0) continue;
             if (std::strcmp(tool, "17") == 0 || std::strcmp(tool, "27") == 0) enable = false;

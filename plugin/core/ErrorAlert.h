@@ -3,6 +3,8 @@
 // host's user suite). Not here: the error frames (Exception.h).
 #pragma once
 
+#include "core/ErrorCodes.h"
+
 #include <cstdint>
 
 using CautionID = int32_t;

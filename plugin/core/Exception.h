@@ -4,32 +4,12 @@
 // crosses a frame owner: QVGuard catches it; nothing here may reach the host.
 #pragma once
 
+#include "core/ErrorCodes.h"
+
 #include <cstdint>
 #include <new>
 #include <type_traits>
 #include <utility>
-
-// Codes of the plug-in itself (the table of texts is in ErrorAlert.cpp).
-enum : int32_t {
-    kQVNoErr = 0,
-    kQVReadTimeOverErr = 28673,
-    kQVFixedOverflowErr = 28674,  // a value too large for the plotter
-    kQVPlotOutErr = 28676,
-    kQVUserCanceledErr = 28679,   // leaves an operation silently, never shown
-    kQVUnknownErr = 28682,        // file and JSON failures
-    kQVTomboInvalidErr = 28685,
-    kQVFileNotFoundErr = 28688,
-    kQVPortNotFoundErr = 28693,
-    kQVLanguageFileErr = 28702,
-    kQVXMLReadErr = 28707,
-    kQVXMLWriteErr = 28708,
-    kQVFavoriteSetSizeErr = 28722,
-    kQVJsonFileReadErr = 28723,   // a shipped information file could not be read
-    kQVFunctionNotSupportErr = 28713,
-    kQVPresetNameInvalidErr = 28751,
-    kQVPresetNameDuplicateErr = 28752,
-    kQVOutOfMemoryErr = 0x214D454D,  // the host's '!MEM'
-};
 
 // One frame, kept on the stack of the guarded function.
 struct QVExceptionInfo {

@@ -1,6 +1,7 @@
 // Factory values of the settings block and the group copies the setup dialog
 // keeps for Cancel. Not here: where the block's memory comes from (Startup.cpp).
 #include "core/Globals.h"
+#include "core/Units.h"
 
 #include <cstring>
 
@@ -21,9 +22,9 @@ void SetText(char (&field)[N], const char* text) {
 
 constexpr PrefColor Rgb(uint16_t r, uint16_t gr, uint16_t b) { return PrefColor{r, gr, b}; }
 
-constexpr float kSheetWidth = 3685.0393f;     // 1300 mm
-constexpr float kSheetHeight = 5669.2915f;    // 2000 mm
-constexpr float k10mm = 28.346457f;
+constexpr float kSheetWidth = MillimetresF(1300);
+constexpr float kSheetHeight = MillimetresF(2000);
+constexpr float k10mm = MillimetresF(10);
 
 void InitGroup2(GlobalsGroup2& v) {
     v = GlobalsGroup2{};
@@ -70,7 +71,7 @@ void InitGroup3(GlobalsGroup3& v) {
     SetText(v.Unit, "<kUnitMm>");
     v.SortFlg = v.SheetFeed = v.HeadMove = true;
     v.TilOverlap = k10mm;
-    v.TilMarkSize = 56.692913f;
+    v.TilMarkSize = MillimetresF(20);
     v.TilMark = true;
     v.TilCutMargin = k10mm;
     v.TomboIDAuthenticateMode = true;
@@ -162,9 +163,9 @@ void InitGroup12(GlobalsGroup12& v) {
 void InitUngrouped(GlobalsUngrouped& v) {
     v = GlobalsUngrouped{};
     SetText(v.TestPlotType, "<kTestPlotLineTypeRadio>");
-    v.TestPlotWidth = v.TestPlotHeight = v.TestPlotSize = 283.46457f;
-    v.TestPlotPitch = 85.03937f;
-    v.LongXDivisionCutDivLeng = 1417.3229f;
+    v.TestPlotWidth = v.TestPlotHeight = v.TestPlotSize = MillimetresF(100);
+    v.TestPlotPitch = MillimetresF(30);
+    v.LongXDivisionCutDivLeng = MillimetresF(500);
     v.LongXDivisionCutCrossCutLeng = v.LongXDivisionCutWidthAdder = k10mm;
     v.LongXDivisionCutOriginRenewal = true;
     SetText(v.EdgeDetCornerType, "<kEdgeDetRBType>");
@@ -196,7 +197,7 @@ void InitGlobal(Globals& b) {
     b.HeadMoveHeightAdder = 28.346f;
 
     static_cast<GlobalsGroup6&>(b) = GlobalsGroup6{};
-    b.TrapSize = 14.173228f;
+    b.TrapSize = MillimetresF(5);
 
     InitTombo(b.Tombo);
 
@@ -205,13 +206,13 @@ void InitGlobal(Globals& b) {
     b.AutoCutPosition = k10mm;
 
     static_cast<GlobalsGroup9&>(b) = GlobalsGroup9{};
-    b.WeedWidthOffset = b.WeedHeightOffset = 14.173228f;
+    b.WeedWidthOffset = b.WeedHeightOffset = MillimetresF(5);
     b.WeedHorizontalDivide = b.WeedVerticalDivide = 2;
-    b.WeedWidthDistance = b.WeedHeightDistance = 141.73228f;
+    b.WeedWidthDistance = b.WeedHeightDistance = MillimetresF(50);
 
     static_cast<GlobalsGroup10&>(b) = GlobalsGroup10{};
     b.ShadowColor = Rgb(32768, 32768, 32768);
-    b.ShadowWidthOffset = b.ShadowHeightOffset = b.ShadowEdgeOffset = 14.173228f;
+    b.ShadowWidthOffset = b.ShadowHeightOffset = b.ShadowEdgeOffset = MillimetresF(5);
     b.ShadowScale = 80;
     SetText(b.ShadowEdgeJoin, "<kRoundJoinType>");
     b.ShadowEdgeMiterLimit = 4;

@@ -95,11 +95,11 @@ void ConvertLatin1ToMacRoman(std::string& line) {
 int ReadLanguageFile(const char* path, bool convertLatin1, std::vector<LanguageEntry>& entries,
                      const char* encoding) {
     std::ifstream in(path ? path : "", std::ios::binary);
-    if (!in) return kLanguageFileErr;
+    if (!in) return kQVLanguageFileErr;
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return kLanguageFileErr;
+    if (in.bad()) return kQVLanguageFileErr;
     const auto firstEnd = data.find_first_of("\r\n");
-    if (firstEnd == std::string::npos) return kLanguageFileErr;
+    if (firstEnd == std::string::npos) return kQVLanguageFileErr;
     const char lineEnd = data[firstEnd];
 
     std::vector<LanguageEntry> parsed;
@@ -121,7 +121,7 @@ int ReadLanguageFile(const char* path, bool convertLatin1, std::vector<LanguageE
             if (lastPiece && !terminated) break;
             std::string piece = line.substr(start, std::min(left, kLanguageLineMax));
             if (convertLatin1) ConvertLatin1ToMacRoman(piece);
-            if (!ParseLine(piece, encoding, section, parsed)) return kLanguageFileErr;
+            if (!ParseLine(piece, encoding, section, parsed)) return kQVLanguageFileErr;
             if (lastPiece) break;
             start += kLanguageLineMax;
         }
@@ -167,15 +167,15 @@ int LoadOne(const QVVerInformation& ver, const char* languageFolder, std::string
     if (!fileName) {
         candidate = "ENGLISH";
         fileName = LookUp(ver.LanguageList, candidate.c_str());
-        if (!fileName) return kLanguageFileErr;
+        if (!fileName) return kQVLanguageFileErr;
     }
     const std::string name = std::string("Mac") + fileName;
     char path[kPathCapacity];
-    if (JoinPathAndFileName(languageFolder, name.c_str(), path) != 0) return kLanguageFileErr;
+    if (JoinPathAndFileName(languageFolder, name.c_str(), path) != 0) return kQVLanguageFileErr;
     std::vector<LanguageEntry> entries;
     if (ReadLanguageFile(path, IsConverted(ver, candidate.c_str()), entries,
                          SystemEncodingForLanguage(candidate.c_str())) != 0)
-        return kLanguageFileErr;
+        return kQVLanguageFileErr;
     SetLanguageTable(entries);
     return 0;
 }
@@ -189,13 +189,13 @@ int LoadLanguageFrom(const QVVerInformation& ver, const char* localeCode, const 
         FreeLanguageTable();
         if (candidate == "ENGLISH") {
             if (g) g->UILanguage[0] = '\0';
-            return kLanguageFileErr;
+            return kQVLanguageFileErr;
         }
         candidate = "ENGLISH";
         if (LoadOne(ver, languageFolder, candidate) != 0) {
             FreeLanguageTable();
             if (g) g->UILanguage[0] = '\0';
-            return kLanguageFileErr;
+            return kQVLanguageFileErr;
         }
     }
     if (g) CopyTextField(g->UILanguage, sizeof g->UILanguage, candidate.c_str());
@@ -211,7 +211,7 @@ int LoadLanguage(const QVVerInformation& ver) {
         JoinPathAndFileName(pluginFolder, "Language", languageFolder) != 0) {
         FreeLanguageTable();
         if (g) g->UILanguage[0] = '\0';
-        return kLanguageFileErr;
+        return kQVLanguageFileErr;
     }
     return LoadLanguageFrom(ver, code, languageFolder);
 }

@@ -4,6 +4,7 @@
 // locale. Not for the texts of the preset application, which has its own.
 #pragma once
 
+#include "core/ErrorCodes.h"
 #include "core/Globals.h"
 
 #include <cstdarg>
@@ -13,17 +14,16 @@
 
 struct QVVerInformation;
 
-inline constexpr int kLanguageFileErr = 28702;
 // Longest line of a language file; a longer one is cut and its rest read as the next line.
 inline constexpr std::size_t kLanguageLineMax = 576;
 
 // Chooses the language from the host's UI language code and loads its file from
-// "<plug-in folder>/Language/"; 0 or kLanguageFileErr. Sets Globals' UI language.
+// "<plug-in folder>/Language/"; 0 or kQVLanguageFileErr. Sets Globals' UI language.
 int LoadLanguage(const QVVerInformation& versionInformation);
 // The same with the code and the folder given (start-up passes the host's).
 int LoadLanguageFrom(const QVVerInformation& versionInformation, const char* localeCode, const char* languageFolder);
 
-// Parses one language file into entries. 0, or kLanguageFileErr when the file
+// Parses one language file into entries. 0, or kQVLanguageFileErr when the file
 // does not open, has no line end, or holds an entry line without "=".
 // `convertLatin1` turns each line from Latin-1 into Mac Roman first; `encoding`
 // is the text encoding of the file (its language's system encoding), so that

@@ -3,6 +3,7 @@
 #include "core/SettingPredicates.h"
 
 #include "core/Globals.h"
+#include "core/ConditionTypes.h"
 
 #include <charconv>
 #include <cstring>
@@ -160,9 +161,9 @@ bool IsGlobalValueTomboTchSearchType3A() { return g && g->TomboTchSearchType == 
 bool IsGlobalValueTomboTchSearchType3B() { return g && g->TomboTchSearchType == 7; }
 bool IsGlobalValueTomboTchSearchType3C() { return g && g->TomboTchSearchType == 8; }
 bool IsGlobalValueTomboTchSearchType4() { return g && g->TomboTchSearchType == 5; }
-bool IsGlobalValuePlotterCutConditionType() { return g && g->CutConditionType == 0; }
-bool IsGlobalValueNameSelectCutContionType() { return g && g->CutConditionType == 1; }
-bool IsGlobalValueCustomCutConditionType() { return g && g->CutConditionType == 2; }
+bool IsGlobalValuePlotterCutConditionType() { return g && g->CutConditionType == kPlotterCutCondition; }
+bool IsGlobalValueNameSelectCutContionType() { return g && g->CutConditionType == kNameSelectCutCondition; }
+bool IsGlobalValueCustomCutConditionType() { return g && g->CutConditionType == kCustomCutCondition; }
 bool IsGlobalValueAllSortType() { return g && g->SortType == 0; }
 bool IsGlobalValueEachSortType() { return g && g->SortType == 1; }
 bool IsGlobalValueIdCutOutputEPS() { return g && g->IDCutOutputFormat == 0; }
@@ -319,11 +320,11 @@ bool IsStateIDCut() {
     if (IsStateLongXDivisionCut() && g->LongXDivisionCut) return false;
     if (mark && t.TomboIDCutExclude) return false;
     if (g->TomboRepeatType == 2) return false;
-    if (IsModelCameraOption() && mark && type == 16 && g->TomboReverseMode && t.TomboReverseFlag) return false;
+    if (IsModelCameraOption() && mark && type == kKTWCutType && g->TomboReverseMode && t.TomboReverseFlag) return false;
 
     bool searchFits;
     if (IsModelCameraOption()) searchFits = true;
-    else if (!mark) searchFits = type != 15 && type != 16;
+    else if (!mark) searchFits = type != kKTWPType && type != kKTWCutType;
     else if (!IsModelFlatBed()) searchFits = g->TomboFirstSearchType == 5 && g->TomboSecondSearchType == 5;
     else searchFits = g->TomboKTSearchType == 5;
 
@@ -352,7 +353,7 @@ bool IsStateCutRangeCheck() {
 bool AddFullArrInfo() {
     if (!g) return false;
     int16_t type = g->Model.CurrentConditionType;
-    return (type == 15 || type == 16) && !g->Tombo.TomboSeparation;
+    return (type == kKTWPType || type == kKTWCutType) && !g->Tombo.TomboSeparation;
 }
 
 bool IsErrCutRangeCheck() {

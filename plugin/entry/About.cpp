@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int32_t kInternetConnectErr = 28700;
 constexpr const char* kFAQAddress = "https://www.tavoro.example/support/trevani/faq/";
 
 // The desktop's opener for addresses and documents, found on PATH.
@@ -79,8 +78,8 @@ int32_t LaunchTheFile(const char* target, const char* arguments) {
     if (!target || !*target) return kQVFileNotFoundErr;
     if (std::strncmp(target, "https:", 6) == 0) {
         const std::string opener = FindOnPath("xdg-open");
-        if (opener.empty()) return kInternetConnectErr;
-        return MyRunProsessAsync(opener.c_str(), Quoted(target).c_str()) == 0 ? 0 : kInternetConnectErr;
+        if (opener.empty()) return kQVInternetConnectErr;
+        return MyRunProsessAsync(opener.c_str(), Quoted(target).c_str()) == 0 ? 0 : kQVInternetConnectErr;
     }
     if (!g || g->OSCode != 2) return 0;
     if (::access(target, F_OK) != 0) return kQVFileNotFoundErr;
@@ -145,7 +144,7 @@ void ButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             case 8: return LaunchTheFile(kFAQAddress, nullptr);
             case 9:
                 // The firmware update dialog comes with the port layer.
-                if (Caution(30)) return kQVFunctionNotSupportErr;
+                if (Caution(kFWUpdateCautionMsg)) return kQVFunctionNotSupportErr;
                 return 0;
             case 10: {
                 char folder[kPathCapacity], path[kPathCapacity];

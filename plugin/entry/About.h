@@ -18,7 +18,7 @@ std::string OnlineInfoArguments(bool atApplicationStart);
 // An "https:" address goes to the desktop's opener; a document (no
 // arguments) too; a program (with arguments) is started with the whole
 // argument text as its one argument. Nothing goes through a shell.
-// 28700 when an address cannot be opened, 28688 when the target is missing.
+// kQVInternetConnectErr when an address cannot be opened, kQVFileNotFoundErr when the target is missing.
 int32_t LaunchTheFile(const char* target, const char* arguments);
 
 // Link items: a click opens the item's text; drawn as a link.

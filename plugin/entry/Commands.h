@@ -1,7 +1,7 @@
 // The commands and callbacks the entry routes host messages to, as their
 // owners define them. Functions of subsystems this build lacks are defined
 // in NotInThisBuild.cpp; each owner removes its stub when it builds the real one.
-// Menu commands show their own errors (28679 excepted) and return the code
+// Menu commands show their own errors (kQVUserCanceledErr excepted) and return the code
 // they showed, 0 on success; the dispatcher does not act on it.
 #pragma once
 

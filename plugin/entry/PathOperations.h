@@ -1,6 +1,6 @@
 // The host's path operations for the artwork commands: pathfinder filters,
 // the offset-path action and menu commands of other plug-ins. Each runs on the
-// current selection; a user's cancel comes back as the silent 28679.
+// current selection; a user's cancel comes back as the silent kQVUserCanceledErr.
 #pragma once
 
 #include <AIArtKinds.h>
@@ -8,7 +8,7 @@
 #include <cstdint>
 
 /** Sends `caller`/`selector` to the plug-in owning the menu item keyed
-    `menuKey`; 28688 when no plug-in registered one. */
+    `menuKey`; kQVFileNotFoundErr when no plug-in registered one. */
 int32_t OtherPluginCall(const char* menuKey, const char* caller, const char* selector);
 /** Pathfinder `kind` (0 to 12; anything else does nothing) on the selection. */
 int32_t PlayPathfinderWithParams(int16_t kind, const AIPathfinderParams* parameters);

@@ -7,6 +7,6 @@
 
 bool IsProcessRunningRavlin() {
     if (!IsProcessRunning("Ravlin.app")) return false;
-    Message3(90);
+    Message3(kRavlinRunningMsg);
     return true;
 }

@@ -223,7 +223,7 @@ void StartupSteps(SPInterfaceMessage* message) {
     g->DocOpenedNotifier = opened;
 
     // 16.
-    if (modelFailed != 0) Message(52);
+    if (modelFailed != 0) Message(kJsonFileReadingErrMsg);
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ int32_t PileRecogniteProcess(bool strict, bool raster) {
         Check(ClippingManagement(true));
         Check(DeselectNoFillAndStrokePath());
         if (GetSelectedPathCount() == 0) {
-            Message(21);
+            Message(kPathNotSelectMsg);
             QVException(kQVUserCanceledErr);
         }
         ProgressTextUpdate();

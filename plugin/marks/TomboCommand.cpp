@@ -11,6 +11,7 @@
 #include "marks/TomboGeometry.h"
 #include "core/SettingPredicates.h"
 #include "toolkit/WxSuites.h"
+#include "core/Units.h"
 
 #include <cmath>
 
@@ -46,7 +47,7 @@ int32_t GetTargetPath(AIArtHandle* art) {
         ArtSets().DisposeArtSet(&set);
         Check(e);
         if (count != 1 || !IsThisSquarePath(found)) {
-            Message(22);
+            Message(kCanNotTomboCreateMsg);
             QVException(kQVUserCanceledErr);
         }
         *art = found;
@@ -128,8 +129,8 @@ int32_t WriteTombo(AIMenuMessage*) {
         const TomboDialogVariant variant = ChooseTomboDialog();
         if (RunTomboDialog(variant) != 1) QVException(kQVUserCanceledErr);
         if (!MinimumTomboAreaCheck()) {
-            if (g->Tombo.BoundboxSizeMin < 141.73228346456693f) Message3(inches ? 45 : 31);
-            else Message3(inches ? 49 : 48);
+            if (g->Tombo.BoundboxSizeMin < MillimetresF(50)) Message3(inches ? kTomboAreaCautionInchMsg : kTomboAreaCautionMsg);
+            else Message3(inches ? kTomboIDAreaCautionInchMsg : kTomboIDAreaCautionMsg);
             QVException(kQVUserCanceledErr);
         }
         changed = true;

@@ -10,6 +10,7 @@
 #include "core/SettingPredicates.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
+#include "core/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,15 +199,15 @@ void SquareSizeNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     const float v = sADMItem->GetFloatValue(item);
     if (v == BeforeSquareTomboSize) return;
     BeforeSquareTomboSize = v;
-    const int n = static_cast<int>(v * 0.35277777777777775 + 0.5);
+    const int n = static_cast<int>(v * kMillimetresPerPoint + 0.5);
     const int m = static_cast<int>(n + 4.99) / 5 * 5;
-    sADMItem->SetFloatValue(item, static_cast<float>(m * 2.834645669291339));
+    sADMItem->SetFloatValue(item, static_cast<float>(m * kPointsPerMillimetre));
     CheckTomboSize(sADMItem->GetDialog(item));
 }
 
 void TomboSizeCautionNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     if (!UserChanged(item, notifier)) return;
-    Caution3(42);
+    Caution3(kTomboSizeCautionMsg);
 }
 
 void KTWRoundFillNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
@@ -231,10 +232,10 @@ void RangeText(ADMDialogRef d, int32_t id, float low, float high, const char* mm
     if (!i) return;
     char text[64];
     if (Inches())
-        std::snprintf(text, sizeof text, inFormat, static_cast<float>(low / 72.0), static_cast<float>(high / 72.0));
+        std::snprintf(text, sizeof text, inFormat, static_cast<float>(low / kPointsPerInch), static_cast<float>(high / kPointsPerInch));
     else
-        std::snprintf(text, sizeof text, mmFormat, static_cast<float>(low * 0.35277777777777775),
-                      static_cast<float>(high * 0.35277777777777775));
+        std::snprintf(text, sizeof text, mmFormat, static_cast<float>(low * kMillimetresPerPoint),
+                      static_cast<float>(high * kMillimetresPerPoint));
     sADMItem->SetText(i, text);
 }
 
@@ -245,7 +246,7 @@ void SizeField(ADMDialogRef d, int32_t id) {
     sADMItem->SetMinFloatValue(i, P().SizeMin);
     sADMItem->SetMaxFloatValue(i, P().SizeMax);
     sADMItem->SetFloatValue(i, Unitconversion(id == 13 ? P().TomboSize : P().TomboSquareSize));
-    sADMItem->SetSmallIncrement(i, id == 13 ? 2.8346457f : 14.173228f);
+    sADMItem->SetSmallIncrement(i, id == 13 ? MillimetresF(1) : MillimetresF(5));
     RangeText(d, 12, P().SizeMin, P().SizeMax, "(%.0f-%.0fmm)", "(%.2f-%.2fin)");
 }
 
@@ -404,8 +405,8 @@ void KTWSqInOutTomboOKNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         StoreShape(d);
         t.TomboAddMark = On(d, 21);
         t.TomboRoundFill = On(d, 22);
-        t.TomboSize = 2.8346457f;
-        t.TomboSquareSize = 28.346457f;
+        t.TomboSize = MillimetresF(1);
+        t.TomboSquareSize = MillimetresF(10);
         StoreSeparation(d);
         t.TomboRoundFillType = On(d, 23) ? 2 : 1;
         Put(PutBooleanPreference("TomboShape", t.TomboShape));
@@ -447,12 +448,12 @@ void SeparationRadios(ADMDialogRef d) {
 }  // namespace
 
 float Unitconversion(float x) {
-    return static_cast<float>(std::ceil(static_cast<float>(x * 0.35277777777777775)) * 2.834645669291339);
+    return static_cast<float>(std::ceil(static_cast<float>(x * kMillimetresPerPoint)) * kPointsPerMillimetre);
 }
 
 float UnitconversionWidth(float x) {
     if (P().LineWidthMin == P().LineWidthMax) return P().LineWidthMin;
-    return static_cast<float>(std::floor(static_cast<float>(x * 0.35277777777777775 * 10)) / 10 * 2.834645669291339);
+    return static_cast<float>(std::floor(static_cast<float>(x * kMillimetresPerPoint * 10)) / 10 * kPointsPerMillimetre);
 }
 
 float GetRecommendTomboSize(ADMDialogRef d) {
@@ -468,9 +469,9 @@ float GetRecommendTomboSize(ADMDialogRef d) {
         else h /= n;
     }
     const bool inches = Inches();
-    const float L = std::max(w, h) * (inches ? 1.0f / 72 : 0.35277778f);
+    const float L = std::max(w, h) * (inches ? 1.0f / 72 : kMillimetresPerPointF);
     float rec = 0;
-    const float sizeMin = P().SizeMin * (inches ? 1.0f / 72 : 0.35277778f);
+    const float sizeMin = P().SizeMin * (inches ? 1.0f / 72 : kMillimetresPerPointF);
     if (P().RecommendSizeType == 1) {
         const float mm[] = {sizeMin, 8, 15, 25, 35}, in[] = {sizeMin, 0.31f, 0.59f, 0.98f, 1.37f};
         const float limits[] = {inches ? 7.87402f : 200, inches ? 19.685f : 500, inches ? 39.3701f : 1000,
@@ -489,7 +490,7 @@ float GetRecommendTomboSize(ADMDialogRef d) {
     if (P().LineWidthMin != P().LineWidthMax && Has(d, 19)) {
         const float width = Value(d, 19, 0);
         if (inches && width / 72 >= 0.039f) rec = std::max(rec, 0.39f);
-        if (!inches && width * 0.35277778f >= 1.0f - 1e-4f) rec = std::max(rec, 10.0f);
+        if (!inches && width * kMillimetresPerPointF >= 1.0f - 1e-4f) rec = std::max(rec, 10.0f);
     }
     return rec;
 }
@@ -506,7 +507,7 @@ void CheckTomboSize(ADMDialogRef d) {
     if (ADMItemRef i = Item(d, 16)) sADMItem->SetText(i, text);
     const float v = sADMItem->GetFloatValue(size);
     const bool below = inches ? (v + 0.005f) / 72 < rec
-                              : static_cast<int>(v * 0.35277778f + 0.5f) < static_cast<int>(rec);
+                              : static_cast<int>(v * kMillimetresPerPointF + 0.5f) < static_cast<int>(rec);
     if (ADMItemRef caution = Item(d, 15)) sADMItem->Show(caution, below);
 }
 
@@ -520,7 +521,7 @@ ADMErr InOutTomboDlgInitProc(ADMDialogRef d) {
             sADMItem->SetMinFloatValue(lw, P().LineWidthMin);
             sADMItem->SetMaxFloatValue(lw, P().LineWidthMax);
             sADMItem->SetFloatValue(lw, UnitconversionWidth(P().TomboLineWidth));
-            sADMItem->SetSmallIncrement(lw, 0.28346458f);
+            sADMItem->SetSmallIncrement(lw, MillimetresF(0.1));
         }
         RangeText(d, 18, P().LineWidthMin, P().LineWidthMax, "(%.1f-%.1fmm)", "(%.2f-%.3fin)");
         ShapeRadios(d);

@@ -7,6 +7,8 @@
 #include "marks/TomboStyle.h"
 #include "marks/TomboTags.h"
 #include "core/SettingPredicates.h"
+#include "core/Units.h"
+#include "core/ConditionTypes.h"
 
 #include <cmath>
 #include <cstdio>
@@ -205,7 +207,7 @@ int32_t CircleMark(AIArtHandle group, AIRealPoint point, int32_t (*outer)(AIPath
         AIPathStyle style{};
         Paint(big, outer(&style), style);
         AIArtHandle small = nullptr;
-        Check(Shapes().NewPointSizeOval(point, kTomboPointsPerMM, kTomboPointsPerMM, true, false, &small));
+        Check(Shapes().NewPointSizeOval(point, kPointsPerMillimetre, kPointsPerMillimetre, true, false, &small));
         Check(Art().ReorderArt(small, kPlaceInsideOnTop, group));
         Paint(small, inner(&style), style);
     });
@@ -308,7 +310,7 @@ int32_t MakeTomboForRect(const TomboRect& r, AIArtHandle* groupOut) {
             default: {
                 const int16_t type = GetCutConditionType();
                 if ((IsModelReverseOutTombo() || IsModelReverseInTombo()) && IsModelMarkChipReverseTombo() &&
-                    type != 15 && type != 16)
+                    type != kKTWPType && type != kKTWCutType)
                     Check(MakeSquareTomboPath(group, r));
                 Check(MakeInOutTomboPath(group, r));
                 if (PatternOn()) Check(MakePatternInfo(group, r));

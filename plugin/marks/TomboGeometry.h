@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-inline constexpr double kTomboPointsPerMM = 2.834645669291339;
-
 // R as minX, minY, maxX, maxY in the left, top, right, bottom fields.
 struct TomboRect {
     double minX, minY, maxX, maxY;

@@ -7,6 +7,7 @@
 #include "marks/TomboStyle.h"
 #include "marks/TomboTags.h"
 #include "core/SettingPredicates.h"
+#include "core/Units.h"
 
 #include <cmath>
 #include <vector>
@@ -75,8 +76,8 @@ Points SquareSepFill(double x, double y, double a, double b, bool flag) {
 
 Points KTWPolygon(double x, double y, double a, double b, int16_t shape) {
     const double sa = a < 0 ? -1 : 1, sb = b < 0 ? -1 : 1;
-    const float m = 2.8346457f;
-    const float h = static_cast<float>(P().TomboSize / 2 + 2.8346457f);
+    const float m = MillimetresF(1);
+    const float h = static_cast<float>(P().TomboSize / 2 + MillimetresF(1));
     switch (shape) {
         case 0:
             return {{x + sa * h, y + sb * h}, {x - a - sa * m, y + sb * h}, {x - a - sa * m, y - b - sb * m},
@@ -86,8 +87,8 @@ Points KTWPolygon(double x, double y, double a, double b, int16_t shape) {
                     {x - sa * h, y + b + sb * m}};
         default: {
             // Shapes 3 and up are not offered with camera fills; they get the square's cover.
-            const float qa = static_cast<float>(std::fabs(a) / 2 + 2.834645669291339);
-            const float qb = static_cast<float>(std::fabs(b) / 2 + 2.834645669291339);
+            const float qa = static_cast<float>(std::fabs(a) / 2 + kPointsPerMillimetre);
+            const float qb = static_cast<float>(std::fabs(b) / 2 + kPointsPerMillimetre);
             return {{x - qa, y - qb}, {x + qa, y - qb}, {x + qa, y + qb}, {x - qa, y + qb}};
         }
     }
@@ -165,7 +166,7 @@ int32_t MakeTomboRoundFillforKTW(AIArtHandle group, const TomboRect& r) {
 
 int32_t MakeTomboRoundFillForGravoCamera(AIArtHandle group, const TomboRect& r) {
     return QVGuard([&] {
-        const double side = 25.51181102362205, radius = 2.834645669291339;
+        const double side = Millimetres(9), radius = Millimetres(1);
         std::vector<AIArtHandle> fills;
         for (AIRealPoint c : {AIRealPoint{r.minX, r.maxY}, AIRealPoint{r.maxX, r.maxY}, AIRealPoint{r.minX, r.minY},
                               AIRealPoint{r.maxX, r.minY}}) {

@@ -244,7 +244,6 @@ uint8_t sOpenPathCheck = 0;
 uint8_t sLineWidthCheck = 0;
 uint8_t sOtherCheck = 0;
 
-constexpr int32_t kEditModeErr = 28735;
 // The host's refusal to delete the only layer.
 constexpr int32_t kLastLayerErr = SP_FOURCC('!', 'X', 'L', 'L');
 
@@ -529,7 +528,7 @@ int32_t CheckArt(AIArtHandle art, uint8_t* plottable) {
     const int16_t type = TypeOf(art);
     if (type == 7 || type == 9 || type == 10 || type == 11) {  // placed, raster, plug-in art, mesh
       *plottable = 0;
-      if (sOtherCheck && !IsModelCoating()) ShowCautionOnce(sOtherCheck, 8, g->OtherCheck, "OtherCheck");
+      if (sOtherCheck && !IsModelCoating()) ShowCautionOnce(sOtherCheck, kOtherCheckMsg, g->OtherCheck, "OtherCheck");
       return;
     }
     if (type == kCompoundPathArt) {
@@ -550,7 +549,7 @@ int32_t CheckArt(AIArtHandle art, uint8_t* plottable) {
     if (IsTomboArt(art, false) || HasTag(art, "TavoroTrevaniWeedTag")) return;
     if (sLineWidthCheck && !IsModelCoating()) {
       if (HasTag(art, "TavoroTrevaniExtractFrameTag")) return;
-      if (style.strokePaint) ShowCautionOnce(sLineWidthCheck, 7, g->LineWidth, "LineWidth");
+      if (style.strokePaint) ShowCautionOnce(sLineWidthCheck, kLineWidthMsg, g->LineWidth, "LineWidth");
     }
     if (type != kPathArt) return;
     if (IsGuide(art)) {
@@ -576,7 +575,7 @@ int32_t CheckArt(AIArtHandle art, uint8_t* plottable) {
         return;
       }
     }
-    ShowCautionOnce(sOpenPathCheck, 6, g->OpenPath, "OpenPath");
+    ShowCautionOnce(sOpenPathCheck, kOpenPathMsg, g->OpenPath, "OpenPath");
   });
 }
 
@@ -772,7 +771,7 @@ int32_t UnlockDocument() {
       QVException(Layers().GetLayerEditable(layer, &editable));
       if (editable) continue;
       const int32_t code = Layers().SetLayerEditable(layer, true);
-      QVException(code == kBadParameterErr ? kEditModeErr : code);
+      QVException(code == kBadParameterErr ? kQVEditModeErr : code);
     }
     for (AIArtHandle art : Matching(AIArtSpec{kAnyArtType, kArtLocked, kArtLocked})) {
       AILayerHandle layer = nullptr;

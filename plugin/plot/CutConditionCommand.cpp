@@ -18,6 +18,7 @@
 #include "plot/PlotNotInThisBuild.h"
 #include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
+#include "core/ConditionTypes.h"
 
 #include <AIUser.h>
 
@@ -349,7 +350,7 @@ void MediaConditionCommand(const char* name, int32_t pass, std::string& out, boo
   if (full && IsModelThetaCondition() && !sw.vcut) {
     const Theta theta = ThetaItem(n, pass);
     if (theta.on) {
-      const int ranges = Type() == 16 ? 7 : 6;
+      const int ranges = Type() == kKTWCutType ? 7 : 6;
       for (int r = 1; r <= ranges; ++r) out += FormatCommand(50, static_cast<double>(theta.values[r - 1]), r);
     }
   }

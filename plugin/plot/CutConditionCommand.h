@@ -8,12 +8,12 @@
 // cutter's tools and the check of the tool mounted in a unit.
 #pragma once
 
+#include "core/ErrorCodes.h"
+
 #include <cstdint>
 #include <string>
 
 inline constexpr int32_t kConditionNameNotFoundErr = 28711;
-// A condition whose tool, speed, pressure or pass count the model cannot take.
-inline constexpr int32_t kQVCutConditionFormatErr = 28709;
 // Passes a condition may have.
 inline constexpr int32_t kConditionPassMax = 100;
 

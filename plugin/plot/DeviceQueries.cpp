@@ -13,9 +13,11 @@
 #include "plot/PlotNotInThisBuild.h"
 #include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
-#include "plot/ports/PortErrors.h"
+#include "core/ErrorCodes.h"
 #include "plot/ports/PortLayer.h"
 #include "plot/ports/PortTicks.h"
+#include "core/Units.h"
+#include "core/ConditionTypes.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,9 +30,8 @@
 
 namespace {
 
-constexpr double kPointsPerMm = 2.834645669291339;
-constexpr double kMargin = 14.173228346456694;               // 5 mm
-constexpr double kDefaultPlotterMax = 144566.92913385827;  // 51 m
+constexpr double kMargin = Millimetres(5);
+constexpr double kDefaultPlotterMax = Millimetres(51000);
 constexpr size_t kReplySize = 64;
 
 float sPlotterMaxH = 0, sPlotterMaxV = 0;
@@ -78,7 +79,7 @@ int32_t WithPlotPort(Body&& body) {
 
 bool LanFlatbed() {
   const int32_t type = GetCutConditionType();
-  return (type == 15 || type == 16) && IsGlobalValueLANPortType();
+  return (type == kKTWPType || type == kKTWCutType) && IsGlobalValueLANPortType();
 }
 
 unsigned Byte(const char* block, int i) { return static_cast<unsigned char>(block[i]); }
@@ -90,13 +91,13 @@ void StoreStatus(const char* block) {
   sStatusExpiryTickCount = TickCount() + 60;
 }
 
-double ToPoints(double units) { return units * GetStepSize() * kPointsPerMm; }
+double ToPoints(double units) { return units * GetStepSize() * kPointsPerMillimetre; }
 
 }  // namespace
 
 int32_t CheckTavoroPlotter() {
   const int32_t type = GetCutConditionType();
-  if ((type == 15 || type == 16) && IsGlobalValueLANPortType()) return 0;
+  if ((type == kKTWPType || type == kKTWCutType) && IsGlobalValueLANPortType()) return 0;
   return WithPlotPort([] {
     char reply[kReplySize];
     Ask(FixedRow(48), reply, IsModelPrintCut(), kQVReadTimeOverErr);
@@ -114,9 +115,9 @@ int32_t ReadSheetSizeProc(double* originX, double* originY, double* maxX, double
     return QVGuard([&] {
       char block[kStatusBlockSize] = {};
       QVException(GetStatus(block, kStatusBlockSize, false));
-      *maxX = Word(block, 58) * kPointsPerMm;
-      *maxY = Word(block, 56) * kPointsPerMm;
-      if (GetCutConditionType() == 15 && !markMode) {
+      *maxX = Word(block, 58) * kPointsPerMillimetre;
+      *maxY = Word(block, 56) * kPointsPerMillimetre;
+      if (GetCutConditionType() == kKTWPType && !markMode) {
         *originX = *originY = kMargin;
         *maxX -= kMargin;
         *maxY -= kMargin;
@@ -171,7 +172,7 @@ int32_t ReadSheetSizeBeforePlot() {
   int32_t code = 0;
   const bool preview = gPlotJob.CutPreview;
   const int32_t type = GetCutConditionType();
-  if (preview || ((type == 15 || type == 16) && IsGlobalValueSerialPortType())) {
+  if (preview || ((type == kKTWPType || type == kKTWCutType) && IsGlobalValueSerialPortType())) {
     mx = my = kDefaultPlotterMax;
   } else if (gPlotJob.FileOutput) {
     // A file job asks the plotter when one answers and takes 51 m when none does.
@@ -395,8 +396,8 @@ int32_t GetCurrentPositionForGravo(double* x, double* y) {
   *x = *y = 0;
   return WithPlotPort([&] {
     QVException(GetCurrentPosition(x, y));
-    *x *= kPointsPerMm;
-    *y *= kPointsPerMm;
+    *x *= kPointsPerMillimetre;
+    *y *= kPointsPerMillimetre;
   });
 }
 

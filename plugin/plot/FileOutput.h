@@ -15,9 +15,9 @@ inline constexpr const char* kPreviewSpoolFileName = "TrevaniPreviewSpool.tmp";
 inline constexpr const char* kDefaultOutputFileName = "QVCommand.dat";
 
 int32_t OpenFileOutFile(void* dialog);
-// 0, or 28682 when fewer bytes were written (or no file is open).
+// 0, or kQVUnknownErr when fewer bytes were written (or no file is open).
 int32_t WriteFileOutFile(int64_t length, const char* data);
-// Finishes the output file: it takes its final name. 28682 when that fails.
+// Finishes the output file: it takes its final name. kQVUnknownErr when that fails.
 int32_t CloseFileOutFile();
 // Drops the output file of a failed or cancelled job.
 void AbortFileOutFile();

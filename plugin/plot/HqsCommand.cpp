@@ -7,15 +7,13 @@
 #include "plot/JobState.h"
 #include "plot/PlotProgress.h"
 #include "plot/ports/PortLayer.h"
+#include "core/Units.h"
 
 #include <cmath>
 #include <cstring>
 #include <utility>
 
 namespace {
-
-constexpr double kPointsPerMm = 2.834645669291339;
-constexpr double kMmPerPoint = 0.35277777777777775;
 
 int16_t Le16(const unsigned char* r, int i) { return static_cast<int16_t>(r[i] | r[i + 1] << 8); }
 int32_t Le32(const unsigned char* r, int i) {
@@ -207,8 +205,8 @@ void ProgressUpdateAndCancelDetect(int* step) {
 int32_t DKTProcessManualTomboSerch(int32_t kind, AIRealPoint* first, AIRealPoint* second, AIRealPoint* third) {
   const unsigned char* addr = HQS::kDeviceCode_DKT318;
   const AIRealRect& area = gPlotJob.TomboArea;
-  double distX = std::fabs(area.right - area.left) * kMmPerPoint;
-  double distY = std::fabs(area.top - area.bottom) * kMmPerPoint;
+  double distX = std::fabs(area.right - area.left) * kMillimetresPerPoint;
+  double distY = std::fabs(area.top - area.bottom) * kMillimetresPerPoint;
   if (IsGlobalValueTurn90() || IsGlobalValueTurn270()) std::swap(distX, distY);
   PlotProgressText("<kGravoDetectMarkerMsg>", 0, nullptr);
   int step = 0;
@@ -282,8 +280,8 @@ int32_t DKTProcessManualTomboSerch(int32_t kind, AIRealPoint* first, AIRealPoint
       }
       QVException(HqsGetPosition(addr, 1, 1, &x, &y));
       if (points[i] != nullptr)
-        *points[i] = AIRealPoint{static_cast<AIReal>((x + offsetX) * kPointsPerMm),
-                                 static_cast<AIReal>((y + offsetY) * kPointsPerMm)};
+        *points[i] = AIRealPoint{static_cast<AIReal>((x + offsetX) * kPointsPerMillimetre),
+                                 static_cast<AIReal>((y + offsetY) * kPointsPerMillimetre)};
     }
     endSequence(false);
   });

@@ -56,5 +56,5 @@ int32_t CheckDeviceRemoteProc(unsigned char* remote);
 int32_t DktGetFlowRate(double* rate);
 int32_t DktSetFlowRate(double rate);
 int32_t DKTProcessManualTomboSerch(int32_t kind, AIRealPoint* first, AIRealPoint* second, AIRealPoint* third);
-// Raises 28679 when the user cancelled; else shows step of 200 and advances it.
+// Raises kQVUserCanceledErr when the user cancelled; else shows step of 200 and advances it.
 void ProgressUpdateAndCancelDetect(int* step);

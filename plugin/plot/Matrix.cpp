@@ -5,6 +5,7 @@
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "plot/ArtControl.h"
+#include "core/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -397,8 +398,8 @@ void RealPoint2Point(const AIRealPoint& in, AIIntPoint& out) {
 float Point2UnitFor(float points, const char* unit) {
   if (unit == nullptr) return points;
   if (std::strcmp(unit, "<kUnitMm>") == 0) return static_cast<float>(points * kMmPerPoint);
-  if (std::strcmp(unit, "<kUnitCm>") == 0) return static_cast<float>(points * 0.035277777777777776);
-  if (std::strcmp(unit, "<kUnitInch>") == 0) return static_cast<float>(points * 0.013888888888888888);
+  if (std::strcmp(unit, "<kUnitCm>") == 0) return static_cast<float>(points * kCentimetresPerPoint);
+  if (std::strcmp(unit, "<kUnitInch>") == 0) return static_cast<float>(points * kInchesPerPoint);
   return points;
 }
 

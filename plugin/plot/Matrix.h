@@ -7,6 +7,8 @@
 // argument; the functions named as the pipeline calls them read Globals.
 #pragma once
 
+#include "core/Units.h"
+
 #include <SPTypes.h>
 
 #include <cstdint>
@@ -16,7 +18,7 @@ inline constexpr double kHalfPi = static_cast<double>(1.5707963705062866f);
 inline constexpr double kPi = static_cast<double>(3.1415927410125732f);
 inline constexpr double kThreeHalfPi = static_cast<double>(4.71238899230957f);
 
-inline constexpr double kMmPerPoint = 0.35277777777777775;
+inline constexpr double kMmPerPoint = kMillimetresPerPoint;
 
 // Raised when a matrix cannot be inverted.
 inline constexpr int32_t kMatrixNotInvertibleErr = 1;

@@ -5,6 +5,8 @@
 // Not here: writing the elements as commands (the spool writer does that).
 #pragma once
 
+#include "core/ErrorCodes.h"
+
 #include <AIPath.h>
 #include <AIRealBezier.h>
 #include <SPTypes.h>
@@ -28,8 +30,7 @@ enum : int32_t { kDrawPoint = 0, kDrawArc = 1, kDrawSpline = 3 };
 using DrawDataBlock = std::vector<DrawData>;
 
 // Segments are numbered in 16 bits: a path of more segments stops the job
-// with the segment overflow error ('SGEM') instead of wrapping the numbers.
-constexpr int32_t kQVSegmentOverflowErr = 0x5347454D;
+// with kQVSegmentOverflowErr instead of wrapping the numbers.
 int16_t SegmentCount16(int32_t count);
 
 int16_t NextSegmentNumber(int16_t n, int16_t count);

@@ -19,6 +19,7 @@
 #include "plot/PlotCommand.h"
 #include "plot/PlotNotInThisBuild.h"
 #include "core/SettingPredicates.h"
+#include "core/ConditionTypes.h"
 
 #include <AIArt.h>
 #include <AIFolders.h>
@@ -290,7 +291,7 @@ int32_t SetSplineResolution() {
   if (!IsGlobalValueSplineApproximation() || !(IsGlobalValueZRL2c() || IsGlobalValueZRL3c())) return 0;
   const int32_t type = GetCutConditionType();
   double value = 0.2;
-  if (type == 7 || type == 10)
+  if (type == kKTJType || type == kKT48Type)
     value = 0.5;
   else if (IsModelFlatBed())
     value = 1.0;

@@ -12,6 +12,7 @@
 #include "plot/SpoolFile.h"
 #include "plot/PlotNotInThisBuild.h"
 #include "plot/TomboRecognition.h"
+#include "core/Units.h"
 
 #include <cmath>
 #include <cstring>
@@ -49,7 +50,7 @@ int32_t PlotHeadMoveTomboRecognition() {
     const float pitchDown = gPlotJob.ObjectHeight + g->VerticalSpace;
     const float x = renewal ? GetPlotterOriginH() : pitchDown;
     const float y = pitchDown - g->VerticalSpace + g->ObjectVOrigin + GetPlotterOriginV() +
-                    static_cast<float>(gTomboRecog.TomboRecogSize * 2.834645669291339);
+                    static_cast<float>(gTomboRecog.TomboRecogSize * kPointsPerMillimetre);
     float cx = ConvPlotUnit(x), cy = ConvPlotUnit(y);
     const bool rightBottom = IsGlobalValueRightBottomOrigin();
     const float v = rightBottom ? cy : cx;

@@ -10,6 +10,7 @@
 #include "plot/JobState.h"
 #include "plot/PlotNotInThisBuild.h"
 #include "core/SettingPredicates.h"
+#include "core/Units.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +21,6 @@ TomboRecognitionState gTomboRecog;
 
 namespace {
 
-constexpr double kMmPerPt = 0.35277777777777775;
 
 // Every path record of the table the plot dialog shows, in table order.
 void ForEachTablePath(const std::function<void(const PathTableFormat&)>& visit) {
@@ -41,7 +41,7 @@ void ForEachLayerPath(const std::function<void(const PathTableFormat&)>& visit) 
 int32_t WidthInMm(AIArtHandle art) {
   AIRealRect b{};
   marks::Check(marks::Art().GetArtBounds(art, &b));
-  return static_cast<int32_t>((b.right - b.left) * kMmPerPt + 0.5);
+  return static_cast<int32_t>((b.right - b.left) * kMillimetresPerPoint + 0.5);
 }
 
 // A full search into scratch results: whether any piece of kind is there.

@@ -5,13 +5,12 @@
 // marks and separated mark areas (they stop with kQVFunctionNotSupportErr).
 #pragma once
 
+#include "core/ErrorCodes.h"
+
 #include <SPTypes.h>
 
 #include <cstddef>
 #include <cstdint>
-
-constexpr int32_t kQVTooManyTomboErr = 28683;
-constexpr int32_t kQVTomboNotFoundErr = 28684;
 
 // What the last successful search found.
 struct TomboRecognitionState {

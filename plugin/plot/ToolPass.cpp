@@ -18,6 +18,7 @@
 #include "plot/PlotNotInThisBuild.h"
 #include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
+#include "core/ConditionTypes.h"
 
 #include <AIArt.h>
 #include <AITag.h>
@@ -294,7 +295,7 @@ int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_
       } else {
         if (IsModelPerforation() && ConditionPerEntryOrName() && conditionName != nullptr &&
             !MatchTomboName(art, "TavoroTrevaniSquareTomboLinTag") &&
-            !(type == 16 && (IsNonPerfRoller(toolTag) || IsVCutTool(toolTag)))) {
+            !(type == kKTWCutType && (IsNonPerfRoller(toolTag) || IsVCutTool(toolTag)))) {
           uint8_t on = 0;
           QVException(GetPerforationCut(conditionName, p, &on, &params));
           perforate = on != 0;
@@ -313,7 +314,7 @@ int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_
       if (!continueDown) QVException(WriteCommand(31));
 
       bool flute = false;
-      if (type == 16 && ConditionPerEntryOrName() && conditionName != nullptr) {
+      if (type == kKTWCutType && ConditionPerEntryOrName() && conditionName != nullptr) {
         const int32_t n = GetIndexFromCutConditionName(type, conditionName);
         uint8_t on = 0;
         float z = 0;

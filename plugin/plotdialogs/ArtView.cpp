@@ -28,8 +28,6 @@ ArtViewState gArtView;
 
 namespace {
 
-constexpr SPErr kNoMemoryErr = 0x214D454D;  // '!MEM'
-constexpr int32_t kUserCanceled = 28679;
 constexpr int32_t kStdBlack = 0, kStdWhite = 1;
 
 const AIDrawArtSuite* DrawSuite() { return static_cast<const AIDrawArtSuite*>(sAIDrawArt); }
@@ -362,11 +360,11 @@ void MakeOffscreenForNormal(ADMDrawerRef drawer) {
         const ArtViewRect largest = Rounded(Through(s2s, AIRealRect{0, 0, kLargestCoordinate, kLargestCoordinate}));
         AIRealRect R = Through(p2s, A);
 
-        if (W <= 0 || H <= 0) QVException(kNoMemoryErr);
+        if (W <= 0 || H <= 0) QVException(kQVOutOfMemoryErr);
         image = sADMImage->Create(W, H, 0);
-        if (!image) QVException(kNoMemoryErr);
+        if (!image) QVException(kQVOutOfMemoryErr);
         d = sADMImage->BeginADMDrawer(image);
-        if (!d) QVException(kNoMemoryErr);
+        if (!d) QVException(kQVOutOfMemoryErr);
 
         const ADMRect all{0, 0, W, H};
         if (IsGlobalValueTombo()) {
@@ -456,11 +454,11 @@ void MakeOffscreenForTile(ADMDrawerRef drawer) {
         AIRealMatrix s2s{};
         MakeSheet2ScreenMatrix(&s2s);
         ToFields(s2s, g->PreviewSheet2Screen);
-        if (W <= 0 || H <= 0) QVException(kNoMemoryErr);
+        if (W <= 0 || H <= 0) QVException(kQVOutOfMemoryErr);
         image = sADMImage->Create(W, H, 0);
-        if (!image) QVException(kNoMemoryErr);
+        if (!image) QVException(kQVOutOfMemoryErr);
         d = sADMImage->BeginADMDrawer(image);
-        if (!d) QVException(kNoMemoryErr);
+        if (!d) QVException(kQVOutOfMemoryErr);
 
         const ADMRect all{0, 0, W, H};
         Rgb(d, 0x0000, 0xA000, 0xA000);
@@ -537,6 +535,6 @@ void ArtDrawProc(ADMItemRef item, ADMDrawerRef drawer) {
     (void)item;
     const int32_t code = QVGuard([&] { MakeOffscreen(drawer); });
     if (code == 0) return;
-    if (code != kUserCanceled) ErrorAlert(code, true);
+    if (code != kQVUserCanceledErr) ErrorAlert(code, true);
     if (ADMItemRef end = PlotDlgItem(14)) sADMItem->SendNotify(end, kADMUserChangedNotifier);
 }

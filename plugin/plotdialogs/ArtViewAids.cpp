@@ -15,6 +15,7 @@
 #include "plotdialogs/PlotDialogState.h"
 #include "toolkit/ToolkitEnv.h"
 #include "toolkit/WxSuites.h"
+#include "core/Units.h"
 
 #include <AIArt.h>
 
@@ -69,7 +70,7 @@ void DrawTeachingImage(ADMDrawerRef drawer, const AIRealPoint& p) {
 void TeachingLineDraw(ADMDrawerRef drawer) {
     if (!IsGlobalValueTombo() || !IsTeachingMode()) return;
     // 20 mm inside the marks' rectangle, less the teaching offset.
-    const double inset = 56.69291338582678 - g->TeachingOffset;
+    const double inset = kTeachingInset - g->TeachingOffset;
     const AIRealRect& t = gPlotDlg.TomboRect;
     const double l = t.left + inset, r = t.right - inset, top = t.top - inset, b = t.bottom + inset;
     Red(drawer);

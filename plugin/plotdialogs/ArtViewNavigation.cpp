@@ -21,7 +21,6 @@ namespace {
 
 constexpr double kMinZoom = static_cast<double>(0.002f);
 constexpr double kMaxZoom = 64;
-constexpr int32_t kUserCanceled = 28679;
 constexpr int kZoomList[17] = {6400, 4800, 3200, 2400, 1600, 1200, 800, 400, 200, 100, 50, 25, 10, 5, 3, 2, 1};
 
 bool UserChanged(ADMNotifierRef n) { return sADMNotifier->IsNotifierType(n, kADMUserChangedNotifier); }
@@ -29,7 +28,7 @@ void Notify(int32_t id) {
     if (ADMItemRef item = PlotDlgItem(id)) sADMItem->SendNotify(item, kADMUserChangedNotifier);
 }
 void Report(int32_t code) {
-    if (code != 0 && code != kUserCanceled) ErrorAlert(code, true);
+    if (code != 0 && code != kQVUserCanceledErr) ErrorAlert(code, true);
 }
 double Clamp(double z) { return std::clamp(z, kMinZoom, kMaxZoom); }
 

@@ -16,6 +16,7 @@
 #include "setup/DrawTabImage.h"
 #include "toolkit/ToolkitEnv.h"
 #include "toolkit/WxSuites.h"
+#include "core/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,7 +179,7 @@ void TileLineTo(int32_t dir, float v) {
         return;
     }
     float* lines = dir == 1 ? g->TileWidthTable : g->TileHeightTable;
-    constexpr float d = 28.346456692913385f;
+    constexpr float d = MillimetresF(10);
     if (i <= 18) v = std::min(v, lines[i + 1] - d);
     if (i > 0) v = std::max(v, lines[i - 1] + d);
     else v = std::max(v, d);

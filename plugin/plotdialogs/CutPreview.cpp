@@ -15,6 +15,7 @@
 #include "toolkit/DialogItems.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
+#include "core/ConditionTypes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -377,7 +378,7 @@ ADMErr CutPreviewDlgInitProc(ADMDialogRef dialog) {
         }
         dlgitem::UserChanged(dialog, 21);
         dlgitem::UserChanged(dialog, 27);
-        if (GetCutConditionType() != 16)
+        if (GetCutConditionType() != kKTWCutType)
             for (int32_t id : {27, 28, 31, 32, 33, 34}) Show(dialog, id, false);
     });
     if (code != 0) ErrorAlert(code, true);
@@ -449,8 +450,8 @@ void CPDrawingParamsNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         }
         case 27:
             for (int32_t i : {28, 31, 33}) Enable(d, i, g->PVVCut);
-            Show(d, 32, g->PVVCut && GetCutConditionType() == 16);
-            Show(d, 34, g->PVVCut && GetCutConditionType() == 16);
+            Show(d, 32, g->PVVCut && GetCutConditionType() == kKTWCutType);
+            Show(d, 34, g->PVVCut && GetCutConditionType() == kKTWCutType);
             Redraw(d, 28);
             break;
         default: break;

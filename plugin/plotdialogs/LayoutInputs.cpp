@@ -17,15 +17,14 @@
 #include "plotdialogs/SizeArithmetic.h"
 #include "toolkit/WxSuites.h"
 #include "toolkit/DialogLayout.h"
+#include "core/Units.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr int32_t kFitErr = 28701;
-constexpr float kEdgeAllowance = 0.5669291423061702f;  // 0.2 mm kept free at the sheet edge
-constexpr int32_t kLimitCaution = 4;
+constexpr float kEdgeAllowance = MillimetresF(0.2);  // kept free at the sheet edge
 
 bool UserChanged(ADMNotifierRef notifier) { return sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier); }
 
@@ -145,8 +144,8 @@ struct UnitSteps {
 };
 
 UnitSteps StepsOf(const char* unit) {
-    if (CnvStrCmp(unit, "<kUnitCm>") == 0) return {kADMCentimeterUnits, 28.346457f, 283.46457f};
-    if (CnvStrCmp(unit, "<kUnitMm>") == 0) return {kADMMillimeterUnits, 28.346457f, 283.46457f};
+    if (CnvStrCmp(unit, "<kUnitCm>") == 0) return {kADMCentimeterUnits, MillimetresF(10), MillimetresF(100)};
+    if (CnvStrCmp(unit, "<kUnitMm>") == 0) return {kADMMillimeterUnits, MillimetresF(10), MillimetresF(100)};
     if (CnvStrCmp(unit, "<kUnitInch>") == 0) return {kADMInchUnits, 72, 720};
     return {kADMPointUnits, 10, 100};
 }
@@ -211,7 +210,7 @@ void OriginLockNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     const int32_t code = QVGuard([&] {
         gPlotDlg.CurrentOriginLock = Checked(item);
         CalcObjectSize(83);
-        if (!LimitCheck(true, kLimitCaution)) {
+        if (!LimitCheck(true, kLimitOutMsg2)) {
             sADMItem->SetBooleanValue(item, false);
             gPlotDlg.CurrentOriginLock = false;
             CalcObjectSize(83);
@@ -227,7 +226,7 @@ void OriginLockNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
 void FrameCheckBoxBehavior(ADMItemRef item) {
     g->Frame = Checked(item);
     CalcObjectSize(51);
-    if (!LimitCheck(true, kLimitCaution)) {
+    if (!LimitCheck(true, kLimitOutMsg2)) {
         sADMItem->SetBooleanValue(item, false);
         g->Frame = false;
         CalcObjectSize(51);
@@ -320,7 +319,7 @@ void TurnButtonBehavior(ADMItemRef item) {
     };
     CalcObjectSize(id);
     minimums();
-    if (!LimitCheck(true, kLimitCaution)) {
+    if (!LimitCheck(true, kLimitOutMsg2)) {
         // Turning back is the same quarter-turn swap once more.
         g->Rotation = t;
         CalcObjectSize(id);
@@ -383,7 +382,7 @@ int32_t FitLayout() {
         gPlotDlg.ObjectHeight = ht0;
         g->ObjectHScale = mw;
         g->ObjectVScale = mh;
-        return kFitErr;
+        return kQVFitErr;
     }
     return 0;
 }
@@ -421,10 +420,10 @@ void CautionNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     if (!UserChanged(notifier)) return;
     Report(QVGuard([&] {
         switch (sADMItem->GetID(item)) {
-            case 6: Message(0); break;
-            case 84: Message(18); break;
+            case 6: Message(kOffscaleMsg); break;
+            case 84: Message(kMarkCautionMsg); break;
             case 7:
-                if (Caution(1)) {
+                if (Caution(kReedSheetMsg)) {
                     const int32_t result = ReadSheetSizeBehavior(item);
                     SetValueSizeInputArea();
                     QVException(result);
@@ -475,7 +474,7 @@ void InitialButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             choice = 0;
         } else {
             uint8_t showAgain = 1;
-            if (!Caution2(88, &showAgain, true)) return;
+            if (!Caution2(kPlotDlgInitCautionMsg, &showAgain, true)) return;
             InitialItem(0);
             applied = 0;
             choice = 0;

@@ -24,7 +24,7 @@ void TurnButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
 void TurnButtonBehavior(ADMItemRef item);
 void UpdateTurnIcon();
 void MoveButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
-// The fit button's work; 28701 with every layout value as before when the
+// The fit button's work; kQVFitErr with every layout value as before when the
 // layout cannot be fitted.
 int32_t FitLayout();
 void FitButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier);

@@ -18,12 +18,11 @@
 #include "plotdialogs/PlotDialogState.h"
 #include "plotdialogs/PlotParamDialog.h"
 #include "toolkit/WxSuites.h"
+#include "core/Units.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr int32_t kTeachingOffsetErr = 28742;
 
 void Raise(int32_t code) { QVException(code); }
 
@@ -51,13 +50,13 @@ struct LayoutForJob {
 void TeachingOffsetCheck() {
     if (!IsGlobalValueTombo() || !g->TeachingMode) return;
     AIRealRect r = gPlotDlg.TomboRect;
-    const double d = 56.69291338582678 - g->TeachingOffset;
+    const double d = kTeachingInset - g->TeachingOffset;
     r.left += d;
     r.right -= d;
     r.top -= d;
     r.bottom += d;
-    if (static_cast<float>(std::fabs(r.right - r.left)) < 141.73228346456693) Raise(kTeachingOffsetErr);
-    if (static_cast<float>(std::fabs(r.bottom - r.top)) < 141.73228346456693) Raise(kTeachingOffsetErr);
+    if (static_cast<float>(std::fabs(r.right - r.left)) < Millimetres(50)) Raise(kQVTeachingOffsetErr);
+    if (static_cast<float>(std::fabs(r.bottom - r.top)) < Millimetres(50)) Raise(kQVTeachingOffsetErr);
 }
 
 }  // namespace
@@ -140,7 +139,7 @@ void PlotButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     if (sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier)) {
         int32_t r = 2;
         const int32_t code = QVGuard([&] {
-            if (!CheckCutConditionSelect()) Raise(kCutConditionSelectErr);
+            if (!CheckCutConditionSelect()) Raise(kQVCutConditionSelectErr);
             TeachingOffsetCheck();
             gPlotJob.FileOutput = false;
             gPlotJob.CutPreview = false;
@@ -155,7 +154,7 @@ void PlotButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
                         LayoutForJob layout;
                         Raise(PlotProc(gPlotDlg.PlotDialog));
                     } else {
-                        Caution3(72);
+                        Caution3(kCutRangeCheckEdgeOffsetMsg);
                     }
                 }
             }

@@ -26,6 +26,7 @@
 #include "plotdialogs/SizeArithmetic.h"
 #include "toolkit/WxSuites.h"
 #include "toolkit/DialogLayout.h"
+#include "core/Units.h"
 
 #include <AIUndo.h>
 
@@ -179,7 +180,7 @@ void Whole(int32_t id) {
 
 void InputLimitSet() {
     const float big = static_cast<float>(kLargestCoordinate);
-    for (int32_t id : {18, 20}) Limit(id, 28.346457f, big);
+    for (int32_t id : {18, 20}) Limit(id, MillimetresF(10), big);
     for (int32_t id : {24, 26}) Limit(id, -big, big);
     Limit(29, gPlotDlg.UnscaledWidth / 100, big);
     Limit(31, gPlotDlg.UnscaledHeight / 100, big);
@@ -195,7 +196,7 @@ void InputLimitSet() {
     for (int32_t id : {53, 55}) Limit(id, 0, 72283.46f);
     for (int32_t id : {58, 60}) Limit(id, 0, big);
     for (int32_t id : {87, 105}) Limit(id, 8.503908f, 85.042206f);
-    for (int32_t id : {94, 96}) Limit(id, 28.346457f, big);
+    for (int32_t id : {94, 96}) Limit(id, MillimetresF(10), big);
     Limit(99, 0, 85.042206f);
     Limit(107, 0, big);
     Limit(101, 0, 7);
@@ -208,7 +209,7 @@ void InputLimitSet() {
     Whole(159);
     Limit(214, -gPlotDlg.UnscaledWidth, gPlotDlg.ObjectWidth);
     Limit(216, -gPlotDlg.UnscaledHeight, gPlotDlg.ObjectHeight);
-    Limit(116, -56.692913f, 56.692913f);
+    Limit(116, -MillimetresF(20), MillimetresF(20));
 }
 
 void Pictures(int32_t id, int32_t normal, int32_t selected, int32_t disabled = 0) {

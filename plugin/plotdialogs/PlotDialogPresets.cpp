@@ -22,6 +22,7 @@
 #include "plotdialogs/PlotDialogState.h"
 #include "plotdialogs/SizeArithmetic.h"
 #include "toolkit/WxSuites.h"
+#include "core/Units.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,10 +33,9 @@
 
 namespace {
 
-constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr int32_t kFavoriteColorTool = 0, kFavoriteColorMedia = 1, kFavoriteLayerTool = 2, kFavoriteLayerMedia = 3;
 
-float Points(float mm) { return static_cast<float>(mm * kPointsPerMm); }
+float Points(float mm) { return static_cast<float>(mm * kPointsPerMillimetre); }
 
 void Notify(int32_t id) {
     if (ADMItemRef item = PlotDlgItem(id)) sADMItem->SendNotify(item, kADMUserChangedNotifier);
@@ -308,7 +308,7 @@ int32_t SetPresetValueCutSettingToPlotDialog(const CutSettingSet& c, bool regist
         CalcObjectSize(0);
         // A copy count of 0 or a layout past 51 m from a preset file is refused
         // before anything divides by it or a job is sent with it.
-        if (!LimitCheck(true, 4)) {
+        if (!LimitCheck(true, kLimitOutMsg2)) {
             gPlotDlg.WidthCopyCount = std::max(1, gPlotDlg.WidthCopyCount);
             gPlotDlg.HeightCopyCount = std::max(1, gPlotDlg.HeightCopyCount);
             CalcObjectSize(0);

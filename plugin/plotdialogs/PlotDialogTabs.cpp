@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t kTilingForceExitErr = 28695;
 constexpr ADMActionMask kLeftButtonDown = 4, kEveryEvent = 0xFFFFFFFFu;
 
 double Scale() { return g->LayoutScale > 0 ? g->LayoutScale : 1.0; }
@@ -259,7 +258,7 @@ void TilMakeButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     if (code == 0) return;
     g->PlotMode = kept;
     ShowCode(code);
-    if (code == kTilingForceExitErr) Notify(14);
+    if (code == kQVTillingForceExitErr) Notify(14);
 }
 
 void TilMarkCheckBoxNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {

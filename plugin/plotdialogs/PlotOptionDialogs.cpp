@@ -11,6 +11,7 @@
 #include "core/SettingPredicates.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
+#include "core/Units.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,8 +28,8 @@ struct UnitSteps {
 };
 
 UnitSteps StepsOf(const char* unit) {
-    if (unit && std::strcmp(unit, "<kUnitMm>") == 0) return {kADMMillimeterUnits, 2.8346457f, 28.346457f};
-    if (unit && std::strcmp(unit, "<kUnitCm>") == 0) return {kADMCentimeterUnits, 28.346457f, 283.46457f};
+    if (unit && std::strcmp(unit, "<kUnitMm>") == 0) return {kADMMillimeterUnits, MillimetresF(1), MillimetresF(10)};
+    if (unit && std::strcmp(unit, "<kUnitCm>") == 0) return {kADMCentimeterUnits, MillimetresF(10), MillimetresF(100)};
     if (unit && std::strcmp(unit, "<kUnitInch>") == 0) return {kADMInchUnits, 72, 720};
     return {kADMPointUnits, 1, 10};
 }
@@ -162,8 +163,8 @@ ADMErr LongXDivisionCutSetupDlgInitProc(ADMDialogRef d) {
     const int32_t code = QVGuard([&] {
         MakeDialog(d, 43);
         const char* unit = UnitOf(d);
-        LengthSpin(d, 4, unit, 283.46457f, 14173.229f, g->LongXDivisionCutDivLeng);
-        LengthSpin(d, 6, unit, 0, 141.73228f, g->LongXDivisionCutCrossCutLeng);
+        LengthSpin(d, 4, unit, MillimetresF(100), MillimetresF(5000), g->LongXDivisionCutDivLeng);
+        LengthSpin(d, 6, unit, 0, MillimetresF(50), g->LongXDivisionCutCrossCutLeng);
         LengthSpin(d, 11, unit, 0, kMaxLength, g->LongXDivisionCutWidthAdder);
         SetValue(d, 7, g->LongXDivisionCutOriginRenewal);
         for (int32_t id : {9, 10, 11}) Enable(d, id, g->LongXDivisionCutOriginRenewal);

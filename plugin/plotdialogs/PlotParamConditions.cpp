@@ -14,6 +14,7 @@
 #include "conditions/ToolTags.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
+#include "core/ConditionTypes.h"
 
 #include <cmath>
 #include <cstdio>
@@ -91,12 +92,12 @@ void SetupCutConditionSection(ADMDialogRef d) {
     }
     if (IsGlobalValueTombo() && (IsModelLaserOutput() || IsModelCoating())) Enable(d, 4, false);
     int32_t& source = g->CutConditionType;
-    if (source == 0 && !P()) source = N() ? 1 : 2;
-    if (source == 1 && !N()) source = P() ? 0 : 2;
-    if (source == 2 && !C()) source = P() ? 0 : 1;
-    SetValue(d, 10, source == 0);
-    SetValue(d, 11, source == 1);
-    SetValue(d, 12, source == 2);
+    if (source == kPlotterCutCondition && !P()) source = N() ? kNameSelectCutCondition : kCustomCutCondition;
+    if (source == kNameSelectCutCondition && !N()) source = P() ? kPlotterCutCondition : kCustomCutCondition;
+    if (source == kCustomCutCondition && !C()) source = P() ? kPlotterCutCondition : kNameSelectCutCondition;
+    SetValue(d, 10, source == kPlotterCutCondition);
+    SetValue(d, 11, source == kNameSelectCutCondition);
+    SetValue(d, 12, source == kCustomCutCondition);
     if (!IsModelLaserOutput() && !IsModelCoating()) {
         PopupInit(d, 16, g->PlotTool, 181, true);
         std::string tool = ActiveText(Item(d, 16));
@@ -138,7 +139,7 @@ void SetupCutConditionSection(ADMDialogRef d) {
     for (int32_t id : {17, 23, 29}) SetNotify(d, id, CutConditionCheckBoxNotifyProc);
     for (int32_t id : {19, 20, 25, 26, 32, 33}) SetNotify(d, id, CutConditionEditNotifyProc);
     SetNotify(d, 34, LaserDpiPopupNotifyProc);
-    UserChanged(d, source == 0 ? 10 : source == 1 ? 11 : 12);
+    UserChanged(d, source == kPlotterCutCondition ? 10 : source == kNameSelectCutCondition ? 11 : 12);
 }
 
 void CutConditionRadioNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
@@ -147,18 +148,18 @@ void CutConditionRadioNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     ADMDialogRef d = sADMItem->GetDialog(item);
     const int32_t id = sADMItem->GetID(item);
     int32_t code = 0;
-    if (id == 12) g->CutConditionType = 2;
+    if (id == 12) g->CutConditionType = kCustomCutCondition;
     else if (id == 11) {
-        g->CutConditionType = 1;
+        g->CutConditionType = kNameSelectCutCondition;
         code = SetCutConditionParam(d);
-    } else g->CutConditionType = 0;
+    } else g->CutConditionType = kPlotterCutCondition;
     const int32_t source = g->CutConditionType;
-    SetValue(d, 10, source == 0);
-    SetValue(d, 11, source == 1);
-    SetValue(d, 12, source == 2);
-    Enable(d, 13, source == 1);
-    Enable(d, 14, source == 1);
-    const bool values = source == 1 || source == 2;
+    SetValue(d, 10, source == kPlotterCutCondition);
+    SetValue(d, 11, source == kNameSelectCutCondition);
+    SetValue(d, 12, source == kCustomCutCondition);
+    Enable(d, 13, source == kNameSelectCutCondition);
+    Enable(d, 14, source == kNameSelectCutCondition);
+    const bool values = source == kNameSelectCutCondition || source == kCustomCutCondition;
     for (int32_t i : {15, 16, 17, 21, 23, 27, 29, 35}) Enable(d, i, values);
     Enable(d, 19, values && g->PlotSpeedEnable);
     Enable(d, 25, values && g->PlotPressEnable);

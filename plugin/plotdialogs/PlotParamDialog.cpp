@@ -21,6 +21,7 @@
 #include "plotdialogs/PlotParamStandIns.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
+#include "core/ConditionTypes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -81,11 +82,11 @@ ADMErr PlotParamDlgInitProc(ADMDialogRef dialog) {
         if (ADMItemRef plot = Item(dialog, 1))
             sADMItem->SetText(plot, LayoutText(IsStateTomboRectCut() ? "<kPPOuterFrameButton>" : "<kPPPlotButton>"));
         if (IsModelLaserOutput()) {
-            if (g->CutConditionType == 0) g->CutConditionType = 1;
+            if (g->CutConditionType == kPlotterCutCondition) g->CutConditionType = kNameSelectCutCondition;
         } else if (IsGlobalValueG_Code()) {
-            if (g->CutConditionType == 0) g->CutConditionType = 1;
+            if (g->CutConditionType == kPlotterCutCondition) g->CutConditionType = kNameSelectCutCondition;
         } else if (!IsGlobalValueZRL2c() && !IsGlobalValueZRL3c()) {
-            g->CutConditionType = 0;
+            g->CutConditionType = kPlotterCutCondition;
         }
         if (IsStateTomboRectCut()) Enable(dialog, 3, false);
         ShowCutConditionItems(dialog);
@@ -155,7 +156,7 @@ void PlotParamDlgTraceNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             CalcCutRangeCheck(item);
             if (!gPlotJob.CutRangeValid) return;
             if (!IsErrCutRangeCheck()) {
-                Caution3(static_cast<CautionID>(72));
+                Caution3(kCutRangeCheckEdgeOffsetMsg);
                 return;
             }
         }
@@ -207,7 +208,7 @@ void PlotParamDlgSavePresetNotifyProc(ADMItemRef item, ADMNotifierRef notifier) 
     PauseToggleStatusTimerProc(item);
     if (IsSupportedMacOSPresetFunction()) {
         if (IsGlobalValueTileListMode())
-            Caution3(static_cast<CautionID>(91));
+            Caution3(kPresetSaveTilingModeCautionMsg);
         else
             ShowFailure(SavePreset());
     }

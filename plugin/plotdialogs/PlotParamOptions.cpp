@@ -21,8 +21,6 @@ using namespace ppdlg;
 
 namespace {
 
-constexpr int32_t kUnknownItemErr = 28682;
-
 // A milling model whose conditions are not given per colour or layer sorts all together.
 bool MillingWithoutList() { return IsModelMiling() && !IsStateMediaSelectedList(); }
 
@@ -230,7 +228,7 @@ void PlotOptionsNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             Enable(d, 220, on);
             DisplayCutRangeCheck(d);
             break;
-        default: ErrorAlert(kUnknownItemErr, true); break;
+        default: ErrorAlert(kQVUnknownErr, true); break;
     }
 }
 
@@ -272,13 +270,13 @@ void ReadInkLevel(ADMDialogRef d) {
 
 void OptimizeStartCautionCautionNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     sADMItem->DefaultNotify(item, notifier);
-    if (IsUserChanged(notifier)) Caution3(static_cast<CautionID>(44));
+    if (IsUserChanged(notifier)) Caution3(kOptimizeStartCautionMsg);
 }
 void OptimizeCutDirectCautionCautionNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     sADMItem->DefaultNotify(item, notifier);
-    if (IsUserChanged(notifier)) Caution3(static_cast<CautionID>(46));
+    if (IsUserChanged(notifier)) Caution3(kOptimizeCutDirectCautionMsg);
 }
 void ChangeCutStartCautionCautionNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     sADMItem->DefaultNotify(item, notifier);
-    if (IsUserChanged(notifier)) Caution3(static_cast<CautionID>(75));
+    if (IsUserChanged(notifier)) Caution3(kChangeCutStartCautionMsg);
 }

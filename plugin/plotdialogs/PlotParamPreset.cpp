@@ -6,14 +6,14 @@
 #include "core/Globals.h"
 #include "core/SettingPredicates.h"
 #include "plotdialogs/PlotParamDialog.h"
+#include "core/Units.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr double kMmToPoints = 2.834645669291339;
 
-float Points(double mm) { return static_cast<float>(mm * kMmToPoints); }
+float Points(double mm) { return static_cast<float>(mm * kPointsPerMillimetre); }
 
 template <std::size_t N>
 void Copy(char (&field)[N], const char* text) {

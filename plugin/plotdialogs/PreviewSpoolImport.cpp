@@ -3,6 +3,7 @@
 // cuts them. A move starts a path; a move to where the tool already is (the
 // pipeline lifts and lowers between the runs of a flute-cut path) does not.
 #include "plotdialogs/CutPreview.h"
+#include "core/Units.h"
 
 #include <cctype>
 #include <cmath>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr double kPointsPerMillimetre = 2.834645669291339;
 
 // Up to max numbers separated by commas; how many were read.
 int Numbers(const char* p, double* out, int max) {

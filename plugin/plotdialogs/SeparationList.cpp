@@ -30,7 +30,6 @@ SeparationListState gSeparationList;
 
 namespace {
 
-constexpr int32_t kFavoriteSetSizeErr = 28722;
 constexpr int64_t kFavoriteRowLimit = 250;
 constexpr int32_t kFavoriteColorTool = 0, kFavoriteColorMedia = 1, kFavoriteLayerTool = 2, kFavoriteLayerMedia = 3;
 
@@ -206,10 +205,10 @@ void SeparationOptionNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             SeparationRowRefresh();
         } else if (id == media) {
             ToggleKind(1);
-            if (IsStateMediaSelectedList() && !IsGlobalValueTrotecHPGL() && g->CutConditionCheck) CautionPerRow(23, 24);
+            if (IsStateMediaSelectedList() && !IsGlobalValueTrotecHPGL() && g->CutConditionCheck) CautionPerRow(kCutConditionDefaultMsg, kCutConditionPlotterMsg);
         } else if (id == tool) {
             ToggleKind(2);
-            if (IsStateToolSelectedList() && g->CutConditionCheck) CautionPerRow(25, 26);
+            if (IsStateToolSelectedList() && g->CutConditionCheck) CautionPerRow(kCutToolDefaultMsg, kCutToolPlotterMsg);
         } else if (id == edit) {
             int16_t index = -1;
             ToolSetupDialog(&index);
@@ -264,17 +263,17 @@ void SeparationFavoriteSetNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         }
         const bool colour = IsGlobalValueColorList();
         if (!CheckCutConditionSelect()) {
-            ErrorAlert(kCutConditionSelectErr, false);
+            ErrorAlert(kQVCutConditionSelectErr, false);
             return;
         }
         const int count = colour ? g->ColorTableCount : g->LayerTableCount;
         int64_t n = 0;
         for (int i = 0; i < count; ++i) n += colour ? g->ColorTable[i].on != 0 : g->LayerTable[i].on != 0;
         if (n > kFavoriteRowLimit) {
-            ErrorAlert(kFavoriteSetSizeErr, false);
+            ErrorAlert(kQVFavoriteSetSizeErr, false);
             return;
         }
-        if (!Caution(47)) return;
+        if (!Caution(kFavoriteSetMsg)) return;
         const bool tools = IsStateToolSelectedList();
         FavoriteList& target = g->FavoriteLists[colour ? (tools ? kFavoriteColorTool : kFavoriteColorMedia)
                                                        : (tools ? kFavoriteLayerTool : kFavoriteLayerMedia)];

@@ -15,6 +15,7 @@
 #include "toolkit/DialogItems.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
+#include "core/Units.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,11 +23,11 @@
 
 namespace {
 
-constexpr double kPointsToMetres = 0.00035277777777777776;
-constexpr double kMetresToPoints = 2834.645669291339;
-constexpr float kMaxOffset10mm = 28.346457f;
-constexpr float kMaxOffset20mm = 56.692913f;
-constexpr float kStep01mm = 0.28346458f;
+constexpr double kPointsToMetres = kMillimetresPerPoint / 1000;
+constexpr double kMetresToPoints = Millimetres(1000);
+constexpr float kMaxOffset10mm = MillimetresF(10);
+constexpr float kMaxOffset20mm = MillimetresF(20);
+constexpr float kStep01mm = MillimetresF(0.1);
 
 const char* const kTabCaptions[kSetupTabCount] = {"<kPlotterTabText>",     "<kCommunicationTabText>",
                                                   "<kOutputSetupTabText>", "<kMachineSetupTabText>",

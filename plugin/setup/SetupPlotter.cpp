@@ -14,7 +14,7 @@
 #include "plot/DeviceQueries.h"
 #include "plot/HqsCommand.h"
 #include "core/SettingPredicates.h"
-#include "plot/ports/PortErrors.h"
+#include "core/ErrorCodes.h"
 #include "plot/ports/PortLayer.h"
 #include "conditions/ToolSetupDialog.h"
 #include "toolkit/DialogLayout.h"
@@ -28,11 +28,7 @@ using namespace setupdlg;
 
 namespace {
 
-constexpr int32_t kSerialPortNotFound = 28720;
-constexpr int32_t kUSBPortNotFound = 28718;
-constexpr int32_t kLANPortNotFound = 28719;
-constexpr int32_t kPortNotSelected = 28721;
-constexpr int32_t kNotRemote = 28673;
+constexpr int32_t kNotRemote = kQVReadTimeOverErr;
 
 template <std::size_t N>
 void SetField(char (&field)[N], const char* text) {
@@ -102,7 +98,7 @@ void MachinePopupBehavior(ADMItemRef item) {
         if (read == 0) read = ReadMachineInformation(path, &info);
         if (read != 0) {
             // The model stays what it was.
-            Message(52);
+            Message(kJsonFileReadingErrMsg);
             SetField(g->Plotter, old.c_str());
             SelectEntryOf(d, 8, old.c_str());
         } else {
@@ -160,7 +156,7 @@ void CommandPopupBehavior(ADMItemRef item, bool fromUser) {
     SetField(g->Command, tag.c_str());
     RebuildStepSizes(d, CommandRecord(g->Command));
     if (tag == "<ZRL-Ic>") {
-        if (fromUser) Caution3(39);
+        if (fromUser) Caution3(kZRL1cCautionMsg);
         Enable(d, 15, 15, false);
     } else {
         Enable(d, 15, 15, tag == "<ZRL-IIc>");
@@ -270,7 +266,7 @@ void SelectPortControl(ADMDialogRef d) {
 
 void CommTestNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     sADMItem->DefaultNotify(item, notifier);
-    if (!IsUserChange(notifier) || !Caution(40)) return;
+    if (!IsUserChange(notifier) || !Caution(kCommTestStartMsg)) return;
     RunCommunicationTest(sADMItem->GetDialog(item));
 }
 
@@ -299,18 +295,18 @@ int32_t RunCommunicationTest(ADMDialogRef d) {
     if (b.PortType == 0 || b.PortType == 1) {
         const bool serial = b.PortType == 0;
         if (std::strcmp(serial ? b.Port : b.USBPort, notFound) == 0) {
-            code = serial ? kSerialPortNotFound : kUSBPortNotFound;
+            code = serial ? kQVSerialPortNotFoundErr : kQVUSBPortNotFoundErr;
             ErrorAlert(code, true);
             return code;
         }
         code = serial && std::strcmp(b.Command, "<Trotec_HP-GL>") == 0 ? ConnectTrotecLaserProc() : ReadSheetSizeTest();
-        if (code == 0) Message(38);
-        else ErrorAlert(code == kQVPortNotFoundErr ? kPortNotSelected : code, true);
+        if (code == 0) Message(kCommTestSuccessMsg);
+        else ErrorAlert(code == kQVPortNotFoundErr ? kQVPortNotSelectedErr : code, true);
         return code;
     }
     if (std::strcmp(b.IPAddressCheck ? b.IPAddress : b.LANPort, notFound) == 0) {
-        ErrorAlert(kLANPortNotFound, true);
-        return kLANPortNotFound;
+        ErrorAlert(kQVLANPortNotFoundErr, true);
+        return kQVLANPortNotFoundErr;
     }
     if (IsModelCoating()) {
         if (!b.IPAddressCheck) {
@@ -321,7 +317,7 @@ int32_t RunCommunicationTest(ADMDialogRef d) {
     } else {
         code = ReadSheetSizeTest();
     }
-    if (code == 0) Message(38);
+    if (code == 0) Message(kCommTestSuccessMsg);
     else ErrorAlert2(code);
     return code;
 }

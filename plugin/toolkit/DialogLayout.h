@@ -6,7 +6,7 @@
 // MakeDialog and then does its own work.
 //
 // Errors (a DialogID or menu code the tables do not have) are raised with
-// QVException (28682) into the caller's error frame.
+// QVException (kQVUnknownErr) into the caller's error frame.
 #pragma once
 
 #include "toolkit/ADMSuites.h"

@@ -5,6 +5,7 @@
 // implementation knows where each comes from.
 #pragma once
 
+#include "core/ErrorCodes.h"
 #include "toolkit/ADMSuites.h"
 
 #include <wx/bitmap.h>
@@ -18,7 +19,7 @@
 class wxWindow;
 
 // Returned by StartWxWidgetsApp when wx cannot start (no display).
-constexpr int32_t kToolkitNoDisplayErr = 28673;
+constexpr int32_t kToolkitNoDisplayErr = kQVReadTimeOverErr;
 
 // Globals fields the toolkit reads or writes.
 wxWindow* ToolkitDialogParent();

@@ -13,6 +13,7 @@
 #include "toolkit/WxPaintedControls.h"
 #include "toolkit/WxSpinEdit.h"
 #include "toolkit/WxSuites.h"
+#include "core/Units.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -123,18 +124,18 @@ WxItemKind WxItemKindOfTypeName(const char* itemType) {
 
 double WxUnitsToPoints(double value, int32_t units) {
     switch (units) {
-        case kADMInchUnits: return value * 72.0;
-        case kADMMillimeterUnits: return value * 2.834645669291339;
-        case kADMCentimeterUnits: return value * 28.346456692913385;
+        case kADMInchUnits: return value * kPointsPerInch;
+        case kADMMillimeterUnits: return value * kPointsPerMillimetre;
+        case kADMCentimeterUnits: return value * kPointsPerCentimetre;
         default: return value;
     }
 }
 
 double WxPointsToUnits(double value, int32_t units) {
     switch (units) {
-        case kADMInchUnits: return value * 0.013888888888888888;
-        case kADMMillimeterUnits: return value * 0.35277777777777775;
-        case kADMCentimeterUnits: return value * 0.035277777777777776;
+        case kADMInchUnits: return value * kInchesPerPoint;
+        case kADMMillimeterUnits: return value * kMillimetresPerPoint;
+        case kADMCentimeterUnits: return value * kCentimetresPerPoint;
         default: return value;
     }
 }

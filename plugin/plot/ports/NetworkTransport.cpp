@@ -7,7 +7,7 @@
 #include "plot/ports/NetworkTransport.h"
 
 #include "core/Exception.h"
-#include "plot/ports/PortErrors.h"
+#include "core/ErrorCodes.h"
 #include "plot/ports/PortTicks.h"
 
 #include <arpa/inet.h>

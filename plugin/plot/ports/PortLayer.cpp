@@ -9,6 +9,7 @@
 #include "plot/ports/NetworkTransport.h"
 #include "plot/ports/SerialTransport.h"
 #include "plot/ports/UsbTransport.h"
+#include "core/ConditionTypes.h"
 
 #include <cstring>
 
@@ -35,7 +36,7 @@ int32_t PortOpen() {
   if (!Serial()) {
     const int32_t type = GetCutConditionType();
     const NetworkPorts ports = GetNetworkPorts();
-    return LANPortOpenX(NetworkAddress(), (type == 15 || type == 16) ? ports.plotFlatbed : ports.plot);
+    return LANPortOpenX(NetworkAddress(), (type == kKTWPType || type == kKTWCutType) ? ports.plotFlatbed : ports.plot);
   }
   int32_t code = 0;
   for (int attempt = 0; attempt < 4; ++attempt)

@@ -7,7 +7,7 @@
 
 #include "core/Exception.h"
 #include "core/Globals.h"
-#include "plot/ports/PortErrors.h"
+#include "core/ErrorCodes.h"
 #include "plot/ports/PortTicks.h"
 
 #include <dirent.h>

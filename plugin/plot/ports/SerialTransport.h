@@ -21,7 +21,7 @@ void SerialReadBuffClearX();
 int32_t SerialPortWriteX(long length, const char* data);
 int32_t SerialPortWriteTrotecX(long length, const char* data);
 // Terminal value of a setting text: kind 0 speed, 1 data bits, 2 parity.
-// Raises 28682 for a text outside the table.
+// Raises kQVUnknownErr for a text outside the table.
 uint32_t GetParamData(int16_t kind, const char* text);
 
 // For tests: whether a descriptor is held, and the ticks the last close waited.

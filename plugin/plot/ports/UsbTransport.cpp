@@ -4,7 +4,7 @@
 
 #include "core/Exception.h"
 #include "core/Globals.h"
-#include "plot/ports/PortErrors.h"
+#include "core/ErrorCodes.h"
 #include "plot/ports/PortTicks.h"
 
 #include <algorithm>

@@ -72,7 +72,7 @@ void USBPortCloseX();
 int32_t USBReadBuffX(char* buffer, long length);
 void USBReadBuffClearX();
 int32_t USBPortWriteX(long length, const char* data);
-// A write gives up with 28696 when the plotter reports too little room for this long.
+// A write gives up with kQVUSBHardwareErr when the plotter reports too little room for this long.
 inline constexpr int64_t kUsbWriteWaitLimitTicks = 30 * 60;
 
 // The libusb-1.0 backend.

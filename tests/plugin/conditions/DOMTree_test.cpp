@@ -209,7 +209,7 @@ TEST_F(DOMTreeTest, FailedSaveLeavesTheOldFileAsItWas) {
     tree_.CreateDocElement("R", nullptr);
     ::chmod(home_->path().c_str(), 0755);
     ::chmod(folder.c_str(), 0555);
-    const bool refused = trvtest::HoldsUnprivileged([&] { return tree_.Save(5, p.c_str()) == kXMLFileWritingErr; });
+    const bool refused = trvtest::HoldsUnprivileged([&] { return tree_.Save(5, p.c_str()) == kQVXMLWriteErr; });
     ::chmod(folder.c_str(), 0755);
     EXPECT_TRUE(refused);
     EXPECT_EQ(old, ReadBytes(p));

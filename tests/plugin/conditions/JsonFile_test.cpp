@@ -90,10 +90,10 @@ TEST(JsonFile, WriteGoesThroughATemporaryFileAndKeepsTheOldOneOnFailure) {
     std::ofstream(dir / "p.json") << "old";
     ASSERT_EQ(0, OutputJsonFile(SampleTree(), (dir / "p.json").c_str()));
     EXPECT_EQ(1, std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));
-    EXPECT_EQ(kJsonFileErr, OutputJsonFile(SampleTree(), (dir / "no/such/folder/p.json").c_str()));
+    EXPECT_EQ(kQVUnknownErr, OutputJsonFile(SampleTree(), (dir / "no/such/folder/p.json").c_str()));
     // A folder in the way: the rename fails, the failure is reported and no temporary file stays.
     fs::create_directories(dir / "taken.json/inside");
-    EXPECT_EQ(kJsonFileErr, OutputJsonFile(SampleTree(), (dir / "taken.json").c_str()));
+    EXPECT_EQ(kQVUnknownErr, OutputJsonFile(SampleTree(), (dir / "taken.json").c_str()));
     EXPECT_EQ(2, std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));
 
     // A read-only folder: no temporary file can be made beside the old one.
@@ -105,7 +105,7 @@ TEST(JsonFile, WriteGoesThroughATemporaryFileAndKeepsTheOldOneOnFailure) {
         ::chmod(mine.c_str(), 0500);
         const int r = OutputJsonFile(SampleTree(), (mine / "ro.json").c_str());
         ::chmod(mine.c_str(), 0700);
-        return r == kJsonFileErr && trvtest::ReadFile(mine / "ro.json") == "old";
+        return r == kQVUnknownErr && trvtest::ReadFile(mine / "ro.json") == "old";
     }));
 }
 
@@ -128,23 +128,23 @@ TEST_P(JsonRead, ParsesWhatIsJsonAndRefusesTheRest) {
 INSTANTIATE_TEST_SUITE_P(Files, JsonRead,
                          ::testing::Values(ReadCase{"Object", "  {\"a\": 1}\n", 0},
                                            ReadCase{"TrailingTextIgnored", "{\"a\": 1} garbage", 0},
-                                           ReadCase{"OnlyAnArray", "[]", 0}, ReadCase{"Empty", "", kJsonFileErr},
-                                           ReadCase{"SyntaxError", "{\"a\": }", kJsonFileErr},
-                                           ReadCase{"Truncated", "{\"a\": [1, 2", kJsonFileErr}),
+                                           ReadCase{"OnlyAnArray", "[]", 0}, ReadCase{"Empty", "", kQVUnknownErr},
+                                           ReadCase{"SyntaxError", "{\"a\": }", kQVUnknownErr},
+                                           ReadCase{"Truncated", "{\"a\": [1, 2", kQVUnknownErr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonRead, MissingFileFails) {
     picojson::value v;
-    EXPECT_EQ(kJsonFileErr, LoadAndParseJsonFile("/nonexistent/dir/f.json", v));
+    EXPECT_EQ(kQVUnknownErr, LoadAndParseJsonFile("/nonexistent/dir/f.json", v));
 }
 
 TEST(JsonValidate, RootMustBeAnObjectWithEveryKey) {
     picojson::value v;
     ASSERT_TRUE(picojson::parse(v, std::string("{\"a\": null, \"b\": 1}")).empty());
     EXPECT_EQ(0, ValidateRequiredKeys(v, {"a", "b"}));
-    EXPECT_EQ(kJsonFileErr, ValidateRequiredKeys(v, {"a", "c"}));
+    EXPECT_EQ(kQVUnknownErr, ValidateRequiredKeys(v, {"a", "c"}));
     ASSERT_TRUE(picojson::parse(v, std::string("[]")).empty());
-    EXPECT_EQ(kJsonFileErr, ValidateRequiredKeys(v, {}));
+    EXPECT_EQ(kQVUnknownErr, ValidateRequiredKeys(v, {}));
 }
 
 TEST(JsonGetters, KindsAreStrictAndMissingKeysGiveDefaults) {

@@ -66,7 +66,7 @@ TEST(JsonParse, ReadersReportTheirOwnErrorForNumbersBeyondDoubleAndDeepFiles) {
         const std::string path = (dir / "file.json").string();
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         picojson::value v;
-        EXPECT_EQ(LoadAndParseJsonFile(path.c_str(), v), kJsonFileErr);
+        EXPECT_EQ(LoadAndParseJsonFile(path.c_str(), v), kQVUnknownErr);
         static QVVerInformation ver;
         EXPECT_EQ(ReadVerInformation(path.c_str(), &ver), kInfoInvalid);
         static QVMachineInformation model;

@@ -172,9 +172,9 @@ TEST_F(PresetFiles, ReadingKeepsTheRulesForMissingMistypedAndShortMembers) {
     EXPECT_FALSE(preset.plotOption.isSort);
     EXPECT_EQ(preset.plotOption.jointNum, 0);
     std::strcpy(preset.preset.presetName, "kept");
-    EXPECT_EQ(LoadPresetJson(variant(block + ",", "").c_str(), &preset), kJsonFileErr);
+    EXPECT_EQ(LoadPresetJson(variant(block + ",", "").c_str(), &preset), kQVUnknownErr);
     EXPECT_STREQ(preset.preset.presetName, "kept");
-    EXPECT_EQ(LoadPresetJson((dir_ / "missing.json").c_str(), &preset), kJsonFileErr);
+    EXPECT_EQ(LoadPresetJson((dir_ / "missing.json").c_str(), &preset), kQVUnknownErr);
 }
 
 TEST_F(PresetFiles, ListsRefuseAWrongListKindOrAMissingModelTypeAndKeepEveryEntry) {
@@ -186,8 +186,8 @@ TEST_F(PresetFiles, ListsRefuseAWrongListKindOrAMissingModelTypeAndKeepEveryEntr
     const std::string head = R"({"schemaVersion": "1.00", "application": {}, )";
     PresetPresetListSet list;
     list.presetList.resize(1);
-    EXPECT_EQ(LoadPresetListJson(file(head + R"("modelType": 1, "presetList": {}})").c_str(), &list), kJsonFileErr);
-    EXPECT_EQ(LoadPresetListJson(file(head + R"("presetList": []})").c_str(), &list), kJsonFileErr);
+    EXPECT_EQ(LoadPresetListJson(file(head + R"("modelType": 1, "presetList": {}})").c_str(), &list), kQVUnknownErr);
+    EXPECT_EQ(LoadPresetListJson(file(head + R"("presetList": []})").c_str(), &list), kQVUnknownErr);
     EXPECT_EQ(list.presetList.size(), 1u);
     ASSERT_EQ(LoadPresetListJson(file(head + R"("modelType": 1, "presetList": [
         {"presetId": "20261218103015123", "presetName": "A"},
@@ -231,7 +231,7 @@ TEST_F(PresetFiles, JobInformationWritesItsFourMembersAndReadsAWrongJobKindAsEmp
     EXPECT_STREQ(back.fileName, "");
     EXPECT_STREQ(back.modelName, "x");
     WriteAll(out, R"({"schemaVersion": "1.00", "application": {}, "job": {}})");
-    EXPECT_EQ(LoadReplotFileInfoJson(out.c_str(), &back), kJsonFileErr);
+    EXPECT_EQ(LoadReplotFileInfoJson(out.c_str(), &back), kQVUnknownErr);
     EXPECT_STREQ(back.modelName, "x");
 }
 

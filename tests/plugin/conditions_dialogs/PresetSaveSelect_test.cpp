@@ -175,9 +175,9 @@ TEST_F(PresetSave, ABadNameGetsItsErrorWritesNothingAndTheDialogStaysOpen) {
     std::string hundred;
     for (int i = 0; i < 100; ++i) hundred += "é";
     EXPECT_EQ(CheckPresetName(hundred.c_str()), 0);
-    EXPECT_EQ(CheckPresetName((hundred + "e").c_str()), kPresetNameInvalidErr);
+    EXPECT_EQ(CheckPresetName((hundred + "e").c_str()), kQVPresetNameInvalidErr);
     EXPECT_EQ(CheckPresetName("existing"), 0);
-    EXPECT_EQ(CheckPresetName("Existing"), kPresetNameDuplicateErr);
+    EXPECT_EQ(CheckPresetName("Existing"), kQVPresetNameDuplicateErr);
 }
 
 TEST_F(PresetSave, LayerSeparationAddsOnlyNewOutputLayersToTheLayerList) {

@@ -107,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LanguageTest, BadFilesFail) {
     std::vector<LanguageEntry> entries;
-    EXPECT_EQ(kLanguageFileErr, ReadLanguageFile((dir_ / "missing.tfd").c_str(), false, entries));
-    EXPECT_EQ(kLanguageFileErr, ReadLanguageFile(Write("noend.tfd", "<kA>=x").c_str(), false, entries));
-    EXPECT_EQ(kLanguageFileErr, ReadLanguageFile(Write("noeq.tfd", "<kA>=x\n<kB>\n").c_str(), false, entries));
+    EXPECT_EQ(kQVLanguageFileErr, ReadLanguageFile((dir_ / "missing.tfd").c_str(), false, entries));
+    EXPECT_EQ(kQVLanguageFileErr, ReadLanguageFile(Write("noend.tfd", "<kA>=x").c_str(), false, entries));
+    EXPECT_EQ(kQVLanguageFileErr, ReadLanguageFile(Write("noeq.tfd", "<kA>=x\n<kB>\n").c_str(), false, entries));
 }
 
 TEST_F(LanguageTest, SecondByteOfAJapaneseCharacterIsNoBackslash) {
@@ -209,8 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"Japanese", "ja_JP", true, true, 0, "JAPANESE", "JA"},
                       ChoiceCase{"UnknownCodeGivesEnglish", "fr_FR", true, true, 0, "ENGLISH", "OK"},
                       ChoiceCase{"BadJapaneseLineFallsBackToEnglish", "ja_JP", false, true, 0, "ENGLISH", "OK"},
-                      ChoiceCase{"NoEnglishFileFails", "en_US", true, false, kLanguageFileErr, "", "<kOK>"},
-                      ChoiceCase{"BadJapaneseAndNoEnglishFails", "ja_JP", false, false, kLanguageFileErr, "",
+                      ChoiceCase{"NoEnglishFileFails", "en_US", true, false, kQVLanguageFileErr, "", "<kOK>"},
+                      ChoiceCase{"BadJapaneseAndNoEnglishFails", "ja_JP", false, false, kQVLanguageFileErr, "",
                                  "<kOK>"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -2,7 +2,7 @@
 // status block and its cache, the fields read from it, and the toggle-status
 // worker beside the main thread (the ThreadSanitizer run covers these).
 #include "PortsFixture.h"
-#include "plot/ports/PortErrors.h"
+#include "core/ErrorCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "plot/DeviceQueries.h"
 #include "plot/PlotJob.h"
 #include "plot/ports/NetworkTransport.h"
-#include "plot/ports/PortErrors.h"
+#include "core/ErrorCodes.h"
 #include "plot/ports/PortTicks.h"
 #include "plot/ports/SerialTransport.h"
 #include "support/fakeplotter/FakePlotter.h"

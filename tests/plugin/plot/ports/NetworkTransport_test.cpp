@@ -2,7 +2,7 @@
 // plot channel's open, write, read and close, the plotters that misbehave,
 // and the gigabit set-up.
 #include "PortsFixture.h"
-#include "plot/ports/PortErrors.h"
+#include "core/ErrorCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The serial transport on a pty pair: device scan, names with folders in
 // them, line settings, CR-ended replies and the close rules.
 #include "PortsFixture.h"
-#include "plot/ports/PortErrors.h"
+#include "core/ErrorCodes.h"
 #include "plot/ports/SerialTransport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The USB transport behind the fake backend: numbering across the matching
 // table, the open sequence, flow control and the read and write limits.
 #include "PortsFixture.h"
-#include "plot/ports/PortErrors.h"
+#include "core/ErrorCodes.h"
 #include "plot/ports/UsbTransport.h"
 
 #include <gtest/gtest.h>
