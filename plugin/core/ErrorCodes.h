@@ -24,6 +24,7 @@ enum : int32_t {
     kQVPathFinderErr = 28689,
     kQVModifyPathErr = 28690,
     kQVMediaNameErr = 28691,
+    kQVNoDataErr = 28692,
     kQVPortNotFoundErr = 28693,
     kQVTillingErr = 28694,
     kQVTillingForceExitErr = 28695,
@@ -40,6 +41,7 @@ enum : int32_t {
     kQVXMLWriteErr = 28708,
     kQVCutConditionFormatErr = 28709,             // a condition the model cannot take (tool, speed, pressure, passes)
     kQVOverlapedMediaNameErr = 28710,
+    kQVCutConditionNameNotFoundErr = 28711,
     kQVNoData2Err = 28712,
     kQVFunctionNotSupportErr = 28713,
     kQVHotFolderNotFoundErr = 28714,

@@ -6,6 +6,8 @@
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
+#include "core/ErrorCodes.h"
+#include "core/Units.h"
 #include "core/HostSuites.h"
 #include "plot/HeadTrail.h"
 #include "plot/JobState.h"
@@ -114,7 +116,7 @@ int32_t ChangeCutStartToShortDistance(const AIRealMatrix* matrix, SortData& reco
 
 int64_t GetSortBlockNumberFor(const AIRealMatrix* matrix, AIArtHandle art, bool flatBed, bool rightBottomOrigin,
                               const AIRealPoint& origin, double sheetLength) {
-  const double w = flatBed ? 2834645.75 : 141.73228;
+  const double w = flatBed ? 2834645.75 : kSortBandWidth;
   const AIRealPoint p = AnchorOf(matrix, art, 0);
   const double oh = rightBottomOrigin ? origin.v : origin.h;
   const double ov = rightBottomOrigin ? origin.h : origin.v;
@@ -136,7 +138,7 @@ int64_t GetSortBlockNumber(const AIRealMatrix* matrix, AIArtHandle art) {
 
 bool IsDataOutsideOfTomboArea(const SortList& list) {
   AIRealRect area = gPlotJob.TomboArea;
-  const double grow = 0.02834645669291339;
+  const double grow = Millimetres(0.01);
   area.left -= grow;
   area.right += grow;
   area.bottom -= grow;
@@ -682,7 +684,7 @@ int32_t ArtSort(const AIRealMatrix* matrix, SortList& list, uint8_t* cancelled) 
     AIRealPoint start = GetPlotterOrigin();
     if (IsGlobalValueRightBottomOrigin()) std::swap(start.h, start.v);
     if (IsGlobalValueGravoHPGL() && IsGlobalValueTombo() && !gPlotJob.CutPreview && IsDataOutsideOfTomboArea(list)) {
-      Message3(53);
+      Message3(kTomboOffscaleMsg);
       QVException(kQVUserCanceledErr);
     }
     QVException(SortRecords(matrix, list, ArtSortSettingsFromGlobals(), start, cancelled));

@@ -204,7 +204,7 @@ void DefaultConditionRule(std::string& out, bool media) {
 int32_t ConditionOfName(const char* name) {
   const int32_t count = GetCutConditionCount(Type());
   const int32_t n = name != nullptr ? GetIndexFromCutConditionName(Type(), name) : count;
-  if (count <= 0 || n >= count) QVException(kConditionNameNotFoundErr);
+  if (count <= 0 || n >= count) QVException(kQVCutConditionNameNotFoundErr);
   return n;
 }
 

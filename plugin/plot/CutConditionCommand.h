@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr int32_t kConditionNameNotFoundErr = 28711;
 // Passes a condition may have.
 inline constexpr int32_t kConditionPassMax = 100;
 

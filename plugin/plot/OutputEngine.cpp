@@ -4,6 +4,8 @@
 
 #include "core/Exception.h"
 #include "core/Globals.h"
+#include "core/ConditionTypes.h"
+#include "core/Units.h"
 #include "core/Language.h"
 #include "plot/ArtControl.h"
 #include "plot/CommandText.h"
@@ -360,7 +362,7 @@ struct Replay {
           return true;
         case 13:
           if (!Scan<13>(r, &h1, &h2)) break;
-          if (GetCutConditionType() == 16 && sSaveKTWUnit == 1) {
+          if (GetCutConditionType() == kKTWCutType && sSaveKTWUnit == 1) {
             char text[64];
             out.resize(lineStart);
             out.append(text, static_cast<size_t>(std::max(0, sprintf_loc(text, "JG2;ZF%d;", static_cast<int>(h1)))));
@@ -610,8 +612,8 @@ bool ReplayCopies(bool cutRange, float pitchAcross, float pitchDown) {
           rowTerm += ConvPlotUnit(g->DKTOriginAdjustHeight);
           columnTerm += ConvPlotUnit(g->DKTOriginAdjustWidth);
         } else {
-          rowTerm += ConvPlotUnit(0.28346458f);
-          columnTerm += ConvPlotUnit(0.28346458f);
+          rowTerm += ConvPlotUnit(MillimetresF(0.1));
+          columnTerm += ConvPlotUnit(MillimetresF(0.1));
         }
       }
       replay.offsetX = columnTerm;
@@ -680,7 +682,7 @@ void SendPoint(float x, float y) {
 
 int32_t WriteBufferCapacity() {
   const int32_t type = GetCutConditionType();
-  return ((type == 15 || type == 16) && IsGlobalValueLANPortType()) ? 500 : kWriteBufferSize;
+  return ((type == kKTWPType || type == kKTWCutType) && IsGlobalValueLANPortType()) ? 500 : kWriteBufferSize;
 }
 
 void WriteBufferClear() { sWriteBufferPoint = 0; }

@@ -4,6 +4,7 @@
 #include "entry/Commands.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
+#include "core/ErrorCodes.h"
 #include "core/HostSuites.h"
 #include "plot/ArtControl.h"
 #include "plot/ArtSelector.h"
@@ -24,8 +25,6 @@ std::vector<WorkGroupPathSetList> vWorkGroupList;
 
 namespace {
 
-constexpr int32_t kQVNoDataErr = 28692;
-constexpr int32_t kQVCutConditionNameNotFoundErr = 28711;
 
 
 const AIRealBezierSuite& Bezier() {

@@ -5,6 +5,9 @@
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
+#include "core/ConditionTypes.h"
+#include "core/ErrorCodes.h"
+#include "core/Units.h"
 #include "core/HostSuites.h"
 #include "plot/ArtControl.h"
 #include "plot/ArtSort.h"
@@ -26,7 +29,6 @@
 
 namespace {
 
-constexpr int32_t kQVCutConditionNameNotFoundErr = 28711;
 
 void DeleteWorkLayer() {
   if (GetWorkLayer() != nullptr && sAILayer != nullptr) sAILayer->DeleteLayer(GetWorkLayer());
@@ -38,7 +40,7 @@ struct TeachingAdjustment {
   float d = 0;
   bool applied = false;
   void Apply() {
-    d = static_cast<float>(56.69291338582678 - g->TeachingOffset);
+    d = static_cast<float>(kTeachingInset - g->TeachingOffset);
     Inset(d);
     applied = true;
   }
@@ -164,7 +166,7 @@ int32_t PlotProc(void* dialog) {
   TakePlotPlotCancel();  // a replay outside a job (test plot) has no say here
   if (!gPlotJob.CutRangeCheck && !gPlotJob.CutPreview &&
       IsArtOffSheet(g->ObjectHOrigin, g->ObjectVOrigin, gPlotJob.ObjectWidth, gPlotJob.ObjectHeight, GetSheetWidth(),
-                    GetSheetHeight()) && !IsGlobalValueTombo() && !Caution(2))
+                    GetSheetHeight()) && !IsGlobalValueTombo() && !Caution(kOffscaleMsg2))
     return 0;
   // The job's mark area and size come from the marks in the collected art.
   if (const int32_t e = RecognizeJobTombo()) return e;
@@ -193,16 +195,16 @@ int32_t PlotProc(void* dialog) {
           QVException(ReadSheetSizeBeforePlot());
       }
       const int32_t type = GetCutConditionType();
-      if (type == 15 || type == 16) {
+      if (type == kKTWPType || type == kKTWCutType) {
         if (IsGlobalValueLANPortType() && CameraReadsMarks()) {
           bool ready = false;
           QVException(CheckCameraReady(&ready));
-          if (!ready) QVException(28743);
+          if (!ready) QVException(kQVCameraNotReadyErr);
         }
         ClearToolSet();
         QVException(ToolInstConfirm());
       }
-      if (IsStateTomboCrossCut() && !Caution(32)) QVException(kQVUserCanceledErr);
+      if (IsStateTomboCrossCut() && !Caution(kTomboCrossCutCautionMsg)) QVException(kQVUserCanceledErr);
     }
     if (IsGlobalValueTileList())
       QVException(PlotNotInThisBuild("tile separation"));

@@ -6,5 +6,5 @@
 
 #include <cstdint>
 
-// Runs one plot job; 0 or a plug-in error code (28679 when cancelled).
+// Runs one plot job; 0 or a plug-in error code (kQVUserCanceledErr when cancelled).
 int32_t PlotProc(void* dialog);

@@ -44,7 +44,6 @@ ADMItemRef PlotDlgItem(int32_t itemID) {
 
 namespace {
 
-constexpr int32_t kNoDataErr = 28692;
 constexpr int32_t kDesignWidth = 994, kDesignHeight = 534;
 
 // The favourites that apply by themselves when the dialog opens.
@@ -785,7 +784,7 @@ int32_t PlotDlg(bool selectedOnly) {
         QVException(GetSelectedArt(&saved, &count));
         selectionSaved = true;
         QVException(MakePathSet());
-        if (g->LayerTableCount == 0) QVException(kNoDataErr);
+        if (g->LayerTableCount == 0) QVException(kQVNoDataErr);
         sADMDialog->Modal(g->PluginRef, "Trevani Plot Dialog", kPlotDialogResource, 0, PlotDlgInitProc, nullptr, 0);
         gPlotDlg.PlotDialog = nullptr;
         g->PlotDialog = nullptr;

@@ -254,7 +254,7 @@ TEST_F(WireTest, BadConditionValuesStopTheJob) {
   EXPECT_EQ(MakeCutConditionCommand(nullptr, 0, out), kQVCutConditionFormatErr);
   // A name the file does not have.
   ByName("No such condition");
-  EXPECT_EQ(MakeCutConditionCommand(g->CutConditionName, 0, out), kConditionNameNotFoundErr);
+  EXPECT_EQ(MakeCutConditionCommand(g->CutConditionName, 0, out), kQVCutConditionNameNotFoundErr);
 }
 
 TEST_F(WireTest, PassCountsOutsideOneToAHundred) {
