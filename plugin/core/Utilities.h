@@ -73,6 +73,9 @@ void SUpstrcpy(unsigned char* destination, const unsigned char* pascal);
 
 // The folder that holds the plug-in bundle, with a trailing "/".
 int GetPluginFolderPath(char* out, std::size_t capacity = kPathCapacity);
+// That folder followed by `name` (a relative path below it); kUtilErrGeneral
+// when the result does not fit.
+int32_t GetFullPathFromPluginFolderAndName(const char* name, char* path, std::size_t capacity = kPathCapacity);
 // "<home>/Tavoro/Trevani/AI<host major>/<UI language>", no trailing "/".
 int GetWorkFolderPath(char* out, std::size_t capacity = kPathCapacity);
 int BuildWorkFolderPath(const char* home, int hostMajor, const char* uiLanguage, char* out,

@@ -3,6 +3,7 @@
 // leaves the process-wide locale alone.
 #include "plot/PlotJob.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
