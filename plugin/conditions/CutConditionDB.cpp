@@ -85,9 +85,9 @@ std::string ThetaText(int16_t type, bool on, const float* values) {
                            values[3], values[4], values[5], values[6]);
 }
 
-std::string DivideText(bool on, const char* direction, double limit, double angle, const char* position,
-                       double length) {
-    return ConditionFormat(GroupItemFormatOf(kItemDivideGroup, -1)->print, on ? 1 : 0, direction, limit, angle,
+std::string DivideText(int16_t type, bool on, const char* direction, double limit, double angle,
+                       const char* position, double length) {
+    return ConditionFormat(GroupItemFormatOf(kItemDivideGroup, type)->print, on ? 1 : 0, direction, limit, angle,
                            position, length);
 }
 
@@ -285,7 +285,7 @@ int32_t AddConditionItemValue(int16_t type, int32_t n, int32_t, const char* name
                 break;
             }
             case kItemDivideGroup:
-                text = DivideText(false, "1", 30.0, 20.0, "1", 10.0);
+                text = DivideText(type, false, "1", 30.0, 20.0, "1", 10.0);
                 break;
             case kItemFluteGroup:
                 // The flute record and the three that follow it: Z position, pressure, angle.
@@ -340,7 +340,7 @@ int32_t AddCondition(int16_t type, int32_t n, int32_t m, const MediaSet* media) 
         add("Offset", ConditionFormat("%f", media->offset));
         add("Theta", ThetaText(type, media->thetaOn != 0, media->theta));
         if (IsModelAvailableBothSideCut())
-            add("DivideCut", DivideText(media->divideOn != 0, media->divideDirection, media->divideLimit,
+            add("DivideCut", DivideText(type, media->divideOn != 0, media->divideDirection, media->divideLimit,
                                         media->divideAngle, media->dividePosition, media->divideLength));
     }
     return err;

@@ -57,6 +57,9 @@ int CountTextCharsInCharset(const char* text, const char* charset);
 
 // Length of the longest prefix of `text` (at most `maxBytes` bytes) that does not
 // split a character of the given encoding (UTF-8, or a legacy double-byte set).
+// A byte alone cannot say whether it starts a character in those sets (their
+// trail bytes overlap the lead bytes), so there is no byte-wise IsMultiByteChar:
+// a cut is found from the text's start.
 std::size_t CharBoundaryPrefix(const char* text, std::size_t maxBytes, const char* encoding = "UTF-8");
 // Bounded copy into a fixed field, cut on a character boundary, always terminated.
 void CopyTextField(char* field, std::size_t capacity, const char* text, const char* encoding = "UTF-8");

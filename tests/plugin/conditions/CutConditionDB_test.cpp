@@ -307,7 +307,8 @@ TEST_F(CutConditionDBTest, GroupItemTextsReadBackToTheSameBytes) {
             }
         }
         ASSERT_EQ(v.size(), read.size());
-        for (std::size_t i = 0; i < v.size(); ++i) EXPECT_FLOAT_EQ(static_cast<float>(v[i]), static_cast<float>(read[i])) << i;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            EXPECT_FLOAT_EQ(static_cast<float>(v[i]), static_cast<float>(read[i])) << i;
         EXPECT_EQ(c.text, written);
     }
     EXPECT_EQ(nullptr, GroupItemFormatOf(kItemFloat, 0));
