@@ -1,7 +1,9 @@
 // Loading a condition file of 10,000 conditions (two passes each) into a
 // condition document, with the upgrade pass of an older version, and saving it.
+#include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionFileVersion.h"
 #include "conditions/CutConditionDB.h"
+#include "conditions/MediaFile.h"
 #include "core/Globals.h"
 
 #include <benchmark/benchmark.h>

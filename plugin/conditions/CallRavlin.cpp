@@ -5,6 +5,7 @@
 // command needs a preset. Nothing here ever writes into a model's preset folder.
 #include "conditions/CallRavlin.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
 #include "conditions/DesignDataColors.h"
 #include "conditions/HandOverJson.h"

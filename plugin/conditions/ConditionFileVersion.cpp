@@ -3,8 +3,9 @@
 // store's gFileVersion), never a version stored in a document.
 #include "conditions/ConditionFileVersion.h"
 
+#include "conditions/ConditionDocuments.h"
+#include "conditions/ConditionNumbers.h"
 #include "conditions/CutConditionDB.h"
-#include "conditions/MediaFile.h"
 #include "core/Globals.h"
 
 #include <cstring>
@@ -24,12 +25,6 @@ long LoadedVersion(DOMTree* doc) {
     return v;
 }
 
-DOMElement RootOf(DOMTree* doc) {
-    DOMElement root = nullptr;
-    if (!doc || doc->GetDocumentElement(&root) != 0) return nullptr;
-    return root;
-}
-
 std::vector<DOMElement> ChildrenOf(DOMElement parent, const char* tag) {
     std::vector<DOMElement> out;
     if (!parent) return out;
@@ -46,7 +41,7 @@ int32_t AppendToPasses(DOMTree* doc, DOMElement condition, const char* tag, cons
 }
 
 int32_t AppendToEveryPass(DOMTree* doc, const char* tag, const char* text) {
-    for (DOMElement condition : ChildrenOf(RootOf(doc), kCutCondition))
+    for (DOMElement condition : ChildrenOf(ConditionDocumentRoot(doc), kCutCondition))
         if (int32_t err = AppendToPasses(doc, condition, tag, text)) return err;
     return 0;
 }
@@ -90,7 +85,7 @@ int32_t LoadTemporary(int16_t type, const char* path, bool conversion, std::uniq
     temp = std::make_unique<DOMTree>();
     temp->Initialize();
     if (int32_t err = temp->Load(path)) return err;
-    DOMElement root = RootOf(temp.get());
+    DOMElement root = ConditionDocumentRoot(temp.get());
     if (!root || !AcceptedRoot(type, root->value.Tag(), conversion))
         return kCutConditionFileFormatErr;
     return 0;
@@ -120,7 +115,7 @@ int32_t ConvertDOMTreeVer5(DOMTree* tree) {
     return AppendToEveryPass(tree, "PerfCut", kUpgradePerfCutText);
 }
 
-int32_t ReadDOMTreeFromXMLFile(int16_t type, const char* path) {
+int32_t LoadConditionFile(int16_t type, const char* path, int32_t (*saveConverted)(int16_t type)) {
     int32_t err = DOMTreeInitialize(type);
     DOMTree* doc = GetConditionDocument(type);
     if (!err) err = doc->Load(path);
@@ -133,11 +128,11 @@ int32_t ReadDOMTreeFromXMLFile(int16_t type, const char* path) {
                 if (!err && v < 5) err = ConvertDOMTreeVer5(doc);
                 break;
             case 5: {
-                DOMElement root = RootOf(doc);
+                DOMElement root = ConditionDocumentRoot(doc);
                 if (!err && root && root->value.Tag() == "VRCutConditionList") {
                     ConvertDoMTree(type, path);
                     ChangeVR4ToolName(type);
-                    WriteMediaFile(type);
+                    if (saveConverted) saveConverted(type);
                     doc = GetConditionDocument(type);
                 }
                 if (!err && v < 5 && doc) err = ConvertDOMTreeVer5(doc);
@@ -145,7 +140,7 @@ int32_t ReadDOMTreeFromXMLFile(int16_t type, const char* path) {
             }
             case 13:
                 if (!err && (v == 1 || v == 2))
-                    for (DOMElement condition : ChildrenOf(RootOf(doc), kCutCondition))
+                    for (DOMElement condition : ChildrenOf(ConditionDocumentRoot(doc), kCutCondition))
                         if ((err = UpgradeCoatingCondition(doc, condition))) break;
                 break;
             case 16:
@@ -167,8 +162,8 @@ int32_t ConvertDoMTree(int16_t type, const char* path) {
     std::unique_ptr<DOMTree> temp;
     if (int32_t err = LoadTemporary(type, path, true, temp)) return err;
     const long v = LoadedVersion(temp.get());
-    DOMElement target = RootOf(doc);
-    for (DOMElement condition : ChildrenOf(RootOf(temp.get()), kCutCondition)) {
+    DOMElement target = ConditionDocumentRoot(doc);
+    for (DOMElement condition : ChildrenOf(ConditionDocumentRoot(temp.get()), kCutCondition)) {
         UniqueName(type, temp.get(), condition);
         if (type != 1 && v == 2)
             if (int32_t err = AppendToPasses(temp.get(), condition, "DivideCut", kUpgradeDivideCutText)) return err;
@@ -181,7 +176,7 @@ int32_t ChangeVR4ToolName(int16_t type) {
     if (type != 5) return 0;
     static const char* const kOld[][2] = {{"PIN", "CT4"}, {"HLF", "CT5"}, {"CT4", "CT6"}, {"CT5", "CT7"}};
     DOMTree* doc = GetConditionDocument(type);
-    for (DOMElement condition : ChildrenOf(RootOf(doc), kCutCondition)) {
+    for (DOMElement condition : ChildrenOf(ConditionDocumentRoot(doc), kCutCondition)) {
         DOMElement pass = DOMTree::FirstChild(condition, kPass);
         DOMElement tool = DOMTree::FirstChild(pass, "Tool");
         if (!tool) continue;
@@ -196,7 +191,7 @@ int32_t ChangeVR4ToolName(int16_t type) {
 }
 
 int32_t ConvertDOMTreeVerForKTW(DOMTree* tree) {
-    DOMElement root = RootOf(tree);
+    DOMElement root = ConditionDocumentRoot(tree);
     if (!root) return kDOMNotFoundErr;
     long u = LoadedVersion(tree);
     const std::vector<DOMElement> conditions = ChildrenOf(root, kCutCondition);
@@ -204,9 +199,9 @@ int32_t ConvertDOMTreeVerForKTW(DOMTree* tree) {
         u = 2;
         if (!conditions.empty()) {
             DOMElement theta = DOMTree::FirstChild(DOMTree::FirstChild(conditions.front(), kPass), "Theta");
-            short flag = 0;
+            int flag = 0;
             float t[7];
-            if (theta && ConditionScan(theta->value.GetText(), "Available=%hd,[%f][%f][%f][%f][%f][%f][%f]", &flag, &t[0],
+            if (theta && ConditionScan(theta->value.GetText(), GroupItemFormatOf(kItemThetaGroup, 16)->scan, &flag, &t[0],
                                        &t[1], &t[2], &t[3], &t[4], &t[5], &t[6]) == 8)
                 u = 3;
         }
@@ -224,13 +219,16 @@ int32_t ConvertDOMTreeVerForKTW(DOMTree* tree) {
                         tree->UpdateElementText(press, ConditionFormat("%d", FlatBedPressure(level)).c_str());
                 }
                 DOMElement theta = DOMTree::FirstChild(pass, "Theta");
-                short flag = 0;
+                int flag = 0;
                 float t[6] = {};
-                if (theta && ConditionScan(theta->value.GetText(), "Available=%hd,[%f][%f][%f][%f][%f][%f]", &flag, &t[0],
-                                           &t[1], &t[2], &t[3], &t[4], &t[5]) >= 1)
-                    // The third radius band becomes two bands of the same value.
-                    tree->UpdateElementText(theta, ConditionFormat("Available=%d,[%.1f][%.1f][%.1f][%.1f][%.1f][%.1f][%.1f]",
-                                                                   flag, t[0], t[1], t[2], t[2], t[3], t[4], t[5])
+                // Six bands, as every type but 16 writes them.
+                if (theta && ConditionScan(theta->value.GetText(), GroupItemFormatOf(kItemThetaGroup, -1)->scan, &flag,
+                                           &t[0], &t[1], &t[2], &t[3], &t[4], &t[5]) >= 1)
+                    // The third radius band becomes two bands of the same value; the flag
+                    // is written back as the short this upgrade has always read it as.
+                    tree->UpdateElementText(theta, ConditionFormat(GroupItemFormatOf(kItemThetaGroup, 16)->print,
+                                                                   static_cast<short>(flag), t[0], t[1], t[2], t[2],
+                                                                   t[3], t[4], t[5])
                                                        .c_str());
             }
         }
@@ -265,10 +263,10 @@ int32_t ImportDOMTree(int16_t type, const char* path) {
         if (v < 5)
             if (int32_t err = AppendToEveryPass(temp.get(), "PerfCut", kUpgradePerfCutText)) return err;
     }
-    DOMElement target = RootOf(doc);
+    DOMElement target = ConditionDocumentRoot(doc);
     if (!target) return kDOMNullElementErr;
     std::vector<DOMElement> moved;
-    for (DOMElement condition : ChildrenOf(RootOf(temp.get()), kCutCondition)) {
+    for (DOMElement condition : ChildrenOf(ConditionDocumentRoot(temp.get()), kCutCondition)) {
         UniqueName(type, temp.get(), condition);
         if ((type == 1 || type == 2) && v == 2)
             if (int32_t err = AppendToPasses(temp.get(), condition, "DivideCut", kUpgradeDivideCutText)) return err;

@@ -2,7 +2,7 @@
 // document and bringing it up to the current item set, saving it with the
 // model's condition-file version, importing (merging) the conditions of another
 // file, and the conversion of the older file family of condition type 5.
-// Not here: which file is loaded when (MediaFile.h).
+// Not here: which file is loaded or saved when (MediaFile.h).
 #pragma once
 
 #include "conditions/DOMTree.h"
@@ -17,8 +17,10 @@ inline constexpr const char* kUpgradePerfCutText = "Available=0,[1][10][0][5.0]"
 inline constexpr const char* kUpgradeAtomizationPressText = "0.10";
 
 int32_t WriteDOMTree2XMLFile(int16_t type, const char* path);
-// On any failure the type's document is deleted and the code returned.
-int32_t ReadDOMTreeFromXMLFile(int16_t type, const char* path);
+// On any failure the type's document is deleted and the code returned. A file
+// of the older family of type 5 is converted and handed to `saveConverted`
+// before the perforation item is added in memory.
+int32_t LoadConditionFile(int16_t type, const char* path, int32_t (*saveConverted)(int16_t type));
 // Appends the file's conditions after the existing ones, renaming those whose
 // names are taken; existing conditions are never changed.
 int32_t ImportDOMTree(int16_t type, const char* path);

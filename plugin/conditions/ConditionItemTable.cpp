@@ -4,6 +4,8 @@
 // the leading number.
 #include "conditions/CutConditionDB.h"
 
+#include "conditions/ConditionDocuments.h"
+
 namespace {
 
 constexpr const char* kPopup = "ADM Popup List Type";

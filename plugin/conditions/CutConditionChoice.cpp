@@ -1,6 +1,7 @@
 // Per-entry cut conditions of the plot dialog's colour and layer tables.
 #include "conditions/CutConditionChoice.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
 #include "core/Globals.h"
 #include "core/Language.h"

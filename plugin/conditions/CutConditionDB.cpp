@@ -3,16 +3,14 @@
 // texts, numbers in them read and written in the "C" locale.
 #include "conditions/CutConditionDB.h"
 
-#include "conditions/MediaFile.h"
+#include "conditions/ConditionDocuments.h"
+#include "conditions/ConditionNumbers.h"
+#include "conditions/DefaultTools.h"
 #include "core/Preferences.h"
 #include "core/Utilities.h"
 #include "core/SettingPredicates.h"
 
-#include <clocale>
-#include <locale.h>
-
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -23,27 +21,10 @@ constexpr const char* kCutCondition = "CutCondition";
 constexpr const char* kPass = "Condition";
 constexpr const char* kName = "Name";
 
-locale_t CLocale() {
-    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return c;
-}
-
-struct InCLocale {
-    locale_t previous;
-    InCLocale() : previous(uselocale(CLocale())) {}
-    ~InCLocale() { uselocale(previous); }
-};
-
-DOMElement RootOf(DOMTree* doc) {
-    DOMElement root = nullptr;
-    if (!doc || doc->GetDocumentElement(&root) != 0) return nullptr;
-    return root;
-}
-
 // Condition n of the type's document, or nullptr with the code in err.
 DOMElement ConditionOf(int16_t type, int32_t n, int32_t* err) {
     DOMTree* doc = GetConditionDocument(type);
-    DOMElement root = RootOf(doc);
+    DOMElement root = ConditionDocumentRoot(doc);
     DOMElement condition = nullptr;
     int32_t code = !doc ? kDOMNotFoundErr : !root ? kDOMNullElementErr : doc->GetNthElement(root, kCutCondition, n, &condition);
     if (err) *err = code;
@@ -73,17 +54,14 @@ const std::string& NameText(DOMElement condition) {
     return name ? name->value.Text() : empty;
 }
 
-void CopyOut(const std::string& text, char* buffer, std::size_t size) {
-    if (!buffer || size == 0) return;
-    const std::size_t n = std::min(text.size(), size - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-}
+// Document texts are in the system encoding: a cut must not split one of its
+// double-byte characters.
+const char* DocumentEncoding() { return SystemEncodingForLanguage(CurrentUILanguage()); }
 
 // Inserts a new "CutCondition" before condition n, or at the end when there is none.
 int32_t NewCondition(int16_t type, int32_t n, DOMElement* out) {
     DOMTree* doc = GetConditionDocument(type);
-    DOMElement root = RootOf(doc);
+    DOMElement root = ConditionDocumentRoot(doc);
     if (!doc) return kDOMNotFoundErr;
     if (!root) return kDOMNullElementErr;
     DOMElement before = nullptr;
@@ -91,12 +69,26 @@ int32_t NewCondition(int16_t type, int32_t n, DOMElement* out) {
     return doc->AppendChildByText(root, kCutCondition, "", out);
 }
 
+// Theta of type 16 has a seventh radius band; its row comes first.
+const GroupItemFormat kGroupItemFormats[] = {
+    {kItemThetaGroup, 16, "Available=%d,[%f][%f][%f][%f][%f][%f][%f]",
+     "Available=%d,[%.1f][%.1f][%.1f][%.1f][%.1f][%.1f][%.1f]"},
+    {kItemThetaGroup, -1, "Available=%d,[%f][%f][%f][%f][%f][%f]", "Available=%d,[%.1f][%.1f][%.1f][%.1f][%.1f][%.1f]"},
+    {kItemDivideGroup, -1, "Available=%d,[%d][%f][%f][%d][%f]", "Available=%d,[%s][%.1f][%.1f][%s][%.1f]"},
+    {kItemFluteGroup, -1, "Available=%d,[%f][%hd][%hd]", "Available=%s,[%s][%s][%s]"},
+    {kItemPerfGroup, -1, "Available=%d,[%hd][%f][%f][%f]", "Available=%d,[%hd][%.0f][%.0f][%.1f]"},
+};
+
+// `values` holds seven bands; a six-band text leaves out the last.
 std::string ThetaText(int16_t type, bool on, const float* values) {
-    if (type == 16)
-        return ConditionFormat("Available=%d,[%.1f][%.1f][%.1f][%.1f][%.1f][%.1f][%.1f]", on ? 1 : 0, values[0],
-                               values[1], values[2], values[3], values[4], values[5], values[6]);
-    return ConditionFormat("Available=%d,[%.1f][%.1f][%.1f][%.1f][%.1f][%.1f]", on ? 1 : 0, values[0], values[1],
-                           values[2], values[3], values[4], values[5]);
+    return ConditionFormat(GroupItemFormatOf(kItemThetaGroup, type)->print, on ? 1 : 0, values[0], values[1], values[2],
+                           values[3], values[4], values[5], values[6]);
+}
+
+std::string DivideText(int16_t type, bool on, const char* direction, double limit, double angle,
+                       const char* position, double length) {
+    return ConditionFormat(GroupItemFormatOf(kItemDivideGroup, type)->print, on ? 1 : 0, direction, limit, angle,
+                           position, length);
 }
 
 const char* LegacyCountKey(int16_t type) {
@@ -107,122 +99,17 @@ const char* LegacyCountKey(int16_t type) {
 
 }  // namespace
 
-// ---- Numbers --------------------------------------------------------------------
-
-int ConditionScan(const char* text, const char* format, ...) {
-    if (!text) return 0;
-    InCLocale c;
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsscanf(text, format, args);
-    va_end(args);
-    return n;
+const GroupItemFormat* GroupItemFormatOf(int16_t kind, int16_t type) {
+    for (const GroupItemFormat& f : kGroupItemFormats)
+        if (f.kind == kind && (f.type == type || f.type == -1)) return &f;
+    return nullptr;
 }
-
-std::string ConditionFormat(const char* format, ...) {
-    InCLocale c;
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    if (n < 0) return std::string();
-    return std::string(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
-}
-
-bool ParseConditionShort(const char* text, int16_t* value) {
-    int16_t v = 0;
-    if (ConditionScan(text, "%hd", &v) != 1) return false;
-    if (value) *value = v;
-    return true;
-}
-
-bool ParseConditionFloat(const char* text, float* value) {
-    float v = 0;
-    if (ConditionScan(text, "%f", &v) != 1) return false;
-    if (value) *value = v;
-    return true;
-}
-
-// ---- Documents and defaults ---------------------------------------------------
-
-DOMTree* GetConditionDocument(int16_t type) {
-    if (!g || type < 0 || type > kFavoriteDocument) return nullptr;
-    return g->ConditionDocs[type];
-}
-
-void GetConditionRootName(int16_t type, char* out, std::size_t capacity) {
-    char name[kTextSize] = {};
-    GetMachineConditionName(type, name, sizeof name);
-    std::snprintf(out, capacity, "%sCutConditionList", name);
-}
-
-void DeleteDOMTree(int16_t type) {
-    if (!g || type < 0 || type > kFavoriteDocument) return;
-    delete g->ConditionDocs[type];
-    g->ConditionDocs[type] = nullptr;
-}
-
-void DeleteAllConditionDocuments() {
-    for (int16_t type = 0; type <= kFavoriteDocument; ++type) DeleteDOMTree(type);
-}
-
-int32_t DOMTreeInitialize(int16_t type) {
-    if (!g || type < 0 || type > kFavoriteDocument) return kDOMNotFoundErr;
-    DeleteDOMTree(type);
-    auto* doc = new DOMTree;
-    char rootName[kTextSize + 32];
-    GetConditionRootName(type, rootName, sizeof rootName);
-    DOMElement root = nullptr;
-    int32_t err = doc->Initialize();
-    if (!err) err = doc->CreateDocElement(rootName, &root);
-    if (!err) err = doc->SetAttribute(root, "version", g->Model.CutConditionFileVer);
-    if (err) {
-        delete doc;
-        return err;
-    }
-    g->ConditionDocs[type] = doc;
-    return 0;
-}
-
-int16_t GetCutConditionType() { return g ? g->Model.CurrentConditionType : 0; }
-int16_t GetCutConditionDialogType() { return g ? g->Model.ConditionDialogType : 0; }
-
-namespace {
-bool ValidDefaultSlot(int16_t type) { return g && type >= 0 && type < kConditionTypeCount; }
-}  // namespace
-
-int32_t SetDefaultToolName(int16_t type, const char* text) {
-    if (ValidDefaultSlot(type)) CopyTextField(g->DefaultToolName[type], sizeof g->DefaultToolName[type], text ? text : "");
-    return 0;
-}
-int32_t SetDefaultToolSpeed(int16_t type, int32_t speed) {
-    if (ValidDefaultSlot(type)) g->DefaultToolSpeed[type] = speed;
-    return 0;
-}
-int32_t SetDefaultKTJToolSpeed(int16_t type, float speed) {
-    if (ValidDefaultSlot(type)) g->DefaultKTJToolSpeed[type] = speed;
-    return 0;
-}
-int32_t SetDefaultToolPress(int16_t type, int32_t press) {
-    if (ValidDefaultSlot(type)) g->DefaultToolPress[type] = press;
-    return 0;
-}
-int32_t SetDefaultToolOffset(int16_t type, float offset) {
-    if (ValidDefaultSlot(type)) g->DefaultToolOffset[type] = offset;
-    return 0;
-}
-const char* GetDefaultToolName() { return ValidDefaultSlot(GetCutConditionType()) ? g->DefaultToolName[GetCutConditionType()] : ""; }
-int32_t GetDefaultToolSpeed() { return ValidDefaultSlot(GetCutConditionType()) ? g->DefaultToolSpeed[GetCutConditionType()] : 0; }
-float GetDefaultKTJToolSpeed() { return ValidDefaultSlot(GetCutConditionType()) ? g->DefaultKTJToolSpeed[GetCutConditionType()] : 0; }
-int32_t GetDefaultToolPress() { return ValidDefaultSlot(GetCutConditionType()) ? g->DefaultToolPress[GetCutConditionType()] : 0; }
-float GetDefaultToolOffset() { return ValidDefaultSlot(GetCutConditionType()) ? g->DefaultToolOffset[GetCutConditionType()] : 0; }
 
 // ---- Conditions ---------------------------------------------------------------
 
 int32_t GetCutConditionCount(int16_t type) {
     DOMTree* doc = GetConditionDocument(type);
-    DOMElement root = RootOf(doc);
+    DOMElement root = ConditionDocumentRoot(doc);
     int32_t count = 0;
     if (!root || doc->GetElementCount(root, kCutCondition, &count) != 0) return 0;
     return count;
@@ -232,7 +119,7 @@ char* GetCutConditionName(int16_t type, int32_t n, char* buffer, int32_t size) {
     if (!buffer || size <= 0) return buffer;
     buffer[0] = '\0';
     DOMElement condition = ConditionOf(type, n, nullptr);
-    if (condition) CopyOut(NameText(condition), buffer, static_cast<std::size_t>(size));
+    if (condition) CopyTextField(buffer, static_cast<std::size_t>(size), NameText(condition).c_str(), DocumentEncoding());
     return buffer;
 }
 
@@ -247,7 +134,7 @@ int32_t SetCutConditionName(int16_t type, int32_t n, const char* name) {
 
 int32_t GetIndexFromCutConditionName(int16_t type, const char* name) {
     DOMTree* doc = GetConditionDocument(type);
-    DOMElement root = RootOf(doc);
+    DOMElement root = ConditionDocumentRoot(doc);
     if (!root || !name) return 0;
     int32_t index = 0;
     for (const auto& child : root->children) {
@@ -284,14 +171,15 @@ int32_t GetConditionIndexFromEntry(int16_t type, int32_t entry, int32_t* n, int3
 char* GetToolName(int16_t type, int32_t n, int32_t m, char* buffer, int32_t size) {
     if (!buffer || size <= 0) return buffer;
     DOMElement tool = DOMTree::FirstChild(PassOf(type, n, m, nullptr), "Tool");
-    CopyOut(tool ? tool->value.Text() : std::string(GetDefaultToolName()), buffer, static_cast<std::size_t>(size));
+    CopyTextField(buffer, static_cast<std::size_t>(size), tool ? tool->value.GetText() : GetDefaultToolName(),
+                  DocumentEncoding());
     return buffer;
 }
 
 char* GetLaserDpi(int16_t type, int32_t n, int32_t m, char* buffer, int32_t size) {
     if (!buffer || size <= 0) return buffer;
     DOMElement dpi = DOMTree::FirstChild(PassOf(type, n, m, nullptr), "LaserDpi");
-    CopyOut(dpi ? dpi->value.Text() : std::string("500"), buffer, static_cast<std::size_t>(size));
+    CopyTextField(buffer, static_cast<std::size_t>(size), dpi ? dpi->value.GetText() : "500", DocumentEncoding());
     return buffer;
 }
 
@@ -320,7 +208,7 @@ int32_t CopyNodeInfo(int16_t type, int32_t n, int32_t m, int16_t mode) {
 
 int32_t SortCondition(int16_t type) {
     DOMTree* doc = GetConditionDocument(type);
-    DOMElement root = RootOf(doc);
+    DOMElement root = ConditionDocumentRoot(doc);
     if (!doc) return kDOMNotFoundErr;
     if (!root) return kDOMNullElementErr;
     // A stable sort by the names' bytes: what the exchange sort of adjacent
@@ -344,8 +232,8 @@ int32_t CheckCutConditionName(int16_t type, char* name, int32_t size) {
     std::string copy = name;
     int32_t result = 0;
     int k = 1;
-    DOMElement root = RootOf(GetConditionDocument(type));
-    const char* encoding = SystemEncodingForLanguage(CurrentUILanguage());
+    DOMElement root = ConditionDocumentRoot(GetConditionDocument(type));
+    const char* encoding = DocumentEncoding();
     bool changed = true;
     while (changed && root) {
         changed = false;
@@ -397,16 +285,16 @@ int32_t AddConditionItemValue(int16_t type, int32_t n, int32_t, const char* name
                 break;
             }
             case kItemDivideGroup:
-                text = ConditionFormat("Available=%hd,[%s][%.1f][%.1f][%s][%.1f]", static_cast<short>(0), "1", 30.0,
-                                       20.0, "1", 10.0);
+                text = DivideText(type, false, "1", 30.0, 20.0, "1", 10.0);
                 break;
             case kItemFluteGroup:
                 // The flute record and the three that follow it: Z position, pressure, angle.
-                text = ConditionFormat("Available=%s,[%s][%s][%s]", r[0].defaultValue, r[1].defaultValue,
-                                       r[2].defaultValue, r[3].defaultValue);
+                text = ConditionFormat(GroupItemFormatOf(kItemFluteGroup, type)->print, r[0].defaultValue,
+                                       r[1].defaultValue, r[2].defaultValue, r[3].defaultValue);
                 break;
             case kItemPerfGroup:
-                text = ConditionFormat("Available=%d,[%hd][%.0f][%.0f][%.1f]", 0, static_cast<short>(1), 10.0, 0.0, 5.0);
+                text = ConditionFormat(GroupItemFormatOf(kItemPerfGroup, type)->print, 0, static_cast<short>(1), 10.0,
+                                       0.0, 5.0);
                 break;
             default:
                 add = false;
@@ -452,9 +340,8 @@ int32_t AddCondition(int16_t type, int32_t n, int32_t m, const MediaSet* media) 
         add("Offset", ConditionFormat("%f", media->offset));
         add("Theta", ThetaText(type, media->thetaOn != 0, media->theta));
         if (IsModelAvailableBothSideCut())
-            add("DivideCut", ConditionFormat("Available=%d,[%s][%.1f][%.1f][%s][%.1f]", media->divideOn ? 1 : 0,
-                                             media->divideDirection, media->divideLimit, media->divideAngle,
-                                             media->dividePosition, media->divideLength));
+            add("DivideCut", DivideText(type, media->divideOn != 0, media->divideDirection, media->divideLimit,
+                                        media->divideAngle, media->dividePosition, media->divideLength));
     }
     return err;
 }
@@ -513,7 +400,7 @@ DOMElement FindConditionItem(int16_t type, int32_t n, int32_t m, int16_t item, i
 int32_t GetConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t item, char* buffer, std::size_t size) {
     int32_t err = 0;
     DOMElement element = FindConditionItem(type, n, m, item, &err);
-    if (element) CopyOut(element->value.Text(), buffer, size);
+    if (element) CopyTextField(buffer, size, element->value.GetText(), DocumentEncoding());
     return err;
 }
 
@@ -541,10 +428,8 @@ int32_t GetThetaConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t i
     if (!element) return err;
     int flag = -1;
     float v[7] = {};
-    const int fields = type == 16 ? ConditionScan(element->value.GetText(), "Available=%d,[%f][%f][%f][%f][%f][%f][%f]",
-                                                 &flag, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6])
-                                  : ConditionScan(element->value.GetText(), "Available=%d,[%f][%f][%f][%f][%f][%f]",
-                                                  &flag, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+    const int fields = ConditionScan(element->value.GetText(), GroupItemFormatOf(kItemThetaGroup, type)->scan, &flag,
+                                     &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
     if (fields >= 1 && (flag == 0 || flag == 1) && on) *on = flag == 1;
     for (int i = 0; i + 1 < fields; ++i)
         if (values) values[i] = v[i];
@@ -558,8 +443,8 @@ int32_t GetDivideConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t 
     if (!element) return err;
     int flag = -1, dir = 0, pos = 0;
     float lim = 0, ang = 0, len = 0;
-    const int fields = ConditionScan(element->value.GetText(), "Available=%d,[%d][%f][%f][%d][%f]", &flag, &dir, &lim,
-                                     &ang, &pos, &len);
+    const int fields = ConditionScan(element->value.GetText(), GroupItemFormatOf(kItemDivideGroup, type)->scan, &flag,
+                                     &dir, &lim, &ang, &pos, &len);
     if (fields >= 1 && (flag == 0 || flag == 1) && on) *on = flag == 1;
     if (fields >= 2 && direction) std::snprintf(direction, 12, "%d", dir);
     if (fields >= 3 && limit) *limit = lim;
@@ -577,7 +462,8 @@ int32_t GetFluteConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t i
     int flag = -1;
     float zv = 0;
     short pv = 0, av = 0;
-    const int fields = ConditionScan(element->value.GetText(), "Available=%d,[%f][%hd][%hd]", &flag, &zv, &pv, &av);
+    const int fields =
+        ConditionScan(element->value.GetText(), GroupItemFormatOf(kItemFluteGroup, type)->scan, &flag, &zv, &pv, &av);
     if (fields >= 1 && (flag == 0 || flag == 1) && on) *on = static_cast<uint8_t>(flag);
     if (fields >= 2 && z) *z = zv;
     if (fields >= 3 && press) *press = pv;
@@ -593,7 +479,8 @@ int32_t GetPerfCutConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t
     int flag = -1;
     short lt = 0;
     float av = 0, bv = 0, sv = 0;
-    const int fields = ConditionScan(element->value.GetText(), "Available=%d,[%hd][%f][%f][%f]", &flag, &lt, &av, &bv, &sv);
+    const int fields = ConditionScan(element->value.GetText(), GroupItemFormatOf(kItemPerfGroup, type)->scan, &flag,
+                                     &lt, &av, &bv, &sv);
     if (fields >= 1 && (flag == 0 || flag == 1) && on) *on = static_cast<uint8_t>(flag);
     if (fields >= 2 && lineType) *lineType = lt;
     if (fields >= 3 && a) *a = av;
@@ -623,7 +510,7 @@ int32_t GetTagValue(int16_t type, int32_t n, int32_t m, int16_t level, const cha
                     std::size_t size) {
     int32_t err = 0;
     DOMElement found = TagElement(type, n, m, level, element, &err);
-    if (found) CopyOut(found->value.Text(), buffer, size);
+    if (found) CopyTextField(buffer, size, found->value.GetText(), DocumentEncoding());
     return err;
 }
 
@@ -633,85 +520,3 @@ int32_t SetTagValue(int16_t type, int32_t n, int32_t m, int16_t level, const cha
     if (!found) return err;
     return GetConditionDocument(type)->UpdateElementText(found, text);
 }
-
-// ---- Favourites ---------------------------------------------------------------
-
-namespace {
-
-struct FavoriteKind {
-    const char* list;
-    const char* entry;
-    const char* first;
-    const char* second;   // nullptr for layer kinds
-    const char* name;
-};
-
-const FavoriteKind kFavoriteKinds[kFavoriteListCount] = {
-    {"ColorToolList", "ColorTool", "FillTitle", "StrokeTitle", "Tool"},
-    {"ColorMediaList", "ColorMedia", "FillTitle", "StrokeTitle", "Media"},
-    {"LayerToolList", "LayerTool", "LayerTitle", nullptr, "Tool"},
-    {"LayerMediaList", "LayerMedia", "LayerTitle", nullptr, "Media"},
-};
-
-}  // namespace
-
-int32_t AddFavorite(int16_t kind, int32_t, const FavoriteSet* entry) {
-    if (kind < 0 || kind >= kFavoriteListCount || !entry) return 0;
-    DOMTree* doc = GetConditionDocument(kFavoriteDocument);
-    DOMElement root = RootOf(doc);
-    if (!doc) return kDOMNotFoundErr;
-    if (!root) return kDOMNullElementErr;
-    const FavoriteKind& k = kFavoriteKinds[kind];
-    DOMElement list = DOMTree::FirstChild(root, k.list);
-    int32_t err = list ? 0 : doc->AppendChildByText(root, k.list, "", &list);
-    DOMElement item = nullptr;
-    if (!err) err = doc->AppendChildByText(list, k.entry, "", &item);
-    auto field = [](const char* text, std::size_t size) { return std::string(text, strnlen(text, size)); };
-    if (!err) err = doc->AppendChildByText(item, k.first, field(entry->FirstTitle, sizeof entry->FirstTitle).c_str(), nullptr);
-    if (!err && k.second)
-        err = doc->AppendChildByText(item, k.second, field(entry->SecondTitle, sizeof entry->SecondTitle).c_str(), nullptr);
-    if (!err) err = doc->AppendChildByText(item, k.name, field(entry->Name, sizeof entry->Name).c_str(), nullptr);
-    return err;
-}
-
-int32_t GetFavorite(int16_t kind, int32_t n, FavoriteSet* entry) {
-    if (kind < 0 || kind >= kFavoriteListCount || !entry) return kDOMNotFoundErr;
-    DOMTree* doc = GetConditionDocument(kFavoriteDocument);
-    DOMElement root = RootOf(doc);
-    if (!root) return kDOMNotFoundErr;
-    const FavoriteKind& k = kFavoriteKinds[kind];
-    DOMElement list = DOMTree::FirstChild(root, k.list);
-    if (!list) return 1;
-    DOMElement item = nullptr;
-    if (int32_t err = doc->GetNthElement(list, k.entry, n, &item)) return err;
-    auto read = [item](const char* tag, char* field, std::size_t size) {
-        DOMElement e = DOMTree::FirstChild(item, tag);
-        CopyTextField(field, size, e ? e->value.GetText() : "", SystemEncodingForLanguage(CurrentUILanguage()));
-    };
-    *entry = FavoriteSet{};
-    read(k.first, entry->FirstTitle, sizeof entry->FirstTitle);
-    if (k.second) read(k.second, entry->SecondTitle, sizeof entry->SecondTitle);
-    read(k.name, entry->Name, sizeof entry->Name);
-    return 0;
-}
-
-int32_t GetFavoriteCount(int16_t kind) {
-    if (kind < 0 || kind >= kFavoriteListCount) return 0;
-    DOMTree* doc = GetConditionDocument(kFavoriteDocument);
-    DOMElement list = DOMTree::FirstChild(RootOf(doc), kFavoriteKinds[kind].list);
-    int32_t count = 0;
-    if (!list || doc->GetElementCount(list, kFavoriteKinds[kind].entry, &count) != 0) return 0;
-    return count;
-}
-
-// ---- Utilities ----------------------------------------------------------------
-
-int32_t GetFullPathFromPluginFolderAndName(const char* name, char* path, std::size_t capacity) {
-    char folder[kPathCapacity];
-    if (int err = GetPluginFolderPath(folder, sizeof folder)) return err;
-    const int n = std::snprintf(path, capacity, "%s%s", folder, name ? name : "");
-    return (n < 0 || static_cast<std::size_t>(n) >= capacity) ? kDOMNotFoundErr : 0;
-}
-
-// Cuts on character boundaries use the encoding's own rules (CharBoundaryPrefix).
-bool IsMultiByteChar(uint8_t) { return false; }

@@ -1,20 +1,18 @@
-// The cut-condition database: one condition document per condition type in
-// Globals, the item table `eachCondition` that says which items a condition of
-// each dialog type has, reading and writing items as texts, creating, copying,
-// deleting, sorting and naming conditions, and the favourites document.
-// Edits change only the document in memory. Not here: which file is read or
-// written when (MediaFile.h), file versions and import (ConditionFileVersion.h).
+// The cut-condition database: the item table `eachCondition` that says which
+// items a condition of each dialog type has, the texts of the group items,
+// reading and writing items as texts, and creating, copying, deleting, sorting
+// and naming the conditions of a type's document. Edits change only the
+// document in memory. Not here: the documents' slots (ConditionDocuments.h),
+// which file is read or written when (MediaFile.h), file versions and import
+// (ConditionFileVersion.h), the favourites (FavoriteStore.h).
 #pragma once
 
 #include "conditions/DOMTree.h"
-#include "core/Globals.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-inline constexpr int16_t kConditionTypeLast = 16;       // types 0..16
-inline constexpr int16_t kFavoriteDocument = 17;        // the favourites document's slot
 inline constexpr int16_t kConditionItemEnd = 63;        // ends a row of the item table
 inline constexpr int32_t kConditionNameLimit = 64;      // bytes of a condition name
 inline constexpr int32_t kMediaNameErr = 28691;         // "<kMediaNameErrorMsg>": empty name
@@ -30,6 +28,22 @@ enum ConditionValueKind : int16_t {
     kItemFluteGroup = 6,
     kItemPerfGroup = 7,
 };
+
+// A group item holds a flag and bracketed values in one text,
+// "Available=1,[0.5][1.0]...". One row per kind serves the readers (`scan`:
+// an int flag, then the values) and the writers (`print`):
+//   theta   flag, the bands as floats (six; seven for type 16)
+//   divide  flag, direction text, limit, angle, position text, length
+//   flute   the four texts of the flute record and the three that follow it
+//   perf    flag, line type (short), a, b, spacing
+struct GroupItemFormat {
+    int16_t kind;
+    int16_t type;                 // the one condition type of the row, or -1 for every type
+    const char* scan;
+    const char* print;
+};
+// The format of a group kind in a document of `type`; nullptr for other kinds.
+const GroupItemFormat* GroupItemFormatOf(int16_t kind, int16_t type);
 
 // One record of a row of the item table.
 struct ConditionItemRecord {
@@ -88,37 +102,15 @@ struct LegacyMediaRecord {
 #pragma pack(pop)
 static_assert(sizeof(LegacyMediaRecord) == 104, "legacy preference records are 104 bytes");
 
-// ---- Documents and defaults ---------------------------------------------------
-
-// The document of a slot (0..17), or nullptr.
-DOMTree* GetConditionDocument(int16_t type);
-// The document's root name: the machine-condition name and "CutConditionList".
-void GetConditionRootName(int16_t type, char* out, std::size_t capacity);
-int32_t DOMTreeInitialize(int16_t type);
-void DeleteDOMTree(int16_t type);
-// Deletes every document (shutdown).
-void DeleteAllConditionDocuments();
-
-int16_t GetCutConditionType();
-int16_t GetCutConditionDialogType();
-
-int32_t SetDefaultToolName(int16_t type, const char* text);
-int32_t SetDefaultToolSpeed(int16_t type, int32_t speed);
-int32_t SetDefaultKTJToolSpeed(int16_t type, float speed);
-int32_t SetDefaultToolPress(int16_t type, int32_t press);
-int32_t SetDefaultToolOffset(int16_t type, float offset);
-const char* GetDefaultToolName();
-int32_t GetDefaultToolSpeed();
-float GetDefaultKTJToolSpeed();
-int32_t GetDefaultToolPress();
-float GetDefaultToolOffset();
-
 // ---- Conditions ---------------------------------------------------------------
+
+// Texts are copied out in the system encoding, cut to fit the buffer on a
+// character boundary and always terminated.
 
 // 0 on any error.
 int32_t GetCutConditionCount(int16_t type);
-// The "Name" of condition n into the buffer (at most size - 1 bytes); an empty
-// text on any error. Returns the buffer.
+// The "Name" of condition n into the buffer; an empty text on any error.
+// Returns the buffer.
 char* GetCutConditionName(int16_t type, int32_t n, char* buffer, int32_t size);
 int32_t SetCutConditionName(int16_t type, int32_t n, const char* name);
 // The first condition of that name; the condition count when there is none, 0 on an error.
@@ -164,24 +156,3 @@ int32_t SetConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t item, 
 int32_t GetTagValue(int16_t type, int32_t n, int32_t m, int16_t level, const char* element, char* buffer,
                     std::size_t size = 256);
 int32_t SetTagValue(int16_t type, int32_t n, int32_t m, int16_t level, const char* element, const char* text);
-
-// ---- Favourites (document 17; kind 0..3) ---------------------------------------
-
-int32_t AddFavorite(int16_t kind, int32_t reserved, const FavoriteSet* entry);
-// 1 when the kind's list element is missing, kDOMNotFoundErr when there is no entry n.
-int32_t GetFavorite(int16_t kind, int32_t n, FavoriteSet* entry);
-int32_t GetFavoriteCount(int16_t kind);
-
-// ---- Utilities ----------------------------------------------------------------
-
-int32_t GetFullPathFromPluginFolderAndName(const char* name, char* path, std::size_t capacity = kPathSize);
-bool IsMultiByteChar(uint8_t byte);
-
-// Numbers of condition texts, read and written in the "C" locale whatever the
-// process locale is. The readers parse the leading number and ignore the rest;
-// false (and `value` unchanged) when there is none.
-bool ParseConditionShort(const char* text, int16_t* value);
-bool ParseConditionFloat(const char* text, float* value);
-// sscanf and snprintf in the "C" locale.
-int ConditionScan(const char* text, const char* format, ...);
-std::string ConditionFormat(const char* format, ...);

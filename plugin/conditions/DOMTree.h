@@ -3,7 +3,8 @@
 // The written form is fixed: UTF-8 with a byte-order mark, CR line ends, one
 // element per line indented with TABs, a "version" attribute on the root only.
 // Reading accepts any well-formed file of elements and texts in that shape.
-// Not here: what the elements mean (CutConditionDB.h, PerfCondition.h).
+// Not here: what the elements mean (CutConditionDB.h, FavoriteStore.h,
+// PerfCondition.h).
 #pragma once
 
 #include "core/ErrorCodes.h"

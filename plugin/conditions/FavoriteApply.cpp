@@ -3,6 +3,7 @@
 // favourite's and move to the end of the table in favourite order.
 #include "conditions/FavoriteApply.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
 #include "entry/Commands.h"
 #include "core/Globals.h"

@@ -1,8 +1,10 @@
 // The files behind the condition documents and the favourite lists.
 #include "conditions/MediaFile.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionFileVersion.h"
 #include "conditions/CutConditionDB.h"
+#include "conditions/FavoriteStore.h"
 #include "conditions/PerfCondition.h"
 #include "core/Preferences.h"
 #include "core/Utilities.h"
@@ -14,11 +16,6 @@
 #include <string>
 
 namespace {
-
-const char* const kTypeKeys[kConditionTypeLast + 1] = {
-    "VRType",   "KTType",    "KT6CutType", "KT6PType", "PZNType", "VR4Type",  "VRHSType",  "KTJType",    "EVRHSType",
-    "VRHS4Type", "KT48Type", "BOSWType",   "BOFQType", "DKTType", "VRNBType", "KTWPType", "KTWCutType",
-};
 
 bool UsesVRFamily(int16_t type) { return type == 0 || type == 5; }
 
@@ -46,26 +43,6 @@ void ClearFavoriteLists() {
 }
 
 }  // namespace
-
-const char* ConditionTypeKey(int16_t type) {
-    if (type < 0 || type > kConditionTypeLast) return nullptr;
-    return kTypeKeys[type];
-}
-
-char* GetMachineConditionName(int16_t type, char* name, std::size_t capacity) {
-    if (!name || capacity == 0) return name;
-    name[0] = '\0';
-    const char* key = ConditionTypeKey(type);
-    if (!key || !g) return name;
-    for (const auto& pair : g->ModelTypeTable) {
-        if (!pair.TypeName[0]) break;
-        if (std::strcmp(pair.TypeName, key) == 0) {
-            CopyTextField(name, capacity, pair.ConditionName);
-            break;
-        }
-    }
-    return name;
-}
 
 int32_t GetConditionFilePath(int16_t type, int16_t kind, char* path, std::size_t capacity) {
     if (!path || capacity == 0) return kDOMNotFoundErr;
@@ -121,6 +98,8 @@ int32_t ReadMediaFile(int16_t type) {
     if (err) DOMTreeInitialize(type);
     return err;
 }
+
+int32_t ReadDOMTreeFromXMLFile(int16_t type, const char* path) { return LoadConditionFile(type, path, WriteMediaFile); }
 
 int32_t WriteMediaFile(int16_t type) {
     char path[kPathCapacity];

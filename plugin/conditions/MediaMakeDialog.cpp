@@ -3,6 +3,7 @@
 // among the conditions of the current type.
 #include "conditions/ToolSetupInternal.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"

@@ -3,6 +3,8 @@
 // so a default condition the user deleted comes back at the next start.
 #include "conditions/PerfCondition.h"
 
+#include "conditions/ConditionDocuments.h"
+#include "conditions/ConditionNumbers.h"
 #include "conditions/CutConditionDB.h"
 #include "core/ErrorAlert.h"
 #include "core/Language.h"

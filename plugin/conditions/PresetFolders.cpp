@@ -1,6 +1,7 @@
 // Paths of the preset exchange (see the header).
 #include "conditions/PresetFolders.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
 #include "conditions/MediaFile.h"
 #include "core/Exception.h"

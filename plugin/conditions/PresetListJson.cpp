@@ -1,6 +1,7 @@
 // Preset list and layer list files in the plug-in's JSON layer.
 #include "conditions/PresetListJson.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/JsonFile.h"
 #include "core/Globals.h"
 #include "conditions/CutConditionDB.h"

@@ -3,6 +3,7 @@
 #include "conditions/PresetSettings.h"
 
 #include "conditions/CallRavlin.h"
+#include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
 #include "conditions/PresetFolders.h"
 #include "conditions/PresetJson.h"

@@ -3,7 +3,10 @@
 // written) and Cancel (it is read back, dropping every change).
 #include "conditions/ToolSetupInternal.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionFileVersion.h"
+#include "conditions/ConditionNumbers.h"
+#include "conditions/DefaultTools.h"
 #include "conditions/MediaFile.h"
 #include "conditions/PerfCondition.h"
 #include "entry/CautionDialogs.h"

@@ -4,6 +4,7 @@
 // the V-cut and divide-cut settings.
 #include "conditions/ToolSetupInternal.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"

@@ -4,6 +4,8 @@
 // text. The grid never writes files.
 #include "conditions/ToolSetupInternal.h"
 
+#include "conditions/ConditionDocuments.h"
+#include "conditions/ConditionNumbers.h"
 #include "conditions/PerfCondition.h"
 #include "conditions/ToolTags.h"
 #include "entry/CautionDialogs.h"

@@ -3,6 +3,8 @@
 // of pass 1 from the condition's perforation.
 #include "conditions/ToolSetupInternal.h"
 
+#include "conditions/ConditionDocuments.h"
+#include "conditions/ConditionNumbers.h"
 #include "conditions/PerfCondition.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"

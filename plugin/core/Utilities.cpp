@@ -196,6 +196,13 @@ int BuildWorkFolderPath(const char* home, int hostMajor, const char* uiLanguage,
     return 0;
 }
 
+int32_t GetFullPathFromPluginFolderAndName(const char* name, char* path, std::size_t capacity) {
+    char folder[kPathCapacity];
+    if (int err = GetPluginFolderPath(folder, sizeof folder)) return err;
+    const int n = std::snprintf(path, capacity, "%s%s", folder, name ? name : "");
+    return (n < 0 || static_cast<std::size_t>(n) >= capacity) ? kUtilErrGeneral : 0;
+}
+
 namespace {
 
 int JoinInto(const char* folder, const char* name, bool closeWithSlash, char* out, std::size_t capacity) {

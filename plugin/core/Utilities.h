@@ -57,6 +57,9 @@ int CountTextCharsInCharset(const char* text, const char* charset);
 
 // Length of the longest prefix of `text` (at most `maxBytes` bytes) that does not
 // split a character of the given encoding (UTF-8, or a legacy double-byte set).
+// A byte alone cannot say whether it starts a character in those sets (their
+// trail bytes overlap the lead bytes), so there is no byte-wise IsMultiByteChar:
+// a cut is found from the text's start.
 std::size_t CharBoundaryPrefix(const char* text, std::size_t maxBytes, const char* encoding = "UTF-8");
 // Bounded copy into a fixed field, cut on a character boundary, always terminated.
 void CopyTextField(char* field, std::size_t capacity, const char* text, const char* encoding = "UTF-8");
@@ -73,6 +76,9 @@ void SUpstrcpy(unsigned char* destination, const unsigned char* pascal);
 
 // The folder that holds the plug-in bundle, with a trailing "/".
 int GetPluginFolderPath(char* out, std::size_t capacity = kPathCapacity);
+// That folder followed by `name` (a relative path below it); kUtilErrGeneral
+// when the result does not fit.
+int32_t GetFullPathFromPluginFolderAndName(const char* name, char* path, std::size_t capacity = kPathCapacity);
 // "<home>/Tavoro/Trevani/AI<host major>/<UI language>", no trailing "/".
 int GetWorkFolderPath(char* out, std::size_t capacity = kPathCapacity);
 int BuildWorkFolderPath(const char* home, int hostMajor, const char* uiLanguage, char* out,

@@ -1,6 +1,7 @@
 // Start-up and shutdown of the plug-in.
 #include "entry/Startup.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
 #include "conditions/MediaFile.h"
 #include "conditions/ModelInformation.h"

@@ -1,5 +1,6 @@
 #include "marks/TomboGeometry.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
 #include "core/Globals.h"
 #include "core/Language.h"

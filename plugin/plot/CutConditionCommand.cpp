@@ -5,8 +5,11 @@
 // reaching the plotter.
 #include "plot/CutConditionCommand.h"
 
+#include "conditions/ConditionDocuments.h"
+#include "conditions/ConditionNumbers.h"
 #include "conditions/CutConditionDB.h"
 #include "conditions/DOMTree.h"
+#include "conditions/DefaultTools.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"

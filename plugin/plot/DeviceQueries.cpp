@@ -4,6 +4,7 @@
 // process-wide numeric locale; the status worker may run beside them.
 #include "plot/DeviceQueries.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/Language.h"

@@ -2,6 +2,7 @@
 // file sending and the sheet cut after a tile.
 #include "plot/OutputEngine.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/ConditionTypes.h"

@@ -2,6 +2,7 @@
 // the document, the settings and the files back however the job ends.
 #include "plot/PlotJob.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"

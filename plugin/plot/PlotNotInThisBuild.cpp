@@ -2,6 +2,7 @@
 // will do for a plain job and refuses any setting it cannot serve yet.
 #include "plot/PlotNotInThisBuild.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/HostSuites.h"

@@ -2,6 +2,7 @@
 // rewinds and deletion, and the path writer that turns each path piece into
 // the dialect's commands. The spool is never held in memory.
 #include "plot/SpoolFile.h"
+#include "conditions/ConditionDocuments.h"
 #include "plot/JobState.h"
 #include "plot/PlotProgress.h"
 #include "plot/SortList.h"

@@ -4,6 +4,7 @@
 // disposed and a temporary creasing condition deleted on every way out.
 #include "plot/ToolPass.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
 #include "conditions/PerfCondition.h"
 #include "core/Exception.h"

@@ -3,6 +3,7 @@
 // their items. Drawing and simulation: CutPreviewDraw.cpp.
 #include "plotdialogs/CutPreview.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"

@@ -1,5 +1,6 @@
 // The cut-condition section (plotter, by name or custom) and the display of
 // the conditions chosen per colour or layer in the plot dialog.
+#include "conditions/ConditionDocuments.h"
 #include "plotdialogs/PlotParamDialog.h"
 
 #include "conditions/CutConditionDB.h"

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionFileVersion.h"
 #include "conditions/CutConditionDB.h"
 #include "conditions/DOMTree.h"
+#include "conditions/MediaFile.h"
 #include "conditions/ModelInformation.h"
 #include "core/Globals.h"
 

@@ -1,6 +1,7 @@
 // Dispatch of the three channels to the transport of the port type.
 #include "plot/ports/PortLayer.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "plot/JobState.h"

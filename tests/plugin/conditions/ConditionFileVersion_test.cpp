@@ -4,6 +4,8 @@
 #include "conditions/ConditionFileVersion.h"
 
 #include "ConditionsFixture.h"
+#include "conditions/ConditionDocuments.h"
+#include "conditions/MediaFile.h"
 
 #include <gtest/gtest.h>
 

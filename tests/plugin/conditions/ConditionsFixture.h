@@ -4,6 +4,7 @@
 // through a stand-in host as the plug-in reaches its own folder.
 #pragma once
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
 #include "conditions/ModelInformation.h"
 #include "conditions/PerfCondition.h"

@@ -2,6 +2,7 @@
 // force, setting and resetting, and the checks before plotting.
 #include "ConditionsFixture.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionChoice.h"
 #include "plot/ArtControl.h"
 

@@ -1,15 +1,20 @@
 // The condition database: the item table, new conditions with their default
-// texts, unique names, sorting, the flat pass list, item readers and the
-// favourites document.
+// texts, unique names, sorting, the flat pass list, item readers, texts cut on
+// a character boundary and the group items' texts.
 #include "conditions/CutConditionDB.h"
 
 #include "ConditionsFixture.h"
+#include "conditions/ConditionDocuments.h"
+#include "conditions/ConditionNumbers.h"
+#include "conditions/DefaultTools.h"
 #include "core/Preferences.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -187,25 +192,171 @@ TEST_F(CutConditionDBTest, ReadersKeepOutputsOnTextsThatDoNotParse) {
     EXPECT_STREQ("500", GetLaserDpi(1, 0, 0, tool, sizeof tool));
 }
 
-TEST_F(CutConditionDBTest, Favourites) {
-    ASSERT_EQ(0, DOMTreeInitialize(kFavoriteDocument));
-    FavoriteSet entry{};
-    EXPECT_EQ(1, GetFavorite(0, 0, &entry));
-    std::strcpy(entry.FirstTitle, "C=0 M=100 Y=0 K=0");
-    std::strcpy(entry.SecondTitle, "None & <stroke>");
-    std::strcpy(entry.Name, "CT1");
-    ASSERT_EQ(0, AddFavorite(0, 0, &entry));
-    std::strcpy(entry.FirstTitle, "Layer 1");
-    std::strcpy(entry.Name, "Vinyl");
-    ASSERT_EQ(0, AddFavorite(3, 0, &entry));
-    EXPECT_EQ(1, GetFavoriteCount(0));
-    EXPECT_EQ(0, GetFavoriteCount(1));
-    FavoriteSet back{};
-    ASSERT_EQ(0, GetFavorite(3, 0, &back));
-    EXPECT_STREQ("Layer 1", back.FirstTitle);
-    EXPECT_STREQ("", back.SecondTitle);   // layer entries have no second title
-    EXPECT_STREQ("Vinyl", back.Name);
-    EXPECT_EQ(kDOMNotFoundErr, GetFavorite(3, 1, &back));
+// Document texts are in the system encoding of the UI language; every copy
+// into a caller's buffer is cut before a double-byte character it would split.
+TEST_F(CutConditionDBTest, TextsAreCutOnACharacterBoundary) {
+    const struct {
+        const char* name;
+        const char* language;
+        const char* text;
+        std::size_t size;
+        const char* expected;
+    } cases[] = {
+        {"CP932 character across the cut", "JAPANESE", "AB\x82\xA0", 4, "AB"},
+        {"CP932 character just fits", "JAPANESE", "AB\x82\xA0", 5, "AB\x82\xA0"},
+        {"CP932 half-width kana are one byte", "JAPANESE", "AB\xB1\xB2", 4, "AB\xB1"},
+        {"CP932 trail byte in the lead range", "JAPANESE", "\x88\x9F\x88\x9F", 4, "\x88\x9F"},
+        {"EUC-CN character across the cut", "SIMPLIFIEDCHINESE", "A\xC4\xE3\xBA\xC3", 5, "A\xC4\xE3"},
+        {"Big5 character across the cut", "TRADITIONALCHINESE", "\xA4\xA4\xA4\xE5", 3, "\xA4\xA4"},
+        {"Mac Roman cuts between any bytes", "ENGLISH", "AB\x8A\x8B", 4, "AB\x8A"},
+        {"Mac Cyrillic cuts between any bytes", "RUSSIAN", "\x8F\x80\x8E", 3, "\x8F\x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::strcpy(g->UILanguage, c.language);
+        Names({"x"});
+        ASSERT_EQ(0, SetCutConditionName(0, 0, c.text));
+        ASSERT_EQ(0, SetTagValue(0, 0, 0, 2, "Tool", c.text));
+        char buffer[32];
+        const auto fresh = [&buffer] {
+            std::memset(buffer, '#', sizeof buffer);
+            return buffer;
+        };
+        const int size = static_cast<int>(c.size);
+        EXPECT_STREQ(c.expected, GetCutConditionName(0, 0, fresh(), size));
+        EXPECT_STREQ(c.expected, GetToolName(0, 0, 0, fresh(), size));
+        EXPECT_EQ(0, GetConditionItemValue(0, 0, 0, 0, fresh(), c.size));
+        EXPECT_STREQ(c.expected, buffer);
+        EXPECT_EQ(0, GetCharConditionItemValue(0, 0, 0, 0, fresh(), c.size));
+        EXPECT_STREQ(c.expected, buffer);
+        EXPECT_EQ(0, GetTagValue(0, 0, 0, 2, "Tool", fresh(), c.size));
+        EXPECT_STREQ(c.expected, buffer);
+    }
+}
+
+// Each group kind's text read by its reader gives the values that, printed
+// with the same kind's format, give the text back byte for byte.
+TEST_F(CutConditionDBTest, GroupItemTextsReadBackToTheSameBytes) {
+    g->Model.Function.LineDivideCut = true;
+    const struct {
+        const char* name;
+        int16_t type;
+        int16_t item;
+        int16_t kind;
+        const char* text;
+        std::vector<double> values;   // the flag, then the bracketed values
+    } cases[] = {
+        {"theta, six bands", 1, 10, kItemThetaGroup, "Available=1,[0.5][1.0][-0.4][0.3][0.2][0.1]",
+         {1, 0.5, 1.0, -0.4, 0.3, 0.2, 0.1}},
+        {"theta, seven bands of type 16", 16, 10, kItemThetaGroup, "Available=0,[0.5][1.0][0.4][0.4][0.2][0.1][-9.8]",
+         {0, 0.5, 1.0, 0.4, 0.4, 0.2, 0.1, -9.8}},
+        {"divide", 1, 18, kItemDivideGroup, "Available=1,[2][30.0][45.5][1][12.5]", {1, 2, 30.0, 45.5, 1, 12.5}},
+        {"flute", 16, 58, kItemFluteGroup, "Available=1,[-0.5][150][45]", {1, -0.5, 150, 45}},
+        {"perforation", 1, 62, kItemPerfGroup, "Available=1,[2][10][3][5.5]", {1, 2, 10, 3, 5.5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseType(c.type, c.type, 5);
+        Names({"G"}, c.type);
+        ASSERT_EQ(0, SetConditionItemValue(c.type, 0, 0, c.item, c.text));
+        const GroupItemFormat* format = GroupItemFormatOf(c.kind, c.type);
+        ASSERT_NE(nullptr, format);
+        const std::vector<double>& v = c.values;
+        std::vector<double> read;
+        std::string written;
+        switch (c.kind) {
+            case kItemThetaGroup: {
+                bool on = false;
+                float t[7] = {};
+                ASSERT_EQ(0, GetThetaConditionItemValue(c.type, 0, 0, c.item, &on, t));
+                read.push_back(on ? 1 : 0);
+                read.insert(read.end(), t, t + (v.size() - 1));
+                written = ConditionFormat(format->print, on ? 1 : 0, t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
+                break;
+            }
+            case kItemDivideGroup: {
+                bool on = false;
+                char direction[12] = "", position[12] = "";
+                float limit = 0, angle = 0, length = 0;
+                ASSERT_EQ(0, GetDivideConditionItemValue(c.type, 0, 0, c.item, &on, direction, &limit, &angle, position,
+                                                         &length));
+                read = {on ? 1.0 : 0.0, std::stod(direction), limit, angle, std::stod(position), length};
+                written = ConditionFormat(format->print, on ? 1 : 0, direction, limit, angle, position, length);
+                break;
+            }
+            case kItemFluteGroup: {
+                uint8_t on = 0;
+                float z = 0;
+                int16_t press = 0, angle = 0;
+                ASSERT_EQ(0, GetFluteConditionItemValue(c.type, 0, 0, c.item, &on, &z, &press, &angle));
+                read = {static_cast<double>(on), z, static_cast<double>(press), static_cast<double>(angle)};
+                // The flute is written from texts: the table's defaults.
+                written = ConditionFormat(format->print, ConditionFormat("%d", on).c_str(),
+                                          ConditionFormat("%g", z).c_str(), ConditionFormat("%d", press).c_str(),
+                                          ConditionFormat("%d", angle).c_str());
+                break;
+            }
+            case kItemPerfGroup: {
+                uint8_t on = 0;
+                int16_t lineType = 0;
+                float a = 0, b = 0, spacing = 0;
+                ASSERT_EQ(0, GetPerfCutConditionItemValue(c.type, 0, 0, c.item, &on, &lineType, &a, &b, &spacing));
+                read = {static_cast<double>(on), static_cast<double>(lineType), a, b, spacing};
+                written = ConditionFormat(format->print, static_cast<int>(on), lineType, a, b, spacing);
+                break;
+            }
+        }
+        ASSERT_EQ(v.size(), read.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+            EXPECT_FLOAT_EQ(static_cast<float>(v[i]), static_cast<float>(read[i])) << i;
+        EXPECT_EQ(c.text, written);
+    }
+    EXPECT_EQ(nullptr, GroupItemFormatOf(kItemFloat, 0));
+}
+
+// A condition written from a legacy record reads back through the same kinds.
+TEST_F(CutConditionDBTest, ConditionFromARecordReadsBack) {
+    g->Model.Function.LineDivideCut = true;
+    for (int16_t type : {1, 16}) {
+        SCOPED_TRACE(type);
+        UseType(type, type, 5);
+        ASSERT_EQ(0, DOMTreeInitialize(type));
+        MediaSet media{};
+        std::strcpy(media.name, "Record");
+        std::strcpy(media.tool, "CT2");
+        media.thetaOn = 1;
+        const float theta[7] = {0.5f, 1.0f, -0.4f, 0.3f, 0.2f, 0.1f, 2.5f};
+        std::copy(theta, theta + 7, media.theta);
+        media.divideOn = 1;
+        std::strcpy(media.divideDirection, "2");
+        media.divideLimit = 40.0f;
+        media.divideAngle = 25.5f;
+        std::strcpy(media.dividePosition, "1");
+        media.divideLength = 7.5f;
+        ASSERT_EQ(0, AddCondition(type, 0, 0, &media));
+        char text[256];
+        GetTagValue(type, 0, 0, 2, "Theta", text);
+        EXPECT_STREQ(type == 16 ? "Available=1,[0.5][1.0][-0.4][0.3][0.2][0.1][2.5]"
+                                : "Available=1,[0.5][1.0][-0.4][0.3][0.2][0.1]",
+                     text);
+        GetTagValue(type, 0, 0, 2, "DivideCut", text);
+        EXPECT_STREQ("Available=1,[2][40.0][25.5][1][7.5]", text);
+        bool on = false;
+        float back[7] = {};
+        ASSERT_EQ(0, GetThetaConditionItemValue(type, 0, 0, 10, &on, back));
+        EXPECT_TRUE(on);
+        for (int i = 0; i < (type == 16 ? 7 : 6); ++i) EXPECT_FLOAT_EQ(theta[i], back[i]) << i;
+        char direction[12] = "", position[12] = "";
+        float limit = 0, angle = 0, length = 0;
+        on = false;
+        ASSERT_EQ(0, GetDivideConditionItemValue(type, 0, 0, 18, &on, direction, &limit, &angle, position, &length));
+        EXPECT_TRUE(on);
+        EXPECT_STREQ("2", direction);
+        EXPECT_FLOAT_EQ(40.0f, limit);
+        EXPECT_FLOAT_EQ(25.5f, angle);
+        EXPECT_STREQ("1", position);
+        EXPECT_FLOAT_EQ(7.5f, length);
+    }
 }
 
 TEST_F(CutConditionDBTest, LegacyPreferencesBecomeConditions) {

@@ -4,6 +4,7 @@
 // fall back to the first one.
 #include "ConditionsFixture.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/FavoriteApply.h"
 #include "entry/Commands.h"
 #include "plot/ArtControl.h"

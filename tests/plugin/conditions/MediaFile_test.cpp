@@ -3,7 +3,9 @@
 #include "conditions/MediaFile.h"
 
 #include "ConditionsFixture.h"
+#include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionFileVersion.h"
+#include "conditions/FavoriteStore.h"
 #include "core/Preferences.h"
 
 #include <gtest/gtest.h>

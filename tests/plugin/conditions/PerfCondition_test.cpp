@@ -3,6 +3,7 @@
 #include "conditions/PerfCondition.h"
 
 #include "ConditionsFixture.h"
+#include "conditions/ConditionDocuments.h"
 #include "conditions/MediaFile.h"
 #include "core/Language.h"
 

@@ -1,6 +1,7 @@
 // The menu of cut conditions or tools for one entry, in a real popup menu.
 #include "PresetDialogsFixture.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionChoice.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // path; arc commands; the frame; and the bad values that must never reach the
 // plotter.
 #include "PlotJob_fixture.h"
+#include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
 #include "conditions/MediaFile.h"
 #include "conditions/ModelInformation.h"

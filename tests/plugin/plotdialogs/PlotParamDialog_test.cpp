@@ -6,6 +6,7 @@
 // program (status/), small enough for ThreadSanitizer.
 #include "../toolkit/ToolkitTestSupport.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
 #include "core/Globals.h"
 #include "core/Language.h"

@@ -7,6 +7,7 @@
 
 #include "ToolkitTestSupport.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
 #include "conditions/MediaFile.h"
 #include "conditions/ModelInformation.h"

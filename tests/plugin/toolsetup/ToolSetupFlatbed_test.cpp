@@ -4,6 +4,8 @@
 // line type, and the pass limit.
 #include "ToolSetupFixture.h"
 
+#include "conditions/ConditionDocuments.h"
+#include "conditions/DefaultTools.h"
 #include "core/Preferences.h"
 #include "core/Utilities.h"
 #include "core/SettingPredicates.h"
