@@ -6,6 +6,7 @@
 #include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionNumbers.h"
 #include "conditions/CutConditionDB.h"
+#include "core/ConditionTypes.h"
 #include "core/Globals.h"
 
 #include <cstring>
@@ -76,8 +77,8 @@ bool AcceptedRoot(int16_t type, const std::string& tag, bool conversion) {
     char own[kTextSize + 32];
     GetConditionRootName(type, own, sizeof own);
     if (tag == own) return true;
-    if (conversion && type == 5 && tag == "VRCutConditionList") return true;
-    return type == 2 && tag == "KTCutConditionList";
+    if (conversion && type == kVR4Type && tag == "VRCutConditionList") return true;
+    return type == kKT6CutType && tag == "KTCutConditionList";
 }
 
 // Loads `path` into a temporary document whose root must be one the type accepts.
@@ -87,7 +88,7 @@ int32_t LoadTemporary(int16_t type, const char* path, bool conversion, std::uniq
     if (int32_t err = temp->Load(path)) return err;
     DOMElement root = ConditionDocumentRoot(temp.get());
     if (!root || !AcceptedRoot(type, root->value.Tag(), conversion))
-        return kCutConditionFileFormatErr;
+        return kQVCutConditionFormatErr;
     return 0;
 }
 
@@ -98,7 +99,7 @@ void UniqueName(int16_t type, DOMTree* temp, DOMElement condition) {
     char text[256];
     std::strncpy(text, name->value.GetText(), sizeof text - 1);
     text[sizeof text - 1] = '\0';
-    if (CheckCutConditionName(type, text, kConditionNameLimit + 1) == kOverlapedMediaNameErr)
+    if (CheckCutConditionName(type, text, kConditionNameLimit + 1) == kQVOverlapedMediaNameErr)
         temp->UpdateElementText(name, text);
 }
 
@@ -121,13 +122,14 @@ int32_t LoadConditionFile(int16_t type, const char* path, int32_t (*saveConverte
     if (!err) err = doc->Load(path);
     if (!err) {
         const long v = LoadedVersion(doc);
-        if ((type == 1 || type == 2) && v == 1) err = AppendToEveryPass(doc, "DivideCut", kUpgradeDivideCutText);
-        if ((type == 1 || type == 2) && v == 2) err = ConvertDOMTreeVer5(doc);
+        if ((type == kKTType || type == kKT6CutType) && v == 1) err = AppendToEveryPass(doc, "DivideCut", kUpgradeDivideCutText);
+        if ((type == kKTType || type == kKT6CutType) && v == 2) err = ConvertDOMTreeVer5(doc);
         switch (type) {
-            case 0: case 4: case 6: case 7: case 8: case 9: case 10: case 14:
+            case kVRType: case kPZNType: case kVRHSType: case kKTJType: case kEVRHSType: case kVRHS4Type:
+            case kKT48Type: case kVRNBType:
                 if (!err && v < 5) err = ConvertDOMTreeVer5(doc);
                 break;
-            case 5: {
+            case kVR4Type: {
                 DOMElement root = ConditionDocumentRoot(doc);
                 if (!err && root && root->value.Tag() == "VRCutConditionList") {
                     ConvertDoMTree(type, path);
@@ -138,12 +140,12 @@ int32_t LoadConditionFile(int16_t type, const char* path, int32_t (*saveConverte
                 if (!err && v < 5 && doc) err = ConvertDOMTreeVer5(doc);
                 break;
             }
-            case 13:
+            case kDKTType:
                 if (!err && (v == 1 || v == 2))
                     for (DOMElement condition : ChildrenOf(ConditionDocumentRoot(doc), kCutCondition))
                         if ((err = UpgradeCoatingCondition(doc, condition))) break;
                 break;
-            case 16:
+            case kKTWCutType:
                 if (!err) ConvertDOMTreeVerForKTW(doc);
                 if (!err && v < 5) err = ConvertDOMTreeVer5(doc);
                 break;
@@ -165,7 +167,7 @@ int32_t ConvertDoMTree(int16_t type, const char* path) {
     DOMElement target = ConditionDocumentRoot(doc);
     for (DOMElement condition : ChildrenOf(ConditionDocumentRoot(temp.get()), kCutCondition)) {
         UniqueName(type, temp.get(), condition);
-        if (type != 1 && v == 2)
+        if (type != kKTType && v == 2)
             if (int32_t err = AppendToPasses(temp.get(), condition, "DivideCut", kUpgradeDivideCutText)) return err;
         if (int32_t err = doc->AppendChildByElement(target, condition, nullptr)) return err;
     }
@@ -173,7 +175,7 @@ int32_t ConvertDoMTree(int16_t type, const char* path) {
 }
 
 int32_t ChangeVR4ToolName(int16_t type) {
-    if (type != 5) return 0;
+    if (type != kVR4Type) return 0;
     static const char* const kOld[][2] = {{"PIN", "CT4"}, {"HLF", "CT5"}, {"CT4", "CT6"}, {"CT5", "CT7"}};
     DOMTree* doc = GetConditionDocument(type);
     for (DOMElement condition : ChildrenOf(ConditionDocumentRoot(doc), kCutCondition)) {
@@ -258,7 +260,7 @@ int32_t ImportDOMTree(int16_t type, const char* path) {
     std::unique_ptr<DOMTree> temp;
     if (int32_t err = LoadTemporary(type, path, false, temp)) return err;
     const long v = LoadedVersion(temp.get());
-    if (type == 16) {
+    if (type == kKTWCutType) {
         ConvertDOMTreeVerForKTW(temp.get());
         if (v < 5)
             if (int32_t err = AppendToEveryPass(temp.get(), "PerfCut", kUpgradePerfCutText)) return err;
@@ -268,14 +270,14 @@ int32_t ImportDOMTree(int16_t type, const char* path) {
     std::vector<DOMElement> moved;
     for (DOMElement condition : ChildrenOf(ConditionDocumentRoot(temp.get()), kCutCondition)) {
         UniqueName(type, temp.get(), condition);
-        if ((type == 1 || type == 2) && v == 2)
+        if ((type == kKTType || type == kKT6CutType) && v == 2)
             if (int32_t err = AppendToPasses(temp.get(), condition, "DivideCut", kUpgradeDivideCutText)) return err;
-        if (type == 13 && (v == 1 || v == 2))
+        if (type == kDKTType && (v == 1 || v == 2))
             if (int32_t err = UpgradeCoatingCondition(temp.get(), condition)) return err;
         if (int32_t err = doc->AppendChildByElement(target, condition, nullptr)) return err;
         moved.push_back(condition);
     }
-    static const bool kPerfTypes[17] = {1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0, 0};
+    static const bool kPerfTypes[kConditionTypeKeyCount] = {1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0, 0};
     if (type >= 0 && type <= kConditionTypeLast && kPerfTypes[type] && v < 5)
         for (DOMElement condition : moved)
             if (int32_t err = AppendToPasses(doc, condition, "PerfCut", kUpgradePerfCutText)) return err;

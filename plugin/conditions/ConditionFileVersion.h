@@ -9,7 +9,6 @@
 
 #include <cstdint>
 
-inline constexpr int32_t kCutConditionFileFormatErr = 28709;   // "<kCutConditionFileFormatErrMsg>"
 
 // Default texts the upgrades add.
 inline constexpr const char* kUpgradeDivideCutText = "Available=0,[0][30.0][30.0][0][10.0]";

@@ -6,6 +6,7 @@
 #include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionNumbers.h"
 #include "conditions/DefaultTools.h"
+#include "core/ConditionTypes.h"
 #include "core/Preferences.h"
 #include "core/Utilities.h"
 #include "core/SettingPredicates.h"
@@ -92,8 +93,8 @@ std::string DivideText(int16_t type, bool on, const char* direction, double limi
 }
 
 const char* LegacyCountKey(int16_t type) {
-    if (type == 0 || type == 5) return "VRMediaCount";
-    if (type == 1 || type == 2) return "KTMediaCount";
+    if (type == kVRType || type == kVR4Type) return "VRMediaCount";
+    if (type == kKTType || type == kKT6CutType) return "KTMediaCount";
     return nullptr;
 }
 
@@ -228,7 +229,7 @@ int32_t SortCondition(int16_t type) {
 }
 
 int32_t CheckCutConditionName(int16_t type, char* name, int32_t size) {
-    if (!name || !name[0]) return kMediaNameErr;
+    if (!name || !name[0]) return kQVMediaNameErr;
     std::string copy = name;
     int32_t result = 0;
     int k = 1;
@@ -240,7 +241,7 @@ int32_t CheckCutConditionName(int16_t type, char* name, int32_t size) {
         for (const auto& child : root->children) {
             if (child->value.Tag() != kCutCondition) continue;
             if (NameText(child.get()).substr(0, 255) != copy) continue;
-            result = kOverlapedMediaNameErr;
+            result = kQVOverlapedMediaNameErr;
             const std::string suffix = "-" + std::to_string(k++);
             if (copy.size() + suffix.size() > static_cast<std::size_t>(kConditionNameLimit))
                 copy.resize(CharBoundaryPrefix(copy.c_str(), kConditionNameLimit - suffix.size(), encoding));
@@ -348,7 +349,7 @@ int32_t AddCondition(int16_t type, int32_t n, int32_t m, const MediaSet* media) 
 
 int32_t ConvertPrefs2DOMTree(int16_t type) {
     const char* countKey = LegacyCountKey(type);
-    const char* dataKey = (type == 0 || type == 5) ? "VRMediaData" : "KTMediaData";
+    const char* dataKey = (type == kVRType || type == kVR4Type) ? "VRMediaData" : "KTMediaData";
     int32_t count = 0;
     if (countKey) GetIntegerPreference(countKey, count);
     if (count > 50 || count < 0) {

@@ -15,8 +15,6 @@
 
 inline constexpr int16_t kConditionItemEnd = 63;        // ends a row of the item table
 inline constexpr int32_t kConditionNameLimit = 64;      // bytes of a condition name
-inline constexpr int32_t kMediaNameErr = 28691;         // "<kMediaNameErrorMsg>": empty name
-inline constexpr int32_t kOverlapedMediaNameErr = 28710;  // a suffix was added to the name
 
 // Value kinds of the item table.
 enum ConditionValueKind : int16_t {
@@ -125,7 +123,7 @@ int32_t DeleteCondition(int16_t type, int32_t n, int32_t m);
 int32_t CopyNodeInfo(int16_t type, int32_t n, int32_t m, int16_t mode);
 int32_t SortCondition(int16_t type);
 // Makes `name` (a buffer of `size` bytes) unique in the document, in place:
-// 0 unchanged, kOverlapedMediaNameErr suffixed, kMediaNameErr empty.
+// 0 unchanged, kQVOverlapedMediaNameErr suffixed, kQVMediaNameErr empty.
 int32_t CheckCutConditionName(int16_t type, char* name, int32_t size);
 int32_t AddConditionItemValue(int16_t type, int32_t n, int32_t reserved, const char* name);
 int32_t AddCondition(int16_t type, int32_t n, int32_t m, const MediaSet* media);

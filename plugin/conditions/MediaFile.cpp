@@ -6,6 +6,7 @@
 #include "conditions/CutConditionDB.h"
 #include "conditions/FavoriteStore.h"
 #include "conditions/PerfCondition.h"
+#include "core/ConditionTypes.h"
 #include "core/Preferences.h"
 #include "core/Utilities.h"
 #include "core/SettingPredicates.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-bool UsesVRFamily(int16_t type) { return type == 0 || type == 5; }
+bool UsesVRFamily(int16_t type) { return type == kVRType || type == kVR4Type; }
 
 int32_t FormatPath(char* path, std::size_t capacity, const char* format, const char* a, const char* b) {
     const int n = std::snprintf(path, capacity, format, a, b);
@@ -85,7 +86,7 @@ int32_t ReadMediaFile(int16_t type) {
         return err;
     }
 
-    if (type == 5) {
+    if (type == kVR4Type) {
         // The type-0 user file is converted into type 5's own user file on loading.
         char typeZero[kPathCapacity];
         err = GetConditionFilePath(0, kConditionUserFile, typeZero, sizeof typeZero);

@@ -61,8 +61,8 @@ void MediaMakeOKNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             char checked[kConditionNameLimit + 16] = {};
             std::snprintf(checked, sizeof checked, "%s", name.c_str());
             const int32_t code = CheckCutConditionName(GetCutConditionType(), checked, sizeof checked);
-            if (code == kMediaNameErr) QVException(kMediaNameErr);
-            if (code != 0) QVException(kOverlapedMediaNameErr);
+            if (code == kQVMediaNameErr) QVException(kQVMediaNameErr);
+            if (code != 0) QVException(kQVOverlapedMediaNameErr);
         }
         sADMItem->DefaultNotify(item, notifier);
         if (gName) std::snprintf(gName, gCapacity, "%s", name.c_str());

@@ -6,6 +6,7 @@
 #include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionNumbers.h"
 #include "conditions/CutConditionDB.h"
+#include "core/ConditionTypes.h"
 #include "core/ErrorAlert.h"
 #include "core/Language.h"
 #include "core/Utilities.h"
@@ -230,7 +231,7 @@ bool IsDiableBothSidesCut(const char* conditionName) {
     const int32_t n = GetIndexFromCutConditionName(type, conditionName);
     const int32_t passes = GetRepeatCount(type, n);
     for (int32_t m = 0; m < passes; ++m) {
-        if (type == 16) {
+        if (type == kKTWCutType) {
             char tool[256];
             GetToolName(type, n, m, tool, sizeof tool);
             int16_t number = 0;

@@ -14,8 +14,6 @@
 #include <cstdint>
 #include <vector>
 
-inline constexpr int32_t kPerfSettingAddErr = 28739;      // "<kPerfSettingAddErrMsg>"
-inline constexpr int32_t kPerfSettingDeleteErr = 28740;   // "<kPerfSettingDeleteErrMsg>"
 inline constexpr int16_t kPerfDefaultFile = 12;
 inline constexpr int16_t kPerfUserFile = 13;
 inline constexpr uint8_t kPerfMarkCut = 128;

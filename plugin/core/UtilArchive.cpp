@@ -96,20 +96,20 @@ bool ExtractEntry(zip_t* za, zip_uint64_t index, const fs::path& target) {
 }  // namespace
 
 int ZipDirectory(char* folder, const char* archivePath) {
-    if (!folder || !archivePath) return kUtilErrGeneral;
+    if (!folder || !archivePath) return kQVUnknownErr;
     std::size_t len = std::strlen(folder);
     while (len > 1 && folder[len - 1] == '/') folder[--len] = '\0';
-    if (!ExistDirectory(folder)) return kUtilErrGeneral;
+    if (!ExistDirectory(folder)) return kQVUnknownErr;
 
     int zerr = 0;
     // libzip writes to a temporary file beside the archive and renames it on close.
     zip_t* za = zip_open(archivePath, ZIP_CREATE | ZIP_TRUNCATE, &zerr);
-    if (!za) return kUtilErrGeneral;
+    if (!za) return kQVUnknownErr;
     const fs::path dir(folder);
     const std::string prefix = dir.filename().string() + "/";
     if (!AddFolder(za, dir, prefix)) {
         zip_discard(za);  // nothing half-written is left at archivePath
-        return kUtilErrGeneral;
+        return kQVUnknownErr;
     }
     if (zip_get_num_entries(za, 0) == 0) {
         // libzip writes no file for an empty archive; an empty job folder is still an archive.
@@ -117,23 +117,23 @@ int ZipDirectory(char* folder, const char* archivePath) {
         static const unsigned char kEmptyZip[22] = {0x50, 0x4b, 0x05, 0x06};
         const bool ok = ReplaceFileWith(archivePath, -1,
                                         [](int fd) { return WriteAllBytes(fd, kEmptyZip, sizeof kEmptyZip); });
-        return ok ? 0 : kUtilErrGeneral;
+        return ok ? 0 : kQVUnknownErr;
     }
     if (zip_close(za) != 0) {
         zip_discard(za);
-        return kUtilErrGeneral;
+        return kQVUnknownErr;
     }
     return 0;
 }
 
 int UnzipToDirectory(const char* archivePath, const char* folder) {
-    if (!archivePath || !folder || !*folder || !ExistFile(archivePath)) return kUtilErrGeneral;
+    if (!archivePath || !folder || !*folder || !ExistFile(archivePath)) return kQVUnknownErr;
     int zerr = 0;
     zip_t* za = zip_open(archivePath, ZIP_RDONLY, &zerr);
-    if (!za) return kUtilErrGeneral;
+    if (!za) return kQVUnknownErr;
     if (MyMakeSureDirectoryPathExists(folder) != 0) {
         zip_discard(za);
-        return kUtilErrGeneral;
+        return kQVUnknownErr;
     }
     const fs::path root(folder);
     int result = 0;
@@ -150,26 +150,26 @@ int UnzipToDirectory(const char* archivePath, const char* folder) {
         const fs::path parent = isFolder ? target : target.parent_path();
         fs::create_directories(parent, ec);
         if (ec || !StaysInside(root, parent)) {
-            result = kUtilErrGeneral;
+            result = kQVUnknownErr;
             break;
         }
         if (isFolder) continue;
-        if (!ExtractEntry(za, static_cast<zip_uint64_t>(i), target)) result = kUtilErrGeneral;
+        if (!ExtractEntry(za, static_cast<zip_uint64_t>(i), target)) result = kQVUnknownErr;
     }
     zip_discard(za);
     return result;
 }
 
 int CheckArchive(const char* archivePath, std::uint64_t maxEntries, std::uint64_t maxTotalBytes) {
-    if (!archivePath || !ExistFile(archivePath)) return kUtilErrGeneral;
+    if (!archivePath || !ExistFile(archivePath)) return kQVUnknownErr;
     int zerr = 0;
     // The consistency check refuses a truncated archive or one whose
     // directory does not match its entries.
     zip_t* za = zip_open(archivePath, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
-    if (!za) return kUtilErrGeneral;
+    if (!za) return kQVUnknownErr;
     int result = 0;
     const zip_int64_t count = zip_get_num_entries(za, 0);
-    if (count < 0 || static_cast<std::uint64_t>(count) > maxEntries) result = kUtilErrGeneral;
+    if (count < 0 || static_cast<std::uint64_t>(count) > maxEntries) result = kQVUnknownErr;
     std::set<std::string> names;
     std::uint64_t total = 0;
     for (zip_int64_t i = 0; i < count && result == 0; ++i) {
@@ -177,46 +177,46 @@ int CheckArchive(const char* archivePath, std::uint64_t maxEntries, std::uint64_
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
-            result = kUtilErrGeneral;
+            result = kQVUnknownErr;
             break;
         }
         std::string name = st.name;
-        if (!IsSafeEntryName(name)) result = kUtilErrGeneral;
-        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) result = kUtilErrGeneral;
+        if (!IsSafeEntryName(name)) result = kQVUnknownErr;
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) result = kQVUnknownErr;
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(za, index, 0, &system, &attributes) != 0) result = kUtilErrGeneral;
+        if (zip_file_get_external_attributes(za, index, 0, &system, &attributes) != 0) result = kQVUnknownErr;
         const bool directory = !name.empty() && name.back() == '/';
         if (system == ZIP_OPSYS_UNIX) {
             // Links, devices and FIFOs are no part of a job archive.
             const mode_t type = static_cast<mode_t>(attributes >> 16) & S_IFMT;
-            if (type != 0 && type != S_IFREG && !(directory && type == S_IFDIR)) result = kUtilErrGeneral;
+            if (type != 0 && type != S_IFREG && !(directory && type == S_IFDIR)) result = kQVUnknownErr;
         }
         if (directory) name.pop_back();
-        if (!names.insert(name).second) result = kUtilErrGeneral;
+        if (!names.insert(name).second) result = kQVUnknownErr;
         const std::uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
-        if (size > maxTotalBytes || total + size > maxTotalBytes) result = kUtilErrGeneral;
+        if (size > maxTotalBytes || total + size > maxTotalBytes) result = kQVUnknownErr;
         total += size;
         if (result != 0 || directory) continue;
         // Reading each entry through checks its data against its size and CRC.
         zip_file_t* zf = zip_fopen_index(za, index, 0);
         if (!zf) {
-            result = kUtilErrGeneral;
+            result = kQVUnknownErr;
             break;
         }
         char buffer[16384];
         std::uint64_t read = 0;
         for (;;) {
             const zip_int64_t n = zip_fread(zf, buffer, sizeof buffer);
-            if (n < 0) result = kUtilErrGeneral;
+            if (n < 0) result = kQVUnknownErr;
             if (n <= 0) break;
             read += static_cast<std::uint64_t>(n);
             if (read > size) {
-                result = kUtilErrGeneral;
+                result = kQVUnknownErr;
                 break;
             }
         }
-        if (zip_fclose(zf) != 0 || read != size) result = kUtilErrGeneral;
+        if (zip_fclose(zf) != 0 || read != size) result = kQVUnknownErr;
     }
     // A name that is a file in one entry and a folder in another.
     for (auto it = names.begin(); it != names.end() && result == 0; ++it) {
@@ -225,7 +225,7 @@ int CheckArchive(const char* archivePath, std::uint64_t maxEntries, std::uint64_
             // Fine when *it is a folder; only its file form clashes. Both forms
             // share one set entry, so look the file form up in the archive.
             zip_int64_t asFile = zip_name_locate(za, it->c_str(), 0);
-            if (asFile >= 0) result = kUtilErrGeneral;
+            if (asFile >= 0) result = kQVUnknownErr;
         }
     }
     zip_discard(za);

@@ -36,16 +36,16 @@ const char* CurrentUILanguage() {
 }
 
 int GetPluginFolderPath(char* out, std::size_t capacity) {
-    if (!out || capacity == 0) return kUtilErrGeneral;
+    if (!out || capacity == 0) return kQVUnknownErr;
     ScopedSuite<SPPluginsSuite> plugins(HostBasic(), kSPPluginsSuite, kSPPluginsSuiteVersion);
     if (!plugins) return kSPSuiteNotFoundError;
     char bundle[kPathCapacity] = {};
     const SPErr err = plugins->GetPluginFileSpecification(static_cast<SPPluginRef>(g->PluginRef), bundle, sizeof bundle);
     if (err) return err;
     char* slash = std::strrchr(bundle, '/');
-    if (!slash) return kUtilErrGeneral;
+    if (!slash) return kQVUnknownErr;
     slash[1] = '\0';
-    if (std::strlen(bundle) + 1 > capacity) return kUtilErrGeneral;
+    if (std::strlen(bundle) + 1 > capacity) return kQVUnknownErr;
     std::memcpy(out, bundle, std::strlen(bundle) + 1);
     return 0;
 }
@@ -75,7 +75,7 @@ bool GetOSVersionString(char* out, std::size_t capacity) {
 }
 
 int GetHostVersionText(char* out, std::size_t capacity) {
-    if (!out || capacity == 0) return kUtilErrGeneral;
+    if (!out || capacity == 0) return kQVUnknownErr;
     ScopedSuite<AIRuntimeSuite> runtime(HostBasic(), kAIRuntimeSuite, kAIRuntimeSuiteVersion);
     if (!runtime) return kSPSuiteNotFoundError;
     int32_t major = 0, minor = 0, revision = 0;
@@ -90,7 +90,7 @@ int GetHostVersionText(char* out, std::size_t capacity) {
 }
 
 int GetUILanguageCode(char* out, std::size_t capacity) {
-    if (!out || capacity == 0) return kUtilErrGeneral;
+    if (!out || capacity == 0) return kQVUnknownErr;
     ScopedSuite<AIUserSuite> user(HostBasic(), kAIUserSuite, kAIUserSuiteVersion);
     if (!user) return kSPSuiteNotFoundError;
     char code[64] = {};

@@ -150,17 +150,17 @@ int MyRunProsessAsync(const char* applicationPath, const char* arguments) {
 
 int MyRunProsessAsync(const char* applicationPath, const char* arguments, std::function<void(int)> onExit) {
     const char* args = arguments ? arguments : "";
-    if (std::strlen(args) >= kPathCapacity) return kUtilErrGeneral;
+    if (std::strlen(args) >= kPathCapacity) return kQVUnknownErr;
     return MyRunProsessAsync(applicationPath, SplitArguments(args), std::move(onExit));
 }
 
 int MyRunProsessAsync(const char* applicationPath, const std::vector<std::string>& arguments,
                       std::function<void(int)> onExit) {
-    if (!applicationPath || !*applicationPath) return kUtilErrGeneral;
-    if (std::strlen(applicationPath) >= kPathCapacity) return kUtilErrGeneral;
+    if (!applicationPath || !*applicationPath) return kQVUnknownErr;
+    if (std::strlen(applicationPath) >= kPathCapacity) return kQVUnknownErr;
     struct stat st;
     if (::stat(applicationPath, &st) != 0 || !S_ISREG(st.st_mode) || ::access(applicationPath, X_OK) != 0)
-        return kUtilErrGeneral;
+        return kQVUnknownErr;
 
     auto request = std::make_unique<ProcessArgs>();
     std::strcpy(request->applicationPath, applicationPath);
@@ -171,11 +171,11 @@ int MyRunProsessAsync(const char* applicationPath, const std::vector<std::string
     try {
         std::thread(RunProcessInternal, std::move(request), std::move(started)).detach();
     } catch (const std::system_error&) {
-        return kUtilErrGeneral;
+        return kQVUnknownErr;
     }
     // posix_spawn returns as soon as the program is exec'd or has failed to be,
     // so this wait is short; the program itself is never waited for.
-    return result.get() == 0 ? 0 : kUtilErrGeneral;
+    return result.get() == 0 ? 0 : kQVUnknownErr;
 }
 
 bool IsProcessRunning(const char* name) {

@@ -41,7 +41,7 @@ const char* CountCharsetForLanguage(const char* uiLanguage) {
 int ConvertTextEncoding(const char* fromEncoding, const char* toEncoding, const std::string& in,
                         std::string& out, std::size_t capacity) {
     iconv_t cd = iconv_open(toEncoding, fromEncoding);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return kUtilErrGeneral;
+    if (cd == reinterpret_cast<iconv_t>(-1)) return kQVUnknownErr;
     std::string result;
     result.resize(in.size() * 4 + 16);
     char* src = const_cast<char*>(in.data());
@@ -58,14 +58,14 @@ int ConvertTextEncoding(const char* fromEncoding, const char* toEncoding, const 
             dstLeft = result.size() - used;
             continue;
         }
-        err = kUtilErrGeneral;  // invalid or incomplete sequence
+        err = kQVUnknownErr;  // invalid or incomplete sequence
         break;
     }
-    if (!err && iconv(cd, nullptr, nullptr, &dst, &dstLeft) == static_cast<std::size_t>(-1)) err = kUtilErrGeneral;
+    if (!err && iconv(cd, nullptr, nullptr, &dst, &dstLeft) == static_cast<std::size_t>(-1)) err = kQVUnknownErr;
     iconv_close(cd);
     if (err) return err;
     result.resize(result.size() - dstLeft);
-    if (result.size() + 1 > capacity) return kUtilErrGeneral;
+    if (result.size() + 1 > capacity) return kQVUnknownErr;
     out = std::move(result);
     return 0;
 }
@@ -187,11 +187,11 @@ void SUpstrcpy(unsigned char* destination, const unsigned char* pascal) {
 // ---- Paths -------------------------------------------------------------------
 
 int BuildWorkFolderPath(const char* home, int hostMajor, const char* uiLanguage, char* out, std::size_t capacity) {
-    if (!home || !*home || !out) return kUtilErrGeneral;
+    if (!home || !*home || !out) return kQVUnknownErr;
     const int n = std::snprintf(out, capacity, "%s/Tavoro/Trevani/AI%d/%s", home, hostMajor, uiLanguage ? uiLanguage : "");
     if (n < 0 || static_cast<std::size_t>(n) >= capacity || static_cast<std::size_t>(n) >= kPathCapacity) {
         out[0] = '\0';
-        return kUtilErrGeneral;
+        return kQVUnknownErr;
     }
     return 0;
 }
@@ -200,7 +200,7 @@ int32_t GetFullPathFromPluginFolderAndName(const char* name, char* path, std::si
     char folder[kPathCapacity];
     if (int err = GetPluginFolderPath(folder, sizeof folder)) return err;
     const int n = std::snprintf(path, capacity, "%s%s", folder, name ? name : "");
-    return (n < 0 || static_cast<std::size_t>(n) >= capacity) ? kUtilErrGeneral : 0;
+    return (n < 0 || static_cast<std::size_t>(n) >= capacity) ? kQVUnknownErr : 0;
 }
 
 namespace {
@@ -208,12 +208,12 @@ namespace {
 int JoinInto(const char* folder, const char* name, bool closeWithSlash, char* out, std::size_t capacity) {
     const std::string f = folder ? folder : "";
     const std::string n = name ? name : "";
-    if (f.size() + n.size() + 1 >= kPathCapacity) return kUtilErrGeneral;
+    if (f.size() + n.size() + 1 >= kPathCapacity) return kQVUnknownErr;
     std::string joined = f;
     if (!joined.empty() && joined.back() != '/') joined += '/';
     joined += n;
     if (closeWithSlash && !n.empty() && n.back() != '/') joined += '/';
-    if (joined.size() + 1 > capacity || joined.size() + 1 > kPathCapacity) return kUtilErrGeneral;
+    if (joined.size() + 1 > capacity || joined.size() + 1 > kPathCapacity) return kQVUnknownErr;
     std::memcpy(out, joined.c_str(), joined.size() + 1);
     return 0;
 }
@@ -229,13 +229,13 @@ int JoinPathAndFolderName(const char* folder, const char* name, char* out, std::
 }
 
 int ReplaceExtension(char* path, const char* extension, std::size_t capacity) {
-    if (!path) return kUtilErrGeneral;
+    if (!path) return kQVUnknownErr;
     std::string p = path;
     const auto dot = p.rfind('.');
     const auto slash = p.rfind('/');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) p.erase(dot);
     p += extension ? extension : "";
-    if (p.size() + 1 > capacity || p.size() + 1 > kPathCapacity) return kUtilErrGeneral;
+    if (p.size() + 1 > capacity || p.size() + 1 > kPathCapacity) return kQVUnknownErr;
     std::memcpy(path, p.c_str(), p.size() + 1);
     return 0;
 }
@@ -243,10 +243,10 @@ int ReplaceExtension(char* path, const char* extension, std::size_t capacity) {
 // ---- Files and folders -------------------------------------------------------
 
 int MyMakeSureDirectoryPathExists(const char* path) {
-    if (!path || !*path) return kUtilErrGeneral;
+    if (!path || !*path) return kQVUnknownErr;
     std::error_code ec;
     fs::create_directories(path, ec);
-    return fs::is_directory(path, ec) ? 0 : kUtilErrGeneral;
+    return fs::is_directory(path, ec) ? 0 : kQVUnknownErr;
 }
 
 bool ExistFile(const char* path) {
@@ -330,13 +330,13 @@ bool ReplaceFileWith(const char* path, int mode, const std::function<bool(int fd
 }
 
 int MyCopyFile(const char* source, const char* destination) {
-    if (!source || !destination) return kUtilErrGeneral;
+    if (!source || !destination) return kQVUnknownErr;
     const int in = ::open(source, O_RDONLY | O_CLOEXEC);
-    if (in < 0) return kUtilErrGeneral;
+    if (in < 0) return kQVUnknownErr;
     struct stat st;
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(in);
-        return kUtilErrGeneral;
+        return kQVUnknownErr;
     }
     const bool ok = ReplaceFileWith(destination, static_cast<int>(st.st_mode & 07777), [in](int out) {
         char buffer[4096];
@@ -349,35 +349,35 @@ int MyCopyFile(const char* source, const char* destination) {
         }
     });
     ::close(in);
-    return ok ? 0 : kUtilErrGeneral;
+    return ok ? 0 : kQVUnknownErr;
 }
 
 int DeleteDirectory(const char* path) {
-    if (!path || !*path) return kUtilErrRemove;
+    if (!path || !*path) return kQVFileNotFoundErr;
     std::error_code ec;
     const auto st = fs::symlink_status(path, ec);
     if (ec || !fs::exists(st)) return 0;
-    if (!fs::is_directory(st)) return kUtilErrRemove;
+    if (!fs::is_directory(st)) return kQVFileNotFoundErr;
     fs::remove_all(path, ec);
-    return (ec || fs::exists(fs::symlink_status(path, ec))) ? kUtilErrRemove : 0;
+    return (ec || fs::exists(fs::symlink_status(path, ec))) ? kQVFileNotFoundErr : 0;
 }
 
 int CopyFolderRecursive(const char* source, const char* destination) {
-    if (!ExistDirectory(source) || !destination || !*destination) return kUtilErrGeneral;
-    if (MyMakeSureDirectoryPathExists(destination) != 0) return kUtilErrGeneral;
+    if (!ExistDirectory(source) || !destination || !*destination) return kQVUnknownErr;
+    if (MyMakeSureDirectoryPathExists(destination) != 0) return kQVUnknownErr;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(source, ec)) {
         const fs::path target = fs::path(destination) / entry.path().filename();
         const auto st = entry.symlink_status(ec);
-        if (ec) return kUtilErrGeneral;
+        if (ec) return kQVUnknownErr;
         if (fs::is_directory(st)) {
-            if (CopyFolderRecursive(entry.path().c_str(), target.c_str()) != 0) return kUtilErrGeneral;
+            if (CopyFolderRecursive(entry.path().c_str(), target.c_str()) != 0) return kQVUnknownErr;
         } else if (fs::is_regular_file(st)) {
-            if (MyCopyFile(entry.path().c_str(), target.c_str()) != 0) return kUtilErrGeneral;
+            if (MyCopyFile(entry.path().c_str(), target.c_str()) != 0) return kQVUnknownErr;
         }
         // Links and special files are not part of any folder the plug-in copies.
     }
-    return ec ? kUtilErrGeneral : 0;
+    return ec ? kQVUnknownErr : 0;
 }
 
 // ---- Time --------------------------------------------------------------------

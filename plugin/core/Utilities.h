@@ -7,6 +7,8 @@
 // it in their own error frame. Nothing here raises.
 #pragma once
 
+#include "core/ErrorCodes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,9 +19,6 @@
 inline constexpr std::size_t kPathCapacity = 1024;
 // Conversions never produce more than this many bytes (terminator included).
 inline constexpr std::size_t kConvertCapacity = 10240;
-
-inline constexpr int kUtilErrGeneral = 28682;  // "<kUnknownErrorMsg>"
-inline constexpr int kUtilErrRemove = 28688;   // "<kFileNotFoundMsg>": a removal failed
 
 // ---- Text encodings ----------------------------------------------------------
 
@@ -33,7 +32,7 @@ const char* CountCharsetForLanguage(const char* uiLanguage);
 const char* CurrentUILanguage();
 
 // Whole-text conversion with iconv. On failure `out` is left unchanged and
-// kUtilErrGeneral returned; a result longer than the capacity is an error too.
+// kQVUnknownErr returned; a result longer than the capacity is an error too.
 int ConvertTextEncoding(const char* fromEncoding, const char* toEncoding, const std::string& in,
                         std::string& out, std::size_t capacity = kConvertCapacity);
 
@@ -76,7 +75,7 @@ void SUpstrcpy(unsigned char* destination, const unsigned char* pascal);
 
 // The folder that holds the plug-in bundle, with a trailing "/".
 int GetPluginFolderPath(char* out, std::size_t capacity = kPathCapacity);
-// That folder followed by `name` (a relative path below it); kUtilErrGeneral
+// That folder followed by `name` (a relative path below it); kQVUnknownErr
 // when the result does not fit.
 int32_t GetFullPathFromPluginFolderAndName(const char* name, char* path, std::size_t capacity = kPathCapacity);
 // "<home>/Tavoro/Trevani/AI<host major>/<UI language>", no trailing "/".
@@ -112,7 +111,7 @@ bool ResolveWriteTarget(const char* path, WriteTarget& target);
 bool ReplaceFileWith(const char* path, int mode, const std::function<bool(int fd)>& fill);
 bool ExistFile(const char* path);
 bool ExistDirectory(const char* path);
-// 0 also when the folder does not exist; kUtilErrRemove when something stays.
+// 0 also when the folder does not exist; kQVFileNotFoundErr when something stays.
 int DeleteDirectory(const char* path);
 int CopyFolderRecursive(const char* source, const char* destination);
 

@@ -202,7 +202,7 @@ TEST_F(ConditionFileTest, ImportRenamesCollisionsAndKeepsExisting) {
 TEST_F(ConditionFileTest, ImportOfAnotherTypeFailsAndChangesNothing) {
     ASSERT_EQ(0, ReadDOMTreeFromXMLFile(0, (PluginFolder() / "Media/DefaultVRCutCondition.xml").c_str()));
     const std::string before = Dump(0);
-    EXPECT_EQ(kCutConditionFileFormatErr, ImportDOMTree(0, (PluginFolder() / "Media/DefaultBOSWCutCondition.xml").c_str()));
+    EXPECT_EQ(kQVCutConditionFormatErr, ImportDOMTree(0, (PluginFolder() / "Media/DefaultBOSWCutCondition.xml").c_str()));
     EXPECT_EQ(kXMLFileReadingErr, ImportDOMTree(0, (home_->path() / "missing.xml").c_str()));
     EXPECT_EQ(before, Dump(0));
     DeleteDOMTree(3);

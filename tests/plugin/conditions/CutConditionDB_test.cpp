@@ -116,11 +116,11 @@ TEST_F(CutConditionDBTest, NewConditionTakesTheDefaults) {
 TEST_F(CutConditionDBTest, UniqueNames) {
     Names({"A", "B", "A-1"});
     EXPECT_EQ("A-1-2", Checked("A"));
-    EXPECT_EQ(kOverlapedMediaNameErr, last_);
+    EXPECT_EQ(kQVOverlapedMediaNameErr, last_);
     EXPECT_EQ("C", Checked("C"));
     EXPECT_EQ(0, last_);
     EXPECT_EQ("", Checked(""));
-    EXPECT_EQ(kMediaNameErr, last_);
+    EXPECT_EQ(kQVMediaNameErr, last_);
     Names({"X-1", "X"});
     EXPECT_EQ("X-1-2", Checked("X"));
     for (std::size_t length : {64u, 63u}) {

@@ -81,7 +81,7 @@ TEST(Zip, MissingFolderOrUnreadableFileFailsAndKeepsTheOldArchive) {
     std::ofstream(dir / "old.krp") << "old archive";
     char missing[kPathCapacity];
     std::strcpy(missing, (dir / "none").c_str());
-    EXPECT_EQ(kUtilErrGeneral, ZipDirectory(missing, (dir / "old.krp").c_str()));
+    EXPECT_EQ(kQVUnknownErr, ZipDirectory(missing, (dir / "old.krp").c_str()));
     EXPECT_EQ("old archive", trvtest::ReadFile(dir / "old.krp"));
 
     // A file the user cannot read, deep in a sub-folder.
@@ -94,7 +94,7 @@ TEST(Zip, MissingFolderOrUnreadableFileFailsAndKeepsTheOldArchive) {
         ::chmod((mine / "VR/job/secret.json").c_str(), 0);
         char folder[kPathCapacity];
         std::strcpy(folder, (mine / "VR").c_str());
-        return ZipDirectory(folder, (mine / "old.krp").c_str()) == kUtilErrGeneral &&
+        return ZipDirectory(folder, (mine / "old.krp").c_str()) == kQVUnknownErr &&
                trvtest::ReadFile(mine / "old.krp") == "old archive";
     }));
 }
@@ -125,15 +125,15 @@ TEST(Unzip, AbsoluteEntryAndLinkedFolderWriteNothingOutside) {
     fs::create_directories(dir / "t2");
     fs::create_directory_symlink(outside, dir / "t2/link");
     MakeArchive(dir / "link.zip", "link/through.txt", "x");
-    EXPECT_EQ(kUtilErrGeneral, UnzipToDirectory((dir / "link.zip").c_str(), (dir / "t2").c_str()));
+    EXPECT_EQ(kQVUnknownErr, UnzipToDirectory((dir / "link.zip").c_str(), (dir / "t2").c_str()));
     EXPECT_FALSE(fs::exists(outside / "through.txt"));
 }
 
 TEST(Unzip, MissingOrBrokenArchiveFails) {
     trvtest::TempDir dir;
-    EXPECT_EQ(kUtilErrGeneral, UnzipToDirectory((dir / "none.krp").c_str(), (dir / "t").c_str()));
+    EXPECT_EQ(kQVUnknownErr, UnzipToDirectory((dir / "none.krp").c_str(), (dir / "t").c_str()));
     std::ofstream(dir / "bad.krp") << "not a zip archive at all";
-    EXPECT_EQ(kUtilErrGeneral, UnzipToDirectory((dir / "bad.krp").c_str(), (dir / "t").c_str()));
+    EXPECT_EQ(kQVUnknownErr, UnzipToDirectory((dir / "bad.krp").c_str(), (dir / "t").c_str()));
 }
 
 TEST(Unzip, DamagedEntryIsReportedNotSkipped) {
@@ -146,7 +146,7 @@ TEST(Unzip, DamagedEntryIsReportedNotSkipped) {
     ASSERT_NE(std::string::npos, pos);
     bytes[pos + 100] = 'e';
     std::ofstream(dir / "a.zip", std::ios::binary | std::ios::trunc) << bytes;
-    EXPECT_EQ(kUtilErrGeneral, UnzipToDirectory((dir / "a.zip").c_str(), (dir / "t").c_str()));
+    EXPECT_EQ(kQVUnknownErr, UnzipToDirectory((dir / "a.zip").c_str(), (dir / "t").c_str()));
 }
 
 }  // namespace

@@ -73,12 +73,12 @@ TEST(RunProcess, StartsTheProgramWithItsArgumentsWithoutWaiting) {
 
 TEST(RunProcess, MissingOrNotExecutableProgramIsReported) {
     trvtest::TempDir dir;
-    EXPECT_EQ(kUtilErrGeneral, MyRunProsessAsync((dir / "none").c_str(), ""));
+    EXPECT_EQ(kQVUnknownErr, MyRunProsessAsync((dir / "none").c_str(), ""));
     const fs::path plain = WriteScript(dir / "plain", "exit 0\n", false);
-    EXPECT_EQ(kUtilErrGeneral, MyRunProsessAsync(plain.c_str(), ""));
-    EXPECT_EQ(kUtilErrGeneral, MyRunProsessAsync(dir.path().c_str(), ""));  // a folder
+    EXPECT_EQ(kQVUnknownErr, MyRunProsessAsync(plain.c_str(), ""));
+    EXPECT_EQ(kQVUnknownErr, MyRunProsessAsync(dir.path().c_str(), ""));  // a folder
     const fs::path ok = WriteScript(dir / "ok", "exit 0\n");
-    EXPECT_EQ(kUtilErrGeneral, MyRunProsessAsync(ok.c_str(), std::string(kPathCapacity, 'a').c_str()));
+    EXPECT_EQ(kQVUnknownErr, MyRunProsessAsync(ok.c_str(), std::string(kPathCapacity, 'a').c_str()));
 }
 
 TEST(RunProcess, AProgramTheSystemCannotStartIsReported) {
@@ -86,7 +86,7 @@ TEST(RunProcess, AProgramTheSystemCannotStartIsReported) {
     // Executable, but its interpreter does not exist: the start itself fails.
     std::ofstream(dir / "broken") << "#!/no/such/interpreter\n";
     ::chmod((dir / "broken").c_str(), 0755);
-    EXPECT_EQ(kUtilErrGeneral, MyRunProsessAsync((dir / "broken").c_str(), ""));
+    EXPECT_EQ(kQVUnknownErr, MyRunProsessAsync((dir / "broken").c_str(), ""));
 }
 
 TEST(ProcessList, FindsARunningProgramIgnoringCaseAndNotAnAbsentOne) {

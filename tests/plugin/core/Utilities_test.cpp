@@ -208,10 +208,10 @@ INSTANTIATE_TEST_SUITE_P(Paths, PathJoin,
 TEST(PathJoin, TooLongAPathFailsAndWritesNothing) {
     const std::string folder(600, 'a'), name(423, 'b');  // 600 + 423 + 1 = 1024
     char out[kPathCapacity] = "untouched";
-    EXPECT_EQ(kUtilErrGeneral, JoinPathAndFileName(folder.c_str(), name.c_str(), out));
+    EXPECT_EQ(kQVUnknownErr, JoinPathAndFileName(folder.c_str(), name.c_str(), out));
     EXPECT_STREQ("untouched", out);
     char small[8];
-    EXPECT_EQ(kUtilErrGeneral, JoinPathAndFileName("/abc", "defgh", small, sizeof small));
+    EXPECT_EQ(kQVUnknownErr, JoinPathAndFileName("/abc", "defgh", small, sizeof small));
     EXPECT_EQ(0, JoinPathAndFileName(folder.c_str(), std::string(422, 'b').c_str(), out));
 }
 
@@ -258,10 +258,10 @@ TEST(Files, CopyReplacesTheDestinationWholeAndReportsFailure) {
     EXPECT_EQ(data, trvtest::ReadFile(dir / "dst"));
     EXPECT_EQ(2, std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));  // no temp left
 
-    EXPECT_EQ(kUtilErrGeneral, MyCopyFile((dir / "missing").c_str(), (dir / "dst").c_str()));
-    EXPECT_EQ(kUtilErrGeneral, MyCopyFile((dir / "src").c_str(), (dir / "no/such/dst").c_str()));
+    EXPECT_EQ(kQVUnknownErr, MyCopyFile((dir / "missing").c_str(), (dir / "dst").c_str()));
+    EXPECT_EQ(kQVUnknownErr, MyCopyFile((dir / "src").c_str(), (dir / "no/such/dst").c_str()));
     fs::create_directories(dir / "folder/inside");
-    EXPECT_EQ(kUtilErrGeneral, MyCopyFile((dir / "src").c_str(), (dir / "folder").c_str()));
+    EXPECT_EQ(kQVUnknownErr, MyCopyFile((dir / "src").c_str(), (dir / "folder").c_str()));
     EXPECT_EQ(3, std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));  // no temp left
     EXPECT_EQ(data, trvtest::ReadFile(dir / "dst"));
 }
@@ -274,7 +274,7 @@ TEST(Files, FailedWriteKeepsTheOldDestinationWhole) {
     std::ofstream(dir / "src", std::ios::binary) << data;
     std::ofstream(dir / "dst", std::ios::binary) << old;
     EXPECT_TRUE(trvtest::HoldsWithFileSizeLimit(16 * 1024, [&] {
-        return MyCopyFile((dir / "src").c_str(), (dir / "dst").c_str()) == kUtilErrGeneral &&
+        return MyCopyFile((dir / "src").c_str(), (dir / "dst").c_str()) == kQVUnknownErr &&
                std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()) == 2;
     }));
     EXPECT_EQ(old, trvtest::ReadFile(dir / "dst"));
@@ -332,7 +332,7 @@ TEST(Files, ReadOnlyDestinationIsAFailureAndStaysWhole) {
     ::chmod((dir / "src").c_str(), 0644);
     EXPECT_TRUE(trvtest::HoldsUnprivileged([&] {
         return !WriteText(dir / "ro.json", "new") &&
-               MyCopyFile((dir / "src").c_str(), (dir / "ro.json").c_str()) == kUtilErrGeneral &&
+               MyCopyFile((dir / "src").c_str(), (dir / "ro.json").c_str()) == kQVUnknownErr &&
                trvtest::ReadFile(dir / "ro.json") == "protected" &&
                std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()) == 2;
     }));
@@ -355,12 +355,12 @@ TEST(Folders, MakeCopyAndDeleteWholeTrees) {
     ASSERT_EQ(0, CopyFolderRecursive((dir / "a").c_str(), (dir / "copy/deep").c_str()));
     EXPECT_EQ("f", trvtest::ReadFile(dir / "copy/deep/b/c/f.txt"));
     EXPECT_EQ("t", trvtest::ReadFile(dir / "copy/deep/top.txt"));
-    EXPECT_EQ(kUtilErrGeneral, CopyFolderRecursive((dir / "a/top.txt").c_str(), (dir / "x").c_str()));
+    EXPECT_EQ(kQVUnknownErr, CopyFolderRecursive((dir / "a/top.txt").c_str(), (dir / "x").c_str()));
 
     EXPECT_EQ(0, DeleteDirectory((dir / "a").c_str()));
     EXPECT_FALSE(ExistFile((dir / "a").c_str()));
     EXPECT_EQ(0, DeleteDirectory((dir / "a").c_str()));  // nothing to delete
-    EXPECT_EQ(kUtilErrRemove, DeleteDirectory((dir / "copy/deep/top.txt").c_str()));
+    EXPECT_EQ(kQVFileNotFoundErr, DeleteDirectory((dir / "copy/deep/top.txt").c_str()));
 }
 
 TEST(Folders, DeleteReportsWhatItCouldNotRemove) {
@@ -371,7 +371,7 @@ TEST(Folders, DeleteReportsWhatItCouldNotRemove) {
         fs::create_directories(mine / "locked/inner");
         std::ofstream(mine / "locked/inner/f") << "f";
         ::chmod((mine / "locked/inner").c_str(), 0500);
-        const bool reported = DeleteDirectory((mine / "locked").c_str()) == kUtilErrRemove;
+        const bool reported = DeleteDirectory((mine / "locked").c_str()) == kQVFileNotFoundErr;
         ::chmod((mine / "locked/inner").c_str(), 0700);
         return reported;
     }));
