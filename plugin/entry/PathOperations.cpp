@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr SPErr kHostOutOfMemoryErr = '!MEM';
-
 template <class T>
 const T& Need(const void* suite) {
     if (!suite) QVException(kSPSuiteNotFoundError);
@@ -82,7 +80,7 @@ int32_t PlayPathfinderWithParams(int16_t kind, const AIPathfinderParams* paramet
     if (kind < 0 || kind > 12) return kQVNoErr;
     if (!sAIPathfinder) return kSPSuiteNotFoundError;
     const SPErr code = static_cast<const AIPathfinderSuite*>(sAIPathfinder)->PlayPathfinder(kind, parameters);
-    return code == kHostOutOfMemoryErr ? kQVUserCanceledErr : code;
+    return code == kSPOutOfMemoryError ? kQVUserCanceledErr : code;
 }
 
 int32_t PlayPathfinder(int16_t kind) {
