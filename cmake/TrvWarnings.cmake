@@ -8,21 +8,14 @@ if(TRV_WERROR)
   list(APPEND TRV_WARNINGS -Werror)
 endif()
 
-# trv_warnings_below(<folder>... [EXCEPT <folder>...])
-# Every compiled target made in each folder and the folders below it, except
-# in and below the folders after EXCEPT (they set their own). Call it once the
-# folders have been added, so that no target made later is missed; a folder
-# the build left out (bench/ without TRV_BUILD_BENCH) is passed over.
+# trv_warnings_below(<folder>...)
+# Every compiled target made in each folder and the folders below it. Call it
+# once the folders have been added, so that no target made later is missed; a
+# folder the build left out (bench/ without TRV_BUILD_BENCH) is passed over.
 function(trv_warnings_below)
-  cmake_parse_arguments(W "" "" "EXCEPT" ${ARGN})
-  set(except "")
-  foreach(dir ${W_EXCEPT})
-    get_filename_component(dir ${dir} ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
-    list(APPEND except ${dir})
-  endforeach()
   get_property(added DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
   set(pending "")
-  foreach(dir ${W_UNPARSED_ARGUMENTS})
+  foreach(dir ${ARGN})
     get_filename_component(dir ${dir} ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
     if(dir IN_LIST added)
       list(APPEND pending ${dir})
@@ -30,9 +23,6 @@ function(trv_warnings_below)
   endforeach()
   while(pending)
     list(POP_FRONT pending dir)
-    if(dir IN_LIST except)
-      continue()
-    endif()
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(t ${targets})
       get_target_property(type ${t} TYPE)
