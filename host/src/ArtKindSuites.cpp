@@ -92,7 +92,7 @@ SPErr breakLink(AIArtHandle handle, int16_t order, AIArtHandle ref, AIArtHandle*
     if (SPErr e = resolve(doc, order, ref, r)) return e;
     ArtRecord* g = expandSymbolInstance(doc, a);
     if (!g) return kBadParameterErr;
-    if (!doc.placeArt(g, order == kPlaceAboveAll ? kPlaceInsideOnTop : order == kPlaceBelowAll ? kPlaceInsideOnBottom : order, r)) {
+    if (!doc.placeArt(g, order == kPlaceAboveAll ? int16_t(kPlaceInsideOnTop) : order == kPlaceBelowAll ? int16_t(kPlaceInsideOnBottom) : order, r)) {
         doc.disposeArt(g);
         return kBadParameterErr;
     }

@@ -132,8 +132,8 @@ SPErr playAction(const char* eventName, int32_t, AIActionParamValueRef ref) {
             return v;
         };
         int join = 0;
-        if (p && p->values.count('jntp')) {
-            const std::string& v = p->values['jntp'];
+        if (constexpr uint32_t kJoinType = SP_FOURCC('j', 'n', 't', 'p'); p && p->values.count(kJoinType)) {
+            const std::string& v = p->values[kJoinType];
             join = std::atoi(v.substr(v.find('=') + 1).c_str());
         }
         return offsetSelection(*h->doc, real("ofst", 0), join, real("mitr", 4));

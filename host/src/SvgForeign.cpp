@@ -83,9 +83,24 @@ void keepDef(xmlNode* n, Document& doc, ForeignContent& out) {
         out.kept.insert(isSvg(n) ? name + " definitions" : "other editors' data");
 }
 
+// Before an element is freed: the ids in it no longer name anything, except
+// its own, which names `standIn` (the art the reader makes in its place) if given.
+void forgetIds(xmlNode* n, ForeignContent& out, xmlNode* standIn) {
+    if (n->type != XML_ELEMENT_NODE) return;
+    if (auto id = plainAttr(n, "id")) {
+        auto it = out.ids.find(std::string(*id));
+        if (it != out.ids.end() && it->second == n) {
+            if (standIn) it->second = standIn;
+            else out.ids.erase(it);
+        }
+    }
+    for (xmlNode* c = n->children; c; c = c->next) forgetIds(c, out, nullptr);
+}
+
 xmlNode* placeholder(xmlNode* n, const std::string& xml, ForeignContent& out) {
     xmlNode* g = xmlNewNode(n->parent && isSvg(n->parent) ? n->parent->ns : n->ns, BAD_CAST "g");
     out.foreignArt[g] = xml;
+    forgetIds(n, out, g);
     xmlReplaceNode(n, g);
     xmlFreeNode(n);
     return g;
@@ -122,6 +137,7 @@ void walk(xmlNode* parent, Document& doc, ForeignContent& out, bool topLevel) {
             xmlNode* c = n->children;
             while (c) {
                 xmlNode* cn = c->next;
+                forgetIds(c, out, c == inner ? n : nullptr);
                 xmlUnlinkNode(c);
                 xmlFreeNode(c);
                 c = cn;

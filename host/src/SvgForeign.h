@@ -134,7 +134,7 @@ std::string dumpElement(xmlNode* node);
     rendered elements the host cannot hold, each replaced by an empty
     placeholder group that keeps its text. */
 struct ForeignContent {
-    std::map<std::string, xmlNode*> ids;
+    std::map<std::string, xmlNode*> ids;  // a replaced element's names its placeholder; ids inside it are gone
     std::map<xmlNode*, std::string> foreignArt;  // placeholder -> the element as written
     std::set<std::string> kept;                  // kinds to name on stderr
 };

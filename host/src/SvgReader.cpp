@@ -192,12 +192,13 @@ public:
     void set_text(const Range&) {}  // text is read from the nodes themselves
 
     void exit() {
-        Frame& f = frames_.back();
-        if (f.kind == Frame::Shape) finishShape(f);
-        if (f.kind == Frame::Text) finishText(f);
-        if (f.kind == Frame::Image) finishImage(f);
-        if (f.kind == Frame::Use) finishUse();
-        if (f.kind == Frame::ClipPath) --clipDepth_;
+        // A <use> reads its symbol on more frames, which may move them: no reference is kept past it.
+        const Frame::Kind kind = frames_.back().kind;
+        if (kind == Frame::Shape) finishShape(frames_.back());
+        if (kind == Frame::Text) finishText(frames_.back());
+        if (kind == Frame::Image) finishImage(frames_.back());
+        if (kind == Frame::Use) finishUse();
+        if (kind == Frame::ClipPath) --clipDepth_;
         if (frames_.back().clipNode) finishClip();
         frames_.pop_back();
     }

@@ -23,7 +23,6 @@ float BeforeSquareTomboSize = 0;
 TomboParams& P() { return g->Tombo; }
 
 ADMItemRef Item(ADMDialogRef d, int32_t id) { return d ? sADMDialog->GetItem(d, id) : nullptr; }
-ADMItemRef Item(ADMItemRef item, int32_t id) { return Item(sADMItem->GetDialog(item), id); }
 bool Has(ADMDialogRef d, int32_t id) { return Item(d, id) != nullptr; }
 bool On(ADMDialogRef d, int32_t id) { return Has(d, id) && sADMItem->GetBooleanValue(Item(d, id)); }
 void Set(ADMDialogRef d, int32_t id, bool value) {

@@ -40,9 +40,6 @@ void Show(int32_t id, bool on) {
     if (ADMItemRef item = PlotDlgItem(id)) sADMItem->Show(item, on);
 }
 bool Checked(ADMItemRef item) { return item && sADMItem->GetBooleanValue(item); }
-void Check(int32_t id, bool on) {
-    if (ADMItemRef item = PlotDlgItem(id)) sADMItem->SetBooleanValue(item, on);
-}
 
 void RefreshWidth() { Value(29, g->ObjectHScale / 100 * gPlotDlg.UnscaledWidth); }
 void RefreshHeight() { Value(31, g->ObjectVScale / 100 * gPlotDlg.UnscaledHeight); }

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 using namespace ppdlg;
 
@@ -403,7 +404,8 @@ void SetupColorLayerConditions(ADMDialogRef d) {
 void SetTableForColorNameCond(const ColorTableFormat& entry) {
     ColorNameCond record{};
     std::snprintf(record.displayName, sizeof record.displayName, "%s / %s", entry.fillTitle, entry.strokeTitle);
-    std::snprintf(record.conditionName, sizeof record.conditionName, "%s", entry.conditionName);
+    // A longer name is cut to the field, by bytes.
+    std::string_view(entry.conditionName).copy(record.conditionName, sizeof record.conditionName - 1);
     // Equal titles get one more space until the name is unique; a name
     // that has no room left is cut by one character and tried again.
     for (bool again = true; again;) {

@@ -8,7 +8,7 @@
 #include "plotdialogs/PlotParamDialog.h"
 #include "core/Units.h"
 
-#include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -17,7 +17,8 @@ float Points(double mm) { return static_cast<float>(mm * kPointsPerMillimetre); 
 
 template <std::size_t N>
 void Copy(char (&field)[N], const char* text) {
-    std::snprintf(field, N, "%s", text);
+    // A longer text is cut to the field, by bytes.
+    field[std::string_view(text).copy(field, N - 1)] = '\0';
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ TEST_F(ArtHostCommand, ExitStatusTellsWhatWentWrong) {
         RunResult r = arthost(dir_, args);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        if (c.status == 3) EXPECT_FALSE(std::filesystem::exists(alerts)) << "a document error writes nothing";
+        if (c.status == 3) { EXPECT_FALSE(std::filesystem::exists(alerts)) << "a document error writes nothing"; }
     }
 }
 

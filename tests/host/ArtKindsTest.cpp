@@ -101,6 +101,61 @@ TEST(ArtKinds, BadReferencesAreRefusedWithoutCrashOrHang) {
     }
 }
 
+// Elements the host cannot hold are replaced before reading: a <use> of one
+// shows what stands in its place; an id inside one names nothing any more.
+TEST(ArtKinds, AUseOfAReplacedElementShowsItsStandInAndOfAnElementInsideOneIsRefused) {
+    trvtest::TempHome home;
+    const struct {
+        const char* name;
+        const char* body;
+        const char* reason;  // null: the document opens
+    } cases[] = {
+        {"use of a foreignObject", "<foreignObject id=\"f\" width=\"9\" height=\"9\"/><use xlink:href=\"#f\"/>", nullptr},
+        {"use of a switch", "<switch id=\"s\"><rect width=\"5\" height=\"5\"/></switch><use xlink:href=\"#s\"/>", nullptr},
+        {"use of our own kept element",
+         "<g ah:type=\"foreign\"><foreignObject id=\"f\" width=\"9\" height=\"9\"/></g><use xlink:href=\"#f\"/>", nullptr},
+        {"use of a rect in a switch", "<switch><rect id=\"r\" width=\"5\" height=\"5\"/></switch><use xlink:href=\"#r\"/>",
+         "does not have"},
+        {"use of a rect in a kept element",
+         "<g ah:type=\"foreign\"><switch><rect id=\"r\" width=\"5\" height=\"5\"/></switch></g><use xlink:href=\"#r\"/>",
+         "does not have"},
+        {"clip by a clip path in a switch",
+         "<switch><clipPath id=\"c\"><rect width=\"5\" height=\"5\"/></clipPath></switch>"
+         "<rect width=\"5\" height=\"5\" clip-path=\"url(#c)\"/>",
+         "not a clip path"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = home.path() / "replaced.svg";
+        std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+                            << " xmlns:ah=\"" << arthost::kArtHostNamespace << "\">" << c.body << "</svg>";
+        arthost::Host host;
+        std::string error;
+        testing::internal::CaptureStderr();
+        const bool opened = host.openDocument(file, error);
+        testing::internal::GetCapturedStderr();
+        if (c.reason) {
+            EXPECT_FALSE(opened);
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(opened) << error;
+        const Document& doc = *host.document();
+        EXPECT_EQ(count(doc, kUnknownArt), 1);
+        ASSERT_EQ(count(doc, kSymbolArt), 1);
+        ASSERT_EQ(doc.symbols.size(), 1u);
+        const std::vector<ArtRecord*> shown = arthost::childrenOf(doc.symbols[0]->art);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0]->d.type, kUnknownArt);
+        const auto saved = home.path() / "saved.svg";
+        ASSERT_TRUE(host.saveDocument(saved, error)) << error;
+        arthost::Host again;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(again.openDocument(saved, error)) << error;
+        testing::internal::GetCapturedStderr();
+    }
+}
+
 TEST(ArtKinds, TextOutlinesUseTheFontOrFontconfigsFallbackAndSaySo) {
     arthost::Document doc(200, 100);
     ArtRecord* text = doc.newArt(kTextFrameArt);

@@ -121,7 +121,7 @@ TEST_F(ArtTree, PlacementsAndWalksFollowTheTopDownOrder) {
         SCOPED_TRACE(c.name);
         AIArtHandle group = make(kGroupArt, kPlaceInsideOnTop, root_);
         AIArtHandle p[4] = {};
-        p[1] = path(c.relativeToLast ? kPlaceInsideOnTop : c.order, group);
+        p[1] = path(c.relativeToLast ? int16_t(kPlaceInsideOnTop) : c.order, group);
         for (int i = 2; i <= 3; ++i) p[i] = path(c.order, c.relativeToLast ? p[i - 1] : group);
         V got;
         for (AIArtHandle a : children(group))

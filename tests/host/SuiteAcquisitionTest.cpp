@@ -67,8 +67,8 @@ TEST(SuiteAcquisition, EveryImportTableSuiteIsPresentOrCleanlyAbsent) {
         SCOPED_TRACE(r.name);
         const void* suite = nullptr;
         SPErr e = basic->AcquireSuite(r.name, r.version, &suite);
-        if (r.expect == Present) EXPECT_EQ(e, kNoErr);
-        if (r.expect == Absent) EXPECT_EQ(e, kSPSuiteNotFoundError);
+        if (r.expect == Present) { EXPECT_EQ(e, kNoErr); }
+        if (r.expect == Absent) { EXPECT_EQ(e, kSPSuiteNotFoundError); }
         if (e == kNoErr) {
             EXPECT_NE(suite, nullptr);
             EXPECT_EQ(basic->ReleaseSuite(r.name, r.version), kNoErr);

@@ -79,7 +79,7 @@ TEST_F(SvgLimits, ArcsWithRadiiTheConversionCannotTakeEndAtTheirEndPoint) {
         EXPECT_EQ(s.front().p.v, 80);
         EXPECT_EQ(s.back().p.h, 50);
         EXPECT_EQ(s.back().p.v, 50);
-        if (c.straight) EXPECT_EQ(s.size(), 2u);
+        if (c.straight) { EXPECT_EQ(s.size(), 2u); }
     }
 }
 

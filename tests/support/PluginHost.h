@@ -93,7 +93,7 @@ protected:
         std::vector<LanguageEntry> entries;
         ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language/MacEnglish.tfd").c_str(), false, entries), 0);
         SetLanguageTable(entries);
-        if (folder.verInfo) ASSERT_NO_FATAL_FAILURE(UseShippedVerInfo());
+        if (folder.verInfo) { ASSERT_NO_FATAL_FAILURE(UseShippedVerInfo()); }
         ToolkitSetBundlePathOverride(std::string(TRV_PLUGIN_ROOT) + "/AI29/TrevaniAI29.aip");
         ToolkitSetDarkOverride(false);
     }

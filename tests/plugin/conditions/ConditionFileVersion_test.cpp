@@ -87,7 +87,7 @@ TEST_F(ConditionFileTest, EveryFileRoundTripsExactly) {
         EXPECT_EQ(loaded, Dump(r.type));   // nothing lost, nothing upgraded twice
         ASSERT_EQ(0, WriteDOMTree2XMLFile(r.type, second.c_str()));
         EXPECT_EQ(ReadBytes(first), ReadBytes(second));
-        if (std::string(r.file).rfind("Media/", 0) == 0) EXPECT_EQ(ReadBytes(Source(r)), ReadBytes(first));
+        if (std::string(r.file).rfind("Media/", 0) == 0) { EXPECT_EQ(ReadBytes(Source(r)), ReadBytes(first)); }
     }
 }
 

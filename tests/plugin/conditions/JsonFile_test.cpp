@@ -122,7 +122,7 @@ TEST_P(JsonRead, ParsesWhatIsJsonAndRefusesTheRest) {
     std::ofstream(dir / "f.json", std::ios::binary) << GetParam().text;
     picojson::value v(std::string("untouched"));
     EXPECT_EQ(GetParam().result, LoadAndParseJsonFile((dir / "f.json").c_str(), v));
-    if (GetParam().result != 0) EXPECT_EQ("untouched", v.get<std::string>());
+    if (GetParam().result != 0) { EXPECT_EQ("untouched", v.get<std::string>()); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, JsonRead,

@@ -129,7 +129,7 @@ TEST_F(PresetFiles, FavouriteListFollowsTheFavouriteTypeAndWhatEntriesName) {
         if (c.type == 1 && c.entries == 1) {
             const auto& e = back.favorite.color.list[0];
             EXPECT_EQ(e.kind, c.select == 0 ? 0 : static_cast<int32_t>(c.select));
-            if (c.select == 0) EXPECT_STREQ(e.conditionName, "");
+            if (c.select == 0) { EXPECT_STREQ(e.conditionName, ""); }
         }
     }
 }

@@ -24,9 +24,10 @@ void MakeZip(const fs::path& archive, const std::vector<ZipEntry>& entries) {
                                                        : zip_file_add(za, e.name.c_str(), src, ZIP_FL_ENC_UTF_8);
         if (e.name.back() == '/') zip_source_free(src);
         ASSERT_GE(index, 0) << e.name;
-        if (e.unixMode)
+        if (e.unixMode) {
             ASSERT_EQ(0, zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                                           e.unixMode << 16));
+        }
     }
     ASSERT_EQ(0, zip_close(za));
 }

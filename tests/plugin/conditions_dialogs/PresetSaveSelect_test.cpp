@@ -401,7 +401,7 @@ TEST_F(PresetSelect, EntriesPreselectionAndTheChoiceOfOK) {
         };
         EXPECT_TRUE(ShowPresetSelectDialog());
         EXPECT_EQ(g->Preset.presetChoice, c.choice);
-        if (*c.remembered) EXPECT_STREQ(g->Preset.lastSelectedPresetName, c.remembered);
+        if (*c.remembered) { EXPECT_STREQ(g->Preset.lastSelectedPresetName, c.remembered); }
     }
     // Cancel keeps the choice and the plot dialog does not open.
     g->Preset.presetChoice = 1;

@@ -152,7 +152,7 @@ TEST_F(RavlinReadBack, AFailedRunOrABadFileAlertsAndKeepsWhatThePluginHad) {
         RunRavlin(c.status);
         EXPECT_NE(Alerts().find(c.alert), std::string::npos) << Alerts();
         EXPECT_NE(Alerts().find("were not changed"), std::string::npos) << Alerts();
-        if (std::string(c.what) != "malformed layer list") EXPECT_EQ(PresetNames(), std::vector<std::string>{"Before"});
+        if (std::string(c.what) != "malformed layer list") { EXPECT_EQ(PresetNames(), std::vector<std::string>{"Before"}); }
         if (c.layersKept) EXPECT_EQ(LayerNames(), layersBefore);
         else EXPECT_EQ(LayerNames(), std::vector<std::string>{"New layer"});
         // Put the earlier state back for the next case.

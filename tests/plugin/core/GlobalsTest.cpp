@@ -234,7 +234,7 @@ TEST(CopyGlobalValueTest, EveryGroupCopiesAlone) {
         ASSERT_TRUE(CopyGlobalGroup(*destination, *source, p.group));
         EXPECT_TRUE(p.marked(*destination)) << "group " << p.group;
         for (const GroupProbe& other : kProbes)
-            if (other.group != p.group) EXPECT_FALSE(other.marked(*destination)) << p.group << " took " << other.group;
+            if (other.group != p.group) { EXPECT_FALSE(other.marked(*destination)) << p.group << " took " << other.group; }
     }
 }
 

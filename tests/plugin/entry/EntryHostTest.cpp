@@ -78,7 +78,7 @@ TEST_P(HostVersionTest, StartsWithItsMenusAndStopsCleanly) {
         const auto& item = items[key];
         EXPECT_TRUE(item.enabled) << key;
         EXPECT_EQ(item.text.find('<'), std::string::npos) << key << ": " << item.text;
-        if (!tag.empty()) EXPECT_EQ(item.text, EnglishText(tag)) << key;
+        if (!tag.empty()) { EXPECT_EQ(item.text, EnglishText(tag)) << key; }
     }
     EXPECT_EQ(items["Trevani Launcher"].group, kToolPalettesMenuGroup);
     EXPECT_EQ(items["Trevani Launcher"].text.rfind("Tavoro ", 0), 0u);

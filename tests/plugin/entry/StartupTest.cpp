@@ -171,7 +171,7 @@ TEST_P(ModelFaultTest, ChosenModelFallsBackToTheDefaultAndKeepsTheUsersChoice) {
     // The fallback lives in this run only: the stored choice is not overwritten.
     const auto& writes = host_->preferenceWrites();
     for (size_t i = seeded; i < writes.size(); ++i)
-        if (writes[i].op == "put") EXPECT_NE(writes[i].key, "Plotter") << writes[i].value;
+        if (writes[i].op == "put") { EXPECT_NE(writes[i].key, "Plotter") << writes[i].value; }
     EXPECT_EQ(host_->shutdown(plugin), kNoErr);
 }
 

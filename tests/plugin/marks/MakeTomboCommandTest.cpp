@@ -46,7 +46,7 @@ protected:
         std::ofstream(file) << answers;
         options.answersFile = file.string();
         host_ = std::make_unique<arthost::Host>(options);
-        if (plotter) ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "Plotter", plotter), kNoErr);
+        if (plotter) { ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "Plotter", plotter), kNoErr); }
         std::string error;
         SPPluginRef plugin = host_->loadPluginVersion(29, error, TRV_PLUGIN_ROOT);
         ASSERT_NE(plugin, nullptr) << error;

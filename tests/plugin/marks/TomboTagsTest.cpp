@@ -53,14 +53,14 @@ TEST_F(TomboTags, AnArtIsAMarkExactlyWhenSomeKindMatchesIt) {
             def.kind = kCustomFourColor;
             def.flags = kCustomSpotColor;
             AICustomColorHandle h = nullptr;
-            if (colors->FindCustomColor(c.color, &h) != kNoErr) ASSERT_EQ(colors->NewCustomColor(&def, c.color, &h), kNoErr);
+            if (colors->FindCustomColor(c.color, &h) != kNoErr) { ASSERT_EQ(colors->NewCustomColor(&def, c.color, &h), kNoErr); }
             AIColor& painted = c.stroked ? st.stroke.color : st.fill.color;
             if (c.stroked) st.fillPaint = false, st.fill.color.kind = kNoneColor, st.strokePaint = true;
             painted.kind = kCustomColor;
             painted.c.c.color = h;
         }
         ASSERT_EQ(styles->SetPathStyle(a, &st), kNoErr);
-        if (c.tag) ASSERT_EQ(tags->SetTag(a, c.tag, kTagString, "opts"), kNoErr);
+        if (c.tag) { ASSERT_EQ(tags->SetTag(a, c.tag, kTagString, "opts"), kNoErr); }
 
         bool anyKind = false;
         for (const TomboConvertName& row : sTomboConvertNameTable) anyKind = anyKind || MatchTomboName(a, row.kind);

@@ -49,7 +49,7 @@ class MarkPlot : public testing::Test {
     options.hostVersion = 29;
     options.answersFile = answers.string();
     host_ = std::make_unique<arthost::Host>(options);
-    if (plotter) EXPECT_EQ(host_->putPreferenceFromText("Trevani51", "Plotter", plotter), kNoErr);
+    if (plotter) { EXPECT_EQ(host_->putPreferenceFromText("Trevani51", "Plotter", plotter), kNoErr); }
     std::string error;
     SPPluginRef plugin = host_->loadPluginVersion(29, error, TRV_PLUGIN_ROOT);
     EXPECT_NE(plugin, nullptr) << error;

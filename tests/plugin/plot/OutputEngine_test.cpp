@@ -210,7 +210,7 @@ TEST_F(OutputEngineTest, NozzleAngle) {
   for (const auto& c : cases) {
     float angle = -1;
     EXPECT_EQ(CalcTheta(0, 0, c.x2, c.y2, &angle), c.has);
-    if (c.has) EXPECT_NEAR(angle, c.angle, 0.001) << c.x2 << "," << c.y2;
+    if (c.has) { EXPECT_NEAR(angle, c.angle, 0.001) << c.x2 << "," << c.y2; }
   }
 }
 

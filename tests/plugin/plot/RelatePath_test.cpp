@@ -75,7 +75,7 @@ std::vector<AIPathSegment> SegmentsOf(AIArtHandle art) {
   int32_t n = 0;
   EXPECT_EQ(sAIPath->GetPathSegmentCount(art, &n), kNoErr);
   std::vector<AIPathSegment> s(static_cast<size_t>(n));
-  if (n > 0) EXPECT_EQ(sAIPath->GetPathSegments(art, 0, n, s.data()), kNoErr);
+  if (n > 0) { EXPECT_EQ(sAIPath->GetPathSegments(art, 0, n, s.data()), kNoErr); }
   return s;
 }
 

@@ -502,9 +502,9 @@ TEST_F(CutPreviewHost, SimulationGrowsByTheRateEachTickAndStopsAtTheEnd) {
         const int ticks = static_cast<int>(std::ceil(length / 100));
         for (int k = 1; k <= ticks + 5 && gCutPreview.timer; ++k) {
             CPTimerProc(start, gCutPreview.timer);
-            if (k < ticks) EXPECT_FLOAT_EQ(gCutPreview.previewLimit, 100.0f * k) << k;
-            if (k == ticks - 1) EXPECT_NE(gCutPreview.timer, nullptr);
-            if (k == ticks) EXPECT_EQ(gCutPreview.timer, nullptr);
+            if (k < ticks) { EXPECT_FLOAT_EQ(gCutPreview.previewLimit, 100.0f * k) << k; }
+            if (k == ticks - 1) { EXPECT_NE(gCutPreview.timer, nullptr); }
+            if (k == ticks) { EXPECT_EQ(gCutPreview.timer, nullptr); }
         }
         EXPECT_EQ(gCutPreview.timer, nullptr);
         EXPECT_GE(gCutPreview.previewLimit, length);
@@ -774,7 +774,7 @@ TEST_F(CutPreviewHost, ArthostRunLeavesTheSettingsFileAsItWasAndNoFileBehind) {
     EXPECT_EQ(trvtest::ReadFile(settings), before);
     // No plot file, no preview output left in the temporary folder.
     for (const auto& e : fs::recursive_directory_iterator(home))
-        if (e.is_regular_file()) EXPECT_EQ(e.path(), settings) << "left behind: " << e.path();
+        if (e.is_regular_file()) { EXPECT_EQ(e.path(), settings) << "left behind: " << e.path(); }
 }
 
 }  // namespace

@@ -224,9 +224,9 @@ TEST_F(PlotDialogReplot, EndAsksAboutChangedSettingsOnlyAndSavesOnYes) {
         EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
         const std::vector<arthost::AlertRecord> asked = Questions();
         ASSERT_EQ(asked.size(), c.questions);
-        if (!asked.empty()) EXPECT_NE(asked[0].text.find("end.svg"), std::string::npos) << asked[0].text;
+        if (!asked.empty()) { EXPECT_NE(asked[0].text.find("end.svg"), std::string::npos) << asked[0].text; }
         EXPECT_EQ(Jobs().size(), c.jobs);
-        if (c.jobs) EXPECT_NE(trvtest::ReadFile(Jobs()[0] / kReplotOutputSettingName).find("175"), std::string::npos);
+        if (c.jobs) { EXPECT_NE(trvtest::ReadFile(Jobs()[0] / kReplotOutputSettingName).find("175"), std::string::npos); }
     }
 }
 

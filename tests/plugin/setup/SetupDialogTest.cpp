@@ -25,8 +25,9 @@ void ExpectNothingClipped(ADMDialogRef dialog, const std::string& what) {
         EXPECT_LE(r.GetRight(), local.right) << what << ": " << child->GetLabel();
         EXPECT_LE(r.GetBottom(), local.bottom) << what << ": " << child->GetLabel();
         if (auto* item = WxItemOfControl(child);
-            item && (item->Kind() == WxItemKind::TextPushButton || item->Kind() == WxItemKind::TextCheckBox))
+            item && (item->Kind() == WxItemKind::TextPushButton || item->Kind() == WxItemKind::TextCheckBox)) {
             EXPECT_LE(child->GetTextExtent(child->GetLabel()).x, r.width) << what << ": " << child->GetLabel();
+        }
     }
 }
 
@@ -356,7 +357,7 @@ TEST_F(SetupDialog, CommunicationTestAgainstTheFakePlotterAndWithoutADevice) {
         Shown().clear();
         int32_t code = -1;
         Run(1, 2, [&](ADMDialogRef d) {
-            if (c.attach) EXPECT_EQ(Active(d, 20), "ttyS9");
+            if (c.attach) { EXPECT_EQ(Active(d, 20), "ttyS9"); }
             if (c.vanish) {
                 fs::remove(dev_ / "ttyS9");
                 fs::remove_all(sys_ / "ttyS9");
@@ -369,8 +370,8 @@ TEST_F(SetupDialog, CommunicationTestAgainstTheFakePlotterAndWithoutADevice) {
         for (const auto& a : host_->alerts()) told.push_back(a.text);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0], English(c.tag));
-        if (c.portType == 1) EXPECT_EQ(usb_->OpenCount(), 0);  // the port was never touched
-        if (c.code == 0) EXPECT_NE(fake->Received().find("OH;"), std::string::npos);
+        if (c.portType == 1) { EXPECT_EQ(usb_->OpenCount(), 0); }  // the port was never touched
+        if (c.code == 0) { EXPECT_NE(fake->Received().find("OH;"), std::string::npos); }
         fs::remove(dev_ / "ttyS9");
         fs::remove_all(sys_ / "ttyS9");
     }

@@ -79,7 +79,7 @@ TEST_F(ToolkitLayouts, EveryLayoutBuildsItsSizeCentredWithTheItemsOfItsTable) {
         // Centred on the workspace {4, 4, 1588, 1168}.
         EXPECT_NEAR((bounds.left + bounds.right) / 2, (4 + 1588) / 2, 1);
         EXPECT_NEAR((bounds.top + bounds.bottom) / 2, (4 + 1168) / 2, 1);
-        if (auto it = indexCounts.find(id); it != indexCounts.end()) EXPECT_EQ(DialogItemCount(id), it->second);
+        if (auto it = indexCounts.find(id); it != indexCounts.end()) { EXPECT_EQ(DialogItemCount(id), it->second); }
         int items = 0;
         for (wxWindow* child : ToWxDialog(dialog_)->GetChildren())
             if (WxItemOfControl(child)) ++items;
@@ -94,7 +94,7 @@ TEST_F(ToolkitLayouts, EveryLayoutBuildsItsSizeCentredWithTheItemsOfItsTable) {
         }
         char title[256];
         std::snprintf(title, sizeof title, "%s", ToWxDialog(dialog_)->GetTitle().utf8_str().data());
-        if (DialogItemCount(id) > 0) EXPECT_EQ(std::string(title).rfind("<k", 0), std::string::npos) << title;
+        if (DialogItemCount(id) > 0) { EXPECT_EQ(std::string(title).rfind("<k", 0), std::string::npos) << title; }
     }
     EXPECT_EQ(layouts, 50);
 }

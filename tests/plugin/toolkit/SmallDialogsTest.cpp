@@ -41,8 +41,9 @@ void ExpectNothingClipped(ADMDialogRef dialog) {
         EXPECT_LE(r.GetBottom(), local.bottom) << child->GetLabel();
         // Buttons and check boxes show their whole label.
         if (auto* item = WxItemOfControl(child);
-            item && (item->Kind() == WxItemKind::TextPushButton || item->Kind() == WxItemKind::TextCheckBox))
+            item && (item->Kind() == WxItemKind::TextPushButton || item->Kind() == WxItemKind::TextCheckBox)) {
             EXPECT_LE(child->GetTextExtent(child->GetLabel()).x, r.width) << child->GetLabel();
+        }
     }
 }
 

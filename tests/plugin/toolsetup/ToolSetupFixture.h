@@ -52,7 +52,7 @@ struct MediaMakeAnswer {
     std::string* proposed = nullptr;  // receives the proposed name
     std::string* shown = nullptr;     // receives the field's text after the press
     bool* stayedOpen = nullptr;       // whether the press left the dialog open
-    std::string screenshot;           // saved under this name before the press
+    std::string screenshot = {};      // saved under this name before the press
 };
 
 struct Driver {
