@@ -162,7 +162,9 @@ TEST_F(PlotJobTest, EveryWayOutClosesTheProgressWindow) {
       open = display || (open && log[k] != "close");
     }
     EXPECT_FALSE(open) << "the window stayed open";
-    if (c.result == 0) EXPECT_TRUE(shown) << "a plotted job shows its progress";
+    if (c.result == 0) {
+      EXPECT_TRUE(shown) << "a plotted job shows its progress";
+    }
     host_->setCancelRequested(false);
     DisposePathHandle();
   }
