@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <zip.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -323,7 +324,8 @@ TEST_F(PresetArchiveTest, UnsafeArchivesThrowAndLeaveThePresetFolderAsItWas) {
         const fs::path path = root_.path() / file;
         int e = 0;
         zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &e);
-        static std::vector<std::string> keep;
+        // A deque: the buffers handed to libzip must not move while more are added.
+        static std::deque<std::string> keep;
         for (const auto& [name, content] : entries) {
             keep.push_back(content);
             const zip_int64_t i = zip_file_add(z, name.c_str(), zip_source_buffer(z, keep.back().data(), keep.back().size(), 0), 0);

@@ -49,6 +49,7 @@ protected:
     }
     void TearDown() override {
         sAIUser = savedUser_;
+        FreeLanguageTable();
         condtest::ConditionsTest::TearDown();
     }
 

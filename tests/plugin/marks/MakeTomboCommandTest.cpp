@@ -34,8 +34,15 @@ struct Run {
 
 class MakeTombo : public ::testing::Test {
 protected:
-    void Start(const char* plotter, const std::string& answers) {
+    void TearDown() override { Stop(); }
+    // Shut down, so that what the plug-in holds is freed with the host.
+    void Stop() {
+        if (host_ && plugin_) { EXPECT_EQ(host_->shutdown(plugin_), kNoErr); }
+        plugin_ = nullptr;
         host_.reset();
+    }
+    void Start(const char* plotter, const std::string& answers) {
+        Stop();
         home_.reset();
         home_ = std::make_unique<trvtest::TempHome>();
         arthost::Host::Options options;
@@ -51,6 +58,7 @@ protected:
         SPPluginRef plugin = host_->loadPluginVersion(29, error, TRV_PLUGIN_ROOT);
         ASSERT_NE(plugin, nullptr) << error;
         ASSERT_EQ(host_->startup(plugin), kNoErr);
+        plugin_ = plugin;
         host_->clearAlerts();
         ASSERT_TRUE(host_->openDocument(std::string(TRV_SOURCE_DIR) + "/examples/sign.svg", error)) << error;
     }
@@ -98,6 +106,7 @@ protected:
     trvtest::TempDir dir_;
     std::unique_ptr<trvtest::TempHome> home_;
     std::unique_ptr<arthost::Host> host_;
+    SPPluginRef plugin_ = nullptr;
 };
 
 // The same answer twice: once for the run that is kept, once for the run that is undone.

@@ -73,6 +73,8 @@ class MarkPlot : public testing::Test {
     EXPECT_EQ(host_->runMenu("Trevani Make Tombo"), kNoErr);
     const fs::path saved = dir_.path() / "marked.svg";
     EXPECT_TRUE(host_->saveDocument(saved, error)) << error;
+    // Shut down, so that what the plug-in holds is freed with the host.
+    EXPECT_EQ(host_->shutdown(plugin), kNoErr);
     host_.reset();
     return saved;
   }
