@@ -24,8 +24,9 @@ std::string MakeFile(int conditions, int version) {
     for (int i = 0; i < conditions; ++i) {
         text += "\t<CutCondition>\r\t\t<Name>Condition " + std::to_string(i) + "</Name>\r";
         for (int pass = 0; pass < 2; ++pass)
-            text += "\t\t<Condition>\r\t\t\t<Tool>CT1</Tool>\r\t\t\t<Speed>30</Speed>\r\t\t\t<Press>100</Press>\r"
-                    "\t\t\t<Offset>0.3F</Offset>\r\t\t</Condition>\r";
+            text +=
+                "\t\t<Condition>\r\t\t\t<Tool>CT1</Tool>\r\t\t\t<Speed>30</Speed>\r\t\t\t<Press>100</Press>\r"
+                "\t\t\t<Offset>0.3F</Offset>\r\t\t</Condition>\r";
         text += "\t</CutCondition>\r";
     }
     return text + "</VRCutConditionList>\r";
@@ -33,8 +34,8 @@ std::string MakeFile(int conditions, int version) {
 
 struct Setup {
     std::unique_ptr<Globals> block = std::make_unique<Globals>();
-    std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                 ("trv-bench-conditions-" + std::to_string(::getpid()) + ".xml");
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("trv-bench-conditions-" + std::to_string(::getpid()) + ".xml");
     Setup() {
         g = block.get();
         std::strcpy(g->UILanguage, "ENGLISH");
@@ -52,7 +53,8 @@ struct Setup {
 
 void BM_LoadConditions(benchmark::State& state) {
     Setup setup;
-    std::ofstream(setup.file, std::ios::binary) << MakeFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::ofstream(setup.file, std::ios::binary)
+        << MakeFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         if (ReadDOMTreeFromXMLFile(0, setup.file.c_str()) != 0) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(GetCutConditionCount(0));

@@ -29,7 +29,8 @@ struct Shapes {
         group = reinterpret_cast<AIArtHandle>(host.document()->layers().front()->d.root);
         for (const arthost::ArtRecord* c = host.document()->layers().front()->d.root->d.firstChild; c; c = c->d.next)
             for (const arthost::ArtRecord* p = c; p; p = p->d.firstChild)
-                if (p->d.type == kPathArt) members.push_back(reinterpret_cast<AIArtHandle>(const_cast<arthost::ArtRecord*>(p)));
+                if (p->d.type == kPathArt)
+                    members.push_back(reinterpret_cast<AIArtHandle>(const_cast<arthost::ArtRecord*>(p)));
     }
     ~Shapes() {
         std::filesystem::remove(file);
@@ -69,7 +70,8 @@ void BM_GroupBoundsAfterWrites(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         for (AIArtHandle p : s.members) {
-            if (s.paths->GetPathSegments(p, 0, 1, &first) != kNoErr || s.paths->SetPathSegments(p, 0, 1, &first) != kNoErr)
+            if (s.paths->GetPathSegments(p, 0, 1, &first) != kNoErr ||
+                s.paths->SetPathSegments(p, 0, 1, &first) != kNoErr)
                 return state.SkipWithError("write refused");
         }
         state.ResumeTiming();

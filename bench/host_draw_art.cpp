@@ -49,7 +49,11 @@ void BM_DrawArtIntoPort(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     std::filesystem::remove(file);
 }
-BENCHMARK(BM_DrawArtIntoPort)->Args({1000, 100})->Args({100000, 100})->Args({100000, 6400})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawArtIntoPort)
+    ->Args({1000, 100})
+    ->Args({100000, 100})
+    ->Args({100000, 6400})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

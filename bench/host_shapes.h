@@ -16,10 +16,8 @@ inline std::filesystem::path makeShapes(int count, const std::string& name, cons
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\"><g>\n";
     for (int i = 0; i < count; ++i) {
         const int x = i % 1000, y = (i / 1000) % 1000;
-        if (i % 2)
-            out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"0.8\" height=\"0.8\" fill=\"#ff0000\"/>\n";
-        else
-            out << "<path d=\"M" << x << " " << y << " " << pathTail << "\" stroke=\"#000\"/>\n";
+        if (i % 2) out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"0.8\" height=\"0.8\" fill=\"#ff0000\"/>\n";
+        else out << "<path d=\"M" << x << " " << y << " " << pathTail << "\" stroke=\"#000\"/>\n";
     }
     out << "</g></svg>\n";
     return file;

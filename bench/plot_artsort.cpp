@@ -18,125 +18,126 @@
 #include <vector>
 
 static void SortBench(benchmark::State& state, bool packed, bool flatBed = false) {
-  PlotBenchEnvironment env;
-  if (!env.CollectSquares(static_cast<int>(state.range(0)), packed)) {
-    state.SkipWithError("the document was not built");
-    return;
-  }
-  g->SortFlg = true;
-  g->Model.OutputOption.Sort = true;
-  const AIRealMatrix m{1, 0, 0, 1, 0, 0};
-  if (!env.ListSortData(m)) {
-    state.SkipWithError("no sort list");
-    return;
-  }
-  SortList& list = env.sortList();
-  const std::vector<SortData> collected = list;
-  ArtSortSettings settings = ArtSortSettingsFromGlobals();
-  // A flatbed sorts the whole list as one run, closed squares side by side.
-  if (flatBed) settings.flatBed = true;
-  for (auto _ : state) {
-    state.PauseTiming();
-    list = collected;
-    state.ResumeTiming();
-    uint8_t cancelled = 0;
-    SortRecords(&m, list, settings, AIRealPoint{0, 0}, &cancelled);
-    benchmark::DoNotOptimize(list.data());
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+    PlotBenchEnvironment env;
+    if (!env.CollectSquares(static_cast<int>(state.range(0)), packed)) {
+        state.SkipWithError("the document was not built");
+        return;
+    }
+    g->SortFlg = true;
+    g->Model.OutputOption.Sort = true;
+    const AIRealMatrix m{1, 0, 0, 1, 0, 0};
+    if (!env.ListSortData(m)) {
+        state.SkipWithError("no sort list");
+        return;
+    }
+    SortList& list = env.sortList();
+    const std::vector<SortData> collected = list;
+    ArtSortSettings settings = ArtSortSettingsFromGlobals();
+    // A flatbed sorts the whole list as one run, closed squares side by side.
+    if (flatBed) settings.flatBed = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list = collected;
+        state.ResumeTiming();
+        uint8_t cancelled = 0;
+        SortRecords(&m, list, settings, AIRealPoint{0, 0}, &cancelled);
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-enum class Shapes { kDrops, kAligned, kNested };
+enum class Shapes {
+    kDrops,
+    kAligned,
+    kNested
+};
 
 // n shapes of one kind on the first layer, listed in list.
 static bool BuildRecords(int n, Shapes shapes, bool flatBed, SortList& list) {
-  AILayerHandle layer = nullptr;
-  AIArtHandle root = nullptr, group = nullptr;
-  if (sAILayer->GetNthLayer(0, &layer) != kNoErr || sAIArt->GetFirstArtOfLayer(layer, &root) != kNoErr ||
-      sAIArt->NewArt(kGroupArt, kPlaceInsideOnTop, root, &group) != kNoErr)
-    return false;
-  int side = 1;
-  while (side * side < n) ++side;
-  // Packed into one block (0.5 .. 140.5 pt) but for the nested outlines, 20 pt apart.
-  const double pitch = shapes == Shapes::kNested ? 20.0 : 140.0 / side;
-  uint64_t seed = 31;
-  auto random = [&] {
-    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<double>(seed >> 11) / 9007199254740992.0;
-  };
-  const AIRealMatrix m{1, 0, 0, 1, 0, 0};
-  list.clear();
-  auto add = [&](std::vector<AIRealPoint> points, bool closed) {
-    std::vector<AIPathSegment> segments;
-    for (const AIRealPoint& p : points) segments.push_back(AIPathSegment{p, p, p, 1});
-    AIArtHandle art = nullptr;
-    if (sAIArt->NewArt(kPathArt, kPlaceInsideOnTop, group, &art) != kNoErr ||
-        sAIPath->InsertPathSegments(art, 0, static_cast<int32_t>(segments.size()), segments.data()) != kNoErr ||
-        sAIPath->SetPathClosed(art, closed) != kNoErr)
-      return false;
-    SortData r;
-    r.art = art;
-    r.sortBlock = GetSortBlockNumberFor(&m, art, flatBed, false, AIRealPoint{0, 0}, 4000);
-    list.push_back(r);
-    return true;
-  };
-  auto square = [](double x, double y, double w) {
-    return std::vector<AIRealPoint>{{x, y}, {x + w, y}, {x + w, y + w}, {x, y + w}};
-  };
-  for (int i = 0; i < n; ++i) {
-    const int k = static_cast<int>((static_cast<long long>(i) * 7919) % n);
-    const double x = 0.5 + (k % side) * pitch, y = 0.5 + (k / side) * pitch;
-    bool made = true;
-    if (shapes == Shapes::kAligned) {
-      made = add(square(x, y, pitch * 0.7), true);
-    } else if (shapes == Shapes::kNested) {
-      made = add(square(x, y, 14), true) && add(square(x + 4, y + 4, 6), true);
-      ++i;
-    } else {
-      const double w = pitch * (0.3 + 0.4 * random()), jx = x + random() * (pitch - w), jy = y + random() * (pitch - w);
-      const double pick = random();
-      if (pick < 0.4)
-        made = add({{jx, jy}, {jx + w, jy}, {jx + w / 2, jy + w}, {jx, jy}}, true);
-      else if (pick < 0.6)
-        made = add({{jx, jy}, {jx + w, jy + w / 2}, {jx, jy + w}, {jx, jy}}, false);
-      else if (pick < 0.8)
-        made = add(square(jx, jy, w), true);
-      else
-        made = add({{jx, jy}, {jx + w, jy + w / 3}}, false);
+    AILayerHandle layer = nullptr;
+    AIArtHandle root = nullptr, group = nullptr;
+    if (sAILayer->GetNthLayer(0, &layer) != kNoErr || sAIArt->GetFirstArtOfLayer(layer, &root) != kNoErr ||
+        sAIArt->NewArt(kGroupArt, kPlaceInsideOnTop, root, &group) != kNoErr)
+        return false;
+    int side = 1;
+    while (side * side < n) ++side;
+    // Packed into one block (0.5 .. 140.5 pt) but for the nested outlines, 20 pt apart.
+    const double pitch = shapes == Shapes::kNested ? 20.0 : 140.0 / side;
+    uint64_t seed = 31;
+    auto random = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0;
+    };
+    const AIRealMatrix m{1, 0, 0, 1, 0, 0};
+    list.clear();
+    auto add = [&](std::vector<AIRealPoint> points, bool closed) {
+        std::vector<AIPathSegment> segments;
+        for (const AIRealPoint& p : points) segments.push_back(AIPathSegment{p, p, p, 1});
+        AIArtHandle art = nullptr;
+        if (sAIArt->NewArt(kPathArt, kPlaceInsideOnTop, group, &art) != kNoErr ||
+            sAIPath->InsertPathSegments(art, 0, static_cast<int32_t>(segments.size()), segments.data()) != kNoErr ||
+            sAIPath->SetPathClosed(art, closed) != kNoErr)
+            return false;
+        SortData r;
+        r.art = art;
+        r.sortBlock = GetSortBlockNumberFor(&m, art, flatBed, false, AIRealPoint{0, 0}, 4000);
+        list.push_back(r);
+        return true;
+    };
+    auto square = [](double x, double y, double w) {
+        return std::vector<AIRealPoint>{{x, y}, {x + w, y}, {x + w, y + w}, {x, y + w}};
+    };
+    for (int i = 0; i < n; ++i) {
+        const int k = static_cast<int>((static_cast<long long>(i) * 7919) % n);
+        const double x = 0.5 + (k % side) * pitch, y = 0.5 + (k / side) * pitch;
+        bool made = true;
+        if (shapes == Shapes::kAligned) {
+            made = add(square(x, y, pitch * 0.7), true);
+        } else if (shapes == Shapes::kNested) {
+            made = add(square(x, y, 14), true) && add(square(x + 4, y + 4, 6), true);
+            ++i;
+        } else {
+            const double w = pitch * (0.3 + 0.4 * random()), jx = x + random() * (pitch - w),
+                         jy = y + random() * (pitch - w);
+            const double pick = random();
+            if (pick < 0.4) made = add({{jx, jy}, {jx + w, jy}, {jx + w / 2, jy + w}, {jx, jy}}, true);
+            else if (pick < 0.6) made = add({{jx, jy}, {jx + w, jy + w / 2}, {jx, jy + w}, {jx, jy}}, false);
+            else if (pick < 0.8) made = add(square(jx, jy, w), true);
+            else made = add({{jx, jy}, {jx + w, jy + w / 3}}, false);
+        }
+        if (!made) return false;
     }
-    if (!made) return false;
-  }
-  return true;
+    return true;
 }
 
 static void ShapeSortBench(benchmark::State& state, Shapes shapes, bool changeCutStart, bool flatBed) {
-  PlotBenchEnvironment env;
-  SortList list;
-  if (!BuildRecords(static_cast<int>(state.range(0)), shapes, flatBed, list)) {
-    state.SkipWithError("the document was not built");
-    return;
-  }
-  const std::vector<SortData> collected = list;
-  // Moving starts rewrites the paths: each iteration starts from the same segments.
-  std::vector<std::vector<AIPathSegment>> segments;
-  for (const SortData& r : collected) {
-    int32_t count = 0;
-    sAIPath->GetPathSegmentCount(r.art, &count);
-    segments.emplace_back(static_cast<size_t>(count));
-    sAIPath->GetPathSegments(r.art, 0, count, segments.back().data());
-  }
-  const ArtSortSettings settings{true, changeCutStart, false, flatBed, false};
-  const AIRealMatrix m{1, 0, 0, 1, 0, 0};
-  for (auto _ : state) {
-    state.PauseTiming();
-    list = collected;
-    for (size_t k = 0; k < collected.size(); ++k)
-      sAIPath->SetPathSegments(collected[k].art, 0, static_cast<int32_t>(segments[k].size()), segments[k].data());
-    state.ResumeTiming();
-    uint8_t cancelled = 0;
-    SortRecords(&m, list, settings, AIRealPoint{0, 0}, &cancelled);
-    benchmark::DoNotOptimize(list.data());
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+    PlotBenchEnvironment env;
+    SortList list;
+    if (!BuildRecords(static_cast<int>(state.range(0)), shapes, flatBed, list)) {
+        state.SkipWithError("the document was not built");
+        return;
+    }
+    const std::vector<SortData> collected = list;
+    // Moving starts rewrites the paths: each iteration starts from the same segments.
+    std::vector<std::vector<AIPathSegment>> segments;
+    for (const SortData& r : collected) {
+        int32_t count = 0;
+        sAIPath->GetPathSegmentCount(r.art, &count);
+        segments.emplace_back(static_cast<size_t>(count));
+        sAIPath->GetPathSegments(r.art, 0, count, segments.back().data());
+    }
+    const ArtSortSettings settings{true, changeCutStart, false, flatBed, false};
+    const AIRealMatrix m{1, 0, 0, 1, 0, 0};
+    for (auto _ : state) {
+        state.PauseTiming();
+        list = collected;
+        for (size_t k = 0; k < collected.size(); ++k)
+            sAIPath->SetPathSegments(collected[k].art, 0, static_cast<int32_t>(segments[k].size()), segments[k].data());
+        state.ResumeTiming();
+        uint8_t cancelled = 0;
+        SortRecords(&m, list, settings, AIRealPoint{0, 0}, &cancelled);
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 static void BM_ArtSort(benchmark::State& state) { SortBench(state, false); }

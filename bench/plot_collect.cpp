@@ -9,48 +9,49 @@
 #include <string>
 
 static void BM_MakePathSet(benchmark::State& state) {
-  PlotBenchEnvironment env;
-  const int n = static_cast<int>(state.range(0));
-  const std::filesystem::path svg = env.folder() / "squares.svg";
-  {
-    std::ofstream out(svg);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\" width=\"2900pt\" "
-           "height=\"4300pt\" viewBox=\"0 0 2900 4300\" ah:colorModel=\"cmyk\">\n<g ah:layer=\"1\" ah:title=\"L\">\n";
-    int side = 1;
-    while (side * side < n) ++side;
-    char line[256];
-    for (int i = 0; i < n; ++i) {
-      const int x = 10 + (i % side) * 2800 / side, y = 10 + (i / side) * 4200 / side;
-      std::snprintf(line, sizeof line,
-                    "<path d=\"M %d %d L %d %d L %d %d L %d %d Z\" fill=\"none\" stroke=\"#000000\" "
-                    "ah:stroke=\"gray 1\"/>\n",
-                    x, y, x + 5, y, x + 5, y + 5, x, y + 5);
-      out << line;
+    PlotBenchEnvironment env;
+    const int n = static_cast<int>(state.range(0));
+    const std::filesystem::path svg = env.folder() / "squares.svg";
+    {
+        std::ofstream out(svg);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\" width=\"2900pt\" "
+               "height=\"4300pt\" viewBox=\"0 0 2900 4300\" ah:colorModel=\"cmyk\">\n<g ah:layer=\"1\" "
+               "ah:title=\"L\">\n";
+        int side = 1;
+        while (side * side < n) ++side;
+        char line[256];
+        for (int i = 0; i < n; ++i) {
+            const int x = 10 + (i % side) * 2800 / side, y = 10 + (i / side) * 4200 / side;
+            std::snprintf(line, sizeof line,
+                          "<path d=\"M %d %d L %d %d L %d %d L %d %d Z\" fill=\"none\" stroke=\"#000000\" "
+                          "ah:stroke=\"gray 1\"/>\n",
+                          x, y, x + 5, y, x + 5, y + 5, x, y + 5);
+            out << line;
+        }
+        out << "</g>\n</svg>\n";
     }
-    out << "</g>\n</svg>\n";
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::string error;
-    if (!env.host().openDocument(svg.string(), error)) {
-      state.SkipWithError(error.c_str());
-      break;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string error;
+        if (!env.host().openDocument(svg.string(), error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        env.host().selectAll(true);
+        g->PlotSelectedOnly = true;
+        state.ResumeTiming();
+        const int32_t code = MakePathSet();
+        state.PauseTiming();
+        const bool collected = code == 0 && g->LayerTableCount == 1 && g->LayerTable[0].pathCount == n;
+        DisposePathHandle();
+        state.ResumeTiming();
+        if (!collected) {
+            state.SkipWithError("the collection failed");
+            break;
+        }
     }
-    env.host().selectAll(true);
-    g->PlotSelectedOnly = true;
-    state.ResumeTiming();
-    const int32_t code = MakePathSet();
-    state.PauseTiming();
-    const bool collected = code == 0 && g->LayerTableCount == 1 && g->LayerTable[0].pathCount == n;
-    DisposePathHandle();
-    state.ResumeTiming();
-    if (!collected) {
-      state.SkipWithError("the collection failed");
-      break;
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_MakePathSet)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

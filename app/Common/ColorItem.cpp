@@ -42,9 +42,7 @@ void ColorItem::SetB(double v) {
     b_ = v;
 }
 
-void ColorItem::setFromCmyk(double c, double m, double y, double k) {
-    SetColor(Utility::CmykToColor(c, m, y, k));
-}
+void ColorItem::setFromCmyk(double c, double m, double y, double k) { SetColor(Utility::CmykToColor(c, m, y, k)); }
 
 void ColorItem::SetC(double v) {
     if (!color_) return;

@@ -31,7 +31,7 @@ class ColorItem : public QObject {
     Q_PROPERTY(double Y READ Y WRITE SetY)
     Q_PROPERTY(double K READ K WRITE SetK)
 
-public:
+  public:
     explicit ColorItem(QObject* parent = nullptr);
 
     const std::optional<PlatformColor>& Color() const { return color_; }
@@ -65,12 +65,12 @@ public:
     // A new item copied through the setters; CMYK components only in CMYK mode.
     ColorItem* Clone(ColorMode mode, QObject* parent = nullptr) const;
 
-signals:
+  signals:
     void ColorChanged();
     void ColorNameChanged();
     void IsCustomColorChanged();
 
-private:
+  private:
     QString ColorNameQ() const { return QString::fromStdString(colorName_); }
     void SetColorNameQ(const QString& name) { SetColorName(name.toStdString()); }
     void setFromCmyk(double c, double m, double y, double k);

@@ -13,7 +13,7 @@
 namespace Common {
 
 class LogOut {
-public:
+  public:
     // Fixed message of LogError(exception).
     static constexpr const char* ErrorMessage = "An error occurred.";
 
@@ -31,7 +31,7 @@ public:
     void UseLogDir(const std::string& logDir);
     std::string LogDir();
 
-private:
+  private:
     LogOut() = default;
     void Write(LogLevel level, const std::string& message, const std::exception* exception);
     Logger& CurrentLogger();

@@ -39,10 +39,10 @@ std::string FormatLineTime(std::chrono::system_clock::time_point when) {
 
 // Appends each entry to the file for the current date; spdlog holds the lock.
 class DatedFileSink final : public spdlog::sinks::base_sink<std::mutex> {
-public:
+  public:
     explicit DatedFileSink(const Logger& owner) : owner_(owner) {}
 
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         const std::string path = owner_.GetLogFilePath();
         std::FILE* f = std::fopen(path.c_str(), "ab");
@@ -53,7 +53,7 @@ protected:
     }
     void flush_() override {}
 
-private:
+  private:
     const Logger& owner_;
 };
 
@@ -61,10 +61,10 @@ private:
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "Debug";
-    case LogLevel::Information: return "Information";
-    case LogLevel::Warning: return "Warning";
-    case LogLevel::Error: return "Error";
+        case LogLevel::Debug: return "Debug";
+        case LogLevel::Information: return "Information";
+        case LogLevel::Warning: return "Warning";
+        case LogLevel::Error: return "Error";
     }
     return "Information";
 }
@@ -148,9 +148,8 @@ std::optional<std::chrono::system_clock::time_point> Logger::FileCreationTime(co
     struct statx stx {};
     if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &stx) != 0) return std::nullopt;
     const struct statx_timestamp ts = (stx.stx_mask & STATX_BTIME) ? stx.stx_btime : stx.stx_mtime;
-    return std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(ts.tv_sec) +
-                                                                        std::chrono::nanoseconds(ts.tv_nsec)));
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec)));
 }
 
 void Logger::CleanupOldLogs() { CleanupOldLogs(std::chrono::system_clock::now()); }

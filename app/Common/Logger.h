@@ -17,7 +17,12 @@ class logger;
 
 namespace Common {
 
-enum class LogLevel { Debug, Information, Warning, Error };
+enum class LogLevel {
+    Debug,
+    Information,
+    Warning,
+    Error
+};
 
 // "Debug", "Information", "Warning", "Error".
 const char* LogLevelName(LogLevel level);
@@ -32,14 +37,14 @@ std::string DefaultLogDir();
 std::string DescribeException(const std::exception& e);
 
 class Logger {
-public:
+  public:
     static constexpr const char* FilePrefix = "Log_";
     static constexpr const char* FileSuffix = ".log";
     // The 12 characters between an entry's message and its exception.
     static constexpr const char* ExceptionSeparator = " Exception: ";
 
-    Logger();                                  // DefaultLogDir()
-    explicit Logger(std::string logDir);       // a given folder (tests)
+    Logger();                             // DefaultLogDir()
+    explicit Logger(std::string logDir);  // a given folder (tests)
     ~Logger();
     Logger(const Logger&) = delete;
     Logger& operator=(const Logger&) = delete;
@@ -67,7 +72,7 @@ public:
     // Whether a file name is one the logger gives its files.
     static bool IsLogFileName(const std::string& name);
 
-private:
+  private:
     std::string logDir_;
     std::shared_ptr<spdlog::logger> logger_;
 };

@@ -35,7 +35,7 @@ struct PlatformColor {
 
     bool operator==(const PlatformColor&) const = default;
 
-private:
+  private:
     static float clamp(float v) {
         // NaN compares false both ways and is kept out as 0.
         if (!(v >= 0.0f)) return 0.0f;

@@ -68,40 +68,42 @@ std::string PresetUtility::MakeLayerIDString() { return std::string(Const::Layer
 bool PresetUtility::GetLayerNameById(const std::string& id, std::string& name,
                                      const JsonAccess::Data::LayerListJson* list) {
     using JsonAccess::Data::LayerList;
-    return lookUp(list ? list->LayerLists.get() : nullptr, id, name,
-                  [](const LayerList& l) -> const auto& { return l.LayerId; },
-                  [](const LayerList& l) -> const auto& { return l.LayerName; });
+    return lookUp(
+        list ? list->LayerLists.get() : nullptr, id, name, [](const LayerList& l) -> const auto& { return l.LayerId; },
+        [](const LayerList& l) -> const auto& { return l.LayerName; });
 }
 
 bool PresetUtility::GetLayerIDByName(const std::string& name, std::string& id,
                                      const JsonAccess::Data::LayerListJson* list) {
     using JsonAccess::Data::LayerList;
-    return lookUp(list ? list->LayerLists.get() : nullptr, name, id,
-                  [](const LayerList& l) -> const auto& { return l.LayerName; },
-                  [](const LayerList& l) -> const auto& { return l.LayerId; });
+    return lookUp(
+        list ? list->LayerLists.get() : nullptr, name, id,
+        [](const LayerList& l) -> const auto& { return l.LayerName; },
+        [](const LayerList& l) -> const auto& { return l.LayerId; });
 }
 
 bool PresetUtility::GetPresetNameByID(const std::string& id, std::string& name,
                                       const JsonAccess::Data::PresetNameListJson* list) {
     using JsonAccess::Data::PresetListInfo;
-    return lookUp(list ? list->PresetLists.get() : nullptr, id, name,
-                  [](const PresetListInfo& p) -> const auto& { return p.PresetID; },
-                  [](const PresetListInfo& p) -> const auto& { return p.PresetName; });
+    return lookUp(
+        list ? list->PresetLists.get() : nullptr, id, name,
+        [](const PresetListInfo& p) -> const auto& { return p.PresetID; },
+        [](const PresetListInfo& p) -> const auto& { return p.PresetName; });
 }
 
 bool PresetUtility::GetPresetIDByName(const std::string& name, std::string& id,
                                       const JsonAccess::Data::PresetNameListJson* list) {
     using JsonAccess::Data::PresetListInfo;
-    return lookUp(list ? list->PresetLists.get() : nullptr, name, id,
-                  [](const PresetListInfo& p) -> const auto& { return p.PresetName; },
-                  [](const PresetListInfo& p) -> const auto& { return p.PresetID; });
+    return lookUp(
+        list ? list->PresetLists.get() : nullptr, name, id,
+        [](const PresetListInfo& p) -> const auto& { return p.PresetName; },
+        [](const PresetListInfo& p) -> const auto& { return p.PresetID; });
 }
 
 bool PresetUtility::GetOriginalPresetName(std::string& name, const JsonAccess::Data::PresetNameListJson* list) {
     std::string id;
     for (int n = 0; n <= 99; ++n) {
-        const std::string candidate =
-            n == 0 ? name : name + std::string(Const::EmptyValue) + std::to_string(n);
+        const std::string candidate = n == 0 ? name : name + std::string(Const::EmptyValue) + std::to_string(n);
         if (!GetPresetIDByName(candidate, id, list)) {
             name = candidate;
             return true;
@@ -115,8 +117,7 @@ std::string PresetUtility::GetFileVersionErrMsg(const JsonAccess::Data::Applicat
     if (!application) return message;
     const std::string lineBreak = TextLookup::LineBreak();
     return message + lineBreak + lineBreak + TextLookup::GetString("M_FileCreateTrevaniVer") +
-           application->MajorVersion.value_or(std::string()) + "." +
-           application->MinorVersion.value_or(std::string());
+           application->MajorVersion.value_or(std::string()) + "." + application->MinorVersion.value_or(std::string());
 }
 
 bool PresetUtility::IsPlainFileStem(const std::string& id) {

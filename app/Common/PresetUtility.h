@@ -14,7 +14,7 @@ class PresetNameListJson;
 namespace Common {
 
 class PresetUtility {
-public:
+  public:
     PresetUtility() = default;
 
     // 17 digits of the local time to the millisecond. Never gives the same or a
@@ -24,10 +24,8 @@ public:
     // "L" followed by MakeDateIDString().
     static std::string MakeLayerIDString();
 
-    static bool GetLayerNameById(const std::string& id, std::string& name,
-                                 const JsonAccess::Data::LayerListJson* list);
-    static bool GetLayerIDByName(const std::string& name, std::string& id,
-                                 const JsonAccess::Data::LayerListJson* list);
+    static bool GetLayerNameById(const std::string& id, std::string& name, const JsonAccess::Data::LayerListJson* list);
+    static bool GetLayerIDByName(const std::string& name, std::string& id, const JsonAccess::Data::LayerListJson* list);
     static bool GetPresetNameByID(const std::string& id, std::string& name,
                                   const JsonAccess::Data::PresetNameListJson* list);
     static bool GetPresetIDByName(const std::string& name, std::string& id,

@@ -9,7 +9,7 @@
 namespace Common {
 
 class TextLookup {
-public:
+  public:
     using Source = std::function<std::string(const std::string& key)>;
 
     static std::string GetString(const std::string& key);

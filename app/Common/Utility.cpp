@@ -51,8 +51,8 @@ std::string rgbName(const std::string& r, const std::string& g, const std::strin
 }
 
 std::string cmykName(const std::string& c, const std::string& m, const std::string& y, const std::string& k) {
-    return std::string(Const::CmykCyan) + c + std::string(Const::CmykMagenta) + m + std::string(Const::CmykYellow) +
-           y + std::string(Const::CmykBlack) + k;
+    return std::string(Const::CmykCyan) + c + std::string(Const::CmykMagenta) + m + std::string(Const::CmykYellow) + y +
+           std::string(Const::CmykBlack) + k;
 }
 
 // Case-insensitive (culture rules) match of a member name; `fallback` when none matches.
@@ -175,8 +175,7 @@ bool Utility::IsSameColor(const ColorItem* a, const ColorItem* b, ColorMode mode
 
 bool Utility::GetStringFromTagname(const std::optional<std::string>& tag, std::string& text) {
     if (!tag || tag->empty()) return false;
-    const std::string key =
-        replaceAll(trimAngleBrackets(*tag), Const::EmptyValue, Const::TagSeparatorReplacement);
+    const std::string key = replaceAll(trimAngleBrackets(*tag), Const::EmptyValue, Const::TagSeparatorReplacement);
     text.clear();
     text = TextLookup::GetString(key);
     return !text.empty();
@@ -282,12 +281,39 @@ HeadMovePoint HeadMovePointEnum::FromStr(const std::string& text) {
 }
 
 std::string Extensions::ToStr(OutputConditionItem row) {
-    static const char* const keys[] = {
-        "Station", "Tool", "WorkThickness", "Speed", "ZPosition", "Pressure", "FluteDirection",
-        "ZPositionPaperWDirection", "PressureLevelPaperWDirection", "Angle", "PerforatedCut", "LineType",
-        "ALineLength", "BLineLength", "CSpacing", "VCut", "VCutMethod", "VCutZRemaining", "VCutFoldingWidth",
-        "CircleVCutCorrection", "R0To5", "R5To10", "R10To15", "R15To20", "R20To50", "R50To100", "R100Over",
-        "AutLineSplitting", "SplitMethod", "MinLineLength", "MinLineAngle", "SplitBasePoint", "SplitPosition"};
+    static const char* const keys[] = {"Station",
+                                       "Tool",
+                                       "WorkThickness",
+                                       "Speed",
+                                       "ZPosition",
+                                       "Pressure",
+                                       "FluteDirection",
+                                       "ZPositionPaperWDirection",
+                                       "PressureLevelPaperWDirection",
+                                       "Angle",
+                                       "PerforatedCut",
+                                       "LineType",
+                                       "ALineLength",
+                                       "BLineLength",
+                                       "CSpacing",
+                                       "VCut",
+                                       "VCutMethod",
+                                       "VCutZRemaining",
+                                       "VCutFoldingWidth",
+                                       "CircleVCutCorrection",
+                                       "R0To5",
+                                       "R5To10",
+                                       "R10To15",
+                                       "R15To20",
+                                       "R20To50",
+                                       "R50To100",
+                                       "R100Over",
+                                       "AutLineSplitting",
+                                       "SplitMethod",
+                                       "MinLineLength",
+                                       "MinLineAngle",
+                                       "SplitBasePoint",
+                                       "SplitPosition"};
     const int index = ToInt(row);
     if (index < 0 || index >= static_cast<int>(std::size(keys))) return {};
     return TextLookup::GetString(keys[index]);

@@ -21,19 +21,49 @@ namespace Common {
 class ColorItem;
 
 // Mode given with "-m"; the plug-in passes "rvl".
-enum class AppMode : std::int32_t { None = 0, Rvl = 1 };
+enum class AppMode : std::int32_t {
+    None = 0,
+    Rvl = 1
+};
 // Cut-condition key given on the command line; nothing reads it after parsing.
-enum class CutConditionKey : std::int32_t { None = 0 };
+enum class CutConditionKey : std::int32_t {
+    None = 0
+};
 
 // The 33 rows of the output-condition information table.
 enum class OutputConditionItem : std::int32_t {
-    Station = 0, Tool, WorkThickness, Speed, ZPos, Pressure,
-    FluteDirection, FluteZPos, FlutePressure, FluteAngle,
-    PerforatedCut, PerforatedLineType, PerforatedA, PerforatedB, PerforatedC,
-    VCut, VCutMethod, VCutZAmount, VCutFoldWidth,
-    ThetaCorrection, ThetaR5VCut, ThetaR5to10, ThetaR10to15, ThetaR15to20, ThetaR20to50, ThetaR50to100,
+    Station = 0,
+    Tool,
+    WorkThickness,
+    Speed,
+    ZPos,
+    Pressure,
+    FluteDirection,
+    FluteZPos,
+    FlutePressure,
+    FluteAngle,
+    PerforatedCut,
+    PerforatedLineType,
+    PerforatedA,
+    PerforatedB,
+    PerforatedC,
+    VCut,
+    VCutMethod,
+    VCutZAmount,
+    VCutFoldWidth,
+    ThetaCorrection,
+    ThetaR5VCut,
+    ThetaR5to10,
+    ThetaR10to15,
+    ThetaR15to20,
+    ThetaR20to50,
+    ThetaR50to100,
     ThetaR100Over,
-    LineAutoCut, LineAutoCutMethod, LineAutoCutMinLineLen, LineAutoCutMinLineAng, LineAutoCutSplitPoint,
+    LineAutoCut,
+    LineAutoCutMethod,
+    LineAutoCutMinLineLen,
+    LineAutoCutMinLineAng,
+    LineAutoCutSplitPoint,
     LineAutoCutSplitPosi
 };
 
@@ -42,7 +72,7 @@ struct VersionNumber {
 };
 
 class Utility {
-public:
+  public:
     Utility() = default;
 
     // Colours.
@@ -51,10 +81,8 @@ public:
     static std::string GetColorNameCMYK(const PlatformColor& color);
     static void RgbToCmyk(const PlatformColor& color, int& c, int& m, int& y, int& k);
     static PlatformColor CmykToColor(double c, double m, double y, double k);
-    static bool ConvertColorInfoToColorItem(const JsonAccess::Data::ColorInfo* info, ColorItem& item,
-                                            ColorMode mode);
-    static bool ConvertColorItemToColorInfo(const ColorItem* item,
-                                            std::shared_ptr<JsonAccess::Data::ColorInfo>& info,
+    static bool ConvertColorInfoToColorItem(const JsonAccess::Data::ColorInfo* info, ColorItem& item, ColorMode mode);
+    static bool ConvertColorItemToColorInfo(const ColorItem* item, std::shared_ptr<JsonAccess::Data::ColorInfo>& info,
                                             ColorMode mode);
     static bool IsSameColor(const ColorItem* a, const ColorItem* b, ColorMode mode);
 
@@ -85,18 +113,18 @@ public:
 };
 
 class UnitEnum {
-public:
+  public:
     static std::string ToStr(Unit unit);
 };
 
 class HeadMovePointEnum {
-public:
+  public:
     static std::string ToStr(HeadMovePoint point);
     static HeadMovePoint FromStr(const std::string& text);
 };
 
 class Extensions {
-public:
+  public:
     static std::string ToStr(OutputConditionItem row);
 };
 

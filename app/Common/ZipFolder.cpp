@@ -115,8 +115,8 @@ void CreateZipFromFolder(const std::string& folder, const std::string& target) {
                     fail(std::string("cannot add ") + file.string() + ": " + zip_strerror(archive.get()));
                 }
             }
-            if (zip_close(archive.get()) != 0) fail(std::string("cannot write ") + temp.string() + ": " +
-                                                    zip_strerror(archive.get()));
+            if (zip_close(archive.get()) != 0)
+                fail(std::string("cannot write ") + temp.string() + ": " + zip_strerror(archive.get()));
             archive.release();
         }
         fs::rename(temp, destination);
@@ -160,7 +160,8 @@ void ExtractZipToFolder(const std::string& archivePath, const std::string& folde
         if (directory) name.pop_back();
         if (!names.insert(name).second) fail("duplicate entry refused: " + name);
         const zip_uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
-        if (size > limits.MaxTotalBytes || total + size > limits.MaxTotalBytes) fail("archive too large: " + archivePath);
+        if (size > limits.MaxTotalBytes || total + size > limits.MaxTotalBytes)
+            fail("archive too large: " + archivePath);
         total += size;
         entries.push_back({i, name, directory, size});
     }

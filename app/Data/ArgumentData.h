@@ -9,7 +9,7 @@
 namespace Data {
 
 class ArgumentData {
-public:
+  public:
     Common::AppMode AppMode = Common::AppMode::Rvl;
     Common::CutConditionKey CutConditionKey = Common::CutConditionKey::None;
     std::string DataFilePath;

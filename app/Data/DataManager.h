@@ -13,7 +13,7 @@
 namespace Data {
 
 class DataManager {
-public:
+  public:
     static DataManager& Instance() {
         static DataManager instance;
         return instance;
@@ -26,7 +26,7 @@ public:
     std::shared_ptr<JsonAccess::Data::MachineInfoJson> ModoInfo;
     std::shared_ptr<JsonAccess::Data::CutConditionJson> CutConfition;
 
-private:
+  private:
     DataManager() = default;
 };
 

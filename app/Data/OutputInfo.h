@@ -13,35 +13,35 @@ namespace Data {
 using Text = std::optional<std::string>;
 
 class FluteDirection {
-public:
+  public:
     bool IsFluteDirection() const { return ZPos || Pressure || Angle; }
     Text ZPos, Pressure, Angle;
 };
 
 class PerforatedCut {
-public:
+  public:
     bool IsPerforatedCut() const { return LineType || A || B || C; }
     Text LineType, A, B, C;
 };
 
 class VCut {
-public:
+  public:
     bool IsVCut() const { return Method || Zammount || FoldWidth; }
     Text Method, Zammount, FoldWidth;
 };
 
 class ThetaCorrection {
-public:
+  public:
     Text R5VCut, R5to10, R10to15, R15to20, R20to50, R50to100, R100Over;
 };
 
 class LineAutoCut {
-public:
+  public:
     Text Method, MinLineLen, MinLineAng, SplitPoint, SplitPosi;
 };
 
 class OutputInfoData {
-public:
+  public:
     Text Station, Tool, WorkThickness, Speed, ZPos, Pressure;
     std::shared_ptr<Data::FluteDirection> FluteDirection;
     std::shared_ptr<Data::PerforatedCut> PerforatedCut;
@@ -51,7 +51,7 @@ public:
 };
 
 class OutputInfo {
-public:
+  public:
     std::vector<std::shared_ptr<OutputInfoData>> outputInfoDatas;
 };
 

@@ -20,14 +20,14 @@ class IconPair : public QObject {
     Q_PROPERTY(QUrl normal READ Normal WRITE SetNormal)
     Q_PROPERTY(QUrl disabled READ Disabled WRITE SetDisabled)
 
-public:
+  public:
     explicit IconPair(QObject* parent = nullptr) : QObject(parent) {}
     QUrl Normal() const { return normal_; }
     void SetNormal(const QUrl& url) { normal_ = url; }
     QUrl Disabled() const { return disabled_; }
     void SetDisabled(const QUrl& url) { disabled_ = url; }
 
-private:
+  private:
     QUrl normal_, disabled_;
 };
 
@@ -38,7 +38,7 @@ class CyclingIconButton : public QQuickItem {
     // The image shown now.
     Q_PROPERTY(QUrl source READ Source NOTIFY SourceChanged)
 
-public:
+  public:
     explicit CyclingIconButton(QQuickItem* parent = nullptr);
 
     std::vector<IconPair*>& IconPairs() { return pairs_; }
@@ -49,14 +49,14 @@ public:
     Q_INVOKABLE void OnButtonClicked();
     void UpdateIcon();
 
-signals:
+  signals:
     void CurrentIndexChanged();
     void SourceChanged();
 
-protected:
+  protected:
     void itemChange(ItemChange change, const ItemChangeData& data) override;
 
-private:
+  private:
     QQmlListProperty<IconPair> IconPairsList();
     void OnParentSet();
     void setSource(const QUrl& url);
@@ -74,7 +74,7 @@ class IconRadioButton : public QObject {  // registered as IconRadioButtonState
     Q_PROPERTY(QUrl disabledIcon READ DisabledIcon WRITE SetDisabledIcon NOTIFY DisabledIconChanged)
     Q_PROPERTY(bool enabled READ Enabled WRITE SetEnabled NOTIFY EnabledChanged)
 
-public:
+  public:
     explicit IconRadioButton(QObject* parent = nullptr) : QObject(parent) {}
     QUrl Icon() const { return icon_; }
     void SetIcon(const QUrl& url);
@@ -84,12 +84,12 @@ public:
     void SetEnabled(bool enabled);
     void UpdateIcon();
 
-signals:
+  signals:
     void IconChanged();
     void DisabledIconChanged();
     void EnabledChanged();
 
-private:
+  private:
     QUrl icon_, disabledIcon_, remembered_;
     bool enabled_ = true;
 };

@@ -24,7 +24,7 @@ class NumericUpDownView : public QQuickItem {
     // The entry's text; the layout mirrors it both ways.
     Q_PROPERTY(QString entryText READ EntryText WRITE SetEntryText NOTIFY EntryTextChanged)
 
-public:
+  public:
     explicit NumericUpDownView(QQuickItem* parent = nullptr);
 
     double Value() const { return value_; }
@@ -57,7 +57,7 @@ public:
     Q_INVOKABLE void OnEntryCompleted();
     Q_INVOKABLE void OnEntryUnfocused();
 
-signals:
+  signals:
     void ValueChanged();
     void MinimumChanged();
     void MaximumChanged();
@@ -65,12 +65,12 @@ signals:
     void DecimalPlacesChanged();
     void EntryTextChanged();
 
-protected:
+  protected:
     // QML sets the markup's properties in no fixed order, so the value may have
     // been formatted before the decimal count arrived: format it once more.
     void componentComplete() override;
 
-private:
+  private:
     void OnValueChanged(double v);
 
     double value_ = 0;

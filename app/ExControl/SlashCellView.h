@@ -16,7 +16,7 @@ class SlashCellView : public QQuickPaintedItem {
     // (QML names are lower camel case: markup cannot assign a capitalised name.)
     Q_PROPERTY(QVariant cellColor READ CellColorVariant WRITE SetCellColorVariant NOTIFY CellColorChanged)
 
-public:
+  public:
     // The slash of the no-colour cell; the name-entry popup's error text shares it.
     static constexpr QRgb SlashColor = 0xFFFF0000;
 
@@ -29,10 +29,10 @@ public:
     // Draws the cell into r, in the view's own coordinates.
     void Draw(QPainter& canvas, const QRectF& r) const;
 
-signals:
+  signals:
     void CellColorChanged();
 
-private:
+  private:
     QVariant CellColorVariant() const;
     void SetCellColorVariant(const QVariant& value);
 

@@ -10,7 +10,7 @@
 namespace JsonAccess::Data {
 
 class ApplicationInfo {
-public:
+  public:
     std::optional<std::string> SoftwareName{""};
     std::optional<std::string> SoftwareVersion{""};
     std::optional<std::string> MajorVersion{""};

@@ -7,7 +7,7 @@
 namespace JsonAccess::Data {
 
 class AutoCut {
-public:
+  public:
     bool IsAutoCut = false;
     double AutoCutSize = 0;
     bool IsAutoCutDetailCut = false;
@@ -18,7 +18,7 @@ public:
 };
 
 class LongXDivitionCut {
-public:
+  public:
     bool IsLongXDivisionCut = false;
     double LongXDivDivisionLeng = 0;
     double LongXDivCrossCutLeng = 0;

@@ -11,7 +11,7 @@
 namespace JsonAccess::Data {
 
 class ColorInfo {
-public:
+  public:
     bool NoneColor = false;
     double ColorC = 0;
     double ColorM = 0;
@@ -30,7 +30,7 @@ public:
 
 // Both colours absent after construction.
 class ColorSet {
-public:
+  public:
     std::shared_ptr<ColorInfo> FillColor;
     std::shared_ptr<ColorInfo> StrokeColor;
 

@@ -18,7 +18,7 @@ namespace JsonAccess::Data {
 using ColorSetList = std::vector<std::shared_ptr<ColorSet>>;
 
 class ColorListJson : public JsonDataBase {
-public:
+  public:
     std::optional<std::string> FileVersion{SchemaVersion};
     std::shared_ptr<ApplicationInfo> Application = std::make_shared<ApplicationInfo>();
     std::shared_ptr<ColorSetList> CMYKcolorSet = std::make_shared<ColorSetList>();
@@ -34,7 +34,7 @@ public:
 };
 
 class ColorListJsonContext : public RootJsonContext<ColorListJson> {
-public:
+  public:
     static const ColorListJsonContext& Default();
 };
 

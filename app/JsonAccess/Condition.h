@@ -11,7 +11,7 @@
 namespace JsonAccess::Data {
 
 class Condition {
-public:
+  public:
     std::optional<std::string> KTWUnit;
     std::optional<std::string> Tool;
     std::optional<std::string> Thickness;

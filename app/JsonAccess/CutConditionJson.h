@@ -16,7 +16,7 @@
 namespace JsonAccess::Data {
 
 class CutCondition {
-public:
+  public:
     std::optional<std::string> Name{""};
     std::shared_ptr<std::vector<std::shared_ptr<Condition>>> Conditions =
         std::make_shared<std::vector<std::shared_ptr<Condition>>>();  // key "Condition"
@@ -25,7 +25,7 @@ public:
 };
 
 class CutConditionJson : public JsonDataBase {
-public:
+  public:
     std::optional<std::string> FileVersion{SchemaVersion};
     std::shared_ptr<std::vector<std::shared_ptr<CutCondition>>> CutConditions =
         std::make_shared<std::vector<std::shared_ptr<CutCondition>>>();  // key "CutCondition"
@@ -40,7 +40,7 @@ public:
 };
 
 class CutConfitionJsonContext : public RootJsonContext<CutConditionJson> {
-public:
+  public:
     static const CutConfitionJsonContext& Default();
 };
 

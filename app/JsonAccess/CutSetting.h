@@ -13,12 +13,12 @@ namespace JsonAccess::Data {
 
 // Carried unchanged by the application; only the plug-in sets and applies it.
 class Tiling {
-public:
+  public:
     bool IsTiling = false;
     bool IsTileAllSelected = true;
     double TileAllWidth = 0;
     double TileAllHeight = 0;
-    std::shared_ptr<std::vector<double>> TileLineWidthTbl;   // line positions, kept at the length read
+    std::shared_ptr<std::vector<double>> TileLineWidthTbl;  // line positions, kept at the length read
     std::shared_ptr<std::vector<double>> TileLineHeightTbl;
     bool TileShowSize = false;
     double TileOverlap = 0;
@@ -33,7 +33,7 @@ public:
 };
 
 class CutSetting {
-public:
+  public:
     bool IsSetCutSetting = true;
     double WidthOffset = 0;
     double HeightOffset = 0;

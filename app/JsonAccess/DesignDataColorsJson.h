@@ -16,7 +16,7 @@
 namespace JsonAccess::Data {
 
 class DesignDataColorsJson : public JsonDataBase {
-public:
+  public:
     std::optional<std::string> FileVersion{SchemaVersion};
     Common::CautionType Caution = Common::CautionType::None;
     Common::ColorMode ColorMode = Common::ColorMode::CMYK;  // one-based in the file
@@ -33,7 +33,7 @@ public:
 };
 
 class DesignDataColorsJsonContext : public RootJsonContext<DesignDataColorsJson> {
-public:
+  public:
     static const DesignDataColorsJsonContext& Default();
 };
 

@@ -17,7 +17,7 @@
 namespace JsonAccess::Data {
 
 class ColorFavoriteList {
-public:
+  public:
     std::shared_ptr<ColorInfo> FillColor;
     std::shared_ptr<ColorInfo> StrokeColor;
     std::optional<std::string> Tool{""};
@@ -27,7 +27,7 @@ public:
 };
 
 class ColorFavorite {
-public:
+  public:
     Common::ColorMode ColorMode = Common::ColorMode::CMYK;  // one-based in the file
     std::shared_ptr<std::vector<std::shared_ptr<ColorFavoriteList>>> FavoriteList;
 
@@ -35,7 +35,7 @@ public:
 };
 
 class LayerFavoriteList {
-public:
+  public:
     std::optional<std::string> LayerName{""};
     std::optional<std::string> Tool{""};
     std::optional<std::string> Condition{""};
@@ -44,14 +44,14 @@ public:
 };
 
 class LayerFavorite {
-public:
+  public:
     std::shared_ptr<std::vector<std::shared_ptr<LayerFavoriteList>>> FavoriteList;
 
     static const ClassInfo<LayerFavorite>& JsonMembers();
 };
 
 class FavoriteJson : public JsonDataBase {
-public:
+  public:
     std::optional<std::string> FileVersion{SchemaVersion};
     Common::CautionType Caution = Common::CautionType::None;
     std::shared_ptr<ColorFavorite> ColorTool;
@@ -69,7 +69,7 @@ public:
 };
 
 class FavoriteJsonContext : public RootJsonContext<FavoriteJson> {
-public:
+  public:
     static const FavoriteJsonContext& Default();
 };
 

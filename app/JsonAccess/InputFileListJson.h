@@ -17,7 +17,7 @@
 namespace JsonAccess::Data {
 
 class InputFilePathInfo {
-public:
+  public:
     std::optional<std::string> MachineInfo{""};
     std::optional<std::string> CutCondition{""};
     std::optional<std::string> DesignDataColors{""};
@@ -28,7 +28,7 @@ public:
 };
 
 class InputFileListJson : public JsonDataBase {
-public:
+  public:
     InputFileListJson();
 
     std::optional<std::string> FileVersion{SchemaVersion};
@@ -50,7 +50,7 @@ public:
 };
 
 class InputFileListJsonContext : public RootJsonContext<InputFileListJson> {
-public:
+  public:
     static const InputFileListJsonContext& Default();
 };
 

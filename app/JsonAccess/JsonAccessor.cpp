@@ -62,13 +62,22 @@ std::string SanitizeUtf8(std::string_view in) {
         int len = 0;
         unsigned char lo = 0x80, hi = 0xBF;
         if (b >= 0xC2 && b <= 0xDF) len = 2;
-        else if (b == 0xE0) { len = 3; lo = 0xA0; }
-        else if (b >= 0xE1 && b <= 0xEC) len = 3;
-        else if (b == 0xED) { len = 3; hi = 0x9F; }
-        else if (b >= 0xEE && b <= 0xEF) len = 3;
-        else if (b == 0xF0) { len = 4; lo = 0x90; }
-        else if (b >= 0xF1 && b <= 0xF3) len = 4;
-        else if (b == 0xF4) { len = 4; hi = 0x8F; }
+        else if (b == 0xE0) {
+            len = 3;
+            lo = 0xA0;
+        } else if (b >= 0xE1 && b <= 0xEC) len = 3;
+        else if (b == 0xED) {
+            len = 3;
+            hi = 0x9F;
+        } else if (b >= 0xEE && b <= 0xEF) len = 3;
+        else if (b == 0xF0) {
+            len = 4;
+            lo = 0x90;
+        } else if (b >= 0xF1 && b <= 0xF3) len = 4;
+        else if (b == 0xF4) {
+            len = 4;
+            hi = 0x8F;
+        }
         if (len == 0) {
             AppendUtf8(out, kReplacement);
             ++i;
@@ -77,11 +86,17 @@ std::string SanitizeUtf8(std::string_view in) {
         std::size_t k = 1;
         bool ok = true;
         for (; k < static_cast<std::size_t>(len); ++k) {
-            if (i + k >= n) { ok = false; break; }
+            if (i + k >= n) {
+                ok = false;
+                break;
+            }
             const unsigned char c = byte(i + k);
             const unsigned char l = (k == 1) ? lo : 0x80;
             const unsigned char h = (k == 1) ? hi : 0xBF;
-            if (c < l || c > h) { ok = false; break; }
+            if (c < l || c > h) {
+                ok = false;
+                break;
+            }
         }
         if (ok) {
             out.append(in.substr(i, static_cast<std::size_t>(len)));
@@ -240,7 +255,8 @@ void JsonAccessor::ReplaceFile(const std::string& path, const std::string& text)
     for (int hops = 0;; ++hops) {
         if (hops == 40) throw std::system_error(ELOOP, std::generic_category(), ErrnoText("cannot write", path, ELOOP));
         if (::lstat(target.c_str(), &st) != 0) {
-            if (errno != ENOENT) throw std::system_error(errno, std::generic_category(), ErrnoText("cannot write", path, errno));
+            if (errno != ENOENT)
+                throw std::system_error(errno, std::generic_category(), ErrnoText("cannot write", path, errno));
             break;
         }
         if (!S_ISLNK(st.st_mode)) {
@@ -261,7 +277,8 @@ void JsonAccessor::ReplaceFile(const std::string& path, const std::string& text)
             ::close(fd);
             throw std::system_error(err, std::generic_category(), ErrnoText(what, path, err));
         });
-        if (::close(fd) != 0) throw std::system_error(errno, std::generic_category(), ErrnoText("cannot close", path, errno));
+        if (::close(fd) != 0)
+            throw std::system_error(errno, std::generic_category(), ErrnoText("cannot close", path, errno));
         return;
     }
     // The rename would replace a file the user made read-only.
@@ -282,7 +299,8 @@ void JsonAccessor::ReplaceFile(const std::string& path, const std::string& text)
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), ErrnoText("cannot create a file beside", path, errno));
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category(), ErrnoText("cannot create a file beside", path, errno));
 
     auto fail = [&](const char* what) {
         const int err = errno;

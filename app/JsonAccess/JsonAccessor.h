@@ -35,7 +35,7 @@ std::string DecodeFileBytes(std::string_view bytes);
 Json ParseJsonText(const std::string& text);
 
 class JsonAccessor {
-public:
+  public:
     template <class T>
     static std::shared_ptr<T> Read(const std::string& path, const JsonContext* context = nullptr,
                                    ReadStatus* status = nullptr);
@@ -59,7 +59,7 @@ public:
     // untouched; a device or FIFO is written directly.
     static void ReplaceFile(const std::string& path, const std::string& text);
 
-private:
+  private:
     // Logs the first line; false when there is no file to read. Otherwise loads,
     // decodes and parses it into `out`.
     static bool BeginRead(const std::string& path);

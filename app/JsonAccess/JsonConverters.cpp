@@ -48,8 +48,8 @@ void HeadMovePointJsonConverter::Write(JsonWriter& w, Common::HeadMovePoint valu
 
 std::string UnitText(Common::Unit unit) {
     switch (unit) {
-    case Common::Unit::Millimeter: return "mm";
-    case Common::Unit::Inch: return "inch";
+        case Common::Unit::Millimeter: return "mm";
+        case Common::Unit::Inch: return "inch";
     }
     return "";
 }
@@ -64,20 +64,20 @@ void UnitJsonConverter::Write(JsonWriter& w, Common::Unit value) const { w.Strin
 
 std::string AnyTypeToStringConverter::Read(const Json& token) const {
     switch (token.type()) {
-    case Json::value_t::string: {
-        const auto& s = token.get_ref<const std::string&>();
-        return s.empty() ? std::string(PlaceholderText) : s;
-    }
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: {
-        const double d = token.get<double>();
-        if (!std::isfinite(d)) throw JsonReadError(": number out of range");
-        // Always "." as decimal point: these texts are stored and compared.
-        return FormatNumber(d);
-    }
-    case Json::value_t::boolean: return token.get<bool>() ? TrueText : FalseText;
-    default: throw JsonReadError(std::string(": ") + UnexpectedTokenText + JsonTypeName(token));
+        case Json::value_t::string: {
+            const auto& s = token.get_ref<const std::string&>();
+            return s.empty() ? std::string(PlaceholderText) : s;
+        }
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float: {
+            const double d = token.get<double>();
+            if (!std::isfinite(d)) throw JsonReadError(": number out of range");
+            // Always "." as decimal point: these texts are stored and compared.
+            return FormatNumber(d);
+        }
+        case Json::value_t::boolean: return token.get<bool>() ? TrueText : FalseText;
+        default: throw JsonReadError(std::string(": ") + UnexpectedTokenText + JsonTypeName(token));
     }
 }
 

@@ -38,7 +38,7 @@ class JsonDataBase;
 // What a file kind's serializer description gives the file layer: which root class
 // it reads, and how to write an object of it.
 class JsonContext {
-public:
+  public:
     virtual ~JsonContext() = default;
     virtual const std::type_info& RootType() const = 0;
     // Writes `obj` through the root's member tables; throws when `obj` is not of the
@@ -48,7 +48,7 @@ public:
 
 template <class Root>
 class RootJsonContext : public JsonContext {
-public:
+  public:
     const std::type_info& RootType() const override { return typeid(Root); }
     void WriteRoot(JsonWriter& w, const Data::JsonDataBase& obj) const override;
 };
@@ -56,7 +56,7 @@ public:
 namespace Data {
 
 class JsonDataBase {
-public:
+  public:
     JsonDataBase() = default;
     JsonDataBase(const JsonDataBase&) = default;
     JsonDataBase& operator=(const JsonDataBase&) = default;

@@ -37,7 +37,7 @@ using Json = nlohmann::ordered_json;
 // The text does not fit the classes: wrong JSON type, null for a plain number or
 // flag, a value a converter refuses. The message names the key path.
 class JsonReadError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -145,7 +145,7 @@ struct Codec<std::shared_ptr<std::vector<E>>> {
 
 template <class T>
 class ClassInfo {
-public:
+  public:
     struct Member {
         std::string Name;
         std::string Key;
@@ -157,10 +157,9 @@ public:
     template <class V>
     ClassInfo& Add(std::string name, std::string key, V T::*member) {
         static_assert(!std::is_enum_v<V>, "an enumeration member needs its converter");
-        members_.push_back(Member{
-            std::move(name), std::move(key),
-            [member](T& obj, const Json& j) { obj.*member = Codec<V>::Read(j); },
-            [member](JsonWriter& w, const T& obj) { Codec<V>::Write(w, obj.*member); }});
+        members_.push_back(Member{std::move(name), std::move(key),
+                                  [member](T& obj, const Json& j) { obj.*member = Codec<V>::Read(j); },
+                                  [member](JsonWriter& w, const T& obj) { Codec<V>::Write(w, obj.*member); }});
         return *this;
     }
 
@@ -177,21 +176,19 @@ public:
     template <class V, class Conv>
     ClassInfo& Add(std::string name, std::string key, V T::*member, Conv conv) {
         if constexpr (detail::IsOptional<V>::value) {
-            members_.push_back(Member{
-                std::move(name), std::move(key),
-                [member, conv](T& obj, const Json& j) {
-                    if (j.is_null()) obj.*member = std::nullopt;
-                    else obj.*member = conv.Read(j);
-                },
-                [member, conv](JsonWriter& w, const T& obj) {
-                    if (obj.*member) conv.Write(w, *(obj.*member));
-                    else w.Null();
-                }});
+            members_.push_back(Member{std::move(name), std::move(key),
+                                      [member, conv](T& obj, const Json& j) {
+                                          if (j.is_null()) obj.*member = std::nullopt;
+                                          else obj.*member = conv.Read(j);
+                                      },
+                                      [member, conv](JsonWriter& w, const T& obj) {
+                                          if (obj.*member) conv.Write(w, *(obj.*member));
+                                          else w.Null();
+                                      }});
         } else {
-            members_.push_back(Member{
-                std::move(name), std::move(key),
-                [member, conv](T& obj, const Json& j) { obj.*member = conv.Read(j); },
-                [member, conv](JsonWriter& w, const T& obj) { conv.Write(w, obj.*member); }});
+            members_.push_back(Member{std::move(name), std::move(key),
+                                      [member, conv](T& obj, const Json& j) { obj.*member = conv.Read(j); },
+                                      [member, conv](JsonWriter& w, const T& obj) { conv.Write(w, obj.*member); }});
         }
         return *this;
     }
@@ -256,7 +253,7 @@ public:
         w.EndObject();
     }
 
-private:
+  private:
     std::vector<Member> members_;
     Json T::*others_ = nullptr;
 };

@@ -14,7 +14,7 @@ namespace JsonAccess {
 
 // A value cannot be written (a number that is not finite, a malformed writer call).
 class JsonWriteError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -29,7 +29,7 @@ std::string FormatNumber(double value);
 void AppendEscapedString(std::string& out, std::string_view text);
 
 class JsonWriter {
-public:
+  public:
     void BeginObject();
     void EndObject();
     void BeginArray();
@@ -39,7 +39,7 @@ public:
 
     void Null();
     void Bool(bool value);
-    void Number(double value);     // through FormatNumber
+    void Number(double value);  // through FormatNumber
     void Integer(std::int64_t value);
     void String(std::string_view value);
 
@@ -47,7 +47,7 @@ public:
     const std::string& Text() const { return out_; }
     std::string Take();
 
-private:
+  private:
     struct Level {
         bool isObject;
         int count;

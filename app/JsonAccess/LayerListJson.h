@@ -17,7 +17,7 @@
 namespace JsonAccess::Data {
 
 class LayerList {
-public:
+  public:
     std::optional<std::string> LayerId{""};
     std::optional<std::string> LayerName{""};
 
@@ -27,7 +27,7 @@ public:
 };
 
 class LayerListJson : public JsonDataBase {
-public:
+  public:
     // Takes the model type of the hand-over data.
     LayerListJson();
 
@@ -47,7 +47,7 @@ public:
 };
 
 class LayerListJsonContext : public RootJsonContext<LayerListJson> {
-public:
+  public:
     static const LayerListJsonContext& Default();
 };
 

@@ -4,8 +4,7 @@
 
 namespace JsonAccess {
 
-std::shared_ptr<Data::DictionaryStringInt32> Codec<std::shared_ptr<Data::DictionaryStringInt32>>::Read(
-    const Json& j) {
+std::shared_ptr<Data::DictionaryStringInt32> Codec<std::shared_ptr<Data::DictionaryStringInt32>>::Read(const Json& j) {
     if (j.is_null()) return nullptr;
     if (!j.is_object()) detail::ThrowWrongType("an object or null", j);
     auto map = std::make_shared<Data::DictionaryStringInt32>();
@@ -19,8 +18,8 @@ std::shared_ptr<Data::DictionaryStringInt32> Codec<std::shared_ptr<Data::Diction
     return map;
 }
 
-void Codec<std::shared_ptr<Data::DictionaryStringInt32>>::Write(
-    JsonWriter& w, const std::shared_ptr<Data::DictionaryStringInt32>& v) {
+void Codec<std::shared_ptr<Data::DictionaryStringInt32>>::Write(JsonWriter& w,
+                                                                const std::shared_ptr<Data::DictionaryStringInt32>& v) {
     if (!v) {
         w.Null();
         return;

@@ -18,7 +18,7 @@
 namespace JsonAccess::Data {
 
 class Machine {
-public:
+  public:
     std::optional<std::string> Version{""};  // key "Ver"
     std::optional<std::string> Name{""};     // a text tag, e.g. "<kModelX>"
 
@@ -26,14 +26,14 @@ public:
 };
 
 class OutputParameter {
-public:
+  public:
     Common::ModelType ModelType = Common::ModelType::Type0;  // key "ConditionType"
 
     static const ClassInfo<OutputParameter>& JsonMembers();
 };
 
 class FunctionInfo {
-public:
+  public:
     bool CreateFrame = false;
     bool Favorite = false;
     bool EdgeMode = false;
@@ -43,12 +43,12 @@ public:
 
 // One object of the tool list: tool keys to numbers, in the order read.
 class DictionaryStringInt32 {
-public:
+  public:
     std::vector<std::pair<std::string, std::int32_t>> Entries;
 };
 
 class MachineInfoJson : public JsonDataBase {
-public:
+  public:
     MachineInfoJson();
 
     std::shared_ptr<Data::Machine> Machine;
@@ -73,7 +73,7 @@ public:
 };
 
 class ModelInformationJsonContext : public RootJsonContext<MachineInfoJson> {
-public:
+  public:
     static const ModelInformationJsonContext& Default();
 };
 

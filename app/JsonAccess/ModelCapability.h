@@ -10,7 +10,7 @@
 namespace JsonAccess::Data {
 
 class Attribute {
-public:
+  public:
     bool PrintCut = false;
     bool AutoRemote = false;
     bool Milling = false;
@@ -23,7 +23,7 @@ public:
 };
 
 class OutputCondition {
-public:
+  public:
     double Version = 0.0;  // key "Ver"
     bool ToolSpecification = false;
     bool ConditionNameSpecification = false;
@@ -37,7 +37,7 @@ public:
 };
 
 class OutputOption {
-public:
+  public:
     bool CutDirection = false;
     bool CutStartPosition = false;
     bool SheetFeed = false;
@@ -58,7 +58,7 @@ public:
 };
 
 class TomboType {
-public:
+  public:
     bool SquareTombo = false;
     bool OutTombo = false;
     bool InTombo = false;
@@ -72,7 +72,7 @@ public:
 };
 
 class TomboFunction {
-public:
+  public:
     bool PatternTombo = false;
     bool DivideTombo = false;
     bool IntermediateTombo = false;
@@ -83,7 +83,7 @@ public:
 };
 
 class TomboDetectType {
-public:
+  public:
     bool HazaiTombo = false;
     bool MultiCopyTombo = false;
     bool FullArrangeTombo = false;
@@ -92,7 +92,7 @@ public:
 };
 
 class TomboDetectInfo {
-public:
+  public:
     double MultiCopyTomboHMax = 0.0;
     double MultiCopyTomboVMax = 0.0;
     double HazaiCopyTomboMax = 0.0;

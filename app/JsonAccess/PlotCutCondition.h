@@ -10,7 +10,7 @@
 namespace JsonAccess::Data {
 
 class PlotCutCondition {
-public:
+  public:
     Common::CutConditionSetType CutConditionType = Common::CutConditionSetType::Plotter;
     std::optional<std::string> CutConditionName{""};
     std::optional<std::string> CutConditionTool{""};

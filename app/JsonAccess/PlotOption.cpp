@@ -11,7 +11,8 @@ const ClassInfo<HeadMove>& HeadMove::JsonMembers() {
     static const ClassInfo<HeadMove> info = [] {
         ClassInfo<HeadMove> c;
         c.Add("IsHeadMove", "isHeadMove", &HeadMove::IsHeadMove)
-            .Add("HeadMoveWidthPoint", "headMoveWidthPoint", &HeadMove::HeadMoveWidthPoint, HeadMovePointJsonConverter{})
+            .Add("HeadMoveWidthPoint", "headMoveWidthPoint", &HeadMove::HeadMoveWidthPoint,
+                 HeadMovePointJsonConverter{})
             .Add("HeadMoveWidthLen", "headMoveWidthLen", &HeadMove::HeadMoveWidthLen)
             .Add("HeadMoveHeightPoint", "headMoveHeightPoint", &HeadMove::HeadMoveHeightPoint,
                  HeadMovePointJsonConverter{})

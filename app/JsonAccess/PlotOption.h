@@ -11,7 +11,7 @@
 namespace JsonAccess::Data {
 
 class HeadMove {
-public:
+  public:
     bool IsHeadMove = false;
     Common::HeadMovePoint HeadMoveWidthPoint = Common::HeadMovePoint::Origin;
     double HeadMoveWidthLen = 0;
@@ -25,7 +25,7 @@ public:
 };
 
 class PlotEdge {
-public:
+  public:
     bool IsPlotEdgeMode = false;
     Common::EdgeCornerType PlotEdgeCornerType = Common::EdgeCornerType::Unset;
     Common::EdgeProcType PlotEdgeProcType = Common::EdgeProcType::Unset;
@@ -36,7 +36,7 @@ public:
 };
 
 class PlotOption {
-public:
+  public:
     bool IsSort = false;
     Common::SortType SortType = Common::SortType::All;
     bool IsSortChangeCutStart = false;

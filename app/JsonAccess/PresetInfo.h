@@ -14,7 +14,7 @@
 namespace JsonAccess::Data {
 
 class PresetInfo {
-public:
+  public:
     Common::ModelType ModelType = Common::ModelType::Type0;
     std::optional<std::string> PresetId{""};
     std::optional<std::string> PresetName{""};
@@ -29,7 +29,7 @@ public:
 
 // One favourite row: a colour pair or a layer, with the condition or tool it uses.
 class PresetFavoriteList {
-public:
+  public:
     std::optional<std::string> LayerId{""};
     std::optional<std::string> LayerName{""};
     std::shared_ptr<ColorInfo> FillColor;
@@ -45,7 +45,7 @@ public:
 using PresetFavoriteRows = std::vector<std::shared_ptr<PresetFavoriteList>>;
 
 class PresetFavorite {
-public:
+  public:
     bool IsFavoriteSetting = true;
     Common::ConditionSelectType FavoriteConditionSelect = Common::ConditionSelectType::Unset;
     std::shared_ptr<PresetFavoriteRows> FavoriteList;  // rows in output order

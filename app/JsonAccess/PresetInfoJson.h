@@ -19,7 +19,7 @@
 namespace JsonAccess::Data {
 
 class PresetInfoJson : public JsonDataBase {
-public:
+  public:
     // The default preset, with the model type of the hand-over data.
     PresetInfoJson();
 
@@ -46,7 +46,7 @@ public:
 };
 
 class PresetInformationJsonContext : public RootJsonContext<PresetInfoJson> {
-public:
+  public:
     static const PresetInformationJsonContext& Default();
 };
 

@@ -16,7 +16,7 @@
 namespace JsonAccess::Data {
 
 class PresetListInfo {
-public:
+  public:
     std::optional<std::string> PresetID{""};
     std::optional<std::string> PresetName{""};
     Common::PresetType PresetType = Common::PresetType::Unset;  // key "favoriteType"
@@ -30,7 +30,7 @@ public:
 using PresetListEntries = std::vector<std::shared_ptr<PresetListInfo>>;
 
 class PresetNameListJson : public JsonDataBase {
-public:
+  public:
     // An empty list with the model type of the hand-over data.
     PresetNameListJson();
 
@@ -51,7 +51,7 @@ public:
 };
 
 class PresetNameListJsonContext : public RootJsonContext<PresetNameListJson> {
-public:
+  public:
     static const PresetNameListJsonContext& Default();
 };
 

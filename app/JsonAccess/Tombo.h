@@ -10,7 +10,7 @@
 namespace JsonAccess::Data {
 
 class Tombo {
-public:
+  public:
     bool IsTomboMode = false;
     Common::TomboDetectionType TomboDetectionType = Common::TomboDetectionType::Unset;
     std::optional<std::string> TomboLayerName{""};

@@ -55,9 +55,7 @@ std::string exeFolder() {
 
 void LocalizationManager::SetCulture(Language language) { LoadResources(GetStr(language)); }
 
-std::string LocalizationManager::GetStr(Language language) {
-    return language == Language::English ? "EN" : "JP";
-}
+std::string LocalizationManager::GetStr(Language language) { return language == Language::English ? "EN" : "JP"; }
 
 std::string LocalizationManager::FileNameFor(const std::string& code) {
     return std::string(FilePrefix) + code + FileSuffix;

@@ -10,8 +10,11 @@
 namespace Translate {
 
 class LocalizationManager {
-public:
-    enum class Language : int { English = 0, Japanese = 1 };
+  public:
+    enum class Language : int {
+        English = 0,
+        Japanese = 1
+    };
     using Dictionary = std::unordered_map<std::string, std::string>;
 
     // The one hand-over language code that selects Language 1.

@@ -8,12 +8,11 @@
 namespace Translate {
 
 struct Resouce {
-    std::string Inport, InportFavorites, Color_LoadFavorites, Color_LoadDesignData, Export, SelectAll,
-        DeselectAll, Edit, NameChange, Delete, Copy, CopyOriginal, PresetName, Cancel, LayerDelete, LayerName,
-        LayerNameChange, ColorChange, ViewOutputConditions, NameNotSet, LayerSetting, DefaultColorSet, AddColor,
-        EditColor, DeleteColor, SelectColor, Color, Layer, Add, NumOfTimesCut, Color_None, CutContour,
-        Color_Custom, Q_DeleteLayer, Q_DeleteIt, Q_DeleteAllLayer, Q_PresetDelete, M_CreateLayers,
-        M_NoLayerSettingErr, M_AlreadyRegisteredErr;
+    std::string Inport, InportFavorites, Color_LoadFavorites, Color_LoadDesignData, Export, SelectAll, DeselectAll,
+        Edit, NameChange, Delete, Copy, CopyOriginal, PresetName, Cancel, LayerDelete, LayerName, LayerNameChange,
+        ColorChange, ViewOutputConditions, NameNotSet, LayerSetting, DefaultColorSet, AddColor, EditColor, DeleteColor,
+        SelectColor, Color, Layer, Add, NumOfTimesCut, Color_None, CutContour, Color_Custom, Q_DeleteLayer, Q_DeleteIt,
+        Q_DeleteAllLayer, Q_PresetDelete, M_CreateLayers, M_NoLayerSettingErr, M_AlreadyRegisteredErr;
 
     // Filled on the first call, never refilled.
     static const Resouce& Texts();

@@ -11,7 +11,7 @@ namespace Translate {
 
 class TranslateExtension : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit TranslateExtension(QObject* parent = nullptr) : QObject(parent) {}
 
     // No key gives the empty text.

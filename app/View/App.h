@@ -8,7 +8,7 @@
 namespace View {
 
 class App {
-public:
+  public:
     // Fills DataManager's ArgumentData from the arguments, the program path first.
     static void ArgAnalysis(const std::vector<std::string>& arguments);
     static bool LoadInputFileListJson(const std::string& path);

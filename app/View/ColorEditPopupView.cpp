@@ -25,7 +25,10 @@ QVariant graphicsColour(const Common::ColorItem* item) {
 
 ColorEditPopupView::ColorEditPopupView(const QString& title, Common::StartMode mode, const ViewModel::ColorSet& pair,
                                        IWindowService& windows, QObject* parent)
-    : QObject(parent), title_(title), pair_(pair.Clone(this)), windows_(windows),
+    : QObject(parent),
+      title_(title),
+      pair_(pair.Clone(this)),
+      windows_(windows),
       applyCaption_(QString::fromStdString(Common::TextLookup::GetString("Applicable"))) {
     if (mode == Common::StartMode::Add) {
         applyCaption_ = QString::fromStdString(Translate::Resouce::Texts().Add);
@@ -85,24 +88,24 @@ void ColorEditPopupView::ColorSelect(Common::ColorItem* item, bool paint) {
     const QString title = title_ + TitleSeparator + QString::fromStdString(Translate::Resouce::Texts().SelectColor);
     QPointer<ColorEditPopupView> self(this);
     QPointer<ColorChoice> result(choice);
-    colorWindow_ = windows_.OpenSizedWindow(
-        SelectColorPageName, {{"colorChoice", QVariant::fromValue<QObject*>(choice)}}, title, ColorWindowWidth,
-        ColorWindowHeight, [self, result, paint]() {
-            // The popup may be gone by the time its window is.
-            if (!self) return;
-            Common::ColorItem* selected = result ? result->SelectedColor() : nullptr;
-            if (result) result->deleteLater();
-            if (!selected) {
-                self->btnEnabledChange(true);
-                return;
-            }
-            // The page moved the entry to the choice, which goes now: the pair keeps it.
-            selected->setParent(self->pair_);
-            if (paint) self->pair_->SetPaint(selected);
-            else self->pair_->SetLine(selected);
-            self->btnEnabledChange(true);
-            self->UpdateColor();
-        });
+    colorWindow_ =
+        windows_.OpenSizedWindow(SelectColorPageName, {{"colorChoice", QVariant::fromValue<QObject*>(choice)}}, title,
+                                 ColorWindowWidth, ColorWindowHeight, [self, result, paint]() {
+                                     // The popup may be gone by the time its window is.
+                                     if (!self) return;
+                                     Common::ColorItem* selected = result ? result->SelectedColor() : nullptr;
+                                     if (result) result->deleteLater();
+                                     if (!selected) {
+                                         self->btnEnabledChange(true);
+                                         return;
+                                     }
+                                     // The page moved the entry to the choice, which goes now: the pair keeps it.
+                                     selected->setParent(self->pair_);
+                                     if (paint) self->pair_->SetPaint(selected);
+                                     else self->pair_->SetLine(selected);
+                                     self->btnEnabledChange(true);
+                                     self->UpdateColor();
+                                 });
     if (!colorWindow_) {
         choice->deleteLater();
         Common::LogOut::Instance().LogError("The colour choice window could not be opened.");

@@ -13,8 +13,11 @@
 #include "ViewModel/ColorSet.h"
 
 namespace Common {
-enum class StartMode : std::int32_t { Add = 0, Edit = 1 };
-}
+enum class StartMode : std::int32_t {
+    Add = 0,
+    Edit = 1
+};
+}  // namespace Common
 
 namespace View {
 
@@ -25,14 +28,14 @@ class ColorChoice : public QObject {
     Q_PROPERTY(int ColorMode READ ColorMode CONSTANT)
     Q_PROPERTY(Common::ColorItem* Item READ Item CONSTANT)
 
-public:
+  public:
     ColorChoice(int mode, Common::ColorItem* item, QObject* parent) : QObject(parent), mode_(mode), item_(item) {}
     Common::ColorItem* SelectedColor() const { return selected_; }
     void SetSelectedColor(Common::ColorItem* item) { selected_ = item; }
     int ColorMode() const { return mode_; }
     Common::ColorItem* Item() const { return item_; }
 
-private:
+  private:
     int mode_;
     QPointer<Common::ColorItem> item_;
     QPointer<Common::ColorItem> selected_;
@@ -50,7 +53,7 @@ class ColorEditPopupView : public QObject {
     Q_PROPERTY(bool LineChangeEnabled READ LineChangeEnabled NOTIFY EnabledChanged)
     Q_PROPERTY(bool CancelEnabled READ CancelEnabled NOTIFY EnabledChanged)
 
-public:
+  public:
     // The colour choice window, by page name and size.
     static constexpr const char* SelectColorPageName = "SelectColorPage";
     static constexpr int ColorWindowWidth = 460;
@@ -80,11 +83,11 @@ public:
     void ColorSelect(Common::ColorItem* item, bool paint);
     static int To255(float value) { return static_cast<int>(value * 255.0f); }
 
-signals:
+  signals:
     void ColorsChanged();
     void EnabledChanged();
 
-private:
+  private:
     bool anyColour() const;
     void setEnabled(int which, bool value);
 

@@ -46,8 +46,8 @@ void RegisterColourAndLayerTypes() {
     qmlRegisterUncreatableType<View::ImportColorViewModel>("Ravlin.View", 1, 0, "ImportColorViewModel", "from C++");
     singleton<DefaultColorSetPageFactory>("DefaultColorSetPageFactory");
     singleton<ImportDefaultPageFactory>("ImportDefaultPageFactory");
-    qmlRegisterUncreatableType<ViewModel::SelectionColorPageModel>("Ravlin.ViewModel", 1, 0,
-                                                                   "SelectionColorPageModel", "from C++");
+    qmlRegisterUncreatableType<ViewModel::SelectionColorPageModel>("Ravlin.ViewModel", 1, 0, "SelectionColorPageModel",
+                                                                   "from C++");
     qmlRegisterUncreatableType<View::SelectColorPage>("Ravlin.View", 1, 0, "SelectColorPageCode", "from C++");
     singleton<SelectColorPageFactory>("SelectColorPageFactory");
 }

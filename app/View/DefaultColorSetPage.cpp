@@ -101,16 +101,16 @@ void DefaultColorSetPage::openImport(bool favourites) {
         auto* result = new ImportColorResult(this);
         QPointer<ImportColorResult> held(result);
         QPointer<DefaultColorSetPage> self(this);
-        subWindow_ = windows_.OpenSizedWindow(
-            ImportDefaultPageName,
-            {{"result", QVariant::fromValue<QObject*>(result)}, {"startMode", favourites ? 1 : 0},
-             {"colorMode", Common::ToInt(mode_)}},
-            q(t.DefaultColorSet) + LayerSettingPage::TitleSeparator +
-                q(favourites ? t.Color_LoadFavorites : t.Color_LoadDesignData),
-            460, 480, [self, held, favourites]() {
-                if (self) self->importClosed(held, favourites);
-                if (held) held->deleteLater();
-            });
+        subWindow_ = windows_.OpenSizedWindow(ImportDefaultPageName,
+                                              {{"result", QVariant::fromValue<QObject*>(result)},
+                                               {"startMode", favourites ? 1 : 0},
+                                               {"colorMode", Common::ToInt(mode_)}},
+                                              q(t.DefaultColorSet) + LayerSettingPage::TitleSeparator +
+                                                  q(favourites ? t.Color_LoadFavorites : t.Color_LoadDesignData),
+                                              460, 480, [self, held, favourites]() {
+                                                  if (self) self->importClosed(held, favourites);
+                                                  if (held) held->deleteLater();
+                                              });
         if (!subWindow_) {
             setOverlay(false);
             result->deleteLater();
@@ -157,20 +157,21 @@ void DefaultColorSetPage::btnPlus_Clicked() {
         DefaultColorSet pair;
         pair.SetMode(mode_);
         QPointer<DefaultColorSetPage> self(this);
-        popups_.ShowColorEdit(q(Translate::Resouce::Texts().DefaultColorSet), Common::StartMode::Add, pair,
-                              [self](ViewModel::ColorSet* edited) {
-                                  std::unique_ptr<ViewModel::ColorSet> owned(edited);
-                                  if (!self || !edited) return;
-                                  guarded([&] {
-                                      auto& m = *self->model_;
-                                      if (m.CheckColorSetConflict(-1, edited->Paint(), edited->Line(), edited->Mode())) {
-                                          self->popups_.ShowMessage(text("M_AlreadyRegisteredColorErr"), [] {});
-                                          return;
-                                      }
-                                      m.ColorAdd(edited->Paint()->Clone(edited->Mode()),
-                                                 edited->Line()->Clone(edited->Mode()), edited->Mode());
-                                  });
-                              });
+        popups_.ShowColorEdit(
+            q(Translate::Resouce::Texts().DefaultColorSet), Common::StartMode::Add, pair,
+            [self](ViewModel::ColorSet* edited) {
+                std::unique_ptr<ViewModel::ColorSet> owned(edited);
+                if (!self || !edited) return;
+                guarded([&] {
+                    auto& m = *self->model_;
+                    if (m.CheckColorSetConflict(-1, edited->Paint(), edited->Line(), edited->Mode())) {
+                        self->popups_.ShowMessage(text("M_AlreadyRegisteredColorErr"), [] {});
+                        return;
+                    }
+                    m.ColorAdd(edited->Paint()->Clone(edited->Mode()), edited->Line()->Clone(edited->Mode()),
+                               edited->Mode());
+                });
+            });
     });
 }
 

@@ -16,7 +16,7 @@ namespace View {
 // What the colour import window hands back; SelectedList is set only by Add.
 class ImportColorResult : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
     bool Added = false;
     std::vector<QPointer<ViewModel::ColorInportList>> SelectedList;
@@ -31,7 +31,7 @@ class DefaultColorSetPage : public QObject {
     Q_PROPERTY(int CurrentColorMode READ CurrentColorModeInt NOTIFY CurrentColorModeChanged)
     Q_PROPERTY(bool OverlayVisible READ OverlayVisible NOTIFY OverlayVisibleChanged)
 
-public:
+  public:
     static constexpr const char* ImportDefaultPageName = "ImportDefaultPage";
 
     DefaultColorSetPage(IPopupService& popups, IWindowService& windows, QObject* parent = nullptr);
@@ -59,11 +59,11 @@ public:
     void DeleteColor(ViewModel::DefaultColorSet* row);
     void Close();
 
-signals:
+  signals:
     void CurrentColorModeChanged();
     void OverlayVisibleChanged();
 
-private:
+  private:
     int CurrentColorModeInt() const { return Common::ToInt(mode_); }
     void setMode(Common::ColorMode mode);
     void setOverlay(bool visible);
@@ -81,7 +81,7 @@ private:
 
 class DefaultColorSetPageFactory : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
     Q_INVOKABLE QObject* Create(QQuickItem* view);
 };

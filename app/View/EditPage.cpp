@@ -181,20 +181,20 @@ void EditPage::btnLayerListSettings_Clicked() {
         vm.SetEnabledCancelBtn(false);
         vm.JsonFavoriteSetPresetData();
         QPointer<EditPage> self(this);
-        layerWindow_ = windows_.OpenSizedWindow(
-            LayerSettingPageName, {{"enabledLayerDelete", false}}, fixed(Translate::Resouce::Texts().LayerSetting),
-            460, 600, [self, ok, cancel]() {
-                if (!self) return;
-                guarded([&] {
-                    auto& m = *self->viewModel_;
-                    m.LoadLayerListJson();
-                    m.PresetDataSetJsonFavorite();
-                    self->setOverlayVisible(false);
-                    m.SetEnabledOKBtn(ok);
-                    m.SetEnabledCancelBtn(cancel);
-                    self->layerWindow_ = nullptr;
-                });
-            });
+        layerWindow_ =
+            windows_.OpenSizedWindow(LayerSettingPageName, {{"enabledLayerDelete", false}},
+                                     fixed(Translate::Resouce::Texts().LayerSetting), 460, 600, [self, ok, cancel]() {
+                                         if (!self) return;
+                                         guarded([&] {
+                                             auto& m = *self->viewModel_;
+                                             m.LoadLayerListJson();
+                                             m.PresetDataSetJsonFavorite();
+                                             self->setOverlayVisible(false);
+                                             m.SetEnabledOKBtn(ok);
+                                             m.SetEnabledCancelBtn(cancel);
+                                             self->layerWindow_ = nullptr;
+                                         });
+                                     });
         if (!layerWindow_) {  // no window: give the page back as it was
             setOverlayVisible(false);
             vm.SetEnabledOKBtn(ok);
@@ -227,10 +227,10 @@ void EditPage::btnFavoriteMenu_Clicked(QObject* sender) {
                                 guarded([&] {
                                     const int index = self->viewModel_->FavoritesSettingsLists()->IndexOf(target);
                                     switch (*chosen) {
-                                    case 0: self->AddColor(*target); break;
-                                    case 1: self->EditColor(target, index); break;
-                                    case 2: self->DeleteColor(target, index); break;
-                                    default: break;
+                                        case 0: self->AddColor(*target); break;
+                                        case 1: self->EditColor(target, index); break;
+                                        case 2: self->DeleteColor(target, index); break;
+                                        default: break;
                                     }
                                 });
                             });
@@ -297,7 +297,7 @@ void EditPage::Close() {
 namespace {
 // The services of a page made by its QML file: popups over the page's own window.
 class PageServices : public QObject, public IPopupService {
-public:
+  public:
     PageServices(QQmlEngine& engine, QQuickItem* view)
         : QObject(view), view_(view), popups_(engine, nullptr), windows_(engine) {
         popups_.SetWindows(&windows_);
@@ -323,7 +323,7 @@ public:
     void ShowColorDelete(const ColorSet& p, std::function<void(bool)> a) override { at().ShowColorDelete(p, a); }
     void ShowOutputInfo(const Data::OutputInfo& i, std::function<void()> c) override { at().ShowOutputInfo(i, c); }
 
-private:
+  private:
     QmlPopupService& at() {
         popups_.SetWindow(view_ ? view_->window() : nullptr);
         return popups_;

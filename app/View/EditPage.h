@@ -26,7 +26,7 @@ class EditPage : public QObject {
     Q_PROPERTY(bool OverlayVisible READ OverlayVisible NOTIFY OverlayVisibleChanged)
     Q_PROPERTY(QString PresetName READ PresetNameQ NOTIFY PresetNameChanged)
 
-public:
+  public:
     static constexpr const char* LayerSettingPageName = "LayerSettingPage";
 
     EditPage(const ViewModel::PresetEditInfo& info, IPopupService& popups, IWindowService& windows,
@@ -55,11 +55,11 @@ public:
     void DeleteColor(ViewModel::FavoritesSettingsList* row, int index);
     void Close();
 
-signals:
+  signals:
     void OverlayVisibleChanged();
     void PresetNameChanged();
 
-private:
+  private:
     QString PresetNameQ() const { return QString::fromStdString(viewModel_->PresetName); }
     void setOverlayVisible(bool value);
     void save();
@@ -79,7 +79,7 @@ private:
 // record the main page handed over, and the code's popups show over its window.
 class EditPageFactory : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
     Q_INVOKABLE QObject* Create(QObject* editInfo, QQuickItem* view);
 };

@@ -84,10 +84,10 @@ void ImportColorViewModel::UpdateCheckAll() {
     emit IsAllCheckChanged();
 }
 
-ImportDefaultPage::ImportDefaultPage(int startMode, ImportColorResult* result, IWindowService& windows,
-                                     QObject* parent)
+ImportDefaultPage::ImportDefaultPage(int startMode, ImportColorResult* result, IWindowService& windows, QObject* parent)
     : QObject(parent), model_(new ImportColorViewModel(this)), result_(result), windows_(windows) {
-    connect(model_, &ImportColorViewModel::FavoriteSetConditionsSelected, this, &ImportDefaultPage::UpdateDesignDataList);
+    connect(model_, &ImportColorViewModel::FavoriteSetConditionsSelected, this,
+            &ImportDefaultPage::UpdateDesignDataList);
     favourites_ = startMode != 0;
     if (!favourites_) {
         LoadDesignDataColorsJson();
@@ -125,8 +125,9 @@ bool ImportDefaultPage::LoadFavoriteColorsJson() {
 void ImportDefaultPage::UpdateDesignDataList() {
     auto* list = model_->DesignDataList();
     list->Clear();
-    const auto group = !favorites_ ? nullptr : model_->IsFavoriteToolSelected() ? favorites_->ColorTool
-                                                                                : favorites_->ColorCondition;
+    const auto group = !favorites_                        ? nullptr
+                       : model_->IsFavoriteToolSelected() ? favorites_->ColorTool
+                                                          : favorites_->ColorCondition;
     if (group && group->FavoriteList)
         for (const auto& entry : *group->FavoriteList)
             if (entry) list->Append(rowFrom(entry->FillColor, entry->StrokeColor, group->ColorMode));
@@ -143,8 +144,9 @@ void ImportDefaultPage::btnAdd_Clicked() {
                 row->setParent(result_);
                 result_->SelectedList.emplace_back(row);
             }
-            result_->SelectedConditionType = model_->IsFavoriteToolSelected() ? Common::ConditionSelectType::Tool
-                                                                              : Common::ConditionSelectType::CutCondition;
+            result_->SelectedConditionType = model_->IsFavoriteToolSelected()
+                                                 ? Common::ConditionSelectType::Tool
+                                                 : Common::ConditionSelectType::CutCondition;
         }
         Close();
     } catch (const std::exception& e) {
@@ -167,7 +169,8 @@ QObject* ImportDefaultPageFactory::Create(QQuickItem* view, QObject* result, int
     QQmlEngine* engine = view ? qmlEngine(view) : nullptr;
     if (!engine) return nullptr;
     auto* services = new PageServices(*engine, view);
-    auto* page = new ImportDefaultPage(startMode, qobject_cast<ImportColorResult*>(result), services->Windows(), services);
+    auto* page =
+        new ImportDefaultPage(startMode, qobject_cast<ImportColorResult*>(result), services->Windows(), services);
     page->SetView(view);
     QQmlEngine::setObjectOwnership(page, QQmlEngine::CppOwnership);
     return page;

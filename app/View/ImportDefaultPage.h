@@ -25,7 +25,7 @@ class ImportColorViewModel : public QObject {
     Q_PROPERTY(bool EnableConditionSelected READ EnableConditionSelected NOTIFY EnableChanged)
     Q_PROPERTY(bool ListCheckVisible READ ListCheckVisible NOTIFY ListCheckVisibleChanged)
 
-public:
+  public:
     explicit ImportColorViewModel(QObject* parent = nullptr);
     ViewModel::ObjectList* DesignDataList() const { return list_; }
     bool IsAllCheck() const { return allCheck_; }
@@ -39,23 +39,34 @@ public:
     }
     bool EnableToolSelected() const { return enableTool_; }
     bool EnableConditionSelected() const { return enableCondition_; }
-    void SetEnableToolSelected(bool v) { enableTool_ = v; emit EnableChanged(); }
-    void SetEnableConditionSelected(bool v) { enableCondition_ = v; emit EnableChanged(); }
+    void SetEnableToolSelected(bool v) {
+        enableTool_ = v;
+        emit EnableChanged();
+    }
+    void SetEnableConditionSelected(bool v) {
+        enableCondition_ = v;
+        emit EnableChanged();
+    }
     bool ListCheckVisible() const { return listCheckVisible_; }
-    void SetListCheckVisible(bool v) { if (v != listCheckVisible_) { listCheckVisible_ = v; emit ListCheckVisibleChanged(); } }
+    void SetListCheckVisible(bool v) {
+        if (v != listCheckVisible_) {
+            listCheckVisible_ = v;
+            emit ListCheckVisibleChanged();
+        }
+    }
 
     void SelectAllItems(bool value);
     std::vector<ViewModel::ColorInportList*> GetSelectedData() const;
     void UpdateCheckAll();
 
-signals:
+  signals:
     void FavoriteSetConditionsSelected();
     void IsAllCheckChanged();
     void IsFavoriteToolSelectedChanged();
     void EnableChanged();
     void ListCheckVisibleChanged();
 
-private:
+  private:
     ViewModel::ObjectList* list_;
     bool allCheck_ = false, tool_ = false, enableTool_ = true, enableCondition_ = true, listCheckVisible_ = true;
     bool selecting_ = false;
@@ -66,7 +77,7 @@ class ImportDefaultPage : public QObject {
     Q_PROPERTY(View::ImportColorViewModel* ViewModel READ ViewModel CONSTANT)
     Q_PROPERTY(bool FavoritesMode READ FavoritesMode CONSTANT)
 
-public:
+  public:
     ImportDefaultPage(int startMode, ImportColorResult* result, IWindowService& windows, QObject* parent = nullptr);
     ImportColorViewModel* ViewModel() const { return model_; }
     bool FavoritesMode() const { return favourites_; }
@@ -78,7 +89,7 @@ public:
     Q_INVOKABLE void btnCancel_Clicked();
     void Close();
 
-private:
+  private:
     ImportColorViewModel* model_;
     QPointer<ImportColorResult> result_;
     IWindowService& windows_;
@@ -89,7 +100,7 @@ private:
 
 class ImportDefaultPageFactory : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
     Q_INVOKABLE QObject* Create(QQuickItem* view, QObject* result, int startMode);
 };

@@ -71,7 +71,8 @@ void ImportLayerPage::UpdateLayerList() {
 
 std::vector<std::string> ImportLayerPage::GetLoadData() const {
     std::vector<std::string> names;
-    for (QObject* o : model_->LayerLists()->Rows()) names.push_back(qobject_cast<ViewModel::LayerList*>(o)->LayerName());
+    for (QObject* o : model_->LayerLists()->Rows())
+        names.push_back(qobject_cast<ViewModel::LayerList*>(o)->LayerName());
     return names;
 }
 
@@ -79,8 +80,9 @@ void ImportLayerPage::btnRoad_Clicked() {
     try {
         if (result_) {
             result_->LoadLayerNameList = GetLoadData();
-            result_->LoadConditionSelectType = model_->IsFavoriteToolSelected() ? Common::ConditionSelectType::Tool
-                                                                                : Common::ConditionSelectType::CutCondition;
+            result_->LoadConditionSelectType = model_->IsFavoriteToolSelected()
+                                                   ? Common::ConditionSelectType::Tool
+                                                   : Common::ConditionSelectType::CutCondition;
         }
         Close();
     } catch (const std::exception& e) {

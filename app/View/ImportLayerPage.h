@@ -21,16 +21,21 @@ class ImportLayerViewModel : public QObject {
     Q_PROPERTY(ViewModel::ObjectList* LayerLists READ LayerLists CONSTANT)
     Q_PROPERTY(bool IsFavoriteToolSelected READ IsFavoriteToolSelected WRITE SetIsFavoriteToolSelected NOTIFY
                    IsFavoriteToolSelectedChanged)
-    Q_PROPERTY(bool IsFavoriteConditionSelected READ IsFavoriteConditionSelected WRITE
-                   SetIsFavoriteConditionSelected NOTIFY IsFavoriteConditionSelectedChanged)
+    Q_PROPERTY(bool IsFavoriteConditionSelected READ IsFavoriteConditionSelected WRITE SetIsFavoriteConditionSelected
+                   NOTIFY IsFavoriteConditionSelectedChanged)
     Q_PROPERTY(bool EnableToolSelected READ EnableToolSelected NOTIFY EnableToolSelectedChanged)
     Q_PROPERTY(bool EnableConditionSelected READ EnableConditionSelected NOTIFY EnableConditionSelectedChanged)
 
-public:
+  public:
     explicit ImportLayerViewModel(QObject* parent = nullptr)
         : QObject(parent), layerLists_(new ViewModel::ObjectList(this)) {}
     QString ModelName() const { return modelName_; }
-    void SetModelName(const QString& v) { if (v != modelName_) { modelName_ = v; emit ModelNameChanged(); } }
+    void SetModelName(const QString& v) {
+        if (v != modelName_) {
+            modelName_ = v;
+            emit ModelNameChanged();
+        }
+    }
     ViewModel::ObjectList* LayerLists() const { return layerLists_; }
     bool IsFavoriteToolSelected() const { return tool_; }
     void SetIsFavoriteToolSelected(bool v) {
@@ -41,16 +46,27 @@ public:
     }
     bool IsFavoriteConditionSelected() const { return condition_; }
     void SetIsFavoriteConditionSelected(bool v) {
-        if (v != condition_) { condition_ = v; emit IsFavoriteConditionSelectedChanged(); }
+        if (v != condition_) {
+            condition_ = v;
+            emit IsFavoriteConditionSelectedChanged();
+        }
     }
     bool EnableToolSelected() const { return enableTool_; }
-    void SetEnableToolSelected(bool v) { if (v != enableTool_) { enableTool_ = v; emit EnableToolSelectedChanged(); } }
+    void SetEnableToolSelected(bool v) {
+        if (v != enableTool_) {
+            enableTool_ = v;
+            emit EnableToolSelectedChanged();
+        }
+    }
     bool EnableConditionSelected() const { return enableCondition_; }
     void SetEnableConditionSelected(bool v) {
-        if (v != enableCondition_) { enableCondition_ = v; emit EnableConditionSelectedChanged(); }
+        if (v != enableCondition_) {
+            enableCondition_ = v;
+            emit EnableConditionSelectedChanged();
+        }
     }
 
-signals:
+  signals:
     void FavoriteSetConditionsSelected();
     void ModelNameChanged();
     void IsFavoriteToolSelectedChanged();
@@ -58,7 +74,7 @@ signals:
     void EnableToolSelectedChanged();
     void EnableConditionSelectedChanged();
 
-private:
+  private:
     QString modelName_;
     ViewModel::ObjectList* layerLists_;
     bool tool_ = false, condition_ = true, enableTool_ = true, enableCondition_ = true;
@@ -68,7 +84,7 @@ class ImportLayerPage : public QObject {
     Q_OBJECT
     Q_PROPERTY(View::ImportLayerViewModel* ViewModel READ ViewModel CONSTANT)
 
-public:
+  public:
     ImportLayerPage(ImportLayerResult* result, IWindowService& windows, QObject* parent = nullptr);
 
     ImportLayerViewModel* ViewModel() const { return model_; }
@@ -80,7 +96,7 @@ public:
     Q_INVOKABLE void btnCancel_Clicked();
     void Close();
 
-private:
+  private:
     ImportLayerViewModel* model_;
     QPointer<ImportLayerResult> result_;
     IWindowService& windows_;
@@ -90,7 +106,7 @@ private:
 
 class ImportLayerPageFactory : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
     Q_INVOKABLE QObject* Create(QQuickItem* view, QObject* result);
 };

@@ -26,8 +26,8 @@ std::string member(const std::shared_ptr<G>& group, F field) {
 InfoPopupView::InfoPopupView(const Data::OutputInfo& info, QObject* parent) : QObject(parent) { BuildTable2(info); }
 
 bool InfoPopupView::IsGroupRow(Row row) {
-    return row == Row::FluteDirection || row == Row::PerforatedCut || row == Row::VCut ||
-           row == Row::ThetaCorrection || row == Row::LineAutoCut;
+    return row == Row::FluteDirection || row == Row::PerforatedCut || row == Row::VCut || row == Row::ThetaCorrection ||
+           row == Row::LineAutoCut;
 }
 
 std::string InfoPopupView::GetRowHeader(Row row) {

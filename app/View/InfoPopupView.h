@@ -19,7 +19,7 @@ class InfoPopupView : public QObject {
     // One entry per column: {"number": "1", "cells": [33 texts]}.
     Q_PROPERTY(QVariantList Columns READ Columns CONSTANT)
 
-public:
+  public:
     // Before the header of a sub-row, and in every cell of a group row.
     static constexpr const char* SubRowPrefix = "    ";
     static constexpr const char* GroupPlaceholder = "-";
@@ -35,7 +35,7 @@ public:
     static std::string DataCellText(const Data::OutputInfoData& column, Common::OutputConditionItem row);
     static bool IsGroupRow(Common::OutputConditionItem row);
 
-private:
+  private:
     void BuildTable2(const Data::OutputInfo& info);
 
     QString corner_;

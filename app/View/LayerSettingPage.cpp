@@ -87,7 +87,9 @@ void LayerSettingPage::setOverlay(bool visible) {
     emit OverlayVisibleChanged();
 }
 
-void LayerSettingPage::btnPlus_Clicked() { guarded([&] { MenuLayerAdd(); }); }
+void LayerSettingPage::btnPlus_Clicked() {
+    guarded([&] { MenuLayerAdd(); });
+}
 
 void LayerSettingPage::MenuLayerAdd() {
     std::vector<std::string> names;
@@ -170,15 +172,16 @@ void LayerSettingPage::MenuDeleteLayer(LayerList* row) {
                 return;
             }
             const QString title = layerName + NamePrefix + q(Translate::Resouce::Texts().Q_PresetDelete);
-            self->popups_.ShowQuestion(title, {names.join(q(Common::TextLookup::LineBreak()))},
-                                       [remove](bool yes) {
-                                           if (yes) guarded(remove);
-                                       });
+            self->popups_.ShowQuestion(title, {names.join(q(Common::TextLookup::LineBreak()))}, [remove](bool yes) {
+                if (yes) guarded(remove);
+            });
         });
     });
 }
 
-void LayerSettingPage::btnFromFavorite_Clicked() { guarded([&] { InportFavorites(); }); }
+void LayerSettingPage::btnFromFavorite_Clicked() {
+    guarded([&] { InportFavorites(); });
+}
 
 void LayerSettingPage::InportFavorites() {
     QPointer<LayerSettingPage> self(this);

@@ -16,7 +16,7 @@ namespace View {
 // What the layer import window hands back; LoadLayerNameList is set only by Load.
 class ImportLayerResult : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
     std::optional<std::vector<std::string>> LoadLayerNameList;
     Common::ConditionSelectType LoadConditionSelectType = Common::ConditionSelectType::Unset;
@@ -28,7 +28,7 @@ class LayerSettingPage : public QObject {
     Q_PROPERTY(bool FromFavoriteEnabled READ FromFavoriteEnabled CONSTANT)
     Q_PROPERTY(bool OverlayVisible READ OverlayVisible NOTIFY OverlayVisibleChanged)
 
-public:
+  public:
     static constexpr const char* ImportLayerPageName = "ImportLayerPage";
     // Between the two parts of a sub-window's title.
     static constexpr const char* TitleSeparator = " - ";
@@ -57,10 +57,10 @@ public:
     void InportFavorites();
     void Close();
 
-signals:
+  signals:
     void OverlayVisibleChanged();
 
-private:
+  private:
     void setOverlay(bool visible);
     void importClosed(ImportLayerResult* result);
 
@@ -77,7 +77,7 @@ private:
 
 class LayerSettingPageFactory : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
     Q_INVOKABLE QObject* Create(QQuickItem* view, bool enabledLayerDelete);
 };

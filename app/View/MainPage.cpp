@@ -40,7 +40,10 @@ void guarded(F&& body) {
 }  // namespace
 
 MainPage::MainPage(IPopupService& popups, IWindowService& windows, IMainWindow* mainWindow, QObject* parent)
-    : QObject(parent), popups_(popups), windows_(windows), mainWindow_(mainWindow),
+    : QObject(parent),
+      popups_(popups),
+      windows_(windows),
+      mainWindow_(mainWindow),
       viewModel_(new ViewModel::MainViewModel(this)) {
     if (!LoadMachineInfoJson()) viewModel_->IsLoadSuccess = false;
     if (const auto& info = Data::DataManager::Instance().ModoInfo; info && info->Machine) {
@@ -85,8 +88,8 @@ void MainPage::OnAppearing() {
         if (version && *version <= supported) return;
         QString message = text("M_RavlinStartJsonErr") + text("M_FileCreateTrevaniVer");
         if (list->Application)
-            message += q(list->Application->MajorVersion.value_or("")) + "." +
-                       q(list->Application->MinorVersion.value_or(""));
+            message +=
+                q(list->Application->MajorVersion.value_or("")) + "." + q(list->Application->MinorVersion.value_or(""));
         viewModel_->IsLoadSuccess = false;
         loadErr(message);
     });
@@ -159,15 +162,21 @@ void MainPage::btnFileOperation_Clicked() {
         bool anySelected = false;
         for (int r = 0; r < viewModel_->ConditionPresetLists()->Count(); ++r)
             anySelected = anySelected || viewModel_->ConditionPresetLists()->At(r)->IsSelect();
-        enum Action { Import, Export, SelectAll, DeselectAll, Cancel };
+        enum Action {
+            Import,
+            Export,
+            SelectAll,
+            DeselectAll,
+            Cancel
+        };
         std::vector<Action> actions{Import};
         if (anySelected) actions.push_back(Export);
         actions.insert(actions.end(), {SelectAll, DeselectAll, Cancel});
         QStringList entries;
         for (Action a : actions)
-            entries << q(a == Import      ? texts.Inport
-                         : a == Export    ? texts.Export
-                         : a == SelectAll ? texts.SelectAll
+            entries << q(a == Import        ? texts.Inport
+                         : a == Export      ? texts.Export
+                         : a == SelectAll   ? texts.SelectAll
                          : a == DeselectAll ? texts.DeselectAll
                                             : texts.Cancel);
         QPointer<MainPage> self(this);
@@ -191,8 +200,7 @@ void MainPage::btnPresetMenu_Clicked(QObject* sender) {
         QPointer<ViewModel::ConditionPresetList> row = qobject_cast<ViewModel::ConditionPresetList*>(sender);
         if (!row) return;
         const auto& texts = Translate::Resouce::Texts();
-        const QStringList entries{q(texts.Edit), q(texts.NameChange), q(texts.Copy), q(texts.Delete),
-                                  q(texts.Cancel)};
+        const QStringList entries{q(texts.Edit), q(texts.NameChange), q(texts.Copy), q(texts.Delete), q(texts.Cancel)};
         QPointer<MainPage> self(this);
         popups_.ShowActionSheet(entries, 4, [self, row](std::optional<int> i) {
             guarded([&] {
@@ -240,16 +248,15 @@ void MainPage::CopyPriset(ViewModel::ConditionPresetList* row) {
     viewModel_->MakeErrNameList(names);
     QPointer<MainPage> self(this);
     QPointer<ViewModel::ConditionPresetList> source(row);
-    popups_.ShowNameEntry({q(texts.CopyOriginal), current, q(texts.PresetName)}, names, current,
-                          [self, source](const QString& name) {
-                              guarded([&] {
-                                  if (!self || !source || name.isEmpty()) return;
-                                  std::string errorText;
-                                  if (!self->viewModel_->PresetDuplicate(source->PresetInfo(), name.toStdString(),
-                                                                         errorText))
-                                      self->showRefusal(errorText);
-                              });
-                          });
+    popups_.ShowNameEntry(
+        {q(texts.CopyOriginal), current, q(texts.PresetName)}, names, current, [self, source](const QString& name) {
+            guarded([&] {
+                if (!self || !source || name.isEmpty()) return;
+                std::string errorText;
+                if (!self->viewModel_->PresetDuplicate(source->PresetInfo(), name.toStdString(), errorText))
+                    self->showRefusal(errorText);
+            });
+        });
 }
 
 void MainPage::DeletePriset(ViewModel::ConditionPresetList* row, int index) {
@@ -360,7 +367,9 @@ void MainPage::setOverlay(bool visible) {
     emit SubWindowOverlayVisibleChanged();
 }
 
-void MainPage::showPageMissing() { popups_.ShowMessage(text(PageMissingKey), [] {}); }
+void MainPage::showPageMissing() {
+    popups_.ShowMessage(text(PageMissingKey), [] {});
+}
 
 bool MainPage::openSubWindow(const QString& pageName, const QVariantMap& properties, const QString& title, int width,
                              int height, Opened kind, bool newPreset, std::function<void()> afterClosing) {

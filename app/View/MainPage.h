@@ -22,7 +22,7 @@ class MainPage : public QObject {
     Q_PROPERTY(bool LoadErrorVisible READ LoadErrorVisible NOTIFY LoadErrorVisibleChanged)
     Q_PROPERTY(bool SubWindowOverlayVisible READ SubWindowOverlayVisible NOTIFY SubWindowOverlayVisibleChanged)
 
-public:
+  public:
     // The sub-windows, by page name, with their fixed sizes.
     static constexpr const char* EditPageName = "EditPage";
     static constexpr const char* DefaultColorSetPageName = "DefaultColorSetPage";
@@ -72,13 +72,18 @@ public:
     // `done` runs once the layer list window is gone and its closing step ended.
     void LayerSettingOpen(std::function<void()> done);
 
-signals:
+  signals:
     void MainContentVisibleChanged();
     void LoadErrorVisibleChanged();
     void SubWindowOverlayVisibleChanged();
 
-private:
-    enum class Opened { None, Editor, DefaultColorSet, LayerSetting };
+  private:
+    enum class Opened {
+        None,
+        Editor,
+        DefaultColorSet,
+        LayerSetting
+    };
 
     void setOverlay(bool visible);
     bool openSubWindow(const QString& pageName, const QVariantMap& properties, const QString& title, int width,

@@ -13,7 +13,7 @@
 namespace View {
 
 class PageServices : public QObject, public IPopupService {
-public:
+  public:
     PageServices(QQmlEngine& engine, QQuickItem* view)
         : QObject(view), view_(view), popups_(engine, nullptr), windows_(engine) {
         popups_.SetWindows(&windows_);
@@ -42,7 +42,7 @@ public:
     }
     void ShowOutputInfo(const Data::OutputInfo& i, std::function<void()> c) override { at().ShowOutputInfo(i, c); }
 
-private:
+  private:
     QmlPopupService& at() {
         popups_.SetWindow(view_ ? view_->window() : nullptr);
         return popups_;

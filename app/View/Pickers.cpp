@@ -15,9 +15,10 @@ namespace {
 // Relays the dialog's one result to its continuation, then lets the dialog go.
 class PickerRelay : public QObject {
     Q_OBJECT
-public:
-    PickerRelay(QObject* dialog, std::function<void(std::optional<QString>)> fn) : QObject(dialog), fn_(std::move(fn)) {}
-public slots:
+  public:
+    PickerRelay(QObject* dialog, std::function<void(std::optional<QString>)> fn)
+        : QObject(dialog), fn_(std::move(fn)) {}
+  public slots:
     void onFinished(const QVariant& result) {
         if (!fn_) return;
         auto fn = std::move(fn_);
@@ -32,7 +33,7 @@ public slots:
         }
     }
 
-private:
+  private:
     std::function<void(std::optional<QString>)> fn_;
 };
 
@@ -52,7 +53,8 @@ void QmlPickerService::show(const char* file, const QVariantMap& properties,
     QObject* dialog = component.isReady() ? component.createWithInitialProperties(initial) : nullptr;
     if (!dialog) {
         // The caller must not wait for ever: no dialog is the same as Cancel.
-        for (const auto& error : component.errors()) Common::LogOut::Instance().LogError(error.toString().toStdString());
+        for (const auto& error : component.errors())
+            Common::LogOut::Instance().LogError(error.toString().toStdString());
         if (done) done(std::nullopt);
         return;
     }

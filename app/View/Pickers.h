@@ -11,7 +11,7 @@
 namespace View {
 
 class QmlPickerService : public IPickerService {
-public:
+  public:
     QmlPickerService(QQmlEngine& engine, QQuickWindow* window) : engine_(engine), window_(window) {}
     void SetWindow(QQuickWindow* window) { window_ = window; }
 
@@ -23,7 +23,7 @@ public:
     // The dialog shown last and not yet finished (tests drive it).
     QObject* CurrentPicker() const { return current_; }
 
-private:
+  private:
     void show(const char* file, const QVariantMap& properties, std::function<void(std::optional<QString>)> done);
 
     QQmlEngine& engine_;

@@ -43,9 +43,9 @@ QHash<QString, QUrl>& pages() {
 // Relays a QML popup's or window's signal to a continuation, once.
 class Relay : public QObject {
     Q_OBJECT
-public:
+  public:
     Relay(QObject* source, std::function<void(const QVariant&)> fn) : QObject(source), fn_(std::move(fn)) {}
-public slots:
+  public slots:
     void onFinished(const QVariant& result) {
         if (!fn_) return;
         auto fn = std::move(fn_);
@@ -57,7 +57,7 @@ public slots:
         }
     }
 
-private:
+  private:
     std::function<void(const QVariant&)> fn_;
 };
 
@@ -77,8 +77,8 @@ void ConfigureStyle() {
     QQuickStyle::setStyle("RavlinStyle");
     QQuickStyle::setFallbackStyle("Basic");
     // The two fonts of the style: the primary one and its bold face.
-    for (const char* file : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"})
+    for (const char* file :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"})
         if (QFile::exists(file)) QFontDatabase::addApplicationFont(file);
     // DejaVu has no Japanese glyphs. Name the Japanese face of the CJK fonts that
     // fontconfig lists as its stand-in, so that kanji take their Japanese forms
@@ -96,10 +96,9 @@ void ConfigureEngine(QQmlEngine& engine) {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        qmlRegisterSingletonType<Translate::TranslateExtension>("Ravlin.Translate", 1, 0, "TranslateExtension",
-                                                     [](QQmlEngine*, QJSEngine*) -> QObject* {
-                                                         return new Translate::TranslateExtension;
-                                                     });
+        qmlRegisterSingletonType<Translate::TranslateExtension>(
+            "Ravlin.Translate", 1, 0, "TranslateExtension",
+            [](QQmlEngine*, QJSEngine*) -> QObject* { return new Translate::TranslateExtension; });
         qmlRegisterUncreatableType<ViewModel::MainViewModel>("Ravlin.ViewModel", 1, 0, "MainViewModel", "from C++");
         qmlRegisterUncreatableType<ViewModel::NameEntryModel>("Ravlin.ViewModel", 1, 0, "NameEntryModel", "from C++");
         qmlRegisterUncreatableType<ViewModel::NewPopupViewModel>("Ravlin.ViewModel", 1, 0, "NewPopupViewModel",
@@ -107,16 +106,15 @@ void ConfigureEngine(QQmlEngine& engine) {
         qmlRegisterUncreatableType<ViewModel::PresetEditInfo>("Ravlin.ViewModel", 1, 0, "PresetEditInfo", "from C++");
         qmlRegisterUncreatableType<View::MainPage>("Ravlin.View", 1, 0, "MainPageCode", "from C++");
         qmlRegisterUncreatableType<View::EditPage>("Ravlin.View", 1, 0, "EditPageCode", "from C++");
-        qmlRegisterSingletonType<View::EditPageFactory>("Ravlin.View", 1, 0, "EditPageFactory",
-                                                         [](QQmlEngine*, QJSEngine*) -> QObject* {
-                                                             return new View::EditPageFactory();
-                                                         });
+        qmlRegisterSingletonType<View::EditPageFactory>(
+            "Ravlin.View", 1, 0, "EditPageFactory",
+            [](QQmlEngine*, QJSEngine*) -> QObject* { return new View::EditPageFactory(); });
         qmlRegisterUncreatableType<ViewModel::EditViewModel>("Ravlin.ViewModel", 1, 0, "EditViewModel", "from C++");
         qmlRegisterUncreatableType<ViewModel::LayoutTabModel>("Ravlin.ViewModel", 1, 0, "LayoutTabModel", "from C++");
         qmlRegisterUncreatableType<ViewModel::TomboTabModel>("Ravlin.ViewModel", 1, 0, "TomboTabModel", "from C++");
         qmlRegisterUncreatableType<ViewModel::OutputTabModel>("Ravlin.ViewModel", 1, 0, "OutputTabModel", "from C++");
-        qmlRegisterUncreatableType<ViewModel::FavoritesSettingsList>("Ravlin.ViewModel", 1, 0,
-                                                                     "FavoritesSettingsList", "from C++");
+        qmlRegisterUncreatableType<ViewModel::FavoritesSettingsList>("Ravlin.ViewModel", 1, 0, "FavoritesSettingsList",
+                                                                     "from C++");
         qmlRegisterUncreatableType<ViewModel::FavoritesSettingsListCollection>(
             "Ravlin.ViewModel", 1, 0, "FavoritesSettingsListCollection", "from C++");
         qmlRegisterUncreatableType<View::ColorEditPopupView>("Ravlin.View", 1, 0, "ColorEditPopupCode", "from C++");
@@ -237,13 +235,17 @@ void QmlPopupService::ShowActionSheet(const QStringList& entries, int cancelInde
 namespace {
 // No window service stands for a build without the colour choice page.
 class NoWindows : public IWindowService {
-public:
+  public:
     bool HasPage(const QString&) const override { return false; }
     QObject* OpenSizedWindow(const QString&, const QVariantMap&, const QString&, int, int,
-                             std::function<void()>) override { return nullptr; }
+                             std::function<void()>) override {
+        return nullptr;
+    }
     void CloseWindow(QObject*) override {}
     void Quit() override {}
-    void Delay(int, std::function<void()> then) override { if (then) then(); }
+    void Delay(int, std::function<void()> then) override {
+        if (then) then();
+    }
 };
 
 QVariant swatchColour(const Common::ColorItem* item) {

@@ -26,14 +26,14 @@ void ConfigureEngine(QQmlEngine& engine);
 // The pages a sub-window can show, by name. A page that is not registered is
 // not in this build; opening it tells the user so.
 class SubPages {
-public:
+  public:
     static void Register(const QString& pageName, const QUrl& source);
     static void Unregister(const QString& pageName);
     static std::optional<QUrl> Find(const QString& pageName);
 };
 
 class QmlPopupService : public IPopupService {
-public:
+  public:
     QmlPopupService(QQmlEngine& engine, QQuickWindow* window) : engine_(engine), window_(window) {}
     void SetWindow(QQuickWindow* window) { window_ = window; }
 
@@ -55,7 +55,7 @@ public:
     // The popup shown last and not yet closed (tests drive it).
     QObject* CurrentPopup() const { return current_; }
 
-private:
+  private:
     QObject* show(const char* file, const QVariantMap& properties, std::function<void(const QVariant&)> finished);
 
     QQmlEngine& engine_;
@@ -65,7 +65,7 @@ private:
 };
 
 class QmlWindowService : public IWindowService {
-public:
+  public:
     explicit QmlWindowService(QQmlEngine& engine) : engine_(engine) {}
 
     bool HasPage(const QString& pageName) const override;
@@ -75,7 +75,7 @@ public:
     void Quit() override;
     void Delay(int ms, std::function<void()> then) override;
 
-private:
+  private:
     QQmlEngine& engine_;
 };
 
@@ -90,13 +90,13 @@ class MainPage;
 QQuickWindow* CreateMainWindow(QQmlEngine& engine, MainPage& page);
 
 class QuickMainWindow : public IMainWindow {
-public:
+  public:
     // Sizes asked for before the window exists are applied when it is attached.
     void Attach(QQuickWindow* window);
     void SetMinimumHeight(int height) override;
     void SetHeight(int height) override;
 
-private:
+  private:
     QPointer<QQuickWindow> window_;
     std::optional<int> minimumHeight_, height_;
 };

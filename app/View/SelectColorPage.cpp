@@ -32,9 +32,9 @@ void SelectColorPage::btnOK_Clicked() {
         }
         if (entry->IsCustomColor()) {
             const std::string& name = entry->ColorName();
-            const char* reason = blank(name) ? "M_NoStringErr"
+            const char* reason = blank(name)                                           ? "M_NoStringErr"
                                  : QString::fromStdString(name).size() > MaxNameLength ? "M_OverLengthErr"
-                                                                                      : nullptr;
+                                                                                       : nullptr;
             if (reason) {
                 popups_.ShowMessage(QString::fromStdString(text("M_CustomNameErr") + text(reason)), [] {});
                 return;

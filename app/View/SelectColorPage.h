@@ -17,7 +17,7 @@ class SelectColorPage : public QObject {
     Q_OBJECT
     Q_PROPERTY(ViewModel::SelectionColorPageModel* ViewModel READ ViewModel CONSTANT)
 
-public:
+  public:
     static constexpr int MaxNameLength = 100;
 
     // `result` (the opener's) receives the accepted entry, which moves to it so
@@ -33,7 +33,7 @@ public:
     Q_INVOKABLE void btnCancel_Clicked();
     void Close();
 
-private:
+  private:
     ViewModel::SelectionColorPageModel* model_;
     Common::ColorMode mode_;
     QPointer<ColorChoice> result_;
@@ -45,7 +45,7 @@ private:
 
 class SelectColorPageFactory : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
     // Nothing when `choice` is not a colour choice with its colour.
     Q_INVOKABLE QObject* Create(QQuickItem* view, QObject* choice);

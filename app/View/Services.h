@@ -33,7 +33,7 @@ struct NewPresetChoice {
 };
 
 class IPopupService {
-public:
+  public:
     virtual ~IPopupService() = default;
     // The message popup; without a message it shows its built-in text, with one
     // the message followed by the fixed suffix.
@@ -62,7 +62,7 @@ public:
 
 // The file pickers the pages await. Each completes once, with nothing on Cancel.
 class IPickerService {
-public:
+  public:
     virtual ~IPickerService() = default;
     // One existing file whose name ends in one of the extensions (".rvlp").
     virtual void PickFileAsync(const QStringList& extensions, std::function<void(std::optional<QString>)> done) = 0;
@@ -73,15 +73,14 @@ public:
 };
 
 class IWindowService {
-public:
+  public:
     virtual ~IWindowService() = default;
     // Whether this build has the page of that name.
     virtual bool HasPage(const QString& pageName) const = 0;
     // Opens the page in a new window of fixed size; `destroying` runs once when
     // the window goes, however it was closed. Null when the window could not be made.
-    virtual QObject* OpenSizedWindow(const QString& pageName, const QVariantMap& pageProperties,
-                                     const QString& title, int width, int height,
-                                     std::function<void()> destroying) = 0;
+    virtual QObject* OpenSizedWindow(const QString& pageName, const QVariantMap& pageProperties, const QString& title,
+                                     int width, int height, std::function<void()> destroying) = 0;
     virtual void CloseWindow(QObject* window) = 0;
     virtual void Quit() = 0;
     // Runs `then` after `ms` milliseconds without blocking the UI thread.
@@ -90,7 +89,7 @@ public:
 
 // The main window as its page changes it (the error panel shrinks it).
 class IMainWindow {
-public:
+  public:
     virtual ~IMainWindow() = default;
     virtual void SetMinimumHeight(int height) = 0;
     virtual void SetHeight(int height) = 0;

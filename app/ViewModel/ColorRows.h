@@ -13,14 +13,14 @@ namespace ViewModel {
 
 class DefaultColorSet : public ColorSet {
     Q_OBJECT
-public:
+  public:
     using ColorSet::ColorSet;
 };
 
 class ColorInportList : public ColorSet {
     Q_OBJECT
     Q_PROPERTY(bool IsSelect READ IsSelect WRITE SetIsSelect NOTIFY IsSelectChanged)
-public:
+  public:
     using ColorSet::ColorSet;
     bool IsSelect() const { return isSelect_; }
     void SetIsSelect(bool value) {
@@ -28,17 +28,17 @@ public:
         isSelect_ = value;
         emit IsSelectChanged();
     }
-signals:
+  signals:
     void IsSelectChanged();
 
-private:
+  private:
     bool isSelect_ = false;
 };
 
 class LayerList : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString LayerName READ LayerNameQ NOTIFY LayerNameChanged)
-public:
+  public:
     explicit LayerList(QObject* parent = nullptr) : QObject(parent) {}
     const std::string& LayerName() const { return layerName_; }
     void SetLayerName(const std::string& name) {
@@ -48,10 +48,10 @@ public:
     }
     std::string LayerId;
 
-signals:
+  signals:
     void LayerNameChanged();
 
-private:
+  private:
     QString LayerNameQ() const { return QString::fromStdString(layerName_); }
     std::string layerName_;
 };

@@ -21,7 +21,7 @@ class ColorSet : public QObject {
     Q_PROPERTY(QString LineColorName READ LineColorNameQ NOTIFY LineColorNameChanged)
     Q_PROPERTY(QString ColorName READ ColorNameQ NOTIFY ColorNameChanged)
 
-public:
+  public:
     // Between the two names of ColorName.
     static constexpr const char* NameSeparator = " / ";
 
@@ -40,7 +40,7 @@ public:
     // A new plain pair with the mode and clones of both items.
     ColorSet* Clone(QObject* parent = nullptr) const;
 
-signals:
+  signals:
     void ModeChanged();
     void PaintChanged();
     void LineChanged();
@@ -48,7 +48,7 @@ signals:
     void LineColorNameChanged();
     void ColorNameChanged();
 
-private:
+  private:
     int ModeInt() const { return Common::ToInt(mode_); }
     QString PaintColorNameQ() const { return QString::fromStdString(PaintColorName()); }
     QString LineColorNameQ() const { return QString::fromStdString(LineColorName()); }

@@ -115,7 +115,9 @@ bool DefaultColorSetPageModel::LoadPresetNameListDataJson() {
     return true;
 }
 
-bool DefaultColorSetPageModel::WritePresetNameListDataJson() { return PresetFolder::WritePresetList(*PresetNameListData); }
+bool DefaultColorSetPageModel::WritePresetNameListDataJson() {
+    return PresetFolder::WritePresetList(*PresetNameListData);
+}
 
 bool DefaultColorSetPageModel::IsColorFavoriteLoad() {
     if (!LoadFavoriteDataJson()) return false;

@@ -24,7 +24,7 @@ class DefaultColorSetPageModel : public QObject {
     Q_PROPERTY(ViewModel::ObjectList* DefaultColorListRGB READ DefaultColorListRGB CONSTANT)
     Q_PROPERTY(ViewModel::ObjectList* DefaultColorListCMYK READ DefaultColorListCMYK CONSTANT)
 
-public:
+  public:
     explicit DefaultColorSetPageModel(QObject* parent = nullptr);
 
     ObjectList* DefaultColorListRGB() const { return rgb_; }
@@ -60,7 +60,7 @@ public:
     bool DeleteFavoriteImportPreset();
     bool DeletePreset(const std::vector<std::string>& ids);
 
-private:
+  private:
     JsonAccess::Data::ColorSetList& fileList(Common::ColorMode mode);
     ObjectList* rgb_;
     ObjectList* cmyk_;

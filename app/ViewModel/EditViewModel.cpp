@@ -39,7 +39,8 @@ void FillItem(const std::shared_ptr<jd::ColorInfo>& info, Common::ColorItem* ite
 bool SameColourRecord(const jd::ColorInfo& a, const jd::ColorInfo& b) {
     return a.NoneColor == b.NoneColor && a.ColorC == b.ColorC && a.ColorM == b.ColorM && a.ColorY == b.ColorY &&
            a.ColorK == b.ColorK && a.ColorR == b.ColorR && a.ColorG == b.ColorG && a.ColorB == b.ColorB &&
-           a.IsCustomColor == b.IsCustomColor && a.ColorName.value_or(std::string()) == b.ColorName.value_or(std::string());
+           a.IsCustomColor == b.IsCustomColor &&
+           a.ColorName.value_or(std::string()) == b.ColorName.value_or(std::string());
 }
 
 // A colour record rebuilt from its row keeps the keys without a member of the record
@@ -195,7 +196,8 @@ void EditViewModel::CompletePresetParts() {
     jd::PresetInfoJson fresh;
     if (!PresetData->Preset) PresetData->Preset = fresh.Preset;
     if (!PresetData->Favorite) PresetData->Favorite = fresh.Favorite;
-    if (!PresetData->Favorite->FavoriteList) PresetData->Favorite->FavoriteList = std::make_shared<jd::PresetFavoriteRows>();
+    if (!PresetData->Favorite->FavoriteList)
+        PresetData->Favorite->FavoriteList = std::make_shared<jd::PresetFavoriteRows>();
     if (!PresetData->CutSetting) PresetData->CutSetting = fresh.CutSetting;
     if (!PresetData->CutSetting->Tombo) PresetData->CutSetting->Tombo = fresh.CutSetting->Tombo;
     if (!PresetData->PlotOption) PresetData->PlotOption = fresh.PlotOption;
@@ -265,7 +267,7 @@ FavoritesSettingsList* EditViewModel::newRow(const std::shared_ptr<jd::PresetFav
     if (favourite) {
         std::string text;
         row->SetTool(Utility::GetStringFromTagname(favourite->Tool, text) ? std::optional<std::string>(text)
-                                                                           : favourite->Tool);
+                                                                          : favourite->Tool);
         row->SetOutputCondition(favourite->Condition);
     } else {
         row->SetTool(std::string());
@@ -342,8 +344,8 @@ bool EditViewModel::PresetDataSetJsonFavorite() {
         } else {
             LoadColorListJson();
             if (ColorListData) {
-                const auto& pairs = ColorMode == Common::ColorMode::CMYK ? ColorListData->CMYKcolorSet
-                                                                         : ColorListData->RGBcolorSet;
+                const auto& pairs =
+                    ColorMode == Common::ColorMode::CMYK ? ColorListData->CMYKcolorSet : ColorListData->RGBcolorSet;
                 if (pairs) {
                     int n = static_cast<int>(pairs->size());
                     for (const auto& pair : *pairs) {
@@ -424,7 +426,8 @@ bool EditViewModel::JsonFavoriteSetPresetData() {
             entry->Condition = row->OutputCondition().value_or(std::string());
         } else if (FavoriteConditionSelectTool()) {
             std::string tag;
-            entry->Tool = Utility::GetToolTagnameFromString(row->Tool(), tag) ? tag : row->Tool().value_or(std::string());
+            entry->Tool =
+                Utility::GetToolTagnameFromString(row->Tool(), tag) ? tag : row->Tool().value_or(std::string());
         }
         if (row->ReadFrom) {
             entry->OtherMembers = row->ReadFrom->OtherMembers;

@@ -30,17 +30,17 @@
 
 namespace ViewModel {
 
-#define RAVLIN_EDIT_FLAG(Name)                                                   \
-public:                                                                          \
-    bool Name() const { return m_##Name; }                                       \
-    void Set##Name(bool value) {                                                 \
-        if (value == m_##Name) return;                                           \
-        m_##Name = value;                                                        \
-        emit Name##Changed();                                                    \
-    }                                                                            \
-    Q_SIGNAL void Name##Changed();                                               \
-                                                                                 \
-private:                                                                         \
+#define RAVLIN_EDIT_FLAG(Name)             \
+  public:                                  \
+    bool Name() const { return m_##Name; } \
+    void Set##Name(bool value) {           \
+        if (value == m_##Name) return;     \
+        m_##Name = value;                  \
+        emit Name##Changed();              \
+    }                                      \
+    Q_SIGNAL void Name##Changed();         \
+                                           \
+  private:                                 \
     bool m_##Name = true;
 
 class EditViewModel : public QObject {
@@ -91,7 +91,7 @@ class EditViewModel : public QObject {
     RAVLIN_EDIT_FLAG(FavoriteConditionSelectCondition)
     RAVLIN_EDIT_FLAG(FavoriteConditionSelectNot)
 
-public:
+  public:
     explicit EditViewModel(QObject* parent = nullptr);
 
     // Opens what the main page handed over, in the one order the editor needs:
@@ -194,7 +194,7 @@ public:
     // The preset folder's file for an id; empty when the id could name another place.
     static std::string PresetFilePath(const std::string& presetId);
 
-signals:
+  signals:
     void UnitChanged();
     void StrFavoriteSettingsChanged();
     void ToolListChanged();
@@ -205,7 +205,7 @@ signals:
     void VisibleToolColumnChanged();
     void VisibleConditionColumnChanged();
 
-private:
+  private:
     void setFlag(bool& flag, bool value, void (EditViewModel::*changed)());
     void setColorPreset(bool value);
     void showColumns();

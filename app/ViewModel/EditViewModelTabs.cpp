@@ -15,8 +15,8 @@ using Common::Utility;
 namespace {
 // Search positions 1, 2A, 2B, 3, 4 are the preset's codes 1 to 5.
 constexpr Common::TomboSearchPos SearchCodes[] = {Common::TomboSearchPos::Type1, Common::TomboSearchPos::Type2A,
-                                                 Common::TomboSearchPos::Type2B, Common::TomboSearchPos::Type3,
-                                                 Common::TomboSearchPos::Type4};
+                                                  Common::TomboSearchPos::Type2B, Common::TomboSearchPos::Type3,
+                                                  Common::TomboSearchPos::Type4};
 
 // The code-print corners TL, TR, BL, BR of the teaching search positions 1 to 8.
 struct Corners {
@@ -51,8 +51,7 @@ double EditViewModel::textLength(const QString& text, double stored) const {
 namespace {
 // A shown length back to millimetres; one still showing the stored length keeps it.
 double ShownLength(double shown, double stored, Common::Unit unit) {
-    if (ObservableModel::SameValue(shown, Utility::ConvertUnit(stored, Common::Unit::Millimeter, unit)))
-        return stored;
+    if (ObservableModel::SameValue(shown, Utility::ConvertUnit(stored, Common::Unit::Millimeter, unit))) return stored;
     return Utility::ConvertUnit(shown, unit, Common::Unit::Millimeter);
 }
 
@@ -214,7 +213,7 @@ bool EditViewModel::JsonTomboSetPresetData() {
     t.TomboLayerName = m.TomboLayerName().toStdString();
     t.IsTomboSizeAdjust = m.TomboSizeAdjust();
     t.IsPatternTombo = m.TomboIDMode();
-    t.TomboRepeatType = m.CopyMethodHazai()  ? Common::TomboRepeatType::Hazai
+    t.TomboRepeatType = m.CopyMethodHazai()   ? Common::TomboRepeatType::Hazai
                         : m.CopyMethodMulti() ? Common::TomboRepeatType::Multi
                                               : Common::TomboRepeatType::FullArrangement;
     const bool first[] = {m.FirstTomboSearchType1(), m.FirstTomboSearchType2A(), m.FirstTomboSearchType2B(),
@@ -279,7 +278,8 @@ bool EditViewModel::PresetDataSetJsonOutput() {
         m.SetHeadMoveWidthPoint(QString::fromStdString(Common::HeadMovePointEnum::ToStr(h.HeadMoveWidthPoint)));
         m.SetHeadMoveWidthLen(toDisplay(h.HeadMoveWidthLen));
         // Files hold 1 for the maximum of either axis; the height's maximum is 2.
-        if (h.HeadMoveHeightPoint == Common::HeadMovePoint::MaxWidth) h.HeadMoveHeightPoint = Common::HeadMovePoint::MaxHeight;
+        if (h.HeadMoveHeightPoint == Common::HeadMovePoint::MaxWidth)
+            h.HeadMoveHeightPoint = Common::HeadMovePoint::MaxHeight;
         m.SetHeadMoveHeightPoint(QString::fromStdString(Common::HeadMovePointEnum::ToStr(h.HeadMoveHeightPoint)));
         m.SetHeadMoveHeightLen(toDisplay(h.HeadMoveHeightLen));
         m.SetHeadMoveOriginUpdate(h.IsHeadMoveOriginUpdate);
@@ -479,8 +479,7 @@ void EditViewModel::ChangeThreshold() {
     // A count past the limit becomes the limit; a text that is no number is left
     // for the field to show (the save keeps the stored count for it).
     const auto width = LayoutTabModel::ReadWholeNumber(l.WidthCopyCount());
-    if (width && *width > RecognizedWidthCopyMaximum)
-        l.SetWidthCopyCount(QString::number(RecognizedWidthCopyMaximum));
+    if (width && *width > RecognizedWidthCopyMaximum) l.SetWidthCopyCount(QString::number(RecognizedWidthCopyMaximum));
     const auto height = LayoutTabModel::ReadWholeNumber(l.HeightCopyCount());
     if (height && *height > RecognizedHeightCopyMaximum)
         l.SetHeightCopyCount(QString::number(RecognizedHeightCopyMaximum));

@@ -23,8 +23,11 @@ FavoritesSettingsList::FavoritesSettingsList(QObject* parent) : ColorSet(parent)
 void FavoritesSettingsList::watchItems() {
     disconnect(paintWatch_);
     disconnect(lineWatch_);
-    if (Paint()) paintWatch_ = connect(Paint(), &Common::ColorItem::ColorChanged, this, &FavoritesSettingsList::CellColorsChanged);
-    if (Line()) lineWatch_ = connect(Line(), &Common::ColorItem::ColorChanged, this, &FavoritesSettingsList::CellColorsChanged);
+    if (Paint())
+        paintWatch_ =
+            connect(Paint(), &Common::ColorItem::ColorChanged, this, &FavoritesSettingsList::CellColorsChanged);
+    if (Line())
+        lineWatch_ = connect(Line(), &Common::ColorItem::ColorChanged, this, &FavoritesSettingsList::CellColorsChanged);
     emit CellColorsChanged();
 }
 

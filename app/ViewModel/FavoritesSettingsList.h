@@ -29,7 +29,7 @@ class FavoritesSettingsList : public ColorSet {
     Q_PROPERTY(QVariant PaintCellColor READ PaintCellColor NOTIFY CellColorsChanged)
     Q_PROPERTY(QVariant LineCellColor READ LineCellColor NOTIFY CellColorsChanged)
 
-public:
+  public:
     explicit FavoritesSettingsList(QObject* parent = nullptr);
 
     bool Output() const { return output_; }
@@ -50,13 +50,13 @@ public:
     QVariant PaintCellColor() const;
     QVariant LineCellColor() const;
 
-signals:
+  signals:
     void CellColorsChanged();
     void OutputOrderChanged();
     void ToolChanged();
     void OutputConditionChanged();
 
-private:
+  private:
     QString LayerNameQ() const { return QString::fromStdString(LayerName); }
     QString ToolQ() const { return QString::fromStdString(tool_.value_or(std::string())); }
     void SetToolQ(const QString& v) { SetTool(v.toStdString()); }
@@ -76,8 +76,10 @@ class FavoritesSettingsListCollection : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ Count NOTIFY countChanged)
 
-public:
-    enum Role { RowRole = Qt::UserRole + 1 };
+  public:
+    enum Role {
+        RowRole = Qt::UserRole + 1
+    };
 
     explicit FavoritesSettingsListCollection(QObject* parent = nullptr);
 
@@ -96,10 +98,10 @@ public:
     // What the view's drag does; the page then runs the reorder command.
     Q_INVOKABLE bool Move(int from, int to);
 
-signals:
+  signals:
     void countChanged();
 
-private:
+  private:
     std::vector<FavoritesSettingsList*> rows_;
 };
 

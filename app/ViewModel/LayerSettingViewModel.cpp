@@ -109,7 +109,8 @@ bool LayerSettingViewModel::LayerAdd(const std::string& name) {
     row->SetLayerName(name);
     row->LayerId = id;
     layerLists_->Append(row);
-    if (!LayerListData->LayerLists) LayerListData->LayerLists = std::make_shared<std::vector<std::shared_ptr<jd::LayerList>>>();
+    if (!LayerListData->LayerLists)
+        LayerListData->LayerLists = std::make_shared<std::vector<std::shared_ptr<jd::LayerList>>>();
     auto entry = std::make_shared<jd::LayerList>();
     entry->LayerId = id;
     entry->LayerName = name;
@@ -244,7 +245,8 @@ bool LayerSettingViewModel::CreatePreset(Common::ConditionSelectType kind) {
             preset.Favorite->FavoriteList->push_back(row);
         }
     }
-    const std::string presetId = PresetFolder::WriteNewPreset(preset, Common::PresetType::Layer, name, *PresetNameListData);
+    const std::string presetId =
+        PresetFolder::WriteNewPreset(preset, Common::PresetType::Layer, name, *PresetNameListData);
     if (presetId.empty()) return false;
     FavoriteImportPresetIDList.push_back(presetId);
     return true;

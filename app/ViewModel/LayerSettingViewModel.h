@@ -24,7 +24,7 @@ class LayerSettingViewModel : public QObject {
     Q_PROPERTY(QString ModelName READ ModelNameQ NOTIFY ModelNameChanged)
     Q_PROPERTY(ViewModel::ObjectList* LayerLists READ LayerLists CONSTANT)
 
-public:
+  public:
     explicit LayerSettingViewModel(QObject* parent = nullptr);
 
     const std::string& ModelName() const { return modelName_; }
@@ -66,10 +66,10 @@ public:
     bool CreatePreset(Common::ConditionSelectType kind);
     bool DeleteFavoriteImportPreset();
 
-signals:
+  signals:
     void ModelNameChanged();
 
-private:
+  private:
     QString ModelNameQ() const { return QString::fromStdString(modelName_); }
     std::string modelName_;
     ObjectList* layerLists_;

@@ -58,7 +58,7 @@ class LayoutTabModel : public ObservableModel {
     RAVLIN_OBSERVABLE(int, HeightCopyCountMaximum, 5100)
     RAVLIN_OBSERVABLE(int, MarkSizeMaximum, 30)
 
-public:
+  public:
     // The frame group's visibility from the machine information the data manager holds.
     explicit LayoutTabModel(QObject* parent = nullptr);
 
@@ -73,7 +73,7 @@ public:
     // (the count fields show no decimals); nothing for a text that is no number.
     static std::optional<int> ReadWholeNumber(const QString& text);
 
-private:
+  private:
     static QString InitialText() { return QStringLiteral("10"); }
 };
 

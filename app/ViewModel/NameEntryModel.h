@@ -19,7 +19,7 @@ class NameEntryModel : public QObject {
     Q_PROPERTY(QString ErrorText READ ErrorText NOTIFY ErrorTextChanged)
     Q_PROPERTY(QString Accepted READ Accepted CONSTANT)
 
-public:
+  public:
     static constexpr int MaxLength = 100;
 
     // Prompt lines are joined with the dictionary's line break.
@@ -36,11 +36,11 @@ public:
     QString Accepted() const { return accepted_; }
     bool checkErrNameList(const QString& name) const;
 
-signals:
+  signals:
     void TextChanged();
     void ErrorTextChanged();
 
-private:
+  private:
     void refuse(const char* key);
 
     QString prompt_;

@@ -10,7 +10,7 @@ class NewPopupViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool EnabledColorMode READ EnabledColorMode WRITE SetEnabledColorMode NOTIFY EnabledColorModeChanged)
 
-public:
+  public:
     explicit NewPopupViewModel(QObject* parent = nullptr) : QObject(parent) {}
 
     bool EnabledColorMode() const { return enabledColorMode_; }
@@ -20,10 +20,10 @@ public:
         emit EnabledColorModeChanged();
     }
 
-signals:
+  signals:
     void EnabledColorModeChanged();
 
-private:
+  private:
     bool enabledColorMode_ = false;
 };
 

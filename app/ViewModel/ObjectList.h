@@ -13,8 +13,10 @@ class ObjectList : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ Count NOTIFY countChanged)
 
-public:
-    enum Role { RowRole = Qt::UserRole + 1 };
+  public:
+    enum Role {
+        RowRole = Qt::UserRole + 1
+    };
     explicit ObjectList(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -24,7 +26,9 @@ public:
     int Count() const { return static_cast<int>(rows_.size()); }
     Q_INVOKABLE QObject* Get(int index) const;
     template <class T>
-    T* At(int index) const { return qobject_cast<T*>(Get(index)); }
+    T* At(int index) const {
+        return qobject_cast<T*>(Get(index));
+    }
     // The position of that very object, or -1.
     int IndexOf(const QObject* row) const;
     void Append(QObject* row);  // takes ownership
@@ -33,13 +37,13 @@ public:
     Q_INVOKABLE bool Move(int from, int to);
     const std::vector<QObject*>& Rows() const { return rows_; }
 
-signals:
+  signals:
     void countChanged();
     // After a row was added (its position) or before one goes.
     void rowAdded(QObject* row);
     void rowRemoved(QObject* row);
 
-private:
+  private:
     std::vector<QObject*> rows_;
 };
 

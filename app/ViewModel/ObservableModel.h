@@ -14,7 +14,7 @@ namespace ViewModel {
 
 class ObservableModel : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
 
     // Two NaNs count as the same length, so a NaN stored twice says nothing.
@@ -26,7 +26,7 @@ public:
         return a == b;
     }
 
-signals:
+  signals:
     void PropertyChanging(const QString& name);
     void PropertyChanged(const QString& name);
 };
@@ -34,18 +34,18 @@ signals:
 }  // namespace ViewModel
 
 // One observable property: Q_PROPERTY, getter, setter and its change signal.
-#define RAVLIN_OBSERVABLE(Type, Name, Initial)                                   \
-    Q_PROPERTY(Type Name READ Name WRITE Set##Name NOTIFY Name##Changed)         \
-public:                                                                          \
-    Type Name() const { return m_##Name; }                                       \
-    void Set##Name(const Type& value) {                                          \
-        if (SameValue(value, m_##Name)) return;                                  \
-        emit PropertyChanging(QStringLiteral(#Name));                            \
-        m_##Name = value;                                                        \
-        emit Name##Changed();                                                    \
-        emit PropertyChanged(QStringLiteral(#Name));                             \
-    }                                                                            \
-    Q_SIGNAL void Name##Changed();                                               \
-                                                                                 \
-private:                                                                         \
+#define RAVLIN_OBSERVABLE(Type, Name, Initial)                           \
+    Q_PROPERTY(Type Name READ Name WRITE Set##Name NOTIFY Name##Changed) \
+  public:                                                                \
+    Type Name() const { return m_##Name; }                               \
+    void Set##Name(const Type& value) {                                  \
+        if (SameValue(value, m_##Name)) return;                          \
+        emit PropertyChanging(QStringLiteral(#Name));                    \
+        m_##Name = value;                                                \
+        emit Name##Changed();                                            \
+        emit PropertyChanged(QStringLiteral(#Name));                     \
+    }                                                                    \
+    Q_SIGNAL void Name##Changed();                                       \
+                                                                         \
+  private:                                                               \
     Type m_##Name = Initial;

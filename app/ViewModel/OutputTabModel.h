@@ -101,7 +101,7 @@ class OutputTabModel : public ObservableModel {
     RAVLIN_OBSERVABLE(bool, EnabledMicroJoint, true)
     RAVLIN_OBSERVABLE(bool, EnabledMicroJointSetting, true)
 
-public:
+  public:
     // Picker texts in the current language; visibility from the machine
     // information the data manager holds.
     explicit OutputTabModel(QObject* parent = nullptr);
@@ -115,7 +115,7 @@ public:
     QStringList PlotEdgeCornerTypeList() const { return plotEdgeCornerTypeList_; }
     void SetPlotEdgeCornerTypeList(const QStringList& list) { plotEdgeCornerTypeList_ = list; }
 
-private:
+  private:
     QStringList headMoveWidthPointList_;
     QStringList headMoveHeightPointList_;
     QStringList plotEdgeCornerTypeList_;

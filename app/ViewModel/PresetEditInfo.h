@@ -16,7 +16,7 @@ class PresetEditInfo : public QObject {
     Q_PROPERTY(int PresetType READ PresetTypeInt NOTIFY PresetTypeChanged)
     Q_PROPERTY(int ColorMode READ ColorModeInt NOTIFY ColorModeChanged)
 
-public:
+  public:
     explicit PresetEditInfo(QObject* parent = nullptr) : QObject(parent) {}
 
     bool IsNew = false;
@@ -28,11 +28,11 @@ public:
     Common::ColorMode ColorMode() const { return colorMode_; }
     void SetColorMode(Common::ColorMode value);
 
-signals:
+  signals:
     void PresetTypeChanged();
     void ColorModeChanged();
 
-private:
+  private:
     int PresetTypeInt() const { return static_cast<int>(presetType_); }
     int ColorModeInt() const { return static_cast<int>(colorMode_); }
 

@@ -35,8 +35,8 @@ template <class T>
 void Stamp(T& file) {
     file.FileVersion = JsonAccess::SchemaVersion;
     const auto& application = Data::DataManager::Instance().InputFileList->Application;
-    file.Application = application ? std::make_shared<jd::ApplicationInfo>(*application)
-                                   : std::make_shared<jd::ApplicationInfo>();
+    file.Application =
+        application ? std::make_shared<jd::ApplicationInfo>(*application) : std::make_shared<jd::ApplicationInfo>();
 }
 template void Stamp<jd::PresetInfoJson>(jd::PresetInfoJson&);
 template void Stamp<jd::PresetNameListJson>(jd::PresetNameListJson&);

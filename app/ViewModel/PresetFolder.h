@@ -30,8 +30,8 @@ bool WritePresetList(JsonAccess::Data::PresetNameListJson& list);
 // Stamps and writes a new preset's file, then adds its entry to `list` (in
 // memory only): a preset whose file was not written is never listed. Its id,
 // or empty when the file could not be written.
-std::string WriteNewPreset(JsonAccess::Data::PresetInfoJson& preset, Common::PresetType type,
-                           const std::string& name, JsonAccess::Data::PresetNameListJson& list);
+std::string WriteNewPreset(JsonAccess::Data::PresetInfoJson& preset, Common::PresetType type, const std::string& name,
+                           JsonAccess::Data::PresetNameListJson& list);
 
 // A version that is absent reads as 0; one that is no number counts as newer.
 bool IsNewer(const std::optional<std::string>& version);

@@ -99,7 +99,8 @@ bool MainViewModel::PresetExport(const std::string& path) {
             continue;
         }
         const fs::path file = fs::path(*folder) / (*id + std::string(Common::Const::JsonExtension));
-        if (fs::is_regular_file(file)) fs::copy_file(file, work / file.filename(), fs::copy_options::overwrite_existing);
+        if (fs::is_regular_file(file))
+            fs::copy_file(file, work / file.filename(), fs::copy_options::overwrite_existing);
     }
     const fs::path layers = fs::path(*folder) / LayerListFile;
     if (fs::is_regular_file(layers)) fs::copy_file(layers, work / LayerListFile, fs::copy_options::overwrite_existing);

@@ -103,9 +103,7 @@ void ConditionPresetList::SetIsSelect(bool value) {
 
 ConditionPresetListCollection::ConditionPresetListCollection(QObject* parent) : QAbstractListModel(parent) {}
 
-int ConditionPresetListCollection::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Count();
-}
+int ConditionPresetListCollection::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
 
 QVariant ConditionPresetListCollection::data(const QModelIndex& index, int role) const {
     const ConditionPresetList* row = At(index.row());
@@ -223,10 +221,9 @@ MainViewModel::MainViewModel(QObject* parent)
     : QObject(parent),
       PresetNameList(std::make_shared<JsonAccess::Data::PresetNameListJson>()),
       rows_(new ConditionPresetListCollection(this)) {
-    connect(rows_, &ConditionPresetListCollection::rowAdded, this,
-            [this](ConditionPresetList* row) {
-                connect(row, &ConditionPresetList::IsSelectChanged, this, &MainViewModel::UpdateCheckAll);
-            });
+    connect(rows_, &ConditionPresetListCollection::rowAdded, this, [this](ConditionPresetList* row) {
+        connect(row, &ConditionPresetList::IsSelectChanged, this, &MainViewModel::UpdateCheckAll);
+    });
     connect(rows_, &ConditionPresetListCollection::rowRemoving, this,
             [this](ConditionPresetList* row) { row->disconnect(this); });
     connect(rows_, &ConditionPresetListCollection::collectionChanged, this,

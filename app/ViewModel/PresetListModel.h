@@ -24,7 +24,7 @@ class PresetNameInfo : public QObject {
     Q_PROPERTY(QString PresetName READ PresetNameQ NOTIFY PresetNameChanged)
     Q_PROPERTY(int PresetType READ PresetTypeInt NOTIFY PresetTypeChanged)
 
-public:
+  public:
     explicit PresetNameInfo(QObject* parent = nullptr);
 
     const std::optional<std::string>& PresetName() const { return presetName_; }
@@ -35,11 +35,11 @@ public:
     // The preset file is this id followed by ".json"; no notification.
     std::optional<std::string> PresetID{""};
 
-signals:
+  signals:
     void PresetNameChanged();
     void PresetTypeChanged();
 
-private:
+  private:
     QString PresetNameQ() const { return QString::fromStdString(presetName_.value_or(std::string())); }
     int PresetTypeInt() const { return Common::ToInt(presetType_); }
 
@@ -53,7 +53,7 @@ class ConditionPresetList : public QObject {
     Q_PROPERTY(ViewModel::PresetNameInfo* PresetInfo READ PresetInfo NOTIFY PresetInfoChanged)
     Q_PROPERTY(bool IsSelect READ IsSelect WRITE SetIsSelect NOTIFY IsSelectChanged)
 
-public:
+  public:
     explicit ConditionPresetList(QObject* parent = nullptr);
 
     PresetNameInfo* PresetInfo() const { return presetInfo_; }
@@ -62,11 +62,11 @@ public:
     bool IsSelect() const { return isSelect_; }
     void SetIsSelect(bool value);
 
-signals:
+  signals:
     void PresetInfoChanged();
     void IsSelectChanged();
 
-private:
+  private:
     PresetNameInfo* presetInfo_ = nullptr;
     bool isSelect_ = false;
 };
@@ -76,8 +76,14 @@ class ConditionPresetListCollection : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ Count NOTIFY countChanged)
 
-public:
-    enum Role { PresetNameRole = Qt::UserRole + 1, PresetTypeRole, PresetIdRole, IsSelectRole, RowRole };
+  public:
+    enum Role {
+        PresetNameRole = Qt::UserRole + 1,
+        PresetTypeRole,
+        PresetIdRole,
+        IsSelectRole,
+        RowRole
+    };
 
     explicit ConditionPresetListCollection(QObject* parent = nullptr);
 
@@ -95,13 +101,13 @@ public:
     // What the view's drag does to the rows; the page then runs the reorder command.
     Q_INVOKABLE bool Move(int from, int to);
 
-signals:
+  signals:
     void countChanged();
     void rowAdded(ViewModel::ConditionPresetList* row);
     void rowRemoving(ViewModel::ConditionPresetList* row);
     void collectionChanged();
 
-private:
+  private:
     void watchRow(ConditionPresetList* row);
     std::vector<ConditionPresetList*> rows_;
 };
@@ -113,7 +119,7 @@ class MainViewModel : public QObject {
     Q_PROPERTY(ViewModel::ConditionPresetListCollection* ConditionPresetLists READ ConditionPresetLists CONSTANT)
     Q_PROPERTY(bool IsAllCheck READ IsAllCheck WRITE SetIsAllCheck NOTIFY IsAllCheckChanged)
 
-public:
+  public:
     // Text key of the message for a preset or list file that could not be written.
     static constexpr const char* WriteErrorKey = "M_FileWriteErr";
 
@@ -166,17 +172,17 @@ public:
     static constexpr const char* ExportFolderName = ".RavlinExport";
     static constexpr const char* ImportFolderName = ".RavlinImport";
 
-public slots:
+  public slots:
     // The reorder command of the preset list view.
     void OnReorderCompleted();
 
-signals:
+  signals:
     void ModelNameChanged();
     void LoadFileErrMsgChanged();
     void IsAllCheckChanged();
     void NotifyViewRecorderSorted();
 
-private:
+  private:
     void ConditionPresetListsCollectionChanged();
     bool writeListOrLog();
     std::string freshPresetId(const std::string& folder) const;

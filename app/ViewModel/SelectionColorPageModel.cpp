@@ -17,9 +17,15 @@ struct Rgb {
 };
 // After "no colour": black, red, yellow, green, cyan, blue, magenta, the
 // cut-contour spot colour and the default user colour.
-constexpr std::array<Rgb, SelectionColorPageModel::PaletteSize - 1> Palette{{
-    {0, 0, 0}, {255, 0, 0}, {255, 255, 0}, {0, 255, 0}, {0, 255, 255}, {0, 0, 255}, {255, 0, 255},
-    {0, 153, 68}, {243, 152, 0}}};
+constexpr std::array<Rgb, SelectionColorPageModel::PaletteSize - 1> Palette{{{0, 0, 0},
+                                                                             {255, 0, 0},
+                                                                             {255, 255, 0},
+                                                                             {0, 255, 0},
+                                                                             {0, 255, 255},
+                                                                             {0, 0, 255},
+                                                                             {255, 0, 255},
+                                                                             {0, 153, 68},
+                                                                             {243, 152, 0}}};
 }  // namespace
 
 SelectionColorPageModel::SelectionColorPageModel(Common::ColorMode mode, const ColorItem& current, QObject* parent)
@@ -67,7 +73,8 @@ SelectionColorPageModel::SelectionColorPageModel(Common::ColorMode mode, const C
 
 void SelectionColorPageModel::SetColorMode(Common::ColorMode mode) {
     if (mode == mode_) return;
-    for (const char* name : {"ColorMode", "VisibleCMYK", "VisibleRGB"}) emit PropertyChanging(QString::fromLatin1(name));
+    for (const char* name : {"ColorMode", "VisibleCMYK", "VisibleRGB"})
+        emit PropertyChanging(QString::fromLatin1(name));
     mode_ = mode;
     emit ColorModeChanged();
     for (const char* name : {"ColorMode", "VisibleCMYK", "VisibleRGB"}) emit PropertyChanged(QString::fromLatin1(name));

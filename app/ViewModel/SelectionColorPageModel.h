@@ -22,7 +22,7 @@ class SelectionColorPageModel : public ObservableModel {
     Q_PROPERTY(bool VisibleCMYK READ VisibleCMYK NOTIFY ColorModeChanged)
     Q_PROPERTY(bool VisibleRGB READ VisibleRGB NOTIFY ColorModeChanged)
 
-public:
+  public:
     static constexpr int PaletteSize = 10;
 
     // `current` is the paint or line colour being replaced; it is only read.
@@ -40,12 +40,12 @@ public:
 
     std::string GetColorName(const std::optional<Common::PlatformColor>& color) const;
 
-signals:
+  signals:
     void ColorModeChanged();
     void SelectionColorItemChanged();
     void ColorItemsChanged();
 
-private:
+  private:
     int ColorModeInt() const { return Common::ToInt(mode_); }
 
     Common::ColorMode mode_;

@@ -84,7 +84,7 @@ class TomboTabModel : public ObservableModel {
     RAVLIN_OBSERVABLE(bool, EnabledCodePrintPos, true)
     RAVLIN_OBSERVABLE(bool, EnabledIsTeachingAllFirst, false)
 
-public:
+  public:
     // Visibility from the machine information the data manager holds.
     explicit TomboTabModel(QObject* parent = nullptr);
     // The same from a given machine information (none: every flag as it starts).
@@ -98,7 +98,7 @@ public:
     bool HazaiCopyOn() const { return CopyMethodHazai() && VisibleCopyMethodHazai() && EnabledCopyMethod(); }
     bool FullCopyOn() const { return CopyMethodFull() && VisibleCopyMethodFull() && EnabledCopyMethod(); }
 
-private:
+  private:
     QStringList tomboLayerList_;
 };
 

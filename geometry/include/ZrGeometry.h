@@ -17,8 +17,8 @@
 // ---------------------------------------------------------------- records
 
 struct ZRPOINT {
-  double x = 0.0;
-  double y = 0.0;
+    double x = 0.0;
+    double y = 0.0;
 };
 inline ZRPOINT operator+(ZRPOINT a, ZRPOINT b) { return {a.x + b.x, a.y + b.y}; }
 inline ZRPOINT operator-(ZRPOINT a, ZRPOINT b) { return {a.x - b.x, a.y - b.y}; }
@@ -29,60 +29,60 @@ inline bool operator!=(ZRPOINT a, ZRPOINT b) { return !(a == b); }
 
 // Single-precision point, used where the conversions compute in float.
 struct ZRPOINT2 {
-  float x = 0.0f;
-  float y = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
 };
 
 // Field order is top, left, right, bottom (not left, top, ...).
 struct ZRRECT {
-  double top = 0.0;
-  double left = 0.0;
-  double right = 0.0;
-  double bottom = 0.0;
+    double top = 0.0;
+    double left = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
 };
 inline bool operator==(const ZRRECT& a, const ZRRECT& b) {
-  return a.top == b.top && a.left == b.left && a.right == b.right && a.bottom == b.bottom;
+    return a.top == b.top && a.left == b.left && a.right == b.right && a.bottom == b.bottom;
 }
 
 // (x, y) maps to (a*x + c*y + tx, b*x + d*y + ty).
 struct ZRKIFMATRIX {
-  double a = 1.0;
-  double b = 0.0;
-  double c = 0.0;
-  double d = 1.0;
-  double tx = 0.0;
-  double ty = 0.0;
+    double a = 1.0;
+    double b = 0.0;
+    double c = 0.0;
+    double d = 1.0;
+    double tx = 0.0;
+    double ty = 0.0;
 };
 inline bool operator==(const ZRKIFMATRIX& m, const ZRKIFMATRIX& n) {
-  return m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty;
+    return m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty;
 }
 
 // kind: 0 CMYK, 1 RGB, 2 gradient, 3 pattern. Setters take the name separately.
 struct ZRCOLOR {
-  std::string name;
-  int16_t kind = 0;
-  uint8_t component[4] = {0, 0, 0, 0};
+    std::string name;
+    int16_t kind = 0;
+    uint8_t component[4] = {0, 0, 0, 0};
 };
 
 // One anchor of a Bézier run; segment i is anchor(i), out(i), in(i+1), anchor(i+1).
 struct ZRBEZIERPOINT {
-  ZRPOINT anchor;
-  ZRPOINT in;
-  ZRPOINT out;
-  uint8_t mark = 0;
+    ZRPOINT anchor;
+    ZRPOINT in;
+    ZRPOINT out;
+    uint8_t mark = 0;
 };
 
 // One arc record; direction 1 counter-clockwise, -1 clockwise; sweep in degrees.
 struct ZRARCPOINT {
-  ZRPOINT start;
-  ZRPOINT end;
-  ZRPOINT center;
-  double sweep = 0.0;
-  int16_t direction = 1;
+    ZRPOINT start;
+    ZRPOINT end;
+    ZRPOINT center;
+    double sweep = 0.0;
+    int16_t direction = 1;
 };
 
 struct ZRBEZIER2 {
-  ZRPOINT2 p[4];
+    ZRPOINT2 p[4];
 };
 
 // Output record of the curve conversions.
@@ -90,24 +90,26 @@ struct ZRBEZIER2 {
 // direction 1 clockwise / -1 anticlockwise); 2 Bézier point (pt1 anchor,
 // pt2 in, pt3 out); 3 spline piece (pt1, pt2, pt3).
 struct ZRAPPROXIMATION {
-  int16_t kind = 0;
-  ZRPOINT pt1;
-  ZRPOINT pt2;
-  ZRPOINT pt3;
-  ZRPOINT pt4;
-  int16_t direction = 0;
+    int16_t kind = 0;
+    ZRPOINT pt1;
+    ZRPOINT pt2;
+    ZRPOINT pt3;
+    ZRPOINT pt4;
+    int16_t direction = 0;
 };
 
 // A path and its nesting flag (0 outer, 1 inner once classified).
 struct ZRINOUTSTORE {
-  void* art = nullptr;
-  int32_t inside = 0;
+    void* art = nullptr;
+    int32_t inside = 0;
 };
 
-enum { kZrPointInfoMax = 2500 };
+enum {
+    kZrPointInfoMax = 2500
+};
 struct ZrPOINTINFO {
-  int32_t count = 0;
-  ZRPOINT points[kZrPointInfoMax];
+    int32_t count = 0;
+    ZRPOINT points[kZrPointInfoMax];
 };
 
 // ---------------------------------------------------------------- codes and frames
@@ -117,11 +119,11 @@ uint64_t gMakeErrCode(uint32_t errClass, uint32_t reason);
 void gGetErrContens(uint64_t code, uint8_t* errClass, int16_t* reason, uint8_t* flag);
 
 // Codes the library adds to its table for the checks it makes at its boundary.
-extern const uint64_t kZrErrIndexRange;   // (5, 40) a record index outside the component
-extern const uint64_t kZrErrTooManyPoints; // (5, 41) more points than a fixed list or buffer holds
-extern const uint64_t kZrErrTextSize;     // (6, 40) a text-out buffer too small for the text
-extern const uint64_t kZrErrMapRange;     // (6, 41) a reference map number that names no map
-extern const uint64_t kZrErrNoMemory;     // (9, 40) an allocation failed
+extern const uint64_t kZrErrIndexRange;     // (5, 40) a record index outside the component
+extern const uint64_t kZrErrTooManyPoints;  // (5, 41) more points than a fixed list or buffer holds
+extern const uint64_t kZrErrTextSize;       // (6, 40) a text-out buffer too small for the text
+extern const uint64_t kZrErrMapRange;       // (6, 41) a reference map number that names no map
+extern const uint64_t kZrErrNoMemory;       // (9, 40) an allocation failed
 
 // An error frame lives in the stack frame of the function it guards.
 // Frames opened by the library resume their function when a code is raised
@@ -129,13 +131,13 @@ extern const uint64_t kZrErrNoMemory;     // (9, 40) an allocation failed
 // point: a raise into it records the code in g_ExceptionContext.lastCode and
 // returns to the raiser; the frame stays open until its owner pops it.
 struct ZrExceptionFrame {
-  ZrExceptionFrame* link = nullptr;
-  int32_t resumable = 0;
+    ZrExceptionFrame* link = nullptr;
+    int32_t resumable = 0;
 };
 struct ZrExceptionContext {
-  ZrExceptionFrame* innermost = nullptr;
-  ZrExceptionFrame scratch;
-  uint64_t lastCode = 0;
+    ZrExceptionFrame* innermost = nullptr;
+    ZrExceptionFrame scratch;
+    uint64_t lastCode = 0;
 };
 extern ZrExceptionContext g_ExceptionContext;
 
@@ -271,8 +273,7 @@ uint64_t ZrGiDeleteSpecificRefMapTable(int16_t map);
 uint64_t ZrGiDeleteRefMapTable();
 uint64_t ZrGiRefMapTablePathTrace(int16_t map, uint8_t mask, void* data, ZrVisitor visitor);
 uint64_t ZrGiRefMapTableTrace(int16_t map, uint8_t mask, void* data, ZrVisitor visitor, int32_t expand);
-uint64_t ZrGiRefMapTableTraceWithInfo(int16_t map, uint8_t mask, void* data, ZrVisitorWithInfo visitor,
-                                      int32_t expand);
+uint64_t ZrGiRefMapTableTraceWithInfo(int16_t map, uint8_t mask, void* data, ZrVisitorWithInfo visitor, int32_t expand);
 uint64_t ZrGiRefMapTableUniqTrace(int16_t map, void* data, ZrVisitor visitor);
 uint64_t ZrGiRefMapTableMatchTrace(int16_t map, const char* key, uint8_t mask, void* data, ZrVisitor visitor,
                                    int32_t expand);
@@ -303,8 +304,7 @@ int32_t ZrGiReverseRefMapCurOrder(int16_t map);
 // Copies the key (and the user text, when the entry has one) of the entry at
 // position; writes nothing for a position outside the order or a text that
 // does not fit its buffer.
-void ZrGiGetInfoAtCutOrder(int16_t map, int16_t position, char* key, size_t keySize, char* text,
-                           size_t textSize);
+void ZrGiGetInfoAtCutOrder(int16_t map, int16_t position, char* key, size_t keySize, char* text, size_t textSize);
 
 // ---------------------------------------------------------------- free registration marks
 
@@ -333,8 +333,8 @@ uint64_t ZrMiDivideBezier(ZRBEZIERPOINT* p, ZRBEZIERPOINT* q, ZRBEZIERPOINT* mid
 // Splits segment index of the component at length (measured through matrix)
 // and inserts the split point; the component is left alone when the index is
 // outside it or the matrix cannot be inverted.
-void ZrMiCreateJointSegment(void* bezier, int64_t index, ZRBEZIERPOINT* p, ZRBEZIERPOINT* q,
-                            ZRKIFMATRIX* matrix, double length);
+void ZrMiCreateJointSegment(void* bezier, int64_t index, ZRBEZIERPOINT* p, ZRBEZIERPOINT* q, ZRKIFMATRIX* matrix,
+                            double length);
 int32_t ZrMiIsBothSidesCutLine(int32_t sideA, int32_t sideB, double value, double limit);
 uint64_t ZrMiJudgeInsidePoint(void* path, ZRPOINT* point, int32_t* inside);
 uint64_t ZrMiJudgeInsidePath(void* path, void* container, int32_t* inside);
@@ -357,8 +357,7 @@ uint64_t ZrMiMatrixCalcRect(const ZRKIFMATRIX* m, const ZRRECT* rect, ZRPOINT* l
 // points[1] .. points[n] (element 0 is not read), n at most 199; out holds
 // outCapacity points. Equal consecutive points are merged. A result that
 // would not fit, or more than 199 points, fails with kZrErrTooManyPoints.
-uint64_t ZrMiSplineToPoints(const ZRPOINT* points, int64_t n, ZRPOINT* out, int64_t outCapacity,
-                            int64_t* outCount);
+uint64_t ZrMiSplineToPoints(const ZRPOINT* points, int64_t n, ZRPOINT* out, int64_t outCapacity, int64_t* outCount);
 double ZrMiGetCenterAngle(int32_t flag, double x, double y, ZRARCPOINT arc);
 // 1 clockwise, 2 anticlockwise, 0 neither or error.
 int32_t ZrMiJudgePathClockwise(void* bezier);

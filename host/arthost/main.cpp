@@ -25,7 +25,13 @@ const char* kUsage =
     "               [--menu KEY]... [--save FILE.svg] [--alerts FILE] [--answers FILE] [--list-menus]\n"
     "               [--file-dialog PATH]...\n";
 
-enum Exit { kOk = 0, kPluginError = 1, kLoadError = 2, kDocumentError = 3, kUsageError = 64 };
+enum Exit {
+    kOk = 0,
+    kPluginError = 1,
+    kLoadError = 2,
+    kDocumentError = 3,
+    kUsageError = 64
+};
 
 std::string oneLine(const std::string& s) {
     std::string out;
@@ -147,8 +153,8 @@ int main(int argc, char** argv) {
             return kLoadError;
         }
     }
-    SPPluginRef plugin = pluginPath.empty() ? host.loadPluginVersion(options.hostVersion, error)
-                                            : host.loadPlugin(pluginPath, error);
+    SPPluginRef plugin =
+        pluginPath.empty() ? host.loadPluginVersion(options.hostVersion, error) : host.loadPlugin(pluginPath, error);
     if (!plugin) {
         std::fprintf(stderr, "arthost: %s\n", error.c_str());
         return kLoadError;

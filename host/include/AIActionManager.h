@@ -14,7 +14,9 @@ extern "C" {
 typedef struct _t_AIActionParamValue* AIActionParamValueRef;
 
 /** Dialog status of PlayActionEvent: 3 plays without showing a dialog. */
-enum { kDialogNone = 3 };
+enum {
+    kDialogNone = 3
+};
 
 typedef struct AIActionManagerSuite {
     SPErr (*AINewActionParamValue)(AIActionParamValueRef* param);

@@ -17,16 +17,16 @@ extern "C" {
 
 /** Art types. */
 enum {
-    kUnknownArt = 0,      /** content the host keeps as it was written but cannot show or change */
+    kUnknownArt = 0, /** content the host keeps as it was written but cannot show or change */
     kGroupArt = 1,
     kPathArt = 2,
     kCompoundPathArt = 3,
-    kPlacedArt = 4,       /** a linked image file */
-    kRasterArt = 5,       /** an embedded image */
+    kPlacedArt = 4, /** a linked image file */
+    kRasterArt = 5, /** an embedded image */
     kPluginArt = 6,
     kMeshArt = 7,
     kTextFrameArt = 8,
-    kSymbolArt = 9,       /** an instance of a document symbol */
+    kSymbolArt = 9, /** an instance of a document symbol */
     kLegacyTextArt = 10,
     kMysteryPathArt = 11
 };

@@ -16,7 +16,9 @@ extern "C" {
 typedef struct _t_AIArtSetOpaque* AIArtSet;
 
 /** Any art type in an AIArtSpec. */
-enum { kAnyArtType = -1 };
+enum {
+    kAnyArtType = -1
+};
 
 /** Art of `type` (or kAnyArtType) whose attribute bits under the mask
     `whichAttr` equal `attr`. */

@@ -11,7 +11,9 @@
 extern "C" {
 #endif
 
-enum { kAINormalBlendingMode = 0 };
+enum {
+    kAINormalBlendingMode = 0
+};
 
 typedef struct AIBlendStyleSuite {
     /** 0 (transparent) .. 1 (opaque); 1 for a handle that is not art. */

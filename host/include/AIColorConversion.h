@@ -13,14 +13,17 @@ extern "C" {
 #endif
 
 /** Colour spaces and their component counts: gray 1, RGB 3, CMYK 4. */
-enum { kAIGrayColorSpace = 0, kAIRGBColorSpace = 1, kAICMYKColorSpace = 2 };
+enum {
+    kAIGrayColorSpace = 0,
+    kAIRGBColorSpace = 1,
+    kAICMYKColorSpace = 2
+};
 
 typedef struct AIColorConversionSuite {
     /** Converts the components of `src` into `dst` (room for the destination
         space's count). Components run 0..1. kBadParameterErr for an unknown
         space. *inGamut (may be null) is true when no component was clipped. */
-    SPErr (*ConvertSampleColor)(int16_t srcSpace, const AIReal* src, int16_t dstSpace, AIReal* dst,
-                                AIBoolean* inGamut);
+    SPErr (*ConvertSampleColor)(int16_t srcSpace, const AIReal* src, int16_t dstSpace, AIReal* dst, AIBoolean* inGamut);
 } AIColorConversionSuite;
 
 #ifdef __cplusplus

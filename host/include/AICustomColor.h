@@ -10,14 +10,23 @@
 extern "C" {
 #endif
 
-enum { kCustomFourColor = 0, kCustomThreeColor = 1 };
-enum { kCustomSpotColor = 1 }; /** flag: a spot colour (else a global process colour) */
+enum {
+    kCustomFourColor = 0,
+    kCustomThreeColor = 1
+};
+enum {
+    kCustomSpotColor = 1
+}; /** flag: a spot colour (else a global process colour) */
 
 typedef struct AICustomColor {
     int16_t kind; /** kCustomFourColor or kCustomThreeColor */
     union {
-        struct { AIReal cyan, magenta, yellow, black; } f;
-        struct { AIReal red, green, blue; } rgb;
+        struct {
+            AIReal cyan, magenta, yellow, black;
+        } f;
+        struct {
+            AIReal red, green, blue;
+        } rgb;
     } c;
     int32_t flags;
 } AICustomColor;

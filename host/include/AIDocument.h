@@ -23,7 +23,11 @@ enum {
 };
 
 /** Document colour models. */
-enum { kDocGrayColor = 0, kDocRGBColor = 1, kDocCMYKColor = 2 };
+enum {
+    kDocGrayColor = 0,
+    kDocRGBColor = 1,
+    kDocCMYKColor = 2
+};
 
 typedef struct AIDocumentSuite {
     /** The current document (kNoDocumentErr when none is open). */

@@ -17,24 +17,31 @@ extern "C" {
 typedef struct _t_AIDrawArtPort* AIDrawArtPortRef;
 
 /** Output kinds of a drawing record. */
-enum { kAIDrawArtPortOutput = 2 };
+enum {
+    kAIDrawArtPortOutput = 2
+};
 /** Record flags. */
-enum { kAIDrawArtPreviewMask = 1 };
+enum {
+    kAIDrawArtPreviewMask = 1
+};
 /** Colour conversion of BeginDrawArt. */
-enum { kAIDrawArtDisplayConversion = 0, kAIDrawArtPreviewConversion = 1 };
+enum {
+    kAIDrawArtDisplayConversion = 0,
+    kAIDrawArtPreviewConversion = 1
+};
 /** Returned when the user stopped the drawing; callers count it as done. */
 #define kAIDrawArtStopErr ((SPErr)0x53544F50) /* 'STOP' */
 
 typedef struct AIDrawArtData {
-    int16_t version;            /** kAIDrawArtVersion */
+    int16_t version; /** kAIDrawArtVersion */
     int32_t flags;
-    int16_t type;               /** kAIDrawArtPortOutput */
+    int16_t type; /** kAIDrawArtPortOutput */
     AIRealPoint origin;
     /** Art coordinates with the vertical axis turned downwards, (h, -v), to
         port pixels. */
     AIRealMatrix matrix;
-    AIArtHandle art;            /** drawn with everything inside it */
-    AIRealRect destClipRect;    /** port pixels; cleared first when eraseDestClipRect */
+    AIArtHandle art;         /** drawn with everything inside it */
+    AIRealRect destClipRect; /** port pixels; cleared first when eraseDestClipRect */
     AIBoolean eraseDestClipRect;
     AIArtHandle interruptedArt;
     AIReal greekThreshold;

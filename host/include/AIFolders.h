@@ -11,12 +11,12 @@ extern "C" {
 #endif
 
 typedef enum AIFolderType {
-    kAIApplicationFolderType = 0,  /** the folder of the host program */
-    kAIPluginsFolderType = 1,      /** the plug-in folder (holds the bundle and its data) */
-    kAIUserHomeFolderType = 2,     /** $HOME */
-    kAIUserSupportFolderType = 3,  /** $XDG_DATA_HOME/arthost (created when missing) */
-    kAIPreferencesFolderType = 4,  /** $XDG_CONFIG_HOME/arthost/AI<ver> (created when missing) */
-    kAITemporaryFolderType = 5     /** $TMPDIR/arthost (created when missing) */
+    kAIApplicationFolderType = 0, /** the folder of the host program */
+    kAIPluginsFolderType = 1,     /** the plug-in folder (holds the bundle and its data) */
+    kAIUserHomeFolderType = 2,    /** $HOME */
+    kAIUserSupportFolderType = 3, /** $XDG_DATA_HOME/arthost (created when missing) */
+    kAIPreferencesFolderType = 4, /** $XDG_CONFIG_HOME/arthost/AI<ver> (created when missing) */
+    kAITemporaryFolderType = 5    /** $TMPDIR/arthost (created when missing) */
 } AIFolderType;
 
 typedef struct AIFoldersSuite {

@@ -16,8 +16,8 @@ typedef struct _t_AIHitOpaque* AIHitRef;
 
 /** What counts as a hit. */
 enum {
-    kAllHitRequest = 0,     /** an anchor, the curve or the inside of a filled closed path */
-    kSegPointRequest = 1    /** an anchor point only */
+    kAllHitRequest = 0,  /** an anchor, the curve or the inside of a filled closed path */
+    kSegPointRequest = 1 /** an anchor point only */
 };
 /** The distance (points) within which an anchor or a curve is hit. */
 #define kAIHitTolerance 2.0

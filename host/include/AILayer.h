@@ -13,12 +13,12 @@ extern "C" {
 
 /** Where new layers and art go relative to a reference (shared with the Art suite). */
 enum {
-    kPlaceAbove = 1,         /** just above the reference */
-    kPlaceBelow = 2,         /** just below the reference */
-    kPlaceInsideOnTop = 3,   /** as the reference group's topmost (first) child */
-    kPlaceInsideOnBottom = 4,/** as the reference group's bottom (last) child */
-    kPlaceAboveAll = 5,      /** above everything (no reference) */
-    kPlaceBelowAll = 6       /** below everything (no reference) */
+    kPlaceAbove = 1,          /** just above the reference */
+    kPlaceBelow = 2,          /** just below the reference */
+    kPlaceInsideOnTop = 3,    /** as the reference group's topmost (first) child */
+    kPlaceInsideOnBottom = 4, /** as the reference group's bottom (last) child */
+    kPlaceAboveAll = 5,       /** above everything (no reference) */
+    kPlaceBelowAll = 6        /** below everything (no reference) */
 };
 
 typedef struct AILayerSuite {

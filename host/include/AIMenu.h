@@ -17,7 +17,11 @@ extern "C" {
 #endif
 
 /** Modifier bits for SetItemCmd. The host keeps the value it is given. */
-enum { kMenuItemCmdShiftModifier = 1, kMenuItemCmdOptionModifier = 2, kMenuItemCmdControlModifier = 4 };
+enum {
+    kMenuItemCmdShiftModifier = 1,
+    kMenuItemCmdOptionModifier = 2,
+    kMenuItemCmdControlModifier = 4
+};
 
 typedef struct AIMenuSuite {
     /** Add an item with key name `keyName` (unique per plug-in is expected, not

@@ -23,10 +23,9 @@ typedef struct AIPathConstructionSuite {
         `*points` holds `*pointCount` points, allocated with `alloc`; the caller
         frees them with its own dispose. kBadParameterErr for fewer than one
         segment or a non-positive flatness; kSPOutOfMemoryError when alloc fails. */
-    SPErr (*CurvesToPoints)(int32_t segmentCount, const AIPathSegment* segments,
-                            AIReal maxPointDistance, AIReal flatness, int32_t* pointCount,
-                            AIRealPoint** points, AIPathConstructionMemoryAlloc alloc,
-                            AIPathConstructionMemoryDispose dispose);
+    SPErr (*CurvesToPoints)(int32_t segmentCount, const AIPathSegment* segments, AIReal maxPointDistance,
+                            AIReal flatness, int32_t* pointCount, AIRealPoint** points,
+                            AIPathConstructionMemoryAlloc alloc, AIPathConstructionMemoryDispose dispose);
 } AIPathConstructionSuite;
 
 #ifdef __cplusplus

@@ -23,17 +23,30 @@ typedef enum AIColorTag {
     kNoneColor = 6
 } AIColorTag;
 
-typedef struct AIGrayColorStyle { AIReal gray; } AIGrayColorStyle;
-typedef struct AIFourColorStyle { AIReal cyan, magenta, yellow, black; } AIFourColorStyle;
-typedef struct AIThreeColorStyle { AIReal red, green, blue; } AIThreeColorStyle;
+typedef struct AIGrayColorStyle {
+    AIReal gray;
+} AIGrayColorStyle;
+typedef struct AIFourColorStyle {
+    AIReal cyan, magenta, yellow, black;
+} AIFourColorStyle;
+typedef struct AIThreeColorStyle {
+    AIReal red, green, blue;
+} AIThreeColorStyle;
 /** A spot (custom) colour of the document's swatches at a tint: 0 = full
     strength, 1 = none of it (white). */
-typedef struct AICustomColorStyle { AICustomColorHandle color; AIReal tint; } AICustomColorStyle;
+typedef struct AICustomColorStyle {
+    AICustomColorHandle color;
+    AIReal tint;
+} AICustomColorStyle;
 
 typedef struct _t_AIGradientOpaque* AIGradientHandle;
 typedef struct _t_AIPatternOpaque* AIPatternHandle;
-typedef struct AIGradientStyle { AIGradientHandle gradient; } AIGradientStyle;
-typedef struct AIPatternStyle { AIPatternHandle pattern; } AIPatternStyle;
+typedef struct AIGradientStyle {
+    AIGradientHandle gradient;
+} AIGradientStyle;
+typedef struct AIPatternStyle {
+    AIPatternHandle pattern;
+} AIPatternStyle;
 typedef struct AIColor {
     int16_t kind; /** an AIColorTag */
     union {
@@ -46,10 +59,15 @@ typedef struct AIColor {
     } c;
 } AIColor;
 
-typedef struct AIFillStyle { AIColor color; AIBoolean overprint; } AIFillStyle;
+typedef struct AIFillStyle {
+    AIColor color;
+    AIBoolean overprint;
+} AIFillStyle;
 
 /** Dashes: `length` values of dash and gap lengths (points) from `offset`; 0 is solid. */
-enum { kMaxDashComponents = 16 };
+enum {
+    kMaxDashComponents = 16
+};
 typedef struct AIDashStyle {
     int16_t length;
     AIReal offset;
@@ -58,10 +76,10 @@ typedef struct AIDashStyle {
 typedef struct AIStrokeStyle {
     AIColor color;
     AIBoolean overprint;
-    AIReal width;      /** points */
+    AIReal width; /** points */
     AIReal miterLimit;
-    int16_t cap;       /** 0 butt, 1 round, 2 square */
-    int16_t join;      /** 0 miter, 1 round, 2 bevel */
+    int16_t cap;  /** 0 butt, 1 round, 2 square */
+    int16_t join; /** 0 miter, 1 round, 2 bevel */
     AIDashStyle dash;
 } AIStrokeStyle;
 
@@ -70,8 +88,8 @@ typedef struct AIPathStyle {
     AIBoolean strokePaint; /** the stroke is painted */
     AIFillStyle fill;
     AIStrokeStyle stroke;
-    AIBoolean clip;        /** the art is a clipping path */
-    AIBoolean evenodd;     /** even-odd fill rule (else non-zero winding) */
+    AIBoolean clip;    /** the art is a clipping path */
+    AIBoolean evenodd; /** even-odd fill rule (else non-zero winding) */
 } AIPathStyle;
 
 typedef struct AIPathStyleSuite {

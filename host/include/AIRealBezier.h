@@ -17,8 +17,8 @@ typedef struct AIRealBezier {
 } AIRealBezier;
 
 typedef struct AIRealBezierSuite {
-    void (*BezierSet)(AIRealBezier* b, const AIRealPoint* p0, const AIRealPoint* p1,
-                      const AIRealPoint* p2, const AIRealPoint* p3);
+    void (*BezierSet)(AIRealBezier* b, const AIRealPoint* p0, const AIRealPoint* p1, const AIRealPoint* p2,
+                      const AIRealPoint* p3);
     /** Every point through the matrix. */
     void (*BezierTransform)(AIRealBezier* b, const AIRealMatrix* m);
     /** The curve point at t (t outside 0..1 extends the polynomial). */

@@ -15,11 +15,13 @@ extern "C" {
 
 /** A tool number; kNoTool when a tool stands alone (no group, no tool set). */
 typedef int32_t AIToolType;
-enum { kNoTool = -2 };
+enum {
+    kNoTool = -2
+};
 
 /** What a tool shows and where it sits in the palette. */
 typedef struct AIAddToolData {
-    const char* title;        /** the name users see and GetToolNumberFromName finds */
+    const char* title; /** the name users see and GetToolNumberFromName finds */
     const char* tooltip;
     const char* toolName;     /** the host-side tool name, used by SetSelectedToolByName */
     int32_t iconId;           /** picture resource number for a light appearance */

@@ -13,9 +13,9 @@ extern "C" {
 
 /** Options of TransformArt. */
 enum {
-    kTransformObjects = 1,  /** move the art's geometry */
-    kScaleLines = 2,        /** multiply stroke widths by `lineScale` */
-    kTransformChildren = 4  /** groups and compound paths: their members too (always done) */
+    kTransformObjects = 1, /** move the art's geometry */
+    kScaleLines = 2,       /** multiply stroke widths by `lineScale` */
+    kTransformChildren = 4 /** groups and compound paths: their members too (always done) */
 };
 
 typedef struct AITransformArtSuite {

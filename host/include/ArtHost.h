@@ -67,16 +67,16 @@ struct PanelInfo {
 class Document;
 
 class Host {
-public:
+  public:
     struct Options {
-        int hostVersion = 29;              // reported by the Runtime suite
+        int hostVersion = 29;  // reported by the Runtime suite
         int hostMinorVersion = 0;
         int hostRevision = 0;
-        std::string systemVersion = "14.0.0"; // macOS-like, compared by plug-ins
+        std::string systemVersion = "14.0.0";  // macOS-like, compared by plug-ins
         std::string uiLanguage = "en_US";
-        bool interactive = false;          // ask a person (terminal) for alerts
-        std::string answersFile;           // exposed through the automation suite
-        std::filesystem::path prefsFile;   // empty: $XDG_CONFIG_HOME/arthost/AI<ver>/Preferences.ini
+        bool interactive = false;         // ask a person (terminal) for alerts
+        std::string answersFile;          // exposed through the automation suite
+        std::filesystem::path prefsFile;  // empty: $XDG_CONFIG_HOME/arthost/AI<ver>/Preferences.ini
     };
 
     Host();
@@ -157,7 +157,8 @@ public:
     // --- suites ----------------------------------------------------------------
     /** The suite table offered under name/version, or null. Not counted as an acquisition. */
     const void* suite(const char* name, int32_t version) const;
-    template <class T> const T* suiteAs(const char* name, int32_t version) const {
+    template <class T>
+    const T* suiteAs(const char* name, int32_t version) const {
         return static_cast<const T*>(suite(name, version));
     }
     /** Offer a suite only under `version` (tests of the one-lower fallback). */
@@ -209,7 +210,7 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

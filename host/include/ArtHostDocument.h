@@ -61,14 +61,14 @@ using ArtMatrix = std::array<double, 6>;  // a b c d e f, as SVG writes it
 struct ArtExtra {
     // Text frames, images and symbol instances: their own space to artwork.
     ArtMatrix matrix{1, 0, 0, 1, 0, 0};
-    std::vector<TextRun> runs;     // text frame
-    int16_t textAnchor = 0;        // 0 start, 1 middle, 2 end
-    std::string href;              // image, as the file gave it (never fetched)
+    std::vector<TextRun> runs;  // text frame
+    int16_t textAnchor = 0;     // 0 start, 1 middle, 2 end
+    std::string href;           // image, as the file gave it (never fetched)
     double imageWidth = 0, imageHeight = 0;
-    std::string imageAspect;       // preserveAspectRatio as written
-    SymbolDef* symbol = nullptr;   // symbol instance
-    std::string foreignXml;        // unknown art: the element as written
-    std::string foreignAttrs;      // attributes the host does not hold, as written
+    std::string imageAspect;      // preserveAspectRatio as written
+    SymbolDef* symbol = nullptr;  // symbol instance
+    std::string foreignXml;       // unknown art: the element as written
+    std::string foreignAttrs;     // attributes the host does not hold, as written
 };
 using ArtTags = std::map<std::string, std::string>;
 
@@ -76,7 +76,7 @@ using ArtTags = std::map<std::string, std::string>;
     copies are deep. */
 template <class T>
 class CopyBox {
-public:
+  public:
     CopyBox() = default;
     CopyBox(const CopyBox& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
     CopyBox& operator=(const CopyBox& o) {
@@ -94,7 +94,7 @@ public:
         return *p_;
     }
 
-private:
+  private:
     std::unique_ptr<T> p_;
 };
 
@@ -104,7 +104,7 @@ private:
     path's data before either is changed. Unset reads as the default. */
 template <class T>
 class Shared {
-public:
+  public:
     Shared() = default;
     Shared(const T& v) : p_(std::make_shared<T>(v)) {}  // NOLINT: reads as the value
     Shared& operator=(const T& v) {
@@ -123,23 +123,21 @@ public:
     const T* operator->() const { return &get(); }
     const T& operator*() const { return get(); }
     T& edit() {
-        if (!p_)
-            p_ = std::make_shared<T>();
-        else if (p_.use_count() > 1)
-            p_ = std::make_shared<T>(*p_);
+        if (!p_) p_ = std::make_shared<T>();
+        else if (p_.use_count() > 1) p_ = std::make_shared<T>(*p_);
         return *p_;
     }
     /** Whether both hold the very same value (for tests of the sharing). */
     bool sharedWith(const Shared& o) const { return p_ && p_ == o.p_; }
 
-private:
+  private:
     std::shared_ptr<T> p_;
 };
 
 /** A path's segments, shared as `Shared` is; reads as a const vector. */
 template <class T>
 class SharedVector : public Shared<std::vector<T>> {
-public:
+  public:
     using Base = Shared<std::vector<T>>;
     using value_type = T;
     using const_iterator = typename std::vector<T>::const_iterator;
@@ -180,7 +178,7 @@ public:
     const_iterator end() const { return this->get().end(); }
     bool operator==(const std::vector<T>& o) const { return this->get() == o; }
 
-private:
+  private:
     mutable KeptBox box_;
 };
 
@@ -200,11 +198,11 @@ struct ArtData {
     struct ArtRecord* prior = nullptr;
     SharedVector<AIPathSegment> segments;  // shared with duplicates until written
     Shared<AIPathStyle> style;             // the same
-    double opacity = 1.0;        // blend style
+    double opacity = 1.0;                  // blend style
     int32_t blendMode = 0;
     bool isolated = false;
     bool guide = false;
-    bool clipped = false;  // a group whose clipping paths cut its content
+    bool clipped = false;     // a group whose clipping paths cut its content
     CopyBox<ArtTags> tagBox;  // most art has no tags
     CopyBox<ArtExtra> more;
     const ArtTags& tags() const { return tagBox.get(); }
@@ -289,7 +287,7 @@ struct UndoStep {
 };
 
 class Document {
-public:
+  public:
     Document(double widthPt, double heightPt);
     ~Document();
     Document(const Document&) = delete;
@@ -299,7 +297,7 @@ public:
     double width = 595.0, height = 842.0;  // points; artwork v runs 0 (bottom) .. height
     int16_t rulerUnits = kPointsUnits;
     int16_t colorModel = kDocCMYKColor;
-    std::string filePath;                  // "" until opened from or saved to a file
+    std::string filePath;  // "" until opened from or saved to a file
     bool modified = false;
 
     // Layers, index 0 = topmost.
@@ -312,12 +310,12 @@ public:
     int layerIndex(const LayerRecord* layer) const;
 
     // Art.
-    ArtRecord* newArt(int16_t type);          // detached; place it with placeArt
+    ArtRecord* newArt(int16_t type);  // detached; place it with placeArt
     /** Put detached art at `paintOrder` relative to `ref` (see AILayer.h). False when
         the placement is impossible (the art stays detached). */
     bool placeArt(ArtRecord* art, int16_t paintOrder, ArtRecord* ref);
     void detachArt(ArtRecord* art);
-    void disposeArt(ArtRecord* art);          // art and children become dead
+    void disposeArt(ArtRecord* art);                // art and children become dead
     ArtRecord* duplicateArt(const ArtRecord* art);  // detached deep copy
     /** The handle check every suite makes: known and alive. */
     bool isLiveArt(const void* handle) const;
@@ -374,7 +372,7 @@ public:
     /** How many art records undo steps have copied (for tests and measuring). */
     size_t undoCopies() const { return undoCopies_; }
 
-private:
+  private:
     DocumentHeader header() const;
     /** Put back a header taken from this document: layers and spot colours made
         since are dead. */
@@ -391,14 +389,14 @@ private:
         ArtRecord* first = nullptr;
         size_t used = 0, capacity = 0;
     };
-    std::vector<ArtBlock> artBlocks_;         // in the order made
-    std::vector<size_t> blockOrder_;  // indexes of artBlocks_, by address
-    mutable size_t lastBlock_ = 0;    // the block of the last handle checked (runs of calls share one)
+    std::vector<ArtBlock> artBlocks_;  // in the order made
+    std::vector<size_t> blockOrder_;   // indexes of artBlocks_, by address
+    mutable size_t lastBlock_ = 0;     // the block of the last handle checked (runs of calls share one)
     // That block's start and the bytes it held then (blocks only grow, so a
     // handle inside is a record of it).
     mutable std::uintptr_t lastFirst_ = 0;
     mutable std::uintptr_t lastBytes_ = 0;
-    std::vector<ArtRecord*> arts_;    // every record, in the order made
+    std::vector<ArtRecord*> arts_;  // every record, in the order made
     std::vector<std::unique_ptr<LayerRecord>> layerPool_;
     std::unordered_set<const void*> layerSet_;
     std::vector<LayerRecord*> order_;

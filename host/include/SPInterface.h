@@ -18,8 +18,7 @@ typedef struct SPInterfaceSuite {
         with an SPMessageData set up above). *result receives the target's answer
         (may be null); the return value is the host's own error (kBadHandleErr for an
         unknown target). */
-    SPErr (*SendMessage)(SPPluginRef target, const char* caller, const char* selector, void* message,
-                         SPErr* result);
+    SPErr (*SendMessage)(SPPluginRef target, const char* caller, const char* selector, void* message, SPErr* result);
     /** Take back what SetupMessageData set up: keeps any globals the target
         wrote, then clears the record. */
     SPErr (*EmptyMessageData)(SPPluginRef target, SPMessageData* data);

@@ -70,17 +70,29 @@ typedef struct _t_AIArtOpaque* AIArtHandle;
 typedef struct _t_AICustomColorOpaque* AICustomColorHandle;
 
 /** A point in artwork coordinates: points (1/72 in), h to the right, v upwards. */
-typedef struct AIRealPoint { AIReal h, v; } AIRealPoint;
+typedef struct AIRealPoint {
+    AIReal h, v;
+} AIRealPoint;
 /** A rectangle in artwork coordinates; top >= bottom because v grows upwards. */
-typedef struct AIRealRect { AIReal left, top, right, bottom; } AIRealRect;
+typedef struct AIRealRect {
+    AIReal left, top, right, bottom;
+} AIRealRect;
 /** An integer point in view pixels: h to the right, v downwards. */
-typedef struct AIPoint { int32_t h, v; } AIPoint;
+typedef struct AIPoint {
+    int32_t h, v;
+} AIPoint;
 /** An integer rectangle (preferences, dialog bounds): left, top, right, bottom. */
-typedef struct AIRect { int32_t left, top, right, bottom; } AIRect;
+typedef struct AIRect {
+    int32_t left, top, right, bottom;
+} AIRect;
 /** An affine matrix: h' = a*h + c*v + tx, v' = b*h + d*v + ty. */
-typedef struct AIRealMatrix { AIReal a, b, c, d, tx, ty; } AIRealMatrix;
+typedef struct AIRealMatrix {
+    AIReal a, b, c, d, tx, ty;
+} AIRealMatrix;
 /** A 16-bit-per-channel RGB colour (layer colours, preference colour blocks). */
-typedef struct AIRGBColor { uint16_t red, green, blue; } AIRGBColor;
+typedef struct AIRGBColor {
+    uint16_t red, green, blue;
+} AIRGBColor;
 
 typedef struct SPBasicSuite SPBasicSuite;
 
@@ -97,14 +109,23 @@ typedef struct SPMessageData {
     const SPBasicSuite* basic;
 } SPMessageData;
 
-enum { kSPValidSPMessageData = SP_FOURCC('S', 'P', 'C', 'K') };
+enum {
+    kSPValidSPMessageData = SP_FOURCC('S', 'P', 'C', 'K')
+};
 
 /** "SP Access" messages (Unload, Reload). */
-typedef struct SPAccessMessage { SPMessageData d; } SPAccessMessage;
+typedef struct SPAccessMessage {
+    SPMessageData d;
+} SPAccessMessage;
 /** "SP Interface" messages (Startup, About, Shutdown). */
-typedef struct SPInterfaceMessage { SPMessageData d; } SPInterfaceMessage;
+typedef struct SPInterfaceMessage {
+    SPMessageData d;
+} SPInterfaceMessage;
 /** "AI Menu" messages: the item chosen or to update. */
-typedef struct AIMenuMessage { SPMessageData d; AIMenuItemHandle menuItem; } AIMenuMessage;
+typedef struct AIMenuMessage {
+    SPMessageData d;
+    AIMenuItemHandle menuItem;
+} AIMenuMessage;
 /** "AI Notifier" messages: the notifier registered by the plug-in, its type and
     the type's data (none for the notifications the host sends today). */
 typedef struct AINotifierMessage {
@@ -123,7 +144,12 @@ typedef struct AIToolMessage {
     int32_t modifiers;
     int32_t clickCount;
 } AIToolMessage;
-enum { kAIShiftKey = 1, kAICommandKey = 2, kAIOptionKey = 4, kAIControlKey = 8 };
+enum {
+    kAIShiftKey = 1,
+    kAICommandKey = 2,
+    kAIOptionKey = 4,
+    kAIControlKey = 8
+};
 /** "AI Annotation" messages: the annotator, the view it draws into and the
     drawer (an "AI Annotator Drawer Suite" context; may be null). */
 typedef struct AIAnnotatorMessage {
@@ -166,5 +192,6 @@ typedef SPErr (*SPPluginMainProc)(const char* caller, const char* selector, void
 #endif
 
 #ifdef __cplusplus
-extern "C" __attribute__((visibility("default"))) SPErr PluginMain(const char* caller, const char* selector, void* message);
+extern "C" __attribute__((visibility("default"))) SPErr PluginMain(const char* caller, const char* selector,
+                                                                   void* message);
 #endif

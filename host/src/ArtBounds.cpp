@@ -59,7 +59,8 @@ namespace {
     return n;
 }
 
-[[gnu::always_inline]] inline void includeSegment(AIRealRect& r, bool& any, const AIPathSegment& from, const AIPathSegment& to) {
+[[gnu::always_inline]] inline void includeSegment(AIRealRect& r, bool& any, const AIPathSegment& from,
+                                                  const AIPathSegment& to) {
     include(r, any, to.p.h, to.p.v);
     double t[2];
     const int nh = turningPoints(from.p.h, from.out.h, to.in.h, to.p.h, t);
@@ -103,7 +104,8 @@ void growArtBounds(const ArtRecord* art, AIRealRect& r, bool& any) {
             include(r, any, p.h, p.v);
         }
     };
-    if (d.type == kPlacedArt || d.type == kRasterArt) box(d.extra().matrix, 0, 0, d.extra().imageWidth, d.extra().imageHeight);
+    if (d.type == kPlacedArt || d.type == kRasterArt)
+        box(d.extra().matrix, 0, 0, d.extra().imageWidth, d.extra().imageHeight);
     if (d.type == kSymbolArt && d.extra().symbol && d.extra().symbol->art) {
         AIRealRect inner{0, 0, 0, 0};
         bool some = false;

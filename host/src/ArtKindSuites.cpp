@@ -9,11 +9,11 @@
 namespace arthost {
 namespace {
 
-#define ART_OR_FAIL(handle)                            \
-    HOST_OR_FAIL();                                    \
-    if (!h->doc) return kNoDocumentErr;                \
-    Document& doc = *h->doc;                           \
-    if (!doc.isLiveArt(handle)) return kBadHandleErr;  \
+#define ART_OR_FAIL(handle)                           \
+    HOST_OR_FAIL();                                   \
+    if (!h->doc) return kNoDocumentErr;               \
+    Document& doc = *h->doc;                          \
+    if (!doc.isLiveArt(handle)) return kBadHandleErr; \
     ArtRecord* a = reinterpret_cast<ArtRecord*>(handle)
 
 SPErr groupClipped(AIArtHandle handle, AIBoolean* clipped) {
@@ -92,7 +92,11 @@ SPErr breakLink(AIArtHandle handle, int16_t order, AIArtHandle ref, AIArtHandle*
     if (SPErr e = resolve(doc, order, ref, r)) return e;
     ArtRecord* g = expandSymbolInstance(doc, a);
     if (!g) return kBadParameterErr;
-    if (!doc.placeArt(g, order == kPlaceAboveAll ? int16_t(kPlaceInsideOnTop) : order == kPlaceBelowAll ? int16_t(kPlaceInsideOnBottom) : order, r)) {
+    if (!doc.placeArt(g,
+                      order == kPlaceAboveAll   ? int16_t(kPlaceInsideOnTop)
+                      : order == kPlaceBelowAll ? int16_t(kPlaceInsideOnBottom)
+                                                : order,
+                      r)) {
         doc.disposeArt(g);
         return kBadParameterErr;
     }

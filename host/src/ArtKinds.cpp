@@ -10,7 +10,7 @@ AIRealPoint applyMatrix(const ArtMatrix& m, double x, double y) {
 }
 
 ArtMatrix multiplyMatrix(const ArtMatrix& m, const ArtMatrix& n) {
-    return {m[0] * n[0] + m[2] * n[1], m[1] * n[0] + m[3] * n[1], m[0] * n[2] + m[2] * n[3],
+    return {m[0] * n[0] + m[2] * n[1], m[1] * n[0] + m[3] * n[1],        m[0] * n[2] + m[2] * n[3],
             m[1] * n[2] + m[3] * n[3], m[0] * n[4] + m[2] * n[5] + m[4], m[1] * n[4] + m[3] * n[5] + m[5]};
 }
 
@@ -24,7 +24,8 @@ void transformArt(ArtRecord* art, const ArtMatrix& m) {
     const double scale = std::sqrt(std::fabs(m[0] * m[3] - m[1] * m[2]));
     if (d.type == kPathArt || d.type == kCompoundPathArt) {
         d.style.edit().stroke.width *= scale;
-        for (int i = 0; i < d.style->stroke.dash.length && i < kMaxDashComponents; ++i) d.style.edit().stroke.dash.array[i] *= scale;
+        for (int i = 0; i < d.style->stroke.dash.length && i < kMaxDashComponents; ++i)
+            d.style.edit().stroke.dash.array[i] *= scale;
         d.style.edit().stroke.dash.offset *= scale;
     }
     if (d.type == kTextFrameArt || d.type == kPlacedArt || d.type == kRasterArt || d.type == kSymbolArt ||

@@ -16,108 +16,108 @@ namespace {
 using arthost::ArtRecord;
 
 struct ArtSetRecord {
-  std::vector<AIArtHandle> arts;
+    std::vector<AIArtHandle> arts;
 };
 
 // Live sets; a handle not in here is refused rather than followed.
 std::unordered_map<const void*, std::unique_ptr<ArtSetRecord>>& Sets() {
-  static std::unordered_map<const void*, std::unique_ptr<ArtSetRecord>> sets;
-  return sets;
+    static std::unordered_map<const void*, std::unique_ptr<ArtSetRecord>> sets;
+    return sets;
 }
 
 ArtSetRecord* Find(AIArtSet set) {
-  auto it = Sets().find(set);
-  return it == Sets().end() ? nullptr : it->second.get();
+    auto it = Sets().find(set);
+    return it == Sets().end() ? nullptr : it->second.get();
 }
 
 arthost::Document* CurrentDocument() {
-  arthost::Host::Impl* h = arthost::currentHost();
-  return h ? h->doc.get() : nullptr;
+    arthost::Host::Impl* h = arthost::currentHost();
+    return h ? h->doc.get() : nullptr;
 }
 
 AIArtHandle Handle(ArtRecord* a) { return reinterpret_cast<AIArtHandle>(a); }
 
 template <class Keep>
 SPErr Fill(AIArtSet set, Keep keep) {
-  ArtSetRecord* rec = Find(set);
-  if (rec == nullptr) return kBadHandleErr;
-  arthost::Document* doc = CurrentDocument();
-  if (doc == nullptr) return kNoDocumentErr;
-  rec->arts.clear();
-  for (ArtRecord* a : doc->allArt())
-    if (a->d.parent != nullptr && keep(*a)) rec->arts.push_back(Handle(a));
-  return kNoErr;
+    ArtSetRecord* rec = Find(set);
+    if (rec == nullptr) return kBadHandleErr;
+    arthost::Document* doc = CurrentDocument();
+    if (doc == nullptr) return kNoDocumentErr;
+    rec->arts.clear();
+    for (ArtRecord* a : doc->allArt())
+        if (a->d.parent != nullptr && keep(*a)) rec->arts.push_back(Handle(a));
+    return kNoErr;
 }
 
 SPErr NewArtSet(AIArtSet* set) {
-  if (set == nullptr) return kBadParameterErr;
-  auto rec = std::make_unique<ArtSetRecord>();
-  *set = reinterpret_cast<AIArtSet>(rec.get());
-  Sets().emplace(rec.get(), std::move(rec));
-  return kNoErr;
+    if (set == nullptr) return kBadParameterErr;
+    auto rec = std::make_unique<ArtSetRecord>();
+    *set = reinterpret_cast<AIArtSet>(rec.get());
+    Sets().emplace(rec.get(), std::move(rec));
+    return kNoErr;
 }
 
 SPErr DisposeArtSet(AIArtSet* set) {
-  if (set == nullptr) return kBadParameterErr;
-  if (*set == nullptr) return kNoErr;
-  if (Sets().erase(*set) == 0) return kBadHandleErr;
-  *set = nullptr;
-  return kNoErr;
+    if (set == nullptr) return kBadParameterErr;
+    if (*set == nullptr) return kNoErr;
+    if (Sets().erase(*set) == 0) return kBadHandleErr;
+    *set = nullptr;
+    return kNoErr;
 }
 
 SPErr CountArtSet(AIArtSet set, size_t* count) {
-  ArtSetRecord* rec = Find(set);
-  if (rec == nullptr || count == nullptr) return rec ? kBadParameterErr : kBadHandleErr;
-  *count = rec->arts.size();
-  return kNoErr;
+    ArtSetRecord* rec = Find(set);
+    if (rec == nullptr || count == nullptr) return rec ? kBadParameterErr : kBadHandleErr;
+    *count = rec->arts.size();
+    return kNoErr;
 }
 
 SPErr IndexArtSet(AIArtSet set, size_t index, AIArtHandle* art) {
-  ArtSetRecord* rec = Find(set);
-  if (rec == nullptr) return kBadHandleErr;
-  if (art == nullptr || index >= rec->arts.size()) return kBadParameterErr;
-  *art = rec->arts[index];
-  return kNoErr;
+    ArtSetRecord* rec = Find(set);
+    if (rec == nullptr) return kBadHandleErr;
+    if (art == nullptr || index >= rec->arts.size()) return kBadParameterErr;
+    *art = rec->arts[index];
+    return kNoErr;
 }
 
 SPErr AddArtToArtSet(AIArtSet set, AIArtHandle art) {
-  ArtSetRecord* rec = Find(set);
-  if (rec == nullptr) return kBadHandleErr;
-  if (std::find(rec->arts.begin(), rec->arts.end(), art) == rec->arts.end()) rec->arts.push_back(art);
-  return kNoErr;
+    ArtSetRecord* rec = Find(set);
+    if (rec == nullptr) return kBadHandleErr;
+    if (std::find(rec->arts.begin(), rec->arts.end(), art) == rec->arts.end()) rec->arts.push_back(art);
+    return kNoErr;
 }
 
 SPErr RemoveArtFromArtSet(AIArtSet set, AIArtHandle art) {
-  ArtSetRecord* rec = Find(set);
-  if (rec == nullptr) return kBadHandleErr;
-  rec->arts.erase(std::remove(rec->arts.begin(), rec->arts.end(), art), rec->arts.end());
-  return kNoErr;
+    ArtSetRecord* rec = Find(set);
+    if (rec == nullptr) return kBadHandleErr;
+    rec->arts.erase(std::remove(rec->arts.begin(), rec->arts.end(), art), rec->arts.end());
+    return kNoErr;
 }
 
 SPErr SelectedArtSet(AIArtSet set) {
-  return Fill(set, [](const ArtRecord& a) { return (a.d.attrs & kArtSelected) != 0; });
+    return Fill(set, [](const ArtRecord& a) { return (a.d.attrs & kArtSelected) != 0; });
 }
 
 SPErr MatchingArtSet(const AIArtSpec* specs, int16_t count, AIArtSet set) {
-  if (count < 0 || (count > 0 && specs == nullptr)) return kBadParameterErr;
-  return Fill(set, [&](const ArtRecord& a) {
-    for (int16_t i = 0; i < count; ++i) {
-      const AIArtSpec& s = specs[i];
-      if ((s.type == kAnyArtType || s.type == a.d.type) && (a.d.attrs & s.whichAttr) == s.attr) return true;
-    }
-    return false;
-  });
+    if (count < 0 || (count > 0 && specs == nullptr)) return kBadParameterErr;
+    return Fill(set, [&](const ArtRecord& a) {
+        for (int16_t i = 0; i < count; ++i) {
+            const AIArtSpec& s = specs[i];
+            if ((s.type == kAnyArtType || s.type == a.d.type) && (a.d.attrs & s.whichAttr) == s.attr) return true;
+        }
+        return false;
+    });
 }
 
 SPErr LayerArtSet(AILayerHandle layer, AIArtSet set) {
-  arthost::Document* doc = CurrentDocument();
-  if (doc == nullptr) return kNoDocumentErr;
-  if (!doc->isLiveLayer(layer)) return kBadHandleErr;
-  const auto* record = reinterpret_cast<const arthost::LayerRecord*>(layer);
-  return Fill(set, [&](const ArtRecord& a) { return a.d.layer == record; });
+    arthost::Document* doc = CurrentDocument();
+    if (doc == nullptr) return kNoDocumentErr;
+    if (!doc->isLiveLayer(layer)) return kBadHandleErr;
+    const auto* record = reinterpret_cast<const arthost::LayerRecord*>(layer);
+    return Fill(set, [&](const ArtRecord& a) { return a.d.layer == record; });
 }
 
-const AIArtSetSuite kArtSetSuite = {NewArtSet,      DisposeArtSet,  CountArtSet,    IndexArtSet, AddArtToArtSet,
+const AIArtSetSuite kArtSetSuite = {NewArtSet,           DisposeArtSet,  CountArtSet,    IndexArtSet, AddArtToArtSet,
                                     RemoveArtFromArtSet, SelectedArtSet, MatchingArtSet, LayerArtSet};
 
 }  // namespace
@@ -125,10 +125,10 @@ const AIArtSetSuite kArtSetSuite = {NewArtSet,      DisposeArtSet,  CountArtSet,
 namespace arthost {
 
 void registerArtworkSuites(Host::Impl& h) {
-  offerSuite(h, kAIArtSetSuite, kAIArtSetSuiteVersion, &kArtSetSuite);
-  offerSuite(h, kAIRealBezierSuite, kAIRealBezierSuiteVersion, ArtworkRealBezierSuite());
-  offerSuite(h, kAIPathConstructionSuite, kAIPathConstructionSuiteVersion, ArtworkPathConstructionSuite());
-  offerSuite(h, kAIColorConversionSuite, kAIColorConversionSuiteVersion, ArtworkColorConversionSuite());
+    offerSuite(h, kAIArtSetSuite, kAIArtSetSuiteVersion, &kArtSetSuite);
+    offerSuite(h, kAIRealBezierSuite, kAIRealBezierSuiteVersion, ArtworkRealBezierSuite());
+    offerSuite(h, kAIPathConstructionSuite, kAIPathConstructionSuiteVersion, ArtworkPathConstructionSuite());
+    offerSuite(h, kAIColorConversionSuite, kAIColorConversionSuiteVersion, ArtworkColorConversionSuite());
 }
 
 }  // namespace arthost

@@ -121,26 +121,25 @@ bool Document::placeArt(ArtRecord* art, int16_t paintOrder, ArtRecord* ref) {
     ArtRecord* parent = nullptr;
     ArtRecord* below = nullptr;  // the art goes just above this one (null: at the bottom)
     switch (paintOrder) {
-    case kPlaceAboveAll:
-    case kPlaceBelowAll:
-        if (!current_ || !current_->d.root) return false;
-        parent = current_->d.root;
-        below = paintOrder == kPlaceAboveAll ? parent->d.firstChild : nullptr;
-        break;
-    case kPlaceInsideOnTop:
-    case kPlaceInsideOnBottom:
-        if (!ref || (ref->d.type != kGroupArt && ref->d.type != kCompoundPathArt)) return false;
-        parent = ref;
-        below = paintOrder == kPlaceInsideOnTop ? parent->d.firstChild : nullptr;
-        break;
-    case kPlaceAbove:
-    case kPlaceBelow:
-        if (!ref || !ref->d.parent) return false;
-        parent = ref->d.parent;
-        below = paintOrder == kPlaceAbove ? ref : ref->d.next;
-        break;
-    default:
-        return false;
+        case kPlaceAboveAll:
+        case kPlaceBelowAll:
+            if (!current_ || !current_->d.root) return false;
+            parent = current_->d.root;
+            below = paintOrder == kPlaceAboveAll ? parent->d.firstChild : nullptr;
+            break;
+        case kPlaceInsideOnTop:
+        case kPlaceInsideOnBottom:
+            if (!ref || (ref->d.type != kGroupArt && ref->d.type != kCompoundPathArt)) return false;
+            parent = ref;
+            below = paintOrder == kPlaceInsideOnTop ? parent->d.firstChild : nullptr;
+            break;
+        case kPlaceAbove:
+        case kPlaceBelow:
+            if (!ref || !ref->d.parent) return false;
+            parent = ref->d.parent;
+            below = paintOrder == kPlaceAbove ? ref : ref->d.next;
+            break;
+        default: return false;
     }
     // A compound path holds paths only; art never goes inside itself.
     if (parent->d.type == kCompoundPathArt && art->d.type != kPathArt) return false;
@@ -334,8 +333,7 @@ void Document::restoreHeader(const DocumentHeader& h) {
     // Layers and spot colours made since stay allocated (their handles stay
     // recognisable) but are dead.
     for (size_t i = 0; i < layerPool_.size(); ++i) {
-        if (i < h.layers.size())
-            layerPool_[i]->d = h.layers[i];
+        if (i < h.layers.size()) layerPool_[i]->d = h.layers[i];
         else {
             layerPool_[i]->d = LayerData{};
             layerPool_[i]->d.alive = false;
@@ -366,8 +364,7 @@ void Document::restore(const DocumentSnapshot& s) {
     // Records made after the snapshot stay allocated (their handles stay
     // recognisable) but are dead.
     for (size_t i = 0; i < arts_.size(); ++i) {
-        if (i < s.arts.size())
-            arts_[i]->d = s.arts[i];
+        if (i < s.arts.size()) arts_[i]->d = s.arts[i];
         else {
             arts_[i]->d = ArtData{};
             arts_[i]->d.alive = false;

@@ -16,11 +16,11 @@ bool finite(std::initializer_list<double> values) {
 
 bool finiteColor(const AIColor& c) {
     switch (c.kind) {
-    case kGrayColor: return finite({c.c.g.gray});
-    case kFourColor: return finite({c.c.f.cyan, c.c.f.magenta, c.c.f.yellow, c.c.f.black});
-    case kThreeColor: return finite({c.c.rgb.red, c.c.rgb.green, c.c.rgb.blue});
-    case kCustomColor: return finite({c.c.c.tint});
-    default: return true;
+        case kGrayColor: return finite({c.c.g.gray});
+        case kFourColor: return finite({c.c.f.cyan, c.c.f.magenta, c.c.f.yellow, c.c.f.black});
+        case kThreeColor: return finite({c.c.rgb.red, c.c.rgb.green, c.c.rgb.blue});
+        case kCustomColor: return finite({c.c.c.tint});
+        default: return true;
     }
 }
 

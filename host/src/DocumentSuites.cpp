@@ -11,19 +11,19 @@
 namespace arthost {
 namespace {
 
-#define DOC_OR_FAIL()                      \
-    HOST_OR_FAIL();                        \
-    if (!h->doc) return kNoDocumentErr;    \
+#define DOC_OR_FAIL()                   \
+    HOST_OR_FAIL();                     \
+    if (!h->doc) return kNoDocumentErr; \
     Document& doc = *h->doc
 
-#define ART_OR_FAIL(handle)                               \
-    DOC_OR_FAIL();                                        \
-    if (!doc.isLiveArt(handle)) return kBadHandleErr;     \
+#define ART_OR_FAIL(handle)                           \
+    DOC_OR_FAIL();                                    \
+    if (!doc.isLiveArt(handle)) return kBadHandleErr; \
     ArtRecord* a = reinterpret_cast<ArtRecord*>(handle)
 
-#define LAYER_OR_FAIL(handle)                             \
-    DOC_OR_FAIL();                                        \
-    if (!doc.isLiveLayer(handle)) return kBadHandleErr;   \
+#define LAYER_OR_FAIL(handle)                           \
+    DOC_OR_FAIL();                                      \
+    if (!doc.isLiveLayer(handle)) return kBadHandleErr; \
     LayerRecord* l = reinterpret_cast<LayerRecord*>(handle)
 
 AIArtHandle artHandle(ArtRecord* a) { return reinterpret_cast<AIArtHandle>(a); }
@@ -166,32 +166,32 @@ SPErr laySetColor(AILayerHandle handle, const AIRGBColor* c) {
     return kNoErr;
 }
 // `after` runs once the flag is stored.
-#define LAYER_FLAG(Name, field, after)                            \
-    SPErr layGet##Name(AILayerHandle handle, AIBoolean* v) {      \
-        LAYER_OR_FAIL(handle);                                    \
-        if (!v) return kBadParameterErr;                          \
-        *v = l->d.field;                                          \
-        return kNoErr;                                            \
-    }                                                             \
-    SPErr laySet##Name(AILayerHandle handle, AIBoolean v) {       \
-        LAYER_OR_FAIL(handle);                                    \
-        l->d.field = v;                                           \
-        after;                                                    \
-        doc.modified = true;                                      \
-        return kNoErr;                                            \
+#define LAYER_FLAG(Name, field, after)                       \
+    SPErr layGet##Name(AILayerHandle handle, AIBoolean* v) { \
+        LAYER_OR_FAIL(handle);                               \
+        if (!v) return kBadParameterErr;                     \
+        *v = l->d.field;                                     \
+        return kNoErr;                                       \
+    }                                                        \
+    SPErr laySet##Name(AILayerHandle handle, AIBoolean v) {  \
+        LAYER_OR_FAIL(handle);                               \
+        l->d.field = v;                                      \
+        after;                                               \
+        doc.modified = true;                                 \
+        return kNoErr;                                       \
     }
 // Art on a hidden or locked layer cannot stay selected.
-#define DESELECT_WHEN_OFF if (!v && l->d.root) doc.setSelected(l->d.root, false)
+#define DESELECT_WHEN_OFF \
+    if (!v && l->d.root) doc.setSelected(l->d.root, false)
 LAYER_FLAG(Visible, visible, DESELECT_WHEN_OFF)
 LAYER_FLAG(Editable, editable, DESELECT_WHEN_OFF)
 LAYER_FLAG(Printed, printed, (void)0)
 LAYER_FLAG(Preview, preview, (void)0)
 LAYER_FLAG(Template, isTemplate, (void)0)
-const AILayerSuite kLayer = {layCount,       layNth,          layCurrent,     laySetCurrent,  layByTitle,
-                             layInsert,      layDelete,       layGetTitle,    laySetTitle,    layGetColor,
-                             laySetColor,    layGetVisible,   laySetVisible,  layGetEditable, laySetEditable,
-                             layGetPrinted,  laySetPrinted,   layGetPreview,  laySetPreview,  layGetTemplate,
-                             laySetTemplate};
+const AILayerSuite kLayer = {layCount,      layNth,         layCurrent,     laySetCurrent, layByTitle,    layInsert,
+                             layDelete,     layGetTitle,    laySetTitle,    layGetColor,   laySetColor,   layGetVisible,
+                             laySetVisible, layGetEditable, laySetEditable, layGetPrinted, laySetPrinted, layGetPreview,
+                             laySetPreview, layGetTemplate, laySetTemplate};
 
 // --- AI Art ---------------------------------------------------------------------------
 SPErr resolveRef(Document& doc, int16_t order, AIArtHandle ref, ArtRecord*& out) {
@@ -351,17 +351,17 @@ SPErr artSelected(AIArtHandle** arts, int32_t* count) {
     *count = static_cast<int32_t>(h->selectionCache.size());
     return kNoErr;
 }
-const AIArtSuite kArt = {artNew,      artDispose, artDuplicate,  artReorder,  artType,    artFirstOfLayer,
-                         artLayer,    artParent,  artFirstChild, artSibling,  artPrior,   artGetAttr,
-                         artSetAttr,  artBounds,  artValid,      artSelected};
+const AIArtSuite kArt = {artNew,     artDispose, artDuplicate,  artReorder, artType,  artFirstOfLayer,
+                         artLayer,   artParent,  artFirstChild, artSibling, artPrior, artGetAttr,
+                         artSetAttr, artBounds,  artValid,      artSelected};
 
 // --- AI Path ----------------------------------------------------------------------------
 #define PATH_ART_OR_FAIL(handle) \
     ART_OR_FAIL(handle);         \
     if (a->d.type != kPathArt) return kWrongArtTypeErr
 
-#define PATH_OR_FAIL(handle)     \
-    PATH_ART_OR_FAIL(handle);    \
+#define PATH_OR_FAIL(handle)  \
+    PATH_ART_OR_FAIL(handle); \
     auto& segs = a->d.segments
 
 SPErr pathCount(AIArtHandle handle, int32_t* n) {
@@ -389,8 +389,7 @@ SPErr pathSet(AIArtHandle handle, int32_t first, int32_t count, const AIPathSegm
 }
 SPErr pathInsert(AIArtHandle handle, int32_t before, int32_t count, const AIPathSegment* in) {
     PATH_OR_FAIL(handle);
-    if (before < 0 || static_cast<size_t>(before) > segs.size() || count < 0 || (count && !in))
-        return kBadParameterErr;
+    if (before < 0 || static_cast<size_t>(before) > segs.size() || count < 0 || (count && !in)) return kBadParameterErr;
     doc.willChange(a);
     auto& v = segs.edit();
     v.insert(v.begin() + before, in, in + count);
@@ -445,8 +444,8 @@ const AIPathSuite kPath = {pathCount,     pathGet,       pathSet,      pathInser
                            pathGetClosed, pathSetClosed, pathGetGuide, pathSetGuide, pathReverse};
 
 // --- AI Path Style ------------------------------------------------------------------------
-#define STYLED_OR_FAIL(handle)                                                         \
-    ART_OR_FAIL(handle);                                                               \
+#define STYLED_OR_FAIL(handle) \
+    ART_OR_FAIL(handle);       \
     if (a->d.type != kPathArt && a->d.type != kCompoundPathArt) return kWrongArtTypeErr
 
 SPErr styleGet(AIArtHandle handle, AIPathStyle* style) {
@@ -470,9 +469,9 @@ SPErr styleSet(AIArtHandle handle, const AIPathStyle* style) {
 const AIPathStyleSuite kPathStyle = {styleGet, styleSet};
 
 // --- AI Custom Color ------------------------------------------------------------------------
-#define SPOT_OR_FAIL(handle)                           \
-    DOC_OR_FAIL();                                     \
-    if (!doc.isSpot(handle)) return kBadHandleErr;     \
+#define SPOT_OR_FAIL(handle)                       \
+    DOC_OR_FAIL();                                 \
+    if (!doc.isSpot(handle)) return kBadHandleErr; \
     SpotColor* s = reinterpret_cast<SpotColor*>(handle)
 
 SPErr ccNew(const AICustomColor* color, const char* name, AICustomColorHandle* out) {

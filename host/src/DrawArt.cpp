@@ -39,17 +39,13 @@ struct Rgb {
 // Colour values are ink fractions; spot colours at a tint mix with white.
 bool colorToRgb(const Document& doc, const AIColor& c, Rgb& out) {
     switch (c.kind) {
-        case kGrayColor:
-            out = {1 - c.c.g.gray, 1 - c.c.g.gray, 1 - c.c.g.gray};
-            return true;
+        case kGrayColor: out = {1 - c.c.g.gray, 1 - c.c.g.gray, 1 - c.c.g.gray}; return true;
         case kFourColor: {
             const double k = 1 - c.c.f.black;
             out = {(1 - c.c.f.cyan) * k, (1 - c.c.f.magenta) * k, (1 - c.c.f.yellow) * k};
             return true;
         }
-        case kThreeColor:
-            out = {c.c.rgb.red, c.c.rgb.green, c.c.rgb.blue};
-            return true;
+        case kThreeColor: out = {c.c.rgb.red, c.c.rgb.green, c.c.rgb.blue}; return true;
         case kCustomColor: {
             if (!doc.isSpot(c.c.c.color)) return false;
             const AICustomColor& def = reinterpret_cast<const SpotColor*>(c.c.c.color)->def;
@@ -69,8 +65,7 @@ bool colorToRgb(const Document& doc, const AIColor& c, Rgb& out) {
             // The host keeps no pattern or gradient data: shown as a mid grey.
             out = {0.5, 0.5, 0.5};
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -79,10 +74,8 @@ void addSegments(cairo_t* cr, const ArtData& d) {
     if (s.empty()) return;
     cairo_move_to(cr, s[0].p.h, s[0].p.v);
     auto curve = [&](const AIPathSegment& a, const AIPathSegment& b) {
-        if (a.out.h == a.p.h && a.out.v == a.p.v && b.in.h == b.p.h && b.in.v == b.p.v)
-            cairo_line_to(cr, b.p.h, b.p.v);
-        else
-            cairo_curve_to(cr, a.out.h, a.out.v, b.in.h, b.in.v, b.p.h, b.p.v);
+        if (a.out.h == a.p.h && a.out.v == a.p.v && b.in.h == b.p.h && b.in.v == b.p.v) cairo_line_to(cr, b.p.h, b.p.v);
+        else cairo_curve_to(cr, a.out.h, a.out.v, b.in.h, b.in.v, b.p.h, b.p.v);
     };
     for (size_t i = 1; i < s.size(); ++i) curve(s[i - 1], s[i]);
     if (d.closed) {
@@ -138,8 +131,7 @@ void drawArt(cairo_t* cr, const Document& doc, const ArtRecord* art, double opac
         case kGroupArt:
             for (const ArtRecord* c = d.lastChild; c; c = c->d.prior) drawArt(cr, doc, c, o);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -124,7 +124,8 @@ SPErr playAction(const char* eventName, int32_t, AIActionParamValueRef ref) {
         if (!h->doc) return kNoDocumentErr;
         ActionParams* p = params(ref);
         auto real = [&](const char* key, double fallback) {
-            const uint32_t k = (uint32_t(key[0]) << 24) | (uint32_t(key[1]) << 16) | (uint32_t(key[2]) << 8) | uint32_t(key[3]);
+            const uint32_t k =
+                (uint32_t(key[0]) << 24) | (uint32_t(key[1]) << 16) | (uint32_t(key[2]) << 8) | uint32_t(key[3]);
             if (!p || !p->values.count(k)) return fallback;
             const std::string& t = p->values[k];
             double v = fallback;

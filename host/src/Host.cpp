@@ -151,8 +151,8 @@ Host::Host(Options options) : impl_(std::make_unique<Impl>()) {
     if (prefs.empty()) {
         const char* xdg = std::getenv("XDG_CONFIG_HOME");
         const char* home = std::getenv("HOME");
-        std::filesystem::path base = xdg && *xdg ? std::filesystem::path(xdg)
-                                                 : std::filesystem::path(home ? home : ".") / ".config";
+        std::filesystem::path base =
+            xdg && *xdg ? std::filesystem::path(xdg) : std::filesystem::path(home ? home : ".") / ".config";
         prefs = base / "arthost" / ("AI" + std::to_string(impl_->options.hostVersion)) / "Preferences.ini";
     }
     impl_->prefs = std::make_unique<PreferenceStore>(prefs);
@@ -271,9 +271,7 @@ SPErr Host::unload(SPPluginRef plugin) {
 SPErr Host::reload(SPPluginRef plugin) {
     return sendBare<SPAccessMessage>(*this, plugin, kSPAccessCaller, kSPAccessReloadSelector);
 }
-void* Host::pluginGlobals(SPPluginRef plugin) const {
-    return impl_->isPlugin(plugin) ? plugin->globals : nullptr;
-}
+void* Host::pluginGlobals(SPPluginRef plugin) const { return impl_->isPlugin(plugin) ? plugin->globals : nullptr; }
 
 SPErr Host::notify(const char* type, void* notifyData) {
     SPErr first = kNoErr;

@@ -17,7 +17,7 @@
 #include "SPBasic.h"
 
 struct SPPlugin {
-    std::string bundle;   // the bundle dir: what SP Plug-ins reports
+    std::string bundle;  // the bundle dir: what SP Plug-ins reports
     std::string soPath;
     void* dl = nullptr;
     SPPluginMainProc main = nullptr;
@@ -79,7 +79,7 @@ struct Host::Impl {
 
     std::vector<std::unique_ptr<SPPlugin>> plugins;
     std::vector<std::unique_ptr<SPAccess>> accesses;
-    std::vector<SPPlugin*> calling;  // plug-ins inside PluginMain, innermost last
+    std::vector<SPPlugin*> calling;                   // plug-ins inside PluginMain, innermost last
     std::vector<std::unique_ptr<SPPlugin>> builtins;  // the host's own command plug-ins
 
     std::vector<std::unique_ptr<MenuItemRec>> menuPool;
@@ -142,8 +142,8 @@ struct Host::Impl {
 Host::Impl* currentHost();
 
 // Opens a suite function: `h` is the current host.
-#define HOST_OR_FAIL()                 \
-    Host::Impl* h = currentHost();     \
+#define HOST_OR_FAIL()             \
+    Host::Impl* h = currentHost(); \
     if (!h) return kBadParameterErr
 
 /** Copy `s` with its NUL into buf; kBufferTooSmallErr (nothing written) when it does not fit. */
@@ -168,7 +168,9 @@ void registerShapeSuites(Host::Impl& h);    // ShapeSuites.cpp: rectangles, oval
 void registerArtKindSuites(Host::Impl& h);  // ArtKindSuites.cpp: groups, text, symbols, expand, pathfinder
 void registerDrawArtSuites(Host::Impl& h);  // DrawArt.cpp: offscreen ports, art drawn with cairo
 void registerHostCommands(Host::Impl& h);
-void registerPanelSuite(Host::Impl& h);     // PanelSuite.cpp: panels holding a plug-in's window   // HostCommands.cpp: the host's own menu commands (outline stroke)
+void registerPanelSuite(
+    Host::Impl&
+        h);  // PanelSuite.cpp: panels holding a plug-in's window   // HostCommands.cpp: the host's own menu commands (outline stroke)
 
 /** Grow `r` by the curves of `art` and its children (ArtBounds.cpp); `any` tells
     whether `r` holds a point yet. */

@@ -18,7 +18,8 @@ bool Host::normalizeLanguage(const std::string& code, std::string& out) {
     auto letters = [&](size_t from, size_t n, bool upper) {
         for (size_t i = from; i < from + n; ++i)
             if (!std::isalpha(static_cast<unsigned char>(c[i])) ||
-                (upper ? !std::isupper(static_cast<unsigned char>(c[i])) : !std::islower(static_cast<unsigned char>(c[i]))))
+                (upper ? !std::isupper(static_cast<unsigned char>(c[i]))
+                       : !std::islower(static_cast<unsigned char>(c[i]))))
                 return false;
         return true;
     };

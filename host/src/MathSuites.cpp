@@ -18,16 +18,20 @@ void setRotate(AIRealMatrix* m, AIReal angle) {
 }
 void concat(const AIRealMatrix* a, const AIRealMatrix* b, AIRealMatrix* out) {
     // A point goes through a, then b.
-    const AIRealMatrix r{a->a * b->a + a->b * b->c,         a->a * b->b + a->b * b->d,
-                         a->c * b->a + a->d * b->c,         a->c * b->b + a->d * b->d,
+    const AIRealMatrix r{a->a * b->a + a->b * b->c,           a->a * b->b + a->b * b->d,
+                         a->c * b->a + a->d * b->c,           a->c * b->b + a->d * b->d,
                          a->tx * b->a + a->ty * b->c + b->tx, a->tx * b->b + a->ty * b->d + b->ty};
     *out = r;
 }
 AIBoolean invert(AIRealMatrix* m) {
     const double det = m->a * m->d - m->b * m->c;
     if (det == 0 || !std::isfinite(det)) return false;
-    const AIRealMatrix r{m->d / det, -m->b / det, -m->c / det, m->a / det,
-                         (m->c * m->ty - m->d * m->tx) / det, (m->b * m->tx - m->a * m->ty) / det};
+    const AIRealMatrix r{m->d / det,
+                         -m->b / det,
+                         -m->c / det,
+                         m->a / det,
+                         (m->c * m->ty - m->d * m->tx) / det,
+                         (m->b * m->tx - m->a * m->ty) / det};
     *m = r;
     return true;
 }
@@ -73,10 +77,9 @@ void pointSubtract(const AIRealPoint* a, const AIRealPoint* b, AIRealPoint* out)
 }
 AIReal pointLength(const AIRealPoint* a, const AIRealPoint* b) { return std::hypot(a->h - b->h, a->v - b->v); }
 
-const AIRealMathSuite kRealMath = {setIdentity, setTranslate, setScale,    setRotate,   concat,
-                                   invert,      xformPoint,   getScale,    rectUnion,   rectInset,
-                                   rectOffset,  rectOverlap,  rectInRect,  pointInRect, pointEqual,
-                                   pointSubtract, pointLength};
+const AIRealMathSuite kRealMath = {setIdentity, setTranslate, setScale,   setRotate,     concat,     invert,
+                                   xformPoint,  getScale,     rectUnion,  rectInset,     rectOffset, rectOverlap,
+                                   rectInRect,  pointInRect,  pointEqual, pointSubtract, pointLength};
 
 }  // namespace
 

@@ -12,13 +12,13 @@ PanelRec* find(Host::Impl* h, AIPanelRef panel) {
     return nullptr;
 }
 
-#define PANEL_OR_FAIL()           \
-    HOST_OR_FAIL();               \
+#define PANEL_OR_FAIL()             \
+    HOST_OR_FAIL();                 \
     PanelRec* rec = find(h, panel); \
     if (!rec) return kBadParameterErr
 
-SPErr create(SPPluginRef plugin, const char* id, const char* title, int32_t states, int32_t minWidth,
-             int32_t minHeight, AIBoolean resizable, AIBoolean flyoutMenu, AIPanelRef* out) {
+SPErr create(SPPluginRef plugin, const char* id, const char* title, int32_t states, int32_t minWidth, int32_t minHeight,
+             AIBoolean resizable, AIBoolean flyoutMenu, AIPanelRef* out) {
     HOST_OR_FAIL();
     if (!out || !id || !title || !h->isPlugin(plugin) || minWidth < 0 || minHeight < 0) return kBadParameterErr;
     for (const auto& p : h->panels)

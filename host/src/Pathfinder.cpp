@@ -18,7 +18,7 @@ namespace arthost {
 namespace {
 
 using namespace ClipperLib;
-constexpr double kUnits = 1000.0;  // Clipper units per point
+constexpr double kUnits = 1000.0;   // Clipper units per point
 constexpr double kFlatness = 0.05;  // points
 
 IntPoint toInt(const AIRealPoint& p) { return IntPoint(std::llround(p.h * kUnits), std::llround(p.v * kUnits)); }
@@ -26,8 +26,8 @@ IntPoint toInt(const AIRealPoint& p) { return IntPoint(std::llround(p.h * kUnits
 void flattenSegment(const AIPathSegment& a, const AIPathSegment& b, Path& out) {
     const bool straight = a.out.h == a.p.h && a.out.v == a.p.v && b.in.h == b.p.h && b.in.v == b.p.v;
     if (!straight) {
-        const double hull = std::hypot(a.out.h - a.p.h, a.out.v - a.p.v) + std::hypot(b.in.h - a.out.h, b.in.v - a.out.v) +
-                            std::hypot(b.p.h - b.in.h, b.p.v - b.in.v);
+        const double hull = std::hypot(a.out.h - a.p.h, a.out.v - a.p.v) +
+                            std::hypot(b.in.h - a.out.h, b.in.v - a.out.v) + std::hypot(b.p.h - b.in.h, b.p.v - b.in.v);
         const int n = std::clamp(static_cast<int>(std::sqrt(hull / kFlatness)), 2, 200);
         for (int i = 1; i < n; ++i) {
             const double t = static_cast<double>(i) / n, u = 1 - t;
@@ -132,7 +132,8 @@ void placeRegion(Document& doc, const Paths& polys, const AIPathStyle& style, Ar
         ArtRecord* compound = doc.newArt(kCompoundPathArt);
         doc.placeArt(compound, kPlaceInsideOnBottom, into);
         doc.placeArt(pathOf(doc, n->Contour, true, style), kPlaceInsideOnBottom, compound);
-        for (PolyNode* h : n->Childs) doc.placeArt(pathOf(doc, h->Contour, true, style), kPlaceInsideOnBottom, compound);
+        for (PolyNode* h : n->Childs)
+            doc.placeArt(pathOf(doc, h->Contour, true, style), kPlaceInsideOnBottom, compound);
     }
 }
 
@@ -249,7 +250,8 @@ int pathfinder(Document& doc, int kind) {
 int offsetSelection(Document& doc, double distance, int join, double miterLimit) {
     std::vector<ArtRecord*> shapes;
     for (ArtRecord* a : doc.allArt())
-        if (doc.isSelected(a) && paintedShape(a) && (a->d.type == kCompoundPathArt || a->d.parent->d.type != kCompoundPathArt))
+        if (doc.isSelected(a) && paintedShape(a) &&
+            (a->d.type == kCompoundPathArt || a->d.parent->d.type != kCompoundPathArt))
             shapes.push_back(a);
     std::vector<ArtRecord*> made;
     for (ArtRecord* a : shapes) {

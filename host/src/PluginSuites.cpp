@@ -184,9 +184,9 @@ SPErr menuGroupByName(const char* name, AIMenuGroup* out) {
     *out = reinterpret_cast<AIMenuGroup>(g);
     return kNoErr;
 }
-#define ITEM_OR_FAIL()                           \
-    HOST_OR_FAIL();                              \
-    MenuItemRec* it = item(h, handle);           \
+#define ITEM_OR_FAIL()                 \
+    HOST_OR_FAIL();                    \
+    MenuItemRec* it = item(h, handle); \
     if (!it) return kBadHandleErr
 SPErr menuEnable(AIMenuItemHandle handle) {
     ITEM_OR_FAIL();
@@ -272,10 +272,10 @@ SPErr menuRemove(AIMenuItemHandle handle) {
         }
     return kNoErr;
 }
-const AIMenuSuite kMenu = {menuAddItem,   menuAddGroup,  menuAddSubMenu, menuGetSubMenu, menuGroupByName,
-                           menuEnable,    menuDisable,   menuIsEnabled,  menuSetText,    menuGetText,
-                           menuCheck,     menuIsChecked, menuSetCmd,     menuGetCmd,     menuCount,
-                           menuNth,       menuKeyName,   menuPlugin,     menuRemove};
+const AIMenuSuite kMenu = {menuAddItem, menuAddGroup,  menuAddSubMenu, menuGetSubMenu, menuGroupByName,
+                           menuEnable,  menuDisable,   menuIsEnabled,  menuSetText,    menuGetText,
+                           menuCheck,   menuIsChecked, menuSetCmd,     menuGetCmd,     menuCount,
+                           menuNth,     menuKeyName,   menuPlugin,     menuRemove};
 
 // --- AI Notifier ---------------------------------------------------------------
 SPErr notAdd(SPPluginRef plugin, const char* name, const char* type, AINotifierHandle* out) {

@@ -19,7 +19,7 @@ struct PreferenceValue {
 };
 
 class PreferenceStore {
-public:
+  public:
     /** Loads `file` when it exists; a damaged file is kept aside (".bad") and the store starts empty. */
     explicit PreferenceStore(std::filesystem::path file);
 
@@ -37,7 +37,7 @@ public:
     static std::string serialize(const std::map<std::string, std::map<std::string, PreferenceValue>>& data);
     static bool parse(const std::string& text, std::map<std::string, std::map<std::string, PreferenceValue>>& data);
 
-private:
+  private:
     SPErr save();
     std::filesystem::path file_;
     std::map<std::string, std::map<std::string, PreferenceValue>> data_;

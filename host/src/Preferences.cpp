@@ -156,7 +156,8 @@ std::string PreferenceStore::serialize(const std::map<std::string, std::map<std:
     return out;
 }
 
-bool PreferenceStore::parse(const std::string& text, std::map<std::string, std::map<std::string, PreferenceValue>>& data) {
+bool PreferenceStore::parse(const std::string& text,
+                            std::map<std::string, std::map<std::string, PreferenceValue>>& data) {
     std::istringstream in(text);
     std::string line, section;
     bool haveSection = false;
@@ -256,23 +257,19 @@ SPErr Host::putPreferenceFromText(const std::string& section, const std::string&
     } else if (text.size() >= 2 &&
                ((text.front() == '"' && text.back() == '"') || (text.front() == '\'' && text.back() == '\'')))
         v = {"string", text.substr(1, text.size() - 2)};
-    else if (text == "true" || text == "false")
-        v = {"boolean", text};
+    else if (text == "true" || text == "false") v = {"boolean", text};
     // Numbers keep the text as given, so "5.10" still reads back as "5.10" as a string.
-    else if (parseNumber(text, i) && i >= INT32_MIN && i <= INT32_MAX)
-        v = {"integer", text};
-    else if (parseNumber(text, d) && std::isfinite(d))
-        v = {"real", text};
-    else
-        v = {"string", text};
+    else if (parseNumber(text, i) && i >= INT32_MIN && i <= INT32_MAX) v = {"integer", text};
+    else if (parseNumber(text, d) && std::isfinite(d)) v = {"real", text};
+    else v = {"string", text};
     return impl_->prefs->put(section, key, v);
 }
 
 namespace {
 
-#define STORE_OR_FAIL()                                             \
-    Host::Impl* h = currentHost();                                  \
-    if (!h || !prefix || !suffix) return kBadParameterErr;          \
+#define STORE_OR_FAIL()                                    \
+    Host::Impl* h = currentHost();                         \
+    if (!h || !prefix || !suffix) return kBadParameterErr; \
     PreferenceStore& store = *h->prefs
 
 // The value as a number, where the kinds allow it.
@@ -416,9 +413,8 @@ SPErr removePref(const char* prefix, const char* suffix) {
     return store.remove(prefix, suffix);
 }
 
-const AIPreferenceSuite kPreference = {getBool,   putBool,  getInt,   putInt,   getReal,  putReal,
-                                       getString, getStringLength, putString, getRect, putRect,
-                                       getBlock,  putBlock, removePref};
+const AIPreferenceSuite kPreference = {getBool,         putBool,   getInt,  putInt,  getReal,  putReal,  getString,
+                                       getStringLength, putString, getRect, putRect, getBlock, putBlock, removePref};
 
 }  // namespace
 

@@ -111,8 +111,8 @@ SPErr newPolygon(int32_t sides, AIRealPoint center, AIReal radius, AIBoolean rev
     return makePath(s, reversed, art);
 }
 
-SPErr newRoundedRect(AIRealPoint point, AIReal width, AIReal height, AIReal radiusH, AIReal radiusV,
-                     AIBoolean centered, AIBoolean reversed, AIArtHandle* art) {
+SPErr newRoundedRect(AIRealPoint point, AIReal width, AIReal height, AIReal radiusH, AIReal radiusV, AIBoolean centered,
+                     AIBoolean reversed, AIArtHandle* art) {
     if (!finite({point.h, point.v, width, height, radiusH, radiusV}) || width < 0 || height < 0 || radiusH < 0 ||
         radiusV < 0)
         return kBadParameterErr;

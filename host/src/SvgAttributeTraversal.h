@@ -56,10 +56,9 @@ struct attribute_traversal_prioritized<
     static_assert(boost::mpl::empty<typename policy_t::priority_attributes>::value &&
                   boost::mpl::empty<typename policy_t::deferred_attributes>::value);
 
-    typedef typename exboost::parameter::parameters<exboost::parameter::optional<tag::xml_attribute_policy>,
-                                                    exboost::parameter::optional<tag::error_policy>,
-                                                    exboost::parameter::optional<tag::css_name_to_id_policy>>::
-        template bind<Args...>::type args;
+    typedef typename exboost::parameter::parameters<
+        exboost::parameter::optional<tag::xml_attribute_policy>, exboost::parameter::optional<tag::error_policy>,
+        exboost::parameter::optional<tag::css_name_to_id_policy>>::template bind<Args...>::type args;
     typedef typename exboost::parameter::value_type<args, tag::css_name_to_id_policy,
                                                     policy::css_name_to_id::default_policy>::type css_name_to_id_policy;
 
@@ -85,42 +84,42 @@ struct attribute_traversal_prioritized<
         for (; !xml_policy::is_end(xml_attributes_iterator); xml_policy::advance(xml_attributes_iterator)) {
             BOOST_SCOPED_ENUM(detail::namespace_id) ns = xml_policy::get_namespace(xml_attributes_iterator);
             if (ns == detail::namespace_id::other) continue;
-            typename xml_policy::attribute_name_type attribute_name = xml_policy::get_local_name(xml_attributes_iterator);
+            typename xml_policy::attribute_name_type attribute_name =
+                xml_policy::get_local_name(xml_attributes_iterator);
             detail::attribute_id id = arthost::attributeId(ns, xml_policy::get_string_range(attribute_name));
             switch (id) {
-            case detail::unknown_attribute_id:
-                if (!error_policy_t::unknown_attribute(dispatcher.context(),
-                                                       xml_policy::get_attribute(xml_attributes_iterator),
-                                                       xml_policy::get_string_range(attribute_name), ns,
-                                                       tag::source::attribute()))
-                    return false;
-                break;
-            case detail::attribute_id_style: {
-                style_value = xml_policy::get_value(xml_attributes_iterator);
-                string_type style_string = xml_policy::get_string_range(style_value);
-                typedef css_style_iterator<typename boost::range_iterator<string_type>::type> css_iterator;
-                for (css_iterator it(boost::begin(style_string), boost::end(style_string)); !it.eof(); ++it) {
-                    detail::attribute_id style_id = css_name_to_id_policy::find(it->first);
-                    if (style_id == detail::unknown_attribute_id) {
-                        if (!error_policy_t::unknown_attribute(dispatcher.context(),
-                                                               xml_policy::get_attribute(xml_attributes_iterator),
-                                                               it->first, tag::source::css()))
-                            return false;
-                    } else {
-                        const std::size_t s = static_cast<std::size_t>(style_id);
-                        css[s] = it->second;
-                        cssFound[s / 64] |= std::uint64_t(1) << (s % 64);
+                case detail::unknown_attribute_id:
+                    if (!error_policy_t::unknown_attribute(
+                            dispatcher.context(), xml_policy::get_attribute(xml_attributes_iterator),
+                            xml_policy::get_string_range(attribute_name), ns, tag::source::attribute()))
+                        return false;
+                    break;
+                case detail::attribute_id_style: {
+                    style_value = xml_policy::get_value(xml_attributes_iterator);
+                    string_type style_string = xml_policy::get_string_range(style_value);
+                    typedef css_style_iterator<typename boost::range_iterator<string_type>::type> css_iterator;
+                    for (css_iterator it(boost::begin(style_string), boost::end(style_string)); !it.eof(); ++it) {
+                        detail::attribute_id style_id = css_name_to_id_policy::find(it->first);
+                        if (style_id == detail::unknown_attribute_id) {
+                            if (!error_policy_t::unknown_attribute(dispatcher.context(),
+                                                                   xml_policy::get_attribute(xml_attributes_iterator),
+                                                                   it->first, tag::source::css()))
+                                return false;
+                        } else {
+                            const std::size_t s = static_cast<std::size_t>(style_id);
+                            css[s] = it->second;
+                            cssFound[s / 64] |= std::uint64_t(1) << (s % 64);
+                        }
                     }
+                    break;
                 }
-                break;
-            }
-            default: {
-                required_check(id);
-                const std::size_t i = static_cast<std::size_t>(id);
-                attributeFound[i / 64] |= std::uint64_t(1) << (i % 64);
-                attributes[i] = xml_policy::save_value(xml_attributes_iterator);
-                break;
-            }
+                default: {
+                    required_check(id);
+                    const std::size_t i = static_cast<std::size_t>(id);
+                    attributeFound[i / 64] |= std::uint64_t(1) << (i % 64);
+                    attributes[i] = xml_policy::save_value(xml_attributes_iterator);
+                    break;
+                }
             }
         }
 

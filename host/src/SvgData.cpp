@@ -51,17 +51,17 @@ std::string formatNumber(double v) {
 
 std::string formatColor(const AIColor& c) {
     switch (c.kind) {
-    case kGrayColor: return "gray " + formatNumber(c.c.g.gray);
-    case kFourColor:
-        return "cmyk " + formatNumber(c.c.f.cyan) + " " + formatNumber(c.c.f.magenta) + " " +
-               formatNumber(c.c.f.yellow) + " " + formatNumber(c.c.f.black);
-    case kThreeColor:
-        return "rgb " + formatNumber(c.c.rgb.red) + " " + formatNumber(c.c.rgb.green) + " " +
-               formatNumber(c.c.rgb.blue);
-    case kCustomColor: return "spot " + formatNumber(c.c.c.tint);
-    case kPattern: return "pattern";
-    case kGradient: return "gradient";
-    default: return "none";
+        case kGrayColor: return "gray " + formatNumber(c.c.g.gray);
+        case kFourColor:
+            return "cmyk " + formatNumber(c.c.f.cyan) + " " + formatNumber(c.c.f.magenta) + " " +
+                   formatNumber(c.c.f.yellow) + " " + formatNumber(c.c.f.black);
+        case kThreeColor:
+            return "rgb " + formatNumber(c.c.rgb.red) + " " + formatNumber(c.c.rgb.green) + " " +
+                   formatNumber(c.c.rgb.blue);
+        case kCustomColor: return "spot " + formatNumber(c.c.c.tint);
+        case kPattern: return "pattern";
+        case kGradient: return "gradient";
+        default: return "none";
     }
 }
 
@@ -181,7 +181,8 @@ bool parseTags(std::string_view text, std::map<std::string, std::string>& tags) 
         std::string_view item = text.substr(i, j - i);
         size_t eq = item.find('=');
         std::string k, v;
-        if (eq == std::string_view::npos || !pctDecode(item.substr(0, eq), k) || !pctDecode(item.substr(eq + 1), v) || k.empty())
+        if (eq == std::string_view::npos || !pctDecode(item.substr(0, eq), k) || !pctDecode(item.substr(eq + 1), v) ||
+            k.empty())
             return false;
         tags[k] = v;
         i = j + 1;

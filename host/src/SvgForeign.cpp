@@ -43,8 +43,12 @@ SvgText property(xmlNode* node, const char* name) {
     return SvgText();
 }
 
-bool isOurs(xmlNode* n) { return n->ns && std::strcmp(reinterpret_cast<const char*>(n->ns->href), kArtHostNamespace) == 0; }
-bool isSvg(xmlNode* n) { return n->ns && std::strcmp(reinterpret_cast<const char*>(n->ns->href), "http://www.w3.org/2000/svg") == 0; }
+bool isOurs(xmlNode* n) {
+    return n->ns && std::strcmp(reinterpret_cast<const char*>(n->ns->href), kArtHostNamespace) == 0;
+}
+bool isSvg(xmlNode* n) {
+    return n->ns && std::strcmp(reinterpret_cast<const char*>(n->ns->href), "http://www.w3.org/2000/svg") == 0;
+}
 std::string nameOf(xmlNode* n) { return reinterpret_cast<const char*>(n->name); }
 
 bool oneOf(std::string_view name, std::initializer_list<std::string_view> names) {
@@ -59,7 +63,8 @@ bool isDefinition(std::string_view name) {
 }
 // Elements the host holds as art of its own.
 bool isHeld(std::string_view name) {
-    return oneOf(name, {"g", "path", "rect", "circle", "ellipse", "line", "polyline", "polygon", "text", "use", "image"});
+    return oneOf(name,
+                 {"g", "path", "rect", "circle", "ellipse", "line", "polyline", "polygon", "text", "use", "image"});
 }
 
 void collectIds(xmlNode* node, std::map<std::string, xmlNode*>& ids) {
@@ -162,8 +167,9 @@ SvgText svgAttr(xmlNode* node, const char* name, const char* ns) {
     for (xmlAttr* a = node->properties; a; a = a->next) {
         const char* n = reinterpret_cast<const char*>(a->name);
         if (n[0] != name[0] || std::strcmp(n, name) != 0) continue;
-        const bool nsMatches = ns ? a->ns && a->ns->href && std::strcmp(reinterpret_cast<const char*>(a->ns->href), ns) == 0
-                                  : a->ns == nullptr;
+        const bool nsMatches =
+            ns ? a->ns && a->ns->href && std::strcmp(reinterpret_cast<const char*>(a->ns->href), ns) == 0
+               : a->ns == nullptr;
         if (!nsMatches) continue;
         const xmlNode* c = a->children;
         if (!c) return SvgText::view(std::string_view());

@@ -20,7 +20,7 @@ class Document;
     tree (valid while the tree is); text libxml2 puts together (entity
     references, DTD defaults) is held as a copy of its own. */
 class SvgText {
-public:
+  public:
     SvgText() = default;
     static SvgText view(std::string_view v) {
         SvgText t;
@@ -67,14 +67,13 @@ public:
     /** The same text, narrowed to a part of it (a view of a view, or a copy of a copy). */
     SvgText part(std::string_view within) const { return owned_ ? copy(std::string(within)) : view(within); }
 
-private:
+  private:
     bool has_ = false;
     bool owned_ = false;
     std::string_view view_;
     std::string own_;
 };
 inline bool operator==(const SvgText& a, std::string_view b) { return a && *a == b; }
-
 
 /** The attribute's value as libxml2 gives it (DTD defaults included); none
     when the element has none. `ns` null: an attribute in no namespace. */
@@ -88,7 +87,7 @@ SvgText svgProperty(xmlNode* node, const char* name);
     attributes. The answers are svgAttr's, svgProperty's, svgHidden's and
     svgLocked's. The tree must not change while the cache is in use. */
 class SvgAttributeCache {
-public:
+  public:
     SvgText attr(xmlNode* node, const char* name, const char* ns = nullptr) {
         return mayHave(node, name) ? svgAttr(node, name, ns) : SvgText();
     }
@@ -99,7 +98,7 @@ public:
     bool hidden(xmlNode* node);
     bool locked(xmlNode* node);
 
-private:
+  private:
     struct Entry {
         xmlNode* node = nullptr;
         uint64_t names = 0;  // a bit per name hash (all namespaces)
@@ -134,7 +133,7 @@ std::string dumpElement(xmlNode* node);
     rendered elements the host cannot hold, each replaced by an empty
     placeholder group that keeps its text. */
 struct ForeignContent {
-    std::map<std::string, xmlNode*> ids;  // a replaced element's names its placeholder; ids inside it are gone
+    std::map<std::string, xmlNode*> ids;         // a replaced element's names its placeholder; ids inside it are gone
     std::map<xmlNode*, std::string> foreignArt;  // placeholder -> the element as written
     std::set<std::string> kept;                  // kinds to name on stderr
 };

@@ -37,7 +37,7 @@ void keepFirst(void* data, xmlErrorPtr e) {
 }
 
 class ErrorCapture {
-public:
+  public:
     explicit ErrorCapture(FirstError& first)
         : savedFunc_(xmlStructuredError), savedContext_(xmlStructuredErrorContext) {
         xmlSetStructuredErrorFunc(&first, keepFirst);
@@ -46,7 +46,7 @@ public:
     ErrorCapture(const ErrorCapture&) = delete;
     ErrorCapture& operator=(const ErrorCapture&) = delete;
 
-private:
+  private:
     xmlStructuredErrorFunc savedFunc_;
     void* savedContext_;
 };
@@ -70,8 +70,8 @@ std::string outOfBounds(xmlNode* root, const SvgParseLimits& limits, bool measur
     for (xmlNode* n = root; n;) {
         if (n->type == XML_ELEMENT_NODE) {
             if (depth > limits.maxDepth)
-                return withLine(xmlGetLineNo(n), "elements are nested more than " + std::to_string(limits.maxDepth) +
-                                                     " deep");
+                return withLine(xmlGetLineNo(n),
+                                "elements are nested more than " + std::to_string(limits.maxDepth) + " deep");
             for (xmlAttr* a = measure ? n->properties : nullptr; a; a = a->next) {
                 size_t bytes = 0;
                 for (xmlNode* c = a->children; c; c = c->next)
@@ -79,10 +79,12 @@ std::string outOfBounds(xmlNode* root, const SvgParseLimits& limits, bool measur
                 if (bytes > limits.maxValueBytes)
                     return withLine(xmlGetLineNo(n), "the " + nodeName(reinterpret_cast<xmlNode*>(a)) +
                                                          " attribute of a " + nodeName(n) + " element is " +
-                                                         std::to_string(bytes) + " bytes long; the host reads values of up to " +
+                                                         std::to_string(bytes) +
+                                                         " bytes long; the host reads values of up to " +
                                                          std::to_string(limits.maxValueBytes) + " bytes");
             }
-        } else if (measure && n->content && std::strlen(reinterpret_cast<const char*>(n->content)) > limits.maxValueBytes) {
+        } else if (measure && n->content &&
+                   std::strlen(reinterpret_cast<const char*>(n->content)) > limits.maxValueBytes) {
             return withLine(xmlGetLineNo(n), "a text is longer than the " + std::to_string(limits.maxValueBytes) +
                                                  " bytes the host reads");
         }
@@ -116,7 +118,8 @@ xmlDocPtr parseSvgFile(const std::string& file, std::string& reason, const SvgPa
     // A file large enough to hold a value over libxml2's limit is read whole
     // to see whether it may; a compressed one (.svgz) is read as libxml2 reads it.
     struct stat st {};
-    if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) > XML_MAX_TEXT_LENGTH &&
+    if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<size_t>(st.st_size) > XML_MAX_TEXT_LENGTH &&
         static_cast<size_t>(st.st_size) <= limits.maxFileBytes) {
         std::string bytes(static_cast<size_t>(st.st_size), '\0');
         FILE* in = std::fopen(file.c_str(), "rb");
@@ -148,8 +151,8 @@ xmlDocPtr parseSvgFile(const std::string& file, std::string& reason, const SvgPa
         return nullptr;
     }
     if (huge)
-        if (std::string what = outOfBounds(xmlDocGetRootElement(doc), limits,
-                                           static_cast<size_t>(st.st_size) > limits.maxValueBytes);
+        if (std::string what =
+                outOfBounds(xmlDocGetRootElement(doc), limits, static_cast<size_t>(st.st_size) > limits.maxValueBytes);
             !what.empty()) {
             xmlFreeDoc(doc);
             reason = what;

@@ -41,7 +41,7 @@ namespace {
 using Matrix = std::array<double, 6>;  // a b c d e f: x' = a x + c y + e, y' = b x + d y + f
 
 Matrix multiply(const Matrix& m, const Matrix& n) {  // m * n (n applied first)
-    return {m[0] * n[0] + m[2] * n[1], m[1] * n[0] + m[3] * n[1], m[0] * n[2] + m[2] * n[3],
+    return {m[0] * n[0] + m[2] * n[1], m[1] * n[0] + m[3] * n[1],        m[0] * n[2] + m[2] * n[3],
             m[1] * n[2] + m[3] * n[3], m[0] * n[4] + m[2] * n[5] + m[4], m[1] * n[4] + m[3] * n[5] + m[5]};
 }
 AIRealPoint apply(const Matrix& m, double x, double y) {
@@ -122,7 +122,7 @@ struct Paint {
     AIPathStyle style{};
     bool fillSet = false;  // our namespace gave an exact colour: SVG's own value is only for viewers
     bool strokeSet = false;
-    bool widthSet = false;   // our own file: width and miter limit read exactly
+    bool widthSet = false;  // our own file: width and miter limit read exactly
 };
 
 class Reader;
@@ -130,7 +130,7 @@ template <class Tag, class Source>
 void parsePaintText(Reader& r, Tag tag, const boost::iterator_range<const char*>& text, Source source);
 
 class Reader {
-public:
+  public:
     Reader(Document& doc, xmlNode* root, ForeignContent& foreign) : doc_(doc), root_(root), foreign_(foreign) {}
 
     void begin(const Matrix& base) {
@@ -147,7 +147,9 @@ public:
     }
 
     // The reader asks each element for many names: through the cache.
-    SvgText attr(xmlNode* node, const char* name, const char* ns = nullptr) const { return attrs_.attr(node, name, ns); }
+    SvgText attr(xmlNode* node, const char* name, const char* ns = nullptr) const {
+        return attrs_.attr(node, name, ns);
+    }
     SvgText ours(xmlNode* node, const char* name) const { return attrs_.attr(node, name, kArtHostNamespace); }
     SvgText svgProperty(xmlNode* node, const char* name) const { return attrs_.property(node, name); }
     bool svgHidden(xmlNode* node) const { return attrs_.hidden(node); }
@@ -167,16 +169,11 @@ public:
         if constexpr (std::is_same_v<ElementTag, svgpp::tag::element::g> ||
                       std::is_same_v<ElementTag, svgpp::tag::element::symbol>)
             f.kind = Frame::Group;
-        else if constexpr (std::is_same_v<ElementTag, svgpp::tag::element::clipPath>)
-            f.kind = Frame::ClipPath;
-        else if constexpr (std::is_same_v<ElementTag, svgpp::tag::element::text>)
-            f.kind = Frame::Text;
-        else if constexpr (std::is_same_v<ElementTag, svgpp::tag::element::use_>)
-            f.kind = Frame::Use;
-        else if constexpr (std::is_same_v<ElementTag, svgpp::tag::element::image>)
-            f.kind = Frame::Image;
-        else
-            f.kind = Frame::Shape;
+        else if constexpr (std::is_same_v<ElementTag, svgpp::tag::element::clipPath>) f.kind = Frame::ClipPath;
+        else if constexpr (std::is_same_v<ElementTag, svgpp::tag::element::text>) f.kind = Frame::Text;
+        else if constexpr (std::is_same_v<ElementTag, svgpp::tag::element::use_>) f.kind = Frame::Use;
+        else if constexpr (std::is_same_v<ElementTag, svgpp::tag::element::image>) f.kind = Frame::Image;
+        else f.kind = Frame::Shape;
         {
             const OurPaint our{ours(node, "fill"), ours(node, "stroke")};
             readForeignPaint(node, f.paint, our);
@@ -207,7 +204,8 @@ public:
     void transform_matrix(const boost::array<double, 6>& m) {
         Frame& f = frames_.back();
         f.local = {m[0], m[1], m[2], m[3], m[4], m[5]};
-        if (f.kind == Frame::Group || f.kind == Frame::ClipPath) f.ctm = multiply(frames_[frames_.size() - 2].ctm, f.local);
+        if (f.kind == Frame::Group || f.kind == Frame::ClipPath)
+            f.ctm = multiply(frames_[frames_.size() - 2].ctm, f.local);
     }
     void path_move_to(double x, double y, svgpp::tag::coordinate::absolute) {
         frames_.back().subpaths.push_back({{{x, y}, {x, y}, {x, y}}});
@@ -277,7 +275,10 @@ public:
             return;
         }
         const auto hex = [](char c) {
-            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            return c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                          : -1;
         };
         if ((v.size() == 7 || v.size() == 4) && v[0] == '#' &&
             std::all_of(v.begin() + 1, v.end(), [&](char c) { return hex(c) >= 0; })) {
@@ -299,14 +300,30 @@ public:
     void set(svgpp::tag::attribute::stroke_miterlimit, double m) {
         if (!frames_.back().paint.widthSet) frames_.back().paint.style.stroke.miterLimit = m;
     }
-    void set(svgpp::tag::attribute::fill_rule, svgpp::tag::value::evenodd) { frames_.back().paint.style.evenodd = true; }
-    void set(svgpp::tag::attribute::fill_rule, svgpp::tag::value::nonzero) { frames_.back().paint.style.evenodd = false; }
-    void set(svgpp::tag::attribute::stroke_linecap, svgpp::tag::value::butt) { frames_.back().paint.style.stroke.cap = 0; }
-    void set(svgpp::tag::attribute::stroke_linecap, svgpp::tag::value::round) { frames_.back().paint.style.stroke.cap = 1; }
-    void set(svgpp::tag::attribute::stroke_linecap, svgpp::tag::value::square) { frames_.back().paint.style.stroke.cap = 2; }
-    void set(svgpp::tag::attribute::stroke_linejoin, svgpp::tag::value::miter) { frames_.back().paint.style.stroke.join = 0; }
-    void set(svgpp::tag::attribute::stroke_linejoin, svgpp::tag::value::round) { frames_.back().paint.style.stroke.join = 1; }
-    void set(svgpp::tag::attribute::stroke_linejoin, svgpp::tag::value::bevel) { frames_.back().paint.style.stroke.join = 2; }
+    void set(svgpp::tag::attribute::fill_rule, svgpp::tag::value::evenodd) {
+        frames_.back().paint.style.evenodd = true;
+    }
+    void set(svgpp::tag::attribute::fill_rule, svgpp::tag::value::nonzero) {
+        frames_.back().paint.style.evenodd = false;
+    }
+    void set(svgpp::tag::attribute::stroke_linecap, svgpp::tag::value::butt) {
+        frames_.back().paint.style.stroke.cap = 0;
+    }
+    void set(svgpp::tag::attribute::stroke_linecap, svgpp::tag::value::round) {
+        frames_.back().paint.style.stroke.cap = 1;
+    }
+    void set(svgpp::tag::attribute::stroke_linecap, svgpp::tag::value::square) {
+        frames_.back().paint.style.stroke.cap = 2;
+    }
+    void set(svgpp::tag::attribute::stroke_linejoin, svgpp::tag::value::miter) {
+        frames_.back().paint.style.stroke.join = 0;
+    }
+    void set(svgpp::tag::attribute::stroke_linejoin, svgpp::tag::value::round) {
+        frames_.back().paint.style.stroke.join = 1;
+    }
+    void set(svgpp::tag::attribute::stroke_linejoin, svgpp::tag::value::bevel) {
+        frames_.back().paint.style.stroke.join = 2;
+    }
     template <class... T>
     void set(T&&...) {}
 
@@ -315,14 +332,23 @@ public:
         doc_.setCurrentLayer(doc_.layers().front());
     }
 
-private:
+  private:
     struct RawSeg {
         AIRealPoint p, in, out;
-        bool closed = false;       // on the first segment of a closed subpath
-        bool continuation = false; // a placeholder start after a close
+        bool closed = false;        // on the first segment of a closed subpath
+        bool continuation = false;  // a placeholder start after a close
     };
     struct Frame {
-        enum Kind { Root, Group, Shape, Text, Use, Image, ClipPath, Definition } kind = Root;
+        enum Kind {
+            Root,
+            Group,
+            Shape,
+            Text,
+            Use,
+            Image,
+            ClipPath,
+            Definition
+        } kind = Root;
         xmlNode* node = nullptr;
         Matrix ctm{1, 0, 0, 1, 0, 0};
         Matrix local{1, 0, 0, 1, 0, 0};
@@ -349,7 +375,8 @@ private:
             p.style.fill.color.kind = kNoneColor;
         } else {
             p.style.fill.color.kind = kThreeColor;
-            p.style.fill.color.c.rgb = {((*rgb >> 16) & 255) / 255.0, ((*rgb >> 8) & 255) / 255.0, (*rgb & 255) / 255.0};
+            p.style.fill.color.c.rgb = {((*rgb >> 16) & 255) / 255.0, ((*rgb >> 8) & 255) / 255.0,
+                                        (*rgb & 255) / 255.0};
         }
     }
     void setStroke(std::optional<int> rgb, bool none) {
@@ -360,7 +387,8 @@ private:
             p.style.stroke.color.kind = kNoneColor;
         } else {
             p.style.stroke.color.kind = kThreeColor;
-            p.style.stroke.color.c.rgb = {((*rgb >> 16) & 255) / 255.0, ((*rgb >> 8) & 255) / 255.0, (*rgb & 255) / 255.0};
+            p.style.stroke.color.c.rgb = {((*rgb >> 16) & 255) / 255.0, ((*rgb >> 8) & 255) / 255.0,
+                                          (*rgb & 255) / 255.0};
         }
     }
 
@@ -502,7 +530,7 @@ private:
             if (r.ec == std::errc() && std::isfinite(o)) art->d.opacity = std::clamp(o, 0.0, 1.0);
         }
         // Properties the host does not hold stay on the art as written.
-        static const char* kept[] = {"fill-opacity", "stroke-opacity", "mask",       "filter",        "marker",
+        static const char* kept[] = {"fill-opacity", "stroke-opacity", "mask",       "filter",         "marker",
                                      "marker-start", "marker-mid",     "marker-end", "mix-blend-mode", "paint-order"};
         for (const char* name : kept)
             if (auto v = svgProperty(node, name); v && *v != "none" && !v->empty()) {
@@ -637,10 +665,12 @@ private:
         if (v->compare(0, 5, "url(#") == 0 && v->back() == ')') id = v->substr(5, v->size() - 6);
         auto it = foreign_.ids.find(id);
         if (it == foreign_.ids.end() || !isElement(it->second, "clipPath"))
-            throw std::runtime_error("a clip-path refers to \"" + std::string(*v) + "\", which is not a clip path of the file");
-        const bool layer = f.kind == Frame::Group && parentIsRootLevel() &&
-                           (ours(f.node, "layer") ||
-                            attr(f.node, "groupmode", "http://www.inkscape.org/namespaces/inkscape") == std::string("layer"));
+            throw std::runtime_error("a clip-path refers to \"" + std::string(*v) +
+                                     "\", which is not a clip path of the file");
+        const bool layer =
+            f.kind == Frame::Group && parentIsRootLevel() &&
+            (ours(f.node, "layer") ||
+             attr(f.node, "groupmode", "http://www.inkscape.org/namespaces/inkscape") == std::string("layer"));
         f.clipNode = it->second;
         if (layer) return;  // made inside the layer once it exists
         ArtRecord* g = doc_.newArt(kGroupArt);
@@ -690,7 +720,8 @@ private:
             applyArtData(node, u);
             return;
         }
-        bool layer = ours(node, "layer") || attr(node, "groupmode", "http://www.inkscape.org/namespaces/inkscape") == std::string("layer");
+        bool layer = ours(node, "layer") ||
+                     attr(node, "groupmode", "http://www.inkscape.org/namespaces/inkscape") == std::string("layer");
         if (layer && parentIsRootLevel()) {
             LayerRecord* l = doc_.insertLayer(0, "");
             looseLayer_ = nullptr;
@@ -842,13 +873,13 @@ private:
 // One factory for every element: the reader keeps its own stack and gets the node.
 template <class ElementTag>
 class NodeContext {
-public:
+  public:
     typedef Reader type;
     NodeContext(Reader& r, xmlNode* const& node) : r_(r) { r_.enter(node, ElementTag()); }
     Reader& get() { return r_; }
     void on_exit_element() { r_.exit(); }
 
-private:
+  private:
     Reader& r_;
 };
 
@@ -862,7 +893,9 @@ struct NodeContextFactories {
 // Unknown SVG elements (newer than SVG 1.1) are skipped, not fatal.
 struct LenientErrors : svgpp::policy::error::raise_exception<Reader> {
     template <class XMLElement, class ElementName>
-    static bool unknown_element(Reader const&, XMLElement const&, ElementName const&) { return true; }
+    static bool unknown_element(Reader const&, XMLElement const&, ElementName const&) {
+        return true;
+    }
 };
 
 template <class Tag, class Source>
@@ -877,8 +910,7 @@ void parsePaintText(Reader& r, Tag tag, const boost::iterator_range<const char*>
 // text, which the reader reads itself.
 namespace svgpp::policy::value_events {
 template <>
-struct default_policy<arthost::Reader>
-    : skip_inherit<arthost::Reader, forward_to_method<arthost::Reader>> {
+struct default_policy<arthost::Reader> : skip_inherit<arthost::Reader, forward_to_method<arthost::Reader>> {
     using skip_inherit<arthost::Reader, forward_to_method<arthost::Reader>>::set;
     template <class Source>
     static void set(arthost::Reader& r, svgpp::tag::attribute::fill tag, Source source,
@@ -909,8 +941,7 @@ typedef boost::mpl::set<svgpp::tag::element::g, svgpp::tag::element::symbol, svg
     SymbolElements;
 typedef boost::mpl::set<svgpp::tag::element::clipPath, svgpp::tag::element::path, svgpp::tag::element::rect,
                         svgpp::tag::element::circle, svgpp::tag::element::ellipse, svgpp::tag::element::line,
-                        svgpp::tag::element::polyline, svgpp::tag::element::polygon>::type
-    ClipElements;
+                        svgpp::tag::element::polyline, svgpp::tag::element::polygon>::type ClipElements;
 
 typedef boost::mpl::fold<
     boost::mpl::protect<boost::mpl::joint_view<
@@ -926,14 +957,11 @@ struct PathPolicy : svgpp::policy::path::minimal {
     static const bool arc_as_cubic_bezier = false;
 };
 
-typedef svgpp::document_traversal<svgpp::processed_elements<ProcessedElements>,
-                                  svgpp::processed_attributes<ProcessedAttributes>,
-                                  svgpp::context_factories<NodeContextFactories>,
-                                  svgpp::path_policy<PathPolicy>,
-                                  svgpp::error_policy<LenientErrors>,
-                                  svgpp::attribute_traversal_policy<ReaderAttributeTraversal>,
-                                  svgpp::passthrough_attributes<boost::mpl::set<svgpp::tag::attribute::fill,
-                                                                                svgpp::tag::attribute::stroke>>>
+typedef svgpp::document_traversal<
+    svgpp::processed_elements<ProcessedElements>, svgpp::processed_attributes<ProcessedAttributes>,
+    svgpp::context_factories<NodeContextFactories>, svgpp::path_policy<PathPolicy>, svgpp::error_policy<LenientErrors>,
+    svgpp::attribute_traversal_policy<ReaderAttributeTraversal>,
+    svgpp::passthrough_attributes<boost::mpl::set<svgpp::tag::attribute::fill, svgpp::tag::attribute::stroke>>>
     Traversal;
 
 // --- Art read from the nodes themselves ---------------------------------------------
@@ -1014,11 +1042,14 @@ void Reader::finishText(Frame& f) {
     ArtRecord* t = doc_.newArt(kTextFrameArt);
     readRuns(f.node, t->d.extraForWrite().runs, true);
     // Spaces at the ends of the whole text do not show.
-    while (!t->d.extraForWrite().runs.empty() && !t->d.extraForWrite().runs.front().text.empty() && t->d.extraForWrite().runs.front().text.front() == ' ')
+    while (!t->d.extraForWrite().runs.empty() && !t->d.extraForWrite().runs.front().text.empty() &&
+           t->d.extraForWrite().runs.front().text.front() == ' ')
         t->d.extraForWrite().runs.front().text.erase(0, 1);
-    while (!t->d.extraForWrite().runs.empty() && !t->d.extraForWrite().runs.back().text.empty() && t->d.extraForWrite().runs.back().text.back() == ' ')
+    while (!t->d.extraForWrite().runs.empty() && !t->d.extraForWrite().runs.back().text.empty() &&
+           t->d.extraForWrite().runs.back().text.back() == ' ')
         t->d.extraForWrite().runs.back().text.pop_back();
-    if (auto v = inherited(f.node, "text-anchor")) t->d.extraForWrite().textAnchor = *v == "middle" ? 1 : *v == "end" ? 2 : 0;
+    if (auto v = inherited(f.node, "text-anchor"))
+        t->d.extraForWrite().textAnchor = *v == "middle" ? 1 : *v == "end" ? 2 : 0;
     t->d.extraForWrite().matrix = ownMatrix(f, 0, 0);
     t->d.style = scaledStyle(f.paint, t->d.extraForWrite().matrix);
     doc_.placeArt(t, kPlaceInsideOnTop, placeParent(f));
@@ -1085,7 +1116,8 @@ void Reader::finishUse() {
     xmlNode* node = frames_.back().node;
     auto href = attr(node, "href");
     if (!href) href = attr(node, "href", "http://www.w3.org/1999/xlink");
-    auto it = href && href->size() > 1 && (*href)[0] == '#' ? foreign_.ids.find(std::string(href->substr(1))) : foreign_.ids.end();
+    auto it = href && href->size() > 1 && (*href)[0] == '#' ? foreign_.ids.find(std::string(href->substr(1)))
+                                                            : foreign_.ids.end();
     if (it == foreign_.ids.end())
         throw std::runtime_error("a <use> refers to \"" + href.value_or("") + "\", which the file does not have");
     double x = 0, y = 0;

@@ -18,13 +18,13 @@ std::string xmlEscape(const std::string& s) {
     std::string out;
     for (unsigned char c : s) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default:
-            if (c < 0x20) out += "&#" + std::to_string(c) + ";";
-            else out += static_cast<char>(c);
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default:
+                if (c < 0x20) out += "&#" + std::to_string(c) + ";";
+                else out += static_cast<char>(c);
         }
     }
     return out;
@@ -66,26 +66,27 @@ std::string viewerColor(const AIColor& c, bool painted) {
     if (!painted) return "none";
     if (const DefRecord* d = serverOf(c)) return "url(#" + xmlEscape(d->id) + ")";
     switch (c.kind) {
-    case kGrayColor: return hexColor(1 - c.c.g.gray, 1 - c.c.g.gray, 1 - c.c.g.gray);
-    case kFourColor: {
-        double k = c.c.f.black;
-        return hexColor((1 - c.c.f.cyan) * (1 - k), (1 - c.c.f.magenta) * (1 - k), (1 - c.c.f.yellow) * (1 - k));
-    }
-    case kThreeColor: return hexColor(c.c.rgb.red, c.c.rgb.green, c.c.rgb.blue);
-    case kCustomColor: {
-        auto* s = reinterpret_cast<const SpotColor*>(c.c.c.color);
-        double t = c.c.c.tint;
-        double r = 0, g = 0, b = 0;
-        if (s && s->def.kind == kCustomThreeColor) {
-            r = s->def.c.rgb.red, g = s->def.c.rgb.green, b = s->def.c.rgb.blue;
-        } else if (s) {
-            double k = s->def.c.f.black;
-            r = (1 - s->def.c.f.cyan) * (1 - k), g = (1 - s->def.c.f.magenta) * (1 - k), b = (1 - s->def.c.f.yellow) * (1 - k);
+        case kGrayColor: return hexColor(1 - c.c.g.gray, 1 - c.c.g.gray, 1 - c.c.g.gray);
+        case kFourColor: {
+            double k = c.c.f.black;
+            return hexColor((1 - c.c.f.cyan) * (1 - k), (1 - c.c.f.magenta) * (1 - k), (1 - c.c.f.yellow) * (1 - k));
         }
-        return hexColor(r + (1 - r) * t, g + (1 - g) * t, b + (1 - b) * t);
-    }
-    case kNoneColor: return "none";
-    default: return "#808080";
+        case kThreeColor: return hexColor(c.c.rgb.red, c.c.rgb.green, c.c.rgb.blue);
+        case kCustomColor: {
+            auto* s = reinterpret_cast<const SpotColor*>(c.c.c.color);
+            double t = c.c.c.tint;
+            double r = 0, g = 0, b = 0;
+            if (s && s->def.kind == kCustomThreeColor) {
+                r = s->def.c.rgb.red, g = s->def.c.rgb.green, b = s->def.c.rgb.blue;
+            } else if (s) {
+                double k = s->def.c.f.black;
+                r = (1 - s->def.c.f.cyan) * (1 - k), g = (1 - s->def.c.f.magenta) * (1 - k),
+                b = (1 - s->def.c.f.yellow) * (1 - k);
+            }
+            return hexColor(r + (1 - r) * t, g + (1 - g) * t, b + (1 - b) * t);
+        }
+        case kNoneColor: return "none";
+        default: return "#808080";
     }
 }
 
@@ -142,7 +143,8 @@ std::string styleAttrs(const AIPathStyle& st) {
     out += " ah:stroke=\"" + xmlEscape(ourColor(st.stroke.color, st.strokePaint)) + "\"";
     if (st.clip) out += " ah:clip=\"1\"";
     if (st.fill.overprint || st.stroke.overprint)
-        out += std::string(" ah:overprint=\"") + (st.fill.overprint ? "fill " : "") + (st.stroke.overprint ? "stroke" : "") + "\"";
+        out += std::string(" ah:overprint=\"") + (st.fill.overprint ? "fill " : "") +
+               (st.stroke.overprint ? "stroke" : "") + "\"";
     return out;
 }
 
@@ -150,7 +152,8 @@ std::string artAttrs(const ArtData& d) {
     std::string out;
     if (d.attrs) out += " ah:attrs=\"" + std::to_string(d.attrs) + "\"";
     if (d.guide) out += " ah:guide=\"1\"";
-    if (d.opacity != 1.0) out += " opacity=\"" + formatNumber(d.opacity) + "\" ah:opacity=\"" + formatNumber(d.opacity) + "\"";
+    if (d.opacity != 1.0)
+        out += " opacity=\"" + formatNumber(d.opacity) + "\" ah:opacity=\"" + formatNumber(d.opacity) + "\"";
     if (!d.tags().empty()) out += " ah:tags=\"" + xmlEscape(formatTags(d.tags())) + "\"";
     out += d.extra().foreignAttrs;
     return out;
@@ -184,7 +187,8 @@ void writeClipPath(const ArtRecord* a, std::string& out) {
 void writeTextArt(const ArtData& d, std::string& out, const std::string& ind) {
     static const char* anchors[] = {"start", "middle", "end"};
     out += ind + "<text" + placed(d.extra().matrix) + styleAttrs(d.style);
-    if (d.extra().textAnchor > 0 && d.extra().textAnchor <= 2) out += std::string(" text-anchor=\"") + anchors[d.extra().textAnchor] + "\"";
+    if (d.extra().textAnchor > 0 && d.extra().textAnchor <= 2)
+        out += std::string(" text-anchor=\"") + anchors[d.extra().textAnchor] + "\"";
     out += artAttrs(d) + " xml:space=\"preserve\">";
     for (const TextRun& r : d.extra().runs) {
         out += "<tspan";
@@ -216,7 +220,8 @@ void writeArt(const ArtRecord* a, std::string& out, int depth) {
         return;
     }
     if (d.type == kUnknownArt) {
-        out += ind + "<g ah:type=\"foreign\"" + placed(d.extra().matrix) + artAttrs(d) + ">" + d.extra().foreignXml + "</g>\n";
+        out += ind + "<g ah:type=\"foreign\"" + placed(d.extra().matrix) + artAttrs(d) + ">" + d.extra().foreignXml +
+               "</g>\n";
         return;
     }
     if (d.type == kPathArt) {
@@ -254,8 +259,10 @@ std::string writeSvgDocument(const Document& doc) {
     const char* model = doc.colorModel == kDocRGBColor ? "rgb" : doc.colorModel == kDocGrayColor ? "gray" : "cmyk";
     Names names;
     gNames = &names;
-    for (size_t i = 0; i < doc.symbols.size(); ++i) names.symbols[doc.symbols[i].get()] = "ah-symbol-" + std::to_string(i + 1);
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:ah=\"" + std::string(kArtHostNamespace) +
+    for (size_t i = 0; i < doc.symbols.size(); ++i)
+        names.symbols[doc.symbols[i].get()] = "ah-symbol-" + std::to_string(i + 1);
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:ah=\"" +
+           std::string(kArtHostNamespace) +
            "\" xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" width=\"" + w + "pt\" height=\"" + h +
            "pt\" viewBox=\"0 0 " + w + " " + h + "\" ah:rulerUnits=\"" + std::to_string(doc.rulerUnits) +
            "\" ah:colorModel=\"" + model + "\">\n";

@@ -18,7 +18,7 @@ namespace arthost {
 
 /** An attribute value: in place, or as libxml2 puts it together (entity references). */
 class SvgXmlValue {
-public:
+  public:
     SvgXmlValue() = default;
     explicit SvgXmlValue(const char* inPlace) : text_(inPlace) {}
     explicit SvgXmlValue(xmlChar* owned) : text_(reinterpret_cast<const char*>(owned)), owned_(owned) {}
@@ -39,7 +39,7 @@ public:
     }
     boost::iterator_range<const char*> range() const { return boost::as_literal(text_ ? text_ : ""); }
 
-private:
+  private:
     const char* text_ = nullptr;
     xmlChar* owned_ = nullptr;
 };
@@ -75,7 +75,9 @@ struct attribute_iterator<xmlAttr*> {
         return detail::namespace_id::other;
     }
 
-    static attribute_name_type get_local_name(iterator_type a) { return boost::as_literal(arthost::svgLocalName(a->name)); }
+    static attribute_name_type get_local_name(iterator_type a) {
+        return boost::as_literal(arthost::svgLocalName(a->name));
+    }
 
     static attribute_value_type get_value(iterator_type a) {
         const xmlNode* c = a->children;
@@ -108,7 +110,9 @@ struct element_iterator<xmlNode*> {
     }
     static bool is_end(iterator_type e) { return e == nullptr; }
     static bool is_text(iterator_type e) { return e->type != XML_ELEMENT_NODE; }
-    static element_name_type get_local_name(iterator_type e) { return boost::as_literal(arthost::svgLocalName(e->name)); }
+    static element_name_type get_local_name(iterator_type e) {
+        return boost::as_literal(arthost::svgLocalName(e->name));
+    }
     // Text is read from the nodes themselves (the reader ignores this event's text).
     static element_text_type get_text(iterator_type) { return boost::as_literal(""); }
     static attribute_enumerator_type get_attributes(iterator_type e) { return e->properties; }
@@ -123,22 +127,21 @@ struct element_iterator<xmlNode*> {
         return c;
     }
 
-private:
+  private:
     template <bool TextsAlso>
     static void find_next(iterator_type& e) {
         for (; e; e = e->next) {
             switch (e->type) {
-            case XML_ELEMENT_NODE:
-                if (e->ns && boost::range::equal(detail::svg_namespace_uri<char>(),
-                                                 boost::as_literal(reinterpret_cast<const char*>(e->ns->href))))
-                    return;
-                break;
-            case XML_TEXT_NODE:
-            case XML_CDATA_SECTION_NODE:
-                if (TextsAlso) return;
-                break;
-            default:
-                break;
+                case XML_ELEMENT_NODE:
+                    if (e->ns && boost::range::equal(detail::svg_namespace_uri<char>(),
+                                                     boost::as_literal(reinterpret_cast<const char*>(e->ns->href))))
+                        return;
+                    break;
+                case XML_TEXT_NODE:
+                case XML_CDATA_SECTION_NODE:
+                    if (TextsAlso) return;
+                    break;
+                default: break;
             }
         }
     }

@@ -59,13 +59,15 @@ bool findFont(const TextRun& run, FontFile& out, std::vector<std::string>* warni
     if (ok) {
         out.file = reinterpret_cast<const char*>(file);
         if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &got) == FcResultMatch) out.family = reinterpret_cast<const char*>(got);
+        if (FcPatternGetString(match, FC_FAMILY, 0, &got) == FcResultMatch)
+            out.family = reinterpret_cast<const char*>(got);
     }
     FcPatternDestroy(match);
     static const char* generic[] = {"sans-serif", "serif", "monospace", "cursive", "fantasy", "system-ui"};
     const bool isGeneric = std::find(std::begin(generic), std::end(generic), lower(family)) != std::end(generic);
     if (ok && warnings && !isGeneric && lower(out.family) != lower(family))
-        warnings->push_back("the font \"" + family + "\" is not on this machine: \"" + out.family + "\" is used in its place");
+        warnings->push_back("the font \"" + family + "\" is not on this machine: \"" + out.family +
+                            "\" is used in its place");
     return ok;
 }
 
@@ -94,9 +96,7 @@ struct Decompose {
     const ArtMatrix* m;
     double scale, penX, baseY;
     std::vector<Contour> contours;
-    AIRealPoint place(const FT_Vector* v) const {
-        return applyMatrix(*m, penX + v->x * scale, baseY - v->y * scale);
-    }
+    AIRealPoint place(const FT_Vector* v) const { return applyMatrix(*m, penX + v->x * scale, baseY - v->y * scale); }
     AIRealPoint last{};
     FT_Vector lastRaw{};
 };
@@ -140,7 +140,8 @@ int conicTo(const FT_Vector* c, const FT_Vector* to, void* user) {
     auto* d = static_cast<Decompose*>(user);
     const FT_Vector& s = d->lastRaw;
     // The quadratic's control point two thirds of the way from each end.
-    FT_Vector c1{static_cast<FT_Pos>(s.x + 2.0 * (c->x - s.x) / 3.0), static_cast<FT_Pos>(s.y + 2.0 * (c->y - s.y) / 3.0)};
+    FT_Vector c1{static_cast<FT_Pos>(s.x + 2.0 * (c->x - s.x) / 3.0),
+                 static_cast<FT_Pos>(s.y + 2.0 * (c->y - s.y) / 3.0)};
     FT_Vector c2{static_cast<FT_Pos>(to->x + 2.0 * (c->x - to->x) / 3.0),
                  static_cast<FT_Pos>(to->y + 2.0 * (c->y - to->y) / 3.0)};
     return cubicTo(&c1, &c2, to, user);
@@ -186,9 +187,9 @@ std::vector<std::vector<Contour>> textGlyphs(const ArtData& text, std::vector<st
             if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
                 FT_Outline_Decompose(&face->glyph->outline, &funcs, &d);
                 closeContour(d.contours);
-                d.contours.erase(std::remove_if(d.contours.begin(), d.contours.end(),
-                                                [](const Contour& c) { return c.size() < 2; }),
-                                 d.contours.end());
+                d.contours.erase(
+                    std::remove_if(d.contours.begin(), d.contours.end(), [](const Contour& c) { return c.size() < 2; }),
+                    d.contours.end());
             }
             if (!d.contours.empty()) placed.push_back({std::move(d.contours), chunkSpan.size() - 1});
             penX += face->glyph->advance.x * scale;
@@ -199,7 +200,9 @@ std::vector<std::vector<Contour>> textGlyphs(const ArtData& text, std::vector<st
     }
     for (Placed& p : placed) {
         const auto [from, to] = chunkSpan[p.chunk];
-        const double shift = text.extra().textAnchor == 1 ? -(to - from) / 2 : text.extra().textAnchor == 2 ? -(to - from) : 0;
+        const double shift = text.extra().textAnchor == 1   ? -(to - from) / 2
+                             : text.extra().textAnchor == 2 ? -(to - from)
+                                                            : 0;
         ArtMatrix m = multiplyMatrix(text.extra().matrix, {1, 0, 0, 1, shift, 0});
         for (Contour& c : p.contours)
             for (AIPathSegment& s : c) {

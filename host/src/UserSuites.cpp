@@ -97,9 +97,8 @@ SPErr dirDialog(const char* title, char* path, size_t len) {
     HOST_OR_FAIL();
     return nextFileAnswer(h, "folder-dialog", title, path, len);
 }
-const AIUserSuite kUser = {errorAlert,     messageAlert,   yesNoAlert,    uiLanguage,
-                           progressText,   progressUpdate, progressCancel, progressClose,
-                           getFileDialog,  putFileDialog,  dirDialog};
+const AIUserSuite kUser = {errorAlert,     messageAlert,  yesNoAlert,    uiLanguage,    progressText, progressUpdate,
+                           progressCancel, progressClose, getFileDialog, putFileDialog, dirDialog};
 
 // --- AI Folders ----------------------------------------------------------------------
 std::filesystem::path envDir(const char* var, const std::filesystem::path& fallback) {
@@ -114,25 +113,25 @@ SPErr folderPath(int32_t type, char* path, size_t len) {
     bool create = false;
     std::error_code ec;
     switch (type) {
-    case kAIApplicationFolderType: p = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path(); break;
-    case kAIPluginsFolderType:
-        if (h->plugins.empty()) return kNotFoundErr;
-        p = std::filesystem::path(h->plugins.front()->bundle).parent_path();
-        break;
-    case kAIUserHomeFolderType: p = home; break;
-    case kAIUserSupportFolderType:
-        p = envDir("XDG_DATA_HOME", home / ".local/share") / "arthost";
-        create = true;
-        break;
-    case kAIPreferencesFolderType:
-        p = h->prefs->file().parent_path();
-        create = true;
-        break;
-    case kAITemporaryFolderType:
-        p = envDir("TMPDIR", "/tmp") / "arthost";
-        create = true;
-        break;
-    default: return kBadParameterErr;
+        case kAIApplicationFolderType: p = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path(); break;
+        case kAIPluginsFolderType:
+            if (h->plugins.empty()) return kNotFoundErr;
+            p = std::filesystem::path(h->plugins.front()->bundle).parent_path();
+            break;
+        case kAIUserHomeFolderType: p = home; break;
+        case kAIUserSupportFolderType:
+            p = envDir("XDG_DATA_HOME", home / ".local/share") / "arthost";
+            create = true;
+            break;
+        case kAIPreferencesFolderType:
+            p = h->prefs->file().parent_path();
+            create = true;
+            break;
+        case kAITemporaryFolderType:
+            p = envDir("TMPDIR", "/tmp") / "arthost";
+            create = true;
+            break;
+        default: return kBadParameterErr;
     }
     if (create) {
         std::filesystem::create_directories(p, ec);

@@ -58,8 +58,8 @@ std::set<const void*>& liveDrawers() {
     static std::set<const void*> live;
     return live;
 }
-#define DRAWER_OR_FAIL(d)                                          \
-    Host::Impl* h = currentHost();                                 \
+#define DRAWER_OR_FAIL(d)          \
+    Host::Impl* h = currentHost(); \
     if (!h || !d || !liveDrawers().count(d)) return kBadHandleErr
 
 std::string rectText(const AIRect& r) {

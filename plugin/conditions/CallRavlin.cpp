@@ -393,7 +393,7 @@ int32_t ShowRavlin() {
             gStepError.code = err;
             gStepError.detail = application;
             DetailAlert("<kRavlinStartErrMsg>", "s", application);
-            QVException(kQVUserCanceledErr);   // shown already
+            QVException(kQVUserCanceledErr);  // shown already
         }
     });
 }
@@ -413,7 +413,8 @@ int32_t CallRavlin() {
     });
     if (err == kQVUserCanceledErr) return gStepError.code;
     // A file or folder failure names what failed; other codes have their own texts.
-    if ((err == kQVUnknownErr || err == kQVFileNotFoundErr) && !gStepError.detail.empty()) DetailAlert("<kRavlinStartErrMsg>", "s", gStepError.detail);
+    if ((err == kQVUnknownErr || err == kQVFileNotFoundErr) && !gStepError.detail.empty())
+        DetailAlert("<kRavlinStartErrMsg>", "s", gStepError.detail);
     else if (err != 0) ErrorAlert(err, false);
     return err;
 }

@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr int16_t kConditionTypeLast = 16;       // types 0..16
-inline constexpr int16_t kFavoriteDocument = 17;        // the favourites document's slot
+inline constexpr int16_t kConditionTypeLast = 16;  // types 0..16
+inline constexpr int16_t kFavoriteDocument = 17;   // the favourites document's slot
 
 // The key of a condition type ("VRType" ...), nullptr for 17 and above.
 const char* ConditionTypeKey(int16_t type);

@@ -87,8 +87,7 @@ int32_t LoadTemporary(int16_t type, const char* path, bool conversion, std::uniq
     temp->Initialize();
     if (int32_t err = temp->Load(path)) return err;
     DOMElement root = ConditionDocumentRoot(temp.get());
-    if (!root || !AcceptedRoot(type, root->value.Tag(), conversion))
-        return kQVCutConditionFormatErr;
+    if (!root || !AcceptedRoot(type, root->value.Tag(), conversion)) return kQVCutConditionFormatErr;
     return 0;
 }
 
@@ -122,11 +121,18 @@ int32_t LoadConditionFile(int16_t type, const char* path, int32_t (*saveConverte
     if (!err) err = doc->Load(path);
     if (!err) {
         const long v = LoadedVersion(doc);
-        if ((type == kKTType || type == kKT6CutType) && v == 1) err = AppendToEveryPass(doc, "DivideCut", kUpgradeDivideCutText);
+        if ((type == kKTType || type == kKT6CutType) && v == 1)
+            err = AppendToEveryPass(doc, "DivideCut", kUpgradeDivideCutText);
         if ((type == kKTType || type == kKT6CutType) && v == 2) err = ConvertDOMTreeVer5(doc);
         switch (type) {
-            case kVRType: case kPZNType: case kVRHSType: case kKTJType: case kEVRHSType: case kVRHS4Type:
-            case kKT48Type: case kVRNBType:
+            case kVRType:
+            case kPZNType:
+            case kVRHSType:
+            case kKTJType:
+            case kEVRHSType:
+            case kVRHS4Type:
+            case kKT48Type:
+            case kVRNBType:
                 if (!err && v < 5) err = ConvertDOMTreeVer5(doc);
                 break;
             case kVR4Type: {
@@ -149,8 +155,7 @@ int32_t LoadConditionFile(int16_t type, const char* path, int32_t (*saveConverte
                 if (!err) ConvertDOMTreeVerForKTW(doc);
                 if (!err && v < 5) err = ConvertDOMTreeVer5(doc);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     if (err) DeleteDOMTree(type);
@@ -185,7 +190,7 @@ int32_t ChangeVR4ToolName(int16_t type) {
         for (const auto& pair : kOld) {
             if (tool->value.Text() == pair[0]) {
                 doc->UpdateElementText(tool, pair[1]);
-                break;   // one mapping per text: PIN becomes CT4, not CT6
+                break;  // one mapping per text: PIN becomes CT4, not CT6
             }
         }
     }
@@ -203,8 +208,8 @@ int32_t ConvertDOMTreeVerForKTW(DOMTree* tree) {
             DOMElement theta = DOMTree::FirstChild(DOMTree::FirstChild(conditions.front(), kPass), "Theta");
             int flag = 0;
             float t[7];
-            if (theta && ConditionScan(theta->value.GetText(), GroupItemFormatOf(kItemThetaGroup, 16)->scan, &flag, &t[0],
-                                       &t[1], &t[2], &t[3], &t[4], &t[5], &t[6]) == 8)
+            if (theta && ConditionScan(theta->value.GetText(), GroupItemFormatOf(kItemThetaGroup, 16)->scan, &flag,
+                                       &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6]) == 8)
                 u = 3;
         }
     }
@@ -228,10 +233,10 @@ int32_t ConvertDOMTreeVerForKTW(DOMTree* tree) {
                                            &t[0], &t[1], &t[2], &t[3], &t[4], &t[5]) >= 1)
                     // The third radius band becomes two bands of the same value; the flag
                     // is written back as the short this upgrade has always read it as.
-                    tree->UpdateElementText(theta, ConditionFormat(GroupItemFormatOf(kItemThetaGroup, 16)->print,
-                                                                   static_cast<short>(flag), t[0], t[1], t[2], t[2],
-                                                                   t[3], t[4], t[5])
-                                                       .c_str());
+                    tree->UpdateElementText(
+                        theta, ConditionFormat(GroupItemFormatOf(kItemThetaGroup, 16)->print, static_cast<short>(flag),
+                                               t[0], t[1], t[2], t[2], t[3], t[4], t[5])
+                                   .c_str());
             }
         }
     }

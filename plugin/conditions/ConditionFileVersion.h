@@ -9,7 +9,6 @@
 
 #include <cstdint>
 
-
 // Default texts the upgrades add.
 inline constexpr const char* kUpgradeDivideCutText = "Available=0,[0][30.0][30.0][0][10.0]";
 inline constexpr const char* kUpgradePerfCutText = "Available=0,[1][10][0][5.0]";

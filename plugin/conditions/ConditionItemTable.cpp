@@ -47,14 +47,13 @@ constexpr ConditionItemRecord End(const char* flags) {
 constexpr int16_t T = kItemText, I = kItemInteger, F = kItemFloat;
 
 // Row 0 with its Speed and Press varying.
-#define ROLL_ROW(speedDefault, speedMax, pressMin, pressMax)                                                     \
-    {                                                                                                            \
-        R(0, "Tool", kPopup, "<kToolText>", "CT1", "", "", 0, 0, T, 0, "vu", 2),                                 \
-            R(1, "Speed", kSpin, "<kMediaSpeedText>", speedDefault, "1", speedMax, 1, 10, I, 0, "cvu", 2),       \
-            R(2, "Press", kSpin, "<kMediaPressText>", "100", pressMin, pressMax, 1, 10, I, 0, "cvu", 2),         \
-            R(3, "Offset", kSpin, "<kMediaOffsetText>", "0.3F", "0.0F", "2.5F", 0.1f, 1, F, 2, "cvu", 2),        \
-            R(62, "PerfCut", kSpin, "<kMediaPerfCutText>", "0", "0", "1", 0, 0, kItemPerfGroup, 0, "cfu", 2),    \
-            End("u")                                                                                             \
+#define ROLL_ROW(speedDefault, speedMax, pressMin, pressMax)                                                           \
+    {                                                                                                                  \
+        R(0, "Tool", kPopup, "<kToolText>", "CT1", "", "", 0, 0, T, 0, "vu", 2),                                       \
+            R(1, "Speed", kSpin, "<kMediaSpeedText>", speedDefault, "1", speedMax, 1, 10, I, 0, "cvu", 2),             \
+            R(2, "Press", kSpin, "<kMediaPressText>", "100", pressMin, pressMax, 1, 10, I, 0, "cvu", 2),               \
+            R(3, "Offset", kSpin, "<kMediaOffsetText>", "0.3F", "0.0F", "2.5F", 0.1f, 1, F, 2, "cvu", 2),              \
+            R(62, "PerfCut", kSpin, "<kMediaPerfCutText>", "0", "0", "1", 0, 0, kItemPerfGroup, 0, "cfu", 2), End("u") \
     }
 
 const ConditionItemRecord kRow0[] = ROLL_ROW("30", "120", "1", "500");
@@ -64,30 +63,27 @@ const ConditionItemRecord kRow14[] = ROLL_ROW("30", "120", "1", "550");
 #undef ROLL_ROW
 
 // Row 1 with its Speed, Press, Limit and Length varying.
-#define KT_ROW(speedDefault, speedMin, speedMax, speedSmall, speedKind, speedDecimals, pressMax, limitMin,       \
-               lengthMin)                                                                                        \
-    {                                                                                                            \
-        R(0, "Tool", kPopup, "<kToolText>", "1", "", "", 0, 0, T, 0, "vfu", 2),                                  \
-            R(1, "Speed", kSpin, "<kMediaSpeedText>", speedDefault, speedMin, speedMax, speedSmall, 10,          \
-              speedKind, speedDecimals, "cvfu", 2),                                                              \
-            R(2, "Press", kSpin, "<kMediaPressText>", "100", "1", pressMax, 1, 10, I, 0, "cvfu", 2),             \
-            R(3, "Offset", kSpin, "<kMediaOffsetText>", "0.3F", "0.0F", "2.5F", 0.1f, 1, F, 2, "cvfu", 2),       \
-            R(62, "PerfCut", kSpin, "<kMediaPerfCutText>", "0", "0", "1", 0, 0, kItemPerfGroup, 0, "cfu", 2),    \
-            R(10, "Theta", kSpin, "<kMediaHeaderThetaText>", "0", "0", "0", 0, 0, kItemThetaGroup, 0, "cfu", 2), \
-            R(11, "Theta1", kSpin, "  R < 5", "0.0F", "-20", "20", 0.5f, 0.5f, F, 2, "vfu", 2),                  \
-            R(12, "Theta2", kSpin, "  5 <= R < 10", "0.0F", "-20", "20", 0.5f, 0.5f, F, 2, "vfu", 2),            \
-            R(13, "Theta3", kSpin, "  10 <= R < 20", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, F, 2, "vfu", 2),       \
-            R(14, "Theta4", kSpin, "  20 <= R < 50", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, F, 2, "vfu", 2),       \
-            R(15, "Theta5", kSpin, "  50 <= R < 100", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, F, 2, "vfu", 2),      \
-            R(16, "Theta6", kSpin, "  100 <= R", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, F, 2, "vfu", 2),           \
-            R(18, "DivideCut", kSpin, "<kMediaDivideCutText>", "0", "0", "0", 0, 0, kItemDivideGroup, 0, "cu",   \
-              2),                                                                                                \
-            R(19, "Direction", kPopup, "<kMediaCuttingDirectionText>", "1", "", "", 0, 0, T, 0, "vf", 2),        \
-            R(20, "Limit", kSpin, "<kMediaCuttingLimitText>", "30", limitMin, "1000", 1, 5, F, 2, "vf", 2),      \
-            R(21, "Angle", kSpin, "<kMediaAngleText>", "30", "1", "180", 1, 5, F, 2, "vf", 2),                   \
-            R(22, "Position", kPopup, "<kMediaPositionText>", "1", "", "", 0, 0, T, 0, "vf", 2),                 \
-            R(23, "Length", kSpin, "<kMediaLengthText>", "10", lengthMin, "1000", 1, 5, F, 2, "vf", 2),          \
-            End("fu")                                                                                            \
+#define KT_ROW(speedDefault, speedMin, speedMax, speedSmall, speedKind, speedDecimals, pressMax, limitMin, lengthMin) \
+    {                                                                                                                 \
+        R(0, "Tool", kPopup, "<kToolText>", "1", "", "", 0, 0, T, 0, "vfu", 2),                                       \
+            R(1, "Speed", kSpin, "<kMediaSpeedText>", speedDefault, speedMin, speedMax, speedSmall, 10, speedKind,    \
+              speedDecimals, "cvfu", 2),                                                                              \
+            R(2, "Press", kSpin, "<kMediaPressText>", "100", "1", pressMax, 1, 10, I, 0, "cvfu", 2),                  \
+            R(3, "Offset", kSpin, "<kMediaOffsetText>", "0.3F", "0.0F", "2.5F", 0.1f, 1, F, 2, "cvfu", 2),            \
+            R(62, "PerfCut", kSpin, "<kMediaPerfCutText>", "0", "0", "1", 0, 0, kItemPerfGroup, 0, "cfu", 2),         \
+            R(10, "Theta", kSpin, "<kMediaHeaderThetaText>", "0", "0", "0", 0, 0, kItemThetaGroup, 0, "cfu", 2),      \
+            R(11, "Theta1", kSpin, "  R < 5", "0.0F", "-20", "20", 0.5f, 0.5f, F, 2, "vfu", 2),                       \
+            R(12, "Theta2", kSpin, "  5 <= R < 10", "0.0F", "-20", "20", 0.5f, 0.5f, F, 2, "vfu", 2),                 \
+            R(13, "Theta3", kSpin, "  10 <= R < 20", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, F, 2, "vfu", 2),            \
+            R(14, "Theta4", kSpin, "  20 <= R < 50", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, F, 2, "vfu", 2),            \
+            R(15, "Theta5", kSpin, "  50 <= R < 100", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, F, 2, "vfu", 2),           \
+            R(16, "Theta6", kSpin, "  100 <= R", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, F, 2, "vfu", 2),                \
+            R(18, "DivideCut", kSpin, "<kMediaDivideCutText>", "0", "0", "0", 0, 0, kItemDivideGroup, 0, "cu", 2),    \
+            R(19, "Direction", kPopup, "<kMediaCuttingDirectionText>", "1", "", "", 0, 0, T, 0, "vf", 2),             \
+            R(20, "Limit", kSpin, "<kMediaCuttingLimitText>", "30", limitMin, "1000", 1, 5, F, 2, "vf", 2),           \
+            R(21, "Angle", kSpin, "<kMediaAngleText>", "30", "1", "180", 1, 5, F, 2, "vf", 2),                        \
+            R(22, "Position", kPopup, "<kMediaPositionText>", "1", "", "", 0, 0, T, 0, "vf", 2),                      \
+            R(23, "Length", kSpin, "<kMediaLengthText>", "10", lengthMin, "1000", 1, 5, F, 2, "vf", 2), End("fu")     \
     }
 
 const ConditionItemRecord kRow1[] = KT_ROW("30", "1", "55", 1, I, 0, "5000", "5", "2");
@@ -182,8 +178,8 @@ const ConditionItemRecord kRow13[] = {
     R(52, "SpeedAdjust", kSpin, "<kMediaCoatDBSpeedAdjustText>", "0.0F", "-300.0F", "300.0F", 1, 10, F, 1, "vu", 2),
     R(53, "PitchAdjust", kSpin, "<kMediaCoatDBPitchAdjustText>", "0.0F", "-50.0F", "50.0F", 0.1f, 1, F, 1, "vu", 2),
     R(35, "CoatingFillDirection", kPopup, "<kMediaCoatingFillDirectionText>", "0", "", "", 0, 0, T, 0, "vu", 2),
-    R(40, "MisalignmentCorrect", kSpin, "<kMediaCoatingMisalignmentCorrectText>", "0", "-30.0F", "0.0F", 0.1f, 1, F,
-      2, "vu", 2),
+    R(40, "MisalignmentCorrect", kSpin, "<kMediaCoatingMisalignmentCorrectText>", "0", "-30.0F", "0.0F", 0.1f, 1, F, 2,
+      "vu", 2),
     R(37, "CoatingJoinLimit", kSpin, "<kMediaCoatingJoinLimitText>", "100.0F", "0.0F", "520.0F", 1, 10, F, 2, "vu", 2),
     R(38, "CoatingFillOffset", kSpin, "<kMediaCoatingFillOffsetText>", "1.5F", "-50.0F", "50.0F", 0.1f, 1, F, 2, "vu",
       2),
@@ -193,7 +189,7 @@ const ConditionItemRecord kRow13[] = {
 }  // namespace
 
 const ConditionItemRecord* const eachCondition[17] = {
-    kRow0, kRow1, kRow2, kRow3, kRow4, kRow0, kRow6, kRow7, kRow6,
+    kRow0, kRow1,  kRow2,  kRow3,  kRow4,  kRow0,  kRow6,  kRow7,  kRow6,
     kRow6, kRow10, kRow11, kRow12, kRow13, kRow14, kRow15, kRow16,
 };
 

@@ -48,8 +48,8 @@ void Store(int32_t n, const char* name) {
     std::size_t capacity = 0;
     char* field = EntryName(n, capacity);
     if (!field) return;
-    const std::size_t limit = capacity < static_cast<std::size_t>(kConditionNameLimit) + 1 ? capacity
-                                                                                          : kConditionNameLimit + 1;
+    const std::size_t limit =
+        capacity < static_cast<std::size_t>(kConditionNameLimit) + 1 ? capacity : kConditionNameLimit + 1;
     CopyTextField(field, limit, name ? name : "", "UTF-8");
 }
 
@@ -82,7 +82,8 @@ void ResetCutConditionAll() {
         char buffer[kConditionNameLimit + 2] = {};
         if (GetCutConditionCount(type) > 0) name = GetCutConditionName(type, 0, buffer, sizeof buffer);
     } else if (IsStateToolSelectedList()) {
-        name = std::string(g->Model.ToolList[0].Name, strnlen(g->Model.ToolList[0].Name, sizeof g->Model.ToolList[0].Name));
+        name = std::string(g->Model.ToolList[0].Name,
+                           strnlen(g->Model.ToolList[0].Name, sizeof g->Model.ToolList[0].Name));
     }
     SetCutConditionAll(name.c_str());
 }

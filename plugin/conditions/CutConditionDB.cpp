@@ -27,7 +27,9 @@ DOMElement ConditionOf(int16_t type, int32_t n, int32_t* err) {
     DOMTree* doc = GetConditionDocument(type);
     DOMElement root = ConditionDocumentRoot(doc);
     DOMElement condition = nullptr;
-    int32_t code = !doc ? kDOMNotFoundErr : !root ? kDOMNullElementErr : doc->GetNthElement(root, kCutCondition, n, &condition);
+    int32_t code = !doc    ? kDOMNotFoundErr
+                   : !root ? kDOMNullElementErr
+                           : doc->GetNthElement(root, kCutCondition, n, &condition);
     if (err) *err = code;
     return code == 0 ? condition : nullptr;
 }
@@ -66,7 +68,8 @@ int32_t NewCondition(int16_t type, int32_t n, DOMElement* out) {
     if (!doc) return kDOMNotFoundErr;
     if (!root) return kDOMNullElementErr;
     DOMElement before = nullptr;
-    if (doc->GetNthElement(root, kCutCondition, n, &before) == 0) return doc->InsertElement(before, kCutCondition, "", out);
+    if (doc->GetNthElement(root, kCutCondition, n, &before) == 0)
+        return doc->InsertElement(before, kCutCondition, "", out);
     return doc->AppendChildByText(root, kCutCondition, "", out);
 }
 
@@ -86,8 +89,8 @@ std::string ThetaText(int16_t type, bool on, const float* values) {
                            values[3], values[4], values[5], values[6]);
 }
 
-std::string DivideText(int16_t type, bool on, const char* direction, double limit, double angle,
-                       const char* position, double length) {
+std::string DivideText(int16_t type, bool on, const char* direction, double limit, double angle, const char* position,
+                       double length) {
     return ConditionFormat(GroupItemFormatOf(kItemDivideGroup, type)->print, on ? 1 : 0, direction, limit, angle,
                            position, length);
 }
@@ -120,7 +123,8 @@ char* GetCutConditionName(int16_t type, int32_t n, char* buffer, int32_t size) {
     if (!buffer || size <= 0) return buffer;
     buffer[0] = '\0';
     DOMElement condition = ConditionOf(type, n, nullptr);
-    if (condition) CopyTextField(buffer, static_cast<std::size_t>(size), NameText(condition).c_str(), DocumentEncoding());
+    if (condition)
+        CopyTextField(buffer, static_cast<std::size_t>(size), NameText(condition).c_str(), DocumentEncoding());
     return buffer;
 }
 
@@ -285,9 +289,7 @@ int32_t AddConditionItemValue(int16_t type, int32_t n, int32_t, const char* name
                 text = ThetaText(type, false, zero);
                 break;
             }
-            case kItemDivideGroup:
-                text = DivideText(type, false, "1", 30.0, 20.0, "1", 10.0);
-                break;
+            case kItemDivideGroup: text = DivideText(type, false, "1", 30.0, 20.0, "1", 10.0); break;
             case kItemFluteGroup:
                 // The flute record and the three that follow it: Z position, pressure, angle.
                 text = ConditionFormat(GroupItemFormatOf(kItemFluteGroup, type)->print, r[0].defaultValue,
@@ -297,8 +299,7 @@ int32_t AddConditionItemValue(int16_t type, int32_t n, int32_t, const char* name
                 text = ConditionFormat(GroupItemFormatOf(kItemPerfGroup, type)->print, 0, static_cast<short>(1), 10.0,
                                        0.0, 5.0);
                 break;
-            default:
-                add = false;
+            default: add = false;
         }
         if (!add) continue;
         if (r->level == 1) err = doc->InsertElement(pass, element.c_str(), text.c_str(), nullptr);
@@ -319,10 +320,11 @@ int32_t AddCondition(int16_t type, int32_t n, int32_t m, const MediaSet* media) 
         if ((err = NewCondition(type, n, &condition))) return err;
         err = doc->AppendChildByText(condition, kName, media->name, nullptr);
         if (!err && (milling || IsGlobalValueZRL3c()))
-            err = doc->AppendChildByText(condition, "Thickness", ConditionFormat("%lf", media->thickness).c_str(), nullptr);
+            err = doc->AppendChildByText(condition, "Thickness", ConditionFormat("%lf", media->thickness).c_str(),
+                                         nullptr);
         if (err) return err;
     } else if (!(condition = ConditionOf(type, n, &err))) {
-        return err;   // a pass of a condition that does not exist
+        return err;  // a pass of a condition that does not exist
     }
     DOMElement pass = nullptr, before = nullptr;
     if (doc->GetNthElement(condition, kPass, m, &before) == 0) err = doc->InsertElement(before, kPass, "", &pass);
@@ -472,8 +474,8 @@ int32_t GetFluteConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t i
     return 0;
 }
 
-int32_t GetPerfCutConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t item, uint8_t* on,
-                                     int16_t* lineType, float* a, float* b, float* spacing) {
+int32_t GetPerfCutConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t item, uint8_t* on, int16_t* lineType,
+                                     float* a, float* b, float* spacing) {
     int32_t err = 0;
     DOMElement element = FindConditionItem(type, n, m, item, &err);
     if (!element) return err;

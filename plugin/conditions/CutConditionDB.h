@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr int16_t kConditionItemEnd = 63;        // ends a row of the item table
-inline constexpr int32_t kConditionNameLimit = 64;      // bytes of a condition name
+inline constexpr int16_t kConditionItemEnd = 63;    // ends a row of the item table
+inline constexpr int32_t kConditionNameLimit = 64;  // bytes of a condition name
 
 // Value kinds of the item table.
 enum ConditionValueKind : int16_t {
@@ -36,7 +36,7 @@ enum ConditionValueKind : int16_t {
 //   perf    flag, line type (short), a, b, spacing
 struct GroupItemFormat {
     int16_t kind;
-    int16_t type;                 // the one condition type of the row, or -1 for every type
+    int16_t type;  // the one condition type of the row, or -1 for every type
     const char* scan;
     const char* print;
 };
@@ -45,7 +45,7 @@ const GroupItemFormat* GroupItemFormatOf(int16_t kind, int16_t type);
 
 // One record of a row of the item table.
 struct ConditionItemRecord {
-    int16_t item;                 // 0..62; 63 ends the row
+    int16_t item;  // 0..62; 63 ends the row
     const char* element;
     uint8_t checkBoxShown;
     uint8_t valueShown;
@@ -60,7 +60,7 @@ struct ConditionItemRecord {
     int16_t decimals;
     uint8_t firstPassEnable;
     uint8_t unreadValue;
-    int16_t level;                // 1 child of "CutCondition", 2 child of each "Condition"
+    int16_t level;  // 1 child of "CutCondition", 2 child of each "Condition"
 };
 
 // Rows 0..16, each ended by item 63. An identical copy serves the tool setup dialog.
@@ -76,7 +76,7 @@ struct MediaSet {
     int16_t press;
     float offset;
     int16_t thetaOn;
-    float theta[7];               // theta[6] doubles as the milling spindle speed
+    float theta[7];  // theta[6] doubles as the milling spindle speed
     double zOrigin;
     double milling;
     double thickness;
@@ -136,8 +136,7 @@ int32_t ConvertPrefs2DOMTree(int16_t type);
 DOMElement FindConditionItem(int16_t type, int32_t n, int32_t m, int16_t item, int32_t* err);
 
 // `size` bounds every copy into the caller's buffer.
-int32_t GetConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t item, char* buffer,
-                              std::size_t size = 256);
+int32_t GetConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t item, char* buffer, std::size_t size = 256);
 int32_t GetShortConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t item, int16_t* value);
 int32_t GetFloatConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t item, float* value);
 int32_t GetCharConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t item, char* value,
@@ -148,8 +147,8 @@ int32_t GetDivideConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t 
                                     float* limit, float* angle, char* position, float* length);
 int32_t GetFluteConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t item, uint8_t* on, float* z,
                                    int16_t* press, int16_t* angle);
-int32_t GetPerfCutConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t item, uint8_t* on,
-                                     int16_t* lineType, float* a, float* b, float* spacing);
+int32_t GetPerfCutConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t item, uint8_t* on, int16_t* lineType,
+                                     float* a, float* b, float* spacing);
 int32_t SetConditionItemValue(int16_t type, int32_t n, int32_t m, int16_t item, const char* text);
 int32_t GetTagValue(int16_t type, int32_t n, int32_t m, int16_t level, const char* element, char* buffer,
                     std::size_t size = 256);

@@ -114,8 +114,7 @@ int32_t Adopt(const pugi::xml_node& source, DOMTreeElement* target) {
                 target->value.SetText(text.c_str());
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
     return 0;
@@ -162,16 +161,15 @@ int32_t DOMTree::Load(const char* path) {
     if (bytes.compare(start, 5, "<?xml") != 0) return kXMLFileReadingErr;
 
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer(bytes.data() + start, bytes.size() - start,
-                        pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed = doc.load_buffer(
+        bytes.data() + start, bytes.size() - start, pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
     if (!parsed) return kXMLFileReadingErr;
 
     pugi::xml_node root;
     for (const pugi::xml_node& node : doc.children()) {
         if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) return kXMLFileReadingErr;
         if (node.type() != pugi::node_element) continue;
-        if (root) return kXMLFileReadingErr;   // a second root
+        if (root) return kXMLFileReadingErr;  // a second root
         root = node;
     }
     if (!root) return kXMLFileReadingErr;
@@ -355,11 +353,10 @@ int32_t DOMTree::MoveElement(DOMElement target, DOMElement source, DOMElement* o
     if (!target || !source || !target->parent || !source->parent) return kDOMNullElementErr;
     if (out) *out = source;
     if (source == target) return 0;
-    if (IsAncestorOrSelf(source, target)) return kDOMNotFoundErr;   // would move an element into itself
+    if (IsAncestorOrSelf(source, target)) return kDOMNotFoundErr;  // would move an element into itself
     auto& targetSiblings = target->parent->children;
     auto targetSlot = SlotOf(target);
-    if (source->parent == target->parent && targetSlot != targetSiblings.begin() &&
-        (targetSlot - 1)->get() == source)
+    if (source->parent == target->parent && targetSlot != targetSiblings.begin() && (targetSlot - 1)->get() == source)
         return 0;
     auto sourceSlot = SlotOf(source);
     std::unique_ptr<DOMTreeElement> moving = std::move(*sourceSlot);

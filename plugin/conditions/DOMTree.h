@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-inline constexpr int32_t kDOMNotInitializedErr = 28705;   // no container yet
-inline constexpr int32_t kDOMNullElementErr = 28706;      // a null element handle
+inline constexpr int32_t kDOMNotInitializedErr = 28705;  // no container yet
+inline constexpr int32_t kDOMNullElementErr = 28706;     // a null element handle
 inline constexpr int32_t kXMLFileReadingErr = kQVXMLReadErr;
 inline constexpr int32_t kDOMNotFoundErr = kQVUnknownErr;  // no such element
 
@@ -29,7 +29,7 @@ extern int32_t gFileVersion;
 
 // One element's value: its tag and its text, in the system encoding.
 class DOMTreeNode {
-public:
+  public:
     DOMTreeNode() = default;
     DOMTreeNode(const char* tag, const char* text);
     DOMTreeNode(const DOMTreeNode& other) = default;
@@ -47,7 +47,7 @@ public:
     const std::string& Tag() const { return tag_; }
     const std::string& Text() const { return text_; }
 
-private:
+  private:
     std::string tag_;
     std::string text_;
 };
@@ -64,7 +64,7 @@ using DOMElement = DOMTreeElement*;
 
 // One document. Every operation returns 0 or an error code and never raises.
 class DOMTree {
-public:
+  public:
     DOMTree() = default;
     DOMTree(const DOMTree&) = delete;
     DOMTree& operator=(const DOMTree&) = delete;
@@ -107,6 +107,6 @@ public:
     // The first child of `parent` with that tag, or nullptr.
     static DOMElement FirstChild(DOMElement parent, const char* tag);
 
-private:
-    std::unique_ptr<DOMTreeElement> top_;   // holds the top-level elements
+  private:
+    std::unique_ptr<DOMTreeElement> top_;  // holds the top-level elements
 };

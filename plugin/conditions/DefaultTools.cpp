@@ -10,7 +10,8 @@ bool ValidDefaultSlot(int16_t type) { return g && type >= 0 && type < kCondition
 }  // namespace
 
 int32_t SetDefaultToolName(int16_t type, const char* text) {
-    if (ValidDefaultSlot(type)) CopyTextField(g->DefaultToolName[type], sizeof g->DefaultToolName[type], text ? text : "");
+    if (ValidDefaultSlot(type))
+        CopyTextField(g->DefaultToolName[type], sizeof g->DefaultToolName[type], text ? text : "");
     return 0;
 }
 int32_t SetDefaultToolSpeed(int16_t type, int32_t speed) {
@@ -29,8 +30,18 @@ int32_t SetDefaultToolOffset(int16_t type, float offset) {
     if (ValidDefaultSlot(type)) g->DefaultToolOffset[type] = offset;
     return 0;
 }
-const char* GetDefaultToolName() { return ValidDefaultSlot(GetCutConditionType()) ? g->DefaultToolName[GetCutConditionType()] : ""; }
-int32_t GetDefaultToolSpeed() { return ValidDefaultSlot(GetCutConditionType()) ? g->DefaultToolSpeed[GetCutConditionType()] : 0; }
-float GetDefaultKTJToolSpeed() { return ValidDefaultSlot(GetCutConditionType()) ? g->DefaultKTJToolSpeed[GetCutConditionType()] : 0; }
-int32_t GetDefaultToolPress() { return ValidDefaultSlot(GetCutConditionType()) ? g->DefaultToolPress[GetCutConditionType()] : 0; }
-float GetDefaultToolOffset() { return ValidDefaultSlot(GetCutConditionType()) ? g->DefaultToolOffset[GetCutConditionType()] : 0; }
+const char* GetDefaultToolName() {
+    return ValidDefaultSlot(GetCutConditionType()) ? g->DefaultToolName[GetCutConditionType()] : "";
+}
+int32_t GetDefaultToolSpeed() {
+    return ValidDefaultSlot(GetCutConditionType()) ? g->DefaultToolSpeed[GetCutConditionType()] : 0;
+}
+float GetDefaultKTJToolSpeed() {
+    return ValidDefaultSlot(GetCutConditionType()) ? g->DefaultKTJToolSpeed[GetCutConditionType()] : 0;
+}
+int32_t GetDefaultToolPress() {
+    return ValidDefaultSlot(GetCutConditionType()) ? g->DefaultToolPress[GetCutConditionType()] : 0;
+}
+float GetDefaultToolOffset() {
+    return ValidDefaultSlot(GetCutConditionType()) ? g->DefaultToolOffset[GetCutConditionType()] : 0;
+}

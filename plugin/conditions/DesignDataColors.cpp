@@ -58,73 +58,73 @@ void ConvertColor(const AIColor& color, bool painted, int16_t model, PresetColor
         return;
     }
     switch (color.kind) {
-    case kGrayColor: {
-        double rgb[3];
-        ConvertGrayToRgb(color.c.g.gray, rgb);
-        SetRgb(out, rgb);
-        char name[32];
-        std::snprintf(name, sizeof name, "Gray=%.0f", std::round(color.c.g.gray * 100));
-        SetCustom(out, name);
-        break;
-    }
-    case kFourColor: {
-        const auto& f = color.c.f;
-        if (model == kDocRGBColor) {
-            // The document keeps RGB: record the value as the document shows it.
-            const AIReal cmyk[4] = {f.cyan, f.magenta, f.yellow, f.black};
-            AIReal rgb[3];
-            HostConvert(kAICMYKColorSpace, cmyk, kAIRGBColorSpace, rgb);
-            const double d[3] = {rgb[0], rgb[1], rgb[2]};
-            SetRgb(out, d);
+        case kGrayColor: {
+            double rgb[3];
+            ConvertGrayToRgb(color.c.g.gray, rgb);
+            SetRgb(out, rgb);
+            char name[32];
+            std::snprintf(name, sizeof name, "Gray=%.0f", std::round(color.c.g.gray * 100));
+            SetCustom(out, name);
             break;
         }
-        SetCmyk(out, f.cyan, f.magenta, f.yellow, f.black);
-        const double cmyk[4] = {f.cyan, f.magenta, f.yellow, f.black};
-        double rgb[3];
-        ConvertCmykToRgb(cmyk, rgb);
-        SetRgb(out, rgb);
-        break;
-    }
-    case kThreeColor: {
-        const auto& t = color.c.rgb;
-        const double rgb[3] = {t.red, t.green, t.blue};
-        SetRgb(out, rgb);
-        if (model == kDocCMYKColor) {
-            const AIReal src[3] = {t.red, t.green, t.blue};
-            AIReal cmyk[4];
-            HostConvert(kAIRGBColorSpace, src, kAICMYKColorSpace, cmyk);
-            SetCmyk(out, cmyk[0], cmyk[1], cmyk[2], cmyk[3]);
-        }
-        break;
-    }
-    case kPattern: SetCustom(out, "Pattern"); break;
-    case kGradient: SetCustom(out, "Gradient"); break;
-    case kCustomColor: {
-        const auto& custom = Need<AICustomColorSuite>(sAICustomColor);
-        AICustomColor swatch{};
-        QVException(custom.GetCustomColor(color.c.c.color, &swatch));
-        double rgb[3];
-        if (swatch.kind == kCustomFourColor) {
-            const double cmyk[4] = {swatch.c.f.cyan, swatch.c.f.magenta, swatch.c.f.yellow, swatch.c.f.black};
+        case kFourColor: {
+            const auto& f = color.c.f;
+            if (model == kDocRGBColor) {
+                // The document keeps RGB: record the value as the document shows it.
+                const AIReal cmyk[4] = {f.cyan, f.magenta, f.yellow, f.black};
+                AIReal rgb[3];
+                HostConvert(kAICMYKColorSpace, cmyk, kAIRGBColorSpace, rgb);
+                const double d[3] = {rgb[0], rgb[1], rgb[2]};
+                SetRgb(out, d);
+                break;
+            }
+            SetCmyk(out, f.cyan, f.magenta, f.yellow, f.black);
+            const double cmyk[4] = {f.cyan, f.magenta, f.yellow, f.black};
+            double rgb[3];
             ConvertCmykToRgb(cmyk, rgb);
-        } else {
-            rgb[0] = swatch.c.rgb.red;
-            rgb[1] = swatch.c.rgb.green;
-            rgb[2] = swatch.c.rgb.blue;
+            SetRgb(out, rgb);
+            break;
         }
-        SetRgb(out, rgb);   // the tint is not part of the design colour
-        char name[256] = {};
-        QVException(custom.GetCustomColorName(color.c.c.color, name, sizeof name));
-        SetCustom(out, name);
-        break;
-    }
-    default: {
-        const auto& f = color.c.f;
-        SetCmyk(out, f.cyan, f.magenta, f.yellow, f.black);
-        const double rgb[3] = {f.cyan, f.magenta, f.yellow};
-        SetRgb(out, rgb);
-        break;
-    }
+        case kThreeColor: {
+            const auto& t = color.c.rgb;
+            const double rgb[3] = {t.red, t.green, t.blue};
+            SetRgb(out, rgb);
+            if (model == kDocCMYKColor) {
+                const AIReal src[3] = {t.red, t.green, t.blue};
+                AIReal cmyk[4];
+                HostConvert(kAIRGBColorSpace, src, kAICMYKColorSpace, cmyk);
+                SetCmyk(out, cmyk[0], cmyk[1], cmyk[2], cmyk[3]);
+            }
+            break;
+        }
+        case kPattern: SetCustom(out, "Pattern"); break;
+        case kGradient: SetCustom(out, "Gradient"); break;
+        case kCustomColor: {
+            const auto& custom = Need<AICustomColorSuite>(sAICustomColor);
+            AICustomColor swatch{};
+            QVException(custom.GetCustomColor(color.c.c.color, &swatch));
+            double rgb[3];
+            if (swatch.kind == kCustomFourColor) {
+                const double cmyk[4] = {swatch.c.f.cyan, swatch.c.f.magenta, swatch.c.f.yellow, swatch.c.f.black};
+                ConvertCmykToRgb(cmyk, rgb);
+            } else {
+                rgb[0] = swatch.c.rgb.red;
+                rgb[1] = swatch.c.rgb.green;
+                rgb[2] = swatch.c.rgb.blue;
+            }
+            SetRgb(out, rgb);  // the tint is not part of the design colour
+            char name[256] = {};
+            QVException(custom.GetCustomColorName(color.c.c.color, name, sizeof name));
+            SetCustom(out, name);
+            break;
+        }
+        default: {
+            const auto& f = color.c.f;
+            SetCmyk(out, f.cyan, f.magenta, f.yellow, f.black);
+            const double rgb[3] = {f.cyan, f.magenta, f.yellow};
+            SetRgb(out, rgb);
+            break;
+        }
     }
 }
 

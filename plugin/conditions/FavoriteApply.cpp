@@ -41,7 +41,9 @@ void Apply(Row* table, int count, const FavoriteList& list, bool mark, const std
         CopyTextField(table[i].conditionName, kConditionNameLimit + 1, defaultName.c_str());
         if (mark) table[i].on = 0;
     }
-    const int64_t favourites = list.count < 0 ? 0 : list.count > kFavoriteSetCapacity ? kFavoriteSetCapacity : list.count;
+    const int64_t favourites = list.count < 0                      ? 0
+                               : list.count > kFavoriteSetCapacity ? kFavoriteSetCapacity
+                                                                   : list.count;
     int tail = count - 1;
     for (int64_t f = favourites - 1; f >= 0 && tail >= 0; --f) {
         const FavoriteSet& favourite = list.entries[f];
@@ -69,10 +71,12 @@ int32_t ApplyFavorite(int16_t table, bool mark, bool tools) {
     const std::string name = DefaultName(tools);
     if (table == 0) {
         g->ColorConditionKind = tools ? 2 : 1;
-        Apply(g->ColorTable, g->ColorTableCount, g->FavoriteLists[tools ? kColorToolList : kColorMediaList], mark, name);
+        Apply(g->ColorTable, g->ColorTableCount, g->FavoriteLists[tools ? kColorToolList : kColorMediaList], mark,
+              name);
     } else if (table == 1) {
         g->LayerConditionKind = tools ? 2 : 1;
-        Apply(g->LayerTable, g->LayerTableCount, g->FavoriteLists[tools ? kLayerToolList : kLayerMediaList], mark, name);
+        Apply(g->LayerTable, g->LayerTableCount, g->FavoriteLists[tools ? kLayerToolList : kLayerMediaList], mark,
+              name);
     } else {
         return 0;
     }

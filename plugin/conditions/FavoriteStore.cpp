@@ -15,7 +15,7 @@ struct FavoriteKind {
     const char* list;
     const char* entry;
     const char* first;
-    const char* second;   // nullptr for layer kinds
+    const char* second;  // nullptr for layer kinds
     const char* name;
 };
 
@@ -40,9 +40,12 @@ int32_t AddFavorite(int16_t kind, int32_t, const FavoriteSet* entry) {
     DOMElement item = nullptr;
     if (!err) err = doc->AppendChildByText(list, k.entry, "", &item);
     auto field = [](const char* text, std::size_t size) { return std::string(text, strnlen(text, size)); };
-    if (!err) err = doc->AppendChildByText(item, k.first, field(entry->FirstTitle, sizeof entry->FirstTitle).c_str(), nullptr);
+    if (!err)
+        err =
+            doc->AppendChildByText(item, k.first, field(entry->FirstTitle, sizeof entry->FirstTitle).c_str(), nullptr);
     if (!err && k.second)
-        err = doc->AppendChildByText(item, k.second, field(entry->SecondTitle, sizeof entry->SecondTitle).c_str(), nullptr);
+        err = doc->AppendChildByText(item, k.second, field(entry->SecondTitle, sizeof entry->SecondTitle).c_str(),
+                                     nullptr);
     if (!err) err = doc->AppendChildByText(item, k.name, field(entry->Name, sizeof entry->Name).c_str(), nullptr);
     return err;
 }

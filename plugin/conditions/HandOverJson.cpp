@@ -109,7 +109,7 @@ int OutputRavlinInputJson(const char* path) {
     root["language"] = Str(p.language);
     root["unit"] = Str(p.unit);
     root["application"] = MakeApplicationItem();
-    object inputs;   // "imputFilePath" is how the application spells it
+    object inputs;  // "imputFilePath" is how the application spells it
     inputs["machineInfo"] = Str(p.machineInfoPath);
     inputs["cutCondition"] = Str(p.cutConditionPath);
     inputs["designDataColors"] = Str(p.designDataColorsPath);

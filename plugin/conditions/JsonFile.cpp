@@ -27,8 +27,7 @@ void AppendNumber(std::string& out, double v) {
     double whole;
     if (std::fabs(v) < 9007199254740992.0 && std::modf(v, &whole) == 0.0)
         r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 0);
-    else
-        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
+    else r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
     out.append(buf, r.ptr);
 }
 
@@ -36,22 +35,22 @@ void AppendString(std::string& out, const std::string& s) {
     out += '"';
     for (const char c : s) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '/': out += "\\/"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-                out += esc;
-            } else {
-                out += c;
-            }
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '/': out += "\\/"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                    char esc[8];
+                    std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                    out += esc;
+                } else {
+                    out += c;
+                }
         }
     }
     out += '"';
@@ -112,7 +111,8 @@ std::string SerializeJson(const picojson::value& value) {
 int OutputJsonFile(const picojson::value& value, const char* path) {
     if (!path || !*path) return kQVUnknownErr;
     const std::string text = SerializeJson(value);
-    const bool ok = ReplaceFileWith(path, 0644, [&text](int fd) { return WriteAllBytes(fd, text.data(), text.size()); });
+    const bool ok =
+        ReplaceFileWith(path, 0644, [&text](int fd) { return WriteAllBytes(fd, text.data(), text.size()); });
     return ok ? 0 : kQVUnknownErr;
 }
 

@@ -8,7 +8,7 @@
 namespace {
 
 class BoundedContext {
-public:
+  public:
     BoundedContext(picojson::value* out, std::size_t depth, bool* outOfRange)
         : out_(out), depth_(depth), outOfRange_(outOfRange) {}
     BoundedContext(const BoundedContext&) = delete;
@@ -80,7 +80,7 @@ public:
         return true;
     }
 
-private:
+  private:
     picojson::value* out_;
     std::size_t depth_;
     bool* outOfRange_;

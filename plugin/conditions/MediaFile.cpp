@@ -64,8 +64,7 @@ int32_t GetConditionFilePath(int16_t type, int16_t kind, char* path, std::size_t
             GetMachineConditionName(GetCutConditionType(), name, sizeof name);
             if (int err = GetWorkFolderPath(folder, sizeof folder)) return err;
             return FormatPath(path, capacity, "%s/%sFavoriteCondition.xml", folder, name);
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

@@ -13,9 +13,9 @@
 #include <cstdint>
 
 // Kinds of GetConditionFilePath.
-inline constexpr int16_t kConditionDefaultFile = 0;   // <plug-in>/Media/Default<name>CutCondition.xml
-inline constexpr int16_t kConditionUserFile = 1;      // <work>/Current<name>CutCondition.xml
-inline constexpr int16_t kFavoriteFile = 3;           // <work>/<name>FavoriteCondition.xml
+inline constexpr int16_t kConditionDefaultFile = 0;  // <plug-in>/Media/Default<name>CutCondition.xml
+inline constexpr int16_t kConditionUserFile = 1;     // <work>/Current<name>CutCondition.xml
+inline constexpr int16_t kFavoriteFile = 3;          // <work>/<name>FavoriteCondition.xml
 
 // The path of one of the files above (an empty path for any other kind).
 // Kind 1 creates the work folder when missing. 0 or an error code.

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 // ---- Reading ---------------------------------------------------------------------
 
 // Reads and parses; 1 when the file does not open, 2 when it is not JSON.
@@ -104,28 +103,34 @@ bool ReadNumber(const picojson::value& owner, const char* key, Field& field) {
     const picojson::value* v = Member<double>(owner, key);
     if (!v) return false;
     const double d = v->get<double>();
-    if constexpr (std::is_same_v<Field, float>)
-        field = JsonToFloat(d);
-    else if constexpr (std::is_same_v<Field, double>)
-        field = d;
-    else
-        field = JsonToInt<Field>(d);
+    if constexpr (std::is_same_v<Field, float>) field = JsonToFloat(d);
+    else if constexpr (std::is_same_v<Field, double>) field = d;
+    else field = JsonToInt<Field>(d);
     return true;
 }
 
-#define TEXT(obj, key, field) \
-    ModelKey{obj, key, [](const picojson::value& o, const char* k, QVMachineInformation& m) { return ReadText(o, k, m.field, sizeof m.field); }}
-#define FLAG(obj, key) \
-    ModelKey{#obj, #key, [](const picojson::value& o, const char* k, QVMachineInformation& m) { return ReadFlag(o, k, m.obj.key); }}
-#define NUMBER(obj, key, field) \
-    ModelKey{obj, key, [](const picojson::value& o, const char* k, QVMachineInformation& m) { return ReadNumber(o, k, m.field); }}
+#define TEXT(obj, key, field)                                                            \
+    ModelKey {                                                                           \
+        obj, key, [](const picojson::value& o, const char* k, QVMachineInformation& m) { \
+            return ReadText(o, k, m.field, sizeof m.field);                              \
+        }                                                                                \
+    }
+#define FLAG(obj, key)                                                                                                 \
+    ModelKey {                                                                                                         \
+#obj, #key,                                                                                                    \
+            [](const picojson::value& o, const char* k, QVMachineInformation& m) { return ReadFlag(o, k, m.obj.key); } \
+    }
+#define NUMBER(obj, key, field)                                                                                        \
+    ModelKey {                                                                                                         \
+        obj, key,                                                                                                      \
+            [](const picojson::value& o, const char* k, QVMachineInformation& m) { return ReadNumber(o, k, m.field); } \
+    }
 
 // An array of objects of which only the member first in byte order of the keys
 // counts. Every element must pass `valid`; the first `capacity` are handed to
 // `store` with their index.
 template <class Valid, class Store>
-bool ReadFirstMembers(const picojson::value& root, const char* key, std::size_t capacity, Valid valid,
-                      Store store) {
+bool ReadFirstMembers(const picojson::value& root, const char* key, std::size_t capacity, Valid valid, Store store) {
     const picojson::value* v = Member<picojson::array>(root, key);
     if (!v) return false;
     std::size_t i = 0;
@@ -175,31 +180,60 @@ const std::vector<ModelKey>& ModelKeys() {
         NUMBER("CutArea", "SheetWidth", SheetWidth),
         NUMBER("CutArea", "SheetHeight", SheetHeight),
 
-        FLAG(Attribute, PrintCut), FLAG(Attribute, AutoRemote), FLAG(Attribute, Milling),
-        FLAG(Attribute, FlatBed), FLAG(Attribute, Laser), FLAG(Attribute, Coating), FLAG(Attribute, CameraOption),
+        FLAG(Attribute, PrintCut),
+        FLAG(Attribute, AutoRemote),
+        FLAG(Attribute, Milling),
+        FLAG(Attribute, FlatBed),
+        FLAG(Attribute, Laser),
+        FLAG(Attribute, Coating),
+        FLAG(Attribute, CameraOption),
 
-        FLAG(SettingItem, Communication), FLAG(SettingItem, OutputSetup), FLAG(SettingItem, MachineSetup),
-        FLAG(SettingItem, PlotDialog), FLAG(SettingItem, Warning), FLAG(SettingItem, OtherSettings),
+        FLAG(SettingItem, Communication),
+        FLAG(SettingItem, OutputSetup),
+        FLAG(SettingItem, MachineSetup),
+        FLAG(SettingItem, PlotDialog),
+        FLAG(SettingItem, Warning),
+        FLAG(SettingItem, OtherSettings),
 
-        FLAG(CommunicationType, Serial), FLAG(CommunicationType, USB11), FLAG(CommunicationType, USB20),
+        FLAG(CommunicationType, Serial),
+        FLAG(CommunicationType, USB11),
+        FLAG(CommunicationType, USB20),
         FLAG(CommunicationType, LAN),
-        FLAG(Buffering, Serial), FLAG(Buffering, USB), FLAG(Buffering, LAN),
+        FLAG(Buffering, Serial),
+        FLAG(Buffering, USB),
+        FLAG(Buffering, LAN),
 
-        FLAG(OutputCondition, ToolSpecification), FLAG(OutputCondition, ConditionNameSpecification),
-        FLAG(OutputCondition, PlotterCondition), FLAG(OutputCondition, ConditonName),
-        FLAG(OutputCondition, CustomCondition), FLAG(OutputCondition, DecimalSpeed),
+        FLAG(OutputCondition, ToolSpecification),
+        FLAG(OutputCondition, ConditionNameSpecification),
+        FLAG(OutputCondition, PlotterCondition),
+        FLAG(OutputCondition, ConditonName),
+        FLAG(OutputCondition, CustomCondition),
+        FLAG(OutputCondition, DecimalSpeed),
         FLAG(OutputCondition, ArcTheataCorrect),
         NUMBER("OutputCondition", "Ver", OutputConditionVer),
 
-        FLAG(OutputOption, CutDirection), FLAG(OutputOption, CutStartPosition), FLAG(OutputOption, SheetFeed),
-        FLAG(OutputOption, AutoCut), FLAG(OutputOption, DetailCut), FLAG(OutputOption, HeadWithdrawal),
-        FLAG(OutputOption, OriginRenewal), FLAG(OutputOption, UseOutside), FLAG(OutputOption, UseDefConditon),
-        FLAG(OutputOption, Sort), FLAG(OutputOption, LongXDivisionCut), FLAG(OutputOption, RepeatCreasingTool),
+        FLAG(OutputOption, CutDirection),
+        FLAG(OutputOption, CutStartPosition),
+        FLAG(OutputOption, SheetFeed),
+        FLAG(OutputOption, AutoCut),
+        FLAG(OutputOption, DetailCut),
+        FLAG(OutputOption, HeadWithdrawal),
+        FLAG(OutputOption, OriginRenewal),
+        FLAG(OutputOption, UseOutside),
+        FLAG(OutputOption, UseDefConditon),
+        FLAG(OutputOption, Sort),
+        FLAG(OutputOption, LongXDivisionCut),
+        FLAG(OutputOption, RepeatCreasingTool),
         FLAG(OutputOption, CutRangeCheck),
 
-        FLAG(TomboType, SquareTombo), FLAG(TomboType, OutTombo), FLAG(TomboType, InTombo),
-        FLAG(TomboType, GravoTombo), FLAG(TomboType, GravoCameraTombo), FLAG(TomboType, TeachingTombo),
-        FLAG(TomboType, FreeTombo), FLAG(TomboType, DesignatedLayerTombo),
+        FLAG(TomboType, SquareTombo),
+        FLAG(TomboType, OutTombo),
+        FLAG(TomboType, InTombo),
+        FLAG(TomboType, GravoTombo),
+        FLAG(TomboType, GravoCameraTombo),
+        FLAG(TomboType, TeachingTombo),
+        FLAG(TomboType, FreeTombo),
+        FLAG(TomboType, DesignatedLayerTombo),
 
         FLAG(CreateTomboInfo, IllustratorTombo),
         NUMBER("CreateTomboInfo", "BoundboxSizeMin", TomboLimits.BoundboxSizeMin),
@@ -211,15 +245,21 @@ const std::vector<ModelKey>& ModelKeys() {
         NUMBER("CreateTomboInfo", "LineWidthMax", TomboLimits.LineWidthMax),
         NUMBER("CreateTomboInfo", "RecommendSizeType", TomboLimits.RecommendSizeType),
 
-        FLAG(CreateTomboOption, AddMark), FLAG(CreateTomboOption, AddRoundFill),
+        FLAG(CreateTomboOption, AddMark),
+        FLAG(CreateTomboOption, AddRoundFill),
         FLAG(CreateTomboOption, AddRectangleLine),
         NUMBER("CreateTomboOption", "RoundFillType", RoundFillType),
 
-        FLAG(TomboFunction, PatternTombo), FLAG(TomboFunction, DivideTombo), FLAG(TomboFunction, IntermediateTombo),
-        FLAG(TomboFunction, FrameCutReverseTombo), FLAG(TomboFunction, MarkChipReverseTombo),
-        FLAG(TomboDetectType, HazaiTombo), FLAG(TomboDetectType, MultiCopyTombo),
+        FLAG(TomboFunction, PatternTombo),
+        FLAG(TomboFunction, DivideTombo),
+        FLAG(TomboFunction, IntermediateTombo),
+        FLAG(TomboFunction, FrameCutReverseTombo),
+        FLAG(TomboFunction, MarkChipReverseTombo),
+        FLAG(TomboDetectType, HazaiTombo),
+        FLAG(TomboDetectType, MultiCopyTombo),
 
-        FLAG(TomboDetectInfo, SizeAdjust), FLAG(TomboDetectInfo, DetectSizeCheck),
+        FLAG(TomboDetectInfo, SizeAdjust),
+        FLAG(TomboDetectInfo, DetectSizeCheck),
         FLAG(TomboDetectInfo, BasePtNoSizeAdjust),
         NUMBER("TomboDetectInfo", "MultiCopyTomboHMax", TomboDetectLimits.MultiCopyTomboHMax),
         NUMBER("TomboDetectInfo", "MultiCopyTomboVMax", TomboDetectLimits.MultiCopyTomboVMax),
@@ -228,21 +268,36 @@ const std::vector<ModelKey>& ModelKeys() {
         NUMBER("TomboDetectInfo", "FirstSearchType", TomboDetectLimits.FirstSearchType),
         NUMBER("TomboDetectInfo", "SecondSearchType", TomboDetectLimits.SecondSearchType),
 
-        FLAG(DvideTomboInfo, SquareTombo), FLAG(DvideTomboInfo, InTombo), FLAG(DvideTomboInfo, OutTombo),
+        FLAG(DvideTomboInfo, SquareTombo),
+        FLAG(DvideTomboInfo, InTombo),
+        FLAG(DvideTomboInfo, OutTombo),
         NUMBER("DvideTomboInfo", "DivideTomboMax", DivideTomboMax),
         NUMBER("IntermediateTomboInfo", "IntermediateTomboMax", IntermediateTomboMax),
 
-        FLAG(ReverseTomboInfo, SquareTombo), FLAG(ReverseTomboInfo, OutTombo), FLAG(ReverseTomboInfo, InTombo),
-        FLAG(ReverseTomboInfo, MultiCopyTombo), FLAG(ReverseTomboInfo, DivideTombo),
+        FLAG(ReverseTomboInfo, SquareTombo),
+        FLAG(ReverseTomboInfo, OutTombo),
+        FLAG(ReverseTomboInfo, InTombo),
+        FLAG(ReverseTomboInfo, MultiCopyTombo),
+        FLAG(ReverseTomboInfo, DivideTombo),
 
-        FLAG(Function, ReadSheetSize), FLAG(Function, CreateFrame), FLAG(Function, Tilling), FLAG(Function, Favorite),
-        FLAG(Function, LineDivideCut), FLAG(Function, LumivexOutput), FLAG(Function, TrotecLaserOutput),
-        FLAG(Function, IDCut), FLAG(Function, Trace), FLAG(Function, JobID), FLAG(Function, FluteDirection),
-        FLAG(Function, Perforation), FLAG(Function, CutMode),
+        FLAG(Function, ReadSheetSize),
+        FLAG(Function, CreateFrame),
+        FLAG(Function, Tilling),
+        FLAG(Function, Favorite),
+        FLAG(Function, LineDivideCut),
+        FLAG(Function, LumivexOutput),
+        FLAG(Function, TrotecLaserOutput),
+        FLAG(Function, IDCut),
+        FLAG(Function, Trace),
+        FLAG(Function, JobID),
+        FLAG(Function, FluteDirection),
+        FLAG(Function, Perforation),
+        FLAG(Function, CutMode),
 
         FLAG(LumivexOutputOption, ClampPress),
         NUMBER("LumivexOutputOption", "WaitTimeMax", WaitTimeMax),
-        FLAG(IDCutOption, DivideTombo), FLAG(IDCutOption, ReverseTombo),
+        FLAG(IDCutOption, DivideTombo),
+        FLAG(IDCutOption, ReverseTombo),
         FLAG(JobIDOption, JobIDFileOutput),
 
         ModelKey{nullptr, "CommandList", ReadCommandList},
@@ -552,11 +607,10 @@ void SetGlobalMachineInfo(const QVMachineInformation* info) {
     cap.LaserFreqMax = JsonToInt<int32_t>(p.LaserFreqMax);
 
     cap.TomboType = m.TomboType;
-    cap.AnyTombo = m.TomboType.SquareTombo || m.TomboType.OutTombo || m.TomboType.InTombo ||
-                   m.TomboType.GravoTombo || m.TomboType.GravoCameraTombo || m.TomboType.TeachingTombo ||
-                   m.TomboType.FreeTombo;
-    static const char* const kTomboTypes[] = {"InTombo", "OutTombo", "SquareTombo", "GravoTombo", "GravoCameraTombo",
-                                              "FreeTombo"};
+    cap.AnyTombo = m.TomboType.SquareTombo || m.TomboType.OutTombo || m.TomboType.InTombo || m.TomboType.GravoTombo ||
+                   m.TomboType.GravoCameraTombo || m.TomboType.TeachingTombo || m.TomboType.FreeTombo;
+    static const char* const kTomboTypes[] = {"InTombo",    "OutTombo",         "SquareTombo",
+                                              "GravoTombo", "GravoCameraTombo", "FreeTombo"};
     for (int16_t i = 0; i < 6; ++i) {
         if (std::strcmp(m.DefaultTomboType, kTomboTypes[i]) == 0) {
             g->Tombo.TomboShape = i;
@@ -592,8 +646,9 @@ void SetGlobalMachineInfo(const QVMachineInformation* info) {
     cap.SecondSearch = d.SecondSearchType != 0;
     cap.TomboDetectInfo = m.TomboDetectInfo;
     cap.DvideTomboInfo = m.DvideTomboInfo;
-    cap.DvideTomboKinds = static_cast<uint8_t>((m.DvideTomboInfo.SquareTombo ? 1 : 0) |
-                                               (m.DvideTomboInfo.OutTombo ? 2 : 0) | (m.DvideTomboInfo.InTombo ? 4 : 0));
+    cap.DvideTomboKinds =
+        static_cast<uint8_t>((m.DvideTomboInfo.SquareTombo ? 1 : 0) | (m.DvideTomboInfo.OutTombo ? 2 : 0) |
+                             (m.DvideTomboInfo.InTombo ? 4 : 0));
     cap.ReverseTomboInfo = m.ReverseTomboInfo;
     cap.ReverseTomboKinds =
         static_cast<uint8_t>((m.ReverseTomboInfo.SquareTombo ? 1 : 0) | (m.ReverseTomboInfo.OutTombo ? 2 : 0) |

@@ -14,7 +14,7 @@
 // Results of the two readers.
 inline constexpr int kInfoReadOK = 0;
 inline constexpr int kInfoCannotOpen = 1;
-inline constexpr int kInfoInvalid = 2;         // not JSON, or a key missing or of the wrong kind
+inline constexpr int kInfoInvalid = 2;  // not JSON, or a key missing or of the wrong kind
 
 // One model file. The capability flags have the shape of Globals' model group.
 struct QVMachineInformation {
@@ -26,7 +26,7 @@ struct QVMachineInformation {
         char Origin[64];
     } Machine;
     float Icon;
-    float SheetWidth, SheetHeight;             // mm
+    float SheetWidth, SheetHeight;  // mm
 
     decltype(ModelCapabilities::Attribute) Attribute;
     decltype(ModelCapabilities::SettingItem) SettingItem;
@@ -75,12 +75,12 @@ struct QVMachineInformation {
         float BoundboxSizeMin, SizeDefault, SizeMin, SizeMax;
         float LineWidthDefault, LineWidthMin, LineWidthMax;
         int16_t RecommendSizeType;
-    } TomboLimits;                             // the numbers of CreateTomboInfo
+    } TomboLimits;  // the numbers of CreateTomboInfo
     double RoundFillType;
     struct {
         int32_t MultiCopyTomboHMax, MultiCopyTomboVMax, HazaiCopyTomboMax;
         int16_t SearchPlaceType, FirstSearchType, SecondSearchType;
-    } TomboDetectLimits;                       // the numbers of TomboDetectInfo
+    } TomboDetectLimits;  // the numbers of TomboDetectInfo
     uint8_t DivideTomboMax;
     uint8_t IntermediateTomboMax;
     int32_t WaitTimeMax;
@@ -95,7 +95,6 @@ struct QVMachineInformation {
         float MisalignmentCorrectMin, MisalignmentCorrectMax, MisalignmentCorrectDefault;
     } CoatingParameter;
 };
-
 
 // "<plug-in folder>QVInfo/<name>"; "QVInfo/" and the name hold at most 63 characters.
 int GetInfoPath(const char* name, char* out, std::size_t capacity = kPathSize);

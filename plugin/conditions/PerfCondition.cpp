@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kPerfRoot = "PerfConditionList";
 constexpr const char* kPerfCondition = "PerfCondition";
 constexpr double kPointsPerMM = 2.834645669291339;
-constexpr double kSplitTolerance = 0.70866144;   // 0.25 mm in points
+constexpr double kSplitTolerance = 0.70866144;  // 0.25 mm in points
 
 DOMElement PerfRoot() {
     DOMElement root = nullptr;
@@ -38,9 +38,9 @@ int32_t ReadPerfItem(DOMElement condition, const char* tag, float* value) {
 }
 
 const char* const kRollerTags[] = {
-    "<kMediaKTWToolRoller16ZText>",   "<kMediaKTWToolRoller26ZText>",   "<kMediaKTWToolRoller60ZText>",
-    "<kMediaKTWToolRollerC6AZText>",  "<kMediaKTWToolRoller16T15Text>", "<kMediaKTWToolRoller26T15Text>",
-    "<kMediaKTWToolRoller60T15Text>", "<kMediaKTWToolRoller16T30Text>", "<kMediaKTWToolRoller26T30Text>",
+    "<kMediaKTWToolRoller16ZText>",   "<kMediaKTWToolRoller26ZText>",    "<kMediaKTWToolRoller60ZText>",
+    "<kMediaKTWToolRollerC6AZText>",  "<kMediaKTWToolRoller16T15Text>",  "<kMediaKTWToolRoller26T15Text>",
+    "<kMediaKTWToolRoller60T15Text>", "<kMediaKTWToolRoller16T30Text>",  "<kMediaKTWToolRoller26T30Text>",
     "<kMediaKTWToolRoller60T30Text>", "<kMediaKTWToolRollerC6AT30Text>",
 };
 const char* const kVCutTags[] = {"<kMediaKTWToolVCut45Text>", "<kMediaKTWToolVCutFreeText>"};
@@ -127,7 +127,8 @@ int32_t WriteDOMTree2PerfXMLFile(const char* path) {
 int32_t GetPerfConditionFilePath(int16_t kind, char* path, std::size_t capacity) {
     if (!path || capacity == 0) return kDOMNotFoundErr;
     path[0] = '\0';
-    if (kind == kPerfDefaultFile) return GetFullPathFromPluginFolderAndName("Media/DefaultPerf/DefaultPerfCondition.xml", path, capacity);
+    if (kind == kPerfDefaultFile)
+        return GetFullPathFromPluginFolderAndName("Media/DefaultPerf/DefaultPerfCondition.xml", path, capacity);
     if (kind != kPerfUserFile) return 0;
     char folder[kPathCapacity];
     if (int err = GetWorkFolderPath(folder, sizeof folder)) return err;
@@ -176,10 +177,13 @@ int32_t AddPerfCondition(int32_t index, const PerfLineParams& params) {
     int32_t err = doc->GetNthElement(root, kPerfCondition, index, &before) == 0
                       ? doc->InsertElement(before, kPerfCondition, "", &condition)
                       : doc->AppendChildByText(root, kPerfCondition, "", &condition);
-    if (!err) err = doc->AppendChildByText(condition, "PerfLineType", ConditionFormat("%hd", params.lineType).c_str(), nullptr);
+    if (!err)
+        err =
+            doc->AppendChildByText(condition, "PerfLineType", ConditionFormat("%hd", params.lineType).c_str(), nullptr);
     if (!err) err = doc->AppendChildByText(condition, "A_Length", ConditionFormat("%.0f", params.a).c_str(), nullptr);
     if (!err) err = doc->AppendChildByText(condition, "B_Length", ConditionFormat("%.0f", params.b).c_str(), nullptr);
-    if (!err) err = doc->AppendChildByText(condition, "Spacing", ConditionFormat("%.1f", params.spacing).c_str(), nullptr);
+    if (!err)
+        err = doc->AppendChildByText(condition, "Spacing", ConditionFormat("%.1f", params.spacing).c_str(), nullptr);
     return err;
 }
 
@@ -304,14 +308,31 @@ int32_t PerforationCutExecute(std::vector<ZRBEZIERPOINT>& points, bool closed, c
         if (!ended) continue;
         mark = mark == kPerfMarkCut ? kPerfMarkUncut : kPerfMarkCut;
         if (params.lineType == 1) {
-            if (state == 1) { target = spacing; state = 2; }
-            else { target = a; state = 1; }
+            if (state == 1) {
+                target = spacing;
+                state = 2;
+            } else {
+                target = a;
+                state = 1;
+            }
         } else if (params.lineType == 2) {
             switch (state) {
-                case 1: target = spacing; state = 2; break;
-                case 2: target = b; state = 3; break;
-                case 3: target = spacing; state = 4; break;
-                default: target = a; state = 1; break;
+                case 1:
+                    target = spacing;
+                    state = 2;
+                    break;
+                case 2:
+                    target = b;
+                    state = 3;
+                    break;
+                case 3:
+                    target = spacing;
+                    state = 4;
+                    break;
+                default:
+                    target = a;
+                    state = 1;
+                    break;
             }
         }
     }

@@ -20,10 +20,10 @@ inline constexpr uint8_t kPerfMarkCut = 128;
 inline constexpr uint8_t kPerfMarkUncut = 64;
 
 struct PerfLineParams {
-    int16_t lineType = 1;   // 1 dash, 2 dash-dot
-    float a = 0;            // mm
-    float b = 0;            // mm
-    float spacing = 0;      // mm
+    int16_t lineType = 1;  // 1 dash, 2 dash-dot
+    float a = 0;           // mm
+    float b = 0;           // mm
+    float spacing = 0;     // mm
 };
 
 int32_t PerfDOMTreeInitialize();

@@ -144,7 +144,8 @@ void SetPresetSelectList(ADMDialogRef dialog) {
     for (int32_t k = 0; k < n; ++k) {
         ADMEntryRef entry = add(presets[k].presetName, k + 1);
         if (!first) first = entry;
-        if (!lastChosen && std::strcmp(presets[k].presetName, g->Preset.lastSelectedPresetName) == 0) lastChosen = entry;
+        if (!lastChosen && std::strcmp(presets[k].presetName, g->Preset.lastSelectedPresetName) == 0)
+            lastChosen = entry;
     }
     std::string none;
     if (ConvertMacRomanToUtf8(Tag2Msg("<kPresetSelectNotApply>"), none) != 0) none = Tag2Msg("<kPresetSelectNotApply>");
@@ -194,7 +195,8 @@ void AddNewPresetToList(const char* name, const char* id, int16_t favoriteType) 
 }
 
 int32_t CheckPresetName(const char* name) {
-    if (!name || name[0] == '\0' || IsAllWhitespace(name) || CountTextCharsInCharset(name, "UTF-8") > kPresetNameCharLimit)
+    if (!name || name[0] == '\0' || IsAllWhitespace(name) ||
+        CountTextCharsInCharset(name, "UTF-8") > kPresetNameCharLimit)
         return kQVPresetNameInvalidErr;
     for (const auto& e : g->Preset.presetListSet.presetList)
         if (std::strcmp(e.presetName, name) == 0) return kQVPresetNameDuplicateErr;

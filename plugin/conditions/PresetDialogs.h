@@ -9,7 +9,7 @@
 
 inline constexpr int16_t kPresetSelectDialogID = 53;
 inline constexpr int16_t kPresetSaveDialogID = 54;
-inline constexpr int32_t kPresetNameCharLimit = 100;   // characters of a preset name
+inline constexpr int32_t kPresetNameCharLimit = 100;  // characters of a preset name
 
 // True when the plot dialog may open; the choice is left in g->Preset.
 bool ShowPresetSelectDialog();

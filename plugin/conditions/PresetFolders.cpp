@@ -58,29 +58,28 @@ int32_t ModelFile(const char* fileName, std::string& path) {
 int32_t GetPresetFolderPath(int kind, std::string& path, const std::string& name) {
     std::string base;
     switch (kind) {
-    case kPresetWorkFolder:
-        if (Work(base)) return kQVUnknownErr;
-        return Fit(path, base);
-    case kPresetRootFolder:
-        if (Work(base)) return kQVUnknownErr;
-        return Fit(path, base + "/Preset");
-    case kPresetHandOverFolder:
-        if (Work(base)) return kQVUnknownErr;
-        return Fit(path, base + "/Preset/PresetSettingTemp");
-    case kPresetPluginFolder:
-        if (Plugin(base)) return kQVUnknownErr;
-        return Fit(path, base + "Preset");
-    case kPresetModelFolder:
-        // A name with a separator would reach outside the preset folder.
-        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return kQVUnknownErr;
-        if (Work(base)) return kQVUnknownErr;
-        return Fit(path, base + "/Preset/" + name);
-    case kPresetApplicationFolder:
-        if (Plugin(base)) return kQVUnknownErr;
-        return Fit(path, base + "Preset/RVL");
-    default:
-        path.clear();
-        return kQVUnknownErr;
+        case kPresetWorkFolder:
+            if (Work(base)) return kQVUnknownErr;
+            return Fit(path, base);
+        case kPresetRootFolder:
+            if (Work(base)) return kQVUnknownErr;
+            return Fit(path, base + "/Preset");
+        case kPresetHandOverFolder:
+            if (Work(base)) return kQVUnknownErr;
+            return Fit(path, base + "/Preset/PresetSettingTemp");
+        case kPresetPluginFolder:
+            if (Plugin(base)) return kQVUnknownErr;
+            return Fit(path, base + "Preset");
+        case kPresetModelFolder:
+            // A name with a separator would reach outside the preset folder.
+            if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+                return kQVUnknownErr;
+            if (Work(base)) return kQVUnknownErr;
+            return Fit(path, base + "/Preset/" + name);
+        case kPresetApplicationFolder:
+            if (Plugin(base)) return kQVUnknownErr;
+            return Fit(path, base + "Preset/RVL");
+        default: path.clear(); return kQVUnknownErr;
     }
 }
 

@@ -115,7 +115,7 @@ int SetFavoriteItem(PresetFavoriteSet* f, const picojson::object& o, uint32_t fa
     f->favoriteConditionSelect = JsonToInt<uint16_t>(GetDouble(o, "favoriteConditionSelect"));
     const array list = GetArray(o, "favoriteList");
     const uint16_t select = f->favoriteConditionSelect;
-    auto names = [select](const object& e, int32_t& kind, char (&condition)[130], char (&tool)[130]) {
+    auto names = [select](const object& e, int32_t& kind, char(&condition)[130], char(&tool)[130]) {
         condition[0] = tool[0] = '\0';
         kind = kFavoriteNeither;
         if (select == kFavoriteCondition) {
@@ -446,8 +446,8 @@ int OutputPresetJson(const char* path, const PresetSet* preset) {
 }
 
 int ValidatePresetJson(const picojson::value& root) {
-    return ValidateRequiredKeys(root, {"schemaVersion", "application", "preset", "favorite", "cutSetting",
-                                       "plotCutCondition", "plotOption"});
+    return ValidateRequiredKeys(
+        root, {"schemaVersion", "application", "preset", "favorite", "cutSetting", "plotCutCondition", "plotOption"});
 }
 
 int LoadPresetJson(const char* path, PresetSet* preset) {

@@ -12,7 +12,7 @@ int OutputPresetJson(const char* path, const PresetSet* preset);
 // Readers: parse, validate, then fill; on any failure the record is untouched.
 int LoadPresetJson(const char* path, PresetSet* preset);
 
-int OutputReplotFileInfoJson(const char* path);   // the job information in g->Replot
+int OutputReplotFileInfoJson(const char* path);  // the job information in g->Replot
 int LoadReplotFileInfoJson(const char* path, ReplotFileInfo* info);
 
 int ValidatePresetJson(const picojson::value& root);

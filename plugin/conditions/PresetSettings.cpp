@@ -81,7 +81,8 @@ int32_t SetPresetInfoFromParams(PresetSet& out, const char* presetId, const char
         CopyTextField(p.presetId, sizeof p.presetId, presetId ? presetId : "", "UTF-8");
         CopyTextField(p.presetName, sizeof p.presetName, presetName ? presetName : "", "UTF-8");
         if (IsGlobalValueLayerList()) p.favoriteType = kFavoriteByLayer;
-        else if (!isPreset && IsGlobalValueTileList()) p.favoriteType = TileSeparationIsLayers() ? kFavoriteByLayer : kFavoriteByColor;
+        else if (!isPreset && IsGlobalValueTileList())
+            p.favoriteType = TileSeparationIsLayers() ? kFavoriteByLayer : kFavoriteByColor;
         else p.favoriteType = kFavoriteByColor;
         int16_t model = kDocCMYKColor;
         if (sAIDocument) {
@@ -99,7 +100,8 @@ int32_t SetFavoriteSetFromParams(PresetSet& out, bool isPreset) {
         const int separation = FavoriteSeparation(isPreset);
         uint16_t select = 0;
         if (!isPreset && IsGlobalValueTileList() && !IsGlobalValueColorList() && !IsGlobalValueLayerList()) {
-            if (separation == 1) select = IsGlobalValueLayerToolCondition() ? 2 : IsGlobalValueLayerMediaCondition() ? 1 : 0;
+            if (separation == 1)
+                select = IsGlobalValueLayerToolCondition() ? 2 : IsGlobalValueLayerMediaCondition() ? 1 : 0;
             else select = IsGlobalValueColorToolCondition() ? 2 : IsGlobalValueColorMediaCondition() ? 1 : 0;
         } else {
             select = IsStateToolSelectedList() ? 2 : IsStateMediaSelectedList() ? 1 : 0;
@@ -109,7 +111,7 @@ int32_t SetFavoriteSetFromParams(PresetSet& out, bool isPreset) {
         f.layer.list.clear();
 
         // Condition, tool and kind of one entry by the selection.
-        auto names = [select](const char* entryName, char (&condition)[130], char (&tool)[130], int32_t& kind) {
+        auto names = [select](const char* entryName, char(&condition)[130], char(&tool)[130], int32_t& kind) {
             condition[0] = tool[0] = '\0';
             if (select == 1) {
                 Utf8Field(condition, sizeof condition, entryName);
@@ -213,17 +215,33 @@ int32_t SetCutSettingSetFromParams(PresetSet& out, bool isPreset) {
         m.tomboRepeatType = static_cast<int16_t>(g->TomboRepeatType);
         int32_t first = g->TomboFirstSearchType, cont = g->TomboSecondSearchType;
         switch (g->Model.SearchPlaceType) {
-        case 1: first = g->TomboKTSearchType; cont = 5; break;
-        case 2: case 3: case 4:
-            if (IsModelCameraOption()) first = g->TomboKTWSearchType;
-            else if (g->TomboKTSearchType == 2 && (IsTagValue(g->Plotter, "<kKT6Cut>") || IsTagValue(g->Plotter, "<kKT6Milling>"))) first = 3;
-            else first = g->TomboKTSearchType;
-            cont = 5;
-            break;
-        case 5: first = 5; cont = 5; break;
-        case 6: first = g->TomboDKTSearchType; cont = 5; break;
-        case 7: first = g->TomboKTWSearchType; cont = 5; break;
-        default: break;
+            case 1:
+                first = g->TomboKTSearchType;
+                cont = 5;
+                break;
+            case 2:
+            case 3:
+            case 4:
+                if (IsModelCameraOption()) first = g->TomboKTWSearchType;
+                else if (g->TomboKTSearchType == 2 &&
+                         (IsTagValue(g->Plotter, "<kKT6Cut>") || IsTagValue(g->Plotter, "<kKT6Milling>")))
+                    first = 3;
+                else first = g->TomboKTSearchType;
+                cont = 5;
+                break;
+            case 5:
+                first = 5;
+                cont = 5;
+                break;
+            case 6:
+                first = g->TomboDKTSearchType;
+                cont = 5;
+                break;
+            case 7:
+                first = g->TomboKTWSearchType;
+                cont = 5;
+                break;
+            default: break;
         }
         m.tomboFirstSearchPos = static_cast<int16_t>(first);
         m.tomboContSearchPos = static_cast<int16_t>(cont);
@@ -309,9 +327,11 @@ int32_t SetPlotOptionSetFromParams(PresetSet& out, bool isPreset) {
         o.isOptimizeStart = g->OptimizeStart;
         o.isOptimizeCutDirect = g->OptimizeCutDirect;
         o.plotEdge.isPlotEdgeMode = g->EdgeDetFlag;
-        static const char* const kCorners[] = {"<kEdgeDetRBType>", "<kEdgeDetLBType>", "<kEdgeDetRTType>", "<kEdgeDetLTType>"};
+        static const char* const kCorners[] = {"<kEdgeDetRBType>", "<kEdgeDetLBType>", "<kEdgeDetRTType>",
+                                               "<kEdgeDetLTType>"};
         for (int i = 0; i < 4; ++i)
-            if (IsTagValue(g->EdgeDetCornerType, kCorners[i])) o.plotEdge.plotEdgeCornerType = static_cast<int16_t>(i + 1);
+            if (IsTagValue(g->EdgeDetCornerType, kCorners[i]))
+                o.plotEdge.plotEdgeCornerType = static_cast<int16_t>(i + 1);
         o.plotEdge.plotEdgeProcType = g->EdgeDetProcType;
         o.isReverseDirect = (IsModelMiling() && IsModelReverseInOutSide()) ? g->ReverseOffset : g->ReverseInOutSide;
         o.isBeforeVacuumOn = g->BeforeVacuumOn;
@@ -435,9 +455,11 @@ void GetColorNameFromColorFormat(const PresetColorFormat& color, std::string& te
     if (color.noneColor) text = Tag2Msg("<kNoneMsg>");
     else if (color.isCustomColor) text = color.colorName;
     else {
-        if (colorMode == 2) std::snprintf(buffer, sizeof buffer, "R=%hd G=%hd B=%hd", color.colorR, color.colorG, color.colorB);
+        if (colorMode == 2)
+            std::snprintf(buffer, sizeof buffer, "R=%hd G=%hd B=%hd", color.colorR, color.colorG, color.colorB);
         else if (colorMode == 1)
-            std::snprintf(buffer, sizeof buffer, "C=%hd M=%hd Y=%hd K=%hd", color.colorC, color.colorM, color.colorY, color.colorK);
+            std::snprintf(buffer, sizeof buffer, "C=%hd M=%hd Y=%hd K=%hd", color.colorC, color.colorM, color.colorY,
+                          color.colorK);
         else std::snprintf(buffer, sizeof buffer, "Unknown Color");
         text = buffer;
     }

@@ -35,7 +35,8 @@ std::string Prompt(const char* tag) {
 bool ChooseSaveFile(const char* tag, const std::string& proposed, char* path, std::size_t capacity) {
     if (!sAIUser || !sAIUser->PutFileDialog) return false;
     return sAIUser->PutFileDialog(Prompt(tag).c_str(), "Replot Job Archives", "*.krp", proposed.c_str(), path,
-                                  capacity) == kNoErr && path[0];
+                                  capacity) == kNoErr &&
+           path[0];
 }
 
 bool ChooseOpenFile(const char* tag, char* path, std::size_t capacity) {

@@ -17,11 +17,10 @@ bool SameTable(const T (&a)[N], const T (&b)[N]) {
 }
 
 bool SameTiling(const PresetTilingSet& a, const PresetTilingSet& b) {
-    return a.isTiling == b.isTiling && a.isTileAllSelected == b.isTileAllSelected &&
-           a.tileAllWidth == b.tileAllWidth && a.tileAllHeight == b.tileAllHeight &&
-           SameTable(a.tileLineWidthTbl, b.tileLineWidthTbl) && SameTable(a.tileLineHeightTbl, b.tileLineHeightTbl) &&
-           a.tileShowSize == b.tileShowSize && a.tileOverlap == b.tileOverlap &&
-           a.tileBuildOrder == b.tileBuildOrder && a.isTileMark == b.isTileMark &&
+    return a.isTiling == b.isTiling && a.isTileAllSelected == b.isTileAllSelected && a.tileAllWidth == b.tileAllWidth &&
+           a.tileAllHeight == b.tileAllHeight && SameTable(a.tileLineWidthTbl, b.tileLineWidthTbl) &&
+           SameTable(a.tileLineHeightTbl, b.tileLineHeightTbl) && a.tileShowSize == b.tileShowSize &&
+           a.tileOverlap == b.tileOverlap && a.tileBuildOrder == b.tileBuildOrder && a.isTileMark == b.isTileMark &&
            a.tileMarkSize == b.tileMarkSize && a.tileCutMargin == b.tileCutMargin;
 }
 
@@ -85,9 +84,9 @@ bool CompareCutSettingSet(const CutSettingSet& a, const CutSettingSet& b) {
            a.heightOffset == b.heightOffset && a.widthMagnification == b.widthMagnification &&
            a.heightMagnification == b.heightMagnification && a.unLockRatioCheck == b.unLockRatioCheck &&
            a.widthCopyCount == b.widthCopyCount && a.heightCopyCount == b.heightCopyCount &&
-           a.widthCopyMargin == b.widthCopyMargin && a.heightCopyMargin == b.heightCopyMargin &&
-           a.rotate == b.rotate && a.move == b.move && a.isFit == b.isFit && a.isMirror == b.isMirror &&
-           a.isOriginLock == b.isOriginLock && a.isFrame == b.isFrame && a.widthFrameMargin == b.widthFrameMargin &&
+           a.widthCopyMargin == b.widthCopyMargin && a.heightCopyMargin == b.heightCopyMargin && a.rotate == b.rotate &&
+           a.move == b.move && a.isFit == b.isFit && a.isMirror == b.isMirror && a.isOriginLock == b.isOriginLock &&
+           a.isFrame == b.isFrame && a.widthFrameMargin == b.widthFrameMargin &&
            a.heightFrameMargin == b.heightFrameMargin && a.isCenterMark == b.isCenterMark &&
            a.isCornerMark == b.isCornerMark && a.markSize == b.markSize && SameTiling(a.tiling, b.tiling) &&
            SameTombo(a.tombo, b.tombo);
@@ -123,11 +122,10 @@ bool ComparePlotOptionSet(const PlotOptionSet& a, const PlotOptionSet& b) {
            a.isSheetFeed == b.isSheetFeed && ca.isAutoCut == cb.isAutoCut && ca.autoCutSize == cb.autoCutSize &&
            ca.isAutoCutDetailCut == cb.isAutoCutDetailCut && la.isLongXDivisionCut == lb.isLongXDivisionCut &&
            la.longXDivDivisionLeng == lb.longXDivDivisionLeng && la.longXDivCrossCutLeng == lb.longXDivCrossCutLeng &&
-           la.isLongXDivOriginRenewal == lb.isLongXDivOriginRenewal &&
-           la.longXDivWidthAdder == lb.longXDivWidthAdder && a.isRepeatCreasingTool == b.isRepeatCreasingTool &&
-           a.isStartEndRevision == b.isStartEndRevision && a.isMicroJoint == b.isMicroJoint &&
-           a.jointNum == b.jointNum && a.jointLength == b.jointLength && a.jointHeight == b.jointHeight &&
-           a.isJointPause == b.isJointPause && a.isPrevMisCrct == b.isPrevMisCrct &&
+           la.isLongXDivOriginRenewal == lb.isLongXDivOriginRenewal && la.longXDivWidthAdder == lb.longXDivWidthAdder &&
+           a.isRepeatCreasingTool == b.isRepeatCreasingTool && a.isStartEndRevision == b.isStartEndRevision &&
+           a.isMicroJoint == b.isMicroJoint && a.jointNum == b.jointNum && a.jointLength == b.jointLength &&
+           a.jointHeight == b.jointHeight && a.isJointPause == b.isJointPause && a.isPrevMisCrct == b.isPrevMisCrct &&
            a.isCutRangeCheck == b.isCutRangeCheck && a.cutRangeCheckType == b.cutRangeCheckType &&
            a.isFluteDirection == b.isFluteDirection && a.fluteDirectionType == b.fluteDirectionType;
 }

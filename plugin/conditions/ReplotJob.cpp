@@ -223,8 +223,8 @@ bool ReadReplotInfoText(const std::string& jobFolder, const char* key, std::size
     std::size_t i = text.find(':', at);
     if (i == std::string::npos) return false;
     ++i;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n' ||
-                               text[i] == '"'))
+    while (i < text.size() &&
+           (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n' || text[i] == '"'))
         ++i;
     out.clear();
     // The writer escapes a quote or backslash in a name; read them back as

@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <string>
 
-enum ReplotFolderKind { kReplotRootFolder = 0, kReplotModelFolder = 1 };
+enum ReplotFolderKind {
+    kReplotRootFolder = 0,
+    kReplotModelFolder = 1
+};
 
 inline constexpr int kReplotMaxJobs = 999;
 inline constexpr const char* kReplotFileInfoName = "file_info.json";
@@ -65,4 +68,3 @@ bool ComparePresetFavoriteSet(const PresetFavoriteSet& a, const PresetFavoriteSe
 bool CompareCutSettingSet(const CutSettingSet& a, const CutSettingSet& b);
 bool ComparePlotCutConditionSet(const PlotCutConditionSet& a, const PlotCutConditionSet& b);
 bool ComparePlotOptionSet(const PlotOptionSet& a, const PlotOptionSet& b);
-

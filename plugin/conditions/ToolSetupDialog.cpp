@@ -636,9 +636,9 @@ void ChangeButtonEnable(ADMListRef list) {
 int32_t ToolSetupDialog(int16_t* conditionIndex) {
     if (!g || !sADMDialog || !sADMDialog->Modal) return kQVFunctionNotSupportErr;
     int16_t fallback = -1;
-    const int32_t result = sADMDialog->Modal(g->PluginRef, "Trevani Tool Setup Dialog", kToolSetupDialogID, 0,
-                                             ToolDlgInitProc,
-                                             reinterpret_cast<ADMUserData>(conditionIndex ? conditionIndex : &fallback), 0);
+    const int32_t result =
+        sADMDialog->Modal(g->PluginRef, "Trevani Tool Setup Dialog", kToolSetupDialogID, 0, ToolDlgInitProc,
+                          reinterpret_cast<ADMUserData>(conditionIndex ? conditionIndex : &fallback), 0);
     if (result == kToolSetupOKItem) return 0;
     // Ended without OK or Cancel (it could not run): whatever changed in memory goes, as with Cancel.
     if (result != kToolSetupCancelItem) {
@@ -658,10 +658,9 @@ ADMErr ToolDlgInitProc(ADMDialogRef d) {
         MakeDialog(d, kToolSetupLayout);
         Show(d, 1, false);
         const double s = ToolkitScaleFactor();
-        const std::pair<int32_t, const char*> ownTexts[] = {{176, "<kEditButton>"}, {179, "<kCountText>"},
-                                                            {180, "<kPPSortCheckBox>"}, {11, "<kToolText>"},
-                                                            {13, "<kSpeedText>"}, {16, "<kPressText>"},
-                                                            {19, "<kOffsetText>"}};
+        const std::pair<int32_t, const char*> ownTexts[] = {
+            {176, "<kEditButton>"}, {179, "<kCountText>"}, {180, "<kPPSortCheckBox>"}, {11, "<kToolText>"},
+            {13, "<kSpeedText>"},   {16, "<kPressText>"},  {19, "<kOffsetText>"}};
         // Made again with their own texts: a shared text may have needed the small font.
         for (const auto& [id, tag] : ownTexts) {
             for (const DialogItemRecord* rec = sDialogItemList[kToolSetupLayout]; rec && rec->itemID != -1; ++rec) {
@@ -687,7 +686,8 @@ ADMErr ToolDlgInitProc(ADMDialogRef d) {
             ADMRect r{};
             sADMItem->GetBoundsRect(box, &r);
             const int32_t row = static_cast<int32_t>(19 * s);
-            const int32_t h = row > 0 ? ((r.bottom - r.top) / row) * row + static_cast<int32_t>(6 * s) : r.bottom - r.top;
+            const int32_t h =
+                row > 0 ? ((r.bottom - r.top) / row) * row + static_cast<int32_t>(6 * s) : r.bottom - r.top;
             r.bottom = r.top + h - 2;
             sADMItem->SetBoundsRect(box, &r);
         }

@@ -22,12 +22,12 @@ namespace {
 
 // `KTWToolEnableTbl`: the tool index is the place in this list.
 const char* const kKTWTools[20] = {
-    "<kMediaKTToolPenText>",          "<kMediaKTWToolMarkerText>",      "<kMediaKTWToolSwivelText>",
-    "<kMediaKTWToolTangentialText>",  "<kMediaKTWToolRecipro12Text>",   "<kMediaKTWToolRecipro35Text>",
-    "<kMediaKTWToolRecipro60Text>",   "<kMediaKTWToolRoller16T15Text>", "<kMediaKTWToolRoller26T15Text>",
-    "<kMediaKTWToolRoller60T15Text>", "<kMediaKTWToolRoller16T30Text>", "<kMediaKTWToolRoller26T30Text>",
+    "<kMediaKTToolPenText>",          "<kMediaKTWToolMarkerText>",       "<kMediaKTWToolSwivelText>",
+    "<kMediaKTWToolTangentialText>",  "<kMediaKTWToolRecipro12Text>",    "<kMediaKTWToolRecipro35Text>",
+    "<kMediaKTWToolRecipro60Text>",   "<kMediaKTWToolRoller16T15Text>",  "<kMediaKTWToolRoller26T15Text>",
+    "<kMediaKTWToolRoller60T15Text>", "<kMediaKTWToolRoller16T30Text>",  "<kMediaKTWToolRoller26T30Text>",
     "<kMediaKTWToolRoller60T30Text>", "<kMediaKTWToolRollerC6AT30Text>", "<kMediaKTWToolRoller16ZText>",
-    "<kMediaKTWToolRoller26ZText>",   "<kMediaKTWToolRoller60ZText>",   "<kMediaKTWToolRollerC6AZText>",
+    "<kMediaKTWToolRoller26ZText>",   "<kMediaKTWToolRoller60ZText>",    "<kMediaKTWToolRollerC6AZText>",
     "<kMediaKTWToolVCut45Text>",      "<kMediaKTWToolVCutFreeText>",
 };
 
@@ -159,7 +159,8 @@ void KTWToolNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
                         Enable(d, value, Checked(d, box) && PressTool(i));
                         ADMItemRef v = Item(d, value);
                         if (RollerT15(i) || RollerT30(i)) {
-                            if (sSavePressLevelItem) sADMItem->SetText(sSavePressLevelItem, Tag2Msg("<kMediaPressLevelText>"));
+                            if (sSavePressLevelItem)
+                                sADMItem->SetText(sSavePressLevelItem, Tag2Msg("<kMediaPressLevelText>"));
                             const int32_t now = v ? sADMItem->GetIntValue(v) : 0;
                             if (RollerT15(i)) {
                                 SetPressRange(v, 1, 16);
@@ -169,7 +170,8 @@ void KTWToolNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
                                 if (v && now < 16) sADMItem->SetIntValue(v, 16);
                             }
                         } else if (i <= 2) {
-                            if (sSavePressLevelItem) sADMItem->SetText(sSavePressLevelItem, Tag2Msg("<kMediaPressText>"));
+                            if (sSavePressLevelItem)
+                                sADMItem->SetText(sSavePressLevelItem, Tag2Msg("<kMediaPressText>"));
                             SetPressRange(v, 0, 1000);
                         }
                         break;
@@ -215,7 +217,8 @@ void KTWToolNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
                 const int r = RowOf(number);
                 if (r < 0) continue;
                 const std::string text = ItemText(d, ValueID(r, c));
-                QVException(SetConditionItemValue(type, n, m, number, TableChar2TableNumber(type, number, text.c_str())));
+                QVException(
+                    SetConditionItemValue(type, n, m, number, TableChar2TableNumber(type, number, text.c_str())));
             }
         }
         ChangeVCutNoteIcon(d);

@@ -42,8 +42,20 @@ List PopupEntries(int16_t type, int16_t item) {
     static const List kCT7 = {"PEN", "CT1", "CT2", "CT3", "CT4", "CT5", "CT6", "CT7"};
     static const List kCT6 = {"PEN", "CT1", "CT2", "CT3", "CT4", "CT5", "CT6", "CRE"};
     static const List kNumbers = {"1", "2", "3", "4", "5", "6"};
-    static const List kDpi = {"<kMediaDpiUnspecifiedText>", "50", "75", "100", "200", "300", "400",
-                              "500", "600", "800", "1000", "1200", "2400", "3600"};
+    static const List kDpi = {"<kMediaDpiUnspecifiedText>",
+                              "50",
+                              "75",
+                              "100",
+                              "200",
+                              "300",
+                              "400",
+                              "500",
+                              "600",
+                              "800",
+                              "1000",
+                              "1200",
+                              "2400",
+                              "3600"};
     switch (type) {
         case kVRType: return item == 0 ? kCT5 : List{};
         case kPZNType: return item == 0 ? kCT3 : List{};
@@ -99,8 +111,7 @@ List PopupEntries(int16_t type, int16_t item) {
             if (item == 19) return kKTDirection;
             if (item == 22) return kKTPosition;
             if (item == 54)
-                return {"<kMediaKTWUnitAText>", "<kMediaKTWUnitBText>", "<kMediaKTWUnitCText>",
-                        "<kMediaKTWUnitDText>"};
+                return {"<kMediaKTWUnitAText>", "<kMediaKTWUnitBText>", "<kMediaKTWUnitCText>", "<kMediaKTWUnitDText>"};
             if (item == 55) return {"<kMediaVCutSingleRightText>", "<kMediaVCutDoubleText>", "<kMediaVCutTripleText>"};
             return {};
         default: return {};
@@ -327,7 +338,8 @@ void MakeListItem(ADMDialogRef d) {
             sADMItem->SetText(label, Tag2Msg(rec.label));
             sADMItem->SetUserData(label, reinterpret_cast<ADMUserData>(static_cast<intptr_t>(r) << 16));
             sADMItem->SetDrawProc(label, LabelDrawProc);
-            if (dialogType == kKTWCutType && std::strcmp(rec.label, "<kMediaPressLevelText>") == 0) sSavePressLevelItem = label;
+            if (dialogType == kKTWCutType && std::strcmp(rec.label, "<kMediaPressLevelText>") == 0)
+                sSavePressLevelItem = label;
         }
         if (IsRow(rec, "Thickness")) {
             gThicknessDefault = ParseLimit(rec.defaultValue);
@@ -337,7 +349,8 @@ void MakeListItem(ADMDialogRef d) {
         for (int c = 1; c <= 3; ++c) {
             const ADMUserData info = reinterpret_cast<ADMUserData>((static_cast<intptr_t>(r) << 16) | c);
             const ADMRect boxRect = ScaledRect(kBoxX[c], 165 + 20 * r, 17, 17);
-            ADMItemRef box = sADMDialog->CreateItem(d, BoxID(r, c), kADMTextCheckBoxType, &boxRect, nullptr, nullptr, 0);
+            ADMItemRef box =
+                sADMDialog->CreateItem(d, BoxID(r, c), kADMTextCheckBoxType, &boxRect, nullptr, nullptr, 0);
             if (box) {
                 sADMItem->SetUserData(box, info);
                 sADMItem->Show(box, rec.checkBoxShown != 0);
@@ -352,7 +365,8 @@ void MakeListItem(ADMDialogRef d) {
                 h += 4;
             }
             const ADMRect valueRect = ScaledRect(x, y, w, h);
-            ADMItemRef value = sADMDialog->CreateItem(d, ValueID(r, c), rec.controlType, &valueRect, nullptr, nullptr, 0);
+            ADMItemRef value =
+                sADMDialog->CreateItem(d, ValueID(r, c), rec.controlType, &valueRect, nullptr, nullptr, 0);
             if (!value) continue;
             sADMItem->SetUserData(value, info);
             sADMItem->Show(value, rec.valueShown != 0);
@@ -663,8 +677,10 @@ void UpdateChangedValue(ADMDialogRef d, int32_t passIndex) {
                 }
                 case kItemDivideGroup: {
                     if (r + 5 >= count) continue;
-                    const std::string direction = TableChar2TableNumber(type, 19, ItemText(d, ValueID(r + 1, c)).c_str());
-                    const std::string position = TableChar2TableNumber(type, 22, ItemText(d, ValueID(r + 4, c)).c_str());
+                    const std::string direction =
+                        TableChar2TableNumber(type, 19, ItemText(d, ValueID(r + 1, c)).c_str());
+                    const std::string position =
+                        TableChar2TableNumber(type, 22, ItemText(d, ValueID(r + 4, c)).c_str());
                     text = ConditionFormat("Available=%hd,[%s][%.1f][%.1f][%s][%.1f]",
                                            static_cast<short>(Checked(d, BoxID(r, c))), direction.c_str(),
                                            ColumnFloat(d, r + 2, c), ColumnFloat(d, r + 3, c), position.c_str(),
@@ -687,8 +703,8 @@ void UpdateChangedValue(ADMDialogRef d, int32_t passIndex) {
                         GetPerfCutConditionItemValue(type, entry, m, rec.item, &on, &params.lineType, &params.a,
                                                      &params.b, &params.spacing);
                     text = ConditionFormat("Available=%hd,[%d][%.0f][%.0f][%.1f]",
-                                           static_cast<short>(Checked(d, BoxID(r, c))), static_cast<int>(params.lineType),
-                                           params.a, params.b, params.spacing);
+                                           static_cast<short>(Checked(d, BoxID(r, c))),
+                                           static_cast<int>(params.lineType), params.a, params.b, params.spacing);
                     break;
                 }
                 default: continue;
@@ -793,7 +809,8 @@ void PopupListNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     ChangeBothSideCutIcon(d);
     const int r = RowOfItem(item);
     const ConditionItemRecord* rows = Rows();
-    if (rows && r < RowCount() && rows[r].unreadValue == 0 && rows[r].kind == kItemText) FirstChangeOperationBehavior(item);
+    if (rows && r < RowCount() && rows[r].unreadValue == 0 && rows[r].kind == kItemText)
+        FirstChangeOperationBehavior(item);
 }
 
 void ClickPlusMinusNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {

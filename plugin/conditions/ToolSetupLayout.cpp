@@ -71,11 +71,11 @@ extern const DialogItemRecord sToolSetupDlg[] = {
 };
 
 // The grid's frame and the lines of its label column and three pass columns.
-#define COLUMN_LINES(first, x, w)                                   \
-    {first, x, 138, w, 1, FRAME, 0, kNone, 0, 0},                   \
-        {first + 1, x, 728, w, 1, FRAME, 0, kNone, 0, 0},           \
-        {first + 2, x, 138, 1, 590, FRAME, 0, kNone, 0, 0},         \
-        {first + 3, x + w, 138, 1, 591, FRAME, 0, kNone, 0, 0}
+#define COLUMN_LINES(first, x, w)                                                                   \
+    {first, x, 138, w, 1, FRAME, 0, kNone, 0, 0}, {first + 1, x, 728, w, 1, FRAME, 0, kNone, 0, 0}, \
+        {first + 2, x, 138, 1, 590, FRAME, 0, kNone, 0, 0}, {                                       \
+        first + 3, x + w, 138, 1, 591, FRAME, 0, kNone, 0, 0                                        \
+    }
 
 extern const DialogItemRecord sToolSetupGridDlg[] = {
     {167, 11, 123, 668, 620, FRAME, 0, "<kCutConditionTitleText>", 4, 0},

@@ -4,9 +4,8 @@
 #include <cstring>
 
 const char* const kConditionTypeKeys[kConditionTypeKeyCount] = {
-    "VRType",   "KTType",    "KT6CutType", "KT6PType", "PZNType",  "VR4Type",
-    "VRHSType", "KTJType",   "EVRHSType",  "VRHS4Type", "KT48Type", "BOSWType",
-    "BOFQType", "DKTType",   "VRNBType",   "KTWPType", "KTWCutType",
+    "VRType",    "KTType",   "KT6CutType", "KT6PType", "PZNType", "VR4Type",  "VRHSType", "KTJType",    "EVRHSType",
+    "VRHS4Type", "KT48Type", "BOSWType",   "BOFQType", "DKTType", "VRNBType", "KTWPType", "KTWCutType",
 };
 
 int ConditionTypeFromKey(const char* key) {

@@ -99,24 +99,59 @@ const ErrTblEntry ErrTbl[] = {
     {-152, "<kMemFullErrMsg>"},
     {-19, "<kReadTimeOverMsg>"},
     // USB driver and hardware codes.
-    {-6901, "<kUSBHardwareErrMsg>"}, {-6902, "<kUSBHardwareErrMsg>"}, {-6903, "<kUSBHardwareErrMsg>"},
-    {-6904, "<kUSBHardwareErrMsg>"}, {-6905, "<kUSBHardwareErrMsg>"}, {-6906, "<kUSBHardwareErrMsg>"},
-    {-6907, "<kUSBHardwareErrMsg>"}, {-6908, "<kUSBHardwareErrMsg>"}, {-6909, "<kUSBHardwareErrMsg>"},
-    {-6910, "<kUSBHardwareErrMsg>"}, {-6911, "<kUSBHardwareErrMsg>"}, {-6912, "<kUSBHardwareErrMsg>"},
-    {-6913, "<kUSBHardwareErrMsg>"}, {-6914, "<kUSBHardwareErrMsg>"}, {-6915, "<kUSBHardwareErrMsg>"},
-    {-6916, "<kUSBHardwareErrMsg>"}, {-6948, "<kUSBHardwareErrMsg>"}, {-6987, "<kUSBHardwareErrMsg>"},
-    {-6949, "<kUSBHardwareErrMsg>"}, {-6950, "<kUSBHardwareErrMsg>"}, {-6969, "<kUSBHardwareErrMsg>"},
-    {-6970, "<kUSBHardwareErrMsg>"}, {-6971, "<kUSBHardwareErrMsg>"}, {-6972, "<kUSBHardwareErrMsg>"},
-    {-6973, "<kUSBHardwareErrMsg>"}, {-6974, "<kUSBHardwareErrMsg>"}, {-6975, "<kUSBHardwareErrMsg>"},
-    {-6976, "<kUSBHardwareErrMsg>"}, {-6977, "<kUSBHardwareErrMsg>"}, {-6978, "<kUSBHardwareErrMsg>"},
-    {-6979, "<kUSBHardwareErrMsg>"}, {-6980, "<kUSBHardwareErrMsg>"}, {-6981, "<kUSBHardwareErrMsg>"},
-    {-6982, "<kUSBHardwareErrMsg>"}, {-6983, "<kUSBHardwareErrMsg>"}, {-6984, "<kUSBHardwareErrMsg>"},
-    {-6985, "<kUSBHardwareErrMsg>"}, {-6986, "<kUSBHardwareErrMsg>"}, {-6987, "<kUSBHardwareErrMsg>"},
-    {-6988, "<kUSBHardwareErrMsg>"}, {-6989, "<kUSBHardwareErrMsg>"}, {-6990, "<kUSBHardwareErrMsg>"},
-    {-6991, "<kUSBHardwareErrMsg>"}, {-6992, "<kUSBHardwareErrMsg>"}, {-6993, "<kUSBHardwareErrMsg>"},
-    {-6994, "<kUSBHardwareErrMsg>"}, {-6995, "<kUSBHardwareErrMsg>"}, {-6996, "<kUSBHardwareErrMsg>"},
-    {-6997, "<kUSBHardwareErrMsg>"}, {-6998, "<kUSBHardwareErrMsg>"}, {-6999, "<kUSBHardwareErrMsg>"},
-    {-22, "<kUSBHardwareErrMsg>"}, {kQVUSBHardwareErr, "<kUSBHardwareErrMsg>"},
+    {-6901, "<kUSBHardwareErrMsg>"},
+    {-6902, "<kUSBHardwareErrMsg>"},
+    {-6903, "<kUSBHardwareErrMsg>"},
+    {-6904, "<kUSBHardwareErrMsg>"},
+    {-6905, "<kUSBHardwareErrMsg>"},
+    {-6906, "<kUSBHardwareErrMsg>"},
+    {-6907, "<kUSBHardwareErrMsg>"},
+    {-6908, "<kUSBHardwareErrMsg>"},
+    {-6909, "<kUSBHardwareErrMsg>"},
+    {-6910, "<kUSBHardwareErrMsg>"},
+    {-6911, "<kUSBHardwareErrMsg>"},
+    {-6912, "<kUSBHardwareErrMsg>"},
+    {-6913, "<kUSBHardwareErrMsg>"},
+    {-6914, "<kUSBHardwareErrMsg>"},
+    {-6915, "<kUSBHardwareErrMsg>"},
+    {-6916, "<kUSBHardwareErrMsg>"},
+    {-6948, "<kUSBHardwareErrMsg>"},
+    {-6987, "<kUSBHardwareErrMsg>"},
+    {-6949, "<kUSBHardwareErrMsg>"},
+    {-6950, "<kUSBHardwareErrMsg>"},
+    {-6969, "<kUSBHardwareErrMsg>"},
+    {-6970, "<kUSBHardwareErrMsg>"},
+    {-6971, "<kUSBHardwareErrMsg>"},
+    {-6972, "<kUSBHardwareErrMsg>"},
+    {-6973, "<kUSBHardwareErrMsg>"},
+    {-6974, "<kUSBHardwareErrMsg>"},
+    {-6975, "<kUSBHardwareErrMsg>"},
+    {-6976, "<kUSBHardwareErrMsg>"},
+    {-6977, "<kUSBHardwareErrMsg>"},
+    {-6978, "<kUSBHardwareErrMsg>"},
+    {-6979, "<kUSBHardwareErrMsg>"},
+    {-6980, "<kUSBHardwareErrMsg>"},
+    {-6981, "<kUSBHardwareErrMsg>"},
+    {-6982, "<kUSBHardwareErrMsg>"},
+    {-6983, "<kUSBHardwareErrMsg>"},
+    {-6984, "<kUSBHardwareErrMsg>"},
+    {-6985, "<kUSBHardwareErrMsg>"},
+    {-6986, "<kUSBHardwareErrMsg>"},
+    {-6987, "<kUSBHardwareErrMsg>"},
+    {-6988, "<kUSBHardwareErrMsg>"},
+    {-6989, "<kUSBHardwareErrMsg>"},
+    {-6990, "<kUSBHardwareErrMsg>"},
+    {-6991, "<kUSBHardwareErrMsg>"},
+    {-6992, "<kUSBHardwareErrMsg>"},
+    {-6993, "<kUSBHardwareErrMsg>"},
+    {-6994, "<kUSBHardwareErrMsg>"},
+    {-6995, "<kUSBHardwareErrMsg>"},
+    {-6996, "<kUSBHardwareErrMsg>"},
+    {-6997, "<kUSBHardwareErrMsg>"},
+    {-6998, "<kUSBHardwareErrMsg>"},
+    {-6999, "<kUSBHardwareErrMsg>"},
+    {-22, "<kUSBHardwareErrMsg>"},
+    {kQVUSBHardwareErr, "<kUSBHardwareErrMsg>"},
     {0, ""},
 };
 
@@ -244,12 +279,21 @@ bool FormatHasConversions(const char* format, const char* expected) {
         while (*p == 'l' || *p == 'h') (*p++ == 'l' ? longs : shorts)++;
         char kind;
         switch (*p) {
-        case 'd': case 'i': kind = longs == 1 ? 'l' : longs == 0 ? 'd' : 0; break;
-        case 'u': case 'x': case 'X': case 'o': kind = longs == 0 ? 'u' : 0; break;
-        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': kind = shorts == 0 && longs <= 1 ? 'f' : 0; break;
-        case 's': kind = longs == 0 && shorts == 0 ? 's' : 0; break;
-        case 'c': kind = longs == 0 && shorts == 0 ? 'c' : 0; break;
-        default: return false;  // "%n", "%p", a cut-off format and the like
+            case 'd':
+            case 'i': kind = longs == 1 ? 'l' : longs == 0 ? 'd' : 0; break;
+            case 'u':
+            case 'x':
+            case 'X':
+            case 'o': kind = longs == 0 ? 'u' : 0; break;
+            case 'f':
+            case 'F':
+            case 'e':
+            case 'E':
+            case 'g':
+            case 'G': kind = shorts == 0 && longs <= 1 ? 'f' : 0; break;
+            case 's': kind = longs == 0 && shorts == 0 ? 's' : 0; break;
+            case 'c': kind = longs == 0 && shorts == 0 ? 'c' : 0; break;
+            default: return false;  // "%n", "%p", a cut-off format and the like
         }
         if (!kind || *want != kind) return false;
         ++want;

@@ -10,11 +10,11 @@
 enum : int32_t {
     kQVNoErr = 0,
     kQVReadTimeOverErr = 28673,
-    kQVFixedOverflowErr = 28674,                  // a value too large for the plotter
+    kQVFixedOverflowErr = 28674,  // a value too large for the plotter
     kQVFixedUnderflowErr = 28675,
     kQVPlotOutErr = 28676,
-    kQVUserCanceledErr = 28679,                   // leaves an operation silently, never shown
-    kQVUnknownErr = 28682,                        // file and JSON failures
+    kQVUserCanceledErr = 28679,  // leaves an operation silently, never shown
+    kQVUnknownErr = 28682,       // file and JSON failures
     kQVTooManyTomboErr = 28683,
     kQVTomboNotFoundErr = 28684,
     kQVTomboInvalidErr = 28685,
@@ -30,16 +30,16 @@ enum : int32_t {
     kQVTillingForceExitErr = 28695,
     kQVUSBHardwareErr = 28696,
     kQVCutConditionSelectErr = 28697,
-    kQVImpossibleArtErr = 28698,                  // art that cannot be cut
-    kQVImpossibleArt2Err = 28699,                 // the same, in the strict check
+    kQVImpossibleArtErr = 28698,   // art that cannot be cut
+    kQVImpossibleArt2Err = 28699,  // the same, in the strict check
     kQVInternetConnectErr = 28700,
     kQVFitErr = 28701,
-    kQVLanguageFileErr = 28702,                   // its text is plain: it shows without a language file
+    kQVLanguageFileErr = 28702,  // its text is plain: it shows without a language file
     kQVTilingDataNotFoundErr = 28703,
     kQVNotTavoroPlotterErr = 28704,
     kQVXMLReadErr = 28707,
     kQVXMLWriteErr = 28708,
-    kQVCutConditionFormatErr = 28709,             // a condition the model cannot take (tool, speed, pressure, passes)
+    kQVCutConditionFormatErr = 28709,  // a condition the model cannot take (tool, speed, pressure, passes)
     kQVOverlapedMediaNameErr = 28710,
     kQVCutConditionNameNotFoundErr = 28711,
     kQVNoData2Err = 28712,
@@ -53,7 +53,7 @@ enum : int32_t {
     kQVSerialPortNotFoundErr = 28720,
     kQVPortNotSelectedErr = 28721,
     kQVFavoriteSetSizeErr = 28722,
-    kQVJsonFileReadErr = 28723,                   // a shipped information file could not be read
+    kQVJsonFileReadErr = 28723,  // a shipped information file could not be read
     kQVFunctionNotSupportAIErr = 28724,
     kQVGetPositionErr = 28726,
     kQVCalibrationDataNotFoundErr = 28727,

@@ -39,7 +39,7 @@ QVExceptionInfo* QVCurrentExceptionFrame();
 // Opens a frame on construction; closes it on destruction unless a raise
 // already removed it. Keeps the chain right when the body returns early.
 class QVExceptionFrame {
-public:
+  public:
     QVExceptionFrame() { QVPushExceptionInfomation(&frame_); }
     ~QVExceptionFrame() { Close(); }
     QVExceptionFrame(const QVExceptionFrame&) = delete;
@@ -48,7 +48,7 @@ public:
         if (frame_.open) QVPopExceptionInfomation(&frame_);
     }
 
-private:
+  private:
     QVExceptionInfo frame_;
 };
 

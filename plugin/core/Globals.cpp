@@ -253,25 +253,25 @@ void InitGlobal() {
 
 bool CopyGlobalGroup(Globals& d, const Globals& s, int group) {
     switch (group) {
-    case 1: static_cast<GlobalsGroup1&>(d) = s; return true;
-    case 2: static_cast<GlobalsGroup2&>(d) = s; return true;
-    case 3: static_cast<GlobalsGroup3&>(d) = s; return true;
-    case 4: static_cast<GlobalsGroup4&>(d) = s; return true;
-    case 5: static_cast<GlobalsGroup5&>(d) = s; return true;
-    case 6: static_cast<GlobalsGroup6&>(d) = s; return true;
-    case 7: d.Tombo = s.Tombo; return true;
-    case 8: static_cast<GlobalsGroup8&>(d) = s; return true;
-    case 9: static_cast<GlobalsGroup9&>(d) = s; return true;
-    case 10: static_cast<GlobalsGroup10&>(d) = s; return true;
-    case 11: static_cast<GlobalsGroup11&>(d) = s; return true;
-    case 12: static_cast<GlobalsGroup12&>(d) = s; return true;
-    case 13: static_cast<GlobalsGroup13&>(d) = s; return true;
-    case 14: static_cast<GlobalsGroup14&>(d) = s; return true;
-    case 15: static_cast<GlobalsGroup15&>(d) = s; return true;
-    case 16: static_cast<GlobalsGroup16&>(d) = s; return true;
-    case 17: static_cast<GlobalsGroup17&>(d) = s; return true;
-    case 18: static_cast<GlobalsGroup18&>(d) = s; return true;
-    default: return false;
+        case 1: static_cast<GlobalsGroup1&>(d) = s; return true;
+        case 2: static_cast<GlobalsGroup2&>(d) = s; return true;
+        case 3: static_cast<GlobalsGroup3&>(d) = s; return true;
+        case 4: static_cast<GlobalsGroup4&>(d) = s; return true;
+        case 5: static_cast<GlobalsGroup5&>(d) = s; return true;
+        case 6: static_cast<GlobalsGroup6&>(d) = s; return true;
+        case 7: d.Tombo = s.Tombo; return true;
+        case 8: static_cast<GlobalsGroup8&>(d) = s; return true;
+        case 9: static_cast<GlobalsGroup9&>(d) = s; return true;
+        case 10: static_cast<GlobalsGroup10&>(d) = s; return true;
+        case 11: static_cast<GlobalsGroup11&>(d) = s; return true;
+        case 12: static_cast<GlobalsGroup12&>(d) = s; return true;
+        case 13: static_cast<GlobalsGroup13&>(d) = s; return true;
+        case 14: static_cast<GlobalsGroup14&>(d) = s; return true;
+        case 15: static_cast<GlobalsGroup15&>(d) = s; return true;
+        case 16: static_cast<GlobalsGroup16&>(d) = s; return true;
+        case 17: static_cast<GlobalsGroup17&>(d) = s; return true;
+        case 18: static_cast<GlobalsGroup18&>(d) = s; return true;
+        default: return false;
     }
 }
 

@@ -31,7 +31,7 @@ struct PrefRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
-inline constexpr int kMenuSlotCount = 21;        // slot 0 the submenu, 1..20 the commands
+inline constexpr int kMenuSlotCount = 21;  // slot 0 the submenu, 1..20 the commands
 inline constexpr int kModelNameCount = 50;
 inline constexpr int kModelTypeCount = 20;
 inline constexpr int kConditionTypeCount = 20;
@@ -40,9 +40,9 @@ inline constexpr int kCommandOptionCount = 5;
 inline constexpr int kApproximationCount = 4;
 inline constexpr int kToolListCount = 25;
 inline constexpr int kPathHistoryCount = 10;
-inline constexpr int kTextSize = 64;             // default text capacity in bytes
+inline constexpr int kTextSize = 64;  // default text capacity in bytes
 inline constexpr int kPathSize = 1024;
-inline constexpr int kFavoriteListCount = 4;     // tools and conditions, by colour and by layer
+inline constexpr int kFavoriteListCount = 4;  // tools and conditions, by colour and by layer
 inline constexpr int kFavoriteSetCapacity = 250;
 
 // One line of a language file: section (brackets included), tag and text.
@@ -66,20 +66,25 @@ struct FavoriteList {
 };
 
 // Host tools and annotators, in the order start-up creates them.
-enum ToolIndex { kStartPointTool = 0, kCutDirectionTool = 1, kFreeRMTool = 2, kToolCount = 3 };
+enum ToolIndex {
+    kStartPointTool = 0,
+    kCutDirectionTool = 1,
+    kFreeRMTool = 2,
+    kToolCount = 3
+};
 
 // ---------------------------------------------------------------------------
 // Group 1: runtime identity.
 struct GlobalsGroup1 {
-    GHandle PluginRef = nullptr;          // owner of every modal dialog
+    GHandle PluginRef = nullptr;  // owner of every modal dialog
     float HostMajorVersion = 0;
     float HostMinorVersion = 0;
-    int16_t OSCode = 0;                   // 2, or 1 when the system version is unknown or < 10.0
+    int16_t OSCode = 0;  // 2, or 1 when the system version is unknown or < 10.0
     char QVMajorVer[10] = {};
     char QVMinorVer[10] = {};
     char QVOnlineVer[10] = {};
-    char VersionText[24] = {};            // major "." minor, compared with "VersionNumber"
-    char DefaultMachine[64] = {};         // model tag of the default model
+    char VersionText[24] = {};     // major "." minor, compared with "VersionNumber"
+    char DefaultMachine[64] = {};  // model tag of the default model
     char ModelNameTable[kModelNameCount][64] = {};
     struct ModelVersion {
         char Name[64];
@@ -118,7 +123,7 @@ struct GlobalsGroup2 {
     char Datalength[64] = {};
     char Parity[64] = {};
     char Handshake[64] = {};
-    int32_t PortType = 0;                 // 0 serial, 1 USB, 2 LAN
+    int32_t PortType = 0;  // 0 serial, 1 USB, 2 LAN
     float InitSheetWidth = 0, InitSheetHeight = 0;
     bool IPAddressCheck = false;
     bool DispLayerOnly = false, OpenPath = false, LineWidth = false, OtherCheck = false;
@@ -137,7 +142,7 @@ struct GlobalsGroup2 {
     bool ReplotTempSave = false;
     bool CutModeFlag = false;
     int32_t CutModeKTWA = 0, CutModeKTWB = 0, CutModeKTWC = 0, CutModeKTWD = 0;
-    int16_t SetupTab = 0;                 // 0 plotter .. 6 others
+    int16_t SetupTab = 0;  // 0 plotter .. 6 others
 };
 
 // Group 3: plot settings and the plot pipeline's working state.
@@ -150,7 +155,7 @@ struct GlobalsGroup3 {
     char Unit[64] = {};
     bool SortFlg = false, SheetFeed = false, HeadMove = false;
     int32_t SortType = 0;
-    int32_t Separation = 0;               // 0 colours, 1 layers, 2 tiles
+    int32_t Separation = 0;  // 0 colours, 1 layers, 2 tiles
     bool LongXDivisionCut = false, RepeatCreasingTool = false;
     PrefRect DialogBounds;
     float TilOverlap = 0, TilMarkSize = 0;
@@ -159,18 +164,18 @@ struct GlobalsGroup3 {
     int32_t TilBuildOrder = 0;
     bool TilShowSize = false;
     bool TomboIDAuthenticateMode = false;
-    int32_t TomboRepeatType = 0;          // 0 roll, 1 hazai, 2 full array
+    int32_t TomboRepeatType = 0;  // 0 roll, 1 hazai, 2 full array
     int32_t TomboWidthRepeat = 0, TomboHeightRepeat = 0, TomboHazaiRepeat = 0;
     int32_t TomboFirstSearchType = 0, TomboSecondSearchType = 0;
     bool TomboSizeAdjust = false;
     int32_t TomboKTSearchType = 0;
     bool TomboReverseMode = false;
-    int32_t TomboReverseType = 0;         // 0 cross cut, 1 reverse cut
+    int32_t TomboReverseType = 0;  // 0 cross cut, 1 reverse cut
     bool TomboReverseCutRepeatMode = false;
     int32_t TomboDKTSearchType = 0, TomboKTWSearchType = 0, TomboTchSearchType = 0;
     bool EdgeDetFlag = false;
     bool AutoCut = false;
-    int32_t CutConditionType = 0;         // 0 plotter, 1 name select, 2 custom
+    int32_t CutConditionType = 0;  // 0 plotter, 1 name select, 2 custom
     char CutConditionName[65] = {};
     char PlotTool[64] = {};
     int32_t PlotSpeed = 0;
@@ -191,7 +196,7 @@ struct GlobalsGroup3 {
     bool ChangeCutStart = false;
     bool PreviewMisalignmentCorrect = false;
     float TomboWidthMargin = 0, TomboHeightMargin = 0;
-    int32_t MediaRotateType = 0;          // 0 horizontal, 1 vertical
+    int32_t MediaRotateType = 0;  // 0 horizontal, 1 vertical
     float TeachingOffset = 0;
     bool CutRangeCheckFlag = false;
     char CutRangeCheckType[64] = {};
@@ -199,40 +204,40 @@ struct GlobalsGroup3 {
     int32_t FluteDirectionType = 0;
 
     // Working state of the plot dialog and pipeline.
-    int16_t PlotMode = 0;                 // 0 normal, 1 registration marks, 2 tile setup, 3 tile list
+    int16_t PlotMode = 0;  // 0 normal, 1 registration marks, 2 tile setup, 3 tile list
     bool PlotSelectedOnly = false;
-    int16_t PlotDlgTab = 0;               // 0 layout, 1 tiling, 2 marks
-    int16_t PlotDlgListTab = 0;           // 0 preview
-    int16_t PreviewTool = 0;              // 0 arrow, 1 direct arrow, 2 hand, 3 zoom
-    int16_t Rotation = 0;                 // degrees
+    int16_t PlotDlgTab = 0;      // 0 layout, 1 tiling, 2 marks
+    int16_t PlotDlgListTab = 0;  // 0 preview
+    int16_t PreviewTool = 0;     // 0 arrow, 1 direct arrow, 2 hand, 3 zoom
+    int16_t Rotation = 0;        // degrees
     int16_t ChainLock = 0;
-    int16_t ColorConditionKind = 0;       // 0 none, 1 one condition per entry, 2 one tool
+    int16_t ColorConditionKind = 0;  // 0 none, 1 one condition per entry, 2 one tool
     int16_t LayerConditionKind = 0;
-    int16_t ColorListDisplay = 0;         // 1 fill list
-    int16_t IDCutOutputFormat = 0;        // 0 EPS, 1 PDF
+    int16_t ColorListDisplay = 0;   // 1 fill list
+    int16_t IDCutOutputFormat = 0;  // 0 EPS, 1 PDF
     bool TraceSwitch = false;
     bool TeachingMode = false;
     bool DesignatedLayerMode = false;
     bool TeachingAllFirst = false;
-    bool ExistQVTombo = false;            // the document holds our own registration marks
+    bool ExistQVTombo = false;  // the document holds our own registration marks
     bool IDCutSwitch = false;
-    bool OffsetSuppress = false;          // milling offsets and micro joints off
+    bool OffsetSuppress = false;  // milling offsets and micro joints off
     // Plot dialog values that have no preference, kept for presets and replot jobs.
-    bool UnlockRatio = false;             // horizontal and vertical magnification unlocked
+    bool UnlockRatio = false;  // horizontal and vertical magnification unlocked
     int32_t CopyCountH = 1, CopyCountV = 1;
-    bool TileAllSelected = true;          // the tiling settings' all-tiles flag
-    float TileAllWidth = 0, TileAllHeight = 0;    // points
-    float TileWidthTable[20] = {}, TileHeightTable[20] = {};   // points
-    bool TomboEdgeMode = false;           // registration-mark edge detection
-    int16_t TomboRotation = 0;            // the mark settings' own rotation, degrees
+    bool TileAllSelected = true;                              // the tiling settings' all-tiles flag
+    float TileAllWidth = 0, TileAllHeight = 0;                // points
+    float TileWidthTable[20] = {}, TileHeightTable[20] = {};  // points
+    bool TomboEdgeMode = false;                               // registration-mark edge detection
+    int16_t TomboRotation = 0;                                // the mark settings' own rotation, degrees
     bool TomboMirror = false;
-    char DesignatedLayerName[202] = {};   // the designated-layer mode's layer
+    char DesignatedLayerName[202] = {};  // the designated-layer mode's layer
 
     // Placement of the artwork on the sheet and the preview state of the plot
     // dialog, read by the plot matrices (plot/Matrix.h).
-    float ObjectHOrigin = 0, ObjectVOrigin = 0;   // points
-    float ObjectHScale = 100, ObjectVScale = 100; // percent
-    double PreviewPath2Screen[6] = {1, 0, 0, 1, 0, 0};   // a, b, c, d, tx, ty
+    float ObjectHOrigin = 0, ObjectVOrigin = 0;         // points
+    float ObjectHScale = 100, ObjectVScale = 100;       // percent
+    double PreviewPath2Screen[6] = {1, 0, 0, 1, 0, 0};  // a, b, c, d, tx, ty
     double PreviewSheet2Screen[6] = {1, 0, 0, 1, 0, 0};
     double PreviewViewH = 0, PreviewViewV = 0;    // sheet point at the preview's origin
     double PreviewZoom = 1;                       // pixels per point
@@ -264,8 +269,8 @@ struct GlobalsGroup6 {
 
 // Group 7: registration marks.
 struct TomboParams {
-    int16_t TomboShape = 0;               // 0 inside, 1 outside, 2 square, 3 engraver, 4 engraver camera, 5 free
-    int16_t DefaultTomboType = 0;         // the model's default shape
+    int16_t TomboShape = 0;        // 0 inside, 1 outside, 2 square, 3 engraver, 4 engraver camera, 5 free
+    int16_t DefaultTomboType = 0;  // the model's default shape
     float BoundboxSizeMin = 0, SizeMin = 0, SizeMax = 0;
     float TomboSize = 0, TomboSquareSize = 0, TomboLineWidth = 0;
     float LineWidthMin = 0, LineWidthMax = 0;
@@ -283,13 +288,13 @@ struct TomboParams {
     int32_t TomboRoundFillType = 0;
 
     // State of the recognised marks of the current job.
-    int32_t TomboSepAreaCount = 0;        // separated-area count
-    bool TomboSepSquare = false;          // separated areas are square marks
-    bool TomboReverseFlag = false;        // reverse mark found
-    bool TomboReverseEdge = false;        // reverse mark on the edge
+    int32_t TomboSepAreaCount = 0;  // separated-area count
+    bool TomboSepSquare = false;    // separated areas are square marks
+    bool TomboReverseFlag = false;  // reverse mark found
+    bool TomboReverseEdge = false;  // reverse mark on the edge
     bool TomboIDCutExclude = false;
     int32_t TomboMidReviseCount = 0;
-    double CutRangeMinX = 0, CutRangeMinY = 0;   // plotter units
+    double CutRangeMinX = 0, CutRangeMinY = 0;  // plotter units
     float WorkValues[20] = {};
 };
 
@@ -305,7 +310,7 @@ struct GlobalsGroup9 {
     int32_t WeedType = 0;
     int32_t WeedHorizontalDivide = 0, WeedVerticalDivide = 0;
     float WeedWidthDistance = 0, WeedHeightDistance = 0;
-    int32_t WeedDirection = 0;            // 0 horizontal, 1 vertical
+    int32_t WeedDirection = 0;  // 0 horizontal, 1 vertical
 };
 
 // Group 10: shadow.
@@ -359,9 +364,9 @@ struct GlobalsGroup12 {
 // Job identifiers (not copied).
 struct JobIDOptionParams {
     int32_t JobIDNumber = 0;
-    char JobIDText[256] = {};             // document file name, UTF-8
-    int32_t JobIDTextLength = 0;          // bytes
-    bool JobIDFileOutput = false;         // the model writes the job id file
+    char JobIDText[256] = {};      // document file name, UTF-8
+    int32_t JobIDTextLength = 0;   // bytes
+    bool JobIDFileOutput = false;  // the model writes the job id file
 };
 
 // Group 13: laser export. Stored under the same path keys as group 12.
@@ -410,13 +415,12 @@ struct ModelCapabilities {
         bool Serial, USB, LAN;
     } Buffering = {};
     struct {
-        bool ToolSpecification, ConditionNameSpecification, PlotterCondition, ConditonName,
-            CustomCondition, DecimalSpeed, ArcTheataCorrect;
+        bool ToolSpecification, ConditionNameSpecification, PlotterCondition, ConditonName, CustomCondition,
+            DecimalSpeed, ArcTheataCorrect;
     } OutputCondition = {};
     struct {
-        bool CutDirection, CutStartPosition, SheetFeed, AutoCut, DetailCut, HeadWithdrawal,
-            OriginRenewal, UseOutside, UseDefConditon, Sort, LongXDivisionCut, RepeatCreasingTool,
-            CutRangeCheck;
+        bool CutDirection, CutStartPosition, SheetFeed, AutoCut, DetailCut, HeadWithdrawal, OriginRenewal, UseOutside,
+            UseDefConditon, Sort, LongXDivisionCut, RepeatCreasingTool, CutRangeCheck;
     } OutputOption = {};
     struct {
         bool SquareTombo, OutTombo, InTombo, GravoTombo, GravoCameraTombo, TeachingTombo, FreeTombo,
@@ -444,8 +448,8 @@ struct ModelCapabilities {
         bool SquareTombo, OutTombo, InTombo, MultiCopyTombo, DivideTombo;
     } ReverseTomboInfo = {};
     struct {
-        bool ReadSheetSize, CreateFrame, Tilling, Favorite, LineDivideCut, LumivexOutput,
-            TrotecLaserOutput, IDCut, Trace, JobID, FluteDirection, Perforation, CutMode;
+        bool ReadSheetSize, CreateFrame, Tilling, Favorite, LineDivideCut, LumivexOutput, TrotecLaserOutput, IDCut,
+            Trace, JobID, FluteDirection, Perforation, CutMode;
     } Function = {};
     struct {
         bool ClampPress;
@@ -458,16 +462,16 @@ struct ModelCapabilities {
     } JobIDOption = {};
 
     // Derived members.
-    bool AnyTombo = false;                // any mark type but the designated layer
-    bool SecondSearch = false;            // TomboDetectInfo.SecondSearchType != 0
-    uint8_t DvideTomboKinds = 0;          // 1 square, 2 out, 4 in
-    uint8_t ReverseTomboKinds = 0;        // 1 square, 2 out, 4 in
+    bool AnyTombo = false;          // any mark type but the designated layer
+    bool SecondSearch = false;      // TomboDetectInfo.SecondSearchType != 0
+    uint8_t DvideTomboKinds = 0;    // 1 square, 2 out, 4 in
+    uint8_t ReverseTomboKinds = 0;  // 1 square, 2 out, 4 in
 
     // Values.
     int32_t IconID = 0;
-    float CutAreaWidth = 0, CutAreaHeight = 0;   // points
-    int16_t OriginCorner = 0;             // 0 right-bottom, 1 left-bottom, 2 left-top
-    int16_t CurrentConditionType = 0;     // 0..16, the condition-type table index
+    float CutAreaWidth = 0, CutAreaHeight = 0;  // points
+    int16_t OriginCorner = 0;                   // 0 right-bottom, 1 left-bottom, 2 left-top
+    int16_t CurrentConditionType = 0;           // 0..16, the condition-type table index
     int16_t CutConditionFileVer = 0;
     int16_t ConditionDialogType = 0;
     float SpeedMin = 0, SpeedMax = 0, PressMin = 0, PressMax = 0;
@@ -499,7 +503,7 @@ struct FreeRMParams {
     int32_t FreeRMAround = 0;
     bool FreeTomboFound = false;
     int32_t FreeTomboCount = 0;
-    void* TomboPointArray = nullptr;      // host memory block of recognised points
+    void* TomboPointArray = nullptr;  // host memory block of recognised points
 };
 
 // Preset exchange state: the paths and lists of the hand-over to the preset
@@ -518,23 +522,23 @@ struct PresetParams {
     PresetDesignDataColor designDataColor;
     PresetXmlFavoriteSet favoriteSet;
     std::vector<PresetCutConditionSet> cutConditionList;
-    PresetLayerListSet layerListSet;      // the model's "LayerList.json" as last read or written
-    PresetPresetListSet presetListSet;    // the model's "PresetList.json" as last read or written
-    char lastSelectedPresetName[202] = {};   // preference "LastSelectedPresetName"
-    int32_t presetChoice = 0;             // 0 none, 1 a preset, 2 the replot job
-    int16_t appliedState = 0;             // 0 nothing, 1 a preset, 2 the saved output setting
+    PresetLayerListSet layerListSet;        // the model's "LayerList.json" as last read or written
+    PresetPresetListSet presetListSet;      // the model's "PresetList.json" as last read or written
+    char lastSelectedPresetName[202] = {};  // preference "LastSelectedPresetName"
+    int32_t presetChoice = 0;               // 0 none, 1 a preset, 2 the replot job
+    int16_t appliedState = 0;               // 0 nothing, 1 a preset, 2 the saved output setting
 };
 
 // Replot state. The owner of the replot records adds its preset records here.
 struct ReplotParams {
     char timeStamp[24] = {};
     char fileName[kPathSize] = {};
-    int32_t tileSeparation = 0;           // "Separation" saved with the tiles
-    ReplotFileInfo fileInfo;              // the job information being written
-    ReplotFileInfo existingInfo;          // the job information read from an existing job
-    PresetSet outputSetting;              // the output setting being saved
-    PresetSet baseline;                   // as the plot dialog opened or the job was last saved
-    PresetSet current;                    // the settings at the plot dialog's OK
+    int32_t tileSeparation = 0;   // "Separation" saved with the tiles
+    ReplotFileInfo fileInfo;      // the job information being written
+    ReplotFileInfo existingInfo;  // the job information read from an existing job
+    PresetSet outputSetting;      // the output setting being saved
+    PresetSet baseline;           // as the plot dialog opened or the job was last saved
+    PresetSet current;            // the settings at the plot dialog's OK
 };
 
 // Settings outside the copy groups.
@@ -560,17 +564,29 @@ struct GlobalsUngrouped {
     bool MakeCdnSpeedEnable = false, MakeCdnRpmEnable = false, MakeCdnZSpeedEnable = false;
 };
 
-class Globals : public GlobalsGroup1, public GlobalsGroup2, public GlobalsGroup3,
-                public GlobalsGroup4, public GlobalsGroup5, public GlobalsGroup6,
-                public GlobalsGroup8, public GlobalsGroup9, public GlobalsGroup10,
-                public GlobalsGroup11, public GlobalsGroup12, public GlobalsGroup13,
-                public GlobalsGroup14, public GlobalsGroup15, public GlobalsGroup16,
-                public GlobalsGroup17, public GlobalsGroup18, public GlobalsUngrouped {
-public:
+class Globals : public GlobalsGroup1,
+                public GlobalsGroup2,
+                public GlobalsGroup3,
+                public GlobalsGroup4,
+                public GlobalsGroup5,
+                public GlobalsGroup6,
+                public GlobalsGroup8,
+                public GlobalsGroup9,
+                public GlobalsGroup10,
+                public GlobalsGroup11,
+                public GlobalsGroup12,
+                public GlobalsGroup13,
+                public GlobalsGroup14,
+                public GlobalsGroup15,
+                public GlobalsGroup16,
+                public GlobalsGroup17,
+                public GlobalsGroup18,
+                public GlobalsUngrouped {
+  public:
     Globals() = default;
 
     // Member records.
-    TomboParams Tombo;                    // group 7
+    TomboParams Tombo;  // group 7
     JobIDOptionParams JobIDOption;
     FreeRMParams FreeRM;
     PresetParams Preset;
@@ -580,12 +596,12 @@ public:
     GHandle MenuItems[kMenuSlotCount] = {};
     GHandle AppStartedNotifier = nullptr;
     GHandle DocOpenedNotifier = nullptr;
-    GHandle ToolAppStartedNotifier = nullptr;   // the free-mark tool's own start notifier
+    GHandle ToolAppStartedNotifier = nullptr;  // the free-mark tool's own start notifier
     GHandle Tools[kToolCount] = {};
     GHandle Annotators[kToolCount] = {};
     GHandle LauncherPanel = nullptr;
     GHandle AccessRef = nullptr;
-    const void* BasicSuite = nullptr;     // the host basic suite, kept for the launcher panel
+    const void* BasicSuite = nullptr;  // the host basic suite, kept for the launcher panel
     char UILanguage[64] = {};
     LanguageEntry* LanguageTable = nullptr;
     int32_t LanguageCount = 0;
@@ -601,7 +617,7 @@ public:
     int16_t ColorTableCount = 0;
     LayerTableFormat* LayerTable = nullptr;
     int16_t LayerTableCount = 0;
-    TileTableFormat* TileTable = nullptr;   // the tile list, made by the tiling
+    TileTableFormat* TileTable = nullptr;  // the tile list, made by the tiling
     int16_t TileCount = 0;
     // Work layers of the collected artwork, and the plot dialog's whole-table copies.
     GHandle LayerWorkLayer = nullptr, ColorWorkLayer = nullptr;
@@ -612,7 +628,7 @@ public:
     DOMTree* ConditionDocs[kConditionTypeCount] = {};
     // Slot 17 of ConditionDocs is the favourites document; these are its lists.
     FavoriteList FavoriteLists[kFavoriteListCount];
-    DOMTree* PerfDoc = nullptr;           // the perforation conditions
+    DOMTree* PerfDoc = nullptr;  // the perforation conditions
 };
 
 // The live block (host memory, survives unload and reload).

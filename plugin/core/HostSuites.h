@@ -30,7 +30,7 @@
 
 #include <cstdint>
 
-extern const SPBasicSuite* sSPBasic;       // the basic suite of the current message
+extern const SPBasicSuite* sSPBasic;  // the basic suite of the current message
 extern const SPAccessSuite* sSPAccess;
 extern const SPBlocksSuite* sSPBlocks;
 extern const SPInterfaceSuite* sSPInterface;

@@ -92,8 +92,7 @@ void ConvertLatin1ToMacRoman(std::string& line) {
     }
 }
 
-int ReadLanguageFile(const char* path, bool convertLatin1, std::vector<LanguageEntry>& entries,
-                     const char* encoding) {
+int ReadLanguageFile(const char* path, bool convertLatin1, std::vector<LanguageEntry>& entries, const char* encoding) {
     std::ifstream in(path ? path : "", std::ios::binary);
     if (!in) return kQVLanguageFileErr;
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -207,8 +206,7 @@ int LoadLanguage(const QVVerInformation& ver) {
     if (GetUILanguageCode(code, sizeof code) != 0) code[0] = '\0';  // unknown: English
     char pluginFolder[kPathCapacity];
     char languageFolder[kPathCapacity];
-    if (GetPluginFolderPath(pluginFolder) != 0 ||
-        JoinPathAndFileName(pluginFolder, "Language", languageFolder) != 0) {
+    if (GetPluginFolderPath(pluginFolder) != 0 || JoinPathAndFileName(pluginFolder, "Language", languageFolder) != 0) {
         FreeLanguageTable();
         if (g) g->UILanguage[0] = '\0';
         return kQVLanguageFileErr;
@@ -257,13 +255,13 @@ locale_t CLocale() {
 
 // Switches this thread to the "C" locale for one call.
 class ThreadCLocale {
-public:
+  public:
     ThreadCLocale() : previous_(uselocale(CLocale())) {}
     ~ThreadCLocale() { uselocale(previous_); }
     ThreadCLocale(const ThreadCLocale&) = delete;
     ThreadCLocale& operator=(const ThreadCLocale&) = delete;
 
-private:
+  private:
     locale_t previous_;
 };
 

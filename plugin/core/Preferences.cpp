@@ -40,8 +40,7 @@ void GetIntegerPreference(const char* key, int16_t& field) {
 void GetFloatPreference(const char* key, float& field) {
     if (!HavePrefs()) return;
     AIReal value = field;
-    if (sAIPreference->GetRealPreference(kPreferenceSection, key, &value) == kNoErr)
-        field = static_cast<float>(value);
+    if (sAIPreference->GetRealPreference(kPreferenceSection, key, &value) == kNoErr) field = static_cast<float>(value);
 }
 
 void GetStringPreference(const char* key, char* field, std::size_t capacity) {
@@ -56,8 +55,7 @@ void GetStringPreference(const char* key, char* field, std::size_t capacity) {
     size_t length = 0;
     if (sAIPreference->GetStringPreferenceLength(kPreferenceSection, key, &length) != kNoErr) return;
     std::vector<char> buffer(length + 1, '\0');
-    if (sAIPreference->GetStringPreference(kPreferenceSection, key, buffer.data(), buffer.size()) != kNoErr)
-        return;
+    if (sAIPreference->GetStringPreference(kPreferenceSection, key, buffer.data(), buffer.size()) != kNoErr) return;
     size_t n = std::strlen(buffer.data());
     if (n > capacity - 1) n = capacity - 1;
     std::memcpy(field, buffer.data(), n);
@@ -75,8 +73,7 @@ void GetBlockPreference(const char* key, void* buffer, std::size_t length) {
     if (!HavePrefs() || !buffer) return;
     std::vector<unsigned char> bytes(length);
     size_t stored = 0;
-    if (sAIPreference->GetBlockPreference(kPreferenceSection, key, bytes.data(), length, &stored) != kNoErr)
-        return;
+    if (sAIPreference->GetBlockPreference(kPreferenceSection, key, bytes.data(), length, &stored) != kNoErr) return;
     // A block of another length is not this field's value.
     if (stored == length) std::memcpy(buffer, bytes.data(), length);
 }
@@ -158,7 +155,9 @@ void Read(const char* key, float& f) { GetFloatPreference(key, f); }
 void Read(const char* key, PrefRect& f) { GetRectPreference(key, f); }
 void Read(const char* key, PrefColor& f) { GetColorPreference(key, f); }
 template <std::size_t N>
-void Read(const char* key, char (&f)[N]) { GetStringPreference(key, f, N); }
+void Read(const char* key, char (&f)[N]) {
+    GetStringPreference(key, f, N);
+}
 
 void ReadHistory(const char* baseKey, char (&list)[kPathHistoryCount][kPathSize]) {
     for (int i = 0; i < kPathHistoryCount; ++i) {
@@ -169,8 +168,7 @@ void ReadHistory(const char* baseKey, char (&list)[kPathHistoryCount][kPathSize]
 
 // Older versions stored the plain dialect names.
 void ConvertLegacyCommand(char (&command)[64]) {
-    static const char* const kLegacy[][2] = {
-        {"ZRL-Ic", "<ZRL-Ic>"}, {"ZRL-IIc", "<ZRL-IIc>"}, {"HP-GL", "<HP-GL>"}};
+    static const char* const kLegacy[][2] = {{"ZRL-Ic", "<ZRL-Ic>"}, {"ZRL-IIc", "<ZRL-IIc>"}, {"HP-GL", "<HP-GL>"}};
     for (const auto& pair : kLegacy) {
         if (std::strcmp(command, pair[0]) == 0) {
             std::snprintf(command, sizeof command, "%s", pair[1]);

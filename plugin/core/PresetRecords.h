@@ -21,16 +21,26 @@ struct PresetAppInfo {
 };
 
 // What each favourite names.
-enum FavoriteEntryKind : int32_t { kFavoriteNeither = 0, kFavoriteCondition = 1, kFavoriteTool = 2 };
+enum FavoriteEntryKind : int32_t {
+    kFavoriteNeither = 0,
+    kFavoriteCondition = 1,
+    kFavoriteTool = 2
+};
 // PresetInfo::favoriteType.
-enum FavoriteKeyType : uint32_t { kFavoriteByColor = 1, kFavoriteByLayer = 2 };
+enum FavoriteKeyType : uint32_t {
+    kFavoriteByColor = 1,
+    kFavoriteByLayer = 2
+};
 // PresetInfo::colorMode and the colour modes of the hand-over files.
-enum PresetColorModeType : uint32_t { kPresetColorCMYK = 1, kPresetColorRGB = 2 };
+enum PresetColorModeType : uint32_t {
+    kPresetColorCMYK = 1,
+    kPresetColorRGB = 2
+};
 
 struct PresetColorFormat {
     bool noneColor = false;
-    int16_t colorC = 0, colorM = 0, colorY = 0, colorK = 0;   // percent
-    int16_t colorR = 0, colorG = 0, colorB = 0;               // 0..255
+    int16_t colorC = 0, colorM = 0, colorY = 0, colorK = 0;  // percent
+    int16_t colorR = 0, colorG = 0, colorB = 0;              // 0..255
     bool isCustomColor = false;
     char colorName[201] = {};
 };
@@ -61,7 +71,7 @@ struct PresetFavoriteListLayer {
 };
 
 struct PresetFavoriteColor {
-    int32_t colorMode = 0;   // not stored in preset files
+    int32_t colorMode = 0;  // not stored in preset files
     std::vector<PresetFavoriteListColor> list;
 };
 

@@ -9,7 +9,7 @@
 
 template <class Suite>
 class ScopedSuite {
-public:
+  public:
     ScopedSuite(const SPBasicSuite* basic, const char* name, int32_t version) : name_(name), version_(version) {
         if (!basic || !basic->AcquireSuite) return;
         const void* p = nullptr;
@@ -26,7 +26,7 @@ public:
     const Suite* operator->() const { return suite_; }
     explicit operator bool() const { return suite_ != nullptr; }
 
-private:
+  private:
     const char* name_;
     int32_t version_;
     const SPBasicSuite* basic_ = nullptr;

@@ -186,7 +186,9 @@ bool IsGlobalValueWorkTopZOrigin() { return g && std::strcmp(g->KTWZOriginType, 
 bool IsGlobalValueLineApproximation() { return g && std::strcmp(g->Approximation, "<kLineApproximation>") == 0; }
 bool IsGlobalValueArcApproximation() { return g && std::strcmp(g->Approximation, "<kArcApproximation>") == 0; }
 bool IsGlobalValueSplineApproximation() { return g && std::strcmp(g->Approximation, "<kSplineApproximation>") == 0; }
-bool IsGlobalValueGravoTomboSearchModeAuto() { return g && std::strcmp(g->GravoTomboSearchMode, "<kGravoTomboSearchModeAutoRadio>") == 0; }
+bool IsGlobalValueGravoTomboSearchModeAuto() {
+    return g && std::strcmp(g->GravoTomboSearchMode, "<kGravoTomboSearchModeAutoRadio>") == 0;
+}
 bool IsTeachingMode() { return g && g->TeachingMode; }
 bool IsDesignatedLayerMode() { return g && g->DesignatedLayerMode; }
 bool IsTeachingAllFirst() { return g && g->TeachingAllFirst; }
@@ -270,8 +272,7 @@ bool IsStateTomboRectCut() {
 }
 
 bool IsStateTomboBottomCut() {
-    return IsModelBottomCutTombo() && g->TomboReverseMode && MarkMode() &&
-           IsGlobalValueReverseTomboReverseCutType();
+    return IsModelBottomCutTombo() && g->TomboReverseMode && MarkMode() && IsGlobalValueReverseTomboReverseCutType();
 }
 
 bool IsStateOffsetJointLength() { return IsModelMiling() && g->OffsetJointLength && !g->OffsetSuppress; }
@@ -332,9 +333,7 @@ bool IsStateIDCut() {
            IsModelIDCut();
 }
 
-bool IsStateSheetFeed() {
-    return IsModelSheetFeed() && (IsGlobalValueZRL2c() || IsGlobalValueZRL3c()) && !MarkMode();
-}
+bool IsStateSheetFeed() { return IsModelSheetFeed() && (IsGlobalValueZRL2c() || IsGlobalValueZRL3c()) && !MarkMode(); }
 
 bool IsStateOriginRenewal() { return IsModelOriginRenewal() && !IsModelFlatBed() && IsGlobalValueZRL2c(); }
 

@@ -115,8 +115,8 @@ int ZipDirectory(char* folder, const char* archivePath) {
         // libzip writes no file for an empty archive; an empty job folder is still an archive.
         zip_discard(za);
         static const unsigned char kEmptyZip[22] = {0x50, 0x4b, 0x05, 0x06};
-        const bool ok = ReplaceFileWith(archivePath, -1,
-                                        [](int fd) { return WriteAllBytes(fd, kEmptyZip, sizeof kEmptyZip); });
+        const bool ok =
+            ReplaceFileWith(archivePath, -1, [](int fd) { return WriteAllBytes(fd, kEmptyZip, sizeof kEmptyZip); });
         return ok ? 0 : kQVUnknownErr;
     }
     if (zip_close(za) != 0) {

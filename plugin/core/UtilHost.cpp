@@ -40,7 +40,8 @@ int GetPluginFolderPath(char* out, std::size_t capacity) {
     ScopedSuite<SPPluginsSuite> plugins(HostBasic(), kSPPluginsSuite, kSPPluginsSuiteVersion);
     if (!plugins) return kSPSuiteNotFoundError;
     char bundle[kPathCapacity] = {};
-    const SPErr err = plugins->GetPluginFileSpecification(static_cast<SPPluginRef>(g->PluginRef), bundle, sizeof bundle);
+    const SPErr err =
+        plugins->GetPluginFileSpecification(static_cast<SPPluginRef>(g->PluginRef), bundle, sizeof bundle);
     if (err) return err;
     char* slash = std::strrchr(bundle, '/');
     if (!slash) return kQVUnknownErr;

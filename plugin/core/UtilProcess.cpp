@@ -53,8 +53,7 @@ void RunProcessInternal(std::unique_ptr<ProcessArgs> request, std::promise<int> 
     // Reap the child when it ends so that no zombie stays in the process list.
     int status = 0;
     pid_t waited;
-    while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-    }
+    while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {}
     if (request->onExit) request->onExit(waited == pid ? ExitStatusOf(status) : 255);
 }
 

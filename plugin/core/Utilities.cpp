@@ -38,8 +38,8 @@ const char* CountCharsetForLanguage(const char* uiLanguage) {
     return "UTF-8";
 }
 
-int ConvertTextEncoding(const char* fromEncoding, const char* toEncoding, const std::string& in,
-                        std::string& out, std::size_t capacity) {
+int ConvertTextEncoding(const char* fromEncoding, const char* toEncoding, const std::string& in, std::string& out,
+                        std::size_t capacity) {
     iconv_t cd = iconv_open(toEncoding, fromEncoding);
     if (cd == reinterpret_cast<iconv_t>(-1)) return kQVUnknownErr;
     std::string result;
@@ -112,7 +112,9 @@ int CountTextCharsInCharset(const char* text, const char* charset) {
     return static_cast<int>(utf32.size() / 4);
 }
 
-int CountTextChars(const char* text) { return CountTextCharsInCharset(text, CountCharsetForLanguage(CurrentUILanguage())); }
+int CountTextChars(const char* text) {
+    return CountTextCharsInCharset(text, CountCharsetForLanguage(CurrentUILanguage()));
+}
 
 namespace {
 
@@ -188,7 +190,8 @@ void SUpstrcpy(unsigned char* destination, const unsigned char* pascal) {
 
 int BuildWorkFolderPath(const char* home, int hostMajor, const char* uiLanguage, char* out, std::size_t capacity) {
     if (!home || !*home || !out) return kQVUnknownErr;
-    const int n = std::snprintf(out, capacity, "%s/Tavoro/Trevani/AI%d/%s", home, hostMajor, uiLanguage ? uiLanguage : "");
+    const int n =
+        std::snprintf(out, capacity, "%s/Tavoro/Trevani/AI%d/%s", home, hostMajor, uiLanguage ? uiLanguage : "");
     if (n < 0 || static_cast<std::size_t>(n) >= capacity || static_cast<std::size_t>(n) >= kPathCapacity) {
         out[0] = '\0';
         return kQVUnknownErr;

@@ -33,8 +33,8 @@ const char* CurrentUILanguage();
 
 // Whole-text conversion with iconv. On failure `out` is left unchanged and
 // kQVUnknownErr returned; a result longer than the capacity is an error too.
-int ConvertTextEncoding(const char* fromEncoding, const char* toEncoding, const std::string& in,
-                        std::string& out, std::size_t capacity = kConvertCapacity);
+int ConvertTextEncoding(const char* fromEncoding, const char* toEncoding, const std::string& in, std::string& out,
+                        std::size_t capacity = kConvertCapacity);
 
 // From the system encoding of the current UI language to UTF-8 and back.
 int ConvertMacRomanToUtf8(const char* text, std::string& out);
@@ -96,7 +96,12 @@ bool WriteAllBytes(int fd, const void* data, std::size_t size);
 // Where a write to a path lands. A symbolic link is followed to the file it
 // names (which may not exist yet); `path` is that file.
 struct WriteTarget {
-    enum class Kind { Missing, Regular, Directory, Special } kind = Kind::Missing;
+    enum class Kind {
+        Missing,
+        Regular,
+        Directory,
+        Special
+    } kind = Kind::Missing;
     std::string path;
     unsigned mode = 0;  // permission bits of an existing file
 };
@@ -152,8 +157,8 @@ bool IsProcessRunning(const char* name);
 
 // 17 digits of local time, milliseconds last; `out` holds at least 18 bytes.
 void GetFormattedTime(char* out);
-void GetCurrentDateTime(int16_t& year, int16_t& month, int16_t& day, int16_t& hour, int16_t& minute,
-                        int16_t& second, int16_t& millisecond);
+void GetCurrentDateTime(int16_t& year, int16_t& month, int16_t& day, int16_t& hour, int16_t& minute, int16_t& second,
+                        int16_t& millisecond);
 bool GetOSVersionString(char* out, std::size_t capacity);
 // The running host: its major version (Globals once known, else the build's),
 // "major.minor.revision", and the UI language code such as "en_US".

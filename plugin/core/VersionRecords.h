@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-inline constexpr int kVerPairCount = 20;       // language tables, converted languages, condition names
-inline constexpr int kVerModelCount = 50;      // model lists and model versions
+inline constexpr int kVerPairCount = 20;   // language tables, converted languages, condition names
+inline constexpr int kVerModelCount = 50;  // model lists and model versions
 
 struct QVTextPair {
     char Key[64];
@@ -18,8 +18,8 @@ struct QVVerInformation {
     char QVMinorVer[10];
     char QVOnlineVer[10];
     char DefaultMachine[64];
-    QVTextPair LanguageList[kVerPairCount];     // language name -> file name
-    QVTextPair LanguageIDList[kVerPairCount];   // locale code -> language name
+    QVTextPair LanguageList[kVerPairCount];    // language name -> file name
+    QVTextPair LanguageIDList[kVerPairCount];  // locale code -> language name
     char MacConvertLangList[kVerPairCount][64];
     char MachineJPList[kVerModelCount][64];
     char MachineNJPList[kVerModelCount][64];
@@ -30,5 +30,5 @@ struct QVVerInformation {
     struct {
         char Key[20];
         char Value[20];
-    } OutputConditionDef[kVerPairCount];        // condition-type name -> machine-condition name
+    } OutputConditionDef[kVerPairCount];  // condition-type name -> machine-condition name
 };

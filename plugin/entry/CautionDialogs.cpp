@@ -32,7 +32,8 @@ std::string CautionText(CautionID id) {
     if (!tag) return {};
     std::string text = Tag2Msg(tag);
     if (text.size() >= kCautionTextMax)
-        text.resize(CharBoundaryPrefix(text.c_str(), kCautionTextMax - 1, SystemEncodingForLanguage(CurrentUILanguage())));
+        text.resize(
+            CharBoundaryPrefix(text.c_str(), kCautionTextMax - 1, SystemEncodingForLanguage(CurrentUILanguage())));
     return text;
 }
 
@@ -64,7 +65,8 @@ ADMErr Caution2InitProc(ADMDialogRef dialog) {
     sADMItem->SetBooleanValue(check, false);
     sADMItem->SetNotifyProc(check, [](ADMItemRef item, ADMNotifierRef notifier) {
         sADMItem->DefaultNotify(item, notifier);
-        if (sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier)) sCheckBox = sADMItem->GetBooleanValue(item);
+        if (sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier))
+            sCheckBox = sADMItem->GetBooleanValue(item);
     });
     return 0;
 }
@@ -89,8 +91,7 @@ ADMErr HelpDlgInitProc(ADMDialogRef dialog) {
 
 int32_t RunModal(const char* name, int32_t resource, ADMDialogInitProc init, const void* userValue) {
     if (!sADMDialog || !sADMDialog->Modal) return 0;
-    return sADMDialog->Modal(g ? g->PluginRef : nullptr, name, resource, 0, init,
-                             const_cast<void*>(userValue), 0);
+    return sADMDialog->Modal(g ? g->PluginRef : nullptr, name, resource, 0, init, const_cast<void*>(userValue), 0);
 }
 
 }  // namespace
@@ -137,5 +138,6 @@ int32_t NoIconMessage(CautionID id) { return Message(id); }
 
 void HelpDialog(DialogID dialogID) {
     if (!WxModalCanBeAnswered()) return;
-    RunModal("Trevani Help Dialog", 16078, HelpDlgInitProc, reinterpret_cast<const void*>(static_cast<intptr_t>(dialogID)));
+    RunModal("Trevani Help Dialog", 16078, HelpDlgInitProc,
+             reinterpret_cast<const void*>(static_cast<intptr_t>(dialogID)));
 }

@@ -72,7 +72,7 @@ const Button* FindButton(int32_t id) {
 AIPanelRef Panel() { return g ? static_cast<AIPanelRef>(g->LauncherPanel) : nullptr; }
 
 class LauncherFrame : public wxFrame {
-public:
+  public:
     LauncherFrame(wxWindow* parent, const wxString& title)
         : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                   wxCAPTION | wxCLOSE_BOX | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT) {
@@ -82,8 +82,7 @@ public:
         column->Add(titleImage_, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 4);
         auto* grid = new wxGridSizer(0, 7, 2, 2);
         for (const Button& b : kButtons) {
-            auto* button = new wxBitmapButton(panel, wxID_ANY,
-                                              ToolkitLoadPicture(nullptr, kButtonPictureBase + b.id));
+            auto* button = new wxBitmapButton(panel, wxID_ANY, ToolkitLoadPicture(nullptr, kButtonPictureBase + b.id));
             button->SetToolTip(ToolkitDecodeText(Tag2Msg(b.tipTag)));
             const int32_t id = b.id;
             button->Bind(wxEVT_BUTTON, [id](wxCommandEvent&) { PanelWindowProc(id); });

@@ -34,7 +34,6 @@ int32_t StepNotInThisBuild(const char* step) {
 
 }  // namespace
 
-
 int32_t FilePlot() { return NotInThisBuild("Trevani FilePlot"); }
 int32_t JoinPath() { return NotInThisBuild("Trevani Join Path"); }
 int32_t MoveToCutLayer() { return NotInThisBuild("Trevani Move to Cut Layer"); }
@@ -44,7 +43,9 @@ int32_t WeedTool() { return NotInThisBuild("Trevani Weed Tool"); }
 int32_t WeedRemove() { return NotInThisBuild("Trevani Weed Remove"); }
 int32_t Shadow() { return NotInThisBuild("Trevani Shadow"); }
 int32_t ShadowRemove() { return NotInThisBuild("Trevani Shadow Remove"); }
-int32_t AddToolNotifiers(SPInterfaceMessage*) { return StepNotInThisBuild("The free registration-mark tool's notifiers"); }
+int32_t AddToolNotifiers(SPInterfaceMessage*) {
+    return StepNotInThisBuild("The free registration-mark tool's notifiers");
+}
 int32_t CreateFreeRMDialog(AINotifierMessage*) { return StepNotInThisBuild("The free registration-mark palette"); }
 
 int32_t LumivexOutput() { return NotInThisBuild("Trevani Lumivex Output"); }

@@ -110,9 +110,15 @@ int32_t PathUnite() {
     return WithSavedSelection([] { return PlayPathfinder(0); });
 }
 
-int32_t PathTrim() { return WithSavedSelection([] { return PlayPathfinder(7); }); }
-int32_t PathMerge() { return WithSavedSelection([] { return PlayPathfinder(8); }); }
-int32_t PathTrap() { return WithSavedSelection([] { return PlayPathfinder(12); }); }
+int32_t PathTrim() {
+    return WithSavedSelection([] { return PlayPathfinder(7); });
+}
+int32_t PathMerge() {
+    return WithSavedSelection([] { return PlayPathfinder(8); });
+}
+int32_t PathTrap() {
+    return WithSavedSelection([] { return PlayPathfinder(12); });
+}
 
 int32_t PathOutline() {
     AIArtSet saved = nullptr;

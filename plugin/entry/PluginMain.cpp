@@ -50,8 +50,8 @@ void OnNotify(AINotifierMessage* message) {
         // Once per run of the host.
         if (sAINotifier) sAINotifier->SetNotifierActive(message->notifier, false);
         if (!g->Setup && sADMDialog && sADMDialog->Modal) {
-            int32_t result = sADMDialog->Modal(g->PluginRef, "Trevani Intro Dialog", 16076, 0, IntroDlgInitProc,
-                                               nullptr, 0);
+            int32_t result =
+                sADMDialog->Modal(g->PluginRef, "Trevani Intro Dialog", 16076, 0, IntroDlgInitProc, nullptr, 0);
             if (result == 1) RunSettingDialog(0, 127);
         }
     }
@@ -72,50 +72,78 @@ SPErr OnAnnotation(AIAnnotatorMessage* message) {
 
 void RunMenuSlot(int slot, AIMenuMessage* message) {
     switch (slot) {
-    case 1: if (!Refused()) goAbout(); break;
-    case 2: if (!Refused()) RunSettingDialog(0, 127); break;
-    case 3: if (!Refused()) CallRavlin(); break;
-    case 4:
-        if (!Refused() && ShowPresetSelectDialog()) PlotDlg(false);
-        break;
-    case 5:
-        // The selection plot asks for the preset before it looks for the application.
-        if (ShowPresetSelectDialog() && !Refused()) PlotDlg(true);
-        break;
-    case 6: if (!Refused()) PileRecognite(); break;
-    case 7: if (!Refused()) Trapping(); break;
-    case 8: if (!Refused()) WriteTombo(message); break;
-    case 9: if (!Refused()) CreatePresetLayer(); break;
-    case 10: if (!Refused()) ExtractFrameMain(); break;
-    case 11: if (!Refused()) JoinPath(); break;
-    case 12: ShowLauncherDialog(!IsLauncherDialogVisible()); break;
-    case 13: if (!Refused()) WeedTool(); break;
-    case 14: if (!Refused()) WeedRemove(); break;
-    case 15: if (!Refused()) Shadow(); break;
-    case 16: if (!Refused()) ShadowRemove(); break;
-    case 17: FilePlot(); break;
-    case 18:
-        if (Refused()) break;
-        if (IsModelTrotecLaserOutput()) {
-            g->TLLaserOutputMode = false;
-            g->TLPrintOutputMode = true;
-            TrotecLaserOutput();
-        } else {
-            LumivexOutput();
-        }
-        break;
-    case 19:
-        if (Refused()) break;
-        if (IsModelTrotecLaserOutput()) {
-            g->TLLaserOutputMode = true;
-            g->TLPrintOutputMode = false;
-            TrotecLaserOutput();
-        } else {
-            ErrorAlert(kQVFunctionNotSupportErr, true);
-        }
-        break;
-    case 20: if (!Refused()) MoveToCutLayer(); break;
-    default: break;
+        case 1:
+            if (!Refused()) goAbout();
+            break;
+        case 2:
+            if (!Refused()) RunSettingDialog(0, 127);
+            break;
+        case 3:
+            if (!Refused()) CallRavlin();
+            break;
+        case 4:
+            if (!Refused() && ShowPresetSelectDialog()) PlotDlg(false);
+            break;
+        case 5:
+            // The selection plot asks for the preset before it looks for the application.
+            if (ShowPresetSelectDialog() && !Refused()) PlotDlg(true);
+            break;
+        case 6:
+            if (!Refused()) PileRecognite();
+            break;
+        case 7:
+            if (!Refused()) Trapping();
+            break;
+        case 8:
+            if (!Refused()) WriteTombo(message);
+            break;
+        case 9:
+            if (!Refused()) CreatePresetLayer();
+            break;
+        case 10:
+            if (!Refused()) ExtractFrameMain();
+            break;
+        case 11:
+            if (!Refused()) JoinPath();
+            break;
+        case 12: ShowLauncherDialog(!IsLauncherDialogVisible()); break;
+        case 13:
+            if (!Refused()) WeedTool();
+            break;
+        case 14:
+            if (!Refused()) WeedRemove();
+            break;
+        case 15:
+            if (!Refused()) Shadow();
+            break;
+        case 16:
+            if (!Refused()) ShadowRemove();
+            break;
+        case 17: FilePlot(); break;
+        case 18:
+            if (Refused()) break;
+            if (IsModelTrotecLaserOutput()) {
+                g->TLLaserOutputMode = false;
+                g->TLPrintOutputMode = true;
+                TrotecLaserOutput();
+            } else {
+                LumivexOutput();
+            }
+            break;
+        case 19:
+            if (Refused()) break;
+            if (IsModelTrotecLaserOutput()) {
+                g->TLLaserOutputMode = true;
+                g->TLPrintOutputMode = false;
+                TrotecLaserOutput();
+            } else {
+                ErrorAlert(kQVFunctionNotSupportErr, true);
+            }
+            break;
+        case 20:
+            if (!Refused()) MoveToCutLayer();
+            break;
+        default: break;
     }
 }
 
@@ -143,9 +171,8 @@ void report_error(void*, SPErr) {}
 
 void ReportMissingSuite(const ImportSuite& row) {
     char text[256];
-    std::snprintf(text, sizeof text,
-                  "Trevani cannot start: the host does not offer \"%s\" (version %d or %d).", row.name,
-                  static_cast<int>(row.version), static_cast<int>(row.version - 1));
+    std::snprintf(text, sizeof text, "Trevani cannot start: the host does not offer \"%s\" (version %d or %d).",
+                  row.name, static_cast<int>(row.version), static_cast<int>(row.version - 1));
     if (sAIUser && sAIUser->ErrorAlert) sAIUser->ErrorAlert(text);
     else std::fprintf(stderr, "%s\n", text);
 }

@@ -245,8 +245,8 @@ int32_t CreateMenu(SPInterfaceMessage*) {
         g->MenuItems[0] = group;
 
         static const char* const kGroups[] = {
-            "Trevani About Group", "Trevani Plot Group", "Trevani Setup Group", "Trevani Filter Group",
-            "Trevani Tombo Group", "Trevani Make Layer Group", "Trevani Weed Group", "Trevani Shadow Group",
+            "Trevani About Group",    "Trevani Plot Group",       "Trevani Setup Group", "Trevani Filter Group",
+            "Trevani Tombo Group",    "Trevani Make Layer Group", "Trevani Weed Group",  "Trevani Shadow Group",
             "Trevani FilePlot Group", "Trevani Lumivex Group"};
         for (const char* name : kGroups) {
             AIMenuGroup added = nullptr;
@@ -257,8 +257,8 @@ int32_t CreateMenu(SPInterfaceMessage*) {
         for (const MenuItemSpec& spec : kMenuItems) {
             AIMenuItemHandle item = nullptr;
             int32_t option = spec.slot == kLauncherSlot ? 1 : 0;
-            QVException(sAIMenu->AddMenuItem(Self(), spec.key, spec.group, HostText(Tag2Msg(spec.tag)).c_str(),
-                                             option, &item));
+            QVException(
+                sAIMenu->AddMenuItem(Self(), spec.key, spec.group, HostText(Tag2Msg(spec.tag)).c_str(), option, &item));
             g->MenuItems[spec.slot] = item;
             if (spec.slot == 4) QVException(sAIMenu->SetItemCmd(item, 'F', 2));
             QVException(sAIMenu->EnableItem(item));

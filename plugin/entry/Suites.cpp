@@ -94,10 +94,8 @@ SPErr acquireSuites(const SPBasicSuite* basic) {
             const void* suite = nullptr;
             if (basic->AcquireSuite(row.name, row.version, &suite) != kNoErr) suite = nullptr;
             if (!suite) {
-                if (basic->AcquireSuite(row.name, row.version - 1, &suite) == kNoErr && suite)
-                    row.version -= 1;
-                else
-                    suite = nullptr;
+                if (basic->AcquireSuite(row.name, row.version - 1, &suite) == kNoErr && suite) row.version -= 1;
+                else suite = nullptr;
             }
             *row.pointer = suite;
             row.fromHost = suite != nullptr;

@@ -12,8 +12,8 @@ struct ImportSuite {
     const char* name;
     int32_t version;
     const void** pointer;
-    bool fromHost;   // acquired from the host (toolkit-bound rows are not)
-    bool required;   // the plug-in cannot run without it
+    bool fromHost;  // acquired from the host (toolkit-bound rows are not)
+    bool required;  // the plug-in cannot run without it
 };
 inline constexpr int kImportSuiteCount = 66;
 extern ImportSuite imports[kImportSuiteCount];

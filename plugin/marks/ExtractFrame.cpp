@@ -141,8 +141,8 @@ int32_t ExtractFrameMain() {
         Check(MakeCuttingLayer(base, false, &layer));
         Check(CopySelectedArtToLayer(layer));
         Check(PileRecogniteProcess(false, true));
-        const int32_t answer =
-            sADMDialog->Modal(g->PluginRef, "Trevani Extract Frame Dialog", 16077, 0, ExtractFrameDlgInitProc, nullptr, 0);
+        const int32_t answer = sADMDialog->Modal(g->PluginRef, "Trevani Extract Frame Dialog", 16077, 0,
+                                                 ExtractFrameDlgInitProc, nullptr, 0);
         if (answer != 1) QVException(kQVUserCanceledErr);
         if (g->ExtractFrameInside) Check(DeleteNullPath());
         ProgressTextUpdate();

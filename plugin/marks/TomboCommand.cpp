@@ -107,7 +107,8 @@ int32_t MakeTomboFrame(AIArtHandle) {
 TomboDialogVariant ChooseTomboDialog() {
     const auto& type = g->Model.TomboType;
     const int16_t def = g->Tombo.DefaultTomboType;
-    if (type.SquareTombo && type.OutTombo && type.InTombo && IsModelCameraOption()) return {40, KTWSqInOutTomboDlgInitProc};
+    if (type.SquareTombo && type.OutTombo && type.InTombo && IsModelCameraOption())
+        return {40, KTWSqInOutTomboDlgInitProc};
     if (type.SquareTombo && type.OutTombo && type.InTombo) return {18, SquareInOutTomboDlgInitProc};
     if (type.SquareTombo && type.OutTombo && !type.InTombo && def == 2) return {17, SquareTomboDlgInitProc};
     if (!type.SquareTombo && type.OutTombo && type.InTombo && def == 1 && IsModelFlatBed())
@@ -129,7 +130,8 @@ int32_t WriteTombo(AIMenuMessage*) {
         const TomboDialogVariant variant = ChooseTomboDialog();
         if (RunTomboDialog(variant) != 1) QVException(kQVUserCanceledErr);
         if (!MinimumTomboAreaCheck()) {
-            if (g->Tombo.BoundboxSizeMin < MillimetresF(50)) Message3(inches ? kTomboAreaCautionInchMsg : kTomboAreaCautionMsg);
+            if (g->Tombo.BoundboxSizeMin < MillimetresF(50))
+                Message3(inches ? kTomboAreaCautionInchMsg : kTomboAreaCautionMsg);
             else Message3(inches ? kTomboIDAreaCautionInchMsg : kTomboIDAreaCautionMsg);
             QVException(kQVUserCanceledErr);
         }

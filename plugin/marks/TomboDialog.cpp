@@ -50,7 +50,8 @@ void Put(int32_t code) { QVException(code); }
 
 int16_t ShapeOfRadio(int32_t id) {
     switch (id) {
-        case 4: case 8: return 1;
+        case 4:
+        case 8: return 1;
         case 6: return 0;
         case 7: return 2;
         case 9: return 3;
@@ -149,10 +150,22 @@ void ShapeKT48NotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
 void PairedRadios(ADMItemRef item) {
     ADMDialogRef d = sADMItem->GetDialog(item);
     switch (sADMItem->GetID(item)) {
-        case 28: Set(d, 28, true); Set(d, 29, false); break;
-        case 29: Set(d, 29, true); Set(d, 28, false); break;
-        case 34: Set(d, 34, true); Set(d, 35, false); break;
-        case 35: Set(d, 35, true); Set(d, 34, false); break;
+        case 28:
+            Set(d, 28, true);
+            Set(d, 29, false);
+            break;
+        case 29:
+            Set(d, 29, true);
+            Set(d, 28, false);
+            break;
+        case 34:
+            Set(d, 34, true);
+            Set(d, 35, false);
+            break;
+        case 35:
+            Set(d, 35, true);
+            Set(d, 34, false);
+            break;
         default: break;
     }
 }
@@ -231,7 +244,8 @@ void RangeText(ADMDialogRef d, int32_t id, float low, float high, const char* mm
     if (!i) return;
     char text[64];
     if (Inches())
-        std::snprintf(text, sizeof text, inFormat, static_cast<float>(low / kPointsPerInch), static_cast<float>(high / kPointsPerInch));
+        std::snprintf(text, sizeof text, inFormat, static_cast<float>(low / kPointsPerInch),
+                      static_cast<float>(high / kPointsPerInch));
     else
         std::snprintf(text, sizeof text, mmFormat, static_cast<float>(low * kMillimetresPerPoint),
                       static_cast<float>(high * kMillimetresPerPoint));
@@ -452,7 +466,8 @@ float Unitconversion(float x) {
 
 float UnitconversionWidth(float x) {
     if (P().LineWidthMin == P().LineWidthMax) return P().LineWidthMin;
-    return static_cast<float>(std::floor(static_cast<float>(x * kMillimetresPerPoint * 10)) / 10 * kPointsPerMillimetre);
+    return static_cast<float>(std::floor(static_cast<float>(x * kMillimetresPerPoint * 10)) / 10 *
+                              kPointsPerMillimetre);
 }
 
 float GetRecommendTomboSize(ADMDialogRef d) {
@@ -505,8 +520,8 @@ void CheckTomboSize(ADMDialogRef d) {
     else std::snprintf(text, sizeof text, "%s:  %d mm", label, static_cast<int>(rec));
     if (ADMItemRef i = Item(d, 16)) sADMItem->SetText(i, text);
     const float v = sADMItem->GetFloatValue(size);
-    const bool below = inches ? (v + 0.005f) / 72 < rec
-                              : static_cast<int>(v * kMillimetresPerPointF + 0.5f) < static_cast<int>(rec);
+    const bool below =
+        inches ? (v + 0.005f) / 72 < rec : static_cast<int>(v * kMillimetresPerPointF + 0.5f) < static_cast<int>(rec);
     if (ADMItemRef caution = Item(d, 15)) sADMItem->Show(caution, below);
 }
 

@@ -230,7 +230,9 @@ int32_t MakeGravoTomboOnPoint(AIArtHandle group, AIRealPoint point) {
 int32_t MakeGravoCameraTomboOnPoint(AIArtHandle group, AIRealPoint point) {
     return CircleMark(group, point, GetGravoCameraTomboOutStyle, GetGravoCameraTomboInStyle);
 }
-int32_t MakeGravoTomboPath(AIArtHandle group, const TomboRect& r) { return FourCorners(group, r, MakeGravoTomboOnPoint); }
+int32_t MakeGravoTomboPath(AIArtHandle group, const TomboRect& r) {
+    return FourCorners(group, r, MakeGravoTomboOnPoint);
+}
 int32_t MakeGravoCameraTomboPath(AIArtHandle group, const TomboRect& r) {
     return FourCorners(group, r, MakeGravoCameraTomboOnPoint);
 }
@@ -242,16 +244,18 @@ int32_t AddTriangleMark(AIArtHandle group, const TomboRect& r) {
         const double d = IsModelSquareTombo() ? s : P().TomboSize;
         double y0 = r.minY;
         switch (P().TomboShape) {
-            case 2: case 3: case 4: y0 = r.minY - s / 2; break;
+            case 2:
+            case 3:
+            case 4: y0 = r.minY - s / 2; break;
             case 0: y0 = r.minY; break;
             default: y0 = r.minY - d; break;
         }
         const float y = static_cast<float>(y0 + radius);
         float x;
-        if (P().TomboSeparation && P().TomboSepDirection && IsStateWriteSeparationTombo() && P().TomboSeparationCount > 0)
+        if (P().TomboSeparation && P().TomboSepDirection && IsStateWriteSeparationTombo() &&
+            P().TomboSeparationCount > 0)
             x = static_cast<float>(r.minX + (r.maxX - r.minX) / P().TomboSeparationCount / 2);
-        else
-            x = static_cast<float>((r.minX + r.maxX) / 2);
+        else x = static_cast<float>((r.minX + r.maxX) / 2);
         AIArtHandle triangle = nullptr;
         Check(Shapes().NewRegularPolygon(3, AIRealPoint{0, 0}, radius, true, &triangle));
         PaintFill(triangle, kTomboIDTag, false);

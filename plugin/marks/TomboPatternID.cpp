@@ -67,10 +67,26 @@ int32_t MakePatternInfoLine(AIArtHandle group, double x, double y, int32_t id, i
         const double L = inside ? g->Tombo.TomboSize + kLeadIn : kLeadIn;
         AIRealPoint p1{}, p2{}, step{};
         switch (angle) {
-            case 0: p1 = {x - L, y}; p2 = {x - L, y - E}; step = {-kPitch, 0}; break;
-            case 90: p1 = {x, y - L}; p2 = {x + E, y - L}; step = {0, -kPitch}; break;
-            case 180: p1 = {x + L, y}; p2 = {x + L, y + E}; step = {kPitch, 0}; break;
-            default: p1 = {x, y + L}; p2 = {x - E, y + L}; step = {0, kPitch}; break;
+            case 0:
+                p1 = {x - L, y};
+                p2 = {x - L, y - E};
+                step = {-kPitch, 0};
+                break;
+            case 90:
+                p1 = {x, y - L};
+                p2 = {x + E, y - L};
+                step = {0, -kPitch};
+                break;
+            case 180:
+                p1 = {x + L, y};
+                p2 = {x + L, y + E};
+                step = {kPitch, 0};
+                break;
+            default:
+                p1 = {x, y + L};
+                p2 = {x - E, y + L};
+                step = {0, kPitch};
+                break;
         }
         int32_t drawn = 0;  // lines at positions 2 to 15
         for (int k = 0; k < 18; ++k) {

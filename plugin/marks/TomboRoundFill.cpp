@@ -21,8 +21,8 @@ const TomboParams& P() { return g->Tombo; }
 using Points = std::vector<AIRealPoint>;
 
 int32_t GetTomboRoundStyle(AIPathStyle* style, const char* kind) {
-    const TomboColorDefinition d =
-        P().TomboShape == 4 ? TomboColorDefinition{true, 0.9412f, 0.9412f, 0.9412f, 0} : TomboColorDefinition{false, 0, 1, 1, 0};
+    const TomboColorDefinition d = P().TomboShape == 4 ? TomboColorDefinition{true, 0.9412f, 0.9412f, 0.9412f, 0}
+                                                       : TomboColorDefinition{false, 0, 1, 1, 0};
     return GetFillTomboStyleColored(style, kind, d);
 }
 
@@ -38,13 +38,12 @@ void Fill(AIArtHandle group, const Points& points) {
 
 Points CornerPolygon(double x, double y, double a, double b, int16_t shape) {
     switch (shape) {
-        case 1:
-            return {{x + a, y + b}, {x + a, y - 2 * b}, {x, y - 2 * b}, {x, y}, {x - 2 * a, y}, {x - 2 * a, y + b}};
+        case 1: return {{x + a, y + b}, {x + a, y - 2 * b}, {x, y - 2 * b}, {x, y}, {x - 2 * a, y}, {x - 2 * a, y + b}};
         case 2:
-            return {{x + a / 2, y + b / 2},     {x + 2.5 * a, y + b / 2}, {x + 2.5 * a, y - b / 2},
-                    {x + a / 2, y - b / 2},     {x + a / 2, y - 1.5 * b}, {x - a / 2, y - 1.5 * b},
-                    {x - a / 2, y - b / 2},     {x - 1.5 * a, y - b / 2}, {x - 1.5 * a, y + b / 2},
-                    {x - a / 2, y + b / 2},     {x - a / 2, y + 2.5 * b}, {x + a / 2, y + 2.5 * b}};
+            return {{x + a / 2, y + b / 2}, {x + 2.5 * a, y + b / 2}, {x + 2.5 * a, y - b / 2},
+                    {x + a / 2, y - b / 2}, {x + a / 2, y - 1.5 * b}, {x - a / 2, y - 1.5 * b},
+                    {x - a / 2, y - b / 2}, {x - 1.5 * a, y - b / 2}, {x - 1.5 * a, y + b / 2},
+                    {x - a / 2, y + b / 2}, {x - a / 2, y + 2.5 * b}, {x + a / 2, y + 2.5 * b}};
         case 3:
         case 4: {
             const double p = std::fabs(a), q = std::fabs(b);
@@ -58,20 +57,20 @@ Points CornerPolygon(double x, double y, double a, double b, int16_t shape) {
 
 Points TFill(double x, double y, double a, double b, bool flag) {
     if (flag)
-        return {{x - 2 * a, y - b}, {x - 2 * a, y}, {x - a, y}, {x - a, y + b},
+        return {{x - 2 * a, y - b}, {x - 2 * a, y}, {x - a, y},     {x - a, y + b},
                 {x + a, y + b},     {x + a, y},     {x + 2 * a, y}, {x + 2 * a, y - b}};
-    return {{x - a, y - 2 * b}, {x, y - 2 * b}, {x, y - b}, {x + a, y - b},
+    return {{x - a, y - 2 * b}, {x, y - 2 * b}, {x, y - b},     {x + a, y - b},
             {x + a, y + b},     {x, y + b},     {x, y + 2 * b}, {x - a, y + 2 * b}};
 }
 
 Points SquareSepFill(double x, double y, double a, double b, bool flag) {
     if (flag)
-        return {{x + a / 2, y + b / 2}, {x + 2.5 * a, y + b / 2}, {x + 2.5 * a, y - b / 2}, {x + a / 2, y - b / 2},
-                {x + a / 2, y - 1.5 * b}, {x - a / 2, y - 1.5 * b}, {x - a / 2, y - b / 2}, {x - 2.5 * a, y - b / 2},
-                {x - 2.5 * a, y + b / 2}, {x - a / 2, y + b / 2}, {x - a / 2, y + 1.5 * b}, {x + a / 2, y + 1.5 * b}};
-    return {{x + a / 2, y + b / 2}, {x + 1.5 * a, y + b / 2}, {x + 1.5 * a, y - b / 2}, {x + a / 2, y - b / 2},
-            {x + a / 2, y - 2.5 * b}, {x - a / 2, y - 2.5 * b}, {x - a / 2, y - b / 2}, {x - 1.5 * a, y - b / 2},
-            {x - 1.5 * a, y + b / 2}, {x - a / 2, y + b / 2}, {x - a / 2, y + 2.5 * b}, {x + a / 2, y + 2.5 * b}};
+        return {{x + a / 2, y + b / 2},   {x + 2.5 * a, y + b / 2}, {x + 2.5 * a, y - b / 2}, {x + a / 2, y - b / 2},
+                {x + a / 2, y - 1.5 * b}, {x - a / 2, y - 1.5 * b}, {x - a / 2, y - b / 2},   {x - 2.5 * a, y - b / 2},
+                {x - 2.5 * a, y + b / 2}, {x - a / 2, y + b / 2},   {x - a / 2, y + 1.5 * b}, {x + a / 2, y + 1.5 * b}};
+    return {{x + a / 2, y + b / 2},   {x + 1.5 * a, y + b / 2}, {x + 1.5 * a, y - b / 2}, {x + a / 2, y - b / 2},
+            {x + a / 2, y - 2.5 * b}, {x - a / 2, y - 2.5 * b}, {x - a / 2, y - b / 2},   {x - 1.5 * a, y - b / 2},
+            {x - 1.5 * a, y + b / 2}, {x - a / 2, y + b / 2},   {x - a / 2, y + 2.5 * b}, {x + a / 2, y + 2.5 * b}};
 }
 
 Points KTWPolygon(double x, double y, double a, double b, int16_t shape) {
@@ -80,10 +79,14 @@ Points KTWPolygon(double x, double y, double a, double b, int16_t shape) {
     const float h = static_cast<float>(P().TomboSize / 2 + MillimetresF(1));
     switch (shape) {
         case 0:
-            return {{x + sa * h, y + sb * h}, {x - a - sa * m, y + sb * h}, {x - a - sa * m, y - b - sb * m},
+            return {{x + sa * h, y + sb * h},
+                    {x - a - sa * m, y + sb * h},
+                    {x - a - sa * m, y - b - sb * m},
                     {x + sa * h, y - b - sb * m}};
         case 1:
-            return {{x + a + sa * m, y + b + sb * m}, {x + a + sa * m, y - sb * h}, {x - sa * h, y - sb * h},
+            return {{x + a + sa * m, y + b + sb * m},
+                    {x + a + sa * m, y - sb * h},
+                    {x - sa * h, y - sb * h},
                     {x - sa * h, y + b + sb * m}};
         default: {
             // Shapes 3 and up are not offered with camera fills; they get the square's cover.
@@ -125,8 +128,7 @@ int32_t MakeTomboRoundFill(AIArtHandle group, const TomboRect& r) {
         Fill(group, CornerPolygon(r.minX, r.minY, -u, -u, shape));
         Fill(group, CornerPolygon(r.maxX, r.minY, u, -u, shape));
         if (IsModelIDAuthenticateTombo() && IsGlobalValueZRL2c() && P().TomboPatternInfo) {
-            const double w =
-                shape == 0 ? P().TomboSize + 28.34645669291339 + 112.25196850393704 : 140.59842519685043;
+            const double w = shape == 0 ? P().TomboSize + 28.34645669291339 + 112.25196850393704 : 140.59842519685043;
             auto band = [&](double x, double y, double a, double b) {
                 Fill(group, {{x, y}, {x - a, y}, {x - a, y + b}, {x, y + b}});
             };

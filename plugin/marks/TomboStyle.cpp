@@ -28,8 +28,7 @@ AICustomColorHandle EnsureTomboColor(const char* name, const TomboColorDefinitio
     // The host's colour list is its swatch list: a colour made here is a swatch too.
     if (marks::Colors().FindCustomColor(name, &handle) == kNoErr && handle)
         marks::Check(marks::Colors().SetCustomColor(handle, &wanted));
-    else
-        marks::Check(marks::Colors().NewCustomColor(&wanted, name, &handle));
+    else marks::Check(marks::Colors().NewCustomColor(&wanted, name, &handle));
     return handle;
 }
 
@@ -121,7 +120,8 @@ int32_t GetGravoCameraTomboInStyle(AIPathStyle* style) {
 }
 
 int32_t GetPatternIDTomboStyle(AIPathStyle* style, float) {
-    return QVGuard([&] { StrokeStyle(style, EnsureTomboColor(kPatternIDColorName, kTomboBlack), 1.4173228740692139f); });
+    return QVGuard(
+        [&] { StrokeStyle(style, EnsureTomboColor(kPatternIDColorName, kTomboBlack), 1.4173228740692139f); });
 }
 
 int32_t IsCompoundTomboColor(const AIColor& color, bool* isCompound) {

@@ -10,7 +10,7 @@
 inline constexpr const char* kSpoolFileName2 = "TrevaniSpool2.tmp";
 
 struct ArcPoint {
-  double x = 0, y = 0;
+    double x = 0, y = 0;
 };
 
 int32_t JoinArcCommand();

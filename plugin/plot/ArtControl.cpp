@@ -36,103 +36,93 @@
 
 namespace {
 
-const AICustomColorSuite* CustomColorSuite() {
-  return static_cast<const AICustomColorSuite*>(sAICustomColor);
-}
+const AICustomColorSuite* CustomColorSuite() { return static_cast<const AICustomColorSuite*>(sAICustomColor); }
 
 // Copies text into a fixed field, cut on a UTF-8 character boundary.
 void CopyBounded(char* destination, size_t capacity, const char* text) {
-  if (capacity == 0) return;
-  size_t n = std::strlen(text);
-  if (n >= capacity) {
-    n = capacity - 1;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  }
-  std::memcpy(destination, text, n);
-  destination[n] = '\0';
+    if (capacity == 0) return;
+    size_t n = std::strlen(text);
+    if (n >= capacity) {
+        n = capacity - 1;
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    }
+    std::memcpy(destination, text, n);
+    destination[n] = '\0';
 }
 
 // Host text (UTF-8) into a fixed field in the system encoding; a text that
 // encoding cannot hold is kept as the host gave it rather than lost.
 void CopyHostText(char* destination, size_t capacity, const char* utf8) {
-  if (ConvertUtf8ToMacRoman(utf8, destination, capacity) != 0) CopyBounded(destination, capacity, utf8);
+    if (ConvertUtf8ToMacRoman(utf8, destination, capacity) != 0) CopyBounded(destination, capacity, utf8);
 }
 
 bool SameCustomColor(const AICustomColorStyle& a, const AICustomColorStyle& b) {
-  if (a.tint != b.tint) return false;
-  const AICustomColorSuite* suite = CustomColorSuite();
-  if (suite == nullptr) return a.color == b.color;
-  char nameA[256] = {}, nameB[256] = {};
-  AICustomColor da{}, db{};
-  if (suite->GetCustomColorName(a.color, nameA, sizeof nameA) != kNoErr ||
-      suite->GetCustomColorName(b.color, nameB, sizeof nameB) != kNoErr ||
-      suite->GetCustomColor(a.color, &da) != kNoErr || suite->GetCustomColor(b.color, &db) != kNoErr)
-    return a.color == b.color;
-  if (std::strcmp(nameA, nameB) != 0 || da.kind != db.kind) return false;
-  if (da.kind == kCustomFourColor)
-    return da.c.f.cyan == db.c.f.cyan && da.c.f.magenta == db.c.f.magenta && da.c.f.yellow == db.c.f.yellow &&
-           da.c.f.black == db.c.f.black;
-  return da.c.rgb.red == db.c.rgb.red && da.c.rgb.green == db.c.rgb.green && da.c.rgb.blue == db.c.rgb.blue;
+    if (a.tint != b.tint) return false;
+    const AICustomColorSuite* suite = CustomColorSuite();
+    if (suite == nullptr) return a.color == b.color;
+    char nameA[256] = {}, nameB[256] = {};
+    AICustomColor da{}, db{};
+    if (suite->GetCustomColorName(a.color, nameA, sizeof nameA) != kNoErr ||
+        suite->GetCustomColorName(b.color, nameB, sizeof nameB) != kNoErr ||
+        suite->GetCustomColor(a.color, &da) != kNoErr || suite->GetCustomColor(b.color, &db) != kNoErr)
+        return a.color == b.color;
+    if (std::strcmp(nameA, nameB) != 0 || da.kind != db.kind) return false;
+    if (da.kind == kCustomFourColor)
+        return da.c.f.cyan == db.c.f.cyan && da.c.f.magenta == db.c.f.magenta && da.c.f.yellow == db.c.f.yellow &&
+               da.c.f.black == db.c.f.black;
+    return da.c.rgb.red == db.c.rgb.red && da.c.rgb.green == db.c.rgb.green && da.c.rgb.blue == db.c.rgb.blue;
 }
 
 void ColorTitle(char* title, size_t capacity, uint8_t paint, const AIColor& color) {
-  if (!paint) {
-    CopyBounded(title, capacity, Tag2Msg("<kNoneMsg>"));
-    return;
-  }
-  switch (color.kind) {
-    case kGrayColor:
-      std::snprintf(title, capacity, "Gray=%.0f", color.c.g.gray * 100);
-      break;
-    case kFourColor:
-      std::snprintf(title, capacity, "C=%.0f M=%.0f Y=%.0f K=%.0f", color.c.f.cyan * 100,
-                    color.c.f.magenta * 100, color.c.f.yellow * 100, color.c.f.black * 100);
-      break;
-    case kThreeColor:
-      std::snprintf(title, capacity, "R=%.0f G=%.0f B=%.0f", color.c.rgb.red * 255, color.c.rgb.green * 255,
-                    color.c.rgb.blue * 255);
-      break;
-    case kPattern:
-      CopyBounded(title, capacity, "Pattern");
-      break;
-    case kGradient:
-      CopyBounded(title, capacity, "Gradient");
-      break;
-    case kCustomColor: {
-      char name[256] = {};
-      const AICustomColorSuite* suite = CustomColorSuite();
-      if (suite != nullptr && suite->GetCustomColorName(color.c.c.color, name, sizeof name) == kNoErr)
-        CopyHostText(title, capacity, name);
-      break;
+    if (!paint) {
+        CopyBounded(title, capacity, Tag2Msg("<kNoneMsg>"));
+        return;
     }
-    default:  // kind none: the title stays as it was
-      break;
-  }
+    switch (color.kind) {
+        case kGrayColor: std::snprintf(title, capacity, "Gray=%.0f", color.c.g.gray * 100); break;
+        case kFourColor:
+            std::snprintf(title, capacity, "C=%.0f M=%.0f Y=%.0f K=%.0f", color.c.f.cyan * 100, color.c.f.magenta * 100,
+                          color.c.f.yellow * 100, color.c.f.black * 100);
+            break;
+        case kThreeColor:
+            std::snprintf(title, capacity, "R=%.0f G=%.0f B=%.0f", color.c.rgb.red * 255, color.c.rgb.green * 255,
+                          color.c.rgb.blue * 255);
+            break;
+        case kPattern: CopyBounded(title, capacity, "Pattern"); break;
+        case kGradient: CopyBounded(title, capacity, "Gradient"); break;
+        case kCustomColor: {
+            char name[256] = {};
+            const AICustomColorSuite* suite = CustomColorSuite();
+            if (suite != nullptr && suite->GetCustomColorName(color.c.c.color, name, sizeof name) == kNoErr)
+                CopyHostText(title, capacity, name);
+            break;
+        }
+        default:  // kind none: the title stays as it was
+            break;
+    }
 }
 
 void Union(AIRealRect& into, const AIRealRect& r) {
-  into.left = std::min(into.left, r.left);
-  into.right = std::max(into.right, r.right);
-  into.top = std::max(into.top, r.top);
-  into.bottom = std::min(into.bottom, r.bottom);
+    into.left = std::min(into.left, r.left);
+    into.right = std::max(into.right, r.right);
+    into.top = std::max(into.top, r.top);
+    into.bottom = std::min(into.bottom, r.bottom);
 }
 
 // Bounds of the groups of the entries that count; raises host errors.
 template <class Entry>
 uint8_t GroupBounds(const Entry* entries, int16_t count, bool everyEntry, AIRealRect& result) {
-  uint8_t any = 0;
-  for (int16_t i = 0; entries != nullptr && i < count; ++i) {
-    if (!entries[i].on && !everyEntry) continue;
-    if (sAIArt == nullptr) QVException(kSPSuiteNotFoundError);
-    AIRealRect r{};
-    QVException(sAIArt->GetArtBounds(entries[i].group, &r));
-    if (!any)
-      result = r;
-    else
-      Union(result, r);
-    any = 1;
-  }
-  return any;
+    uint8_t any = 0;
+    for (int16_t i = 0; entries != nullptr && i < count; ++i) {
+        if (!entries[i].on && !everyEntry) continue;
+        if (sAIArt == nullptr) QVException(kSPSuiteNotFoundError);
+        AIRealRect r{};
+        QVException(sAIArt->GetArtBounds(entries[i].group, &r));
+        if (!any) result = r;
+        else Union(result, r);
+        any = 1;
+    }
+    return any;
 }
 
 }  // namespace
@@ -145,9 +135,9 @@ namespace {
 
 // The host's conversion into RGB; false when the suite is missing or refuses.
 bool ConvertToRGB(int16_t space, const AIReal* components, AIReal rgb[3]) {
-  const auto* suite = static_cast<const AIColorConversionSuite*>(sAIColorConversion);
-  AIBoolean inGamut = true;
-  return suite != nullptr && suite->ConvertSampleColor(space, components, kAIRGBColorSpace, rgb, &inGamut) == kNoErr;
+    const auto* suite = static_cast<const AIColorConversionSuite*>(sAIColorConversion);
+    AIBoolean inGamut = true;
+    return suite != nullptr && suite->ConvertSampleColor(space, components, kAIRGBColorSpace, rgb, &inGamut) == kNoErr;
 }
 
 uint16_t Channel(double x) { return static_cast<uint16_t>(std::clamp(x, 0.0, 1.0) * 65535); }
@@ -155,85 +145,78 @@ uint16_t Channel(double x) { return static_cast<uint16_t>(std::clamp(x, 0.0, 1.0
 }  // namespace
 
 uint8_t AIColorToRGB(AIColor color, AIRGBColor* rgb) {
-  *rgb = AIRGBColor{0, 0, 0};
-  AIReal out[3] = {0, 0, 0};
-  switch (color.kind) {
-    case kGrayColor: {
-      const AIReal gray[1] = {color.c.g.gray};
-      if (!ConvertToRGB(kAIGrayColorSpace, gray, out)) return 0;
-      for (AIReal& x : out) x = 1 - x;
-      break;
+    *rgb = AIRGBColor{0, 0, 0};
+    AIReal out[3] = {0, 0, 0};
+    switch (color.kind) {
+        case kGrayColor: {
+            const AIReal gray[1] = {color.c.g.gray};
+            if (!ConvertToRGB(kAIGrayColorSpace, gray, out)) return 0;
+            for (AIReal& x : out) x = 1 - x;
+            break;
+        }
+        case kFourColor: {
+            const AIReal cmyk[4] = {color.c.f.cyan, color.c.f.magenta, color.c.f.yellow, color.c.f.black};
+            if (!ConvertToRGB(kAICMYKColorSpace, cmyk, out)) return 0;
+            break;
+        }
+        case kThreeColor: out[0] = color.c.rgb.red, out[1] = color.c.rgb.green, out[2] = color.c.rgb.blue; break;
+        case kCustomColor: {
+            AICustomColor def{};
+            if (CustomColorSuite() == nullptr || CustomColorSuite()->GetCustomColor(color.c.c.color, &def) != kNoErr)
+                return 0;
+            if (def.kind == kCustomFourColor) {
+                const AIReal cmyk[4] = {def.c.f.cyan, def.c.f.magenta, def.c.f.yellow, def.c.f.black};
+                if (!ConvertToRGB(kAICMYKColorSpace, cmyk, out)) return 0;
+            } else {
+                out[0] = def.c.rgb.red, out[1] = def.c.rgb.green, out[2] = def.c.rgb.blue;
+            }
+            const double tint = color.c.c.tint;
+            for (AIReal& x : out) x = 1 - (1 - x) * (1 - tint);
+            break;
+        }
+        default: return 0;
     }
-    case kFourColor: {
-      const AIReal cmyk[4] = {color.c.f.cyan, color.c.f.magenta, color.c.f.yellow, color.c.f.black};
-      if (!ConvertToRGB(kAICMYKColorSpace, cmyk, out)) return 0;
-      break;
-    }
-    case kThreeColor:
-      out[0] = color.c.rgb.red, out[1] = color.c.rgb.green, out[2] = color.c.rgb.blue;
-      break;
-    case kCustomColor: {
-      AICustomColor def{};
-      if (CustomColorSuite() == nullptr || CustomColorSuite()->GetCustomColor(color.c.c.color, &def) != kNoErr)
-        return 0;
-      if (def.kind == kCustomFourColor) {
-        const AIReal cmyk[4] = {def.c.f.cyan, def.c.f.magenta, def.c.f.yellow, def.c.f.black};
-        if (!ConvertToRGB(kAICMYKColorSpace, cmyk, out)) return 0;
-      } else {
-        out[0] = def.c.rgb.red, out[1] = def.c.rgb.green, out[2] = def.c.rgb.blue;
-      }
-      const double tint = color.c.c.tint;
-      for (AIReal& x : out) x = 1 - (1 - x) * (1 - tint);
-      break;
-    }
-    default:
-      return 0;
-  }
-  *rgb = AIRGBColor{Channel(out[0]), Channel(out[1]), Channel(out[2])};
-  return 1;
+    *rgb = AIRGBColor{Channel(out[0]), Channel(out[1]), Channel(out[2])};
+    return 1;
 }
 
 uint8_t IsEqualColor(const AIColor& a, const AIColor& b) {
-  if (a.kind != b.kind || a.kind > kNoneColor || a.kind < 0) return 0;
-  switch (a.kind) {
-    case kGrayColor:
-      return a.c.g.gray == b.c.g.gray;
-    case kFourColor:
-      return a.c.f.cyan == b.c.f.cyan && a.c.f.magenta == b.c.f.magenta && a.c.f.yellow == b.c.f.yellow &&
-             a.c.f.black == b.c.f.black;
-    case kThreeColor:
-      return a.c.rgb.red == b.c.rgb.red && a.c.rgb.green == b.c.rgb.green && a.c.rgb.blue == b.c.rgb.blue;
-    case kCustomColor:
-      return SameCustomColor(a.c.c, b.c.c);
-    default:  // pattern, gradient, none: equal by kind
-      return 1;
-  }
+    if (a.kind != b.kind || a.kind > kNoneColor || a.kind < 0) return 0;
+    switch (a.kind) {
+        case kGrayColor: return a.c.g.gray == b.c.g.gray;
+        case kFourColor:
+            return a.c.f.cyan == b.c.f.cyan && a.c.f.magenta == b.c.f.magenta && a.c.f.yellow == b.c.f.yellow &&
+                   a.c.f.black == b.c.f.black;
+        case kThreeColor:
+            return a.c.rgb.red == b.c.rgb.red && a.c.rgb.green == b.c.rgb.green && a.c.rgb.blue == b.c.rgb.blue;
+        case kCustomColor: return SameCustomColor(a.c.c, b.c.c);
+        default:  // pattern, gradient, none: equal by kind
+            return 1;
+    }
 }
 
 void MakeColorTitle(ColorTableFormat& entry) {
-  ColorTitle(entry.fillTitle, sizeof entry.fillTitle, entry.fillPaint, entry.fill);
-  ColorTitle(entry.strokeTitle, sizeof entry.strokeTitle, entry.strokePaint, entry.stroke);
+    ColorTitle(entry.fillTitle, sizeof entry.fillTitle, entry.fillPaint, entry.fill);
+    ColorTitle(entry.strokeTitle, sizeof entry.strokeTitle, entry.strokePaint, entry.stroke);
 }
 
 uint8_t GetPlotArtBounds(AIRealRect* bounds) {
-  *bounds = AIRealRect{0, 0, 0, 0};
-  if (g == nullptr) return 0;
-  const bool everyEntry = g->OriginLock;
-  if (g->Separation == 1) return GroupBounds(g->LayerTable, g->LayerTableCount, everyEntry, *bounds);
-  if (g->Separation == 0) return GroupBounds(g->ColorTable, g->ColorTableCount, everyEntry, *bounds);
-  // The tile list: the tile being drawn or plotted, else every tile switched on.
-  uint8_t any = 0;
-  for (int16_t i = 0; g->TileTable != nullptr && i < g->TileCount; ++i) {
-    if (gPlotDlg.CurrentTile >= 0 ? i != gPlotDlg.CurrentTile : !g->TileTable[i].on) continue;
-    AIRealRect r{};
-    QVException(GetTileBounds(i, r));
-    if (!any)
-      *bounds = r;
-    else
-      Union(*bounds, r);
-    any = 1;
-  }
-  return any;
+    *bounds = AIRealRect{0, 0, 0, 0};
+    if (g == nullptr) return 0;
+    const bool everyEntry = g->OriginLock;
+    if (g->Separation == 1) return GroupBounds(g->LayerTable, g->LayerTableCount, everyEntry, *bounds);
+    if (g->Separation == 0) return GroupBounds(g->ColorTable, g->ColorTableCount, everyEntry, *bounds);
+    // The tile list: the tile being drawn or plotted, else every tile switched on.
+    uint8_t any = 0;
+    for (int16_t i = 0; g->TileTable != nullptr && i < g->TileCount; ++i) {
+        if (gPlotDlg.CurrentTile >= 0 ? i != gPlotDlg.CurrentTile : !g->TileTable[i].on) continue;
+        AIRealRect r{};
+        QVException(GetTileBounds(i, r));
+        if (!any) *bounds = r;
+        else Union(*bounds, r);
+        any = 1;
+    }
+    return any;
 }
 
 namespace {
@@ -247,157 +230,156 @@ uint8_t sOtherCheck = 0;
 // The host's refusal to delete the only layer.
 constexpr int32_t kLastLayerErr = SP_FOURCC('!', 'X', 'L', 'L');
 
-
 const AIArtSuite& Art() {
-  if (sAIArt == nullptr) QVException(kSPSuiteNotFoundError);
-  return *sAIArt;
+    if (sAIArt == nullptr) QVException(kSPSuiteNotFoundError);
+    return *sAIArt;
 }
 const AILayerSuite& Layers() {
-  if (sAILayer == nullptr) QVException(kSPSuiteNotFoundError);
-  return *sAILayer;
+    if (sAILayer == nullptr) QVException(kSPSuiteNotFoundError);
+    return *sAILayer;
 }
 const AIPathSuite& Paths() {
-  if (sAIPath == nullptr) QVException(kSPSuiteNotFoundError);
-  return *sAIPath;
+    if (sAIPath == nullptr) QVException(kSPSuiteNotFoundError);
+    return *sAIPath;
 }
 const AIPathStyleSuite& Styles() {
-  if (sAIPathStyle == nullptr) QVException(kSPSuiteNotFoundError);
-  return *static_cast<const AIPathStyleSuite*>(sAIPathStyle);
+    if (sAIPathStyle == nullptr) QVException(kSPSuiteNotFoundError);
+    return *static_cast<const AIPathStyleSuite*>(sAIPathStyle);
 }
 const AIArtSetSuite& ArtSets() {
-  if (sAIArtSet == nullptr) QVException(kSPSuiteNotFoundError);
-  return *static_cast<const AIArtSetSuite*>(sAIArtSet);
+    if (sAIArtSet == nullptr) QVException(kSPSuiteNotFoundError);
+    return *static_cast<const AIArtSetSuite*>(sAIArtSet);
 }
 const AITagSuite* Tags() { return static_cast<const AITagSuite*>(sAITag); }
 
 int16_t TypeOf(AIArtHandle art) {
-  int16_t type = kUnknownArt;
-  QVException(Art().GetArtType(art, &type));
-  return type;
+    int16_t type = kUnknownArt;
+    QVException(Art().GetArtType(art, &type));
+    return type;
 }
 
 bool HasAttr(AIArtHandle art, int32_t mask) {
-  int32_t attr = 0;
-  QVException(Art().GetArtUserAttr(art, mask, &attr));
-  return (attr & mask) != 0;
+    int32_t attr = 0;
+    QVException(Art().GetArtUserAttr(art, mask, &attr));
+    return (attr & mask) != 0;
 }
 
 AIArtHandle FirstChild(AIArtHandle art) {
-  AIArtHandle child = nullptr;
-  QVException(Art().GetArtFirstChild(art, &child));
-  return child;
+    AIArtHandle child = nullptr;
+    QVException(Art().GetArtFirstChild(art, &child));
+    return child;
 }
 
 // The first member below nested groups of a compound path.
 AIArtHandle FirstNonGroupMember(AIArtHandle compound) {
-  AIArtHandle a = FirstChild(compound);
-  while (a != nullptr && TypeOf(a) == kGroupArt) a = FirstChild(a);
-  return a;
+    AIArtHandle a = FirstChild(compound);
+    while (a != nullptr && TypeOf(a) == kGroupArt) a = FirstChild(a);
+    return a;
 }
 
 bool HasTag(AIArtHandle art, const char* name) { return Tags() != nullptr && Tags()->TestTag(art, name) == kNoErr; }
 
 bool IsGuide(AIArtHandle path) {
-  AIBoolean guide = false;
-  QVException(Paths().GetPathGuide(path, &guide));
-  return guide;
+    AIBoolean guide = false;
+    QVException(Paths().GetPathGuide(path, &guide));
+    return guide;
 }
 
 AILayerHandle LayerAt(int32_t i) {
-  AILayerHandle layer = nullptr;
-  QVException(Layers().GetNthLayer(i, &layer));
-  return layer;
+    AILayerHandle layer = nullptr;
+    QVException(Layers().GetNthLayer(i, &layer));
+    return layer;
 }
 
 int32_t LayerCount() {
-  int32_t n = 0;
-  QVException(Layers().CountLayers(&n));
-  return n;
+    int32_t n = 0;
+    QVException(Layers().CountLayers(&n));
+    return n;
 }
 
 AIArtHandle RootOf(AILayerHandle layer) {
-  AIArtHandle root = nullptr;
-  QVException(Art().GetFirstArtOfLayer(layer, &root));
-  return root;
+    AIArtHandle root = nullptr;
+    QVException(Art().GetFirstArtOfLayer(layer, &root));
+    return root;
 }
 
 std::vector<AIArtHandle> SetContents(AIArtSet set) {
-  size_t n = 0;
-  QVException(ArtSets().CountArtSet(set, &n));
-  std::vector<AIArtHandle> arts(n);
-  for (size_t i = 0; i < n; ++i) QVException(ArtSets().IndexArtSet(set, i, &arts[i]));
-  return arts;
+    size_t n = 0;
+    QVException(ArtSets().CountArtSet(set, &n));
+    std::vector<AIArtHandle> arts(n);
+    for (size_t i = 0; i < n; ++i) QVException(ArtSets().IndexArtSet(set, i, &arts[i]));
+    return arts;
 }
 
 // Art matching one query, as a list; the set is released on every way out.
 std::vector<AIArtHandle> Matching(const AIArtSpec& spec) {
-  AIArtSet set = nullptr;
-  QVException(ArtSets().NewArtSet(&set));
-  std::vector<AIArtHandle> arts;
-  const int32_t code = ArtSets().MatchingArtSet(&spec, 1, set);
-  if (code == kNoErr) {
-    try {
-      arts = SetContents(set);
-    } catch (...) {
-      ArtSets().DisposeArtSet(&set);
-      throw;
+    AIArtSet set = nullptr;
+    QVException(ArtSets().NewArtSet(&set));
+    std::vector<AIArtHandle> arts;
+    const int32_t code = ArtSets().MatchingArtSet(&spec, 1, set);
+    if (code == kNoErr) {
+        try {
+            arts = SetContents(set);
+        } catch (...) {
+            ArtSets().DisposeArtSet(&set);
+            throw;
+        }
     }
-  }
-  ArtSets().DisposeArtSet(&set);
-  QVException(code);
-  return arts;
+    ArtSets().DisposeArtSet(&set);
+    QVException(code);
+    return arts;
 }
 
 std::vector<AIArtHandle> ArtOfLayer(AILayerHandle layer) {
-  AIArtSet set = nullptr;
-  QVException(ArtSets().NewArtSet(&set));
-  std::vector<AIArtHandle> arts;
-  const int32_t code = ArtSets().LayerArtSet(layer, set);
-  if (code == kNoErr) {
-    try {
-      arts = SetContents(set);
-    } catch (...) {
-      ArtSets().DisposeArtSet(&set);
-      throw;
+    AIArtSet set = nullptr;
+    QVException(ArtSets().NewArtSet(&set));
+    std::vector<AIArtHandle> arts;
+    const int32_t code = ArtSets().LayerArtSet(layer, set);
+    if (code == kNoErr) {
+        try {
+            arts = SetContents(set);
+        } catch (...) {
+            ArtSets().DisposeArtSet(&set);
+            throw;
+        }
     }
-  }
-  ArtSets().DisposeArtSet(&set);
-  QVException(code);
-  return arts;
+    ArtSets().DisposeArtSet(&set);
+    QVException(code);
+    return arts;
 }
 
 void CheckCancel() {
-  if (sAIUser == nullptr) return;
-  AIBoolean cancelled = false;
-  sAIUser->Cancel(&cancelled);
-  if (cancelled) QVException(kQVUserCanceledErr);
+    if (sAIUser == nullptr) return;
+    AIBoolean cancelled = false;
+    sAIUser->Cancel(&cancelled);
+    if (cancelled) QVException(kQVUserCanceledErr);
 }
 
 void ProgressStep(int32_t step) {
-  if (sAIUser != nullptr) sAIUser->UpdateProgress(step, 5);
+    if (sAIUser != nullptr) sAIUser->UpdateProgress(step, 5);
 }
 
 // Closes the progress display on every way out of the collection.
 struct ProgressScope {
-  ProgressScope() {
-    if (sAIUser != nullptr) sAIUser->SetProgressText(Tag2Msg("<kDataAnalyzeProgressMsg>"));
-    PlotProgressTextShownElsewhere();
-  }
-  ~ProgressScope() {
-    if (sAIUser != nullptr) sAIUser->CloseProgress();
-    PlotProgressTextShownElsewhere();
-  }
+    ProgressScope() {
+        if (sAIUser != nullptr) sAIUser->SetProgressText(Tag2Msg("<kDataAnalyzeProgressMsg>"));
+        PlotProgressTextShownElsewhere();
+    }
+    ~ProgressScope() {
+        if (sAIUser != nullptr) sAIUser->CloseProgress();
+        PlotProgressTextShownElsewhere();
+    }
 };
 
 // Shows a caution once, stores its do-not-show-again answer in the preference
 // and leaves the collection when the user cancels.
 void ShowCautionOnce(uint8_t& check, int32_t id, bool& setting, const char* key) {
-  check = 0;
-  uint8_t showAgain = 1;
-  const uint8_t go = Caution2(id, &showAgain, true);
-  setting = showAgain != 0;
-  PutBooleanPreference(key, setting);
-  if (!go) QVException(kQVUserCanceledErr);
+    check = 0;
+    uint8_t showAgain = 1;
+    const uint8_t go = Caution2(id, &showAgain, true);
+    setting = showAgain != 0;
+    PutBooleanPreference(key, setting);
+    if (!go) QVException(kQVUserCanceledErr);
 }
 
 bool SamePoint(const AIRealPoint& a, const AIRealPoint& b) { return a.h == b.h && a.v == b.v; }
@@ -405,218 +387,219 @@ bool SamePoint(const AIRealPoint& a, const AIRealPoint& b) { return a.h == b.h &
 // A path's segments and closed flag, read once; the buffer is reused from
 // path to path.
 struct PathGeometry {
-  int32_t count = 0;
-  AIBoolean closed = false;
-  std::vector<AIPathSegment> segments;
+    int32_t count = 0;
+    AIBoolean closed = false;
+    std::vector<AIPathSegment> segments;
 };
 
 void ReadPathGeometry(AIArtHandle art, PathGeometry& geometry) {
-  QVException(Paths().GetPathSegmentCount(art, &geometry.count));
-  QVException(Paths().GetPathClosed(art, &geometry.closed));
-  geometry.segments.resize(static_cast<size_t>(std::max(geometry.count, 0)));
-  if (geometry.count > 0) QVException(Paths().GetPathSegments(art, 0, geometry.count, geometry.segments.data()));
+    QVException(Paths().GetPathSegmentCount(art, &geometry.count));
+    QVException(Paths().GetPathClosed(art, &geometry.closed));
+    geometry.segments.resize(static_cast<size_t>(std::max(geometry.count, 0)));
+    if (geometry.count > 0) QVException(Paths().GetPathSegments(art, 0, geometry.count, geometry.segments.data()));
 }
 
 // The same segments (anchors and handles) and the same closed flag.
 bool EqualPathGeometry(const PathGeometry& a, const PathGeometry& b) {
-  if (a.count != b.count || a.closed != b.closed) return false;
-  for (size_t i = 0; i < a.segments.size(); ++i) {
-    const AIPathSegment &x = a.segments[i], &y = b.segments[i];
-    if (!SamePoint(x.p, y.p) || !SamePoint(x.in, y.in) || !SamePoint(x.out, y.out)) return false;
-  }
-  return true;
+    if (a.count != b.count || a.closed != b.closed) return false;
+    for (size_t i = 0; i < a.segments.size(); ++i) {
+        const AIPathSegment &x = a.segments[i], &y = b.segments[i];
+        if (!SamePoint(x.p, y.p) || !SamePoint(x.in, y.in) || !SamePoint(x.out, y.out)) return false;
+    }
+    return true;
 }
 
 // A hash that agrees with EqualPathGeometry: equal geometry, equal hash.
 uint64_t PathGeometryHash(const PathGeometry& geometry) {
-  uint64_t h = static_cast<uint32_t>(geometry.count) ^ (geometry.closed ? 0x9e3779b97f4a7c15ull : 0);
-  auto mix = [&h](AIReal v) {
-    // +0.0 and -0.0 compare equal, so they must hash alike.
-    const double value = v == 0 ? 0.0 : static_cast<double>(v);
-    uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    h = (h ^ bits) * 0x100000001b3ull;
-    h ^= h >> 29;
-  };
-  // The anchors alone: paths that differ only in their handles are rare, and
-  // EqualPathGeometry tells them apart.
-  for (const AIPathSegment& s : geometry.segments) mix(s.p.h), mix(s.p.v);
-  return h;
+    uint64_t h = static_cast<uint32_t>(geometry.count) ^ (geometry.closed ? 0x9e3779b97f4a7c15ull : 0);
+    auto mix = [&h](AIReal v) {
+        // +0.0 and -0.0 compare equal, so they must hash alike.
+        const double value = v == 0 ? 0.0 : static_cast<double>(v);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        h = (h ^ bits) * 0x100000001b3ull;
+        h ^= h >> 29;
+    };
+    // The anchors alone: paths that differ only in their handles are rare, and
+    // EqualPathGeometry tells them apart.
+    for (const AIPathSegment& s : geometry.segments) mix(s.p.h), mix(s.p.v);
+    return h;
 }
 
 template <class Entry>
 void AppendEntry(Entry*& table, int16_t& count, const Entry& entry) {
-  void* block = table;
-  QVException(SetMemory(&entry, &block, sizeof(Entry), count));
-  table = static_cast<Entry*>(block);
-  ++count;
+    void* block = table;
+    QVException(SetMemory(&entry, &block, sizeof(Entry), count));
+    table = static_cast<Entry*>(block);
+    ++count;
 }
 
 AIArtHandle NewGroupIn(AILayerHandle layer) {
-  AIArtHandle group = nullptr;
-  QVException(Art().NewArt(kGroupArt, kPlaceInsideOnBottom, RootOf(layer), &group));
-  return group;
+    AIArtHandle group = nullptr;
+    QVException(Art().NewArt(kGroupArt, kPlaceInsideOnBottom, RootOf(layer), &group));
+    return group;
 }
 
 template <class Entry>
 void FreePathLists(Entry* table, int16_t count) {
-  for (int16_t i = 0; table != nullptr && i < count; ++i) {
-    MyDisposePtr(table[i].paths);
-    table[i].paths = nullptr;
-    table[i].pathCount = 0;
-  }
+    for (int16_t i = 0; table != nullptr && i < count; ++i) {
+        MyDisposePtr(table[i].paths);
+        table[i].paths = nullptr;
+        table[i].pathCount = 0;
+    }
 }
 
 void DeleteWorkLayer(GHandle& layer) {
-  if (layer == nullptr) return;
-  AILayerHandle l = static_cast<AILayerHandle>(layer);
-  layer = nullptr;
-  QVException(Layers().DeleteLayer(l));
+    if (layer == nullptr) return;
+    AILayerHandle l = static_cast<AILayerHandle>(layer);
+    layer = nullptr;
+    QVException(Layers().DeleteLayer(l));
 }
 
 // Frees a table, its copy and its work layer; the layer and colour tables
 // share this shape.
 template <class Entry>
 int32_t DisposeTable(Entry*& table, Entry*& copy, int16_t count, GHandle& workLayer) {
-  return QVGuard([&] {
-    FreePathLists(table, count);
-    MyDisposePtr(table);
-    table = nullptr;
-    MyDisposePtr(copy);
-    copy = nullptr;
-    DeleteWorkLayer(workLayer);
-  });
+    return QVGuard([&] {
+        FreePathLists(table, count);
+        MyDisposePtr(table);
+        table = nullptr;
+        MyDisposePtr(copy);
+        copy = nullptr;
+        DeleteWorkLayer(workLayer);
+    });
 }
 
 }  // namespace
 
 void GetNextArt(AIArtHandle* art, uint8_t check) {
-  AIArtHandle cur = *art;
-  while (cur != nullptr) {
-    const int16_t type = TypeOf(cur);
-    AIArtHandle next = nullptr;
-    if (type == kGroupArt || type == kUnknownArt) next = FirstChild(cur);
-    if (next == nullptr) {
-      for (AIArtHandle a = cur; a != nullptr;) {
-        QVException(Art().GetArtSibling(a, &next));
-        if (next != nullptr) break;
-        AIArtHandle parent = nullptr;
-        QVException(Art().GetArtParent(a, &parent));
-        a = parent;
-      }
+    AIArtHandle cur = *art;
+    while (cur != nullptr) {
+        const int16_t type = TypeOf(cur);
+        AIArtHandle next = nullptr;
+        if (type == kGroupArt || type == kUnknownArt) next = FirstChild(cur);
+        if (next == nullptr) {
+            for (AIArtHandle a = cur; a != nullptr;) {
+                QVException(Art().GetArtSibling(a, &next));
+                if (next != nullptr) break;
+                AIArtHandle parent = nullptr;
+                QVException(Art().GetArtParent(a, &parent));
+                a = parent;
+            }
+        }
+        cur = next;
+        if (cur == nullptr || !check) break;
+        uint8_t plottable = 0;
+        QVException(CheckArt(cur, &plottable));
+        if (plottable) break;
     }
-    cur = next;
-    if (cur == nullptr || !check) break;
-    uint8_t plottable = 0;
-    QVException(CheckArt(cur, &plottable));
-    if (plottable) break;
-  }
-  *art = cur;
+    *art = cur;
 }
 
 int32_t CheckArt(AIArtHandle art, uint8_t* plottable) {
-  *plottable = 1;
-  return QVGuard([&] {
-    if (g->DispLayerOnly && !VisibleArt(art)) {
-      *plottable = 0;
-      return;
-    }
-    if (g->PlotSelectedOnly && !HasAttr(art, kArtSelected)) {
-      *plottable = 0;
-      return;
-    }
-    const int16_t type = TypeOf(art);
-    if (type == 7 || type == 9 || type == 10 || type == 11) {  // placed, raster, plug-in art, mesh
-      *plottable = 0;
-      if (sOtherCheck && !IsModelCoating()) ShowCautionOnce(sOtherCheck, kOtherCheckMsg, g->OtherCheck, "OtherCheck");
-      return;
-    }
-    if (type == kCompoundPathArt) {
-      AIArtHandle member = FirstNonGroupMember(art);
-      if (member != nullptr && TypeOf(member) == kPathArt && IsGuide(member)) {
-        *plottable = 0;
-        return;
-      }
-    }
-    if (type != kPathArt && type != kCompoundPathArt) return;
+    *plottable = 1;
+    return QVGuard([&] {
+        if (g->DispLayerOnly && !VisibleArt(art)) {
+            *plottable = 0;
+            return;
+        }
+        if (g->PlotSelectedOnly && !HasAttr(art, kArtSelected)) {
+            *plottable = 0;
+            return;
+        }
+        const int16_t type = TypeOf(art);
+        if (type == 7 || type == 9 || type == 10 || type == 11) {  // placed, raster, plug-in art, mesh
+            *plottable = 0;
+            if (sOtherCheck && !IsModelCoating())
+                ShowCautionOnce(sOtherCheck, kOtherCheckMsg, g->OtherCheck, "OtherCheck");
+            return;
+        }
+        if (type == kCompoundPathArt) {
+            AIArtHandle member = FirstNonGroupMember(art);
+            if (member != nullptr && TypeOf(member) == kPathArt && IsGuide(member)) {
+                *plottable = 0;
+                return;
+            }
+        }
+        if (type != kPathArt && type != kCompoundPathArt) return;
 
-    AIPathStyle style{};
-    QVException(Styles().GetPathStyle(art, &style));
-    if (!style.fillPaint && !style.strokePaint) {
-      *plottable = 0;
-      return;
-    }
-    if (IsTomboArt(art, false) || HasTag(art, "TavoroTrevaniWeedTag")) return;
-    if (sLineWidthCheck && !IsModelCoating()) {
-      if (HasTag(art, "TavoroTrevaniExtractFrameTag")) return;
-      if (style.strokePaint) ShowCautionOnce(sLineWidthCheck, kLineWidthMsg, g->LineWidth, "LineWidth");
-    }
-    if (type != kPathArt) return;
-    if (IsGuide(art)) {
-      *plottable = 0;
-      return;
-    }
-    AIBoolean closed = false;
-    QVException(Paths().GetPathClosed(art, &closed));
-    if (!sOpenPathCheck || IsModelCoating() || closed) return;
-    int32_t n = 0;
-    QVException(Paths().GetPathSegmentCount(art, &n));
-    if (n >= 2) {
-      AIPathSegment first{}, last{};
-      QVException(Paths().GetPathSegments(art, 0, 1, &first));
-      QVException(Paths().GetPathSegments(art, n - 1, 1, &last));
-      if (SamePoint(first.p, last.p)) {
-        // The ends meet: close the path where it is, no caution.
-        first.in = first.p;
-        last.out = first.p;
-        QVException(Paths().SetPathSegments(art, 0, 1, &first));
-        QVException(Paths().SetPathSegments(art, n - 1, 1, &last));
-        QVException(Paths().SetPathClosed(art, true));
-        return;
-      }
-    }
-    ShowCautionOnce(sOpenPathCheck, kOpenPathMsg, g->OpenPath, "OpenPath");
-  });
+        AIPathStyle style{};
+        QVException(Styles().GetPathStyle(art, &style));
+        if (!style.fillPaint && !style.strokePaint) {
+            *plottable = 0;
+            return;
+        }
+        if (IsTomboArt(art, false) || HasTag(art, "TavoroTrevaniWeedTag")) return;
+        if (sLineWidthCheck && !IsModelCoating()) {
+            if (HasTag(art, "TavoroTrevaniExtractFrameTag")) return;
+            if (style.strokePaint) ShowCautionOnce(sLineWidthCheck, kLineWidthMsg, g->LineWidth, "LineWidth");
+        }
+        if (type != kPathArt) return;
+        if (IsGuide(art)) {
+            *plottable = 0;
+            return;
+        }
+        AIBoolean closed = false;
+        QVException(Paths().GetPathClosed(art, &closed));
+        if (!sOpenPathCheck || IsModelCoating() || closed) return;
+        int32_t n = 0;
+        QVException(Paths().GetPathSegmentCount(art, &n));
+        if (n >= 2) {
+            AIPathSegment first{}, last{};
+            QVException(Paths().GetPathSegments(art, 0, 1, &first));
+            QVException(Paths().GetPathSegments(art, n - 1, 1, &last));
+            if (SamePoint(first.p, last.p)) {
+                // The ends meet: close the path where it is, no caution.
+                first.in = first.p;
+                last.out = first.p;
+                QVException(Paths().SetPathSegments(art, 0, 1, &first));
+                QVException(Paths().SetPathSegments(art, n - 1, 1, &last));
+                QVException(Paths().SetPathClosed(art, true));
+                return;
+            }
+        }
+        ShowCautionOnce(sOpenPathCheck, kOpenPathMsg, g->OpenPath, "OpenPath");
+    });
 }
 
 void FirstEntryOfLayer(uint8_t* first, AILayerHandle layer, AIArtHandle* group) {
-  if (!*first) {
-    *group = g->LayerTable[g->LayerTableCount - 1].group;
-    return;
-  }
-  LayerTableFormat entry;
-  char title[256] = {};
-  QVException(Layers().GetLayerTitle(layer, title, sizeof title));
-  CopyHostText(entry.title, sizeof entry.title, title);
-  QVException(Layers().GetLayerColor(layer, &entry.color));
-  entry.on = 1;
-  entry.group = NewGroupIn(static_cast<AILayerHandle>(g->LayerWorkLayer));
-  AppendEntry(g->LayerTable, g->LayerTableCount, entry);
-  *group = entry.group;
-  *first = 0;
+    if (!*first) {
+        *group = g->LayerTable[g->LayerTableCount - 1].group;
+        return;
+    }
+    LayerTableFormat entry;
+    char title[256] = {};
+    QVException(Layers().GetLayerTitle(layer, title, sizeof title));
+    CopyHostText(entry.title, sizeof entry.title, title);
+    QVException(Layers().GetLayerColor(layer, &entry.color));
+    entry.on = 1;
+    entry.group = NewGroupIn(static_cast<AILayerHandle>(g->LayerWorkLayer));
+    AppendEntry(g->LayerTable, g->LayerTableCount, entry);
+    *group = entry.group;
+    *first = 0;
 }
 
 void FirstEntryOfColor(AIArtHandle path, AIArtHandle* group) {
-  AIPathStyle style{};
-  QVException(Styles().GetPathStyle(path, &style));
-  for (int16_t i = 0; i < g->ColorTableCount; ++i) {
-    const ColorTableFormat& e = g->ColorTable[i];
-    if (e.fillPaint == style.fillPaint && e.strokePaint == style.strokePaint &&
-        IsEqualColor(e.fill, style.fill.color) && IsEqualColor(e.stroke, style.stroke.color)) {
-      *group = e.group;
-      return;
+    AIPathStyle style{};
+    QVException(Styles().GetPathStyle(path, &style));
+    for (int16_t i = 0; i < g->ColorTableCount; ++i) {
+        const ColorTableFormat& e = g->ColorTable[i];
+        if (e.fillPaint == style.fillPaint && e.strokePaint == style.strokePaint &&
+            IsEqualColor(e.fill, style.fill.color) && IsEqualColor(e.stroke, style.stroke.color)) {
+            *group = e.group;
+            return;
+        }
     }
-  }
-  ColorTableFormat entry;
-  entry.fillPaint = style.fillPaint;
-  entry.strokePaint = style.strokePaint;
-  entry.fill = style.fill.color;
-  entry.stroke = style.stroke.color;
-  entry.on = 1;
-  MakeColorTitle(entry);
-  entry.group = NewGroupIn(static_cast<AILayerHandle>(g->ColorWorkLayer));
-  AppendEntry(g->ColorTable, g->ColorTableCount, entry);
-  *group = entry.group;
+    ColorTableFormat entry;
+    entry.fillPaint = style.fillPaint;
+    entry.strokePaint = style.strokePaint;
+    entry.fill = style.fill.color;
+    entry.stroke = style.stroke.color;
+    entry.on = 1;
+    MakeColorTitle(entry);
+    entry.group = NewGroupIn(static_cast<AILayerHandle>(g->ColorWorkLayer));
+    AppendEntry(g->ColorTable, g->ColorTableCount, entry);
+    *group = entry.group;
 }
 
 namespace {
@@ -628,353 +611,347 @@ namespace {
 // records at a time, each step copying the whole list.
 template <class Entry>
 void CollectPathInfo(AILayerHandle work, Entry* table, int16_t count) {
-  count = std::max<int16_t>(count, 0);
-  const AIArtHandle root = RootOf(work);
-  // The first entry of a group takes its paths, as a walk of the table would find.
-  std::unordered_map<AIArtHandle, int16_t> entryOfGroup;
-  for (int16_t i = count - 1; i >= 0; --i) entryOfGroup[table[i].group] = i;
-  const std::vector<AIArtHandle> arts = ArtOfLayer(work);
-  std::vector<PathTableFormat> records;
-  std::vector<int16_t> owners;
-  records.reserve(arts.size());
-  owners.reserve(arts.size());
-  for (AIArtHandle art : arts) {
-    CheckCancel();
-    if (TypeOf(art) != kPathArt) continue;
-    AIArtHandle top = art;
-    for (;;) {
-      AIArtHandle parent = nullptr;
-      QVException(Art().GetArtParent(top, &parent));
-      if (parent == nullptr || parent == root) break;
-      top = parent;
+    count = std::max<int16_t>(count, 0);
+    const AIArtHandle root = RootOf(work);
+    // The first entry of a group takes its paths, as a walk of the table would find.
+    std::unordered_map<AIArtHandle, int16_t> entryOfGroup;
+    for (int16_t i = count - 1; i >= 0; --i) entryOfGroup[table[i].group] = i;
+    const std::vector<AIArtHandle> arts = ArtOfLayer(work);
+    std::vector<PathTableFormat> records;
+    std::vector<int16_t> owners;
+    records.reserve(arts.size());
+    owners.reserve(arts.size());
+    for (AIArtHandle art : arts) {
+        CheckCancel();
+        if (TypeOf(art) != kPathArt) continue;
+        AIArtHandle top = art;
+        for (;;) {
+            AIArtHandle parent = nullptr;
+            QVException(Art().GetArtParent(top, &parent));
+            if (parent == nullptr || parent == root) break;
+            top = parent;
+        }
+        PathTableFormat& record = records.emplace_back();
+        record.art = art;
+        QVException(Styles().GetPathStyle(art, &record.style));
+        record.style.stroke.width = 0.001;
+        QVException(Styles().SetPathStyle(art, &record.style));
+        AIRealRect bounds{};
+        QVException(Art().GetArtBounds(art, &bounds));
+        record.left = static_cast<float>(bounds.left);
+        record.top = static_cast<float>(bounds.top);
+        record.opacity = 1;  // the stand-in host draws every art opaque and normally blended
+        const auto entry = entryOfGroup.find(top);
+        if (entry == entryOfGroup.end()) {
+            records.pop_back();
+            continue;
+        }
+        owners.push_back(entry->second);
     }
-    PathTableFormat& record = records.emplace_back();
-    record.art = art;
-    QVException(Styles().GetPathStyle(art, &record.style));
-    record.style.stroke.width = 0.001;
-    QVException(Styles().SetPathStyle(art, &record.style));
-    AIRealRect bounds{};
-    QVException(Art().GetArtBounds(art, &bounds));
-    record.left = static_cast<float>(bounds.left);
-    record.top = static_cast<float>(bounds.top);
-    record.opacity = 1;  // the stand-in host draws every art opaque and normally blended
-    const auto entry = entryOfGroup.find(top);
-    if (entry == entryOfGroup.end()) {
-      records.pop_back();
-      continue;
+    std::vector<int32_t> added(static_cast<size_t>(count), 0), last(static_cast<size_t>(count), -1);
+    for (size_t r = 0; r < records.size(); ++r) {
+        ++added[static_cast<size_t>(owners[r])];
+        last[static_cast<size_t>(owners[r])] = static_cast<int32_t>(r);
     }
-    owners.push_back(entry->second);
-  }
-  std::vector<int32_t> added(static_cast<size_t>(count), 0), last(static_cast<size_t>(count), -1);
-  for (size_t r = 0; r < records.size(); ++r) {
-    ++added[static_cast<size_t>(owners[r])];
-    last[static_cast<size_t>(owners[r])] = static_cast<int32_t>(r);
-  }
-  std::vector<int32_t> next(static_cast<size_t>(count), 0);
-  for (int16_t i = 0; i < count; ++i) {
-    if (added[static_cast<size_t>(i)] == 0) continue;
-    Entry& e = table[i];
-    void* block = e.paths;
-    const int32_t end = e.pathCount + added[static_cast<size_t>(i)];
-    QVException(SetMemory(&records[static_cast<size_t>(last[static_cast<size_t>(i)])], &block,
-                          sizeof(PathTableFormat), end - 1));
-    e.paths = static_cast<PathTableFormat*>(block);
-    next[static_cast<size_t>(i)] = e.pathCount;
-    e.pathCount = end;
-  }
-  for (size_t r = 0; r < records.size(); ++r) {
-    const size_t i = static_cast<size_t>(owners[r]);
-    if (static_cast<int32_t>(r) != last[i]) table[i].paths[next[i]++] = records[r];
-  }
+    std::vector<int32_t> next(static_cast<size_t>(count), 0);
+    for (int16_t i = 0; i < count; ++i) {
+        if (added[static_cast<size_t>(i)] == 0) continue;
+        Entry& e = table[i];
+        void* block = e.paths;
+        const int32_t end = e.pathCount + added[static_cast<size_t>(i)];
+        QVException(SetMemory(&records[static_cast<size_t>(last[static_cast<size_t>(i)])], &block,
+                              sizeof(PathTableFormat), end - 1));
+        e.paths = static_cast<PathTableFormat*>(block);
+        next[static_cast<size_t>(i)] = e.pathCount;
+        e.pathCount = end;
+    }
+    for (size_t r = 0; r < records.size(); ++r) {
+        const size_t i = static_cast<size_t>(owners[r]);
+        if (static_cast<int32_t>(r) != last[i]) table[i].paths[next[i]++] = records[r];
+    }
 }
 
 }  // namespace
 
 int32_t SetPathInfo(int16_t kind) {
-  return QVGuard([&] {
-    if (kind != 0 && kind != 1) return;  // the tile table is filled by the tiling tool
-    const bool layers = kind == 1;
-    AILayerHandle work = static_cast<AILayerHandle>(layers ? g->LayerWorkLayer : g->ColorWorkLayer);
-    if (work == nullptr) return;
-    if (layers)
-      CollectPathInfo(work, g->LayerTable, g->LayerTableCount);
-    else
-      CollectPathInfo(work, g->ColorTable, g->ColorTableCount);
-  });
+    return QVGuard([&] {
+        if (kind != 0 && kind != 1) return;  // the tile table is filled by the tiling tool
+        const bool layers = kind == 1;
+        AILayerHandle work = static_cast<AILayerHandle>(layers ? g->LayerWorkLayer : g->ColorWorkLayer);
+        if (work == nullptr) return;
+        if (layers) CollectPathInfo(work, g->LayerTable, g->LayerTableCount);
+        else CollectPathInfo(work, g->ColorTable, g->ColorTableCount);
+    });
 }
 
 int32_t SetRelatePath() {
-  return QVGuard([&] {
-    // Colour paths ordered by geometry hash, equal hashes in table order, so
-    // the first equal one found is the first in the colour table, as a full
-    // scan would find, without comparing every pair of paths.
-    struct Keyed {
-      uint64_t hash;
-      int16_t color;
-      int32_t path;
-    };
-    std::vector<Keyed> colourPaths;
-    PathGeometry mine, other;
-    for (int16_t c = 0; c < g->ColorTableCount; ++c) {
-      const ColorTableFormat& color = g->ColorTable[c];
-      for (int32_t q = 0; q < color.pathCount; ++q) {
-        ReadPathGeometry(color.paths[q].art, other);
-        colourPaths.push_back({PathGeometryHash(other), c, q});
-      }
-    }
-    std::stable_sort(colourPaths.begin(), colourPaths.end(),
-                     [](const Keyed& x, const Keyed& y) { return x.hash < y.hash; });
-    for (int16_t l = 0; l < g->LayerTableCount; ++l) {
-      LayerTableFormat& layer = g->LayerTable[l];
-      for (int32_t p = 0; p < layer.pathCount; ++p) {
-        CheckCancel();
-        ReadPathGeometry(layer.paths[p].art, mine);
-        const uint64_t hash = PathGeometryHash(mine);
-        auto it = std::lower_bound(colourPaths.begin(), colourPaths.end(), hash,
-                                   [](const Keyed& x, uint64_t h) { return x.hash < h; });
-        for (; it != colourPaths.end() && it->hash == hash; ++it) {
-          PathTableFormat& twin = g->ColorTable[it->color].paths[it->path];
-          ReadPathGeometry(twin.art, other);
-          if (EqualPathGeometry(mine, other)) {
-            layer.paths[p].twin = twin.art;
-            twin.twin = layer.paths[p].art;
-            break;
-          }
+    return QVGuard([&] {
+        // Colour paths ordered by geometry hash, equal hashes in table order, so
+        // the first equal one found is the first in the colour table, as a full
+        // scan would find, without comparing every pair of paths.
+        struct Keyed {
+            uint64_t hash;
+            int16_t color;
+            int32_t path;
+        };
+        std::vector<Keyed> colourPaths;
+        PathGeometry mine, other;
+        for (int16_t c = 0; c < g->ColorTableCount; ++c) {
+            const ColorTableFormat& color = g->ColorTable[c];
+            for (int32_t q = 0; q < color.pathCount; ++q) {
+                ReadPathGeometry(color.paths[q].art, other);
+                colourPaths.push_back({PathGeometryHash(other), c, q});
+            }
         }
-      }
-    }
-  });
+        std::stable_sort(colourPaths.begin(), colourPaths.end(),
+                         [](const Keyed& x, const Keyed& y) { return x.hash < y.hash; });
+        for (int16_t l = 0; l < g->LayerTableCount; ++l) {
+            LayerTableFormat& layer = g->LayerTable[l];
+            for (int32_t p = 0; p < layer.pathCount; ++p) {
+                CheckCancel();
+                ReadPathGeometry(layer.paths[p].art, mine);
+                const uint64_t hash = PathGeometryHash(mine);
+                auto it = std::lower_bound(colourPaths.begin(), colourPaths.end(), hash,
+                                           [](const Keyed& x, uint64_t h) { return x.hash < h; });
+                for (; it != colourPaths.end() && it->hash == hash; ++it) {
+                    PathTableFormat& twin = g->ColorTable[it->color].paths[it->path];
+                    ReadPathGeometry(twin.art, other);
+                    if (EqualPathGeometry(mine, other)) {
+                        layer.paths[p].twin = twin.art;
+                        twin.twin = layer.paths[p].art;
+                        break;
+                    }
+                }
+            }
+        }
+    });
 }
 
-int32_t DisposeLayer() {
-  return DisposeTable(g->LayerTable, g->LayerTableCopy, g->LayerTableCount, g->LayerWorkLayer);
-}
+int32_t DisposeLayer() { return DisposeTable(g->LayerTable, g->LayerTableCopy, g->LayerTableCount, g->LayerWorkLayer); }
 
-int32_t DisposeColor() {
-  return DisposeTable(g->ColorTable, g->ColorTableCopy, g->ColorTableCount, g->ColorWorkLayer);
-}
+int32_t DisposeColor() { return DisposeTable(g->ColorTable, g->ColorTableCopy, g->ColorTableCount, g->ColorWorkLayer); }
 
 int32_t DisposePathHandle() {
-  // The colour table is freed even when the layer table's work layer could
-  // not be deleted; the first error is reported.
-  const int32_t layers = DisposeLayer();
-  const int32_t colors = DisposeColor();
-  return layers != 0 ? layers : colors;
+    // The colour table is freed even when the layer table's work layer could
+    // not be deleted; the first error is reported.
+    const int32_t layers = DisposeLayer();
+    const int32_t colors = DisposeColor();
+    return layers != 0 ? layers : colors;
 }
 
 int32_t UnlockDocument() {
-  return QVGuard([&] {
-    const int32_t n = LayerCount();
-    for (int32_t i = 0; i < n; ++i) {
-      AILayerHandle layer = LayerAt(i);
-      AIBoolean editable = true;
-      QVException(Layers().GetLayerEditable(layer, &editable));
-      if (editable) continue;
-      const int32_t code = Layers().SetLayerEditable(layer, true);
-      QVException(code == kBadParameterErr ? kQVEditModeErr : code);
-    }
-    for (AIArtHandle art : Matching(AIArtSpec{kAnyArtType, kArtLocked, kArtLocked})) {
-      AILayerHandle layer = nullptr;
-      QVException(Art().GetLayerOfArt(art, &layer));
-      AIBoolean visible = true;
-      if (layer != nullptr) QVException(Layers().GetLayerVisible(layer, &visible));
-      if (!visible) QVException(Layers().SetLayerVisible(layer, true));
-      QVException(Art().SetArtUserAttr(art, kArtLocked, 0));
-      if (!visible) QVException(Layers().SetLayerVisible(layer, false));
-    }
-  });
+    return QVGuard([&] {
+        const int32_t n = LayerCount();
+        for (int32_t i = 0; i < n; ++i) {
+            AILayerHandle layer = LayerAt(i);
+            AIBoolean editable = true;
+            QVException(Layers().GetLayerEditable(layer, &editable));
+            if (editable) continue;
+            const int32_t code = Layers().SetLayerEditable(layer, true);
+            QVException(code == kBadParameterErr ? kQVEditModeErr : code);
+        }
+        for (AIArtHandle art : Matching(AIArtSpec{kAnyArtType, kArtLocked, kArtLocked})) {
+            AILayerHandle layer = nullptr;
+            QVException(Art().GetLayerOfArt(art, &layer));
+            AIBoolean visible = true;
+            if (layer != nullptr) QVException(Layers().GetLayerVisible(layer, &visible));
+            if (!visible) QVException(Layers().SetLayerVisible(layer, true));
+            QVException(Art().SetArtUserAttr(art, kArtLocked, 0));
+            if (!visible) QVException(Layers().SetLayerVisible(layer, false));
+        }
+    });
 }
 
 int32_t VisibleDocument() {
-  return QVGuard([&] {
-    const int32_t n = LayerCount();
-    for (int32_t i = 0; i < n; ++i) {
-      AILayerHandle layer = LayerAt(i);
-      AIBoolean visible = true;
-      QVException(Layers().GetLayerVisible(layer, &visible));
-      if (!visible) QVException(Layers().SetLayerVisible(layer, true));
-    }
-    for (AIArtHandle art : Matching(AIArtSpec{kAnyArtType, kArtHidden, kArtHidden}))
-      QVException(Art().SetArtUserAttr(art, kArtHidden, 0));
-  });
+    return QVGuard([&] {
+        const int32_t n = LayerCount();
+        for (int32_t i = 0; i < n; ++i) {
+            AILayerHandle layer = LayerAt(i);
+            AIBoolean visible = true;
+            QVException(Layers().GetLayerVisible(layer, &visible));
+            if (!visible) QVException(Layers().SetLayerVisible(layer, true));
+        }
+        for (AIArtHandle art : Matching(AIArtSpec{kAnyArtType, kArtHidden, kArtHidden}))
+            QVException(Art().SetArtUserAttr(art, kArtHidden, 0));
+    });
 }
 
 int32_t DeleteInvisibleLayer() {
-  return QVGuard([&] {
-    for (int32_t i = LayerCount() - 1; i >= 0; --i) {
-      AILayerHandle layer = LayerAt(i);
-      AIBoolean visible = true;
-      QVException(Layers().GetLayerVisible(layer, &visible));
-      if (visible) continue;
-      int32_t code = Layers().DeleteLayer(layer);
-      // The only layer cannot go: give the document a new one first.
-      if (code != kNoErr && (code == kLastLayerErr || LayerCount() == 1)) {
-        AILayerHandle fresh = nullptr;
-        QVException(Layers().InsertLayer(nullptr, kPlaceAboveAll, &fresh));
-        code = Layers().DeleteLayer(layer);
-      }
-      QVException(code);
-    }
-  });
+    return QVGuard([&] {
+        for (int32_t i = LayerCount() - 1; i >= 0; --i) {
+            AILayerHandle layer = LayerAt(i);
+            AIBoolean visible = true;
+            QVException(Layers().GetLayerVisible(layer, &visible));
+            if (visible) continue;
+            int32_t code = Layers().DeleteLayer(layer);
+            // The only layer cannot go: give the document a new one first.
+            if (code != kNoErr && (code == kLastLayerErr || LayerCount() == 1)) {
+                AILayerHandle fresh = nullptr;
+                QVException(Layers().InsertLayer(nullptr, kPlaceAboveAll, &fresh));
+                code = Layers().DeleteLayer(layer);
+            }
+            QVException(code);
+        }
+    });
 }
 
 int32_t SelectArtInLayer(AILayerHandle layer) {
-  return QVGuard([&] {
-    for (AIArtHandle art : ArtOfLayer(layer)) {
-      AIBoolean valid = false;
-      Art().ValidArt(art, &valid);
-      if (valid && !HasAttr(art, kArtLocked) && !HasAttr(art, kArtHidden))
-        QVException(Art().SetArtUserAttr(art, kArtSelected, kArtSelected));
-    }
-  });
+    return QVGuard([&] {
+        for (AIArtHandle art : ArtOfLayer(layer)) {
+            AIBoolean valid = false;
+            Art().ValidArt(art, &valid);
+            if (valid && !HasAttr(art, kArtLocked) && !HasAttr(art, kArtHidden))
+                QVException(Art().SetArtUserAttr(art, kArtSelected, kArtSelected));
+        }
+    });
 }
 
 int32_t MakePathSet() {
-  return QVGuard([&] {
-    if (g == nullptr) QVException(kQVUnknownErr);
-    ProgressScope progress;
-    QVException(UnlockDocument());
-    QVException(g->DispLayerOnly ? DeleteInvisibleLayer() : VisibleDocument());
+    return QVGuard([&] {
+        if (g == nullptr) QVException(kQVUnknownErr);
+        ProgressScope progress;
+        QVException(UnlockDocument());
+        QVException(g->DispLayerOnly ? DeleteInvisibleLayer() : VisibleDocument());
 
-    const bool selectedOnly = g->PlotSelectedOnly;
-    QVException(ExpandArtStyle(selectedOnly));
-    bool expandedAny = false;
-    for (int32_t expanded = 1; expanded != 0;) {
-      QVException(ExpandPluginArt(selectedOnly, &expanded));
-      expandedAny = expandedAny || expanded != 0;
-    }
-    // Only art just expanded can paint in another blending mode now.
-    if (expandedAny) QVException(ExpandArtStyle(selectedOnly));
-    QVException(OutlineOfText(selectedOnly));
-    QVException(ClippingManagement(selectedOnly));
-
-    sOpenPathCheck = g->OpenPath;
-    sLineWidthCheck = g->LineWidth;
-    sOtherCheck = g->OtherCheck;
-    g->LayerTableCount = 0;
-    g->ColorTableCount = 0;
-
-    AILayerHandle layerWork = nullptr, colorWork = nullptr;
-    QVException(Layers().InsertLayer(nullptr, kPlaceBelowAll, &layerWork));
-    g->LayerWorkLayer = layerWork;
-    QVException(Layers().InsertLayer(nullptr, kPlaceBelowAll, &colorWork));
-    g->ColorWorkLayer = colorWork;
-
-    ProgressStep(0);
-    for (int32_t i = 0; i < LayerCount() - 2; ++i) {
-      AILayerHandle layer = LayerAt(i);
-      uint8_t first = 1;
-      if (g->DispLayerOnly) {
-        AIBoolean visible = true;
-        QVException(Layers().GetLayerVisible(layer, &visible));
-        if (!visible) continue;
-      }
-      AIArtHandle art = RootOf(layer);
-      uint8_t unused = 0;
-      QVException(CheckArt(art, &unused));
-      while (art != nullptr) {
-        CheckCancel();
-        const int16_t type = TypeOf(art);
-        if (type == kPathArt || type == kCompoundPathArt) {
-          AIArtHandle group = nullptr, copy = nullptr;
-          FirstEntryOfLayer(&first, layer, &group);
-          QVException(Art().DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
-          QVException(Art().SetArtUserAttr(copy, kArtHidden, 0));
-          if (type == kPathArt) {
-            AIPathStyle style{};
-            QVException(Styles().GetPathStyle(copy, &style));
-            if (style.clip) {
-              style.clip = false;
-              QVException(Styles().SetPathStyle(copy, &style));
-            }
-          }
+        const bool selectedOnly = g->PlotSelectedOnly;
+        QVException(ExpandArtStyle(selectedOnly));
+        bool expandedAny = false;
+        for (int32_t expanded = 1; expanded != 0;) {
+            QVException(ExpandPluginArt(selectedOnly, &expanded));
+            expandedAny = expandedAny || expanded != 0;
         }
-        GetNextArt(&art, 1);
-      }
-    }
+        // Only art just expanded can paint in another blending mode now.
+        if (expandedAny) QVException(ExpandArtStyle(selectedOnly));
+        QVException(OutlineOfText(selectedOnly));
+        QVException(ClippingManagement(selectedOnly));
 
-    ProgressStep(1);
-    AIArtHandle art = RootOf(layerWork);
-    while (art != nullptr) {
-      CheckCancel();
-      const int16_t type = TypeOf(art);
-      AIArtHandle source = nullptr;
-      if (type == kCompoundPathArt) {
-        AIArtHandle member = FirstNonGroupMember(art);
-        if (member != nullptr && TypeOf(member) == kPathArt) source = member;
-      } else if (type == kPathArt) {
-        source = art;
-      }
-      if (source != nullptr) {
-        AIArtHandle group = nullptr, copy = nullptr;
-        FirstEntryOfColor(source, &group);
-        QVException(Art().DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
-      }
-      GetNextArt(&art, 0);
-    }
+        sOpenPathCheck = g->OpenPath;
+        sLineWidthCheck = g->LineWidth;
+        sOtherCheck = g->OtherCheck;
+        g->LayerTableCount = 0;
+        g->ColorTableCount = 0;
 
-    ProgressStep(2);
-    QVException(SetPathInfo(1));
-    ProgressStep(3);
-    QVException(SetPathInfo(0));
-    ProgressStep(4);
-    QVException(SetRelatePath());
-    ProgressStep(5);
-    QVException(DeselectAll());
-  });
+        AILayerHandle layerWork = nullptr, colorWork = nullptr;
+        QVException(Layers().InsertLayer(nullptr, kPlaceBelowAll, &layerWork));
+        g->LayerWorkLayer = layerWork;
+        QVException(Layers().InsertLayer(nullptr, kPlaceBelowAll, &colorWork));
+        g->ColorWorkLayer = colorWork;
+
+        ProgressStep(0);
+        for (int32_t i = 0; i < LayerCount() - 2; ++i) {
+            AILayerHandle layer = LayerAt(i);
+            uint8_t first = 1;
+            if (g->DispLayerOnly) {
+                AIBoolean visible = true;
+                QVException(Layers().GetLayerVisible(layer, &visible));
+                if (!visible) continue;
+            }
+            AIArtHandle art = RootOf(layer);
+            uint8_t unused = 0;
+            QVException(CheckArt(art, &unused));
+            while (art != nullptr) {
+                CheckCancel();
+                const int16_t type = TypeOf(art);
+                if (type == kPathArt || type == kCompoundPathArt) {
+                    AIArtHandle group = nullptr, copy = nullptr;
+                    FirstEntryOfLayer(&first, layer, &group);
+                    QVException(Art().DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
+                    QVException(Art().SetArtUserAttr(copy, kArtHidden, 0));
+                    if (type == kPathArt) {
+                        AIPathStyle style{};
+                        QVException(Styles().GetPathStyle(copy, &style));
+                        if (style.clip) {
+                            style.clip = false;
+                            QVException(Styles().SetPathStyle(copy, &style));
+                        }
+                    }
+                }
+                GetNextArt(&art, 1);
+            }
+        }
+
+        ProgressStep(1);
+        AIArtHandle art = RootOf(layerWork);
+        while (art != nullptr) {
+            CheckCancel();
+            const int16_t type = TypeOf(art);
+            AIArtHandle source = nullptr;
+            if (type == kCompoundPathArt) {
+                AIArtHandle member = FirstNonGroupMember(art);
+                if (member != nullptr && TypeOf(member) == kPathArt) source = member;
+            } else if (type == kPathArt) {
+                source = art;
+            }
+            if (source != nullptr) {
+                AIArtHandle group = nullptr, copy = nullptr;
+                FirstEntryOfColor(source, &group);
+                QVException(Art().DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
+            }
+            GetNextArt(&art, 0);
+        }
+
+        ProgressStep(2);
+        QVException(SetPathInfo(1));
+        ProgressStep(3);
+        QVException(SetPathInfo(0));
+        ProgressStep(4);
+        QVException(SetRelatePath());
+        ProgressStep(5);
+        QVException(DeselectAll());
+    });
 }
 
 namespace {
 
 // A closed path of four corner points, stroked in full gray, without fill.
 void AddTestShape(AIArtHandle group, const AIRealPoint (&p)[4]) {
-  AIArtHandle path = nullptr;
-  QVException(Art().NewArt(kPathArt, kPlaceInsideOnTop, group, &path));
-  AIPathSegment segments[4];
-  for (int i = 0; i < 4; ++i) segments[i] = AIPathSegment{p[i], p[i], p[i], 1};
-  QVException(Paths().InsertPathSegments(path, 0, 4, segments));
-  QVException(Paths().SetPathClosed(path, true));
-  AIPathStyle style{};
-  QVException(Styles().GetPathStyle(path, &style));
-  style.fillPaint = false;
-  style.strokePaint = true;
-  style.stroke.color = AIColor{};
-  style.stroke.color.kind = kGrayColor;
-  style.stroke.color.c.g.gray = 1.0;
-  style.stroke.width = 1.0;
-  QVException(Styles().SetPathStyle(path, &style));
+    AIArtHandle path = nullptr;
+    QVException(Art().NewArt(kPathArt, kPlaceInsideOnTop, group, &path));
+    AIPathSegment segments[4];
+    for (int i = 0; i < 4; ++i) segments[i] = AIPathSegment{p[i], p[i], p[i], 1};
+    QVException(Paths().InsertPathSegments(path, 0, 4, segments));
+    QVException(Paths().SetPathClosed(path, true));
+    AIPathStyle style{};
+    QVException(Styles().GetPathStyle(path, &style));
+    style.fillPaint = false;
+    style.strokePaint = true;
+    style.stroke.color = AIColor{};
+    style.stroke.color.kind = kGrayColor;
+    style.stroke.color.c.g.gray = 1.0;
+    style.stroke.width = 1.0;
+    QVException(Styles().SetPathStyle(path, &style));
 }
 
 }  // namespace
 
 int32_t MakeTestPlotPath(uint8_t direction) {
-  return QVGuard([&] {
-    if (g == nullptr) QVException(kQVUnknownErr);
-    g->Separation = 1;
-    g->LayerTableCount = 0;
-    g->ColorTableCount = 0;
-    AILayerHandle work = nullptr;
-    QVException(Layers().InsertLayer(nullptr, kPlaceBelowAll, &work));
-    g->LayerWorkLayer = work;
+    return QVGuard([&] {
+        if (g == nullptr) QVException(kQVUnknownErr);
+        g->Separation = 1;
+        g->LayerTableCount = 0;
+        g->ColorTableCount = 0;
+        AILayerHandle work = nullptr;
+        QVException(Layers().InsertLayer(nullptr, kPlaceBelowAll, &work));
+        g->LayerWorkLayer = work;
 
-    LayerTableFormat entry;
-    CopyBounded(entry.title, sizeof entry.title, "TestPlot");
-    QVException(Layers().GetLayerColor(work, &entry.color));
-    entry.on = 1;
-    entry.group = NewGroupIn(work);
-    AppendEntry(g->LayerTable, g->LayerTableCount, entry);
+        LayerTableFormat entry;
+        CopyBounded(entry.title, sizeof entry.title, "TestPlot");
+        QVException(Layers().GetLayerColor(work, &entry.color));
+        entry.on = 1;
+        entry.group = NewGroupIn(work);
+        AppendEntry(g->LayerTable, g->LayerTableCount, entry);
 
-    const double w = g->TestPlotWidth, h = g->TestPlotHeight;
-    const double size = g->TestPlotSize, pitch = g->TestPlotPitch;
-    if (std::strncmp(g->TestPlotType, "<kTestPlotFillTypeRadio>", sizeof g->TestPlotType) == 0) {
-      AddTestShape(entry.group, {{0, 0}, {0, -h}, {w, -h}, {w, 0}});
-    } else if (direction == 1) {
-      AddTestShape(entry.group, {{0, 0}, {0, -1}, {size, -1}, {size, 0}});
-      AddTestShape(entry.group, {{0, -pitch}, {0, -1 - pitch}, {size, -1 - pitch}, {size, -pitch}});
-    } else {
-      AddTestShape(entry.group, {{0, 0}, {0, -size}, {1, -size}, {1, 0}});
-      AddTestShape(entry.group, {{pitch, 0}, {pitch, -size}, {pitch + 1, -size}, {pitch + 1, 0}});
-    }
-    QVException(SetPathInfo(1));
-  });
+        const double w = g->TestPlotWidth, h = g->TestPlotHeight;
+        const double size = g->TestPlotSize, pitch = g->TestPlotPitch;
+        if (std::strncmp(g->TestPlotType, "<kTestPlotFillTypeRadio>", sizeof g->TestPlotType) == 0) {
+            AddTestShape(entry.group, {{0, 0}, {0, -h}, {w, -h}, {w, 0}});
+        } else if (direction == 1) {
+            AddTestShape(entry.group, {{0, 0}, {0, -1}, {size, -1}, {size, 0}});
+            AddTestShape(entry.group, {{0, -pitch}, {0, -1 - pitch}, {size, -1 - pitch}, {size, -pitch}});
+        } else {
+            AddTestShape(entry.group, {{0, 0}, {0, -size}, {1, -size}, {1, 0}});
+            AddTestShape(entry.group, {{pitch, 0}, {pitch, -size}, {pitch + 1, -size}, {pitch + 1, 0}});
+        }
+        QVException(SetPathInfo(1));
+    });
 }

@@ -11,60 +11,60 @@
 #include <cstdint>
 
 struct PathTableFormat {
-  AIArtHandle art = nullptr;
-  AIArtHandle twin = nullptr;  // the same path on the other work layer
-  AIPathStyle style{};
-  uint8_t highlight = 0;
-  float left = 0, top = 0;
-  float opacity = 1;
+    AIArtHandle art = nullptr;
+    AIArtHandle twin = nullptr;  // the same path on the other work layer
+    AIPathStyle style{};
+    uint8_t highlight = 0;
+    float left = 0, top = 0;
+    float opacity = 1;
 };
 
 struct LayerTableFormat {
-  LayerTableFormat();
-  char title[102];
-  AIRGBColor color;
-  uint8_t on;
-  AIArtHandle group;
-  PathTableFormat* paths;
-  int32_t pathCount;
-  char conditionName[68];
+    LayerTableFormat();
+    char title[102];
+    AIRGBColor color;
+    uint8_t on;
+    AIArtHandle group;
+    PathTableFormat* paths;
+    int32_t pathCount;
+    char conditionName[68];
 };
 
 struct ColorTableFormat {
-  char fillTitle[101] = {};
-  char strokeTitle[101] = {};
-  uint8_t fillPaint = 0, strokePaint = 0;
-  AIColor fill{};
-  AIColor stroke{};
-  uint8_t on = 0;
-  AIArtHandle group = nullptr;
-  PathTableFormat* paths = nullptr;
-  int32_t pathCount = 0;
-  char conditionName[68] = {};
+    char fillTitle[101] = {};
+    char strokeTitle[101] = {};
+    uint8_t fillPaint = 0, strokePaint = 0;
+    AIColor fill{};
+    AIColor stroke{};
+    uint8_t on = 0;
+    AIArtHandle group = nullptr;
+    PathTableFormat* paths = nullptr;
+    int32_t pathCount = 0;
+    char conditionName[68] = {};
 };
 
 // A rectangle in document points held in double precision.
 struct AIDoubleRect {
-  double left = 0, top = 0, right = 0, bottom = 0;
+    double left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // A tile's four marks: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left.
 // A present mark holds its corner in (left, top) and a point of its direction
 // in (right, bottom); all four values 0 is no mark.
 struct TileMarkInfo {
-  AIDoubleRect mark[4];
+    AIDoubleRect mark[4];
 };
 
 // One tile of the tile list: the tiling splits the artwork into one group per tile.
 struct TileTableFormat {
-  char name[101] = {};
-  uint8_t on = 0;
-  int32_t number = 0;
-  AIArtHandle group = nullptr;
-  PathTableFormat* paths = nullptr;
-  int32_t pathCount = 0;
-  AIDoubleRect frameBounds{};  // bounds of the tile's divide path
-  TileMarkInfo marks{};
+    char name[101] = {};
+    uint8_t on = 0;
+    int32_t number = 0;
+    AIArtHandle group = nullptr;
+    PathTableFormat* paths = nullptr;
+    int32_t pathCount = 0;
+    AIDoubleRect frameBounds{};  // bounds of the tile's divide path
+    TileMarkInfo marks{};
 };
 
 // The colour as 16-bit RGB; 0 (and black) for pattern, gradient and none.

@@ -26,129 +26,128 @@
 
 namespace {
 
-
 bool IsClosed(AIArtHandle art) {
-  AIBoolean closed = false;
-  QVException(sAIPath->GetPathClosed(art, &closed));
-  return closed;
+    AIBoolean closed = false;
+    QVException(sAIPath->GetPathClosed(art, &closed));
+    return closed;
 }
 
 int32_t SegmentCount(AIArtHandle art) {
-  int32_t count = 0;
-  QVException(sAIPath->GetPathSegmentCount(art, &count));
-  return count;
+    int32_t count = 0;
+    QVException(sAIPath->GetPathSegmentCount(art, &count));
+    return count;
 }
 
 AIRealPoint AnchorOf(const AIRealMatrix* matrix, AIArtHandle art, int32_t segment) {
-  AIPathSegment s{};
-  QVException(sAIPath->GetPathSegments(art, segment, 1, &s));
-  return MatrixXformPoint(*matrix, s.p);
+    AIPathSegment s{};
+    QVException(sAIPath->GetPathSegments(art, segment, 1, &s));
+    return MatrixXformPoint(*matrix, s.p);
 }
 
 // Stable ascending sort by block within each run of equal group keys.
 void BlockSort(SortList& list, bool eachGroup) {
-  auto byBlock = [](const SortData& a, const SortData& b) { return a.sortBlock < b.sortBlock; };
-  if (!eachGroup) {
-    std::stable_sort(list.begin(), list.end(), byBlock);
-    return;
-  }
-  auto first = list.begin();
-  while (first != list.end()) {
-    auto last = first;
-    while (last != list.end() && last->groupKey == first->groupKey) ++last;
-    std::stable_sort(first, last, byBlock);
-    first = last;
-  }
+    auto byBlock = [](const SortData& a, const SortData& b) { return a.sortBlock < b.sortBlock; };
+    if (!eachGroup) {
+        std::stable_sort(list.begin(), list.end(), byBlock);
+        return;
+    }
+    auto first = list.begin();
+    while (first != list.end()) {
+        auto last = first;
+        while (last != list.end() && last->groupKey == first->groupKey) ++last;
+        std::stable_sort(first, last, byBlock);
+        first = last;
+    }
 }
 
 }  // namespace
 
 ArtSortSettings ArtSortSettingsFromGlobals() {
-  ArtSortSettings s;
-  if (g == nullptr) return s;
-  s.sort = g->SortFlg && IsModelSort();
-  s.changeCutStart = g->ChangeCutStart;
-  s.eachGroup = IsGlobalValueEachSortType();
-  s.flatBed = IsModelFlatBed();
-  s.rightBottomOrigin = IsGlobalValueRightBottomOrigin();
-  return s;
+    ArtSortSettings s;
+    if (g == nullptr) return s;
+    s.sort = g->SortFlg && IsModelSort();
+    s.changeCutStart = g->ChangeCutStart;
+    s.eachGroup = IsGlobalValueEachSortType();
+    s.flatBed = IsModelFlatBed();
+    s.rightBottomOrigin = IsGlobalValueRightBottomOrigin();
+    return s;
 }
 
 AIRealPoint GetStartPoint(const AIRealMatrix* matrix, const SortData& record) {
-  if (IsClosed(record.art)) return AnchorOf(matrix, record.art, record.startSegment);
-  return AnchorOf(matrix, record.art, 0);
+    if (IsClosed(record.art)) return AnchorOf(matrix, record.art, record.startSegment);
+    return AnchorOf(matrix, record.art, 0);
 }
 
 AIRealPoint GetEndPoint(const AIRealMatrix* matrix, const SortData& record) {
-  if (IsClosed(record.art)) return AnchorOf(matrix, record.art, record.startSegment);
-  return AnchorOf(matrix, record.art, SegmentCount(record.art) - 1);
+    if (IsClosed(record.art)) return AnchorOf(matrix, record.art, record.startSegment);
+    return AnchorOf(matrix, record.art, SegmentCount(record.art) - 1);
 }
 
 float Distance(const AIRealMatrix* matrix, const SortData& record, const AIRealPoint& point) {
-  return Distance(GetStartPoint(matrix, record), point);
+    return Distance(GetStartPoint(matrix, record), point);
 }
 
 int32_t ChangeCutStartToShortDistance(const AIRealMatrix* matrix, SortData& record, const AIRealPoint& point) {
-  return QVGuard([&] {
-    const int32_t count = SegmentCount(record.art);
-    if (count <= 0) return;
-    SegmentCount16(count);
-    if (IsClosed(record.art)) {
-      std::vector<AIPathSegment> segments(static_cast<size_t>(count));
-      QVException(sAIPath->GetPathSegments(record.art, 0, count, segments.data()));
-      int16_t best = 0;
-      float bestDistance = 0;
-      for (int32_t k = 0; k < count; ++k) {
-        const float d = Distance(MatrixXformPoint(*matrix, segments[static_cast<size_t>(k)].p), point);
-        if (k == 0 || d < bestDistance) {
-          best = static_cast<int16_t>(k);
-          bestDistance = d;
+    return QVGuard([&] {
+        const int32_t count = SegmentCount(record.art);
+        if (count <= 0) return;
+        SegmentCount16(count);
+        if (IsClosed(record.art)) {
+            std::vector<AIPathSegment> segments(static_cast<size_t>(count));
+            QVException(sAIPath->GetPathSegments(record.art, 0, count, segments.data()));
+            int16_t best = 0;
+            float bestDistance = 0;
+            for (int32_t k = 0; k < count; ++k) {
+                const float d = Distance(MatrixXformPoint(*matrix, segments[static_cast<size_t>(k)].p), point);
+                if (k == 0 || d < bestDistance) {
+                    best = static_cast<int16_t>(k);
+                    bestDistance = d;
+                }
+            }
+            if (best != 0) QVException(RotateStartSegment(record.art, best));
+        } else {
+            const float toStart = Distance(AnchorOf(matrix, record.art, 0), point);
+            const float toEnd = Distance(AnchorOf(matrix, record.art, count - 1), point);
+            if (toStart > toEnd) QVException(sAIPath->ReversePathSegments(record.art));
         }
-      }
-      if (best != 0) QVException(RotateStartSegment(record.art, best));
-    } else {
-      const float toStart = Distance(AnchorOf(matrix, record.art, 0), point);
-      const float toEnd = Distance(AnchorOf(matrix, record.art, count - 1), point);
-      if (toStart > toEnd) QVException(sAIPath->ReversePathSegments(record.art));
-    }
-  });
+    });
 }
 
 int64_t GetSortBlockNumberFor(const AIRealMatrix* matrix, AIArtHandle art, bool flatBed, bool rightBottomOrigin,
                               const AIRealPoint& origin, double sheetLength) {
-  const double w = flatBed ? 2834645.75 : kSortBandWidth;
-  const AIRealPoint p = AnchorOf(matrix, art, 0);
-  const double oh = rightBottomOrigin ? origin.v : origin.h;
-  const double ov = rightBottomOrigin ? origin.h : origin.v;
-  const double x = p.h - oh;
-  double y = std::max(0.0, p.v - ov);
-  const double length = sheetLength;
-  if (y > length) y = length - 1;
-  const int64_t v = static_cast<int64_t>(std::trunc(static_cast<float>(length) / static_cast<float>(w))) + 1;
-  const int64_t b = static_cast<int64_t>(std::trunc(x / w));
-  const int64_t c = static_cast<int64_t>(std::trunc(y / w));
-  return (b % 2 == 0) ? v * b + c : v * b + (v - c);
+    const double w = flatBed ? 2834645.75 : kSortBandWidth;
+    const AIRealPoint p = AnchorOf(matrix, art, 0);
+    const double oh = rightBottomOrigin ? origin.v : origin.h;
+    const double ov = rightBottomOrigin ? origin.h : origin.v;
+    const double x = p.h - oh;
+    double y = std::max(0.0, p.v - ov);
+    const double length = sheetLength;
+    if (y > length) y = length - 1;
+    const int64_t v = static_cast<int64_t>(std::trunc(static_cast<float>(length) / static_cast<float>(w))) + 1;
+    const int64_t b = static_cast<int64_t>(std::trunc(x / w));
+    const int64_t c = static_cast<int64_t>(std::trunc(y / w));
+    return (b % 2 == 0) ? v * b + c : v * b + (v - c);
 }
 
 int64_t GetSortBlockNumber(const AIRealMatrix* matrix, AIArtHandle art) {
-  const bool rightBottom = IsGlobalValueRightBottomOrigin();
-  return GetSortBlockNumberFor(matrix, art, IsModelFlatBed(), rightBottom, GetPlotterOrigin(),
-                               rightBottom ? GetSheetWidth() : GetSheetHeight());
+    const bool rightBottom = IsGlobalValueRightBottomOrigin();
+    return GetSortBlockNumberFor(matrix, art, IsModelFlatBed(), rightBottom, GetPlotterOrigin(),
+                                 rightBottom ? GetSheetWidth() : GetSheetHeight());
 }
 
 bool IsDataOutsideOfTomboArea(const SortList& list) {
-  AIRealRect area = gPlotJob.TomboArea;
-  const double grow = Millimetres(0.01);
-  area.left -= grow;
-  area.right += grow;
-  area.bottom -= grow;
-  area.top += grow;
-  for (const SortData& record : list) {
-    AIRealRect bounds{};
-    if (sAIArt->GetArtBounds(record.art, &bounds) != kNoErr) return true;
-    if (!RectInside(bounds, area)) return true;
-  }
-  return false;
+    AIRealRect area = gPlotJob.TomboArea;
+    const double grow = Millimetres(0.01);
+    area.left -= grow;
+    area.right += grow;
+    area.bottom -= grow;
+    area.top += grow;
+    for (const SortData& record : list) {
+        AIRealRect bounds{};
+        if (sAIArt->GetArtBounds(record.art, &bounds) != kNoErr) return true;
+        if (!RectInside(bounds, area)) return true;
+    }
+    return false;
 }
 
 namespace {
@@ -158,13 +157,13 @@ constexpr int64_t kNestingBudget = 64;
 
 // One selection step's progress; true when the user cancelled.
 bool SelectionProgress(int32_t h, int32_t n) {
-  if (PlotProgressCancelled()) return true;
-  // Two records leave one step, which counts as done.
-  const int32_t percent =
-      n > 2 ? static_cast<int32_t>(static_cast<float>(h) / static_cast<float>(n - 2) * 100.0f) : 100;
-  PlotProgressText("<kSortMsg>", 1, &percent);
-  PlotProgressUpdate(h, n > 2 ? n - 2 : 1);
-  return false;
+    if (PlotProgressCancelled()) return true;
+    // Two records leave one step, which counts as done.
+    const int32_t percent =
+        n > 2 ? static_cast<int32_t>(static_cast<float>(h) / static_cast<float>(n - 2) * 100.0f) : 100;
+    PlotProgressText("<kSortMsg>", 1, &percent);
+    PlotProgressUpdate(h, n > 2 ? n - 2 : 1);
+    return false;
 }
 
 // The nearest-start selection when starts stay where they are (no start
@@ -176,103 +175,103 @@ bool SelectionProgress(int32_t h, int32_t n) {
 // the place walk with the inner-shape exchange.
 void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSortSettings& s, AIRealPoint position,
                          uint8_t* cancelled) {
-  const int32_t n = static_cast<int32_t>(list.size());
-  std::vector<AIRealPoint> start(static_cast<size_t>(n)), end(static_cast<size_t>(n));
-  std::vector<char> closed(static_cast<size_t>(n));
-  for (int32_t k = 0; k < n; ++k) {
-    const SortData& r = list[static_cast<size_t>(k)];
-    closed[static_cast<size_t>(k)] = IsClosed(r.art);
-    start[static_cast<size_t>(k)] =
-        AnchorOf(matrix, r.art, closed[static_cast<size_t>(k)] ? r.startSegment : 0);
-    end[static_cast<size_t>(k)] = closed[static_cast<size_t>(k)]
-                                      ? start[static_cast<size_t>(k)]
-                                      : AnchorOf(matrix, r.art, SegmentCount(r.art) - 1);
-  }
-  std::vector<int32_t> order(static_cast<size_t>(n));  // place -> record as collected
-  std::iota(order.begin(), order.end(), 0);
-  auto sameRun = [&](int32_t a, int32_t b) {
-    const SortData& x = list[static_cast<size_t>(a)];
-    const SortData& y = list[static_cast<size_t>(b)];
-    return !(s.eachGroup && x.groupKey != y.groupKey) && !(!s.flatBed && x.sortBlock != y.sortBlock);
-  };
-  int32_t h = 0;
-  int32_t reached = 0;  // progress already shown
-  bool stopped = false;
-  while (h + 1 < n && !stopped) {
-    int32_t e = h + 1;
-    while (e < n && sameRun(h, e)) ++e;
-    const int32_t runStart = h;
-    bool scan = false;
-    std::vector<AIRealRect> bounds;
-    if (s.flatBed)
-      for (int32_t k = h; k < e && !scan; ++k) scan = closed[static_cast<size_t>(k)] != 0;
-    if (scan) {
-      bounds.resize(static_cast<size_t>(e - h));
-      for (int32_t k = h; k < e; ++k)
-        QVException(sAIArt->GetArtBounds(list[static_cast<size_t>(k)].art, &bounds[static_cast<size_t>(k - h)]));
-      // Without a path inside a closed one the inner-shape exchange never
-      // happens, and the order is the nearest-start order of a roll.
-      const std::vector<char> runClosed(closed.begin() + h, closed.begin() + e);
-      scan = AnyBoundsInsideClosed(bounds, runClosed, kNestingBudget * (e - h));
+    const int32_t n = static_cast<int32_t>(list.size());
+    std::vector<AIRealPoint> start(static_cast<size_t>(n)), end(static_cast<size_t>(n));
+    std::vector<char> closed(static_cast<size_t>(n));
+    for (int32_t k = 0; k < n; ++k) {
+        const SortData& r = list[static_cast<size_t>(k)];
+        closed[static_cast<size_t>(k)] = IsClosed(r.art);
+        start[static_cast<size_t>(k)] = AnchorOf(matrix, r.art, closed[static_cast<size_t>(k)] ? r.startSegment : 0);
+        end[static_cast<size_t>(k)] = closed[static_cast<size_t>(k)] ? start[static_cast<size_t>(k)]
+                                                                     : AnchorOf(matrix, r.art, SegmentCount(r.art) - 1);
     }
-    if (scan) {
-      NearestStartRun run(std::vector<AIRealPoint>(start.begin() + h, start.begin() + e));
-      run.SetNesting(bounds, std::vector<char>(closed.begin() + h, closed.begin() + e));
-      for (; h < e && h + 1 < n; ++h) {
-        if (SelectionProgress(h, n)) {
-          stopped = true;
-          break;
+    std::vector<int32_t> order(static_cast<size_t>(n));  // place -> record as collected
+    std::iota(order.begin(), order.end(), 0);
+    auto sameRun = [&](int32_t a, int32_t b) {
+        const SortData& x = list[static_cast<size_t>(a)];
+        const SortData& y = list[static_cast<size_t>(b)];
+        return !(s.eachGroup && x.groupKey != y.groupKey) && !(!s.flatBed && x.sortBlock != y.sortBlock);
+    };
+    int32_t h = 0;
+    int32_t reached = 0;  // progress already shown
+    bool stopped = false;
+    while (h + 1 < n && !stopped) {
+        int32_t e = h + 1;
+        while (e < n && sameRun(h, e)) ++e;
+        const int32_t runStart = h;
+        bool scan = false;
+        std::vector<AIRealRect> bounds;
+        if (s.flatBed)
+            for (int32_t k = h; k < e && !scan; ++k) scan = closed[static_cast<size_t>(k)] != 0;
+        if (scan) {
+            bounds.resize(static_cast<size_t>(e - h));
+            for (int32_t k = h; k < e; ++k)
+                QVException(
+                    sAIArt->GetArtBounds(list[static_cast<size_t>(k)].art, &bounds[static_cast<size_t>(k - h)]));
+            // Without a path inside a closed one the inner-shape exchange never
+            // happens, and the order is the nearest-start order of a roll.
+            const std::vector<char> runClosed(closed.begin() + h, closed.begin() + e);
+            scan = AnyBoundsInsideClosed(bounds, runClosed, kNestingBudget * (e - h));
         }
-        run.Select(h - runStart, position);
-        position = end[static_cast<size_t>(runStart + run.RecordAt(h - runStart))];
-      }
-      for (int32_t k = runStart; k < e; ++k)
-        order[static_cast<size_t>(k)] = runStart + run.RecordAt(k - runStart);
-    } else {
-      std::vector<AIRealPoint> runStarts(start.begin() + h, start.begin() + e);
-      // While every step's nearest start is the only one, the order needs no
-      // places; the first equally near pair sends the run to the place walk.
-      const AIRealPoint runPosition = position;
-      bool unique = true;
-      {
-        UniqueNearestRun greedy(runStarts);
-        for (; h < e; ++h) {
-          if (h + 1 < n && SelectionProgress(h, n)) {
-            stopped = true;
-            break;
-          }
-          const int32_t r = greedy.TakeNearest(position);
-          if (r < 0) {
-            unique = false;
-            break;
-          }
-          order[static_cast<size_t>(h)] = runStart + r;
-          position = end[static_cast<size_t>(runStart + r)];
+        if (scan) {
+            NearestStartRun run(std::vector<AIRealPoint>(start.begin() + h, start.begin() + e));
+            run.SetNesting(bounds, std::vector<char>(closed.begin() + h, closed.begin() + e));
+            for (; h < e && h + 1 < n; ++h) {
+                if (SelectionProgress(h, n)) {
+                    stopped = true;
+                    break;
+                }
+                run.Select(h - runStart, position);
+                position = end[static_cast<size_t>(runStart + run.RecordAt(h - runStart))];
+            }
+            for (int32_t k = runStart; k < e; ++k)
+                order[static_cast<size_t>(k)] = runStart + run.RecordAt(k - runStart);
+        } else {
+            std::vector<AIRealPoint> runStarts(start.begin() + h, start.begin() + e);
+            // While every step's nearest start is the only one, the order needs no
+            // places; the first equally near pair sends the run to the place walk.
+            const AIRealPoint runPosition = position;
+            bool unique = true;
+            {
+                UniqueNearestRun greedy(runStarts);
+                for (; h < e; ++h) {
+                    if (h + 1 < n && SelectionProgress(h, n)) {
+                        stopped = true;
+                        break;
+                    }
+                    const int32_t r = greedy.TakeNearest(position);
+                    if (r < 0) {
+                        unique = false;
+                        break;
+                    }
+                    order[static_cast<size_t>(h)] = runStart + r;
+                    position = end[static_cast<size_t>(runStart + r)];
+                }
+                if (stopped)
+                    for (int32_t r = 0, k = h; k < e; ++r)
+                        if (!greedy.Taken(r)) order[static_cast<size_t>(k++)] = runStart + r;
+            }
+            if (unique || stopped) continue;
+            reached = h;
+            h = runStart;
+            position = runPosition;
+            NearestStartRun run(runStarts);
+            for (; h < e && h + 1 < n; ++h) {
+                if (SelectionProgress(std::max(h, reached), n)) {
+                    stopped = true;
+                    break;
+                }
+                run.Select(h - runStart, position);
+                position = end[static_cast<size_t>(runStart + run.RecordAt(h - runStart))];
+            }
+            for (int32_t k = runStart; k < e; ++k)
+                order[static_cast<size_t>(k)] = runStart + run.RecordAt(k - runStart);
         }
-        if (stopped)
-          for (int32_t r = 0, k = h; k < e; ++r)
-            if (!greedy.Taken(r)) order[static_cast<size_t>(k++)] = runStart + r;
-      }
-      if (unique || stopped) continue;
-      reached = h;
-      h = runStart;
-      position = runPosition;
-      NearestStartRun run(runStarts);
-      for (; h < e && h + 1 < n; ++h) {
-        if (SelectionProgress(std::max(h, reached), n)) {
-          stopped = true;
-          break;
-        }
-        run.Select(h - runStart, position);
-        position = end[static_cast<size_t>(runStart + run.RecordAt(h - runStart))];
-      }
-      for (int32_t k = runStart; k < e; ++k)
-        order[static_cast<size_t>(k)] = runStart + run.RecordAt(k - runStart);
     }
-  }
-  if (stopped) *cancelled = 1;
-  const std::vector<SortData> collected = list;
-  for (int32_t k = 0; k < n; ++k) list[static_cast<size_t>(k)] = collected[static_cast<size_t>(order[static_cast<size_t>(k)])];
+    if (stopped) *cancelled = 1;
+    const std::vector<SortData> collected = list;
+    for (int32_t k = 0; k < n; ++k)
+        list[static_cast<size_t>(k)] = collected[static_cast<size_t>(order[static_cast<size_t>(k)])];
 }
 
 // Start moving: each step moves every remaining start of the run to its
@@ -287,99 +286,101 @@ void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSo
 // moves with the same nearest anchors acts as one move; the trail of heads
 // finds where such a stretch began without looking at every step.
 struct MovingShape {
-  std::vector<AIRealPoint> points;  // transformed, as read after the first move: closed the anchors, open its two ends
-  bool closed = false;
+    std::vector<AIRealPoint>
+        points;  // transformed, as read after the first move: closed the anchors, open its two ends
+    bool closed = false;
 };
 
 // Anchors (indexes into points, in order) at the smallest distance from p.
 void NearestAnchors(const MovingShape& shape, const AIRealPoint& p, std::vector<int32_t>& nearest) {
-  nearest.clear();
-  float best = 0;
-  for (int32_t k = 0; k < static_cast<int32_t>(shape.points.size()); ++k) {
-    const float d = Distance(shape.points[static_cast<size_t>(k)], p);
-    if (nearest.empty() || d < best) {
-      nearest.assign(1, k);
-      best = d;
-    } else if (d == best) {
-      nearest.push_back(k);
+    nearest.clear();
+    float best = 0;
+    for (int32_t k = 0; k < static_cast<int32_t>(shape.points.size()); ++k) {
+        const float d = Distance(shape.points[static_cast<size_t>(k)], p);
+        if (nearest.empty() || d < best) {
+            nearest.assign(1, k);
+            best = d;
+        } else if (d == best) {
+            nearest.push_back(k);
+        }
     }
-  }
 }
 
 // The start after a move toward a head whose nearest anchors are `nearest`,
 // as ChangeCutStartToShortDistance makes it (an open path reverses only when
 // its start is strictly farther).
 int32_t MoveAmong(const std::vector<int32_t>& nearest, int32_t from) {
-  const auto it = std::lower_bound(nearest.begin(), nearest.end(), from);
-  return it == nearest.end() ? nearest.front() : *it;
+    const auto it = std::lower_bound(nearest.begin(), nearest.end(), from);
+    return it == nearest.end() ? nearest.front() : *it;
 }
 
 bool SameSinglePoint(const AIRealPoint& a, const AIRealPoint& b) {
-  return static_cast<float>(a.h) == static_cast<float>(b.h) && static_cast<float>(a.v) == static_cast<float>(b.v);
+    return static_cast<float>(a.h) == static_cast<float>(b.h) && static_cast<float>(a.v) == static_cast<float>(b.v);
 }
 
 // Whether the shape's anchors at `at` are nearer to head than all its others.
 bool AloneNearest(const MovingShape& shape, const AIRealPoint& at, const AIRealPoint& head) {
-  const float d = Distance(at, head);
-  for (const AIRealPoint& p : shape.points)
-    if (!SameSinglePoint(p, at) && !(Distance(p, head) > d)) return false;
-  return true;
+    const float d = Distance(at, head);
+    for (const AIRealPoint& p : shape.points)
+        if (!SameSinglePoint(p, at) && !(Distance(p, head) > d)) return false;
+    return true;
 }
 
 // The same for every head in the box, with room for the rounding of the
 // single-precision distances (a concave bound, so the corners decide).
 bool AloneNearestIn(const MovingShape& shape, const AIRealPoint& at, const HeadTrail::Box& box) {
-  constexpr double kRoom = 1e-5;
-  const double ax = static_cast<float>(at.h), ay = static_cast<float>(at.v);
-  const double xs[2] = {box.minX, box.maxX}, ys[2] = {box.minY, box.maxY};
-  for (const AIRealPoint& p : shape.points) {
-    if (SameSinglePoint(p, at)) continue;
-    const double px = static_cast<float>(p.h), py = static_cast<float>(p.v);
-    for (const double cx : xs)
-      for (const double cy : ys) {
-        const double toP = (cx - px) * (cx - px) + (cy - py) * (cy - py);
-        const double toAt = (cx - ax) * (cx - ax) + (cy - ay) * (cy - ay);
-        if (!((1 - kRoom) * toP > (1 + kRoom) * toAt)) return false;
-      }
-  }
-  return true;
+    constexpr double kRoom = 1e-5;
+    const double ax = static_cast<float>(at.h), ay = static_cast<float>(at.v);
+    const double xs[2] = {box.minX, box.maxX}, ys[2] = {box.minY, box.maxY};
+    for (const AIRealPoint& p : shape.points) {
+        if (SameSinglePoint(p, at)) continue;
+        const double px = static_cast<float>(p.h), py = static_cast<float>(p.v);
+        for (const double cx : xs)
+            for (const double cy : ys) {
+                const double toP = (cx - px) * (cx - px) + (cy - py) * (cy - py);
+                const double toAt = (cx - ax) * (cx - ax) + (cy - ay) * (cy - ay);
+                if (!((1 - kRoom) * toP > (1 + kRoom) * toAt)) return false;
+            }
+    }
+    return true;
 }
 
 // The start of a shape (anchor 0 before the run) after its moves toward the
 // heads of steps 0 .. k; false when the budget runs out.
 bool SettledStart(const MovingShape& shape, const HeadTrail& trail, int32_t k, int32_t& start, int64_t& budget,
                   std::vector<std::vector<int32_t>>& moves) {
-  size_t used = 0;  // moves[0, used): nearest anchors of the undecided stretches, latest first
-  start = 0;
-  for (int32_t t = k; t >= 0;) {
-    if (--budget < 0) return false;
-    if (used == moves.size()) moves.emplace_back();
-    std::vector<int32_t>& nearest = moves[used];
-    NearestAnchors(shape, trail.At(t), nearest);
-    if (nearest.size() == 1) {
-      start = nearest.front();
-      break;
+    size_t used = 0;  // moves[0, used): nearest anchors of the undecided stretches, latest first
+    start = 0;
+    for (int32_t t = k; t >= 0;) {
+        if (--budget < 0) return false;
+        if (used == moves.size()) moves.emplace_back();
+        std::vector<int32_t>& nearest = moves[used];
+        NearestAnchors(shape, trail.At(t), nearest);
+        if (nearest.size() == 1) {
+            start = nearest.front();
+            break;
+        }
+        ++used;
+        const AIRealPoint& at = shape.points[static_cast<size_t>(nearest.front())];
+        bool onePoint = true;
+        for (const int32_t a : nearest)
+            onePoint = onePoint && SameSinglePoint(shape.points[static_cast<size_t>(a)], at);
+        if (!onePoint) {
+            --t;
+            continue;
+        }
+        // The same anchors stay nearest, and the moves repeat this one, back to
+        // the latest head where they were not alone nearest.
+        t = trail.Latest(
+            t - 1, [&](const HeadTrail::Box& box) { return AloneNearestIn(shape, at, box); },
+            [&](const AIRealPoint& head) { return !AloneNearest(shape, at, head); });
     }
-    ++used;
-    const AIRealPoint& at = shape.points[static_cast<size_t>(nearest.front())];
-    bool onePoint = true;
-    for (const int32_t a : nearest) onePoint = onePoint && SameSinglePoint(shape.points[static_cast<size_t>(a)], at);
-    if (!onePoint) {
-      --t;
-      continue;
-    }
-    // The same anchors stay nearest, and the moves repeat this one, back to
-    // the latest head where they were not alone nearest.
-    t = trail.Latest(
-        t - 1, [&](const HeadTrail::Box& box) { return AloneNearestIn(shape, at, box); },
-        [&](const AIRealPoint& head) { return !AloneNearest(shape, at, head); });
-  }
-  for (size_t j = used; j-- > 0;) start = MoveAmong(moves[j], start);
-  return true;
+    for (size_t j = used; j-- > 0;) start = MoveAmong(moves[j], start);
+    return true;
 }
 
 AIRealPoint EndOf(const MovingShape& shape, int32_t start) {
-  return shape.points[static_cast<size_t>(shape.closed ? start : 1 - start)];
+    return shape.points[static_cast<size_t>(shape.closed ? start : 1 - start)];
 }
 
 // Orders one run (places h0 .. h0 + size) without host calls per comparison;
@@ -393,121 +394,123 @@ AIRealPoint EndOf(const MovingShape& shape, int32_t start) {
 bool OrderMovingRun(const std::vector<MovingShape>& shapes, int32_t h0, int32_t n, bool byPlaces, int32_t reached,
                     AIRealPoint& position, std::vector<int32_t>& order, std::vector<int32_t>& starts, bool& stopped,
                     bool& tie, const std::vector<AIRealRect>* nesting = nullptr) {
-  const int32_t m = static_cast<int32_t>(shapes.size());
-  std::vector<AIRealPoint> points;
-  std::vector<int32_t> first;
-  first.reserve(static_cast<size_t>(m) + 1);
-  for (const MovingShape& shape : shapes) {
+    const int32_t m = static_cast<int32_t>(shapes.size());
+    std::vector<AIRealPoint> points;
+    std::vector<int32_t> first;
+    first.reserve(static_cast<size_t>(m) + 1);
+    for (const MovingShape& shape : shapes) {
+        first.push_back(static_cast<int32_t>(points.size()));
+        points.insert(points.end(), shape.points.begin(), shape.points.end());
+    }
     first.push_back(static_cast<int32_t>(points.size()));
-    points.insert(points.end(), shape.points.begin(), shape.points.end());
-  }
-  first.push_back(static_cast<int32_t>(points.size()));
-  std::optional<UniqueNearestRun> search;
-  std::optional<NearestStartRun> places;
-  if (byPlaces) {
-    places.emplace(points, first);
-    if (nesting != nullptr) {
-      std::vector<char> closed(shapes.size());
-      for (size_t k = 0; k < shapes.size(); ++k) closed[k] = shapes[k].closed;
-      places->SetNesting(*nesting, closed);
-    }
-  } else
-    search.emplace(points, first);
-  HeadTrail trail(m);
-  order.assign(static_cast<size_t>(m), -1);
-  starts.assign(static_cast<size_t>(m), 0);
-  int64_t budget = kNestingBudget * (static_cast<int64_t>(m) + 1);
-  std::vector<std::vector<int32_t>> moves;
-  for (int32_t k = 0; k < m; ++k) {
-    if (h0 + k + 1 < n && SelectionProgress(std::max(h0 + k, reached), n)) {
-      stopped = true;
-      return true;
-    }
-    trail.Append(position);
-    int32_t r = -1;
+    std::optional<UniqueNearestRun> search;
+    std::optional<NearestStartRun> places;
     if (byPlaces) {
-      places->Select(k, position);
-      r = places->RecordAt(k);
-    } else {
-      r = search->TakeNearest(position);
-      if (r < 0) {
-        tie = true;
-        return false;
-      }
+        places.emplace(points, first);
+        if (nesting != nullptr) {
+            std::vector<char> closed(shapes.size());
+            for (size_t k = 0; k < shapes.size(); ++k) closed[k] = shapes[k].closed;
+            places->SetNesting(*nesting, closed);
+        }
+    } else search.emplace(points, first);
+    HeadTrail trail(m);
+    order.assign(static_cast<size_t>(m), -1);
+    starts.assign(static_cast<size_t>(m), 0);
+    int64_t budget = kNestingBudget * (static_cast<int64_t>(m) + 1);
+    std::vector<std::vector<int32_t>> moves;
+    for (int32_t k = 0; k < m; ++k) {
+        if (h0 + k + 1 < n && SelectionProgress(std::max(h0 + k, reached), n)) {
+            stopped = true;
+            return true;
+        }
+        trail.Append(position);
+        int32_t r = -1;
+        if (byPlaces) {
+            places->Select(k, position);
+            r = places->RecordAt(k);
+        } else {
+            r = search->TakeNearest(position);
+            if (r < 0) {
+                tie = true;
+                return false;
+            }
+        }
+        const MovingShape& shape = shapes[static_cast<size_t>(r)];
+        int32_t start = 0;
+        if (!SettledStart(shape, trail, k, start, budget, moves)) return false;
+        order[static_cast<size_t>(k)] = r;
+        starts[static_cast<size_t>(r)] = start;
+        position = EndOf(shape, start);
     }
-    const MovingShape& shape = shapes[static_cast<size_t>(r)];
-    int32_t start = 0;
-    if (!SettledStart(shape, trail, k, start, budget, moves)) return false;
-    order[static_cast<size_t>(k)] = r;
-    starts[static_cast<size_t>(r)] = start;
-    position = EndOf(shape, start);
-  }
-  return true;
+    return true;
 }
 
 // A move toward p from start `from`, as ChangeCutStartToShortDistance makes it.
 int32_t MoveFrom(const MovingShape& shape, const AIRealPoint& p, int32_t from) {
-  if (!shape.closed)
-    return Distance(shape.points[static_cast<size_t>(from)], p) > Distance(shape.points[static_cast<size_t>(1 - from)], p)
-               ? 1 - from
-               : from;
-  const int32_t count = static_cast<int32_t>(shape.points.size());
-  int32_t best = from;
-  float bestDistance = Distance(shape.points[static_cast<size_t>(from)], p);
-  for (int32_t k = 1; k < count; ++k) {
-    const int32_t anchor = (from + k) % count;
-    const float d = Distance(shape.points[static_cast<size_t>(anchor)], p);
-    if (d < bestDistance) {
-      best = anchor;
-      bestDistance = d;
+    if (!shape.closed)
+        return Distance(shape.points[static_cast<size_t>(from)], p) >
+                       Distance(shape.points[static_cast<size_t>(1 - from)], p)
+                   ? 1 - from
+                   : from;
+    const int32_t count = static_cast<int32_t>(shape.points.size());
+    int32_t best = from;
+    float bestDistance = Distance(shape.points[static_cast<size_t>(from)], p);
+    for (int32_t k = 1; k < count; ++k) {
+        const int32_t anchor = (from + k) % count;
+        const float d = Distance(shape.points[static_cast<size_t>(anchor)], p);
+        if (d < bestDistance) {
+            best = anchor;
+            bestDistance = d;
+        }
     }
-  }
-  return best;
+    return best;
 }
 
 // The scan itself on read-once anchors (and bounds on a flatbed), for a run
 // whose starts the trail cannot settle: every start moved toward the head before each
 // comparison, then the exchanges. The last record of the list is left for
 // its final move.
-void ScanMovingRun(const std::vector<MovingShape>& shapes, const std::vector<AIRealRect>& bounds, int32_t h0,
-                   int32_t n, int32_t reached, AIRealPoint& position, std::vector<int32_t>& order,
-                   std::vector<int32_t>& starts, bool& stopped) {
-  const int32_t m = static_cast<int32_t>(shapes.size());
-  order.resize(static_cast<size_t>(m));
-  std::iota(order.begin(), order.end(), 0);
-  starts.assign(static_cast<size_t>(m), 0);
-  auto move = [&](int32_t r) {
-    starts[static_cast<size_t>(r)] = MoveFrom(shapes[static_cast<size_t>(r)], position, starts[static_cast<size_t>(r)]);
-  };
-  auto distance = [&](int32_t r) {
-    return Distance(shapes[static_cast<size_t>(r)].points[static_cast<size_t>(starts[static_cast<size_t>(r)])], position);
-  };
-  for (int32_t k = 0; k < m && h0 + k + 1 < n; ++k) {
-    if (SelectionProgress(std::max(h0 + k, reached), n)) {
-      stopped = true;
-      return;
+void ScanMovingRun(const std::vector<MovingShape>& shapes, const std::vector<AIRealRect>& bounds, int32_t h0, int32_t n,
+                   int32_t reached, AIRealPoint& position, std::vector<int32_t>& order, std::vector<int32_t>& starts,
+                   bool& stopped) {
+    const int32_t m = static_cast<int32_t>(shapes.size());
+    order.resize(static_cast<size_t>(m));
+    std::iota(order.begin(), order.end(), 0);
+    starts.assign(static_cast<size_t>(m), 0);
+    auto move = [&](int32_t r) {
+        starts[static_cast<size_t>(r)] =
+            MoveFrom(shapes[static_cast<size_t>(r)], position, starts[static_cast<size_t>(r)]);
+    };
+    auto distance = [&](int32_t r) {
+        return Distance(shapes[static_cast<size_t>(r)].points[static_cast<size_t>(starts[static_cast<size_t>(r)])],
+                        position);
+    };
+    for (int32_t k = 0; k < m && h0 + k + 1 < n; ++k) {
+        if (SelectionProgress(std::max(h0 + k, reached), n)) {
+            stopped = true;
+            return;
+        }
+        // A second move toward the same head changes nothing, so each record of
+        // the step is moved once: the first in place now, the others when met.
+        int32_t& a = order[static_cast<size_t>(k)];
+        move(a);  // also the run's last record, moved when the scan meets the next run
+        float toA = distance(a);
+        for (int32_t i = k + 1; i < m; ++i) {
+            int32_t& b = order[static_cast<size_t>(i)];
+            move(b);
+            float toB = distance(b);
+            if (toA > toB) {
+                std::swap(a, b);
+                std::swap(toA, toB);
+            }
+            if (!bounds.empty() && shapes[static_cast<size_t>(a)].closed &&
+                RectInside(bounds[static_cast<size_t>(b)], bounds[static_cast<size_t>(a)])) {
+                std::swap(a, b);
+                std::swap(toA, toB);
+            }
+        }
+        position = EndOf(shapes[static_cast<size_t>(a)], starts[static_cast<size_t>(a)]);
     }
-    // A second move toward the same head changes nothing, so each record of
-    // the step is moved once: the first in place now, the others when met.
-    int32_t& a = order[static_cast<size_t>(k)];
-    move(a);  // also the run's last record, moved when the scan meets the next run
-    float toA = distance(a);
-    for (int32_t i = k + 1; i < m; ++i) {
-      int32_t& b = order[static_cast<size_t>(i)];
-      move(b);
-      float toB = distance(b);
-      if (toA > toB) {
-        std::swap(a, b);
-        std::swap(toA, toB);
-      }
-      if (!bounds.empty() && shapes[static_cast<size_t>(a)].closed &&
-          RectInside(bounds[static_cast<size_t>(b)], bounds[static_cast<size_t>(a)])) {
-        std::swap(a, b);
-        std::swap(toA, toB);
-      }
-    }
-    position = EndOf(shapes[static_cast<size_t>(a)], starts[static_cast<size_t>(a)]);
-  }
 }
 
 // Start moving, run by run: the greedy order, the place walk when two records
@@ -520,175 +523,179 @@ void ScanMovingRun(const std::vector<MovingShape>& shapes, const std::vector<AIR
 template <class ScanStep>
 bool SelectMovingStarts(const AIRealMatrix* matrix, SortList& list, const ArtSortSettings& s, AIRealPoint& position,
                         uint8_t* cancelled, ScanStep& scanStep) {
-  const int32_t n = static_cast<int32_t>(list.size());
-  auto sameRun = [&](int32_t a, int32_t b) {
-    const SortData& x = list[static_cast<size_t>(a)];
-    const SortData& y = list[static_cast<size_t>(b)];
-    return !(s.eachGroup && x.groupKey != y.groupKey) && !(!s.flatBed && x.sortBlock != y.sortBlock);
-  };
-  bool lastMoved = false;
-  int32_t h = 0;
-  while (h + 1 < n) {
-    int32_t e = h + 1;
-    while (e < n && sameRun(h, e)) ++e;
-    std::vector<MovingShape> shapes(static_cast<size_t>(e - h));
-    bool readable = true;
-    std::vector<AIPathSegment> segments;
-    for (int32_t k = h; k < e; ++k) {
-      const SortData& record = list[static_cast<size_t>(k)];
-      MovingShape& shape = shapes[static_cast<size_t>(k - h)];
-      shape.closed = IsClosed(record.art);
-      const int32_t count = SegmentCount(record.art);
-      // A start kept elsewhere than the first anchor is compared from there: scanned.
-      if (record.startSegment != 0 || count <= 0) {
-        readable = false;
-        continue;
-      }
-      SegmentCount16(count);
-      segments.resize(static_cast<size_t>(count));
-      QVException(sAIPath->GetPathSegments(record.art, 0, count, segments.data()));
-      if (shape.closed) {
-        for (const AIPathSegment& segment : segments) shape.points.push_back(MatrixXformPoint(*matrix, segment.p));
-      } else {
-        shape.points.push_back(MatrixXformPoint(*matrix, segments.front().p));
-        shape.points.push_back(MatrixXformPoint(*matrix, segments.back().p));
-      }
-    }
-    std::vector<AIRealRect> bounds;
-    bool nested = false;
-    if (readable && s.flatBed) {
-      bounds.resize(static_cast<size_t>(e - h));
-      std::vector<char> closed(static_cast<size_t>(e - h));
-      for (int32_t k = h; k < e; ++k) {
-        QVException(sAIArt->GetArtBounds(list[static_cast<size_t>(k)].art, &bounds[static_cast<size_t>(k - h)]));
-        closed[static_cast<size_t>(k - h)] = shapes[static_cast<size_t>(k - h)].closed;
-      }
-      nested = AnyBoundsInsideClosed(bounds, closed, kNestingBudget * (e - h));
-    }
-    std::vector<int32_t> order;
-    std::vector<int32_t> starts;
-    bool stopped = false, tie = false, ordered = false;
-    const AIRealPoint runPosition = position;
-    int32_t reached = h;  // the progress bar does not go back while a run is ordered again
-    auto done = [&] {
-      return h + static_cast<int32_t>(std::count_if(order.begin(), order.end(), [](int32_t r) { return r >= 0; }));
+    const int32_t n = static_cast<int32_t>(list.size());
+    auto sameRun = [&](int32_t a, int32_t b) {
+        const SortData& x = list[static_cast<size_t>(a)];
+        const SortData& y = list[static_cast<size_t>(b)];
+        return !(s.eachGroup && x.groupKey != y.groupKey) && !(!s.flatBed && x.sortBlock != y.sortBlock);
     };
-    if (readable && !nested) {
-      ordered = OrderMovingRun(shapes, h, n, false, reached, position, order, starts, stopped, tie);
-      if (!ordered && tie) {
-        reached = done();
+    bool lastMoved = false;
+    int32_t h = 0;
+    while (h + 1 < n) {
+        int32_t e = h + 1;
+        while (e < n && sameRun(h, e)) ++e;
+        std::vector<MovingShape> shapes(static_cast<size_t>(e - h));
+        bool readable = true;
+        std::vector<AIPathSegment> segments;
+        for (int32_t k = h; k < e; ++k) {
+            const SortData& record = list[static_cast<size_t>(k)];
+            MovingShape& shape = shapes[static_cast<size_t>(k - h)];
+            shape.closed = IsClosed(record.art);
+            const int32_t count = SegmentCount(record.art);
+            // A start kept elsewhere than the first anchor is compared from there: scanned.
+            if (record.startSegment != 0 || count <= 0) {
+                readable = false;
+                continue;
+            }
+            SegmentCount16(count);
+            segments.resize(static_cast<size_t>(count));
+            QVException(sAIPath->GetPathSegments(record.art, 0, count, segments.data()));
+            if (shape.closed) {
+                for (const AIPathSegment& segment : segments)
+                    shape.points.push_back(MatrixXformPoint(*matrix, segment.p));
+            } else {
+                shape.points.push_back(MatrixXformPoint(*matrix, segments.front().p));
+                shape.points.push_back(MatrixXformPoint(*matrix, segments.back().p));
+            }
+        }
+        std::vector<AIRealRect> bounds;
+        bool nested = false;
+        if (readable && s.flatBed) {
+            bounds.resize(static_cast<size_t>(e - h));
+            std::vector<char> closed(static_cast<size_t>(e - h));
+            for (int32_t k = h; k < e; ++k) {
+                QVException(
+                    sAIArt->GetArtBounds(list[static_cast<size_t>(k)].art, &bounds[static_cast<size_t>(k - h)]));
+                closed[static_cast<size_t>(k - h)] = shapes[static_cast<size_t>(k - h)].closed;
+            }
+            nested = AnyBoundsInsideClosed(bounds, closed, kNestingBudget * (e - h));
+        }
+        std::vector<int32_t> order;
+        std::vector<int32_t> starts;
+        bool stopped = false, tie = false, ordered = false;
+        const AIRealPoint runPosition = position;
+        int32_t reached = h;  // the progress bar does not go back while a run is ordered again
+        auto done = [&] {
+            return h +
+                   static_cast<int32_t>(std::count_if(order.begin(), order.end(), [](int32_t r) { return r >= 0; }));
+        };
+        if (readable && !nested) {
+            ordered = OrderMovingRun(shapes, h, n, false, reached, position, order, starts, stopped, tie);
+            if (!ordered && tie) {
+                reached = done();
+                position = runPosition;
+                ordered = OrderMovingRun(shapes, h, n, true, reached, position, order, starts, stopped, tie);
+            }
+            if (!ordered) reached = std::max(reached, done());
+        } else if (readable) {
+            ordered = OrderMovingRun(shapes, h, n, true, reached, position, order, starts, stopped, tie, &bounds);
+            if (!ordered) reached = std::max(reached, done());
+        }
+        bool lastLeft = false;  // the last record of the list still has its final move to make
+        if (readable && !ordered) {
+            position = runPosition;
+            ScanMovingRun(shapes, bounds, h, n, reached, position, order, starts, stopped);
+            ordered = true;
+            lastLeft = e == n;
+        }
+        if (ordered) {
+            if (stopped) {
+                *cancelled = 1;
+                return false;
+            }
+            for (int32_t k = h; k < e; ++k) {
+                const SortData& record = list[static_cast<size_t>(k)];
+                const int32_t start = starts[static_cast<size_t>(k - h)];
+                if (start == 0) continue;
+                if (shapes[static_cast<size_t>(k - h)].closed)
+                    QVException(RotateStartSegment(record.art, static_cast<int16_t>(start)));
+                else QVException(sAIPath->ReversePathSegments(record.art));
+            }
+            const std::vector<SortData> run(list.begin() + h, list.begin() + e);
+            for (int32_t k = h; k < e; ++k)
+                list[static_cast<size_t>(k)] = run[static_cast<size_t>(order[static_cast<size_t>(k - h)])];
+            lastMoved = e == n && !lastLeft;
+            h = e;
+            continue;
+        }
         position = runPosition;
-        ordered = OrderMovingRun(shapes, h, n, true, reached, position, order, starts, stopped, tie);
-      }
-      if (!ordered) reached = std::max(reached, done());
-    } else if (readable) {
-      ordered = OrderMovingRun(shapes, h, n, true, reached, position, order, starts, stopped, tie, &bounds);
-      if (!ordered) reached = std::max(reached, done());
+        for (; h < e && h + 1 < n; ++h) {
+            if (SelectionProgress(h, n)) {
+                *cancelled = 1;
+                return false;
+            }
+            scanStep(h);
+        }
     }
-    bool lastLeft = false;  // the last record of the list still has its final move to make
-    if (readable && !ordered) {
-      position = runPosition;
-      ScanMovingRun(shapes, bounds, h, n, reached, position, order, starts, stopped);
-      ordered = true;
-      lastLeft = e == n;
-    }
-    if (ordered) {
-      if (stopped) {
-        *cancelled = 1;
-        return false;
-      }
-      for (int32_t k = h; k < e; ++k) {
-        const SortData& record = list[static_cast<size_t>(k)];
-        const int32_t start = starts[static_cast<size_t>(k - h)];
-        if (start == 0) continue;
-        if (shapes[static_cast<size_t>(k - h)].closed)
-          QVException(RotateStartSegment(record.art, static_cast<int16_t>(start)));
-        else
-          QVException(sAIPath->ReversePathSegments(record.art));
-      }
-      const std::vector<SortData> run(list.begin() + h, list.begin() + e);
-      for (int32_t k = h; k < e; ++k)
-        list[static_cast<size_t>(k)] = run[static_cast<size_t>(order[static_cast<size_t>(k - h)])];
-      lastMoved = e == n && !lastLeft;
-      h = e;
-      continue;
-    }
-    position = runPosition;
-    for (; h < e && h + 1 < n; ++h) {
-      if (SelectionProgress(h, n)) {
-        *cancelled = 1;
-        return false;
-      }
-      scanStep(h);
-    }
-  }
-  return lastMoved;
+    return lastMoved;
 }
 
 }  // namespace
 
 int32_t SortRecords(const AIRealMatrix* matrix, SortList& list, const ArtSortSettings& s, AIRealPoint position,
                     uint8_t* cancelled) {
-  *cancelled = 0;
-  const int32_t result = QVGuard([&] {
-    if (!s.sort) return;
-    const int32_t n = static_cast<int32_t>(list.size());
-    BlockSort(list, s.eachGroup);
-    if (s.flatBed)
-      std::stable_sort(list.begin(), list.end(),
-                       [](const SortData& a, const SortData& b) { return a.groupKey > b.groupKey; });
-    if (s.changeCutStart)
-      for (SortData& record : list)
-        if (!s.flatBed || IsClosed(record.art)) QVException(ChangeCutStartToShortDistance(matrix, record, position));
-    if (!s.changeCutStart) {
-      SelectNearestStarts(matrix, list, s, position, cancelled);
-      return;
-    }
+    *cancelled = 0;
+    const int32_t result = QVGuard([&] {
+        if (!s.sort) return;
+        const int32_t n = static_cast<int32_t>(list.size());
+        BlockSort(list, s.eachGroup);
+        if (s.flatBed)
+            std::stable_sort(list.begin(), list.end(),
+                             [](const SortData& a, const SortData& b) { return a.groupKey > b.groupKey; });
+        if (s.changeCutStart)
+            for (SortData& record : list)
+                if (!s.flatBed || IsClosed(record.art))
+                    QVException(ChangeCutStartToShortDistance(matrix, record, position));
+        if (!s.changeCutStart) {
+            SelectNearestStarts(matrix, list, s, position, cancelled);
+            return;
+        }
 
-    // One selection step as the scan does it, each start moved toward the head
-    // through the host before each comparison.
-    auto scanStep = [&](int32_t h) {
-      SortData* records = list.data();
-      for (int32_t i = h + 1; i < n; ++i) {
-        const bool otherGroup = s.eachGroup && records[i].groupKey != records[h].groupKey;
-        const bool otherBlock = !s.flatBed && records[i].sortBlock != records[h].sortBlock;
-        if (otherGroup || otherBlock) {
-          QVException(ChangeCutStartToShortDistance(matrix, records[h], position));
-          break;
-        }
-        QVException(ChangeCutStartToShortDistance(matrix, records[h], position));
-        QVException(ChangeCutStartToShortDistance(matrix, records[i], position));
-        if (Distance(matrix, records[h], position) > Distance(matrix, records[i], position))
-          std::swap(records[h], records[i]);
-        if (s.flatBed && IsClosed(records[h].art)) {
-          AIRealRect outer{}, inner{};
-          QVException(sAIArt->GetArtBounds(records[h].art, &outer));
-          QVException(sAIArt->GetArtBounds(records[i].art, &inner));
-          if (RectInside(inner, outer)) std::swap(records[h], records[i]);
-        }
-      }
-      position = GetEndPoint(matrix, records[h]);
-    };
-    // The last record's start already moved for good.
-    const bool lastMoved = SelectMovingStarts(matrix, list, s, position, cancelled, scanStep);
-    if (n > 0 && !lastMoved && !*cancelled)
-      QVException(ChangeCutStartToShortDistance(matrix, list[static_cast<size_t>(n - 1)], position));
-  });
-  PlotProgressClose();
-  return result;
+        // One selection step as the scan does it, each start moved toward the head
+        // through the host before each comparison.
+        auto scanStep = [&](int32_t h) {
+            SortData* records = list.data();
+            for (int32_t i = h + 1; i < n; ++i) {
+                const bool otherGroup = s.eachGroup && records[i].groupKey != records[h].groupKey;
+                const bool otherBlock = !s.flatBed && records[i].sortBlock != records[h].sortBlock;
+                if (otherGroup || otherBlock) {
+                    QVException(ChangeCutStartToShortDistance(matrix, records[h], position));
+                    break;
+                }
+                QVException(ChangeCutStartToShortDistance(matrix, records[h], position));
+                QVException(ChangeCutStartToShortDistance(matrix, records[i], position));
+                if (Distance(matrix, records[h], position) > Distance(matrix, records[i], position))
+                    std::swap(records[h], records[i]);
+                if (s.flatBed && IsClosed(records[h].art)) {
+                    AIRealRect outer{}, inner{};
+                    QVException(sAIArt->GetArtBounds(records[h].art, &outer));
+                    QVException(sAIArt->GetArtBounds(records[i].art, &inner));
+                    if (RectInside(inner, outer)) std::swap(records[h], records[i]);
+                }
+            }
+            position = GetEndPoint(matrix, records[h]);
+        };
+        // The last record's start already moved for good.
+        const bool lastMoved = SelectMovingStarts(matrix, list, s, position, cancelled, scanStep);
+        if (n > 0 && !lastMoved && !*cancelled)
+            QVException(ChangeCutStartToShortDistance(matrix, list[static_cast<size_t>(n - 1)], position));
+    });
+    PlotProgressClose();
+    return result;
 }
 
 int32_t ArtSort(const AIRealMatrix* matrix, SortList& list, uint8_t* cancelled) {
-  *cancelled = 0;
-  const int32_t result = QVGuard([&] {
-    AIRealPoint start = GetPlotterOrigin();
-    if (IsGlobalValueRightBottomOrigin()) std::swap(start.h, start.v);
-    if (IsGlobalValueGravoHPGL() && IsGlobalValueTombo() && !gPlotJob.CutPreview && IsDataOutsideOfTomboArea(list)) {
-      Message3(kTomboOffscaleMsg);
-      QVException(kQVUserCanceledErr);
-    }
-    QVException(SortRecords(matrix, list, ArtSortSettingsFromGlobals(), start, cancelled));
-  });
-  if (result != 0) PlotProgressClose();
-  return result;
+    *cancelled = 0;
+    const int32_t result = QVGuard([&] {
+        AIRealPoint start = GetPlotterOrigin();
+        if (IsGlobalValueRightBottomOrigin()) std::swap(start.h, start.v);
+        if (IsGlobalValueGravoHPGL() && IsGlobalValueTombo() && !gPlotJob.CutPreview &&
+            IsDataOutsideOfTomboArea(list)) {
+            Message3(kTomboOffscaleMsg);
+            QVException(kQVUserCanceledErr);
+        }
+        QVException(SortRecords(matrix, list, ArtSortSettingsFromGlobals(), start, cancelled));
+    });
+    if (result != 0) PlotProgressClose();
+    return result;
 }

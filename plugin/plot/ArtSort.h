@@ -15,11 +15,11 @@
 
 // The settings the ordering reads, taken from Globals by ArtSort.
 struct ArtSortSettings {
-  bool sort = false;             // SortFlg on a model that sorts
-  bool changeCutStart = false;
-  bool eachGroup = false;        // sort within each layer or colour group
-  bool flatBed = false;
-  bool rightBottomOrigin = false;
+    bool sort = false;  // SortFlg on a model that sorts
+    bool changeCutStart = false;
+    bool eachGroup = false;  // sort within each layer or colour group
+    bool flatBed = false;
+    bool rightBottomOrigin = false;
 };
 ArtSortSettings ArtSortSettingsFromGlobals();
 

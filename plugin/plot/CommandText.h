@@ -20,17 +20,17 @@ bool AppendCommandText(std::string& out, const char* format, va_list args);
 // format text, which must outlive them (the command table's cells are
 // constant).
 struct CommandFormat {
-  struct Piece {
-    const char* literal = nullptr;  // text before the conversion
-    uint32_t literalLength = 0;
-    char shortLiteral[16] = {};  // a copy of a literal of up to 16 bytes
-    char conversion = 0;  // 'd', 'f' or 's'; 0 for text alone
-    bool isShort = false;  // %hd
-    int8_t precision = 6;  // digits of %f
-  };
-  std::vector<Piece> pieces;
-  bool handled = false;  // false: the C library formats this text
-  int floats = -1;  // the number of conversions when every one is %f, else -1
+    struct Piece {
+        const char* literal = nullptr;  // text before the conversion
+        uint32_t literalLength = 0;
+        char shortLiteral[16] = {};  // a copy of a literal of up to 16 bytes
+        char conversion = 0;         // 'd', 'f' or 's'; 0 for text alone
+        bool isShort = false;        // %hd
+        int8_t precision = 6;        // digits of %f
+    };
+    std::vector<Piece> pieces;
+    bool handled = false;  // false: the C library formats this text
+    int floats = -1;       // the number of conversions when every one is %f, else -1
 };
 // Parses format into parsed; parsed.handled says whether the text is
 // formatted here (also the result).
@@ -44,8 +44,13 @@ bool AppendCommandNumbers(std::string& out, const CommandFormat& format, const d
 
 // One destination of a scan.
 struct ScanTarget {
-  enum Kind : uint8_t { kFloat, kDouble, kInt, kShort } kind;
-  void* value;
+    enum Kind : uint8_t {
+        kFloat,
+        kDouble,
+        kInt,
+        kShort
+    } kind;
+    void* value;
 };
 
 // What sscanf(text, pattern "%n", targets..., &consumed) gives: the number of
@@ -61,14 +66,19 @@ int ScanCommandText(const char* text, const char* pattern, const ScanTarget* tar
 // conversions in order. The steps point into the pattern text, which must
 // outlive them. A conversion not read here ends the steps (kLibrary).
 struct ScanPattern {
-  struct Step {
-    enum Kind : uint8_t { kText, kSpace, kConversion, kLibrary } kind = kText;
-    char conversion = 0;  // 'd' or 'f'
-    char length = 0;  // 0, 'h' or 'l'
-    uint32_t size = 0;  // bytes of a text run
-    const char* text = nullptr;
-  };
-  std::vector<Step> steps;
+    struct Step {
+        enum Kind : uint8_t {
+            kText,
+            kSpace,
+            kConversion,
+            kLibrary
+        } kind = kText;
+        char conversion = 0;  // 'd' or 'f'
+        char length = 0;      // 0, 'h' or 'l'
+        uint32_t size = 0;    // bytes of a text run
+        const char* text = nullptr;
+    };
+    std::vector<Step> steps;
 };
 void CompileScanPattern(const char* pattern, ScanPattern& compiled);
 // ScanCommandText with a compiled pattern: the same answers.

@@ -17,8 +17,8 @@
 inline constexpr int32_t kConditionPassMax = 100;
 
 struct TOOLSET {
-  int16_t tool;
-  int16_t unit;
+    int16_t tool;
+    int16_t unit;
 };
 
 // Flute mode of the segment being written and the one last written (1 along

@@ -39,19 +39,19 @@ void ClearStatusCache();
 // The plot parameter dialog's worker: Tick starts a read on a detached thread
 // when the previous one is done; Stop cancels and waits for it.
 class ToggleStatusWorker {
-public:
-  ToggleStatusWorker() = default;
-  ToggleStatusWorker(const ToggleStatusWorker&) = delete;
-  ToggleStatusWorker& operator=(const ToggleStatusWorker&) = delete;
-  ~ToggleStatusWorker() { Stop(); }
-  // True when a new read was started.
-  bool Tick();
-  void Stop();
-  short Status() const { return status_.load(); }
-  bool Done() const { return done_.load(); }
+  public:
+    ToggleStatusWorker() = default;
+    ToggleStatusWorker(const ToggleStatusWorker&) = delete;
+    ToggleStatusWorker& operator=(const ToggleStatusWorker&) = delete;
+    ~ToggleStatusWorker() { Stop(); }
+    // True when a new read was started.
+    bool Tick();
+    void Stop();
+    short Status() const { return status_.load(); }
+    bool Done() const { return done_.load(); }
 
-private:
-  std::atomic<bool> done_{true};
-  std::atomic<bool> cancel_{false};
-  std::atomic<short> status_{0};
+  private:
+    std::atomic<bool> done_{true};
+    std::atomic<bool> cancel_{false};
+    std::atomic<short> status_{0};
 };

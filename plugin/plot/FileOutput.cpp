@@ -22,65 +22,65 @@
 namespace {
 
 FILE* sFileOutStream = nullptr;
-std::string sFileOutPath;   // final name, UTF-8
-std::string sFileOutTemp;   // what is written until the job succeeds; empty when written directly
-int sFileOutMode = -1;      // permission bits of the file being replaced, or -1 for a new file
+std::string sFileOutPath;  // final name, UTF-8
+std::string sFileOutTemp;  // what is written until the job succeeds; empty when written directly
+int sFileOutMode = -1;     // permission bits of the file being replaced, or -1 for a new file
 char outputCutCmdFilePath[kPathSize] = {};
 
 std::string TempFolder() {
-  char folder[kPathSize] = {};
-  if (sAIFolders == nullptr || sAIFolders->GetFolderPath(kAITemporaryFolderType, folder, sizeof folder) != kNoErr)
-    return {};
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return folder;
+    char folder[kPathSize] = {};
+    if (sAIFolders == nullptr || sAIFolders->GetFolderPath(kAITemporaryFolderType, folder, sizeof folder) != kNoErr)
+        return {};
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder;
 }
 
 const char* SystemEncoding() { return SystemEncodingForLanguage(CurrentUILanguage()); }
 
 // The host answers in UTF-8; the plug-in keeps paths in the system encoding.
 bool FromHostPath(const char* utf8, char* path, size_t capacity) {
-  std::string converted;
-  if (ConvertText(0, utf8, converted) != 0 || converted.size() + 1 > capacity) return false;
-  std::memcpy(path, converted.c_str(), converted.size() + 1);
-  return true;
+    std::string converted;
+    if (ConvertText(0, utf8, converted) != 0 || converted.size() + 1 > capacity) return false;
+    std::memcpy(path, converted.c_str(), converted.size() + 1);
+    return true;
 }
 
 void DropStream() {
-  if (sFileOutStream != nullptr) {
-    std::fclose(sFileOutStream);
-    sFileOutStream = nullptr;
-    if (!sFileOutTemp.empty()) std::remove(sFileOutTemp.c_str());
-  }
-  sFileOutTemp.clear();
-  sFileOutPath.clear();
-  sFileOutMode = -1;
+    if (sFileOutStream != nullptr) {
+        std::fclose(sFileOutStream);
+        sFileOutStream = nullptr;
+        if (!sFileOutTemp.empty()) std::remove(sFileOutTemp.c_str());
+    }
+    sFileOutTemp.clear();
+    sFileOutPath.clear();
+    sFileOutMode = -1;
 }
 
 }  // namespace
 
 int32_t ConvertText(int32_t direction, const std::string& input, std::string& output) {
-  const char* from = direction == 1 ? SystemEncoding() : "UTF-8";
-  const char* to = direction == 1 ? "UTF-8" : SystemEncoding();
-  if (std::strcmp(from, to) == 0) {
-    output = input;
-    return 0;
-  }
-  return ConvertTextEncoding(from, to, input, output) == 0 ? 0 : kQVUnknownErr;
+    const char* from = direction == 1 ? SystemEncoding() : "UTF-8";
+    const char* to = direction == 1 ? "UTF-8" : SystemEncoding();
+    if (std::strcmp(from, to) == 0) {
+        output = input;
+        return 0;
+    }
+    return ConvertTextEncoding(from, to, input, output) == 0 ? 0 : kQVUnknownErr;
 }
 
 FILE* MyOpen(const char* path, const char* mode) {
-  std::string utf8;
-  if (path == nullptr || ConvertText(1, path, utf8) != 0) return nullptr;
-  return std::fopen(utf8.c_str(), mode);
+    std::string utf8;
+    if (path == nullptr || ConvertText(1, path, utf8) != 0) return nullptr;
+    return std::fopen(utf8.c_str(), mode);
 }
 
 int32_t SetOutputCutCmdFilePath(const char* path) {
-  outputCutCmdFilePath[0] = '\0';
-  if (path == nullptr) return 0;
-  if (std::strlen(path) >= sizeof outputCutCmdFilePath) return kQVUnknownErr;
-  std::strcpy(outputCutCmdFilePath, path);
-  return 0;
+    outputCutCmdFilePath[0] = '\0';
+    if (path == nullptr) return 0;
+    if (std::strlen(path) >= sizeof outputCutCmdFilePath) return kQVUnknownErr;
+    std::strcpy(outputCutCmdFilePath, path);
+    return 0;
 }
 
 const char* GetOutputCutCmdFilePath() { return outputCutCmdFilePath; }
@@ -88,143 +88,143 @@ const char* GetOutputCutCmdFilePath() { return outputCutCmdFilePath; }
 bool IsFileOutOpen() { return sFileOutStream != nullptr; }
 
 int32_t OpenFileOutFile(void* dialog) {
-  const int32_t result = QVGuard([&] {
-    DropStream();
-    std::string path;  // system encoding
-    if (gPlotJob.CutPreview || gPlotJob.CutRangeCheck) {
-      const std::string folder = TempFolder();
-      if (folder.empty()) QVException(kQVUnknownErr);
-      std::string utf8 = folder + "/" + kPreviewSpoolFileName;
-      gPlotJob.OutputPath = utf8;
-      if (ConvertText(0, utf8, path) != 0) QVException(kQVUnknownErr);
-    } else if (IsModelIDCut() && outputCutCmdFilePath[0] != '\0') {
-      path = outputCutCmdFilePath;
-    } else {
-      char chosen[kPathSize] = {};
-      if (!PutFileDialog(dialog, Tag2Msg("<kFileOutMsg>"), kDefaultOutputFileName, chosen, sizeof chosen))
-        QVException(kQVUserCanceledErr);
-      path = chosen;
+    const int32_t result = QVGuard([&] {
+        DropStream();
+        std::string path;  // system encoding
+        if (gPlotJob.CutPreview || gPlotJob.CutRangeCheck) {
+            const std::string folder = TempFolder();
+            if (folder.empty()) QVException(kQVUnknownErr);
+            std::string utf8 = folder + "/" + kPreviewSpoolFileName;
+            gPlotJob.OutputPath = utf8;
+            if (ConvertText(0, utf8, path) != 0) QVException(kQVUnknownErr);
+        } else if (IsModelIDCut() && outputCutCmdFilePath[0] != '\0') {
+            path = outputCutCmdFilePath;
+        } else {
+            char chosen[kPathSize] = {};
+            if (!PutFileDialog(dialog, Tag2Msg("<kFileOutMsg>"), kDefaultOutputFileName, chosen, sizeof chosen))
+                QVException(kQVUserCanceledErr);
+            path = chosen;
+        }
+        std::string utf8;
+        if (ConvertText(1, path, utf8) != 0 || utf8.empty()) QVException(kQVUnknownErr);
+        WriteTarget target;
+        if (!ResolveWriteTarget(utf8.c_str(), target)) QVException(kQVUnknownErr);
+        if (target.kind == WriteTarget::Kind::Special) {
+            // A port or pipe the user named is written as it is, not replaced.
+            const int fd = open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+            if (fd < 0) QVException(kQVUnknownErr);
+            FILE* stream = fdopen(fd, "wb");
+            if (stream == nullptr) {
+                close(fd);
+                QVException(kQVUnknownErr);
+            }
+            sFileOutStream = stream;
+            sFileOutPath = target.path;
+            return;
+        }
+        // Renaming over a read-only file would replace what the user protected.
+        if (target.kind == WriteTarget::Kind::Regular && access(target.path.c_str(), W_OK) != 0)
+            QVException(kQVUnknownErr);
+        std::string temp = target.path + ".XXXXXX";
+        const int fd = mkstemp(temp.data());
+        if (fd < 0) QVException(kQVUnknownErr);
+        FILE* stream = fdopen(fd, "w+b");
+        if (stream == nullptr) {
+            close(fd);
+            std::remove(temp.c_str());
+            QVException(kQVUnknownErr);
+        }
+        sFileOutStream = stream;
+        sFileOutPath = target.path;
+        sFileOutTemp = temp;
+        sFileOutMode = target.kind == WriteTarget::Kind::Regular ? static_cast<int>(target.mode) : -1;
+    });
+    if (result != 0) {
+        AbortFileOutFile();
+        outputCutCmdFilePath[0] = '\0';
     }
-    std::string utf8;
-    if (ConvertText(1, path, utf8) != 0 || utf8.empty()) QVException(kQVUnknownErr);
-    WriteTarget target;
-    if (!ResolveWriteTarget(utf8.c_str(), target)) QVException(kQVUnknownErr);
-    if (target.kind == WriteTarget::Kind::Special) {
-      // A port or pipe the user named is written as it is, not replaced.
-      const int fd = open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-      if (fd < 0) QVException(kQVUnknownErr);
-      FILE* stream = fdopen(fd, "wb");
-      if (stream == nullptr) {
-        close(fd);
-        QVException(kQVUnknownErr);
-      }
-      sFileOutStream = stream;
-      sFileOutPath = target.path;
-      return;
-    }
-    // Renaming over a read-only file would replace what the user protected.
-    if (target.kind == WriteTarget::Kind::Regular && access(target.path.c_str(), W_OK) != 0)
-      QVException(kQVUnknownErr);
-    std::string temp = target.path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) QVException(kQVUnknownErr);
-    FILE* stream = fdopen(fd, "w+b");
-    if (stream == nullptr) {
-      close(fd);
-      std::remove(temp.c_str());
-      QVException(kQVUnknownErr);
-    }
-    sFileOutStream = stream;
-    sFileOutPath = target.path;
-    sFileOutTemp = temp;
-    sFileOutMode = target.kind == WriteTarget::Kind::Regular ? static_cast<int>(target.mode) : -1;
-  });
-  if (result != 0) {
-    AbortFileOutFile();
-    outputCutCmdFilePath[0] = '\0';
-  }
-  return result;
+    return result;
 }
 
 int32_t WriteFileOutFile(int64_t length, const char* data) {
-  if (length <= 0) return 0;
-  if (sFileOutStream == nullptr) return kQVUnknownErr;
-  return std::fwrite(data, 1, static_cast<size_t>(length), sFileOutStream) == static_cast<size_t>(length)
-             ? 0
-             : kQVUnknownErr;
+    if (length <= 0) return 0;
+    if (sFileOutStream == nullptr) return kQVUnknownErr;
+    return std::fwrite(data, 1, static_cast<size_t>(length), sFileOutStream) == static_cast<size_t>(length)
+               ? 0
+               : kQVUnknownErr;
 }
 
 int32_t CloseFileOutFile() {
-  outputCutCmdFilePath[0] = '\0';
-  if (sFileOutStream == nullptr) return 0;
-  const bool direct = sFileOutTemp.empty();
-  bool ok = std::fflush(sFileOutStream) == 0 && std::ferror(sFileOutStream) == 0;
-  // On disk before it takes the old file's place, or a crash leaves an empty one.
-  if (!direct) ok = ok && fsync(fileno(sFileOutStream)) == 0;
-  ok = std::fclose(sFileOutStream) == 0 && ok;
-  sFileOutStream = nullptr;
-  if (ok && !direct) {
-    // The temporary file is private to us (0600): a replaced file keeps its
-    // mode, a new one gets the usual mode.
-    mode_t mode = static_cast<mode_t>(sFileOutMode);
-    if (sFileOutMode < 0) {
-      const mode_t mask = umask(0);
-      umask(mask);
-      mode = 0666 & ~mask;
+    outputCutCmdFilePath[0] = '\0';
+    if (sFileOutStream == nullptr) return 0;
+    const bool direct = sFileOutTemp.empty();
+    bool ok = std::fflush(sFileOutStream) == 0 && std::ferror(sFileOutStream) == 0;
+    // On disk before it takes the old file's place, or a crash leaves an empty one.
+    if (!direct) ok = ok && fsync(fileno(sFileOutStream)) == 0;
+    ok = std::fclose(sFileOutStream) == 0 && ok;
+    sFileOutStream = nullptr;
+    if (ok && !direct) {
+        // The temporary file is private to us (0600): a replaced file keeps its
+        // mode, a new one gets the usual mode.
+        mode_t mode = static_cast<mode_t>(sFileOutMode);
+        if (sFileOutMode < 0) {
+            const mode_t mask = umask(0);
+            umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ok = chmod(sFileOutTemp.c_str(), mode) == 0;
+        ok = ok && std::rename(sFileOutTemp.c_str(), sFileOutPath.c_str()) == 0;
     }
-    ok = chmod(sFileOutTemp.c_str(), mode) == 0;
-    ok = ok && std::rename(sFileOutTemp.c_str(), sFileOutPath.c_str()) == 0;
-  }
-  if (!ok && !direct) std::remove(sFileOutTemp.c_str());
-  sFileOutTemp.clear();
-  sFileOutPath.clear();
-  sFileOutMode = -1;
-  return ok ? 0 : kQVUnknownErr;
+    if (!ok && !direct) std::remove(sFileOutTemp.c_str());
+    sFileOutTemp.clear();
+    sFileOutPath.clear();
+    sFileOutMode = -1;
+    return ok ? 0 : kQVUnknownErr;
 }
 
 void AbortFileOutFile() {
-  outputCutCmdFilePath[0] = '\0';
-  DropStream();
+    outputCutCmdFilePath[0] = '\0';
+    DropStream();
 }
 
 bool PutFileDialog(void*, const char* prompt, const char* defaultName, char* path, size_t capacity) {
-  if (sAIUser == nullptr) return false;
-  char chosen[kPathSize] = {};
-  if (sAIUser->PutFileDialog(prompt, nullptr, nullptr, defaultName, chosen, sizeof chosen) != kNoErr) return false;
-  std::error_code ec;
-  const std::string normal = std::filesystem::path(chosen).lexically_normal().string();
-  return FromHostPath(normal.c_str(), path, capacity);
+    if (sAIUser == nullptr) return false;
+    char chosen[kPathSize] = {};
+    if (sAIUser->PutFileDialog(prompt, nullptr, nullptr, defaultName, chosen, sizeof chosen) != kNoErr) return false;
+    std::error_code ec;
+    const std::string normal = std::filesystem::path(chosen).lexically_normal().string();
+    return FromHostPath(normal.c_str(), path, capacity);
 }
 
 bool GetFileDialog(void*, const char* prompt, char* path, size_t capacity, int32_t kind) {
-  if (sAIUser == nullptr) return false;
-  char chosen[kPathSize] = {};
-  const char* name = kind == 1 ? "JSON Files" : "*.*";
-  const char* pattern = kind == 1 ? "*.json" : "*";
-  if (sAIUser->GetFileDialog(prompt, name, pattern, chosen, sizeof chosen) != kNoErr) return false;
-  const std::string normal = std::filesystem::path(chosen).lexically_normal().string();
-  return FromHostPath(normal.c_str(), path, capacity);
+    if (sAIUser == nullptr) return false;
+    char chosen[kPathSize] = {};
+    const char* name = kind == 1 ? "JSON Files" : "*.*";
+    const char* pattern = kind == 1 ? "*.json" : "*";
+    if (sAIUser->GetFileDialog(prompt, name, pattern, chosen, sizeof chosen) != kNoErr) return false;
+    const std::string normal = std::filesystem::path(chosen).lexically_normal().string();
+    return FromHostPath(normal.c_str(), path, capacity);
 }
 
 bool GetDirectoryDialog(void*, const char* prompt, const char* startFolder, char* path, size_t capacity) {
-  if (sAIUser == nullptr) return false;
-  char chosen[kPathSize] = {};
-  if (startFolder != nullptr) {
-    std::string utf8;
-    if (ConvertText(1, startFolder, utf8) == 0 && utf8.size() < sizeof chosen)
-      std::memcpy(chosen, utf8.c_str(), utf8.size() + 1);
-  }
-  if (sAIUser->GetDirectoryDialog(prompt, chosen, sizeof chosen) != kNoErr) return false;
-  const std::string normal = std::filesystem::path(chosen).lexically_normal().string();
-  return FromHostPath(normal.c_str(), path, capacity);
+    if (sAIUser == nullptr) return false;
+    char chosen[kPathSize] = {};
+    if (startFolder != nullptr) {
+        std::string utf8;
+        if (ConvertText(1, startFolder, utf8) == 0 && utf8.size() < sizeof chosen)
+            std::memcpy(chosen, utf8.c_str(), utf8.size() + 1);
+    }
+    if (sAIUser->GetDirectoryDialog(prompt, chosen, sizeof chosen) != kNoErr) return false;
+    const std::string normal = std::filesystem::path(chosen).lexically_normal().string();
+    return FromHostPath(normal.c_str(), path, capacity);
 }
 
 int32_t GetUserFolderPath(std::string& path) {
-  char folder[kPathSize] = {};
-  if (GetWorkFolderPath(folder, sizeof folder) != 0) return kQVUnknownErr;
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) return kQVUnknownErr;
-  path = std::string(folder) + "/";
-  return 0;
+    char folder[kPathSize] = {};
+    if (GetWorkFolderPath(folder, sizeof folder) != 0) return kQVUnknownErr;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return kQVUnknownErr;
+    path = std::string(folder) + "/";
+    return 0;
 }

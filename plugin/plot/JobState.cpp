@@ -28,19 +28,19 @@ void SetWorkLayer(AILayerHandle layer) { sWorkLayer = layer; }
 float GetTileFeedSize() { return sTileFeedSize; }
 
 bool IsArtOffSheet(float left, float bottom, float width, float height, float sheetWidth, float sheetHeight) {
-  // Sums in single precision, compared with the sheet plus 0.01 pt in double.
-  const float right = left + width;
-  const float top = bottom + height;
-  return static_cast<double>(right) > static_cast<double>(sheetWidth) + 0.01 ||
-         static_cast<double>(top) > static_cast<double>(sheetHeight) + 0.01 || left < 0 || bottom < 0;
+    // Sums in single precision, compared with the sheet plus 0.01 pt in double.
+    const float right = left + width;
+    const float top = bottom + height;
+    return static_cast<double>(right) > static_cast<double>(sheetWidth) + 0.01 ||
+           static_cast<double>(top) > static_cast<double>(sheetHeight) + 0.01 || left < 0 || bottom < 0;
 }
 
 float GetSheetWidth() {
-  if (gPlotJob.SheetWidth > 0) return gPlotJob.SheetWidth;
-  return g != nullptr ? g->InitSheetWidth : 0;
+    if (gPlotJob.SheetWidth > 0) return gPlotJob.SheetWidth;
+    return g != nullptr ? g->InitSheetWidth : 0;
 }
 
 float GetSheetHeight() {
-  if (gPlotJob.SheetHeight > 0) return gPlotJob.SheetHeight;
-  return g != nullptr ? g->InitSheetHeight : 0;
+    if (gPlotJob.SheetHeight > 0) return gPlotJob.SheetHeight;
+    return g != nullptr ? g->InitSheetHeight : 0;
 }

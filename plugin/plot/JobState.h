@@ -13,20 +13,20 @@
 // Options a caller sets for the duration of one job. The plot dialogs own
 // them; the settings block has no place for them yet.
 struct PlotJobOptions {
-  bool FileOutput = false;          // bytes go to a file instead of a port
-  bool CutPreview = false;          // the cut preview makes its spool
-  bool CutRangeCheck = false;       // the cut range is being computed
-  bool IDCutOutput = false;         // the ID-cut output is running
-  bool UnprocessedPreview = false;  // paths without tool offsets
-  int32_t WidthCopyCount = 1;       // copies across
-  int32_t HeightCopyCount = 1;      // copies down
-  float SheetWidth = 0, SheetHeight = 0;  // points; 0 takes the initial sheet
-  float ObjectWidth = 0, ObjectHeight = 0;  // placed artwork on the sheet, points; 0: from the art
-  AIRealRect TomboArea{};           // registration-mark area, points
-  std::string OutputPath;           // preview output file of the last job
-  // Cut-range box grown by the cut-range replay (plotter units).
-  bool CutRangeValid = false;
-  float CutRangeMinX = 0, CutRangeMinY = 0, CutRangeMaxX = 0, CutRangeMaxY = 0;
+    bool FileOutput = false;                  // bytes go to a file instead of a port
+    bool CutPreview = false;                  // the cut preview makes its spool
+    bool CutRangeCheck = false;               // the cut range is being computed
+    bool IDCutOutput = false;                 // the ID-cut output is running
+    bool UnprocessedPreview = false;          // paths without tool offsets
+    int32_t WidthCopyCount = 1;               // copies across
+    int32_t HeightCopyCount = 1;              // copies down
+    float SheetWidth = 0, SheetHeight = 0;    // points; 0 takes the initial sheet
+    float ObjectWidth = 0, ObjectHeight = 0;  // placed artwork on the sheet, points; 0: from the art
+    AIRealRect TomboArea{};                   // registration-mark area, points
+    std::string OutputPath;                   // preview output file of the last job
+    // Cut-range box grown by the cut-range replay (plotter units).
+    bool CutRangeValid = false;
+    float CutRangeMinX = 0, CutRangeMinY = 0, CutRangeMaxX = 0, CutRangeMaxY = 0;
 };
 extern PlotJobOptions gPlotJob;
 

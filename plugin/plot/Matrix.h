@@ -24,26 +24,26 @@ inline constexpr double kMmPerPoint = kMillimetresPerPoint;
 inline constexpr int32_t kMatrixNotInvertibleErr = 1;
 
 struct AIIntPoint {
-  int32_t h, v;
+    int32_t h, v;
 };
 
 // Settings that the plot matrices read.
 struct PlotMatrixSettings {
-  int32_t rotation = 0;       // 0, 90, 180, 270
-  bool mirror = false;
-  float hMagnification = 100; // percent
-  float vMagnification = 100;
-  float hOrigin = 0, vOrigin = 0;  // placement on the sheet, points
-  bool frame = false;
-  float frameMarginWidth = 0, frameMarginHeight = 0;
-  int32_t originCorner = 0;   // 0 right-bottom, 1 left-bottom, 2 left-top
+    int32_t rotation = 0;  // 0, 90, 180, 270
+    bool mirror = false;
+    float hMagnification = 100;  // percent
+    float vMagnification = 100;
+    float hOrigin = 0, vOrigin = 0;  // placement on the sheet, points
+    bool frame = false;
+    float frameMarginWidth = 0, frameMarginHeight = 0;
+    int32_t originCorner = 0;  // 0 right-bottom, 1 left-bottom, 2 left-top
 };
 
 // The plot dialog's preview state.
 struct PreviewMatrixSettings {
-  double viewH = 0, viewV = 0;  // sheet point at the preview's origin
-  double zoom = 1;              // pixels per point
-  int32_t width = 0, height = 0;
+    double viewH = 0, viewV = 0;  // sheet point at the preview's origin
+    double zoom = 1;              // pixels per point
+    int32_t width = 0, height = 0;
 };
 
 // Matrix primitives with the host's composition rule: each operation is
@@ -65,18 +65,15 @@ void MakePlotMatrixFor(const PlotMatrixSettings& s, AIRealMatrix& m, const AIRea
                        const AIRealPoint& plotterOrigin);
 // Appends the shift that plots a separated mark area at the place of the whole mark area.
 void MakeSepTomboMatrixFor(AIRealMatrix& m, const AIRealRect& markRect, const AIRealRect& areaRect);
-void MakeTrotecTomboCorrectMatrix(AIRealMatrix& m, const AIRealPoint& p0, const AIRealPoint& p1,
-                                  const AIRealPoint& p2);
-void MakeDktTomboCorrectMatrixFor(AIRealMatrix& m, const AIRealPoint& a, const AIRealPoint& b,
-                                  const AIRealPoint& c, int32_t searchType, int32_t rotation,
-                                  const AIRealRect& markRect);
+void MakeTrotecTomboCorrectMatrix(AIRealMatrix& m, const AIRealPoint& p0, const AIRealPoint& p1, const AIRealPoint& p2);
+void MakeDktTomboCorrectMatrixFor(AIRealMatrix& m, const AIRealPoint& a, const AIRealPoint& b, const AIRealPoint& c,
+                                  int32_t searchType, int32_t rotation, const AIRealRect& markRect);
 
-void MakeSheet2ScreenMatrixFor(const PlotMatrixSettings& s, const PreviewMatrixSettings& p,
-                               AIRealMatrix& m);
-void MakePath2ScreenMatrixFor(const PlotMatrixSettings& s, const PreviewMatrixSettings& p,
-                              const AIRealRect& bounds, AIRealMatrix& m);
-void MakeDrawArtMatrixFor(const PlotMatrixSettings& s, const PreviewMatrixSettings& p,
-                          const AIRealRect& bounds, AIRealMatrix& m);
+void MakeSheet2ScreenMatrixFor(const PlotMatrixSettings& s, const PreviewMatrixSettings& p, AIRealMatrix& m);
+void MakePath2ScreenMatrixFor(const PlotMatrixSettings& s, const PreviewMatrixSettings& p, const AIRealRect& bounds,
+                              AIRealMatrix& m);
+void MakeDrawArtMatrixFor(const PlotMatrixSettings& s, const PreviewMatrixSettings& p, const AIRealRect& bounds,
+                          AIRealMatrix& m);
 
 // Transforms the corners (left, top) and (right, bottom); no reordering.
 void MatrixXformRect(const AIRealMatrix& m, const AIRealRect& in, AIRealRect& out);
@@ -85,14 +82,14 @@ int32_t MatrixInvertXformRect(const AIRealMatrix& m, const AIRealRect& in, AIRea
 int32_t MatrixInvertXformPoint(const AIRealMatrix& m, const AIRealPoint& in, AIRealPoint& out);
 
 // Sheet <-> document through the preview's two matrices.
-int32_t Sheet2PathRectFor(const AIRealMatrix& path2Screen, const AIRealMatrix& sheet2Screen,
-                          const AIRealRect& in, AIRealRect& out);
-int32_t Sheet2PathPointFor(const AIRealMatrix& path2Screen, const AIRealMatrix& sheet2Screen,
-                           const AIRealPoint& in, AIRealPoint& out);
-int32_t Path2ScreenRectFor(const AIRealMatrix& path2Screen, const AIRealMatrix& sheet2Screen,
-                           const AIRealRect& in, AIRealRect& out);
-void Sheet2PathSizeFor(const AIRealMatrix& path2Screen, const AIRealMatrix& sheet2Screen,
-                       float length, float& width, float& height);
+int32_t Sheet2PathRectFor(const AIRealMatrix& path2Screen, const AIRealMatrix& sheet2Screen, const AIRealRect& in,
+                          AIRealRect& out);
+int32_t Sheet2PathPointFor(const AIRealMatrix& path2Screen, const AIRealMatrix& sheet2Screen, const AIRealPoint& in,
+                           AIRealPoint& out);
+int32_t Path2ScreenRectFor(const AIRealMatrix& path2Screen, const AIRealMatrix& sheet2Screen, const AIRealRect& in,
+                           AIRealRect& out);
+void Sheet2PathSizeFor(const AIRealMatrix& path2Screen, const AIRealMatrix& sheet2Screen, float length, float& width,
+                       float& height);
 float Sheet2ScreenSizeFor(const AIRealMatrix& sheet2Screen, float length);
 
 void SwapRealRect(AIRealRect& r);

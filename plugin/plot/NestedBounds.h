@@ -10,8 +10,8 @@
 
 // Whether inner lies inside (or on) outer.
 inline bool RectInside(const AIRealRect& inner, const AIRealRect& outer) {
-  return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
-         inner.top <= outer.top;
+    return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+           inner.top <= outer.top;
 }
 
 // True when some record's bounds lie inside (or equal) the bounds of another

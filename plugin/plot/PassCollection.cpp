@@ -25,31 +25,29 @@ std::vector<WorkGroupPathSetList> vWorkGroupList;
 
 namespace {
 
-
-
 const AIRealBezierSuite& Bezier() {
-  if (sAIRealBezier == nullptr) QVException(kSPSuiteNotFoundError);
-  return *static_cast<const AIRealBezierSuite*>(sAIRealBezier);
+    if (sAIRealBezier == nullptr) QVException(kSPSuiteNotFoundError);
+    return *static_cast<const AIRealBezierSuite*>(sAIRealBezier);
 }
 
 std::vector<AIPathSegment> Segments(AIArtHandle art) {
-  int32_t count = 0;
-  QVException(sAIPath->GetPathSegmentCount(art, &count));
-  std::vector<AIPathSegment> s(static_cast<size_t>(count));
-  if (count > 0) QVException(sAIPath->GetPathSegments(art, 0, count, s.data()));
-  return s;
+    int32_t count = 0;
+    QVException(sAIPath->GetPathSegmentCount(art, &count));
+    std::vector<AIPathSegment> s(static_cast<size_t>(count));
+    if (count > 0) QVException(sAIPath->GetPathSegments(art, 0, count, s.data()));
+    return s;
 }
 
 AIRealBezier BezierOf(const std::vector<AIPathSegment>& s, size_t k) {
-  const AIPathSegment& a = s[k];
-  const AIPathSegment& b = s[(k + 1) % s.size()];
-  return AIRealBezier{a.p, a.out, b.in, b.p};
+    const AIPathSegment& a = s[k];
+    const AIPathSegment& b = s[(k + 1) % s.size()];
+    return AIRealBezier{a.p, a.out, b.in, b.p};
 }
 
 const char* ConditionOf(const char* entryCondition) {
-  if (IsStateMediaOrToolSelectedList()) return entryCondition;
-  if (IsGlobalValueNameSelectCutContionType()) return g->CutConditionName;
-  return nullptr;
+    if (IsStateMediaOrToolSelectedList()) return entryCondition;
+    if (IsGlobalValueNameSelectCutContionType()) return g->CutConditionName;
+    return nullptr;
 }
 
 bool SortWithChangeCutStart() { return IsModelSort() && g->SortFlg && g->ChangeCutStart; }
@@ -57,207 +55,204 @@ bool SortWithChangeCutStart() { return IsModelSort() && g->SortFlg && g->ChangeC
 // One work group per entry, or one for all, over a table of entries.
 template <class Entry>
 void CollectTable(const AIRealMatrix* matrix, Entry* table, int32_t count, SortList& list) {
-  const bool oneGroup = IsModelMiling() && !IsStateMediaSelectedList();
-  const bool coating = IsModelCoating();
-  const bool perEntry = !oneGroup && (!coating || IsStateMediaOrToolSelectedList());
-  if (IsDesignatedLayerMode() && IsGlobalValueTombo()) QVException(PlotNotInThisBuild("designated-layer marks"));
-  AIArtHandle shared = nullptr;
-  if (!perEntry) QVException(CreateWorkGroupOnWorkLayer(&shared));
-  for (int32_t e = count - 1; e >= 0; --e) {
-    Entry& entry = table[e];
-    if (!(entry.on || IsStateTomboCrossCut())) continue;
-    AIArtHandle group = shared;
-    if (perEntry) QVException(CreateWorkGroupOnWorkLayer(&group));
-    if (coating) {
-      vWorkGroupList.clear();
-      for (int32_t p = entry.pathCount - 1; p >= 0; --p) vWorkGroupList.push_back({entry.paths[p].art, 0});
+    const bool oneGroup = IsModelMiling() && !IsStateMediaSelectedList();
+    const bool coating = IsModelCoating();
+    const bool perEntry = !oneGroup && (!coating || IsStateMediaOrToolSelectedList());
+    if (IsDesignatedLayerMode() && IsGlobalValueTombo()) QVException(PlotNotInThisBuild("designated-layer marks"));
+    AIArtHandle shared = nullptr;
+    if (!perEntry) QVException(CreateWorkGroupOnWorkLayer(&shared));
+    for (int32_t e = count - 1; e >= 0; --e) {
+        Entry& entry = table[e];
+        if (!(entry.on || IsStateTomboCrossCut())) continue;
+        AIArtHandle group = shared;
+        if (perEntry) QVException(CreateWorkGroupOnWorkLayer(&group));
+        if (coating) {
+            vWorkGroupList.clear();
+            for (int32_t p = entry.pathCount - 1; p >= 0; --p) vWorkGroupList.push_back({entry.paths[p].art, 0});
+        }
+        for (int32_t p = entry.pathCount - 1; p >= 0; --p) {
+            AIArtHandle art = entry.paths[p].art;
+            if (IsPlotPath(art, matrix)) QVException(CopyPathIntoWorkGroup(group, art));
+        }
+        if (coating) vWorkGroupList.clear();
+        if (perEntry) QVException(StoreSortList(group, ConditionOf(entry.conditionName), matrix, e, list));
     }
-    for (int32_t p = entry.pathCount - 1; p >= 0; --p) {
-      AIArtHandle art = entry.paths[p].art;
-      if (IsPlotPath(art, matrix)) QVException(CopyPathIntoWorkGroup(group, art));
+    if (!perEntry) {
+        if (oneGroup) QVException(StoreSortList(shared, ConditionOf(nullptr), matrix, -1, list));
+        else if (IsGlobalValueNameSelectCutContionType())
+            QVException(StoreSortList(shared, g->CutConditionName, matrix, 0, list));
     }
-    if (coating) vWorkGroupList.clear();
-    if (perEntry) QVException(StoreSortList(group, ConditionOf(entry.conditionName), matrix, e, list));
-  }
-  if (!perEntry) {
-    if (oneGroup)
-      QVException(StoreSortList(shared, ConditionOf(nullptr), matrix, -1, list));
-    else if (IsGlobalValueNameSelectCutContionType())
-      QVException(StoreSortList(shared, g->CutConditionName, matrix, 0, list));
-  }
 }
 
 }  // namespace
 
 int32_t CreateWorkGroupOnWorkLayer(AIArtHandle* group) {
-  return QVGuard([&] {
-    AIArtHandle root = nullptr;
-    QVException(sAIArt->GetFirstArtOfLayer(GetWorkLayer(), &root));
-    QVException(sAIArt->NewArt(kGroupArt, kPlaceInsideOnTop, root, group));
-  });
+    return QVGuard([&] {
+        AIArtHandle root = nullptr;
+        QVException(sAIArt->GetFirstArtOfLayer(GetWorkLayer(), &root));
+        QVException(sAIArt->NewArt(kGroupArt, kPlaceInsideOnTop, root, group));
+    });
 }
 
 int32_t CreateWorkPathOnWorkLayer(AIArtHandle* path) {
-  return QVGuard([&] {
-    AIArtHandle root = nullptr;
-    QVException(sAIArt->GetFirstArtOfLayer(GetWorkLayer(), &root));
-    QVException(sAIArt->NewArt(kPathArt, kPlaceInsideOnTop, root, path));
-  });
+    return QVGuard([&] {
+        AIArtHandle root = nullptr;
+        QVException(sAIArt->GetFirstArtOfLayer(GetWorkLayer(), &root));
+        QVException(sAIArt->NewArt(kPathArt, kPlaceInsideOnTop, root, path));
+    });
 }
 
 int32_t CopyPathIntoWorkGroup(AIArtHandle group, AIArtHandle art) {
-  return QVGuard([&] {
-    AIArtHandle copy = nullptr;
-    if (!IsModelCoating()) {
-      if (IsModelMiling() && !gPlotJob.IDCutOutput) QVException(PlotNotInThisBuild("milling"));
-      QVException(sAIArt->DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
-      return;
-    }
-    auto find = [](AIArtHandle a) -> WorkGroupPathSetList* {
-      for (auto& item : vWorkGroupList)
-        if (item.art == a) return &item;
-      return nullptr;
-    };
-    if (WorkGroupPathSetList* item = find(art); item != nullptr && item->copied) return;
-    AIArtHandle parent = nullptr, grand = nullptr;
-    int16_t parentType = 0, grandType = 0;
-    QVException(sAIArt->GetArtParent(art, &parent));
-    if (parent != nullptr) {
-      QVException(sAIArt->GetArtType(parent, &parentType));
-      QVException(sAIArt->GetArtParent(parent, &grand));
-      if (grand != nullptr) QVException(sAIArt->GetArtType(grand, &grandType));
-    }
-    if (parentType == kCompoundPathArt || (parentType == kGroupArt && grandType == kCompoundPathArt)) {
-      AIArtHandle compound = nullptr;
-      QVException(sAIArt->NewArt(kCompoundPathArt, kPlaceInsideOnBottom, group, &compound));
-      AIArtHandle child = nullptr;
-      QVException(sAIArt->GetArtFirstChild(parent, &child));
-      while (child != nullptr) {
-        int16_t type = 0;
-        QVException(sAIArt->GetArtType(child, &type));
-        if (type == kPathArt) {
-          QVException(sAIArt->DuplicateArt(child, kPlaceInsideOnBottom, compound, &copy));
-          if (WorkGroupPathSetList* item = find(child)) item->copied = 1;
+    return QVGuard([&] {
+        AIArtHandle copy = nullptr;
+        if (!IsModelCoating()) {
+            if (IsModelMiling() && !gPlotJob.IDCutOutput) QVException(PlotNotInThisBuild("milling"));
+            QVException(sAIArt->DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
+            return;
         }
-        QVException(sAIArt->GetArtSibling(child, &child));
-      }
-      return;
-    }
-    QVException(sAIArt->DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
-    if (WorkGroupPathSetList* item = find(art)) item->copied = 1;
-  });
+        auto find = [](AIArtHandle a) -> WorkGroupPathSetList* {
+            for (auto& item : vWorkGroupList)
+                if (item.art == a) return &item;
+            return nullptr;
+        };
+        if (WorkGroupPathSetList* item = find(art); item != nullptr && item->copied) return;
+        AIArtHandle parent = nullptr, grand = nullptr;
+        int16_t parentType = 0, grandType = 0;
+        QVException(sAIArt->GetArtParent(art, &parent));
+        if (parent != nullptr) {
+            QVException(sAIArt->GetArtType(parent, &parentType));
+            QVException(sAIArt->GetArtParent(parent, &grand));
+            if (grand != nullptr) QVException(sAIArt->GetArtType(grand, &grandType));
+        }
+        if (parentType == kCompoundPathArt || (parentType == kGroupArt && grandType == kCompoundPathArt)) {
+            AIArtHandle compound = nullptr;
+            QVException(sAIArt->NewArt(kCompoundPathArt, kPlaceInsideOnBottom, group, &compound));
+            AIArtHandle child = nullptr;
+            QVException(sAIArt->GetArtFirstChild(parent, &child));
+            while (child != nullptr) {
+                int16_t type = 0;
+                QVException(sAIArt->GetArtType(child, &type));
+                if (type == kPathArt) {
+                    QVException(sAIArt->DuplicateArt(child, kPlaceInsideOnBottom, compound, &copy));
+                    if (WorkGroupPathSetList* item = find(child)) item->copied = 1;
+                }
+                QVException(sAIArt->GetArtSibling(child, &child));
+            }
+            return;
+        }
+        QVException(sAIArt->DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
+        if (WorkGroupPathSetList* item = find(art)) item->copied = 1;
+    });
 }
 
 bool IsPlotPath(AIArtHandle art, const AIRealMatrix*) {
-  if (IsStateTomboCrossCut()) QVException(PlotNotInThisBuild("cross cut of reversed marks"));
-  if (IsGlobalValueTombo() && IsTomboArt(art, true)) return false;
-  if (IsStatePlotSeparationTombo() && IsGlobalValueTombo() && g->Tombo.TomboSepAreaCount > 0)
-    QVException(PlotNotInThisBuild("separated mark areas"));
-  return true;
+    if (IsStateTomboCrossCut()) QVException(PlotNotInThisBuild("cross cut of reversed marks"));
+    if (IsGlobalValueTombo() && IsTomboArt(art, true)) return false;
+    if (IsStatePlotSeparationTombo() && IsGlobalValueTombo() && g->Tombo.TomboSepAreaCount > 0)
+        QVException(PlotNotInThisBuild("separated mark areas"));
+    return true;
 }
 
 double PathLength(AIArtHandle art) {
-  const std::vector<AIPathSegment> s = Segments(art);
-  AIBoolean closed = false;
-  QVException(sAIPath->GetPathClosed(art, &closed));
-  if (s.size() < 2) return 0;
-  const size_t pieces = closed ? s.size() : s.size() - 1;
-  double length = 0;
-  for (size_t k = 0; k < pieces; ++k) {
-    AIRealBezier b = BezierOf(s, k);
-    length += Bezier().BezierLength(&b, 0.01);
-  }
-  return length;
+    const std::vector<AIPathSegment> s = Segments(art);
+    AIBoolean closed = false;
+    QVException(sAIPath->GetPathClosed(art, &closed));
+    if (s.size() < 2) return 0;
+    const size_t pieces = closed ? s.size() : s.size() - 1;
+    double length = 0;
+    for (size_t k = 0; k < pieces; ++k) {
+        AIRealBezier b = BezierOf(s, k);
+        length += Bezier().BezierLength(&b, 0.01);
+    }
+    return length;
 }
 
 double RecordLength(SortData& record) {
-  if (record.length < 0) record.length = PathLength(record.art);
-  return record.length;
+    if (record.length < 0) record.length = PathLength(record.art);
+    return record.length;
 }
 
 int32_t OptimizeStartSegment(AIArtHandle art, const AIRealMatrix* matrix, int16_t* start) {
-  *start = 0;
-  return QVGuard([&] {
-    AIBoolean closed = false;
-    QVException(sAIPath->GetPathClosed(art, &closed));
-    if (!closed) return;
-    const std::vector<AIPathSegment> s = Segments(art);
-    const int16_t n = SegmentCount16(static_cast<int32_t>(s.size()));
-    if (n < 2) return;
-    int16_t best = -1;
-    bool bestStraight = false;
-    double bestLength = 0;
-    for (int16_t k = 0; k < n; ++k) {
-      AIRealBezier current = BezierOf(s, static_cast<size_t>(k));
-      AIRealBezier previous = BezierOf(s, static_cast<size_t>(PreSegmentNumber(k, n)));
-      Bezier().BezierTransform(&current, matrix);
-      Bezier().BezierTransform(&previous, matrix);
-      const double angle = CalcAngleOfBezier(previous, current);
-      if (std::fabs(angle - kPi) < 0.1745329350233078) continue;
-      const bool straight = IsStraightLine(current);
-      const double length = Bezier().BezierLength(&current, 0.01);
-      if (best < 0 || (straight && !bestStraight) || (straight == bestStraight && length > bestLength)) {
-        best = k;
-        bestStraight = straight;
-        bestLength = length;
-      }
-    }
-    if (best < 0) best = 0;
-    *start = IsModelMiling() ? NextSegmentNumber(best, n) : best;
-  });
+    *start = 0;
+    return QVGuard([&] {
+        AIBoolean closed = false;
+        QVException(sAIPath->GetPathClosed(art, &closed));
+        if (!closed) return;
+        const std::vector<AIPathSegment> s = Segments(art);
+        const int16_t n = SegmentCount16(static_cast<int32_t>(s.size()));
+        if (n < 2) return;
+        int16_t best = -1;
+        bool bestStraight = false;
+        double bestLength = 0;
+        for (int16_t k = 0; k < n; ++k) {
+            AIRealBezier current = BezierOf(s, static_cast<size_t>(k));
+            AIRealBezier previous = BezierOf(s, static_cast<size_t>(PreSegmentNumber(k, n)));
+            Bezier().BezierTransform(&current, matrix);
+            Bezier().BezierTransform(&previous, matrix);
+            const double angle = CalcAngleOfBezier(previous, current);
+            if (std::fabs(angle - kPi) < 0.1745329350233078) continue;
+            const bool straight = IsStraightLine(current);
+            const double length = Bezier().BezierLength(&current, 0.01);
+            if (best < 0 || (straight && !bestStraight) || (straight == bestStraight && length > bestLength)) {
+                best = k;
+                bestStraight = straight;
+                bestLength = length;
+            }
+        }
+        if (best < 0) best = 0;
+        *start = IsModelMiling() ? NextSegmentNumber(best, n) : best;
+    });
 }
 
 int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIRealMatrix* matrix, int64_t groupKey,
                       SortList& list) {
-  return QVGuard([&] {
-    if ((conditionName != nullptr && !IsValidCutConditionName(conditionName)) ||
-        (IsModelMiling() && conditionName == nullptr))
-      QVException(kQVCutConditionNameNotFoundErr);
-    if (IsModelMiling() && !gPlotJob.UnprocessedPreview) {
-      float diameter = 0;
-      if (conditionName != nullptr) QVException(GetFloatConditionItemValue(conditionName, 0, 9, &diameter));
-      QVException(RouterOffset(group, matrix, diameter * 0.5f, IsModelReverseInOutSide() && g->ReverseOffset,
-                         diameter == -1));
-    }
-    if (IsModelCoating() && !gPlotJob.UnprocessedPreview) {
-      int32_t index = -1;
-      QVException(ConvertGroupToKIF(group, &index));
-    }
-    const bool sortChangesStart = SortWithChangeCutStart();
-    for (AIArtHandle art = group; art != nullptr;) {
-      AIArtHandle next = nullptr;
-      QVException(NextArtInGroup(group, art, &next));
-      int16_t type = 0;
-      QVException(sAIArt->GetArtType(art, &type));
-      if (type == kPathArt) {
-        if (!sortChangesStart && IsModelOptimizeCutDirect() && g->OptimizeCutDirect && IsClockwisePathMirrorCare(art))
-          QVException(ReverseClosedPath(art));
-        int16_t start = 0;
-        if (!sortChangesStart && IsModelOptimizeStart() && g->OptimizeStart)
-          QVException(OptimizeStartSegment(art, matrix, &start));
-        SortData record;
-        record.art = art;
-        record.sortBlock = GetSortBlockNumber(matrix, art);
-        record.groupKey = groupKey;
-        record.startSegment = start;
-        record.conditionName = conditionName;
-        list.push_back(record);
-      }
-      art = next;
-    }
-  });
+    return QVGuard([&] {
+        if ((conditionName != nullptr && !IsValidCutConditionName(conditionName)) ||
+            (IsModelMiling() && conditionName == nullptr))
+            QVException(kQVCutConditionNameNotFoundErr);
+        if (IsModelMiling() && !gPlotJob.UnprocessedPreview) {
+            float diameter = 0;
+            if (conditionName != nullptr) QVException(GetFloatConditionItemValue(conditionName, 0, 9, &diameter));
+            QVException(RouterOffset(group, matrix, diameter * 0.5f, IsModelReverseInOutSide() && g->ReverseOffset,
+                                     diameter == -1));
+        }
+        if (IsModelCoating() && !gPlotJob.UnprocessedPreview) {
+            int32_t index = -1;
+            QVException(ConvertGroupToKIF(group, &index));
+        }
+        const bool sortChangesStart = SortWithChangeCutStart();
+        for (AIArtHandle art = group; art != nullptr;) {
+            AIArtHandle next = nullptr;
+            QVException(NextArtInGroup(group, art, &next));
+            int16_t type = 0;
+            QVException(sAIArt->GetArtType(art, &type));
+            if (type == kPathArt) {
+                if (!sortChangesStart && IsModelOptimizeCutDirect() && g->OptimizeCutDirect &&
+                    IsClockwisePathMirrorCare(art))
+                    QVException(ReverseClosedPath(art));
+                int16_t start = 0;
+                if (!sortChangesStart && IsModelOptimizeStart() && g->OptimizeStart)
+                    QVException(OptimizeStartSegment(art, matrix, &start));
+                SortData record;
+                record.art = art;
+                record.sortBlock = GetSortBlockNumber(matrix, art);
+                record.groupKey = groupKey;
+                record.startSegment = start;
+                record.conditionName = conditionName;
+                list.push_back(record);
+            }
+            art = next;
+        }
+    });
 }
 
 int32_t SetSortData(const AIRealMatrix* matrix, SortList& list) {
-  return QVGuard([&] {
-    list.clear();
-    if (IsGlobalValueLayerList())
-      CollectTable(matrix, g->LayerTable, g->LayerTableCount, list);
-    else if (IsGlobalValueColorList())
-      CollectTable(matrix, g->ColorTable, g->ColorTableCount, list);
-    else
-      QVException(PlotNotInThisBuild("tile separation"));
-    if (IsStateTomboCrossCut()) QVException(PlotNotInThisBuild("cross cut of reversed marks"));
-    if (list.empty() && (!IsStateTomboRectCut() || gPlotJob.CutPreview)) QVException(kQVNoDataErr);
-  });
+    return QVGuard([&] {
+        list.clear();
+        if (IsGlobalValueLayerList()) CollectTable(matrix, g->LayerTable, g->LayerTableCount, list);
+        else if (IsGlobalValueColorList()) CollectTable(matrix, g->ColorTable, g->ColorTableCount, list);
+        else QVException(PlotNotInThisBuild("tile separation"));
+        if (IsStateTomboCrossCut()) QVException(PlotNotInThisBuild("cross cut of reversed marks"));
+        if (list.empty() && (!IsStateTomboRectCut() || gPlotJob.CutPreview)) QVException(kQVNoDataErr);
+    });
 }

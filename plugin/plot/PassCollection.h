@@ -12,8 +12,8 @@
 #include <vector>
 
 struct WorkGroupPathSetList {
-  AIArtHandle art = nullptr;
-  uint8_t copied = 0;
+    AIArtHandle art = nullptr;
+    uint8_t copied = 0;
 };
 // Arts of the table entry being copied on coating models.
 extern std::vector<WorkGroupPathSetList> vWorkGroupList;

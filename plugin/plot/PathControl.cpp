@@ -24,44 +24,43 @@ constexpr double kTenthDegree = static_cast<double>(0.0017453293005625407f);
 // split again, so a degenerate curve cannot keep the arc fit going.
 constexpr double kSmallestArcPiece = 1.0 / (1 << 30);
 
-
 const AIPathSuite& PathSuite() {
-  if (sAIPath == nullptr) QVException(kSPSuiteNotFoundError);
-  return *sAIPath;
+    if (sAIPath == nullptr) QVException(kSPSuiteNotFoundError);
+    return *sAIPath;
 }
 
 const AIRealBezierSuite& BezierSuite() {
-  if (sAIRealBezier == nullptr) QVException(kSPSuiteNotFoundError);
-  return *static_cast<const AIRealBezierSuite*>(sAIRealBezier);
+    if (sAIRealBezier == nullptr) QVException(kSPSuiteNotFoundError);
+    return *static_cast<const AIRealBezierSuite*>(sAIRealBezier);
 }
 
 const AIPathConstructionSuite& PathConstructionSuite() {
-  if (sAIPathConstruction == nullptr) QVException(kSPSuiteNotFoundError);
-  return *static_cast<const AIPathConstructionSuite*>(sAIPathConstruction);
+    if (sAIPathConstruction == nullptr) QVException(kSPSuiteNotFoundError);
+    return *static_cast<const AIPathConstructionSuite*>(sAIPathConstruction);
 }
 
 // Host flattening of a run of segments, from the first anchor to the last.
 void Flatten(const AIPathSegment* segments, int32_t count, double maxDistance, double flatness,
              std::vector<AIRealPoint>& out) {
-  int32_t n = 0;
-  AIRealPoint* points = nullptr;
-  QVException(PathConstructionSuite().CurvesToPoints(count, segments, maxDistance, flatness, &n, &points,
-                                               AllocateForPathConst, DisposeForPathConst));
-  out.assign(points, points + (n > 0 ? n : 0));
-  DisposeForPathConst(points);
+    int32_t n = 0;
+    AIRealPoint* points = nullptr;
+    QVException(PathConstructionSuite().CurvesToPoints(count, segments, maxDistance, flatness, &n, &points,
+                                                       AllocateForPathConst, DisposeForPathConst));
+    out.assign(points, points + (n > 0 ? n : 0));
+    DisposeForPathConst(points);
 }
 
 void ReadSegmentsInto(AIArtHandle path, std::vector<AIPathSegment>& segments) {
-  int32_t count = 0;
-  QVException(PathSuite().GetPathSegmentCount(path, &count));
-  segments.resize(static_cast<size_t>(std::max(count, 0)));
-  if (count > 0) QVException(PathSuite().GetPathSegments(path, 0, count, segments.data()));
+    int32_t count = 0;
+    QVException(PathSuite().GetPathSegmentCount(path, &count));
+    segments.resize(static_cast<size_t>(std::max(count, 0)));
+    if (count > 0) QVException(PathSuite().GetPathSegments(path, 0, count, segments.data()));
 }
 
 std::vector<AIPathSegment> ReadSegments(AIArtHandle path) {
-  std::vector<AIPathSegment> segments;
-  ReadSegmentsInto(path, segments);
-  return segments;
+    std::vector<AIPathSegment> segments;
+    ReadSegmentsInto(path, segments);
+    return segments;
 }
 
 bool SamePoint(const AIRealPoint& a, const AIRealPoint& b) { return a.h == b.h && a.v == b.v; }
@@ -71,50 +70,50 @@ AIRealPoint Scaled(const AIRealPoint& p, double k) { return AIRealPoint{p.h * k,
 double ToSteps(double v, float stepSize) { return v * kMmPerPoint / stepSize; }
 
 AIRealPoint Evaluate(const AIRealBezier& b, double t) {
-  AIRealPoint p{};
-  BezierSuite().BezierEvaluate(&b, t, &p);
-  return p;
+    AIRealPoint p{};
+    BezierSuite().BezierEvaluate(&b, t, &p);
+    return p;
 }
 
 void Divide(const AIRealBezier& b, double t, AIRealBezier& first, AIRealBezier& second) {
-  BezierSuite().BezierDivide(&b, t, &first, &second);
+    BezierSuite().BezierDivide(&b, t, &first, &second);
 }
 
 AIRealBezier BezierOf(const AIPathSegment& s0, const AIPathSegment& s1) {
-  return AIRealBezier{s0.p, s0.out, s1.in, s1.p};
+    return AIRealBezier{s0.p, s0.out, s1.in, s1.p};
 }
 
 void XformSegment(const AIRealMatrix& m, AIPathSegment& s) {
-  s.p = MatrixXformPoint(m, s.p);
-  s.in = MatrixXformPoint(m, s.in);
-  s.out = MatrixXformPoint(m, s.out);
+    s.p = MatrixXformPoint(m, s.p);
+    s.in = MatrixXformPoint(m, s.in);
+    s.out = MatrixXformPoint(m, s.out);
 }
 
 // Plotter coordinates are 32-bit step counts. A point beyond them (or not a
 // number at all) is refused before flattening, which would otherwise spend
 // minutes on one absurd segment and write "nan" into the job.
 void RequirePlotterRange(const AIPathSegment& s, float stepSize) {
-  constexpr double kLimit = 2147483647.0;
-  for (double v : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v}) {
-    const double steps = ToSteps(v, stepSize);
-    if (!(std::fabs(steps) <= kLimit)) QVException(kQVFixedOverflowErr);
-  }
+    constexpr double kLimit = 2147483647.0;
+    for (double v : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v}) {
+        const double steps = ToSteps(v, stepSize);
+        if (!(std::fabs(steps) <= kLimit)) QVException(kQVFixedOverflowErr);
+    }
 }
 
 // Brings the pair into the matrix's space, checks it against the plotter's
 // range and retracts the handles of a straight curve. Returns the curve.
 AIRealBezier PrepareSegments(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& m, float stepSize) {
-  XformSegment(m, s0);
-  XformSegment(m, s1);
-  RequirePlotterRange(s0, stepSize);
-  RequirePlotterRange(s1, stepSize);
-  AIRealBezier b = BezierOf(s0, s1);
-  if (IsStraightLine(b)) {
-    s0.in = s0.out = s0.p;
-    s1.in = s1.out = s1.p;
-    b = BezierOf(s0, s1);
-  }
-  return b;
+    XformSegment(m, s0);
+    XformSegment(m, s1);
+    RequirePlotterRange(s0, stepSize);
+    RequirePlotterRange(s1, stepSize);
+    AIRealBezier b = BezierOf(s0, s1);
+    if (IsStraightLine(b)) {
+        s0.in = s0.out = s0.p;
+        s1.in = s1.out = s1.p;
+        b = BezierOf(s0, s1);
+    }
+    return b;
 }
 
 // Flattening for the approximations: at a tenth of the scale, so that the
@@ -122,206 +121,201 @@ AIRealBezier PrepareSegments(AIPathSegment& s0, AIPathSegment& s1, const AIRealM
 // anchors. Points come back at full scale, in one vector per thread whose
 // room is reused from curve to curve (valid until the next call).
 const std::vector<AIRealPoint>& ApproximationPoints(const AIPathSegment& s0, const AIPathSegment& s1) {
-  AIPathSegment pair[2] = {s0, s1};
-  for (AIPathSegment& s : pair) {
-    s.p = Scaled(s.p, 0.1);
-    s.in = Scaled(s.in, 0.1);
-    s.out = Scaled(s.out, 0.1);
-  }
-  thread_local std::vector<AIRealPoint> points;
-  // The room of one very long curve is not kept.
-  if (points.capacity() > 4096) std::vector<AIRealPoint>().swap(points);
-  Flatten(pair, 2, 10000, 0.01, points);
-  if (!points.empty()) {
-    points.front() = pair[0].p;
-    points.back() = pair[1].p;
-  }
-  for (AIRealPoint& p : points) p = Scaled(p, 10);
-  return points;
+    AIPathSegment pair[2] = {s0, s1};
+    for (AIPathSegment& s : pair) {
+        s.p = Scaled(s.p, 0.1);
+        s.in = Scaled(s.in, 0.1);
+        s.out = Scaled(s.out, 0.1);
+    }
+    thread_local std::vector<AIRealPoint> points;
+    // The room of one very long curve is not kept.
+    if (points.capacity() > 4096) std::vector<AIRealPoint>().swap(points);
+    Flatten(pair, 2, 10000, 0.01, points);
+    if (!points.empty()) {
+        points.front() = pair[0].p;
+        points.back() = pair[1].p;
+    }
+    for (AIRealPoint& p : points) p = Scaled(p, 10);
+    return points;
 }
 
 DrawData PointElement(const AIRealPoint& p, float stepSize) {
-  DrawData d;
-  d.type = kDrawPoint;
-  d.x1 = ToSteps(p.h, stepSize);
-  d.y1 = ToSteps(p.v, stepSize);
-  return d;
+    DrawData d;
+    d.type = kDrawPoint;
+    d.x1 = ToSteps(p.h, stepSize);
+    d.y1 = ToSteps(p.v, stepSize);
+    return d;
 }
 
-void AppendPoints(const std::vector<AIRealPoint>& points, float stepSize, DrawDataBlock& block,
-                  int64_t& count) {
-  if (points.empty()) return;
-  // Room for all of them first, then each written in place.
-  QVException(SetDrawData(DrawData{}, block, count + static_cast<int64_t>(points.size()) - 1));
-  for (const AIRealPoint& p : points) block[static_cast<size_t>(count++)] = PointElement(p, stepSize);
+void AppendPoints(const std::vector<AIRealPoint>& points, float stepSize, DrawDataBlock& block, int64_t& count) {
+    if (points.empty()) return;
+    // Room for all of them first, then each written in place.
+    QVException(SetDrawData(DrawData{}, block, count + static_cast<int64_t>(points.size()) - 1));
+    for (const AIRealPoint& p : points) block[static_cast<size_t>(count++)] = PointElement(p, stepSize);
 }
 
 AIPathSegment SegmentStart(const AIRealBezier& b) { return AIPathSegment{b.p0, b.p0, b.p1, 1}; }
 AIPathSegment SegmentEnd(const AIRealBezier& b) { return AIPathSegment{b.p3, b.p2, b.p3, 1}; }
 
 // One arc for the piece q, or nothing when it does not fit a circle.
-bool FitArc(const AIRealBezier& q, const AIRealPoint& mid, double a, double b, DrawData& arc,
-            float stepSize) {
-  const AIRealPoint &q0 = q.p0, &q1 = q.p1, &q2 = q.p2, &q3 = q.p3;
-  const double m = Distance(mid, q0);
-  const double c = Distance(q3, q0), n = Distance(q3, mid);
-  const double alpha = std::acos((n * n + m * m - c * c) / (2 * m * n));
-  if (!(alpha >= 0 && alpha <= 3.14159265)) return false;
-  const double r = c / (2 * std::sin(alpha));
-  const double k0 = r / a, k3 = r / b;
-  int16_t direction;
-  double c0h, c0v, c3h, c3v;
-  if ((mid.h - q0.h) / (mid.v - q0.v) <= (q3.h - q0.h) / (q3.v - q0.v)) {
-    direction = 1;
-    c0h = q0.h - (q0.v - q1.v) * k0;
-    c0v = q0.v + (q0.h - q1.h) * k0;
-    c3h = q3.h - (q2.v - q3.v) * k3;
-    c3v = q3.v + (q2.h - q3.h) * k3;
-  } else {
-    direction = -1;
-    c0h = q0.h + (q0.v - q1.v) * k0;
-    c0v = q0.v - (q0.h - q1.h) * k0;
-    c3h = q3.h + (q2.v - q3.v) * k3;
-    c3v = q3.v - (q2.h - q3.h) * k3;
-  }
-  const AIRealPoint center0{static_cast<float>(c0h), static_cast<float>(c0v)};
-  const AIRealPoint center3{static_cast<float>(c3h), static_cast<float>(c3v)};
-  if (!(Distance(center0, center3) < r * static_cast<double>(0.005f))) return false;
-  arc = DrawData{};
-  arc.type = kDrawArc;
-  arc.x1 = ToSteps(q0.h, stepSize);
-  arc.y1 = ToSteps(q0.v, stepSize);
-  arc.x2 = ToSteps(mid.h, stepSize);
-  arc.y2 = ToSteps(mid.v, stepSize);
-  arc.x3 = ToSteps(q3.h, stepSize);
-  arc.y3 = ToSteps(q3.v, stepSize);
-  arc.x4 = ToSteps(center0.h, stepSize);
-  arc.y4 = ToSteps(center0.v, stepSize);
-  arc.direction = direction;
-  return true;
+bool FitArc(const AIRealBezier& q, const AIRealPoint& mid, double a, double b, DrawData& arc, float stepSize) {
+    const AIRealPoint &q0 = q.p0, &q1 = q.p1, &q2 = q.p2, &q3 = q.p3;
+    const double m = Distance(mid, q0);
+    const double c = Distance(q3, q0), n = Distance(q3, mid);
+    const double alpha = std::acos((n * n + m * m - c * c) / (2 * m * n));
+    if (!(alpha >= 0 && alpha <= 3.14159265)) return false;
+    const double r = c / (2 * std::sin(alpha));
+    const double k0 = r / a, k3 = r / b;
+    int16_t direction;
+    double c0h, c0v, c3h, c3v;
+    if ((mid.h - q0.h) / (mid.v - q0.v) <= (q3.h - q0.h) / (q3.v - q0.v)) {
+        direction = 1;
+        c0h = q0.h - (q0.v - q1.v) * k0;
+        c0v = q0.v + (q0.h - q1.h) * k0;
+        c3h = q3.h - (q2.v - q3.v) * k3;
+        c3v = q3.v + (q2.h - q3.h) * k3;
+    } else {
+        direction = -1;
+        c0h = q0.h + (q0.v - q1.v) * k0;
+        c0v = q0.v - (q0.h - q1.h) * k0;
+        c3h = q3.h + (q2.v - q3.v) * k3;
+        c3v = q3.v - (q2.h - q3.h) * k3;
+    }
+    const AIRealPoint center0{static_cast<float>(c0h), static_cast<float>(c0v)};
+    const AIRealPoint center3{static_cast<float>(c3h), static_cast<float>(c3v)};
+    if (!(Distance(center0, center3) < r * static_cast<double>(0.005f))) return false;
+    arc = DrawData{};
+    arc.type = kDrawArc;
+    arc.x1 = ToSteps(q0.h, stepSize);
+    arc.y1 = ToSteps(q0.v, stepSize);
+    arc.x2 = ToSteps(mid.h, stepSize);
+    arc.y2 = ToSteps(mid.v, stepSize);
+    arc.x3 = ToSteps(q3.h, stepSize);
+    arc.y3 = ToSteps(q3.v, stepSize);
+    arc.x4 = ToSteps(center0.h, stepSize);
+    arc.y4 = ToSteps(center0.v, stepSize);
+    arc.direction = direction;
+    return true;
 }
 
 // The S-shape test: the two handles lie on different sides of the chord.
 bool IsSShaped(const AIRealBezier& q) {
-  const AIRealPoint &q0 = q.p0, &q1 = q.p1, &q2 = q.p2, &q3 = q.p3;
-  const double s2 = (q0.h - q2.h) * (q0.v - q3.v) + (q2.v - q0.v) * (q0.h - q3.h);
-  const double s1 = (q0.v - q3.v) * (q0.h - q1.h) + (q1.v - q0.v) * (q0.h - q3.h);
-  return s1 * s2 <= 0;
+    const AIRealPoint &q0 = q.p0, &q1 = q.p1, &q2 = q.p2, &q3 = q.p3;
+    const double s2 = (q0.h - q2.h) * (q0.v - q3.v) + (q2.v - q0.v) * (q0.h - q3.h);
+    const double s1 = (q0.v - q3.v) * (q0.h - q1.h) + (q1.v - q0.v) * (q0.h - q3.h);
+    return s1 * s2 <= 0;
 }
 
 }  // namespace
 
 int16_t SegmentCount16(int32_t count) {
-  if (count > INT16_MAX) QVException(kQVSegmentOverflowErr);
-  return static_cast<int16_t>(count);
+    if (count > INT16_MAX) QVException(kQVSegmentOverflowErr);
+    return static_cast<int16_t>(count);
 }
 
 int16_t NextSegmentNumber(int16_t n, int16_t count) {
-  const int next = n + 1;
-  return static_cast<int16_t>(next == count ? 0 : next);
+    const int next = n + 1;
+    return static_cast<int16_t>(next == count ? 0 : next);
 }
 
 int16_t PreSegmentNumber(int16_t n, int16_t count) {
-  const int previous = n - 1;
-  return static_cast<int16_t>(previous < 0 ? count - 1 : previous);
+    const int previous = n - 1;
+    return static_cast<int16_t>(previous < 0 ? count - 1 : previous);
 }
 
 int32_t GetMarkFromSegment(AIArtHandle path, int16_t segment, uint8_t* mark) {
-  return QVGuard([&] {
-    AIPathSegment s{};
-    QVException(PathSuite().GetPathSegments(path, segment, 1, &s));
-    *mark = s.corner;
-  });
+    return QVGuard([&] {
+        AIPathSegment s{};
+        QVException(PathSuite().GetPathSegments(path, segment, 1, &s));
+        *mark = s.corner;
+    });
 }
 
 int32_t SetMarkToSegment(AIArtHandle path, int16_t segment, uint8_t bits) {
-  return QVGuard([&] {
-    AIPathSegment s{};
-    QVException(PathSuite().GetPathSegments(path, segment, 1, &s));
-    s.corner = static_cast<uint8_t>(s.corner | bits);
-    QVException(PathSuite().SetPathSegments(path, segment, 1, &s));
-  });
+    return QVGuard([&] {
+        AIPathSegment s{};
+        QVException(PathSuite().GetPathSegments(path, segment, 1, &s));
+        s.corner = static_cast<uint8_t>(s.corner | bits);
+        QVException(PathSuite().SetPathSegments(path, segment, 1, &s));
+    });
 }
 
 int32_t RotateStartSegment(AIArtHandle path, int16_t n) {
-  return QVGuard([&] {
-    if (n == 0) return;
-    AIBoolean closed = false;
-    QVException(PathSuite().GetPathClosed(path, &closed));
-    if (!closed) return;
-    int32_t count = 0;
-    QVException(PathSuite().GetPathSegmentCount(path, &count));
-    if (n < 0 || n >= count) QVException(kBadParameterErr);
-    std::vector<AIPathSegment> front(static_cast<size_t>(n));
-    QVException(PathSuite().GetPathSegments(path, 0, n, front.data()));
-    QVException(PathSuite().DeletePathSegments(path, 0, n));
-    QVException(PathSuite().InsertPathSegments(path, count - n, n, front.data()));
-  });
+    return QVGuard([&] {
+        if (n == 0) return;
+        AIBoolean closed = false;
+        QVException(PathSuite().GetPathClosed(path, &closed));
+        if (!closed) return;
+        int32_t count = 0;
+        QVException(PathSuite().GetPathSegmentCount(path, &count));
+        if (n < 0 || n >= count) QVException(kBadParameterErr);
+        std::vector<AIPathSegment> front(static_cast<size_t>(n));
+        QVException(PathSuite().GetPathSegments(path, 0, n, front.data()));
+        QVException(PathSuite().DeletePathSegments(path, 0, n));
+        QVException(PathSuite().InsertPathSegments(path, count - n, n, front.data()));
+    });
 }
 
 int32_t ReverseClosedPath(AIArtHandle path) {
-  return QVGuard([&] {
-    AIBoolean closed = false;
-    QVException(PathSuite().GetPathClosed(path, &closed));
-    if (!closed) return;
-    int32_t count = 0;
-    QVException(PathSuite().GetPathSegmentCount(path, &count));
-    QVException(PathSuite().ReversePathSegments(path));
-    QVException(RotateStartSegment(path, static_cast<int16_t>(SegmentCount16(count) - 1)));
-  });
+    return QVGuard([&] {
+        AIBoolean closed = false;
+        QVException(PathSuite().GetPathClosed(path, &closed));
+        if (!closed) return;
+        int32_t count = 0;
+        QVException(PathSuite().GetPathSegmentCount(path, &count));
+        QVException(PathSuite().ReversePathSegments(path));
+        QVException(RotateStartSegment(path, static_cast<int16_t>(SegmentCount16(count) - 1)));
+    });
 }
 
-int32_t CreateJointSegment(AIArtHandle path, const AIRealMatrix& matrix, int16_t segment,
-                           const AIRealBezier& bezier, float length) {
-  return QVGuard([&] {
-    int32_t count = 0;
-    QVException(PathSuite().GetPathSegmentCount(path, &count));
-    if (segment < 0 || segment >= count) QVException(kBadParameterErr);
-    const int16_t next = NextSegmentNumber(segment, SegmentCount16(count));
-    AIRealBezier first, second;
-    DivideBezierByLength(bezier, length, first, second);
-    AIRealMatrix inverse;
-    if (MatrixInvert(matrix, inverse) != 0) QVException(kMatrixNotInvertibleErr);
-    BezierSuite().BezierTransform(&first, &inverse);
-    BezierSuite().BezierTransform(&second, &inverse);
+int32_t CreateJointSegment(AIArtHandle path, const AIRealMatrix& matrix, int16_t segment, const AIRealBezier& bezier,
+                           float length) {
+    return QVGuard([&] {
+        int32_t count = 0;
+        QVException(PathSuite().GetPathSegmentCount(path, &count));
+        if (segment < 0 || segment >= count) QVException(kBadParameterErr);
+        const int16_t next = NextSegmentNumber(segment, SegmentCount16(count));
+        AIRealBezier first, second;
+        DivideBezierByLength(bezier, length, first, second);
+        AIRealMatrix inverse;
+        if (MatrixInvert(matrix, inverse) != 0) QVException(kMatrixNotInvertibleErr);
+        BezierSuite().BezierTransform(&first, &inverse);
+        BezierSuite().BezierTransform(&second, &inverse);
 
-    AIPathSegment s{}, t{};
-    QVException(PathSuite().GetPathSegments(path, segment, 1, &s));
-    s.out = first.p1;
-    QVException(PathSuite().SetPathSegments(path, segment, 1, &s));
-    QVException(PathSuite().GetPathSegments(path, next, 1, &t));
-    t.in = second.p2;
-    QVException(PathSuite().SetPathSegments(path, next, 1, &t));
-    const AIPathSegment joint{first.p3, first.p2, second.p1, 1};
-    QVException(PathSuite().InsertPathSegments(path, next == 0 ? count : next, 1, &joint));
-  });
+        AIPathSegment s{}, t{};
+        QVException(PathSuite().GetPathSegments(path, segment, 1, &s));
+        s.out = first.p1;
+        QVException(PathSuite().SetPathSegments(path, segment, 1, &s));
+        QVException(PathSuite().GetPathSegments(path, next, 1, &t));
+        t.in = second.p2;
+        QVException(PathSuite().SetPathSegments(path, next, 1, &t));
+        const AIPathSegment joint{first.p3, first.p2, second.p1, 1};
+        QVException(PathSuite().InsertPathSegments(path, next == 0 ? count : next, 1, &joint));
+    });
 }
 
-void DivideBezierByLength(const AIRealBezier& bezier, float length, AIRealBezier& first,
-                          AIRealBezier& second) {
-  // Bisection on the parameter; the upper bound is pushed onto the curve's
-  // continuation when the curve itself is too short.
-  const double target = std::max(static_cast<double>(length), 0.0);
-  auto firstLength = [&](double t) {
-    Divide(bezier, t, first, second);
-    return BezierSuite().BezierLength(&first, 0.01);
-  };
-  double lo = 0, hi = 1;
-  for (int i = 0; i < 32 && firstLength(hi) < target - 1; ++i) {
-    lo = hi;
-    hi *= 2;
-  }
-  double t = hi == 1 ? 0.5 : (lo + hi) / 2;
-  for (int i = 0; i < 200; ++i) {
-    const double measured = firstLength(t);
-    if (measured >= target - 1 && measured <= target + 1) return;
-    if (measured < target)
-      lo = t;
-    else
-      hi = t;
-    t = (lo + hi) / 2;
-  }
-  firstLength(t);
+void DivideBezierByLength(const AIRealBezier& bezier, float length, AIRealBezier& first, AIRealBezier& second) {
+    // Bisection on the parameter; the upper bound is pushed onto the curve's
+    // continuation when the curve itself is too short.
+    const double target = std::max(static_cast<double>(length), 0.0);
+    auto firstLength = [&](double t) {
+        Divide(bezier, t, first, second);
+        return BezierSuite().BezierLength(&first, 0.01);
+    };
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 32 && firstLength(hi) < target - 1; ++i) {
+        lo = hi;
+        hi *= 2;
+    }
+    double t = hi == 1 ? 0.5 : (lo + hi) / 2;
+    for (int i = 0; i < 200; ++i) {
+        const double measured = firstLength(t);
+        if (measured >= target - 1 && measured <= target + 1) return;
+        if (measured < target) lo = t;
+        else hi = t;
+        t = (lo + hi) / 2;
+    }
+    firstLength(t);
 }
 
 namespace {
@@ -332,289 +326,292 @@ namespace {
 // cross and dot products are the angle's own; atan2 of them is within a few
 // units in the last place, far inside those margins (the test's bound is
 // 0.0017). Products near the smallest doubles are left to atan2.
-enum class AngleSize { kNarrow, kWide, kAsk };
+enum class AngleSize {
+    kNarrow,
+    kWide,
+    kAsk
+};
 AngleSize SizeOfAngle(const AIRealPoint& a, const AIRealPoint& b, const AIRealPoint& c, bool nearPi) {
-  if (SamePoint(a, b) || SamePoint(b, c) || SamePoint(c, a)) return AngleSize::kAsk;
-  const double uh = a.h - b.h, uv = a.v - b.v, wh = c.h - b.h, wv = c.v - b.v;
-  const double cross = std::fabs(uh * wv - wh * uv), dot = uv * wv + uh * wh;
-  const double toward = nearPi ? -dot : dot;  // the side the angle must lie on
-  if (!(std::fabs(dot) >= 1e-290 && std::fabs(dot) <= 1e290)) return AngleSize::kAsk;
-  if (toward < 0) return AngleSize::kWide;  // beyond a right angle from it
-  if (cross > 0.01 * toward) return AngleSize::kWide;
-  if (cross < 0.001 * toward) return AngleSize::kNarrow;
-  return AngleSize::kAsk;
+    if (SamePoint(a, b) || SamePoint(b, c) || SamePoint(c, a)) return AngleSize::kAsk;
+    const double uh = a.h - b.h, uv = a.v - b.v, wh = c.h - b.h, wv = c.v - b.v;
+    const double cross = std::fabs(uh * wv - wh * uv), dot = uv * wv + uh * wh;
+    const double toward = nearPi ? -dot : dot;  // the side the angle must lie on
+    if (!(std::fabs(dot) >= 1e-290 && std::fabs(dot) <= 1e290)) return AngleSize::kAsk;
+    if (toward < 0) return AngleSize::kWide;  // beyond a right angle from it
+    if (cross > 0.01 * toward) return AngleSize::kWide;
+    if (cross < 0.001 * toward) return AngleSize::kNarrow;
+    return AngleSize::kAsk;
 }
 
 }  // namespace
 
 uint8_t IsStraightLine(const AIRealBezier& b) {
-  const AIRealPoint mid = Evaluate(b, 0.5);
-  // Each angle is measured only when the quick look cannot tell.
-  switch (SizeOfAngle(b.p0, mid, b.p3, true)) {
-    case AngleSize::kWide: return 0;
-    case AngleSize::kNarrow: break;
-    case AngleSize::kAsk: {
-      double atMid = CalcAngleOfThreePoints(b.p0, mid, b.p3);
-      if (atMid < 0) atMid += kTwoPi;
-      if (!(atMid >= 3.1398474117120108 && atMid <= 3.1433380703131357)) return 0;
+    const AIRealPoint mid = Evaluate(b, 0.5);
+    // Each angle is measured only when the quick look cannot tell.
+    switch (SizeOfAngle(b.p0, mid, b.p3, true)) {
+        case AngleSize::kWide: return 0;
+        case AngleSize::kNarrow: break;
+        case AngleSize::kAsk: {
+            double atMid = CalcAngleOfThreePoints(b.p0, mid, b.p3);
+            if (atMid < 0) atMid += kTwoPi;
+            if (!(atMid >= 3.1398474117120108 && atMid <= 3.1433380703131357)) return 0;
+        }
     }
-  }
-  for (const auto& [handle, end, other] : {std::tuple{&b.p1, &b.p0, &b.p3}, std::tuple{&b.p2, &b.p3, &b.p0}}) {
-    switch (SizeOfAngle(*handle, *end, *other, false)) {
-      case AngleSize::kWide: return 0;
-      case AngleSize::kNarrow: break;
-      case AngleSize::kAsk:
-        if (std::fabs(CalcAngleOfThreePoints(*handle, *end, *other)) > kTenthDegree) return 0;
+    for (const auto& [handle, end, other] : {std::tuple{&b.p1, &b.p0, &b.p3}, std::tuple{&b.p2, &b.p3, &b.p0}}) {
+        switch (SizeOfAngle(*handle, *end, *other, false)) {
+            case AngleSize::kWide: return 0;
+            case AngleSize::kNarrow: break;
+            case AngleSize::kAsk:
+                if (std::fabs(CalcAngleOfThreePoints(*handle, *end, *other)) > kTenthDegree) return 0;
+        }
     }
-  }
-  return 1;
+    return 1;
 }
 
 int32_t BezierToLine(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& matrix, float stepSize,
                      DrawDataBlock& block, int64_t& count) {
-  count = 0;
-  return QVGuard([&] {
-    PrepareSegments(s0, s1, matrix, stepSize);
-    AppendPoints(ApproximationPoints(s0, s1), stepSize, block, count);
-  });
+    count = 0;
+    return QVGuard([&] {
+        PrepareSegments(s0, s1, matrix, stepSize);
+        AppendPoints(ApproximationPoints(s0, s1), stepSize, block, count);
+    });
 }
 
 int32_t BezierToArc(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& matrix, float stepSize,
                     DrawDataBlock& block, int64_t& count) {
-  count = 0;
-  return QVGuard([&] {
-    const AIRealBezier whole = PrepareSegments(s0, s1, matrix, stepSize);
-    AIRealBezier piece = whole;
-    double t0 = 0, t1 = 1;
-    for (;;) {
-      const AIRealPoint mid = Evaluate(piece, 0.5);
-      const double a = Distance(piece.p0, piece.p1), b = Distance(piece.p2, piece.p3);
-      const double m = Distance(mid, piece.p0);
-      bool asLines = (a < 1 && b < 1) || m < 2 || (t1 - t0) < kSmallestArcPiece;
-      if (!asLines) {
-        DrawData arc;
-        if (!IsSShaped(piece) && FitArc(piece, mid, a, b, arc, stepSize)) {
-          QVException(SetDrawData(arc, block, count++));
-        } else {
-          AIRealBezier firstHalf, secondHalf;
-          Divide(piece, 0.5, firstHalf, secondHalf);
-          piece = firstHalf;
-          t1 = (t0 + t1) / 2;
-          continue;
+    count = 0;
+    return QVGuard([&] {
+        const AIRealBezier whole = PrepareSegments(s0, s1, matrix, stepSize);
+        AIRealBezier piece = whole;
+        double t0 = 0, t1 = 1;
+        for (;;) {
+            const AIRealPoint mid = Evaluate(piece, 0.5);
+            const double a = Distance(piece.p0, piece.p1), b = Distance(piece.p2, piece.p3);
+            const double m = Distance(mid, piece.p0);
+            bool asLines = (a < 1 && b < 1) || m < 2 || (t1 - t0) < kSmallestArcPiece;
+            if (!asLines) {
+                DrawData arc;
+                if (!IsSShaped(piece) && FitArc(piece, mid, a, b, arc, stepSize)) {
+                    QVException(SetDrawData(arc, block, count++));
+                } else {
+                    AIRealBezier firstHalf, secondHalf;
+                    Divide(piece, 0.5, firstHalf, secondHalf);
+                    piece = firstHalf;
+                    t1 = (t0 + t1) / 2;
+                    continue;
+                }
+            } else {
+                AppendPoints(ApproximationPoints(SegmentStart(piece), SegmentEnd(piece)), stepSize, block, count);
+            }
+            if (t1 >= 1) break;
+            AIRealBezier before, rest;
+            Divide(whole, t1, before, rest);
+            piece = rest;
+            t0 = t1;
+            t1 = 1;
         }
-      } else {
-        AppendPoints(ApproximationPoints(SegmentStart(piece), SegmentEnd(piece)), stepSize, block, count);
-      }
-      if (t1 >= 1) break;
-      AIRealBezier before, rest;
-      Divide(whole, t1, before, rest);
-      piece = rest;
-      t0 = t1;
-      t1 = 1;
+    });
+}
+
+void SplineElementsFromPoints(const std::vector<AIRealPoint>& p, float stepSize, DrawDataBlock& block, int64_t& count) {
+    count = 0;
+    const size_t n = p.size();
+    if (n < 3) {
+        AppendPoints(p, stepSize, block, count);
+        return;
     }
-  });
+    size_t i = 2;
+    for (; i < n; i += 2) {
+        const AIRealPoint& first = i == 2 ? p[0] : p[i - 3];
+        DrawData d;
+        d.type = kDrawSpline;
+        d.x1 = ToSteps(first.h, stepSize);
+        d.y1 = ToSteps(first.v, stepSize);
+        d.x2 = ToSteps(p[i - 1].h, stepSize);
+        d.y2 = ToSteps(p[i - 1].v, stepSize);
+        d.x3 = ToSteps(p[i].h, stepSize);
+        d.y3 = ToSteps(p[i].v, stepSize);
+        QVException(SetDrawData(d, block, count++));
+    }
+    if (i == n) QVException(SetDrawData(PointElement(p[n - 1], stepSize), block, count++));
 }
 
-void SplineElementsFromPoints(const std::vector<AIRealPoint>& p, float stepSize, DrawDataBlock& block,
-                              int64_t& count) {
-  count = 0;
-  const size_t n = p.size();
-  if (n < 3) {
-    AppendPoints(p, stepSize, block, count);
-    return;
-  }
-  size_t i = 2;
-  for (; i < n; i += 2) {
-    const AIRealPoint& first = i == 2 ? p[0] : p[i - 3];
-    DrawData d;
-    d.type = kDrawSpline;
-    d.x1 = ToSteps(first.h, stepSize);
-    d.y1 = ToSteps(first.v, stepSize);
-    d.x2 = ToSteps(p[i - 1].h, stepSize);
-    d.y2 = ToSteps(p[i - 1].v, stepSize);
-    d.x3 = ToSteps(p[i].h, stepSize);
-    d.y3 = ToSteps(p[i].v, stepSize);
-    QVException(SetDrawData(d, block, count++));
-  }
-  if (i == n) QVException(SetDrawData(PointElement(p[n - 1], stepSize), block, count++));
-}
-
-int32_t BezierToSpline(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& matrix,
-                       float stepSize, DrawDataBlock& block, int64_t& count) {
-  count = 0;
-  return QVGuard([&] {
-    PrepareSegments(s0, s1, matrix, stepSize);
-    SplineElementsFromPoints(ApproximationPoints(s0, s1), stepSize, block, count);
-  });
+int32_t BezierToSpline(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& matrix, float stepSize,
+                       DrawDataBlock& block, int64_t& count) {
+    count = 0;
+    return QVGuard([&] {
+        PrepareSegments(s0, s1, matrix, stepSize);
+        SplineElementsFromPoints(ApproximationPoints(s0, s1), stepSize, block, count);
+    });
 }
 
 int32_t SetDrawData(const DrawData& element, DrawDataBlock& block, int64_t index) {
-  if (index < 0) return kBadParameterErr;
-  const size_t at = static_cast<size_t>(index);
-  if (at >= block.size()) {
-    // A first block of ten, then doubled: a long flattened run stays linear.
-    if (at >= block.capacity()) {
-      size_t room = std::max<size_t>(block.capacity() * 2, 10);
-      while (room <= at) room *= 2;
-      block.reserve(room);
+    if (index < 0) return kBadParameterErr;
+    const size_t at = static_cast<size_t>(index);
+    if (at >= block.size()) {
+        // A first block of ten, then doubled: a long flattened run stays linear.
+        if (at >= block.capacity()) {
+            size_t room = std::max<size_t>(block.capacity() * 2, 10);
+            while (room <= at) room *= 2;
+            block.reserve(room);
+        }
+        block.resize(at + 1);
     }
-    block.resize(at + 1);
-  }
-  block[at] = element;
-  return 0;
+    block[at] = element;
+    return 0;
 }
 
 int32_t GetSegmentsArea(const std::vector<AIPathSegment>& segments, float* area) {
-  *area = 0;
-  return QVGuard([&] {
-    const size_t n = segments.size();
-    if (n == 0) return;
-    // The area is the sum over each segment pair's flattening, the last pair
-    // closing the run even on an open path. The host flattens each curve on
-    // its own and ends it on its end anchor exactly, so one call over the
-    // closed run gives every pair's points in order, each shared end point
-    // once: the same terms, summed in the same order.
-    thread_local std::vector<AIPathSegment> closed;
-    closed.assign(segments.begin(), segments.end());
-    closed.push_back(segments.front());
-    int32_t count = 0;
-    AIRealPoint* points = nullptr;
-    QVException(PathConstructionSuite().CurvesToPoints(static_cast<int32_t>(closed.size()), closed.data(), 10000,
-                                                       1.0, &count, &points, AllocateForPathConst,
-                                                       DisposeForPathConst));
-    for (int32_t j = 0; j + 1 < count; ++j)
-      *area += static_cast<float>((points[j].v + points[j + 1].v) * (points[j + 1].h - points[j].h) / 2);
-    DisposeForPathConst(points);
-  });
+    *area = 0;
+    return QVGuard([&] {
+        const size_t n = segments.size();
+        if (n == 0) return;
+        // The area is the sum over each segment pair's flattening, the last pair
+        // closing the run even on an open path. The host flattens each curve on
+        // its own and ends it on its end anchor exactly, so one call over the
+        // closed run gives every pair's points in order, each shared end point
+        // once: the same terms, summed in the same order.
+        thread_local std::vector<AIPathSegment> closed;
+        closed.assign(segments.begin(), segments.end());
+        closed.push_back(segments.front());
+        int32_t count = 0;
+        AIRealPoint* points = nullptr;
+        QVException(PathConstructionSuite().CurvesToPoints(static_cast<int32_t>(closed.size()), closed.data(), 10000,
+                                                           1.0, &count, &points, AllocateForPathConst,
+                                                           DisposeForPathConst));
+        for (int32_t j = 0; j + 1 < count; ++j)
+            *area += static_cast<float>((points[j].v + points[j + 1].v) * (points[j + 1].h - points[j].h) / 2);
+        DisposeForPathConst(points);
+    });
 }
 
 int32_t GetPathArea(AIArtHandle path, float* area) {
-  *area = 0;
-  return QVGuard([&] {
-    // One list per thread, its room kept from path to path.
-    thread_local std::vector<AIPathSegment> segments;
-    ReadSegmentsInto(path, segments);
-    QVException(GetSegmentsArea(segments, area));
-  });
+    *area = 0;
+    return QVGuard([&] {
+        // One list per thread, its room kept from path to path.
+        thread_local std::vector<AIPathSegment> segments;
+        ReadSegmentsInto(path, segments);
+        QVException(GetSegmentsArea(segments, area));
+    });
 }
 
 uint8_t IsClockwisePath(AIArtHandle path) {
-  float area = 0;
-  GetPathArea(path, &area);
-  return area >= 0 ? 1 : 0;
+    float area = 0;
+    GetPathArea(path, &area);
+    return area >= 0 ? 1 : 0;
 }
 
 uint8_t IsClockwisePathMirrorCare(AIArtHandle path) {
-  const uint8_t clockwise = IsClockwisePath(path);
-  const bool mirror = g != nullptr && g->Mirror;
-  return mirror ? static_cast<uint8_t>(!clockwise) : clockwise;
+    const uint8_t clockwise = IsClockwisePath(path);
+    const bool mirror = g != nullptr && g->Mirror;
+    return mirror ? static_cast<uint8_t>(!clockwise) : clockwise;
 }
 
 int32_t FlattenOutline(const std::vector<AIPathSegment>& segments, std::vector<AIRealPoint>& outline) {
-  outline.clear();
-  return QVGuard([&] {
-    if (segments.empty()) return;
-    std::vector<AIPathSegment> closed(segments);
-    closed.push_back(segments.front());
-    Flatten(closed.data(), static_cast<int32_t>(closed.size()), 10000, 5.0, outline);
-  });
+    outline.clear();
+    return QVGuard([&] {
+        if (segments.empty()) return;
+        std::vector<AIPathSegment> closed(segments);
+        closed.push_back(segments.front());
+        Flatten(closed.data(), static_cast<int32_t>(closed.size()), 10000, 5.0, outline);
+    });
 }
 
 uint8_t IsPointInsideOutline(const std::vector<AIRealPoint>& outline, const AIRealPoint& point) {
-  double sum = 0;
-  for (size_t k = 0; k + 1 < outline.size(); ++k) sum += CalcAngleOfThreePoints(outline[k], point, outline[k + 1]);
-  return std::fabs(sum) > kPi ? 1 : 0;
+    double sum = 0;
+    for (size_t k = 0; k + 1 < outline.size(); ++k) sum += CalcAngleOfThreePoints(outline[k], point, outline[k + 1]);
+    return std::fabs(sum) > kPi ? 1 : 0;
 }
 
 int32_t JudgeInsidePoint(AIArtHandle path, const AIRealPoint& point, uint8_t* inside) {
-  *inside = 0;
-  return QVGuard([&] {
-    std::vector<AIRealPoint> outline;
-    QVException(FlattenOutline(ReadSegments(path), outline));
-    *inside = IsPointInsideOutline(outline, point);
-  });
+    *inside = 0;
+    return QVGuard([&] {
+        std::vector<AIRealPoint> outline;
+        QVException(FlattenOutline(ReadSegments(path), outline));
+        *inside = IsPointInsideOutline(outline, point);
+    });
 }
 
 int32_t JudgeInsidePath(AIArtHandle path, AIArtHandle container, uint8_t* inside) {
-  *inside = 0;
-  return QVGuard([&] {
-    std::vector<AIRealPoint> points, outline;
-    QVException(FlattenOutline(ReadSegments(path), points));
-    QVException(FlattenOutline(ReadSegments(container), outline));
-    for (size_t k = 0; k + 1 < points.size(); ++k)
-      if (!IsPointInsideOutline(outline, points[k])) return;
-    *inside = 1;
-  });
+    *inside = 0;
+    return QVGuard([&] {
+        std::vector<AIRealPoint> points, outline;
+        QVException(FlattenOutline(ReadSegments(path), points));
+        QVException(FlattenOutline(ReadSegments(container), outline));
+        for (size_t k = 0; k + 1 < points.size(); ++k)
+            if (!IsPointInsideOutline(outline, points[k])) return;
+        *inside = 1;
+    });
 }
 
 double CalcAngleOfThreePoints(const AIRealPoint& a, const AIRealPoint& b, const AIRealPoint& c) {
-  if (SamePoint(a, b) || SamePoint(b, c) || SamePoint(c, a)) return 0;
-  const double uh = a.h - b.h, uv = a.v - b.v, wh = c.h - b.h, wv = c.v - b.v;
-  // + 0.0 turns a negative zero cross product into +0, so a straight turn is +pi.
-  return std::atan2(uh * wv - wh * uv + 0.0, uv * wv + uh * wh);
+    if (SamePoint(a, b) || SamePoint(b, c) || SamePoint(c, a)) return 0;
+    const double uh = a.h - b.h, uv = a.v - b.v, wh = c.h - b.h, wv = c.v - b.v;
+    // + 0.0 turns a negative zero cross product into +0, so a straight turn is +pi.
+    return std::atan2(uh * wv - wh * uv + 0.0, uv * wv + uh * wh);
 }
 
 double CalcAngleOfBezier(const AIRealBezier& first, const AIRealBezier& second) {
-  AIRealPoint a = first.p2, c = second.p1;
-  const AIRealPoint j = first.p3;
-  if (SamePoint(a, j)) a = Evaluate(first, static_cast<double>(0.9f));
-  if (SamePoint(j, c)) c = Evaluate(second, static_cast<double>(0.1f));
-  double angle = CalcAngleOfThreePoints(a, j, c);
-  if (angle < 0) angle += kTwoPi;
-  return angle;
+    AIRealPoint a = first.p2, c = second.p1;
+    const AIRealPoint j = first.p3;
+    if (SamePoint(a, j)) a = Evaluate(first, static_cast<double>(0.9f));
+    if (SamePoint(j, c)) c = Evaluate(second, static_cast<double>(0.1f));
+    double angle = CalcAngleOfThreePoints(a, j, c);
+    if (angle < 0) angle += kTwoPi;
+    return angle;
 }
 
-int32_t GetNearestSegmentNumber(AIArtHandle path, const AIRealPoint& point, int16_t* segment,
-                                float* distance) {
-  *segment = 0;
-  *distance = 10000;
-  return QVGuard([&] {
-    const std::vector<AIPathSegment> segments = ReadSegments(path);
-    SegmentCount16(static_cast<int32_t>(segments.size()));
-    for (size_t i = 0; i < segments.size(); ++i) {
-      const float d = static_cast<float>(Distance(segments[i].p, point));
-      if (d < *distance) {
-        *distance = d;
-        *segment = static_cast<int16_t>(i);
-      }
-    }
-  });
+int32_t GetNearestSegmentNumber(AIArtHandle path, const AIRealPoint& point, int16_t* segment, float* distance) {
+    *segment = 0;
+    *distance = 10000;
+    return QVGuard([&] {
+        const std::vector<AIPathSegment> segments = ReadSegments(path);
+        SegmentCount16(static_cast<int32_t>(segments.size()));
+        for (size_t i = 0; i < segments.size(); ++i) {
+            const float d = static_cast<float>(Distance(segments[i].p, point));
+            if (d < *distance) {
+                *distance = d;
+                *segment = static_cast<int16_t>(i);
+            }
+        }
+    });
 }
 
 int32_t CalculateSegmentGradient(const AIPathSegment& a, const AIPathSegment& b, double* gradient) {
-  *gradient = (a.p.v - b.p.v) / (a.p.h - b.p.h);
-  return 0;
+    *gradient = (a.p.v - b.p.v) / (a.p.h - b.p.h);
+    return 0;
 }
 
 double CalculateSegmentLength(const AIPathSegment& a, const AIPathSegment& b) {
-  return std::sqrt((a.p.h - b.p.h) * (a.p.h - b.p.h) + (a.p.v - b.p.v) * (a.p.v - b.p.v)) * kMmPerPoint;
+    return std::sqrt((a.p.h - b.p.h) * (a.p.h - b.p.h) + (a.p.v - b.p.v) * (a.p.v - b.p.v)) * kMmPerPoint;
 }
 
 int32_t InsideOutsideTurnControl(uint8_t direction) {
-  return QVGuard([&] {
-    std::vector<AIArtHandle> paths;
-    QVException(GetSelectedPathVector(paths));
-    for (AIArtHandle p : paths)
-      if (IsClockwisePath(p) == direction) QVException(ReverseClosedPath(p));
-    if (paths.size() < 2) return;
-    std::vector<float> areas;
-    for (AIArtHandle p : paths) {
-      float area = 0;
-      QVException(GetPathArea(p, &area));
-      areas.push_back(std::fabs(area));
-    }
-    // Largest first; neighbours change places only when the earlier is strictly smaller.
-    for (size_t pass = 0; pass + 1 < paths.size(); ++pass)
-      for (size_t i = 0; i + 1 < paths.size() - pass; ++i)
-        if (areas[i] < areas[i + 1]) {
-          std::swap(areas[i], areas[i + 1]);
-          std::swap(paths[i], paths[i + 1]);
+    return QVGuard([&] {
+        std::vector<AIArtHandle> paths;
+        QVException(GetSelectedPathVector(paths));
+        for (AIArtHandle p : paths)
+            if (IsClockwisePath(p) == direction) QVException(ReverseClosedPath(p));
+        if (paths.size() < 2) return;
+        std::vector<float> areas;
+        for (AIArtHandle p : paths) {
+            float area = 0;
+            QVException(GetPathArea(p, &area));
+            areas.push_back(std::fabs(area));
         }
-    for (size_t i = 0; i < paths.size(); ++i)
-      for (size_t j = i + 1; j < paths.size(); ++j) {
-        uint8_t inside = 0;
-        QVException(JudgeInsidePath(paths[j], paths[i], &inside));
-        if (inside && IsClockwisePath(paths[j]) == IsClockwisePath(paths[i])) QVException(ReverseClosedPath(paths[j]));
-      }
-  });
+        // Largest first; neighbours change places only when the earlier is strictly smaller.
+        for (size_t pass = 0; pass + 1 < paths.size(); ++pass)
+            for (size_t i = 0; i + 1 < paths.size() - pass; ++i)
+                if (areas[i] < areas[i + 1]) {
+                    std::swap(areas[i], areas[i + 1]);
+                    std::swap(paths[i], paths[i + 1]);
+                }
+        for (size_t i = 0; i < paths.size(); ++i)
+            for (size_t j = i + 1; j < paths.size(); ++j) {
+                uint8_t inside = 0;
+                QVException(JudgeInsidePath(paths[j], paths[i], &inside));
+                if (inside && IsClockwisePath(paths[j]) == IsClockwisePath(paths[i]))
+                    QVException(ReverseClosedPath(paths[j]));
+            }
+    });
 }

@@ -16,15 +16,19 @@
 
 // One element of an approximation, in plotter steps (not rounded).
 struct DrawData {
-  int32_t type = 0;  // 0 point (line end), 1 arc, 3 spline piece
-  double x1 = 0, y1 = 0;  // point; arc start; spline first point
-  double x2 = 0, y2 = 0;  // arc: curve point at t = 0.5; spline second point
-  double x3 = 0, y3 = 0;  // arc end; spline third point
-  double x4 = 0, y4 = 0;  // arc centre
-  int16_t direction = 0;  // arc only: 1 or -1
+    int32_t type = 0;       // 0 point (line end), 1 arc, 3 spline piece
+    double x1 = 0, y1 = 0;  // point; arc start; spline first point
+    double x2 = 0, y2 = 0;  // arc: curve point at t = 0.5; spline second point
+    double x3 = 0, y3 = 0;  // arc end; spline third point
+    double x4 = 0, y4 = 0;  // arc centre
+    int16_t direction = 0;  // arc only: 1 or -1
 };
 
-enum : int32_t { kDrawPoint = 0, kDrawArc = 1, kDrawSpline = 3 };
+enum : int32_t {
+    kDrawPoint = 0,
+    kDrawArc = 1,
+    kDrawSpline = 3
+};
 
 // The caller's growable element block.
 using DrawDataBlock = std::vector<DrawData>;
@@ -46,12 +50,11 @@ int32_t ReverseClosedPath(AIArtHandle path);
 
 // Inserts a corner anchor on `segment` at arc length `length`, measured on the
 // Bézier in the matrix's space (the plotter space).
-int32_t CreateJointSegment(AIArtHandle path, const AIRealMatrix& matrix, int16_t segment,
-                           const AIRealBezier& bezier, float length);
+int32_t CreateJointSegment(AIArtHandle path, const AIRealMatrix& matrix, int16_t segment, const AIRealBezier& bezier,
+                           float length);
 
 // Splits the curve where its first part is `length` long (within +-1).
-void DivideBezierByLength(const AIRealBezier& bezier, float length, AIRealBezier& first,
-                          AIRealBezier& second);
+void DivideBezierByLength(const AIRealBezier& bezier, float length, AIRealBezier& first, AIRealBezier& second);
 
 // The curve is straight within 0.1 degree.
 uint8_t IsStraightLine(const AIRealBezier& bezier);
@@ -63,8 +66,8 @@ int32_t BezierToLine(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& m
                      DrawDataBlock& block, int64_t& count);
 int32_t BezierToArc(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& matrix, float stepSize,
                     DrawDataBlock& block, int64_t& count);
-int32_t BezierToSpline(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& matrix,
-                       float stepSize, DrawDataBlock& block, int64_t& count);
+int32_t BezierToSpline(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& matrix, float stepSize,
+                       DrawDataBlock& block, int64_t& count);
 
 int32_t SetDrawData(const DrawData& element, DrawDataBlock& block, int64_t index);
 
@@ -84,8 +87,7 @@ int32_t JudgeInsidePoint(AIArtHandle path, const AIRealPoint& point, uint8_t* in
 double CalcAngleOfThreePoints(const AIRealPoint& a, const AIRealPoint& b, const AIRealPoint& c);
 double CalcAngleOfBezier(const AIRealBezier& first, const AIRealBezier& second);
 
-int32_t GetNearestSegmentNumber(AIArtHandle path, const AIRealPoint& point, int16_t* segment,
-                                float* distance);
+int32_t GetNearestSegmentNumber(AIArtHandle path, const AIRealPoint& point, int16_t* segment, float* distance);
 int32_t CalculateSegmentGradient(const AIPathSegment& a, const AIPathSegment& b, double* gradient);
 double CalculateSegmentLength(const AIPathSegment& a, const AIPathSegment& b);
 

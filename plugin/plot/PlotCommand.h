@@ -8,11 +8,11 @@
 
 // Dialect columns of the table.
 enum CommandColumn : short {
-  kCommandZRL2c = 0,   // default column (also the engraver dialect)
-  kCommandZRL3c = 1,   // flatbed cutters
-  kCommandZRL1c = 2,
-  kCommandTrotec = 3,  // Trotec laser engravers
-  kCommandGCode = 4,   // coating unit
+    kCommandZRL2c = 0,  // default column (also the engraver dialect)
+    kCommandZRL3c = 1,  // flatbed cutters
+    kCommandZRL1c = 2,
+    kCommandTrotec = 3,  // Trotec laser engravers
+    kCommandGCode = 4,   // coating unit
 };
 
 inline constexpr short kCommandRowCount = 114;

@@ -30,195 +30,190 @@
 
 namespace {
 
-
 void DeleteWorkLayer() {
-  if (GetWorkLayer() != nullptr && sAILayer != nullptr) sAILayer->DeleteLayer(GetWorkLayer());
-  SetWorkLayer(nullptr);
+    if (GetWorkLayer() != nullptr && sAILayer != nullptr) sAILayer->DeleteLayer(GetWorkLayer());
+    SetWorkLayer(nullptr);
 }
 
 // Undoes the teaching adjustment however the job ends.
 struct TeachingAdjustment {
-  float d = 0;
-  bool applied = false;
-  void Apply() {
-    d = static_cast<float>(kTeachingInset - g->TeachingOffset);
-    Inset(d);
-    applied = true;
-  }
-  void Inset(float by) {
-    AIRealRect& r = gPlotJob.TomboArea;
-    r.left += by;
-    r.right -= by;
-    r.bottom += by;
-    r.top -= by;
-    g->ObjectHOrigin -= by;
-    g->ObjectVOrigin -= by;
-  }
-  ~TeachingAdjustment() {
-    if (applied) Inset(-d);
-  }
+    float d = 0;
+    bool applied = false;
+    void Apply() {
+        d = static_cast<float>(kTeachingInset - g->TeachingOffset);
+        Inset(d);
+        applied = true;
+    }
+    void Inset(float by) {
+        AIRealRect& r = gPlotJob.TomboArea;
+        r.left += by;
+        r.right -= by;
+        r.bottom += by;
+        r.top -= by;
+        g->ObjectHOrigin -= by;
+        g->ObjectVOrigin -= by;
+    }
+    ~TeachingAdjustment() {
+        if (applied) Inset(-d);
+    }
 };
 
 // Settings the pass loop changes for its passes, put back on every path out.
 struct PassSettingsGuard {
-  int32_t reverseType = g->TomboReverseType;
-  int32_t ktSearchType = g->TomboKTSearchType;
-  ~PassSettingsGuard() {
-    g->TomboReverseType = reverseType;
-    g->TomboKTSearchType = ktSearchType;
-  }
+    int32_t reverseType = g->TomboReverseType;
+    int32_t ktSearchType = g->TomboKTSearchType;
+    ~PassSettingsGuard() {
+        g->TomboReverseType = reverseType;
+        g->TomboKTSearchType = ktSearchType;
+    }
 };
 
 // The placed artwork's size, when the plot dialog has not set it.
 struct ObjectSizeGuard {
-  bool computed = false;
-  ObjectSizeGuard() {
-    if (gPlotJob.ObjectWidth > 0 || gPlotJob.ObjectHeight > 0) return;
-    AIRealRect r{};
-    GetPlotArtBounds(&r);
-    gPlotJob.ObjectWidth = static_cast<float>((r.right - r.left) * g->ObjectHScale / 100);
-    gPlotJob.ObjectHeight = static_cast<float>((r.top - r.bottom) * g->ObjectVScale / 100);
-    computed = true;
-  }
-  ~ObjectSizeGuard() {
-    if (computed) gPlotJob.ObjectWidth = gPlotJob.ObjectHeight = 0;
-  }
+    bool computed = false;
+    ObjectSizeGuard() {
+        if (gPlotJob.ObjectWidth > 0 || gPlotJob.ObjectHeight > 0) return;
+        AIRealRect r{};
+        GetPlotArtBounds(&r);
+        gPlotJob.ObjectWidth = static_cast<float>((r.right - r.left) * g->ObjectHScale / 100);
+        gPlotJob.ObjectHeight = static_cast<float>((r.top - r.bottom) * g->ObjectVScale / 100);
+        computed = true;
+    }
+    ~ObjectSizeGuard() {
+        if (computed) gPlotJob.ObjectWidth = gPlotJob.ObjectHeight = 0;
+    }
 };
 
 // Takes the job down however it ends: every job its work layer; a job that
 // failed or was cancelled also its spool, its output file and the progress
 // window. A job counts as failed until it returns its result.
 struct JobCleanup {
-  int32_t result = kQVUnknownErr;
-  ~JobCleanup() {
-    if (result != 0) {
-      CloseSpoolFile();
-      AbortFileOutFile();
+    int32_t result = kQVUnknownErr;
+    ~JobCleanup() {
+        if (result != 0) {
+            CloseSpoolFile();
+            AbortFileOutFile();
+        }
+        DeleteWorkLayer();
+        if (result != 0) PlotProgressClose();
     }
-    DeleteWorkLayer();
-    if (result != 0) PlotProgressClose();
-  }
 };
 
 bool CameraReadsMarks() {
-  if (IsGlobalValueTombo())
-    return g->FreeRM.FreeTomboFound || (g->TomboReverseMode && g->Tombo.TomboReverseEdge) || IsTeachingMode() ||
-           IsDesignatedLayerMode();
-  return g->EdgeDetFlag;
+    if (IsGlobalValueTombo())
+        return g->FreeRM.FreeTomboFound || (g->TomboReverseMode && g->Tombo.TomboReverseEdge) || IsTeachingMode() ||
+               IsDesignatedLayerMode();
+    return g->EdgeDetFlag;
 }
 
 void PassLoop(uint8_t* cancel) {
-  SetTileLast(1);
-  SetTileFirst(1);
-  PassSettingsGuard saved;
-  const bool twoPasses = g->TomboReverseMode && IsGlobalValueTomboTab() &&
-                         (IsModelIDCutReverseTombo() || IsModelCameraOption()) &&
-                         !(g->Tombo.TomboSepAreaCount != 0 && IsStatePlotSeparationTombo());
-  const int32_t passes = twoPasses ? 2 : 1;
-  for (int32_t p = 0; p < passes; ++p) {
-    if (twoPasses) g->TomboReverseType = p;
-    AIRealMatrix matrix{};
-    AIRealRect bounds{};
-    QVException(MakeMatrix(&matrix, &bounds));
-    const AIRealPoint origin = GetPlotterOrigin();
-    MakePlotMatrix(&matrix, &bounds, &origin);
-    if (IsStatePlotSeparationTombo() && IsGlobalValueTombo() && g->Tombo.TomboSepAreaCount > 0)
-      QVException(PlotNotInThisBuild("separated mark areas"));
-    if (IsGlobalValueTrotecHPGL() && IsGlobalValueTombo() && !gPlotJob.FileOutput) {
-      AIRealPoint a{0, 0}, b{0, 0}, c{0, 0};
-      QVException(TrotecProcessManualTomboSerch(&a, &b, &c));
-      MakeTrotecTomboCorrectMatrix(matrix, a, b, c);
+    SetTileLast(1);
+    SetTileFirst(1);
+    PassSettingsGuard saved;
+    const bool twoPasses = g->TomboReverseMode && IsGlobalValueTomboTab() &&
+                           (IsModelIDCutReverseTombo() || IsModelCameraOption()) &&
+                           !(g->Tombo.TomboSepAreaCount != 0 && IsStatePlotSeparationTombo());
+    const int32_t passes = twoPasses ? 2 : 1;
+    for (int32_t p = 0; p < passes; ++p) {
+        if (twoPasses) g->TomboReverseType = p;
+        AIRealMatrix matrix{};
+        AIRealRect bounds{};
+        QVException(MakeMatrix(&matrix, &bounds));
+        const AIRealPoint origin = GetPlotterOrigin();
+        MakePlotMatrix(&matrix, &bounds, &origin);
+        if (IsStatePlotSeparationTombo() && IsGlobalValueTombo() && g->Tombo.TomboSepAreaCount > 0)
+            QVException(PlotNotInThisBuild("separated mark areas"));
+        if (IsGlobalValueTrotecHPGL() && IsGlobalValueTombo() && !gPlotJob.FileOutput) {
+            AIRealPoint a{0, 0}, b{0, 0}, c{0, 0};
+            QVException(TrotecProcessManualTomboSerch(&a, &b, &c));
+            MakeTrotecTomboCorrectMatrix(matrix, a, b, c);
+        }
+        if (IsModelCoating() && IsGlobalValueTombo() && !gPlotJob.FileOutput && !gPlotJob.CutPreview) {
+            AIRealPoint a{0, 0}, b{0, 0}, c{0, 0};
+            QVException(DKTProcessManualTomboSerch(g->TomboDKTSearchType, &a, &b, &c));
+        }
+        // The pass's sort list; a rectangle cut has none.
+        SortList list;
+        const bool rectCut = IsStateTomboRectCut();
+        if (!rectCut) {
+            QVException(SetSortData(&matrix, list));
+            QVException(ArtSort(&matrix, list, cancel));
+            if (*cancel) continue;
+        }
+        const bool paths = !list.empty() && !rectCut;
+        if (paths) QVException(ChangeBothSidesCutData(&matrix, list));
+        QVException(OpenSpoolFile());
+        const bool frontOfEdgeMarks =
+            g->TomboReverseMode && g->TomboReverseType == 0 && g->Tombo.TomboReverseEdge && IsGlobalValueZRL3c();
+        if (paths && !frontOfEdgeMarks) QVException(MakePlotData(&matrix, list, cancel));
+        if (!*cancel) {
+            QVException(PlotArt(&matrix, list));
+            // A cancel during the replay of the copies ends the whole job.
+            if (TakePlotPlotCancel()) *cancel = 1;
+        }
+        CloseSpoolFile();
     }
-    if (IsModelCoating() && IsGlobalValueTombo() && !gPlotJob.FileOutput && !gPlotJob.CutPreview) {
-      AIRealPoint a{0, 0}, b{0, 0}, c{0, 0};
-      QVException(DKTProcessManualTomboSerch(g->TomboDKTSearchType, &a, &b, &c));
-    }
-    // The pass's sort list; a rectangle cut has none.
-    SortList list;
-    const bool rectCut = IsStateTomboRectCut();
-    if (!rectCut) {
-      QVException(SetSortData(&matrix, list));
-      QVException(ArtSort(&matrix, list, cancel));
-      if (*cancel) continue;
-    }
-    const bool paths = !list.empty() && !rectCut;
-    if (paths) QVException(ChangeBothSidesCutData(&matrix, list));
-    QVException(OpenSpoolFile());
-    const bool frontOfEdgeMarks =
-        g->TomboReverseMode && g->TomboReverseType == 0 && g->Tombo.TomboReverseEdge && IsGlobalValueZRL3c();
-    if (paths && !frontOfEdgeMarks) QVException(MakePlotData(&matrix, list, cancel));
-    if (!*cancel) {
-      QVException(PlotArt(&matrix, list));
-      // A cancel during the replay of the copies ends the whole job.
-      if (TakePlotPlotCancel()) *cancel = 1;
-    }
-    CloseSpoolFile();
-  }
 }
 
 }  // namespace
 
 int32_t PlotProc(void* dialog) {
-  if (g == nullptr) return kQVUnknownErr;
-  uint8_t cancel = 0;
-  if (IsGlobalValueNameSelectCutContionType() && g->CutConditionName[0] == '\0') return kQVCutConditionNameNotFoundErr;
-  // The fit on the sheet needs the art's size.
-  ObjectSizeGuard objectSize;
-  TakePlotPlotCancel();  // a replay outside a job (test plot) has no say here
-  if (!gPlotJob.CutRangeCheck && !gPlotJob.CutPreview &&
-      IsArtOffSheet(g->ObjectHOrigin, g->ObjectVOrigin, gPlotJob.ObjectWidth, gPlotJob.ObjectHeight, GetSheetWidth(),
-                    GetSheetHeight()) && !IsGlobalValueTombo() && !Caution(kOffscaleMsg2))
-    return 0;
-  // The job's mark area and size come from the marks in the collected art.
-  if (const int32_t e = RecognizeJobTombo()) return e;
-  TeachingAdjustment teaching;
-  if (IsGlobalValueTombo() && IsTeachingMode()) teaching.Apply();
-  if (IsModelCoating() && !gPlotJob.CutPreview && !gPlotJob.FileOutput && !IsStateTrace())
-    return PlotNotInThisBuild("coating unit questions");
+    if (g == nullptr) return kQVUnknownErr;
+    uint8_t cancel = 0;
+    if (IsGlobalValueNameSelectCutContionType() && g->CutConditionName[0] == '\0')
+        return kQVCutConditionNameNotFoundErr;
+    // The fit on the sheet needs the art's size.
+    ObjectSizeGuard objectSize;
+    TakePlotPlotCancel();  // a replay outside a job (test plot) has no say here
+    if (!gPlotJob.CutRangeCheck && !gPlotJob.CutPreview &&
+        IsArtOffSheet(g->ObjectHOrigin, g->ObjectVOrigin, gPlotJob.ObjectWidth, gPlotJob.ObjectHeight, GetSheetWidth(),
+                      GetSheetHeight()) &&
+        !IsGlobalValueTombo() && !Caution(kOffscaleMsg2))
+        return 0;
+    // The job's mark area and size come from the marks in the collected art.
+    if (const int32_t e = RecognizeJobTombo()) return e;
+    TeachingAdjustment teaching;
+    if (IsGlobalValueTombo() && IsTeachingMode()) teaching.Apply();
+    if (IsModelCoating() && !gPlotJob.CutPreview && !gPlotJob.FileOutput && !IsStateTrace())
+        return PlotNotInThisBuild("coating unit questions");
 
-  JobCleanup cleanup;
-  cleanup.result = QVGuard([&] {
-    SetPlotterOrigin(AIRealPoint{0, 0});
-    AILayerHandle layer = nullptr;
-    QVException(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &layer));
-    SetWorkLayer(layer);
-    if (gPlotJob.FileOutput) {
-      QVException(OpenFileOutFile(dialog));
-      if (IsModelReadSheetSize() && !IsGlobalValueGravoHPGL()) QVException(ReadSheetSizeBeforePlot());
-    } else {
-      if (!(IsStateIDAuthenticateTombo() && g->TomboIDAuthenticateMode) && !IsGlobalValueJapanese() &&
-          !IsModelLaserOutput() && !IsGlobalValueG_Code() && !IsGlobalValueZRL3c())
-        QVException(CheckTavoroPlotter());
-      if (IsModelFlatBed() || !IsModelRepeatTombo() || !IsGlobalValueTombo()) {
-        if (IsGlobalValueTrotecHPGL())
-          QVException(ConnectTrotecLaserProc());
-        else if (IsModelReadSheetSize() && !IsGlobalValueGravoHPGL())
-          QVException(ReadSheetSizeBeforePlot());
-      }
-      const int32_t type = GetCutConditionType();
-      if (type == kKTWPType || type == kKTWCutType) {
-        if (IsGlobalValueLANPortType() && CameraReadsMarks()) {
-          bool ready = false;
-          QVException(CheckCameraReady(&ready));
-          if (!ready) QVException(kQVCameraNotReadyErr);
+    JobCleanup cleanup;
+    cleanup.result = QVGuard([&] {
+        SetPlotterOrigin(AIRealPoint{0, 0});
+        AILayerHandle layer = nullptr;
+        QVException(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &layer));
+        SetWorkLayer(layer);
+        if (gPlotJob.FileOutput) {
+            QVException(OpenFileOutFile(dialog));
+            if (IsModelReadSheetSize() && !IsGlobalValueGravoHPGL()) QVException(ReadSheetSizeBeforePlot());
+        } else {
+            if (!(IsStateIDAuthenticateTombo() && g->TomboIDAuthenticateMode) && !IsGlobalValueJapanese() &&
+                !IsModelLaserOutput() && !IsGlobalValueG_Code() && !IsGlobalValueZRL3c())
+                QVException(CheckTavoroPlotter());
+            if (IsModelFlatBed() || !IsModelRepeatTombo() || !IsGlobalValueTombo()) {
+                if (IsGlobalValueTrotecHPGL()) QVException(ConnectTrotecLaserProc());
+                else if (IsModelReadSheetSize() && !IsGlobalValueGravoHPGL()) QVException(ReadSheetSizeBeforePlot());
+            }
+            const int32_t type = GetCutConditionType();
+            if (type == kKTWPType || type == kKTWCutType) {
+                if (IsGlobalValueLANPortType() && CameraReadsMarks()) {
+                    bool ready = false;
+                    QVException(CheckCameraReady(&ready));
+                    if (!ready) QVException(kQVCameraNotReadyErr);
+                }
+                ClearToolSet();
+                QVException(ToolInstConfirm());
+            }
+            if (IsStateTomboCrossCut() && !Caution(kTomboCrossCutCautionMsg)) QVException(kQVUserCanceledErr);
         }
-        ClearToolSet();
-        QVException(ToolInstConfirm());
-      }
-      if (IsStateTomboCrossCut() && !Caution(kTomboCrossCutCautionMsg)) QVException(kQVUserCanceledErr);
-    }
-    if (IsGlobalValueTileList())
-      QVException(PlotNotInThisBuild("tile separation"));
-    else
-      PassLoop(&cancel);
-    if (gPlotJob.FileOutput) {
-      // A cancelled job leaves no output file behind.
-      if (cancel)
-        AbortFileOutFile();
-      else
-        QVException(CloseFileOutFile());
-    }
-    if (cancel) QVException(kQVUserCanceledErr);
-  });
-  return cleanup.result;
+        if (IsGlobalValueTileList()) QVException(PlotNotInThisBuild("tile separation"));
+        else PassLoop(&cancel);
+        if (gPlotJob.FileOutput) {
+            // A cancelled job leaves no output file behind.
+            if (cancel) AbortFileOutFile();
+            else QVException(CloseFileOutFile());
+        }
+        if (cancel) QVException(kQVUserCanceledErr);
+    });
+    return cleanup.result;
 }

@@ -19,62 +19,61 @@
 #include <string>
 #include <vector>
 
-
 int32_t PlotNotInThisBuild(const char* feature) {
-  std::fprintf(stderr, "trevani: %s is not available in this build\n", feature);
-  return kQVFunctionNotSupportErr;
+    std::fprintf(stderr, "trevani: %s is not available in this build\n", feature);
+    return kQVFunctionNotSupportErr;
 }
 
 void ClearMicroJointData() {}
 
 int32_t MicroJointCut(const AIRealMatrix*, const AIRealPoint&) {
-  return IsStateMicroJoint() ? PlotNotInThisBuild("micro joints") : 0;
+    return IsStateMicroJoint() ? PlotNotInThisBuild("micro joints") : 0;
 }
 
 bool IsUpcut(const char*, int32_t) {
-  if (IsModelMiling()) QVException(PlotNotInThisBuild("milling cut direction"));
-  return true;
+    if (IsModelMiling()) QVException(PlotNotInThisBuild("milling cut direction"));
+    return true;
 }
 
 int32_t RouterOffset(AIArtHandle, const AIRealMatrix*, float, bool, bool) {
-  return PlotNotInThisBuild("router offsets");
+    return PlotNotInThisBuild("router offsets");
 }
 int32_t InsertMillingStartPosition(AIArtHandle, const AIRealMatrix*) {
-  return PlotNotInThisBuild("milling start positions");
+    return PlotNotInThisBuild("milling start positions");
 }
 int32_t InsertMicroJointSegment(AIArtHandle, const AIRealMatrix*) { return PlotNotInThisBuild("micro joints"); }
 int32_t MakeMicroJointZCommand(const char*, int32_t, bool) { return PlotNotInThisBuild("micro joints"); }
 int32_t CreateMicroJointPath(const char*, int32_t, AIArtHandle, const AIRealMatrix*, bool, int32_t) {
-  return PlotNotInThisBuild("micro joints");
+    return PlotNotInThisBuild("micro joints");
 }
 
 int32_t ConvertGroupToKIF(AIArtHandle, int32_t* documentIndex) {
-  *documentIndex = -1;
-  return PlotNotInThisBuild("coating hatching");
+    *documentIndex = -1;
+    return PlotNotInThisBuild("coating hatching");
 }
 
 int32_t WriteTileMarkCommand(const AIRealMatrix*, int16_t) {
-  return (IsGlobalValueTileList() && g->TilMark) ? PlotNotInThisBuild("tile marks") : 0;
+    return (IsGlobalValueTileList() && g->TilMark) ? PlotNotInThisBuild("tile marks") : 0;
 }
 
 int32_t TrotecProcessManualTomboSerch(AIRealPoint*, AIRealPoint*, AIRealPoint*) {
-  return PlotNotInThisBuild("laser mark search");
+    return PlotNotInThisBuild("laser mark search");
 }
 
 int32_t ChangeBothSidesCutData(const AIRealMatrix*, const SortList& list) {
-  if (!IsStateAvailableBothSideCut()) return 0;
-  // Only closed paths whose condition asks for it get a both-sides cut; the
-  // inside and outside tags it would set are read by nothing else.
-  const int16_t type = GetCutConditionType();
-  for (const SortData& record : list) {
-    if (record.conditionName == nullptr) continue;
-    AIBoolean closed = false;
-    if (sAIPath->GetPathClosed(record.art, &closed) != kNoErr || !closed) continue;
-    bool available = false;
-    const int32_t n = GetIndexFromCutConditionName(type, record.conditionName);
-    // A condition without the item does not ask for it.
-    GetDivideConditionItemValue(type, n, 0, 18, &available, nullptr, nullptr, nullptr, nullptr, nullptr);
-    if (available) return PlotNotInThisBuild("both-sides cut");
-  }
-  return 0;
+    if (!IsStateAvailableBothSideCut()) return 0;
+    // Only closed paths whose condition asks for it get a both-sides cut; the
+    // inside and outside tags it would set are read by nothing else.
+    const int16_t type = GetCutConditionType();
+    for (const SortData& record : list) {
+        if (record.conditionName == nullptr) continue;
+        AIBoolean closed = false;
+        if (sAIPath->GetPathClosed(record.art, &closed) != kNoErr || !closed) continue;
+        bool available = false;
+        const int32_t n = GetIndexFromCutConditionName(type, record.conditionName);
+        // A condition without the item does not ask for it.
+        GetDivideConditionItemValue(type, n, 0, 18, &available, nullptr, nullptr, nullptr, nullptr, nullptr);
+        if (available) return PlotNotInThisBuild("both-sides cut");
+    }
+    return 0;
 }

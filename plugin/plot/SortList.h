@@ -10,14 +10,14 @@
 #include <vector>
 
 struct SortData {
-  AIArtHandle art = nullptr;
-  int64_t sortBlock = 0;
-  int64_t groupKey = 0;
-  int16_t startSegment = 0;
-  // Points, measured when first asked (RecordLength): no step of a plot reads
-  // it, and measuring every path costs a tenth of a large run.
-  double length = -1;
-  const char* conditionName = nullptr;  // null: the condition of the settings
+    AIArtHandle art = nullptr;
+    int64_t sortBlock = 0;
+    int64_t groupKey = 0;
+    int16_t startSegment = 0;
+    // Points, measured when first asked (RecordLength): no step of a plot reads
+    // it, and measuring every path costs a tenth of a large run.
+    double length = -1;
+    const char* conditionName = nullptr;  // null: the condition of the settings
 };
 
 // Its size is the number of paths of the pass.

@@ -19,47 +19,47 @@
 #include <utility>
 
 std::string JobIDCommandText(const char* text, int32_t length) {
-  std::string out;
-  if (text == nullptr) return out;
-  const size_t limit = length > 0 ? static_cast<size_t>(length) : std::strlen(text);
-  const char terminator = CommandTbl(kCommandTerminator)[0];
-  // The text is a document's name: a terminator in it would end the command
-  // and let the rest be read as commands of its own.
-  for (size_t i = 0; i < limit && text[i] != '\0'; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7f || static_cast<char>(c) == terminator) continue;
-    out += static_cast<char>(c);
-  }
-  return out;
+    std::string out;
+    if (text == nullptr) return out;
+    const size_t limit = length > 0 ? static_cast<size_t>(length) : std::strlen(text);
+    const char terminator = CommandTbl(kCommandTerminator)[0];
+    // The text is a document's name: a terminator in it would end the command
+    // and let the rest be read as commands of its own.
+    for (size_t i = 0; i < limit && text[i] != '\0'; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f || static_cast<char>(c) == terminator) continue;
+        out += static_cast<char>(c);
+    }
+    return out;
 }
 
 int32_t JobIDCommandOut() {
-  return QVGuard([&] {
-    const JobIDOptionParams& job = g->JobIDOption;
-    const std::string name =
-        JobIDCommandText(job.JobIDText, std::min<int32_t>(job.JobIDTextLength, sizeof job.JobIDText - 1));
-    const std::string text = FormatCommand(112, 6, static_cast<int>(job.JobIDNumber), name.c_str());
-    if (!text.empty()) QVException(PlotTextOut(text, 0));
-  });
+    return QVGuard([&] {
+        const JobIDOptionParams& job = g->JobIDOption;
+        const std::string name =
+            JobIDCommandText(job.JobIDText, std::min<int32_t>(job.JobIDTextLength, sizeof job.JobIDText - 1));
+        const std::string text = FormatCommand(112, 6, static_cast<int>(job.JobIDNumber), name.c_str());
+        if (!text.empty()) QVException(PlotTextOut(text, 0));
+    });
 }
 
 int32_t PlotHeadMoveTomboRecognition() {
-  if (g == nullptr || !g->HeadMove || !IsStateAutoCut() || !IsModelPrintCut()) return 0;
-  return QVGuard([&] {
-    const bool renewal = g->HeadMoveOriginRenewal && IsStateOriginRenewal();
-    const float pitchDown = gPlotJob.ObjectHeight + g->VerticalSpace;
-    const float x = renewal ? GetPlotterOriginH() : pitchDown;
-    const float y = pitchDown - g->VerticalSpace + g->ObjectVOrigin + GetPlotterOriginV() +
-                    static_cast<float>(gTomboRecog.TomboRecogSize * kPointsPerMillimetre);
-    float cx = ConvPlotUnit(x), cy = ConvPlotUnit(y);
-    const bool rightBottom = IsGlobalValueRightBottomOrigin();
-    const float v = rightBottom ? cy : cx;
-    if (rightBottom) std::swap(cx, cy);
-    if (renewal) {
-      const double feed = v * GetStepSize() - GetPlotterOriginV() * kMmPerPoint;
-      if (std::fabs(feed) > 1) QVException(PlotTextOut(FormatCommand(9, feed), 0));
-    }
-  });
+    if (g == nullptr || !g->HeadMove || !IsStateAutoCut() || !IsModelPrintCut()) return 0;
+    return QVGuard([&] {
+        const bool renewal = g->HeadMoveOriginRenewal && IsStateOriginRenewal();
+        const float pitchDown = gPlotJob.ObjectHeight + g->VerticalSpace;
+        const float x = renewal ? GetPlotterOriginH() : pitchDown;
+        const float y = pitchDown - g->VerticalSpace + g->ObjectVOrigin + GetPlotterOriginV() +
+                        static_cast<float>(gTomboRecog.TomboRecogSize * kPointsPerMillimetre);
+        float cx = ConvPlotUnit(x), cy = ConvPlotUnit(y);
+        const bool rightBottom = IsGlobalValueRightBottomOrigin();
+        const float v = rightBottom ? cy : cx;
+        if (rightBottom) std::swap(cx, cy);
+        if (renewal) {
+            const double feed = v * GetStepSize() - GetPlotterOriginV() * kMmPerPoint;
+            if (std::fabs(feed) > 1) QVException(PlotTextOut(FormatCommand(9, feed), 0));
+        }
+    });
 }
 
 namespace {
@@ -72,64 +72,64 @@ double MarkHeight() { return (gPlotJob.TomboArea.top - gPlotJob.TomboArea.bottom
 }  // namespace
 
 int32_t ZRL3cTomboRecognition(const AIRealMatrix*) {
-  if (g == nullptr) return 0;
-  return QVGuard([&] {
-    if (IsTeachingMode()) QVException(PlotTomboRepeatForKTW(110));
-    // Free and designated-layer marks send the point list of every mark.
-    if (g->FreeRM.FreeTomboFound || IsDesignatedLayerMode())
-      QVException(PlotNotInThisBuild("registration-mark point lists"));
-    int mode = 0;
-    if (g->TomboRepeatType == 2) {
-      mode = 3;
-    } else if (g->TomboReverseType == 1) {
-      mode = 2;
-    } else if (IsTeachingMode()) {
-      mode = 5;
-      gTomboRecog.TomboRecogSize = 10;
-    } else {
-      const int32_t kind = gTomboRecog.TomboRecogShape;
-      mode = kind == 2 ? 2 : kind == 0 ? 1 : 0;
-    }
-    const int search = static_cast<int>(IsTeachingMode() ? g->TomboTchSearchType : g->TomboKTWSearchType);
-    const int mid = gTomboRecog.TomboRecogMidCount;
-    const bool across = gTomboRecog.TomboRecogMidDirection != 0;
-    int adjust = 0;
-    if (g->TomboSizeAdjust) adjust = 1;
-    else if (IsModelBasePTNoSizeAdjust()) adjust = IsGlobalValueBasePTNoSizeAdjustOrigin() ? 2 : 0;
-    double w = MarkWidth(), h = MarkHeight();
-    if (IsGlobalValueRightBottomOrigin()) std::swap(w, h);
-    if (Turned()) std::swap(w, h);
-    QVException(PlotTextOut(FormatCommand(107, 0, mode, static_cast<int>(gTomboRecog.TomboRecogSize), search, search,
-                                          across ? mid : 0, across ? 0 : mid, adjust, 0, 0, w, h),
-                            0));
-  });
+    if (g == nullptr) return 0;
+    return QVGuard([&] {
+        if (IsTeachingMode()) QVException(PlotTomboRepeatForKTW(110));
+        // Free and designated-layer marks send the point list of every mark.
+        if (g->FreeRM.FreeTomboFound || IsDesignatedLayerMode())
+            QVException(PlotNotInThisBuild("registration-mark point lists"));
+        int mode = 0;
+        if (g->TomboRepeatType == 2) {
+            mode = 3;
+        } else if (g->TomboReverseType == 1) {
+            mode = 2;
+        } else if (IsTeachingMode()) {
+            mode = 5;
+            gTomboRecog.TomboRecogSize = 10;
+        } else {
+            const int32_t kind = gTomboRecog.TomboRecogShape;
+            mode = kind == 2 ? 2 : kind == 0 ? 1 : 0;
+        }
+        const int search = static_cast<int>(IsTeachingMode() ? g->TomboTchSearchType : g->TomboKTWSearchType);
+        const int mid = gTomboRecog.TomboRecogMidCount;
+        const bool across = gTomboRecog.TomboRecogMidDirection != 0;
+        int adjust = 0;
+        if (g->TomboSizeAdjust) adjust = 1;
+        else if (IsModelBasePTNoSizeAdjust()) adjust = IsGlobalValueBasePTNoSizeAdjustOrigin() ? 2 : 0;
+        double w = MarkWidth(), h = MarkHeight();
+        if (IsGlobalValueRightBottomOrigin()) std::swap(w, h);
+        if (Turned()) std::swap(w, h);
+        QVException(PlotTextOut(FormatCommand(107, 0, mode, static_cast<int>(gTomboRecog.TomboRecogSize), search,
+                                              search, across ? mid : 0, across ? 0 : mid, adjust, 0, 0, w, h),
+                                0));
+    });
 }
 
 int32_t PlotTomboRepeatForKTW(short row) {
-  if (g == nullptr || (row != 17 && row != 110)) return 0;
-  return QVGuard([&] {
-    const int32_t type = g->TomboRepeatType;
-    int kind = type == 1 ? 1 : 0;
-    if (row == 110 && type == 0) kind = IsTeachingAllFirst() ? 0 : 1;
-    int first = 0, second = 0;
-    if (type == 1) {
-      first = static_cast<int>(g->TomboHazaiRepeat);
-    } else if (IsGlobalValueLeftBottomOrigin()) {
-      first = static_cast<int>(g->TomboWidthRepeat), second = static_cast<int>(g->TomboHeightRepeat);
-    } else {
-      first = static_cast<int>(g->TomboHeightRepeat), second = static_cast<int>(g->TomboWidthRepeat);
-    }
-    const double w = MarkWidth(), h = MarkHeight();
-    const double d1 = Turned() ? w : h, d2 = Turned() ? h : w;
-    double heightMargin = 0, widthMargin = 0;
-    if (type == 0) {
-      const int32_t size = gTomboRecog.TomboRecogSize;
-      const int32_t kind = gTomboRecog.TomboRecogShape;
-      const double add = kind == 2 ? size : kind == 1 ? 2.0 * size : 0;
-      heightMargin = (g->TomboHeightMargin * kMmPerPoint + add) / GetStepSize();
-      widthMargin = (g->TomboWidthMargin * kMmPerPoint + add) / GetStepSize();
-    }
-    const std::string text = FormatCommand(row, kind, first, second, d1, d2, heightMargin, widthMargin);
-    if (!text.empty()) QVException(PlotTextOut(text, 0));
-  });
+    if (g == nullptr || (row != 17 && row != 110)) return 0;
+    return QVGuard([&] {
+        const int32_t type = g->TomboRepeatType;
+        int kind = type == 1 ? 1 : 0;
+        if (row == 110 && type == 0) kind = IsTeachingAllFirst() ? 0 : 1;
+        int first = 0, second = 0;
+        if (type == 1) {
+            first = static_cast<int>(g->TomboHazaiRepeat);
+        } else if (IsGlobalValueLeftBottomOrigin()) {
+            first = static_cast<int>(g->TomboWidthRepeat), second = static_cast<int>(g->TomboHeightRepeat);
+        } else {
+            first = static_cast<int>(g->TomboHeightRepeat), second = static_cast<int>(g->TomboWidthRepeat);
+        }
+        const double w = MarkWidth(), h = MarkHeight();
+        const double d1 = Turned() ? w : h, d2 = Turned() ? h : w;
+        double heightMargin = 0, widthMargin = 0;
+        if (type == 0) {
+            const int32_t size = gTomboRecog.TomboRecogSize;
+            const int32_t kind = gTomboRecog.TomboRecogShape;
+            const double add = kind == 2 ? size : kind == 1 ? 2.0 * size : 0;
+            heightMargin = (g->TomboHeightMargin * kMmPerPoint + add) / GetStepSize();
+            widthMargin = (g->TomboWidthMargin * kMmPerPoint + add) / GetStepSize();
+        }
+        const std::string text = FormatCommand(row, kind, first, second, d1, d2, heightMargin, widthMargin);
+        if (!text.empty()) QVException(PlotTextOut(text, 0));
+    });
 }

@@ -14,15 +14,15 @@
 
 // What the last successful search found.
 struct TomboRecognitionState {
-  AIRealRect TomboRect{};            // through the marks' reference points, points
-  int32_t TomboRecogSize = 0;        // whole millimetres
-  int32_t TomboRecogShape = 0;       // 0/1 the two L orientations, 2 square, 3 engraver, 4 engraver camera, 5 free
-  bool TomboSquareFound = false;
-  bool TomboFreeFound = false;
-  int16_t TomboRecogMidCount = 0;    // 0: none, else mid-revise pieces / 4 + 1
-  int16_t TomboRecogMidDirection = 0;
-  AIRealRect TomboSepAreaRect[5]{};  // bounds of each separated mark area
-  AIArtHandle DesignatedLayerOriginTombo = nullptr;  // the designated-layer mark nearest the machine origin
+    AIRealRect TomboRect{};       // through the marks' reference points, points
+    int32_t TomboRecogSize = 0;   // whole millimetres
+    int32_t TomboRecogShape = 0;  // 0/1 the two L orientations, 2 square, 3 engraver, 4 engraver camera, 5 free
+    bool TomboSquareFound = false;
+    bool TomboFreeFound = false;
+    int16_t TomboRecogMidCount = 0;  // 0: none, else mid-revise pieces / 4 + 1
+    int16_t TomboRecogMidDirection = 0;
+    AIRealRect TomboSepAreaRect[5]{};                  // bounds of each separated mark area
+    AIArtHandle DesignatedLayerOriginTombo = nullptr;  // the designated-layer mark nearest the machine origin
 };
 extern TomboRecognitionState gTomboRecog;
 

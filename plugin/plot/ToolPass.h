@@ -12,9 +12,9 @@
 
 int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_t startSegment,
                              const char* conditionName, int32_t sortIndex);
-int32_t MakePlotDataDetailForPerf(AIArtHandle art, const AIRealMatrix* matrix, int32_t pass,
-                                  const char* conditionName, uint8_t continueDown, AIRealPoint* lastPoint);
-int32_t MakePlotDataDetailForFlute(AIArtHandle art, const AIRealMatrix* matrix, int32_t pass,
-                                   const char* conditionName, uint8_t continueDown, AIRealPoint* lastPoint);
+int32_t MakePlotDataDetailForPerf(AIArtHandle art, const AIRealMatrix* matrix, int32_t pass, const char* conditionName,
+                                  uint8_t continueDown, AIRealPoint* lastPoint);
+int32_t MakePlotDataDetailForFlute(AIArtHandle art, const AIRealMatrix* matrix, int32_t pass, const char* conditionName,
+                                   uint8_t continueDown, AIRealPoint* lastPoint);
 // Angle in degrees of the segment a->b against the flute direction.
 float CalculateSegmentDegreeForFlute(const AIPathSegment& a, const AIPathSegment& b);

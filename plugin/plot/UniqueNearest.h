@@ -16,46 +16,46 @@
 #include <vector>
 
 class UniqueNearestRun {
- public:
-  explicit UniqueNearestRun(const std::vector<AIRealPoint>& starts);
-  // Records of several points each (the anchors a moved start can take): the
-  // points of record r are points[first[r], first[r + 1]); a record's
-  // distance is that of its nearest point.
-  UniqueNearestRun(const std::vector<AIRealPoint>& points, const std::vector<int32_t>& first);
+  public:
+    explicit UniqueNearestRun(const std::vector<AIRealPoint>& starts);
+    // Records of several points each (the anchors a moved start can take): the
+    // points of record r are points[first[r], first[r + 1]); a record's
+    // distance is that of its nearest point.
+    UniqueNearestRun(const std::vector<AIRealPoint>& points, const std::vector<int32_t>& first);
 
-  // The record (index into starts) whose start is nearest to position, taken
-  // out of the run; -1 when two or more starts are equally nearest (nothing
-  // is taken) or the run is empty.
-  int32_t TakeNearest(const AIRealPoint& position);
-  bool Taken(int32_t record) const { return taken_[static_cast<size_t>(record)] != 0; }
+    // The record (index into starts) whose start is nearest to position, taken
+    // out of the run; -1 when two or more starts are equally nearest (nothing
+    // is taken) or the run is empty.
+    int32_t TakeNearest(const AIRealPoint& position);
+    bool Taken(int32_t record) const { return taken_[static_cast<size_t>(record)] != 0; }
 
- private:
-  struct Node {
-    float minX, minY, maxX, maxY;
-    int32_t first, last;  // items_[first, last)
-    int32_t left, right, parent;
-    int32_t alive;        // records below not yet taken
-  };
-  int32_t Build(int32_t first, int32_t last, int32_t parent);
-  struct Query {
-    const AIRealPoint* position;
-    double px, py;
-  };
-  struct Best {
-    int32_t record;
-    bool tie;  // another record found at exactly the best distance
-    float distance;
-    double reach2;
-  };
-  void Init();
-  void Search(int32_t node, const Query& query, Best& best) const;
+  private:
+    struct Node {
+        float minX, minY, maxX, maxY;
+        int32_t first, last;  // items_[first, last)
+        int32_t left, right, parent;
+        int32_t alive;  // records below not yet taken
+    };
+    int32_t Build(int32_t first, int32_t last, int32_t parent);
+    struct Query {
+        const AIRealPoint* position;
+        double px, py;
+    };
+    struct Best {
+        int32_t record;
+        bool tie;  // another record found at exactly the best distance
+        float distance;
+        double reach2;
+    };
+    void Init();
+    void Search(int32_t node, const Query& query, Best& best) const;
 
-  std::vector<AIRealPoint> starts_;  // points
-  std::vector<int32_t> owner_;       // point -> record
-  std::vector<int32_t> first_;       // record -> its first point
-  std::vector<float> x_, y_;
-  std::vector<int32_t> items_;
-  std::vector<int32_t> leafOf_;  // point -> leaf
-  std::vector<char> taken_;      // per record
-  std::vector<Node> nodes_;
+    std::vector<AIRealPoint> starts_;  // points
+    std::vector<int32_t> owner_;       // point -> record
+    std::vector<int32_t> first_;       // record -> its first point
+    std::vector<float> x_, y_;
+    std::vector<int32_t> items_;
+    std::vector<int32_t> leafOf_;  // point -> leaf
+    std::vector<char> taken_;      // per record
+    std::vector<Node> nodes_;
 };

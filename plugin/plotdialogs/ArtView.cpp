@@ -113,8 +113,7 @@ int32_t DrawArtPiece(AIDrawArtData& data, const AIRealMatrix& m, double stepX, d
         for (int32_t i = 0; i < gPlotDlg.WidthCopyCount; ++i) {
             const double dx = stepX * i, dy = -stepY * j;
             // Copies outside the port are not handed to the host.
-            if (onScreen.right + dx < 0 || onScreen.left + dx > w || onScreen.bottom + dy < 0 ||
-                onScreen.top + dy > h)
+            if (onScreen.right + dx < 0 || onScreen.left + dx > w || onScreen.bottom + dy < 0 || onScreen.top + dy > h)
                 continue;
             data.matrix = m;
             MatrixConcatTranslate(data.matrix, dx, dy);
@@ -467,7 +466,8 @@ void MakeOffscreenForTile(ADMDrawerRef drawer) {
         const ADMRect largest = ToADM(Rounded(Through(s2s, AIRealRect{0, 0, kLargestCoordinate, kLargestCoordinate})));
         sADMDrawer->FillRect(d, &largest);
         White(d);
-        const ADMRect sheet = ToADM(Rounded(Through(s2s, AIRealRect{0, 0, g->CanNotReadSheetWidth, g->CanNotReadSheetHeight})));
+        const ADMRect sheet =
+            ToADM(Rounded(Through(s2s, AIRealRect{0, 0, g->CanNotReadSheetWidth, g->CanNotReadSheetHeight})));
         sADMDrawer->FillRect(d, &sheet);
 
         const bool leftTop = IsGlobalValueLeftTopOrigin();
@@ -507,8 +507,9 @@ void MakeOffscreenForTile(ADMDrawerRef drawer) {
             Black(d);
             sADMDrawer->DrawText(d, number, &at);
             if (!any) layout = r;
-            else layout = AIRealRect{std::min(layout.left, r.left), std::min(layout.top, r.top),
-                                     std::max(layout.right, r.right), std::max(layout.bottom, r.bottom)};
+            else
+                layout = AIRealRect{std::min(layout.left, r.left), std::min(layout.top, r.top),
+                                    std::max(layout.right, r.right), std::max(layout.bottom, r.bottom)};
             any = true;
             offset += (r.bottom - r.top) + Sheet2ScreenSize(g->TilCutMargin);
         }

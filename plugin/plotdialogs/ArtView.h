@@ -17,7 +17,7 @@ struct ArtViewRect {
 };
 
 struct ArtViewState {
-    ArtViewRect ObjectScreenRect;   // the whole layout, written by each redraw
+    ArtViewRect ObjectScreenRect;  // the whole layout, written by each redraw
     bool DragRectShown = false;
     ArtViewRect DragRect;
     int32_t DisplayTabEdges[3] = {};

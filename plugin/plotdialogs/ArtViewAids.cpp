@@ -61,7 +61,8 @@ void Line(ADMDrawerRef d, const ADMPoint& a, const ADMPoint& b) { sADMDrawer->Dr
 void DrawTeachingImage(ADMDrawerRef drawer, const AIRealPoint& p) {
     constexpr double kHalfSide = 7.086614, kHalfCross = 28.346457;
     const AIRealMatrix m = PathToScreen();
-    const ADMRect square = ScreenRect(m, AIRealRect{p.h - kHalfSide, p.v + kHalfSide, p.h + kHalfSide, p.v - kHalfSide});
+    const ADMRect square =
+        ScreenRect(m, AIRealRect{p.h - kHalfSide, p.v + kHalfSide, p.h + kHalfSide, p.v - kHalfSide});
     sADMDrawer->DrawRect(drawer, &square);
     Line(drawer, ScreenPoint(m, p.h - kHalfCross, p.v), ScreenPoint(m, p.h + kHalfCross, p.v));
     Line(drawer, ScreenPoint(m, p.h, p.v - kHalfCross), ScreenPoint(m, p.h, p.v + kHalfCross));
@@ -125,8 +126,8 @@ void Background(ADMDrawerRef d) {
 
 // A band of the sheet in whole pixels, negative values at 0.
 ADMRect Band(double x0, double y0, double x1, double y1) {
-    ADMRect r = ScreenRect(SheetToScreen(), AIRealRect{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1),
-                                                       std::max(y0, y1)});
+    ADMRect r =
+        ScreenRect(SheetToScreen(), AIRealRect{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
     r.left = std::max(r.left, 0), r.top = std::max(r.top, 0);
     r.right = std::max(r.right, 0), r.bottom = std::max(r.bottom, 0);
     return r;

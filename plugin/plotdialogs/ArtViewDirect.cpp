@@ -125,7 +125,8 @@ int32_t GetHitArt(bool& found, AIArtHandle& art, bool& alreadyHit) {
 }
 
 void ResetHitInfo() {
-    for (bool layer : {true, false}) ForEachRecord(layer, false, [](PathTableFormat& p) {
+    for (bool layer : {true, false})
+        ForEachRecord(layer, false, [](PathTableFormat& p) {
             p.highlight = 0;
             return true;
         });
@@ -136,7 +137,7 @@ namespace {
 // The records of both tables by art, so that a band over a large document
 // finds each piece's record and twin at once.
 class RecordIndex {
-public:
+  public:
     PathTableFormat* find(bool layer, AIArtHandle art) {
         if (!art) return nullptr;
         auto& map = maps_[layer ? 1 : 0];
@@ -151,7 +152,7 @@ public:
         return it == map.end() ? nullptr : it->second;
     }
 
-private:
+  private:
     std::unordered_map<AIArtHandle, PathTableFormat*> maps_[2];
     bool built_[2] = {false, false};
 };
@@ -212,7 +213,8 @@ int32_t MoveLimitCheck(const AIRealPoint& offset) {
 int32_t MoveArt(const AIRealPoint& offset) {
     return QVGuard([&] {
         const AIRealMatrix m{1, 0, 0, 1, offset.h, offset.v};
-        for (bool layer : {true, false}) ForEachRecord(layer, false, [&](PathTableFormat& p) {
+        for (bool layer : {true, false})
+            ForEachRecord(layer, false, [&](PathTableFormat& p) {
                 if (p.highlight && p.art)
                     if (SPErr e = Transforms().TransformArt(p.art, &m, 1, kTransformObjects)) QVException(e);
                 return true;

@@ -71,7 +71,6 @@ void SetUpBar(int32_t id, int32_t pixels) {
     }
 }
 
-
 // Sheet coordinates of a view pixel through the inverse of the sheet matrix.
 AIRealPoint ViewToSheet(const ADMPoint& p) {
     const AIRealMatrix m{g->PreviewSheet2Screen[0], g->PreviewSheet2Screen[1], g->PreviewSheet2Screen[2],

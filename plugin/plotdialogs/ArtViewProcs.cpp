@@ -77,7 +77,8 @@ void RulerDrawProc(ADMItemRef item, ADMDrawerRef drawer) {
     const int32_t N = RulerLabelStep(s, u);
     const double L = N * u, minor = L / 10;
     const int16_t origin = g->Model.OriginCorner;  // 0 right-bottom, 1 left-bottom, 2 left-top
-    if (!vertical) Line(drawer, b.left, origin == 2 ? b.bottom - 1 : b.top, b.right, origin == 2 ? b.bottom - 1 : b.top);
+    if (!vertical)
+        Line(drawer, b.left, origin == 2 ? b.bottom - 1 : b.top, b.right, origin == 2 ? b.bottom - 1 : b.top);
     else if (origin == 0) Line(drawer, b.left, b.top, b.left, b.bottom);
     else Line(drawer, b.right - 1, b.top, b.right - 1, b.bottom);
     for (int64_t k = static_cast<int64_t>(std::ceil(start / minor)); k * minor <= end; ++k) {
@@ -159,8 +160,8 @@ struct ArrowStatics {
     int16_t kind = 11;
     ADMPoint start{};
     float h = 0, v = 0, w = 0, ht = 0;
-    int32_t tilLine = -1;   // the division line pressed on
-    float tilStart = 0;     // its position at the press
+    int32_t tilLine = -1;  // the division line pressed on
+    float tilStart = 0;    // its position at the press
 } sArrow;
 
 // A division line follows the drag; free lines keep 10 mm from their
@@ -186,7 +187,9 @@ void TileLineTo(int32_t dir, float v) {
     lines[i] = v;
 }
 
-bool Inside(int32_t x, int32_t y, int32_t l, int32_t t, int32_t r, int32_t b) { return x > l && x < r && y > t && y < b; }
+bool Inside(int32_t x, int32_t y, int32_t l, int32_t t, int32_t r, int32_t b) {
+    return x > l && x < r && y > t && y < b;
+}
 
 void RefreshItems() {
     ShowPlacedValues();
@@ -272,8 +275,12 @@ void LimitCheck2(int32_t id) {
                     gPlotDlg.ObjectHeight = static_cast<float>(kLargestCoordinate - g->ObjectVOrigin - 0.02f);
                     CalcObjectSize(31);
                 };
-                if (id == 29) width(); else height();
-                if (!LimitCheck(false, 0)) { if (id == 29) height(); else width(); }
+                if (id == 29) width();
+                else height();
+                if (!LimitCheck(false, 0)) {
+                    if (id == 29) height();
+                    else width();
+                }
                 break;
             }
             default: break;
@@ -331,7 +338,10 @@ void ArrowTracker(ADMItemRef item, ADMTrackerRef tracker) {
             g->ObjectVOrigin = sArrow.v + Y;
             LimitCheck2(26);
             break;
-        case 1: case 2: case 3: case 4: {
+        case 1:
+        case 2:
+        case 3:
+        case 4: {
             const bool farX = kind == 1 || kind == 3, farY = kind == 1 || kind == 2;
             const float gx = farX ? X : -X, gy = farY ? Y : -Y;
             const bool doW = !locked || g->ObjectHScale * gx > g->ObjectVScale * gy;
@@ -404,8 +414,8 @@ void SetArtViewProcs() {
     draw(181, SeparationTabDrawProc);
     // Picture buttons and statics around the view and the layout inputs. The
     // separation list's buttons (185 to 187) are hooked with the list.
-    for (int32_t id : {8, 10, 12, 14, 17, 19, 23, 25, 28, 30, 33, 35, 41, 43, 46, 48, 52, 54, 57, 59, 65, 67, 68, 69,
-                       70, 71, 72, 73, 74, 75, 77, 79, 191, 192, 193, 194, 210})
+    for (int32_t id : {8,  10, 12, 14, 17, 19, 23, 25, 28, 30, 33, 35, 41, 43,  46,  48,  52,  54, 57,
+                       59, 65, 67, 68, 69, 70, 71, 72, 73, 74, 75, 77, 79, 191, 192, 193, 194, 210})
         draw(id, IconDrawProc);
     if (ADMItemRef view = item(197)) sADMItem->SetTrackProc(view, ArtViewTrackProc);
     for (int32_t id = 191; id <= 194; ++id) notify(id, ToolRadioNotifyProc);

@@ -57,11 +57,16 @@ struct Switch {
     bool GlobalsGroup11::*field;
 };
 constexpr Switch kSwitches[] = {
-    {6, "PVCutDirection", &GlobalsGroup11::PVCutDirection},   {11, "PVArrow", &GlobalsGroup11::PVArrow},
-    {13, "PVStartPosition", &GlobalsGroup11::PVStartPosition}, {15, "PVEndPosition", &GlobalsGroup11::PVEndPosition},
-    {17, "PVToolUp", &GlobalsGroup11::PVToolUp},               {19, "PVCutOrder", &GlobalsGroup11::PVCutOrder},
-    {21, "PVToolPosition", &GlobalsGroup11::PVToolPosition},   {23, "PVOriginal", &GlobalsGroup11::PVOriginal},
-    {25, "PVFluteDirection", &GlobalsGroup11::PVFluteDirection}, {27, "PVVCut", &GlobalsGroup11::PVVCut},
+    {6, "PVCutDirection", &GlobalsGroup11::PVCutDirection},
+    {11, "PVArrow", &GlobalsGroup11::PVArrow},
+    {13, "PVStartPosition", &GlobalsGroup11::PVStartPosition},
+    {15, "PVEndPosition", &GlobalsGroup11::PVEndPosition},
+    {17, "PVToolUp", &GlobalsGroup11::PVToolUp},
+    {19, "PVCutOrder", &GlobalsGroup11::PVCutOrder},
+    {21, "PVToolPosition", &GlobalsGroup11::PVToolPosition},
+    {23, "PVOriginal", &GlobalsGroup11::PVOriginal},
+    {25, "PVFluteDirection", &GlobalsGroup11::PVFluteDirection},
+    {27, "PVVCut", &GlobalsGroup11::PVVCut},
 };
 
 bool& SwitchOf(int32_t item) {
@@ -239,12 +244,9 @@ int32_t MakeCPPath2ScreenMatrix(const std::vector<PreviewPath>& preview, const s
     const double sh = (previewArea.bottom - previewArea.top) - 20.0;
     // A job that is a point or a straight line has no extent on one side.
     double s = 1;
-    if (W > 0 && H > 0)
-        s = std::min(sw / W, sh / H);
-    else if (W > 0)
-        s = sw / W;
-    else if (H > 0)
-        s = sh / H;
+    if (W > 0 && H > 0) s = std::min(sw / W, sh / H);
+    else if (W > 0) s = sw / W;
+    else if (H > 0) s = sh / H;
     m = Then(m, leftTop ? Scale(s, s) : Scale(s, -s));
     m = Then(m, Translate(10, 10));
     m = Then(m, Translate((sw - W * s) / 2, sh - (sh - H * s) / 2));

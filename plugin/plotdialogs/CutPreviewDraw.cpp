@@ -84,9 +84,9 @@ int32_t DrawPreviewArt(int32_t kind, ADMDrawerRef drawer, const std::vector<Path
                 Line(drawer, previous->points.back(), e.points.front());
             }
             // The previous element ended a path: its end mark.
-            const bool end = previous->piece == 0                        ? !suppressed
+            const bool end = previous->piece == 0                             ? !suppressed
                              : (previous->piece == 3 || previous->piece == 4) ? !g->PVFluteDirection
-                                                                           : false;
+                                                                              : false;
             if (g->PVEndPosition && end) {
                 Ink(drawer, g->PVEndPositionColor);
                 Square(drawer, previous->points.back(), 2);
@@ -96,10 +96,8 @@ int32_t DrawPreviewArt(int32_t kind, ADMDrawerRef drawer, const std::vector<Path
         if (kind == 1) {
             Ink(drawer, g->PVOriginalColor);
         } else {
-            if (g->PVCutDirection)
-                Ink(drawer, e.clockwise ? g->PVCWColor : g->PVCCWColor);
-            else
-                sADMDrawer->SetADMColor(drawer, kStdBlack);
+            if (g->PVCutDirection) Ink(drawer, e.clockwise ? g->PVCWColor : g->PVCCWColor);
+            else sADMDrawer->SetADMColor(drawer, kStdBlack);
             if (g->PVFluteDirection && e.flute == 1) Ink(drawer, g->PVFluteDirectionColor);
         }
         // How many points are drawn: segments are never cut short.
@@ -139,7 +137,9 @@ int32_t DrawPreviewArt(int32_t kind, ADMDrawerRef drawer, const std::vector<Path
             }
         }
         if (kind == 0) {
-            const bool start = e.piece == 0 ? !suppressed : (e.piece == 1 || e.piece == 4) ? !g->PVFluteDirection : false;
+            const bool start = e.piece == 0                     ? !suppressed
+                               : (e.piece == 1 || e.piece == 4) ? !g->PVFluteDirection
+                                                                : false;
             if (g->PVStartPosition && start && !e.points.empty()) {
                 Ink(drawer, g->PVStartPositionColor);
                 Square(drawer, e.points.front(), 3);

@@ -13,8 +13,7 @@ void IconDrawProc(ADMItemRef item, ADMDrawerRef drawer) {
     sADMDrawer->GetBoundsRect(drawer, &bounds);
     if (const auto* colour = static_cast<const ADMRGBColor*>(sADMItem->GetUserData(item)))
         sADMDrawer->SetRGBColor(drawer, colour);
-    else
-        sADMDrawer->SetADMColor(drawer, kBackgroundColor);
+    else sADMDrawer->SetADMColor(drawer, kBackgroundColor);
     sADMDrawer->FillRect(drawer, &bounds);
     if (!sADMItem->IsVisible(item)) return;
     // An item without a disabled or selected picture shows its normal one.

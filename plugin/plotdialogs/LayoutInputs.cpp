@@ -121,14 +121,26 @@ void ApplySizeInput(ADMItemRef item, int32_t id) {
             if (gPlotDlg.ObjectHeight != 0) *field = v;
             CalcObjectSize(36);
             break;
-        case 47: case 49: *field = v; CalcObjectSize(static_cast<int16_t>(id)); break;
-        case 53: case 55:
+        case 47:
+        case 49:
+            *field = v;
+            CalcObjectSize(static_cast<int16_t>(id));
+            break;
+        case 53:
+        case 55:
             *field = v;
             CalcObjectSize(static_cast<int16_t>(id));
             MarkCautionCheck();
             break;
-        case 87: *field = v; MarkCautionCheck(); break;
-        case 105: case 107: *field = v; CalcObjectSize(static_cast<int16_t>(id)); break;
+        case 87:
+            *field = v;
+            MarkCautionCheck();
+            break;
+        case 105:
+        case 107:
+            *field = v;
+            CalcObjectSize(static_cast<int16_t>(id));
+            break;
         default: *field = v; break;  // sheet, position, tile overlap: nothing derived
     }
 }

@@ -55,10 +55,10 @@ int32_t AutoApplyFavorites() {
     }
     if (!g->FavoriteAutoApply || !IsModelFavorite()) return 0;
     switch (g->FavoriteApplyType) {
-    case 0: g->Separation = 0; return ApplyFavoriteTool(0, g->FavoriteNonRegist);
-    case 1: g->Separation = 0; return ApplyFavoriteMedia(0, g->FavoriteNonRegist);
-    case 2: g->Separation = 1; return ApplyFavoriteTool(1, g->FavoriteNonRegist);
-    default: g->Separation = 1; return ApplyFavoriteMedia(1, g->FavoriteNonRegist);
+        case 0: g->Separation = 0; return ApplyFavoriteTool(0, g->FavoriteNonRegist);
+        case 1: g->Separation = 0; return ApplyFavoriteMedia(0, g->FavoriteNonRegist);
+        case 2: g->Separation = 1; return ApplyFavoriteTool(1, g->FavoriteNonRegist);
+        default: g->Separation = 1; return ApplyFavoriteMedia(1, g->FavoriteNonRegist);
     }
 }
 
@@ -158,8 +158,8 @@ void FreeBackups() {
 }
 
 void ChangeFontSize() {
-    for (int32_t id : {18, 20, 24, 26, 29, 31, 34, 36, 53, 55, 87, 42, 44, 47, 49, 94, 96, 99, 105, 107, 140, 142, 143,
-                       203, 214, 216, 116})
+    for (int32_t id : {18, 20, 24, 26, 29,  31,  34,  36,  53,  55,  87,  42,  44, 47,
+                       49, 94, 96, 99, 105, 107, 140, 142, 143, 203, 214, 216, 116})
         ChangeFontForChild(PlotDlgItem(id));
 }
 
@@ -481,7 +481,8 @@ void DesignatedLayerPopupInit(ADMItemRef popup) {
         // The whole name: recognition compares the layer's full title.
         char text[sizeof gPlotDlg.DesignatedLayerName] = {};
         sADMEntry->GetText(first, text, sizeof text);
-        std::snprintf(gPlotDlg.DesignatedLayerName, sizeof gPlotDlg.DesignatedLayerName, "%s", CutFileName(text).c_str());
+        std::snprintf(gPlotDlg.DesignatedLayerName, sizeof gPlotDlg.DesignatedLayerName, "%s",
+                      CutFileName(text).c_str());
     }
 }
 
@@ -517,8 +518,8 @@ void ColorSeparation(ADMListRef list, bool rebuild) {
         ADMEntryRef entry = rebuild ? sADMList->InsertEntry(list, i) : sADMList->GetEntry(list, i + 1);
         if (!entry) continue;
         if (rebuild) sADMEntry->SetID(entry, i + 1);
-        sADMEntry->SetText(entry, IsGlobalValueDisplayColorFillList() ? g->ColorTable[i].fillTitle
-                                                                       : g->ColorTable[i].strokeTitle);
+        sADMEntry->SetText(
+            entry, IsGlobalValueDisplayColorFillList() ? g->ColorTable[i].fillTitle : g->ColorTable[i].strokeTitle);
     }
 }
 
@@ -676,8 +677,8 @@ void AdjustDialogBounds(ADMDialogRef dialog) {
     if (!unset) {
         ADMRect screen{};
         const ADMPoint topLeft{b.left, b.top}, bottomRight{b.right, b.bottom};
-        onScreen = sADMBasic->GetScreenDimensions(&topLeft, &screen) &&
-                   sADMBasic->GetScreenDimensions(&bottomRight, &screen);
+        onScreen =
+            sADMBasic->GetScreenDimensions(&topLeft, &screen) && sADMBasic->GetScreenDimensions(&bottomRight, &screen);
     }
     if (unset || !onScreen) sADMBasic->GetWorkspaceBounds(&b);
     if (b.right - b.left < kDesignWidth || b.bottom - b.top < kDesignHeight) {

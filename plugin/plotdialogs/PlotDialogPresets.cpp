@@ -80,7 +80,8 @@ std::vector<std::pair<std::string, std::string>> FavoriteColourTitles(const std:
     std::vector<bool> claimed(g->ColorTable ? static_cast<size_t>(std::max<int>(g->ColorTableCount, 0)) : 0, false);
     for (size_t i = 0; i < n; ++i) {
         const PresetFavoriteListColor& e = list[i];
-        std::pair<std::string, std::string> names{ColourName(e.fillColor, colourMode), ColourName(e.strokeColor, colourMode)};
+        std::pair<std::string, std::string> names{ColourName(e.fillColor, colourMode),
+                                                  ColourName(e.strokeColor, colourMode)};
         for (size_t t = 0; t < claimed.size(); ++t) {
             const ColorTableFormat& c = g->ColorTable[t];
             if (claimed[t] || !TitleIsColour(c.fillTitle, names.first, e.fillColor) ||
@@ -211,7 +212,8 @@ int32_t SetPresetValueToPlotDialog(const PresetSet& set, bool registered) {
         if (set.favorite.isFavoriteSetting)
             QVException(SetPresetValueFavoriteToPlotDialog(set.favorite, registered, set.preset.favoriteType,
                                                            set.preset.colorMode));
-        if (set.cutSetting.isSetCutSetting) QVException(SetPresetValueCutSettingToPlotDialog(set.cutSetting, registered));
+        if (set.cutSetting.isSetCutSetting)
+            QVException(SetPresetValueCutSettingToPlotDialog(set.cutSetting, registered));
     });
 }
 
@@ -390,7 +392,8 @@ void PresetApplyNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             const PresetPresetList& chosen = presets[id - 1];
             // The name is kept as the last one chosen even when the version
             // check below declines the preset.
-            CopyField(g->Preset.lastSelectedPresetName, std::string(chosen.presetName, strnlen(chosen.presetName, sizeof chosen.presetName)));
+            CopyField(g->Preset.lastSelectedPresetName,
+                      std::string(chosen.presetName, strnlen(chosen.presetName, sizeof chosen.presetName)));
             QVException(PutStringPreference("LastSelectedPresetName", g->Preset.lastSelectedPresetName));
             if (GetPresetSetFromId(chosen.presetId, set) != 0) QVException(kQVUserCanceledErr);
             if (!IsApplyUnsupportedPresetVersionMessage(set)) return;

@@ -25,15 +25,15 @@ inline constexpr int kPlotDialogResource = 16004;
 inline constexpr double kLargestCoordinate = 144566.92913385827;  // 51 m in points
 
 struct PlotDialogState {
-    float ObjectWidth = 0, ObjectHeight = 0;       // the whole layout
-    float UnscaledWidth = 0, UnscaledHeight = 0;   // the art at 100 %, swapped by quarter turns
+    float ObjectWidth = 0, ObjectHeight = 0;      // the whole layout
+    float UnscaledWidth = 0, UnscaledHeight = 0;  // the art at 100 %, swapped by quarter turns
     int32_t WidthCopyCount = 1, HeightCopyCount = 1;
     float ChainRatio = 1.0f;
     bool CurrentOriginLock = false;
     bool NothingToPlot = false;
     double InitialViewScale = 1.0;
     double ViewOriginX = 0, ViewOriginY = 0;
-    AIRealRect TomboRect{};                        // recognised marks
+    AIRealRect TomboRect{};  // recognised marks
     char DesignatedLayerName[101] = {};
     int32_t CutAreaNumber = 1;
     int32_t CurrentTile = -1;
@@ -41,7 +41,7 @@ struct PlotDialogState {
     bool IDCutOutputRequest = false;
     float TilAllWidth = 0, TilAllHeight = 0;
     ADMDialogRef PlotDialog = nullptr;
-    ADMItemRef PlotDialogItems[kPlotDialogItemCount] = {};   // index = id - 1
+    ADMItemRef PlotDialogItems[kPlotDialogItemCount] = {};  // index = id - 1
 };
 
 extern PlotDialogState gPlotDlg;

@@ -217,7 +217,8 @@ void DispTabNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
 
 void DisplayTileMode() {
     const bool setup = IsGlobalValueTileSetupMode(), list = IsGlobalValueTileListMode();
-    if (ADMItemRef button = PlotDlgItem(90)) sADMItem->SetText(button, Tag2Msg(setup ? "<kTileMakeButton>" : "<kCancelButton>"));
+    if (ADMItemRef button = PlotDlgItem(90))
+        sADMItem->SetText(button, Tag2Msg(setup ? "<kTileMakeButton>" : "<kCancelButton>"));
     for (int32_t id = 91; id <= 102; ++id) Show(id, setup);
     for (int32_t id = 104; id <= 107; ++id) Show(id, list);
     for (int32_t id = 65; id <= 76; ++id) Show(id, list);

@@ -146,7 +146,8 @@ void HeadMoveOKButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     std::string height = ActiveText(Item(d, 5));
     width.resize(std::min<std::size_t>(width.size(), 63));
     height.resize(std::min<std::size_t>(height.size(), 63));
-    std::snprintf(g->HeadMoveWidthType, sizeof g->HeadMoveWidthType, "%s", Msg2Tag("[HEAD_MOVE_DIALOG]", width.c_str()));
+    std::snprintf(g->HeadMoveWidthType, sizeof g->HeadMoveWidthType, "%s",
+                  Msg2Tag("[HEAD_MOVE_DIALOG]", width.c_str()));
     std::snprintf(g->HeadMoveHeightType, sizeof g->HeadMoveHeightType, "%s",
                   Msg2Tag("[HEAD_MOVE_DIALOG]", height.c_str()));
     g->HeadMoveWidthAdder = FloatOf(d, 4);

@@ -87,8 +87,8 @@ void SetupCutConditionSection(ADMDialogRef d) {
         sADMItem->SetText(folder, g->LXOutputPath);
     }
     if (!IsConditionSectionActive()) {
-        for (int32_t id : {10, 11, 12, 13, 14, 15, 16, 17, 19, 21, 23, 25, 27, 29, 32, 35, 37, 18, 20, 22, 24, 26, 28,
-                           30, 33, 36, 31, 34})
+        for (int32_t id : {10, 11, 12, 13, 14, 15, 16, 17, 19, 21, 23, 25, 27, 29,
+                           32, 35, 37, 18, 20, 22, 24, 26, 28, 30, 33, 36, 31, 34})
             Enable(d, id, false);
         return;
     }
@@ -244,9 +244,18 @@ void CutConditionCheckBoxNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     ADMDialogRef d = sADMItem->GetDialog(item);
     const bool on = sADMItem->GetBooleanValue(item);
     switch (sADMItem->GetID(item)) {
-        case 17: g->PlotSpeedEnable = on; Enable(d, 19, on); break;
-        case 23: g->PlotPressEnable = on; Enable(d, 25, on); break;
-        case 29: g->PlotOffsetEnable = on; Enable(d, 32, on); break;
+        case 17:
+            g->PlotSpeedEnable = on;
+            Enable(d, 19, on);
+            break;
+        case 23:
+            g->PlotPressEnable = on;
+            Enable(d, 25, on);
+            break;
+        case 29:
+            g->PlotOffsetEnable = on;
+            Enable(d, 32, on);
+            break;
         default: return;
     }
     SelectCustomSource(d, true);
@@ -259,13 +268,22 @@ void CutConditionEditNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     const int32_t whole = sADMItem->GetIntValue(item);
     bool changed = false;
     auto setF = [&](float& field) {
-        if (field != value) { field = value; changed = true; }
+        if (field != value) {
+            field = value;
+            changed = true;
+        }
     };
     auto setI = [&](int32_t& field) {
-        if (field != whole) { field = whole; changed = true; }
+        if (field != whole) {
+            field = whole;
+            changed = true;
+        }
     };
     switch (sADMItem->GetID(item)) {
-        case 19: if (IsModelDecimalSpeed()) setF(g->PlotKTJSpeed); else setI(g->PlotSpeed); break;
+        case 19:
+            if (IsModelDecimalSpeed()) setF(g->PlotKTJSpeed);
+            else setI(g->PlotSpeed);
+            break;
         case 20: setF(g->LaserSpeed); break;
         case 25: setI(g->PlotPress); break;
         case 26: setF(g->LaserPower); break;
@@ -354,7 +372,8 @@ int32_t SetCutConditionParam(ADMDialogRef d) {
                 if (g->PlotOffsetEnable && !IsGlobalValueZRL3c()) g->PlotOffset = offset;
                 PopupInit(d, 16, g->PlotTool, 181, false);
                 if (ADMItemRef i = Item(d, 19))
-                    sADMItem->SetFloatValue(i, IsModelDecimalSpeed() ? g->PlotKTJSpeed : static_cast<float>(g->PlotSpeed));
+                    sADMItem->SetFloatValue(i,
+                                            IsModelDecimalSpeed() ? g->PlotKTJSpeed : static_cast<float>(g->PlotSpeed));
                 if (ADMItemRef i = Item(d, 25)) sADMItem->SetFloatValue(i, static_cast<float>(g->PlotPress));
                 if (ADMItemRef i = Item(d, 32)) sADMItem->SetFloatValue(i, g->PlotOffset);
                 Enable(d, 19, g->PlotSpeedEnable);
@@ -516,7 +535,8 @@ void ColorLayerCondSetupButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifie
     sADMItem->DefaultNotify(item, notifier);
     if (!IsUserChanged(notifier)) return;
     PauseToggleStatusTimerProc(item);
-    int16_t index = static_cast<int16_t>(GetIndexFromCutConditionName(GetCutConditionType(), gPlotParam.activeCondName));
+    int16_t index =
+        static_cast<int16_t>(GetIndexFromCutConditionName(GetCutConditionType(), gPlotParam.activeCondName));
     g->ConditionEditAllowed = false;
     const int32_t code = ToolSetupDialog(&index);
     g->ConditionEditAllowed = true;

@@ -207,10 +207,8 @@ void PlotParamDlgSavePresetNotifyProc(ADMItemRef item, ADMNotifierRef notifier) 
     if (!IsUserChanged(notifier)) return;
     PauseToggleStatusTimerProc(item);
     if (IsSupportedMacOSPresetFunction()) {
-        if (IsGlobalValueTileListMode())
-            Caution3(kPresetSaveTilingModeCautionMsg);
-        else
-            ShowFailure(SavePreset());
+        if (IsGlobalValueTileListMode()) Caution3(kPresetSaveTilingModeCautionMsg);
+        else ShowFailure(SavePreset());
     }
     ResumeToggleStatusTimerProc(item);
 }

@@ -84,12 +84,12 @@ void SetupPlotOptions(ADMDialogRef d) {
 
     const Globals& b = *g;
     const std::pair<int32_t, bool> boxes[] = {
-        {38, b.SortFlg},        {41, b.ChangeCutStart},   {46, b.SheetFeed},
-        {47, b.AutoCut},        {44, b.HeadMove},         {49, b.OptimizeStart},
-        {51, b.OptimizeCutDirect}, {53, b.ReverseInOutSide}, {54, b.BeforeVacuumOn},
-        {55, b.AfterVacuumOff}, {67, b.ReverseOffset},    {68, b.OffsetJointLength},
-        {56, b.MicroJoint},     {66, b.MicroJointSuspend}, {73, b.PreviewMisalignmentCorrect},
-        {75, b.LongXDivisionCut}, {77, b.RepeatCreasingTool}, {91, b.CutRangeCheckFlag}};
+        {38, b.SortFlg},           {41, b.ChangeCutStart},     {46, b.SheetFeed},
+        {47, b.AutoCut},           {44, b.HeadMove},           {49, b.OptimizeStart},
+        {51, b.OptimizeCutDirect}, {53, b.ReverseInOutSide},   {54, b.BeforeVacuumOn},
+        {55, b.AfterVacuumOff},    {67, b.ReverseOffset},      {68, b.OffsetJointLength},
+        {56, b.MicroJoint},        {66, b.MicroJointSuspend},  {73, b.PreviewMisalignmentCorrect},
+        {75, b.LongXDivisionCut},  {77, b.RepeatCreasingTool}, {91, b.CutRangeCheckFlag}};
     for (const auto& [id, on] : boxes) SetValue(d, id, on);
     PopupInit(d, 92, Tag2Msg(g->CutRangeCheckType), 195, true);
     SetupJointSpin(d, 58, 1, 10, static_cast<float>(b.MicroJointNumber), false);
@@ -143,8 +143,8 @@ void SetupPlotOptions(ADMDialogRef d) {
 }
 
 void RegisterPlotOptionProcs(ADMDialogRef d) {
-    for (int32_t id : {38, 39, 40, 41, 44, 45, 46, 47, 48, 49, 51, 53, 54, 55, 56, 58, 61, 64, 66, 67, 68, 73, 75, 76,
-                       77, 91, 92, 93, 94, 95, 220, 221})
+    for (int32_t id : {38, 39, 40, 41, 44, 45, 46, 47, 48, 49, 51, 53, 54, 55, 56,  58,
+                       61, 64, 66, 67, 68, 73, 75, 76, 77, 91, 92, 93, 94, 95, 220, 221})
         SetNotify(d, id, PlotOptionsNotifyProc);
     SetNotify(d, 50, OptimizeStartCautionCautionNotifyProc);
     SetNotify(d, 52, OptimizeCutDirectCautionCautionNotifyProc);
@@ -168,10 +168,23 @@ void PlotOptionsNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             OptimiseEnabling(d);
             UpdateCautionIcon(d);
             break;
-        case 39: b.SortType = 0; SetValue(d, 40, false); break;
-        case 40: b.SortType = 1; SetValue(d, 39, false); break;
-        case 41: b.ChangeCutStart = on; OptimiseEnabling(d); UpdateCautionIcon(d); break;
-        case 44: b.HeadMove = on; HeadMoveEnabling(d); break;
+        case 39:
+            b.SortType = 0;
+            SetValue(d, 40, false);
+            break;
+        case 40:
+            b.SortType = 1;
+            SetValue(d, 39, false);
+            break;
+        case 41:
+            b.ChangeCutStart = on;
+            OptimiseEnabling(d);
+            UpdateCautionIcon(d);
+            break;
+        case 44:
+            b.HeadMove = on;
+            HeadMoveEnabling(d);
+            break;
         case 45: RunPaused(item, [] { RunHeadMoveDialog(); }); break;
         case 46: b.SheetFeed = on; break;
         case 47:
@@ -180,8 +193,14 @@ void PlotOptionsNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             HeadMoveEnabling(d);
             break;
         case 48: RunPaused(item, [] { RunAutoCutSetupDialog(g->Unit); }); break;
-        case 49: b.OptimizeStart = on; UpdateCautionIcon(d); break;
-        case 51: b.OptimizeCutDirect = on; UpdateCautionIcon(d); break;
+        case 49:
+            b.OptimizeStart = on;
+            UpdateCautionIcon(d);
+            break;
+        case 51:
+            b.OptimizeCutDirect = on;
+            UpdateCautionIcon(d);
+            break;
         case 53: b.ReverseInOutSide = on; break;
         case 54: b.BeforeVacuumOn = on; break;
         case 55: b.AfterVacuumOff = on; break;
@@ -204,7 +223,10 @@ void PlotOptionsNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             break;
         case 76: RunPaused(item, [] { RunLongXDivisionCutSetupDialog(g->Unit); }); break;
         case 77: b.RepeatCreasingTool = on; break;
-        case 91: b.CutRangeCheckFlag = on; DisplayCutRangeCheck(d); break;
+        case 91:
+            b.CutRangeCheckFlag = on;
+            DisplayCutRangeCheck(d);
+            break;
         case 92: {
             const std::string text = ActiveText(item);
             std::snprintf(b.CutRangeCheckType, sizeof b.CutRangeCheckType, "%s",

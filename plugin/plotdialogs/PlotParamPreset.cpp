@@ -12,7 +12,6 @@
 
 namespace {
 
-
 float Points(double mm) { return static_cast<float>(mm * kPointsPerMillimetre); }
 
 template <std::size_t N>

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // Up to max numbers separated by commas; how many were read.
 int Numbers(const char* p, double* out, int max) {
     int n = 0;
@@ -91,10 +90,8 @@ struct Reader {
                 return;
             }
             for (int i = 0; i + 1 < n; i += 2) {
-                if (down)
-                    LineTo(At(v[i], v[i + 1]), c[0] == 'V');
-                else
-                    MoveTo(At(v[i], v[i + 1]));
+                if (down) LineTo(At(v[i], v[i + 1]), c[0] == 'V');
+                else MoveTo(At(v[i], v[i + 1]));
             }
             penDown = down;
         } else if (std::strncmp(c, "FL", 2) == 0) {
@@ -108,10 +105,8 @@ struct Reader {
         } else if ((c[0] == 'M' || c[0] == 'D') && StartsNumber(c[1])) {
             // The older dialect: M and D with a point.
             if (Numbers(c + 1, v, 2) == 2) {
-                if (c[0] == 'D')
-                    LineTo(At(v[0], v[1]), false);
-                else
-                    MoveTo(At(v[0], v[1]));
+                if (c[0] == 'D') LineTo(At(v[0], v[1]), false);
+                else MoveTo(At(v[0], v[1]));
             }
         }
     }

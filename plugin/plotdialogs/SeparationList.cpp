@@ -75,7 +75,7 @@ bool ListShowsConditions() {
 
 // A popup menu that is destroyed on every way out; a failed destroy is raised.
 class Menu {
-public:
+  public:
     Menu() { QVException(sADMBasic->CreateMenu(&list_)); }
     ~Menu() {
         if (list_) sADMBasic->DestroyMenu(list_);
@@ -107,7 +107,7 @@ public:
         return sADMList->GetActiveEntry(list_);
     }
 
-private:
+  private:
     ADMListRef list_ = nullptr;
     int32_t next_ = 1;
 };
@@ -205,10 +205,12 @@ void SeparationOptionNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             SeparationRowRefresh();
         } else if (id == media) {
             ToggleKind(1);
-            if (IsStateMediaSelectedList() && !IsGlobalValueTrotecHPGL() && g->CutConditionCheck) CautionPerRow(kCutConditionDefaultMsg, kCutConditionPlotterMsg);
+            if (IsStateMediaSelectedList() && !IsGlobalValueTrotecHPGL() && g->CutConditionCheck)
+                CautionPerRow(kCutConditionDefaultMsg, kCutConditionPlotterMsg);
         } else if (id == tool) {
             ToggleKind(2);
-            if (IsStateToolSelectedList() && g->CutConditionCheck) CautionPerRow(kCutToolDefaultMsg, kCutToolPlotterMsg);
+            if (IsStateToolSelectedList() && g->CutConditionCheck)
+                CautionPerRow(kCutToolDefaultMsg, kCutToolPlotterMsg);
         } else if (id == edit) {
             int16_t index = -1;
             ToolSetupDialog(&index);
@@ -285,7 +287,8 @@ void SeparationFavoriteSetNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
                 const ColorTableFormat& row = g->ColorTable[i];
                 if (!row.on) continue;
                 CopyTextField(r.FirstTitle, sizeof r.FirstTitle, Field(row.fillTitle, sizeof row.fillTitle).c_str());
-                CopyTextField(r.SecondTitle, sizeof r.SecondTitle, Field(row.strokeTitle, sizeof row.strokeTitle).c_str());
+                CopyTextField(r.SecondTitle, sizeof r.SecondTitle,
+                              Field(row.strokeTitle, sizeof row.strokeTitle).c_str());
                 CopyTextField(r.Name, sizeof r.Name, Field(row.conditionName, sizeof row.conditionName).c_str());
             } else {
                 const LayerTableFormat& row = g->LayerTable[i];

@@ -12,11 +12,11 @@
 
 // The list's drag state for one opening of the dialog.
 struct SeparationListState {
-    int32_t DragState = 0;   // 0 idle, 1 started, 2 dragging, 3 dropped
-    ADMPoint DragPoint{};    // pointer of the last list event, in the entry
-    int32_t DragRows = 0;    // rows between the dragged entry and the drop place
-    ADMRect DragEntryRect{}; // the dragged entry in the list
-    bool DragPermit = false; // a press outside the special columns
+    int32_t DragState = 0;    // 0 idle, 1 started, 2 dragging, 3 dropped
+    ADMPoint DragPoint{};     // pointer of the last list event, in the entry
+    int32_t DragRows = 0;     // rows between the dragged entry and the drop place
+    ADMRect DragEntryRect{};  // the dragged entry in the list
+    bool DragPermit = false;  // a press outside the special columns
 };
 extern SeparationListState gSeparationList;
 

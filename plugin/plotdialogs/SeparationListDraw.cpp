@@ -38,7 +38,9 @@ void Line(ADMDrawerRef d, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const ADMPoint a{x1, y1}, b{x2, y2};
     sADMDrawer->DrawLine(d, &a, &b);
 }
-void Picture(ADMDrawerRef d, int32_t id, const ADMRect& r) { sADMDrawer->DrawResPictureCentered(d, g->PluginRef, id, &r); }
+void Picture(ADMDrawerRef d, int32_t id, const ADMRect& r) {
+    sADMDrawer->DrawResPictureCentered(d, g->PluginRef, id, &r);
+}
 // A text wider than its column ends in "..." rather than running into the next one.
 void Text(ADMDrawerRef d, const char* text, const ADMRect& r) {
     Black(d);

@@ -41,9 +41,7 @@ void TakeUnscaledFromArt(const AIRealRect& r) {
     if (g->Rotation == 90 || g->Rotation == 270) std::swap(gPlotDlg.UnscaledWidth, gPlotDlg.UnscaledHeight);
 }
 
-void WidthFromMagnification() {
-    gPlotDlg.ObjectWidth = ConvertSize(2, gPlotDlg.UnscaledWidth * g->ObjectHScale / 100);
-}
+void WidthFromMagnification() { gPlotDlg.ObjectWidth = ConvertSize(2, gPlotDlg.UnscaledWidth * g->ObjectHScale / 100); }
 void HeightFromMagnification() {
     gPlotDlg.ObjectHeight = ConvertSize(3, gPlotDlg.UnscaledHeight * g->ObjectVScale / 100);
 }
@@ -73,24 +71,60 @@ void PositionFromMarks(const AIRealRect& r) {
     double x = 0, y = 0;
     if (IsGlobalValueLeftBottomOrigin()) {
         switch (turn) {
-            case 90: x = gB; y = gR; break;
-            case 180: x = gR; y = gT; break;
-            case 270: x = gT; y = gL; break;
-            default: x = gL; y = gB; break;
+            case 90:
+                x = gB;
+                y = gR;
+                break;
+            case 180:
+                x = gR;
+                y = gT;
+                break;
+            case 270:
+                x = gT;
+                y = gL;
+                break;
+            default:
+                x = gL;
+                y = gB;
+                break;
         }
     } else if (IsGlobalValueRightBottomOrigin()) {
         switch (turn) {
-            case 90: x = gT; y = gR; break;
-            case 180: x = gL; y = gT; break;
-            case 270: x = gB; y = gL; break;
-            default: x = gR; y = gB; break;
+            case 90:
+                x = gT;
+                y = gR;
+                break;
+            case 180:
+                x = gL;
+                y = gT;
+                break;
+            case 270:
+                x = gB;
+                y = gL;
+                break;
+            default:
+                x = gR;
+                y = gB;
+                break;
         }
     } else {
         switch (turn) {
-            case 90: x = gB; y = gR; break;
-            case 180: x = gR; y = gB; break;
-            case 270: x = gT; y = gR; break;
-            default: x = gL; y = gT; break;
+            case 90:
+                x = gB;
+                y = gR;
+                break;
+            case 180:
+                x = gR;
+                y = gB;
+                break;
+            case 270:
+                x = gT;
+                y = gR;
+                break;
+            default:
+                x = gL;
+                y = gT;
+                break;
         }
     }
     g->ObjectHOrigin = static_cast<float>(-x);
@@ -161,11 +195,24 @@ void CalcObjectSize(int16_t id) {
             WidthFollows();
             break;
         }
-        case 34: WidthFromMagnification(); HeightFollows(); break;
-        case 36: HeightFromMagnification(); WidthFollows(); break;
-        case 42: case 47: WidthFromMagnification(); break;
-        case 44: case 49: HeightFromMagnification(); break;
-        case 51: case 53: case 55: WidthFromMagnification(); HeightFromMagnification(); break;
+        case 34:
+            WidthFromMagnification();
+            HeightFollows();
+            break;
+        case 36:
+            HeightFromMagnification();
+            WidthFollows();
+            break;
+        case 42:
+        case 47: WidthFromMagnification(); break;
+        case 44:
+        case 49: HeightFromMagnification(); break;
+        case 51:
+        case 53:
+        case 55:
+            WidthFromMagnification();
+            HeightFromMagnification();
+            break;
         case 65:
             std::swap(g->ObjectHScale, g->ObjectVScale);
             std::swap(gPlotDlg.UnscaledWidth, gPlotDlg.UnscaledHeight);

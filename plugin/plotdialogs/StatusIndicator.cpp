@@ -52,7 +52,8 @@ void CreateToggleStatusTimer(ADMItemRef item) {
     ADMItemRef carrier = TimerItem(item);
     if (!carrier) return;
     sTimerItem = carrier;
-    sToggleStatusTimerRef = sADMItem->CreateTimer(carrier, 500, 0, ToggleStatusTimerProc, ToggleStatusTimerAbortProc, 0);
+    sToggleStatusTimerRef =
+        sADMItem->CreateTimer(carrier, 500, 0, ToggleStatusTimerProc, ToggleStatusTimerAbortProc, 0);
 }
 
 ADMBoolean ToggleStatusTimerProc(ADMItemRef item, ADMTimerRef) {
@@ -67,9 +68,18 @@ ADMBoolean ToggleStatusTimerProc(ADMItemRef item, ADMTimerRef) {
         case 0: shown = 79; break;
         case 1: shown = 0; break;
         case 2: shown = 80; break;
-        case 3: shown = 81; vacuum = false; break;
-        case 4: shown = 82; vacuum = false; break;
-        case 6: shown = 83; vacuum = false; break;
+        case 3:
+            shown = 81;
+            vacuum = false;
+            break;
+        case 4:
+            shown = 82;
+            vacuum = false;
+            break;
+        case 6:
+            shown = 83;
+            vacuum = false;
+            break;
         default: return true;  // an unknown value changes nothing
     }
     ADMDialogRef dialog = sADMItem->GetDialog(item);

@@ -29,10 +29,9 @@ constexpr float kMaxOffset10mm = MillimetresF(10);
 constexpr float kMaxOffset20mm = MillimetresF(20);
 constexpr float kStep01mm = MillimetresF(0.1);
 
-const char* const kTabCaptions[kSetupTabCount] = {"<kPlotterTabText>",     "<kCommunicationTabText>",
-                                                  "<kOutputSetupTabText>", "<kMachineSetupTabText>",
-                                                  "<kPlotDialogTabText>",  "<kAlertTabText>",
-                                                  "<kOthersTabText>"};
+const char* const kTabCaptions[kSetupTabCount] = {
+    "<kPlotterTabText>",    "<kCommunicationTabText>", "<kOutputSetupTabText>", "<kMachineSetupTabText>",
+    "<kPlotDialogTabText>", "<kAlertTabText>",         "<kOthersTabText>"};
 
 // The strip as last drawn: which tab sits at each shown position.
 int16_t sShownTabs[kSetupTabCount] = {};
@@ -457,22 +456,22 @@ ADMErr SettingDlgInitProc(ADMDialogRef dialog) {
 
         if (ADMItemRef version = setupdlg::Item(dialog, 4)) sADMItem->SetText(version, b.QVMinorVer);
 
-        SetupSpin(dialog, 35, kADMNoUnits, 0.5f, 51.0f, 0.1f,
-                  static_cast<float>(b.InitSheetWidth * kPointsToMetres), 2);
-        SetupSpin(dialog, 38, kADMNoUnits, 0.5f, 51.0f, 0.1f,
-                  static_cast<float>(b.InitSheetHeight * kPointsToMetres), 2);
+        SetupSpin(dialog, 35, kADMNoUnits, 0.5f, 51.0f, 0.1f, static_cast<float>(b.InitSheetWidth * kPointsToMetres),
+                  2);
+        SetupSpin(dialog, 38, kADMNoUnits, 0.5f, 51.0f, 0.1f, static_cast<float>(b.InitSheetHeight * kPointsToMetres),
+                  2);
         SetupSpin(dialog, 83, kADMMillimeterUnits, -kMaxOffset10mm, kMaxOffset10mm, kStep01mm, b.CameraOffsetWidth, 1);
-        SetupSpin(dialog, 85, kADMMillimeterUnits, -kMaxOffset10mm, kMaxOffset10mm, kStep01mm, b.CameraOffsetHeight,
+        SetupSpin(dialog, 85, kADMMillimeterUnits, -kMaxOffset10mm, kMaxOffset10mm, kStep01mm, b.CameraOffsetHeight, 1);
+        SetupSpin(dialog, 87, kADMMillimeterUnits, -kMaxOffset20mm, kMaxOffset20mm, kStep01mm, b.DKTOriginAdjustWidth,
                   1);
-        SetupSpin(dialog, 87, kADMMillimeterUnits, -kMaxOffset20mm, kMaxOffset20mm, kStep01mm,
-                  b.DKTOriginAdjustWidth, 1);
-        SetupSpin(dialog, 89, kADMMillimeterUnits, -kMaxOffset20mm, kMaxOffset20mm, kStep01mm,
-                  b.DKTOriginAdjustHeight, 1);
+        SetupSpin(dialog, 89, kADMMillimeterUnits, -kMaxOffset20mm, kMaxOffset20mm, kStep01mm, b.DKTOriginAdjustHeight,
+                  1);
         if (ADMItemRef ip = setupdlg::Item(dialog, 45)) {
             sADMItem->SetMaxTextLength(ip, sizeof b.IPAddress - 1);
             sADMItem->SetText(ip, b.IPAddress);
         }
-        for (const auto& [id, value] : {std::pair<int32_t, float>{73, b.OriginAdjustWidth}, {75, b.OriginAdjustHeight}}) {
+        for (const auto& [id, value] :
+             {std::pair<int32_t, float>{73, b.OriginAdjustWidth}, {75, b.OriginAdjustHeight}}) {
             if (ADMItemRef item = setupdlg::Item(dialog, id)) {
                 sADMItem->SetUnits(item, kADMMillimeterUnits);
                 sADMItem->SetPrecision(item, 2);

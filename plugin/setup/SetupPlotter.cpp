@@ -241,7 +241,8 @@ void MakePortPopup(ADMItemRef item) {
         }
         ++i;
     }
-    if (i == 256) while (GetPortName(kind, name, sizeof name)) {}
+    if (i == 256)
+        while (GetPortName(kind, name, sizeof name)) {}
     while (sADMList->NumberOfEntries(list) > i) sADMList->RemoveEntry(list, i);
 }
 

@@ -80,7 +80,13 @@ using ADMRGBColor = _t_ADMRGBColor;
 constexpr int32_t kADMUniqueItemID = 0x7FFFFFFF;
 
 // Units of measured items.
-enum : int32_t { kADMNoUnits = 0, kADMPointUnits = 1, kADMInchUnits = 2, kADMMillimeterUnits = 3, kADMCentimeterUnits = 4 };
+enum : int32_t {
+    kADMNoUnits = 0,
+    kADMPointUnits = 1,
+    kADMInchUnits = 2,
+    kADMMillimeterUnits = 3,
+    kADMCentimeterUnits = 4
+};
 
 // Tracker actions and modifiers.
 enum : int32_t {
@@ -88,8 +94,8 @@ enum : int32_t {
     kADMMouseMovedUpAction = -1,
     kADMButtonDownAction = 2,
     kADMButtonUpAction = -2,
-    kADMShiftKeyDownAction = 4,   // right button down
-    kADMShiftKeyUpAction = -4,    // right button up
+    kADMShiftKeyDownAction = 4,  // right button down
+    kADMShiftKeyUpAction = -4,   // right button up
     kADMDummyAction = 0x7FFFFFFF,
 };
 enum : uint32_t {
@@ -143,8 +149,8 @@ struct ADMBasicSuite5 {
 struct ADMDialogSuite3 {
     ADMDialogRef (*Create)(ADMPluginRef plugin, const char* name, int32_t dialogID, int32_t style,
                            ADMDialogInitProc initProc, ADMUserData userData, int32_t options);
-    int32_t (*Modal)(ADMPluginRef plugin, const char* name, int32_t dialogID, int32_t style,
-                     ADMDialogInitProc initProc, ADMUserData userData, int32_t options);
+    int32_t (*Modal)(ADMPluginRef plugin, const char* name, int32_t dialogID, int32_t style, ADMDialogInitProc initProc,
+                     ADMUserData userData, int32_t options);
     void (*Destroy)(ADMDialogRef dialog);
     void (*SetDrawProc)(ADMDialogRef dialog, ADMDialogDrawProc drawProc);
     ADMDialogDrawProc (*GetDrawProc)(ADMDialogRef dialog);

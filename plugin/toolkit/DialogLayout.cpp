@@ -27,7 +27,8 @@ bool IsTextType(const char* type) {
 }
 
 bool IsPictureType(const char* type) {
-    return Is(type, kADMPictureStaticType) || Is(type, kADMPicturePushButtonType) || Is(type, kADMPictureRadioButtonType);
+    return Is(type, kADMPictureStaticType) || Is(type, kADMPicturePushButtonType) ||
+           Is(type, kADMPictureRadioButtonType);
 }
 
 int32_t Scaled(int32_t units, double scale) { return static_cast<int32_t>(units * scale); }
@@ -214,7 +215,13 @@ void MoveItem(ADMItemRef item, int32_t dv) {
 
 void ResizeDialog(ADMDialogRef dialog, DialogID dialogID, ADMPoint delta) {
     switch (dialogID) {
-        case 0: case 1: case 2: case 3: case 22: case 30: case 37: break;
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 22:
+        case 30:
+        case 37: break;
         default: QVException(kQVUnknownErr); return;
     }
     const double s = ToolkitScaleFactor();
@@ -226,15 +233,40 @@ void ResizeDialog(ADMDialogRef dialog, DialogID dialogID, ADMPoint delta) {
         if (!item) continue;
         ADMRect r = RecordRect(rec, s);
         switch (rec.anchor) {
-            case 1: r.left += dh; r.right += dh; r.top += dv; r.bottom += dv; break;
-            case 2: r.left += dh; r.right += dh; break;
-            case 3: r.top += dv; r.bottom += dv; break;
-            case 4: r.right += dh; r.bottom += dv; break;
+            case 1:
+                r.left += dh;
+                r.right += dh;
+                r.top += dv;
+                r.bottom += dv;
+                break;
+            case 2:
+                r.left += dh;
+                r.right += dh;
+                break;
+            case 3:
+                r.top += dv;
+                r.bottom += dv;
+                break;
+            case 4:
+                r.right += dh;
+                r.bottom += dv;
+                break;
             case 5: r.right += dh; break;
-            case 6: r.right += dh; r.top += dv; r.bottom += dv; break;
+            case 6:
+                r.right += dh;
+                r.top += dv;
+                r.bottom += dv;
+                break;
             case 7: r.bottom += dv; break;
-            case 8: r.left += dh; r.right += dh; r.bottom += dv; break;
-            case 9: r.left += dh / 2; r.right += dh / 2; break;
+            case 8:
+                r.left += dh;
+                r.right += dh;
+                r.bottom += dv;
+                break;
+            case 9:
+                r.left += dh / 2;
+                r.right += dh / 2;
+                break;
             default: break;
         }
         sADMItem->SetBoundsRect(item, &r);
@@ -254,19 +286,33 @@ const char* const sBaudrateMenu[] = {"38400bps", "19200bps", "9600bps", "4800bps
 const char* const sDataLengthMenu[] = {"<k8bitsData>", "<k7bitsData>", ""};
 const char* const sParityMenu[] = {"<kEvenParity>", "<kOddParity>", "<kNonParity>", ""};
 const char* const sHandShakeMenu[] = {"<kHardHandshake>", "<kXonXoffHandshake>", ""};
-const char* const sKTWCutModeMenuID[] = {"<kKTWCutModeQualityText>", "<kKTWCutModeNormalText>",
-                                         "<kKTWCutModeFastText>", "<kKTWCutModeDraftText>", ""};
+const char* const sKTWCutModeMenuID[] = {"<kKTWCutModeQualityText>", "<kKTWCutModeNormalText>", "<kKTWCutModeFastText>",
+                                         "<kKTWCutModeDraftText>", ""};
 const char* const sUnitMenu[] = {"<kUnitCm>", "<kUnitMm>", "<kUnitInch>", "<kUnitPt>", ""};
 const char* const sZoomMenu[] = {"6400%", "4800%", "3200%", "2400%", "1600%", "1200%", "800%", "400%", "200%",
                                  "100%",  "50%",   "25%",   "10%",   "5%",    "3%",    "2%",   "1%",   ""};
 const char* const sHeadMoveWidthTypeMenu[] = {"<kHeadMoveWidthOriginType>", "<kHeadMoveWidthMaxType>", ""};
 const char* const sHeadMoveHeightTypeMenu[] = {"<kHeadMoveHeightOriginType>", "<kHeadMoveHeightMaxType>", ""};
 const char* const sJoinTypeMenu[] = {"<kMiterJoinType>", "<kRoundJoinType>", "<kBevelJoinType>", ""};
-const char* const sClampPressHMLMenu[] = {"<kClampPressHighType>", "<kClampPressMiddleType>", "<kClampPressLowType>", ""};
-const char* const sClampPressHMLOffMenu[] = {"<kClampPressHighType>", "<kClampPressMiddleType>",
-                                             "<kClampPressLowType>", "<kClampPressOffType>", ""};
-const char* const sLaserDpiMenu[] = {"<kMediaDpiUnspecifiedText>", "50", "75", "100", "200", "300", "400", "500",
-                                     "600", "800", "1000", "1200", "2400", "3600", ""};
+const char* const sClampPressHMLMenu[] = {"<kClampPressHighType>", "<kClampPressMiddleType>", "<kClampPressLowType>",
+                                          ""};
+const char* const sClampPressHMLOffMenu[] = {"<kClampPressHighType>", "<kClampPressMiddleType>", "<kClampPressLowType>",
+                                             "<kClampPressOffType>", ""};
+const char* const sLaserDpiMenu[] = {"<kMediaDpiUnspecifiedText>",
+                                     "50",
+                                     "75",
+                                     "100",
+                                     "200",
+                                     "300",
+                                     "400",
+                                     "500",
+                                     "600",
+                                     "800",
+                                     "1000",
+                                     "1200",
+                                     "2400",
+                                     "3600",
+                                     ""};
 const char* const sEdgeDetCornerMenu[] = {"<kEdgeDetRBType>", ""};
 const char* const sMakeCdnUnitMenuID[] = {"<kMediaKTWUnitDText>", ""};
 const char* const sMakeCdnToolMenuID[] = {"<kMediaKTWToolRouterText>", ""};
@@ -300,13 +346,15 @@ bool MenuTableOf(int32_t code, std::vector<std::string>& out) {
             for (int i = 0; g && i < kCommandListCount; ++i) {
                 if (std::strcmp(g->CommandList[i].Tag, g->Command) != 0) continue;
                 for (int k = 0; k < kCommandOptionCount && g->CommandList[i].Options[k][0]; ++k)
-                    out.emplace_back(std::string(g->CommandList[i].Options[k],
-                                                 strnlen(g->CommandList[i].Options[k], sizeof g->CommandList[i].Options[k])));
+                    out.emplace_back(
+                        std::string(g->CommandList[i].Options[k],
+                                    strnlen(g->CommandList[i].Options[k], sizeof g->CommandList[i].Options[k])));
                 break;
             }
             return true;
         case 131: out = Texts(sEmptyMenu); return true;
-        case 132: case 179: out = Texts(sBaudrateMenu); return true;
+        case 132:
+        case 179: out = Texts(sBaudrateMenu); return true;
         case 133: out = Texts(sDataLengthMenu); return true;
         case 134: out = Texts(sParityMenu); return true;
         case 135: out = Texts(sHandShakeMenu); return true;
@@ -314,7 +362,10 @@ bool MenuTableOf(int32_t code, std::vector<std::string>& out) {
             for (int i = 0; g && i < kApproximationCount; ++i)
                 if (g->ApproximationList[i][0]) out.emplace_back(g->ApproximationList[i]);
             return true;
-        case 148: case 149: case 150: case 151: out = Texts(sKTWCutModeMenuID); return true;
+        case 148:
+        case 149:
+        case 150:
+        case 151: out = Texts(sKTWCutModeMenuID); return true;
         case 162: out = Texts(sUnitMenu); return true;
         case 166: out = Texts(sZoomMenu); return true;
         case 170: out = Texts(sHeadMoveWidthTypeMenu); return true;
@@ -374,9 +425,18 @@ int32_t PopupInit(ADMDialogRef dialog, int32_t itemID, const char* currentText, 
     char* setting = nullptr;
     std::size_t capacity = 0;
     switch (menuCode) {
-        case 129: setting = g ? g->Command : nullptr; capacity = sizeof g->Command; break;
-        case 130: setting = g ? g->StepSize : nullptr; capacity = sizeof g->StepSize; break;
-        case 136: setting = g ? g->Approximation : nullptr; capacity = sizeof g->Approximation; break;
+        case 129:
+            setting = g ? g->Command : nullptr;
+            capacity = sizeof g->Command;
+            break;
+        case 130:
+            setting = g ? g->StepSize : nullptr;
+            capacity = sizeof g->StepSize;
+            break;
+        case 136:
+            setting = g ? g->Approximation : nullptr;
+            capacity = sizeof g->Approximation;
+            break;
         case 131: sADMEntry->Select(first, true); return 0;
         default: return 0;
     }

@@ -26,7 +26,7 @@ struct DialogItemRecord {
     // Picture types: the picture id; text types: the justification (0 left,
     // 1 centre, 2 right); frames: the item style.
     int32_t value;
-    uint16_t fitOption;    // bit 0: never shrink the item to its text
+    uint16_t fitOption;  // bit 0: never shrink the item to its text
 };
 
 inline constexpr DialogID kDialogIDMax = 54;

@@ -410,13 +410,13 @@ const double sDialogWidth[kDialogIDCount] = {
     994,  // 2 sPlotDlg_LeftTop
     994,  // 3 sPlotDlg
     348,  // 4 sHeadMoveDlg
-    0,  // 5 unused
+    0,    // 5 unused
     594,  // 6 sSetupDlg
     815,  // 7 sKTToolSetupDlg
     815,  // 8 sToolSetupListDlg
     815,  // 9 sToolSetupButtomDlg
     450,  // 10 sKTMediaMakeDlg
-    0,  // 11 unused
+    0,    // 11 unused
     240,  // 12 sTrappingDlg
     650,  // 13 sPlotParamDlg
     794,  // 14 sCutPreviewDlg
@@ -432,9 +432,9 @@ const double sDialogWidth[kDialogIDCount] = {
     380,  // 24 sCaution2Dlg
     348,  // 25 sCautionDlg
     400,  // 26 sNoIconMsgDlg
-    0,  // 27 unused
-    0,  // 28 unused
-    0,  // 29 unused
+    0,    // 27 unused
+    0,    // 28 unused
+    0,    // 29 unused
     794,  // 30 sLumivexOutputDlg
     308,  // 31 sClampPressDlg
     280,  // 32 sJoinPathDlg
@@ -463,61 +463,9 @@ const double sDialogWidth[kDialogIDCount] = {
 };
 
 const double sDialogHeight[kDialogIDCount] = {
-    534,
-    534,
-    534,
-    534,
-    177,
-    0,
-    414,
-    752,
-    752,
-    752,
-    120,
-    0,
-    270,
-    684,
-    534,
-    368,
-    348,
-    286,
-    348,
-    285,
-    167,
-    250,
-    534,
-    534,
-    188,
-    164,
-    120,
-    0,
-    0,
-    0,
-    534,
-    167,
-    117,
-    180,
-    142,
-    267,
-    437,
-    534,
-    208,
-    208,
-    298,
-    280,
-    400,
-    280,
-    60,
-    230,
-    155,
-    330,
-    300,
-    300,
-    270,
-    370,
-    260,
-    185,
-    200,
+    534, 534, 534, 534, 177, 0,   414, 752, 752, 752, 120, 0,   270, 684, 534, 368, 348, 286, 348,
+    285, 167, 250, 534, 534, 188, 164, 120, 0,   0,   0,   534, 167, 117, 180, 142, 267, 437, 534,
+    208, 208, 298, 280, 400, 280, 60,  230, 155, 330, 300, 300, 270, 370, 260, 185, 200,
 };
 
 const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {

@@ -47,7 +47,6 @@ const SPBasicSuite* HostBasic() {
     return nullptr;
 }
 
-
 bool FileExists(const std::string& path) { return !path.empty() && wxFileName::FileExists(wxString::FromUTF8(path)); }
 
 void Alert(const wxString& text, bool error) {
@@ -242,7 +241,8 @@ void ToolkitSetRulerUnits(int32_t hostUnits) {
 void* ToolkitHostMainWindow() { return nullptr; }
 
 std::string ToolkitHostAnswersFilePath() {
-    ScopedSuite<ArtHostAutomationSuite> automation(HostBasic(), kArtHostAutomationSuite, kArtHostAutomationSuiteVersion);
+    ScopedSuite<ArtHostAutomationSuite> automation(HostBasic(), kArtHostAutomationSuite,
+                                                   kArtHostAutomationSuiteVersion);
     if (!automation || !automation->GetAnswersFilePath) return {};
     char path[kPathCapacity] = {};
     if (automation->GetAnswersFilePath(path, sizeof path) != kNoErr) return {};
@@ -250,7 +250,8 @@ std::string ToolkitHostAnswersFilePath() {
 }
 
 std::optional<bool> ToolkitHostIsInteractive() {
-    ScopedSuite<ArtHostAutomationSuite> automation(HostBasic(), kArtHostAutomationSuite, kArtHostAutomationSuiteVersion);
+    ScopedSuite<ArtHostAutomationSuite> automation(HostBasic(), kArtHostAutomationSuite,
+                                                   kArtHostAutomationSuiteVersion);
     if (!automation || !automation->IsInteractive) return std::nullopt;
     bool yes = false;
     if (automation->IsInteractive(&yes) != kNoErr) return std::nullopt;

@@ -14,5 +14,9 @@ void ToolkitSetAlertHook(ToolkitAlertHook hook);
 
 // A user's mouse on an item with a track procedure: the event goes through the
 // handler the toolkit binds, so the procedure sees what a real drag gives it.
-enum class ToolkitMouseStep { Press, Drag, Release };
+enum class ToolkitMouseStep {
+    Press,
+    Drag,
+    Release
+};
 void ToolkitSendMouse(_Opaque_ADMItem* item, ToolkitMouseStep step, int x, int y, bool shift = false);

@@ -94,8 +94,9 @@ ADMBoolean ChooseColor(ADMPoint where, const ADMRGBColor* inColor, ADMRGBColor* 
     dialog.Move(where.h, where.v);
     if (dialog.ShowModal() != wxID_OK) return false;
     const wxColour c = dialog.GetColourData().GetColour();
-    if (outColor) *outColor = {static_cast<uint16_t>(c.Red() * 256), static_cast<uint16_t>(c.Green() * 256),
-                               static_cast<uint16_t>(c.Blue() * 256)};
+    if (outColor)
+        *outColor = {static_cast<uint16_t>(c.Red() * 256), static_cast<uint16_t>(c.Green() * 256),
+                     static_cast<uint16_t>(c.Blue() * 256)};
     return true;
 }
 

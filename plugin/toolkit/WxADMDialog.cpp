@@ -135,11 +135,11 @@ void WxADMDialog::EscapeCallBack(wxKeyEvent& event) {
 
 namespace {
 class FunctionTimer : public wxTimer {
-public:
+  public:
     explicit FunctionTimer(std::function<void()> f) : f_(std::move(f)) {}
     void Notify() override { f_(); }
 
-private:
+  private:
     std::function<void()> f_;
 };
 }  // namespace
@@ -204,10 +204,8 @@ int32_t WxModal(ADMPluginRef plugin, const char* name, int32_t dialogID, int32_t
     }
     if (show) {
         result = dialog->ShowModal();
-        if (result == wxID_OK)
-            result = dialog->GetAffirmativeId();
-        else if (result == wxID_CANCEL)
-            result = dialog->GetEscapeId();
+        if (result == wxID_OK) result = dialog->GetAffirmativeId();
+        else if (result == wxID_CANCEL) result = dialog->GetEscapeId();
     }
     dialog->Hide();
     delete dialog;
@@ -317,10 +315,8 @@ void WxSetDefaultItemID(ADMDialogRef dialog, int32_t itemID) {
     if (!d) return;
     WxADMItem* item = d->FindItem(itemID);
     // A button made the default also answers the Return key.
-    if (auto* button = item ? dynamic_cast<wxButton*>(item->Control()) : nullptr)
-        button->SetDefault();
-    else
-        d->SetDefaultItem(item ? item->Control() : nullptr);
+    if (auto* button = item ? dynamic_cast<wxButton*>(item->Control()) : nullptr) button->SetDefault();
+    else d->SetDefaultItem(item ? item->Control() : nullptr);
     d->SetAffirmativeId(itemID);
 }
 int32_t WxGetDefaultItemID(ADMDialogRef dialog) {

@@ -15,7 +15,7 @@
 class WxADMItem;
 
 class WxADMDialog : public wxDialog {
-public:
+  public:
     WxADMDialog(wxWindow* parent, wxWindowID id, long style, ADMUserData userData);
     ~WxADMDialog() override;
 
@@ -57,7 +57,7 @@ public:
     // Calls onTimeout once after the given time unless the dialog is gone first.
     void StartWatchdog(int milliseconds, std::function<void()> onTimeout);
 
-private:
+  private:
     void RunDestroyProc();
     // The push button with the cancel id, or null.
     WxADMItem* CancelButton() const;

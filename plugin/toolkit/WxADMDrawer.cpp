@@ -121,8 +121,7 @@ WxADMDrawer* WxADMImage::ADM_BeginADMDrawer() {
     dc_->SetBrush(*wxBLACK_BRUSH);
     dc_->SetPen(*wxTRANSPARENT_PEN);
     wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    const wxColour background =
-        top ? top->GetBackgroundColour() : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const wxColour background = top ? top->GetBackgroundColour() : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     dc_->SetBackground(wxBrush(background));
     dc_->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     drawer_ = new WxADMDrawer(dc_, this);
@@ -355,8 +354,7 @@ int32_t GetTextWidth(ADMDrawerRef drawer, const char* text) {
     return d->ADM_GetDC()->GetTextExtent(ToolkitDecodeText(text)).x;
 }
 
-void PaintText(WxADMDrawer* d, const wxRect& bounds,
-               const std::function<void(wxDC&)>& place) {
+void PaintText(WxADMDrawer* d, const wxRect& bounds, const std::function<void(wxDC&)>& place) {
     d->Paint(bounds, [&](wxDC& dc, const wxColour& c) {
         dc.SetTextForeground(c);
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);

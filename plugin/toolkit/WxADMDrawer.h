@@ -16,7 +16,7 @@ class WxADMImage;
 class wxMemoryDC;
 
 class WxADMDrawer {
-public:
+  public:
     explicit WxADMDrawer(wxDC* dc, WxADMImage* image = nullptr);
 
     wxDC* ADM_GetDC() const { return dc_; }
@@ -30,7 +30,7 @@ public:
     // the operation can touch.
     void Paint(const wxRect& bounds, const std::function<void(wxDC&, const wxColour&)>& op);
 
-private:
+  private:
     void PaintInverted(const wxRect& bounds, const std::function<void(wxDC&, const wxColour&)>& op);
 
     wxDC* dc_;
@@ -40,7 +40,7 @@ private:
 };
 
 class WxADMImage : public wxBitmap {
-public:
+  public:
     WxADMImage(int32_t width, int32_t height);
     ~WxADMImage() override;
 
@@ -56,7 +56,7 @@ public:
     // Replaces the pixels inside `area` by those of `pixels` (same size as the image).
     void WritePixels(const wxImage& pixels, const wxRect& area);
 
-private:
+  private:
     void Reselect();
     wxImage pixels_;
     int32_t width_;

@@ -10,18 +10,18 @@
 #include <string>
 
 class WxADMNotifier {
-public:
+  public:
     WxADMNotifier(void* object, const char* type) : object_(object), type_(type ? type : "") {}
     void* ADM_GetObject() const { return object_; }
     const std::string& ADM_GetNotifierType() const { return type_; }
 
-private:
+  private:
     void* object_;
     std::string type_;
 };
 
 class WxADMTracker {
-public:
+  public:
     WxADMTracker(void* object, const wxMouseEvent& event, int32_t offset)
         : object_(object), mouse_(event), fromMouse_(true), offset_(offset) {}
     WxADMTracker(void* object, const wxKeyEvent& event, int32_t offset)
@@ -33,7 +33,7 @@ public:
     uint32_t ADM_GetModifiers() const;
     bool ADM_GetMouseState() const;
 
-private:
+  private:
     void* object_;
     wxMouseEvent mouse_;
     wxKeyEvent key_;

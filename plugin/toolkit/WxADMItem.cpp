@@ -81,7 +81,8 @@ const char* UnitsSuffix(int32_t units) {
 // Fixed-point text of a value, locale-free.
 std::string FixedText(double value, int decimals) {
     char buffer[64];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+    auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
     if (r.ec != std::errc()) return "0";
     return std::string(buffer, r.ptr);
 }
@@ -148,7 +149,8 @@ double WxLeadingNumber(const std::string& text) {
     if (i >= text.size()) return 0;
     const char c = text[i];
     const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-    const bool startsNumber = (c >= '0' && c <= '9') || ((c == '-' || c == '.') && ((next >= '0' && next <= '9') || next == '.'));
+    const bool startsNumber =
+        (c >= '0' && c <= '9') || ((c == '-' || c == '.') && ((next >= '0' && next <= '9') || next == '.'));
     if (!startsNumber) return 0;
     double value = 0;
     auto r = std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::fixed);
@@ -199,8 +201,8 @@ void WxADMItem::MakeControl(WxADMDialog* dialog, int32_t itemID, const ADMRect& 
             break;
         }
         case WxItemKind::TextStaticMultiLine:
-            control_ = new wxTextCtrl(parent, id, wxEmptyString, pos, size,
-                                      wxTE_MULTILINE | wxTE_READONLY | wxBORDER_NONE);
+            control_ =
+                new wxTextCtrl(parent, id, wxEmptyString, pos, size, wxTE_MULTILINE | wxTE_READONLY | wxBORDER_NONE);
             break;
         case WxItemKind::TextEdit: control_ = new wxTextCtrl(parent, id, wxEmptyString, pos, size); break;
         case WxItemKind::TextPushButton: control_ = new wxButton(parent, id, wxEmptyString, pos, size); break;
@@ -218,10 +220,8 @@ void WxADMItem::MakeControl(WxADMDialog* dialog, int32_t itemID, const ADMRect& 
         case WxItemKind::PictureStatic:
         case WxItemKind::User: control_ = new WxPictureArea(parent, id, pos, size); break;
         case WxItemKind::Frame:
-            if (size.x > 1 && size.y > 1)
-                control_ = new wxStaticBox(parent, id, wxEmptyString, pos, size);
-            else
-                control_ = new WxPictureArea(parent, id, pos, size);
+            if (size.x > 1 && size.y > 1) control_ = new wxStaticBox(parent, id, wxEmptyString, pos, size);
+            else control_ = new WxPictureArea(parent, id, pos, size);
             break;
         case WxItemKind::SpinEdit: {
             control_ = new WxSpinEdit(parent, id, pos, size);
@@ -233,9 +233,7 @@ void WxADMItem::MakeControl(WxADMDialog* dialog, int32_t itemID, const ADMRect& 
         case WxItemKind::TextEditPopup:
             control_ = new wxComboBox(parent, id, wxEmptyString, pos, size, 0, nullptr, wxTE_PROCESS_ENTER);
             break;
-        case WxItemKind::ListBox:
-            control_ = new MyListCtrl(parent, id, pos, size);
-            break;
+        case WxItemKind::ListBox: control_ = new MyListCtrl(parent, id, pos, size); break;
         case WxItemKind::Scrollbar:
             control_ = new wxScrollBar(parent, id, pos, size, size.y >= size.x ? wxSB_VERTICAL : wxSB_HORIZONTAL);
             break;
@@ -278,10 +276,8 @@ void WxADMItem::ADM_GetBoundsRect(ADMRect* rect) const {
 
 void WxADMItem::ADM_SetBoundsRect(const ADMRect& rect) {
     if (!control_) return;
-    if (kind_ == WxItemKind::SpinEdit)
-        control_->Move(rect.left, rect.top);
-    else
-        control_->SetSize(rect.left, rect.top, rect.right - rect.left + 1, rect.bottom - rect.top + 1);
+    if (kind_ == WxItemKind::SpinEdit) control_->Move(rect.left, rect.top);
+    else control_->SetSize(rect.left, rect.top, rect.right - rect.left + 1, rect.bottom - rect.top + 1);
     control_->Refresh();
 }
 
@@ -489,10 +485,8 @@ void WxADMItem::ADM_SetFloatValue(float value) {
         double position = value;
         if (value == max_) position = std::trunc(static_cast<double>(value) + 0.9999);
         const int p = static_cast<int>(position);
-        if (kind_ == WxItemKind::Slider)
-            static_cast<wxSlider*>(control_)->SetValue(p);
-        else
-            static_cast<wxScrollBar*>(control_)->SetThumbPosition(p);
+        if (kind_ == WxItemKind::Slider) static_cast<wxSlider*>(control_)->SetValue(p);
+        else static_cast<wxScrollBar*>(control_)->SetThumbPosition(p);
     }
     ADM_SetTextW(FloatToUnitsText(value));
 }
@@ -500,7 +494,8 @@ void WxADMItem::ADM_SetFloatValue(float value) {
 float WxADMItem::ADM_GetFloatValue() const {
     if (control_ && kind_ == WxItemKind::Scrollbar)
         return static_cast<float>(static_cast<wxScrollBar*>(control_)->GetThumbPosition());
-    if (control_ && kind_ == WxItemKind::Slider) return static_cast<float>(static_cast<wxSlider*>(control_)->GetValue());
+    if (control_ && kind_ == WxItemKind::Slider)
+        return static_cast<float>(static_cast<wxSlider*>(control_)->GetValue());
     char buffer[128];
     ADM_GetText(buffer, sizeof buffer);
     return UnitsTextToFloat(ToolkitDecodeText(buffer));
@@ -620,10 +615,8 @@ void WxADMItem::HookNotifyEvents(bool hook) {
     if (!control_ || hook == notifyHooked_) return;
     notifyHooked_ = hook;
     auto bind = [&](const auto& type, auto handler) {
-        if (hook)
-            control_->Bind(type, handler, this);
-        else
-            control_->Unbind(type, handler, this);
+        if (hook) control_->Bind(type, handler, this);
+        else control_->Unbind(type, handler, this);
     };
     switch (kind_) {
         case WxItemKind::TextStatic:
@@ -832,12 +825,9 @@ void WxADMItem::OnPaintFrame(wxPaintEvent&) {
     const wxSize size = control_->GetSize();
     if (ToolkitIsDark()) {
         dc.SetPen(wxPen(wxColour(128, 128, 128), 1));
-        if (size.x <= 1)
-            dc.DrawLine(0, 0, 0, size.y);
-        else if (size.y >= 2)
-            dc.DrawRectangle(0, 0, size.x, size.y);
-        else
-            dc.DrawLine(0, 0, size.x, 0);
+        if (size.x <= 1) dc.DrawLine(0, 0, 0, size.y);
+        else if (size.y >= 2) dc.DrawRectangle(0, 0, size.x, size.y);
+        else dc.DrawLine(0, 0, size.x, 0);
     } else {
         dc.SetPen(wxPen(wxColour(192, 192, 192), 1));
         dc.DrawRectangle(0, 0, size.x, size.y);
@@ -858,8 +848,8 @@ void TrackedMouseEvents(ADMActionMask mask, std::vector<MouseTag>& out) {
     if (mask & 0x00100000u) out.push_back(wxEVT_RIGHT_UP);
     if (mask & (0x00000002u | 0x00020000u)) out.push_back(wxEVT_MOTION);
 }
-const MouseTag kAllTrackedMouseEvents[] = {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP,
-                                              wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION};
+const MouseTag kAllTrackedMouseEvents[] = {wxEVT_LEFT_DOWN,  wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP,
+                                           wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,    wxEVT_MOTION};
 }  // namespace
 
 void WxADMItem::UnhookTrackEvents() {
@@ -887,10 +877,8 @@ void WxADMItem::HookTrackEvents() {
 
 void WxADMItem::ADM_SetTrackProc(ADMItemTrackProc proc) {
     trackProc_ = proc;
-    if (proc)
-        HookTrackEvents();
-    else
-        UnhookTrackEvents();
+    if (proc) HookTrackEvents();
+    else UnhookTrackEvents();
 }
 
 void WxADMItem::ADM_SetMask(ADMActionMask mask) {
@@ -975,47 +963,116 @@ ADMItemRef WxADMCreateItem(ADMDialogRef dialog, int32_t itemID, const char* item
 namespace {
 
 // Null items are ignored; queries on them give the neutral answer.
-#define ITEM_OR(ret)                      \
-    WxADMItem* it = ToWxItem(item);       \
+#define ITEM_OR(ret)                \
+    WxADMItem* it = ToWxItem(item); \
     if (!it || !it->Control()) return ret
 
 void Destroy(ADMItemRef item) { delete ToWxItem(item); }
-void SetDrawProc(ADMItemRef item, ADMItemDrawProc p) { ITEM_OR(); it->ADM_SetDrawProc(p); }
-ADMItemDrawProc GetDrawProc(ADMItemRef item) { ITEM_OR(nullptr); return it->ADM_GetDrawProc(); }
+void SetDrawProc(ADMItemRef item, ADMItemDrawProc p) {
+    ITEM_OR();
+    it->ADM_SetDrawProc(p);
+}
+ADMItemDrawProc GetDrawProc(ADMItemRef item) {
+    ITEM_OR(nullptr);
+    return it->ADM_GetDrawProc();
+}
 void DefaultDraw(ADMItemRef, ADMDrawerRef) {}
-void SetTrackProc(ADMItemRef item, ADMItemTrackProc p) { ITEM_OR(); it->ADM_SetTrackProc(p); }
-ADMItemTrackProc GetTrackProc(ADMItemRef item) { ITEM_OR(nullptr); return it->ADM_GetTrackProc(); }
+void SetTrackProc(ADMItemRef item, ADMItemTrackProc p) {
+    ITEM_OR();
+    it->ADM_SetTrackProc(p);
+}
+ADMItemTrackProc GetTrackProc(ADMItemRef item) {
+    ITEM_OR(nullptr);
+    return it->ADM_GetTrackProc();
+}
 ADMBoolean DefaultTrack(ADMItemRef, ADMTrackerRef) { return true; }
-void SetMask(ADMItemRef item, ADMActionMask m) { ITEM_OR(); it->ADM_SetMask(m); }
-ADMActionMask GetMask(ADMItemRef item) { ITEM_OR(0); return it->ADM_GetMask(); }
-void SetNotifyProc(ADMItemRef item, ADMItemNotifyProc p) { ITEM_OR(); it->ADM_SetNotifyProc(p); }
-ADMItemNotifyProc GetNotifyProc(ADMItemRef item) { ITEM_OR(nullptr); return it->ADM_GetNotifyProc(); }
+void SetMask(ADMItemRef item, ADMActionMask m) {
+    ITEM_OR();
+    it->ADM_SetMask(m);
+}
+ADMActionMask GetMask(ADMItemRef item) {
+    ITEM_OR(0);
+    return it->ADM_GetMask();
+}
+void SetNotifyProc(ADMItemRef item, ADMItemNotifyProc p) {
+    ITEM_OR();
+    it->ADM_SetNotifyProc(p);
+}
+ADMItemNotifyProc GetNotifyProc(ADMItemRef item) {
+    ITEM_OR(nullptr);
+    return it->ADM_GetNotifyProc();
+}
 void DefaultNotify(ADMItemRef, ADMNotifierRef) {}
-void SendNotify(ADMItemRef item, const char*) { ITEM_OR(); it->ADM_SendNotify(); }
+void SendNotify(ADMItemRef item, const char*) {
+    ITEM_OR();
+    it->ADM_SendNotify();
+}
 ADMTimerRef CreateTimer(ADMItemRef item, uint32_t ms, ADMActionMask, ADMItemTimerProc p, ADMItemTimerAbortProc a,
                         int32_t) {
     ITEM_OR(nullptr);
     return it->ADM_CreateTimer(ms, p, a);
 }
-void AbortTimer(ADMItemRef item, ADMTimerRef t) { ITEM_OR(); it->ADM_AbortTimer(t); }
-void SetUserData(ADMItemRef item, ADMUserData d) { ITEM_OR(); it->SetUserData(d); }
-ADMUserData GetUserData(ADMItemRef item) { ITEM_OR(nullptr); return it->UserData(); }
-int32_t GetID(ADMItemRef item) { ITEM_OR(-1); return it->Control()->GetId(); }
+void AbortTimer(ADMItemRef item, ADMTimerRef t) {
+    ITEM_OR();
+    it->ADM_AbortTimer(t);
+}
+void SetUserData(ADMItemRef item, ADMUserData d) {
+    ITEM_OR();
+    it->SetUserData(d);
+}
+ADMUserData GetUserData(ADMItemRef item) {
+    ITEM_OR(nullptr);
+    return it->UserData();
+}
+int32_t GetID(ADMItemRef item) {
+    ITEM_OR(-1);
+    return it->Control()->GetId();
+}
 ADMDialogRef GetDialog(ADMItemRef item) {
     ITEM_OR(nullptr);
     return ToADMDialog(dynamic_cast<WxADMDialog*>(it->Control()->GetParent()));
 }
-ADMListRef GetList(ADMItemRef item) { ITEM_OR(nullptr); return reinterpret_cast<ADMListRef>(it->List()); }
+ADMListRef GetList(ADMItemRef item) {
+    ITEM_OR(nullptr);
+    return reinterpret_cast<ADMListRef>(it->List());
+}
 ADMItemRef GetChildItem(ADMItemRef item, int32_t) { return item; }
-ADMPluginRef GetPluginRef(ADMItemRef item) { ITEM_OR(nullptr); return it->PluginRef(); }
-const char* GetItemType(ADMItemRef item) { ITEM_OR(""); return it->ItemType().c_str(); }
-void SetItemStyle(ADMItemRef item, int32_t s) { ITEM_OR(); it->SetItemStyle(s); }
-int32_t GetItemStyle(ADMItemRef item) { ITEM_OR(0); return it->ItemStyle(); }
-void Show(ADMItemRef item, ADMBoolean s) { ITEM_OR(); it->Control()->Show(s != 0); }
-ADMBoolean IsVisible(ADMItemRef item) { ITEM_OR(false); return it->Control()->IsShown(); }
-void Enable(ADMItemRef item, ADMBoolean e) { ITEM_OR(); it->ADM_Enable(e != 0); }
-ADMBoolean IsEnabled(ADMItemRef item) { ITEM_OR(false); return it->Control()->IsEnabled(); }
-void Activate(ADMItemRef item, ADMBoolean) { ITEM_OR(); it->Control()->SetFocus(); }
+ADMPluginRef GetPluginRef(ADMItemRef item) {
+    ITEM_OR(nullptr);
+    return it->PluginRef();
+}
+const char* GetItemType(ADMItemRef item) {
+    ITEM_OR("");
+    return it->ItemType().c_str();
+}
+void SetItemStyle(ADMItemRef item, int32_t s) {
+    ITEM_OR();
+    it->SetItemStyle(s);
+}
+int32_t GetItemStyle(ADMItemRef item) {
+    ITEM_OR(0);
+    return it->ItemStyle();
+}
+void Show(ADMItemRef item, ADMBoolean s) {
+    ITEM_OR();
+    it->Control()->Show(s != 0);
+}
+ADMBoolean IsVisible(ADMItemRef item) {
+    ITEM_OR(false);
+    return it->Control()->IsShown();
+}
+void Enable(ADMItemRef item, ADMBoolean e) {
+    ITEM_OR();
+    it->ADM_Enable(e != 0);
+}
+ADMBoolean IsEnabled(ADMItemRef item) {
+    ITEM_OR(false);
+    return it->Control()->IsEnabled();
+}
+void Activate(ADMItemRef item, ADMBoolean) {
+    ITEM_OR();
+    it->Control()->SetFocus();
+}
 void SetLocalRect(ADMItemRef item, const ADMRect* r) {
     ITEM_OR();
     if (r) it->Control()->SetClientSize(r->right - r->left, r->bottom - r->top);
@@ -1030,14 +1087,20 @@ void SetBoundsRect(ADMItemRef item, const ADMRect* r) {
     ITEM_OR();
     if (r) it->ADM_SetBoundsRect(*r);
 }
-void GetBoundsRect(ADMItemRef item, ADMRect* r) { ITEM_OR(); it->ADM_GetBoundsRect(r); }
+void GetBoundsRect(ADMItemRef item, ADMRect* r) {
+    ITEM_OR();
+    it->ADM_GetBoundsRect(r);
+}
 void GetBestSize(ADMItemRef item, ADMPoint* p) {
     ITEM_OR();
     if (!p) return;
     const wxSize best = it->Control()->GetBestSize();
     *p = {best.x, best.y};
 }
-void Size(ADMItemRef item, int32_t w, int32_t h) { ITEM_OR(); it->Control()->SetSize(w, h); }
+void Size(ADMItemRef item, int32_t w, int32_t h) {
+    ITEM_OR();
+    it->Control()->SetSize(w, h);
+}
 // The item's screen position times sign (+1 local to screen, -1 back); (0, 0) for a null item.
 wxPoint ScreenShift(ADMItemRef item, int sign) {
     ITEM_OR(wxPoint());
@@ -1057,29 +1120,68 @@ void LocalToScreenPoint(ADMItemRef item, ADMPoint* p) { ShiftPoint(item, p, 1); 
 void ScreenToLocalPoint(ADMItemRef item, ADMPoint* p) { ShiftPoint(item, p, -1); }
 void LocalToScreenRect(ADMItemRef item, ADMRect* r) { ShiftRect(item, r, 1); }
 void ScreenToLocalRect(ADMItemRef item, ADMRect* r) { ShiftRect(item, r, -1); }
-void Invalidate(ADMItemRef item) { ITEM_OR(); it->Control()->Refresh(true); }
-void Update(ADMItemRef item) { ITEM_OR(); it->Control()->Update(); }
-void SetCursorID(ADMItemRef item, ADMPluginRef plugin, int32_t id) { ITEM_OR(); it->ADM_SetCursorID(plugin, id); }
+void Invalidate(ADMItemRef item) {
+    ITEM_OR();
+    it->Control()->Refresh(true);
+}
+void Update(ADMItemRef item) {
+    ITEM_OR();
+    it->Control()->Update();
+}
+void SetCursorID(ADMItemRef item, ADMPluginRef plugin, int32_t id) {
+    ITEM_OR();
+    it->ADM_SetCursorID(plugin, id);
+}
 void GetCursorID(ADMItemRef item, ADMPluginRef* plugin, int32_t* id) {
     ITEM_OR();
     if (plugin) *plugin = it->PluginRef();
     if (id) *id = it->ADM_GetCursorID();
 }
-void SetPictureID(ADMItemRef item, int32_t id) { ITEM_OR(); it->ADM_SetPictureID(id); }
-int32_t GetPictureID(ADMItemRef item) { ITEM_OR(0); return it->ADM_GetPictureID(); }
-void SetSelectedPictureID(ADMItemRef item, int32_t id) { ITEM_OR(); it->ADM_SetSelectedPictureID(id); }
-int32_t GetSelectedPictureID(ADMItemRef item) { ITEM_OR(0); return it->ADM_GetSelectedPictureID(); }
-void SetDisabledPictureID(ADMItemRef item, int32_t id) { ITEM_OR(); it->ADM_SetDisabledPictureID(id); }
-int32_t GetDisabledPictureID(ADMItemRef item) { ITEM_OR(0); return it->ADM_GetDisabledPictureID(); }
-void SetTipString(ADMItemRef item, const char* t) { ITEM_OR(); it->ADM_SetTipString(t); }
+void SetPictureID(ADMItemRef item, int32_t id) {
+    ITEM_OR();
+    it->ADM_SetPictureID(id);
+}
+int32_t GetPictureID(ADMItemRef item) {
+    ITEM_OR(0);
+    return it->ADM_GetPictureID();
+}
+void SetSelectedPictureID(ADMItemRef item, int32_t id) {
+    ITEM_OR();
+    it->ADM_SetSelectedPictureID(id);
+}
+int32_t GetSelectedPictureID(ADMItemRef item) {
+    ITEM_OR(0);
+    return it->ADM_GetSelectedPictureID();
+}
+void SetDisabledPictureID(ADMItemRef item, int32_t id) {
+    ITEM_OR();
+    it->ADM_SetDisabledPictureID(id);
+}
+int32_t GetDisabledPictureID(ADMItemRef item) {
+    ITEM_OR(0);
+    return it->ADM_GetDisabledPictureID();
+}
+void SetTipString(ADMItemRef item, const char* t) {
+    ITEM_OR();
+    it->ADM_SetTipString(t);
+}
 void GetTipString(ADMItemRef item, char* t, int32_t n) {
     WxADMItem* it = ToWxItem(item);
     if (it) it->ADM_GetTipString(t, n);
     else ToolkitCopyOut(std::string(), t, n);
 }
-void SetFont(ADMItemRef item, int32_t f) { ITEM_OR(); it->ADM_SetFont(f); }
-int32_t GetFont(ADMItemRef item) { ITEM_OR(0); return it->ADM_GetFont(); }
-void SetText(ADMItemRef item, const char* t) { ITEM_OR(); it->ADM_SetText(t); }
+void SetFont(ADMItemRef item, int32_t f) {
+    ITEM_OR();
+    it->ADM_SetFont(f);
+}
+int32_t GetFont(ADMItemRef item) {
+    ITEM_OR(0);
+    return it->ADM_GetFont();
+}
+void SetText(ADMItemRef item, const char* t) {
+    ITEM_OR();
+    it->ADM_SetText(t);
+}
 void GetText(ADMItemRef item, char* t, int32_t n) {
     WxADMItem* it = ToWxItem(item);
     if (it) it->ADM_GetText(t, n);
@@ -1091,30 +1193,102 @@ int32_t GetTextLength(ADMItemRef item) {
     return static_cast<int32_t>(n > 255 ? 255 : n);
 }
 void SetMaxTextLength(ADMItemRef, int32_t) {}
-void SetJustify(ADMItemRef item, int32_t j) { ITEM_OR(); it->ADM_SetJustify(j); }
-int32_t GetJustify(ADMItemRef item) { ITEM_OR(0); return it->ADM_GetJustify(); }
-void SetUnits(ADMItemRef item, int32_t u) { ITEM_OR(); it->ADM_SetUnits(u); }
-int32_t GetUnits(ADMItemRef item) { ITEM_OR(0); return it->ADM_GetUnits(); }
-void SetPrecision(ADMItemRef item, int32_t p) { ITEM_OR(); it->ADM_SetPrecision(p); }
-int32_t GetPrecision(ADMItemRef item) { ITEM_OR(0); return it->ADM_GetPrecision(); }
-void SetBooleanValue(ADMItemRef item, ADMBoolean v) { ITEM_OR(); it->ADM_SetBooleanValue(v != 0); }
-ADMBoolean GetBooleanValue(ADMItemRef item) { ITEM_OR(false); return it->ADM_GetBooleanValue(); }
-void SetIntValue(ADMItemRef item, int32_t v) { ITEM_OR(); it->ADM_SetIntValue(v); }
-int32_t GetIntValue(ADMItemRef item) { ITEM_OR(0); return it->ADM_GetIntValue(); }
-void SetFloatValue(ADMItemRef item, float v) { ITEM_OR(); it->ADM_SetFloatValue(v); }
-float GetFloatValue(ADMItemRef item) { ITEM_OR(0.0f); return it->ADM_GetFloatValue(); }
-void SetMinIntValue(ADMItemRef item, int32_t v) { ITEM_OR(); it->ADM_SetMinFloatValue(static_cast<float>(v)); }
-int32_t GetMinIntValue(ADMItemRef item) { ITEM_OR(0); return static_cast<int32_t>(it->ADM_GetMinFloatValue()); }
-void SetMaxIntValue(ADMItemRef item, int32_t v) { ITEM_OR(); it->ADM_SetMaxFloatValue(static_cast<float>(v)); }
-int32_t GetMaxIntValue(ADMItemRef item) { ITEM_OR(0); return static_cast<int32_t>(it->ADM_GetMaxFloatValue()); }
-void SetMinFloatValue(ADMItemRef item, float v) { ITEM_OR(); it->ADM_SetMinFloatValue(v); }
-float GetMinFloatValue(ADMItemRef item) { ITEM_OR(0.0f); return it->ADM_GetMinFloatValue(); }
-void SetMaxFloatValue(ADMItemRef item, float v) { ITEM_OR(); it->ADM_SetMaxFloatValue(v); }
-float GetMaxFloatValue(ADMItemRef item) { ITEM_OR(0.0f); return it->ADM_GetMaxFloatValue(); }
-void SetSmallIncrement(ADMItemRef item, float v) { ITEM_OR(); it->ADM_SetSmallIncrement(v); }
-float GetSmallIncrement(ADMItemRef item) { ITEM_OR(0.0f); return it->ADM_GetSmallIncrement(); }
-void SetLargeIncrement(ADMItemRef item, float v) { ITEM_OR(); it->ADM_SetLargeIncrement(v); }
-float GetLargeIncrement(ADMItemRef item) { ITEM_OR(0.0f); return it->ADM_GetLargeIncrement(); }
+void SetJustify(ADMItemRef item, int32_t j) {
+    ITEM_OR();
+    it->ADM_SetJustify(j);
+}
+int32_t GetJustify(ADMItemRef item) {
+    ITEM_OR(0);
+    return it->ADM_GetJustify();
+}
+void SetUnits(ADMItemRef item, int32_t u) {
+    ITEM_OR();
+    it->ADM_SetUnits(u);
+}
+int32_t GetUnits(ADMItemRef item) {
+    ITEM_OR(0);
+    return it->ADM_GetUnits();
+}
+void SetPrecision(ADMItemRef item, int32_t p) {
+    ITEM_OR();
+    it->ADM_SetPrecision(p);
+}
+int32_t GetPrecision(ADMItemRef item) {
+    ITEM_OR(0);
+    return it->ADM_GetPrecision();
+}
+void SetBooleanValue(ADMItemRef item, ADMBoolean v) {
+    ITEM_OR();
+    it->ADM_SetBooleanValue(v != 0);
+}
+ADMBoolean GetBooleanValue(ADMItemRef item) {
+    ITEM_OR(false);
+    return it->ADM_GetBooleanValue();
+}
+void SetIntValue(ADMItemRef item, int32_t v) {
+    ITEM_OR();
+    it->ADM_SetIntValue(v);
+}
+int32_t GetIntValue(ADMItemRef item) {
+    ITEM_OR(0);
+    return it->ADM_GetIntValue();
+}
+void SetFloatValue(ADMItemRef item, float v) {
+    ITEM_OR();
+    it->ADM_SetFloatValue(v);
+}
+float GetFloatValue(ADMItemRef item) {
+    ITEM_OR(0.0f);
+    return it->ADM_GetFloatValue();
+}
+void SetMinIntValue(ADMItemRef item, int32_t v) {
+    ITEM_OR();
+    it->ADM_SetMinFloatValue(static_cast<float>(v));
+}
+int32_t GetMinIntValue(ADMItemRef item) {
+    ITEM_OR(0);
+    return static_cast<int32_t>(it->ADM_GetMinFloatValue());
+}
+void SetMaxIntValue(ADMItemRef item, int32_t v) {
+    ITEM_OR();
+    it->ADM_SetMaxFloatValue(static_cast<float>(v));
+}
+int32_t GetMaxIntValue(ADMItemRef item) {
+    ITEM_OR(0);
+    return static_cast<int32_t>(it->ADM_GetMaxFloatValue());
+}
+void SetMinFloatValue(ADMItemRef item, float v) {
+    ITEM_OR();
+    it->ADM_SetMinFloatValue(v);
+}
+float GetMinFloatValue(ADMItemRef item) {
+    ITEM_OR(0.0f);
+    return it->ADM_GetMinFloatValue();
+}
+void SetMaxFloatValue(ADMItemRef item, float v) {
+    ITEM_OR();
+    it->ADM_SetMaxFloatValue(v);
+}
+float GetMaxFloatValue(ADMItemRef item) {
+    ITEM_OR(0.0f);
+    return it->ADM_GetMaxFloatValue();
+}
+void SetSmallIncrement(ADMItemRef item, float v) {
+    ITEM_OR();
+    it->ADM_SetSmallIncrement(v);
+}
+float GetSmallIncrement(ADMItemRef item) {
+    ITEM_OR(0.0f);
+    return it->ADM_GetSmallIncrement();
+}
+void SetLargeIncrement(ADMItemRef item, float v) {
+    ITEM_OR();
+    it->ADM_SetLargeIncrement(v);
+}
+float GetLargeIncrement(ADMItemRef item) {
+    ITEM_OR(0.0f);
+    return it->ADM_GetLargeIncrement();
+}
 
 #undef ITEM_OR
 

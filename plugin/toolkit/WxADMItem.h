@@ -40,7 +40,7 @@ enum class WxItemKind {
 WxItemKind WxItemKindOfTypeName(const char* itemType);
 
 class WxADMItem : public wxEvtHandler {
-public:
+  public:
     WxADMItem(WxADMDialog* dialog, int32_t itemID, const char* itemType, const ADMRect& bounds, ADMUserData userData);
     ~WxADMItem() override;
 
@@ -123,7 +123,7 @@ public:
     // Calls the notify procedure (when set) with a "user changed" notifier.
     void Notify();
 
-private:
+  private:
     void MakeControl(WxADMDialog* dialog, int32_t itemID, const ADMRect& bounds);
     void HookNotifyEvents(bool hook);
     void HookTrackEvents();

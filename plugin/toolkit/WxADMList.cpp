@@ -56,8 +56,8 @@ WxADMList::WxADMList(wxWindow* control)
         box->Bind(wxEVT_LIST_ITEM_SELECTED, &WxADMList::OnRowSelected, this);
         wxWindow* rows = RowsWindow(box);
         rows->Bind(wxEVT_PAINT, &WxADMList::OnRowsPaint, this);
-        for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
-                                 wxEVT_MOTION})
+        for (const auto& type :
+             {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION})
             rows->Bind(type, &WxADMList::OnRowsMouse, this);
         rows->Bind(wxEVT_KEY_UP, &WxADMList::OnRowsKeyUp, this);
     }
@@ -72,8 +72,8 @@ WxADMList::~WxADMList() {
         box->admList = nullptr;
         wxWindow* rows = RowsWindow(box);
         rows->Unbind(wxEVT_PAINT, &WxADMList::OnRowsPaint, this);
-        for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
-                                 wxEVT_MOTION})
+        for (const auto& type :
+             {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION})
             rows->Unbind(type, &WxADMList::OnRowsMouse, this);
         rows->Unbind(wxEVT_KEY_UP, &WxADMList::OnRowsKeyUp, this);
         box->Unbind(wxEVT_LIST_ITEM_SELECTED, &WxADMList::OnRowSelected, this);
@@ -200,7 +200,8 @@ int32_t WxADMList::Selection() const {
 
 bool WxADMList::IsRowSelected(int32_t index) const {
     MyListCtrl* box = ListBox();
-    return box && index >= 0 && index < Count() && (box->GetItemState(index, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED);
+    return box && index >= 0 && index < Count() &&
+           (box->GetItemState(index, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED);
 }
 
 void WxADMList::Select(int32_t index) {

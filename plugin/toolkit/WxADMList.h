@@ -21,7 +21,7 @@ class wxWindow;
 class WxADMList;
 
 class WxADMEntry {
-public:
+  public:
     explicit WxADMEntry(WxADMList* list) : list_(list) {}
     WxADMList* List() const { return list_; }
     int32_t ID() const { return id_; }
@@ -31,7 +31,7 @@ public:
     int32_t PictureID() const { return pictureID_; }
     void SetPictureID(int32_t id) { pictureID_ = id; }
 
-private:
+  private:
     WxADMList* list_;
     int32_t id_ = 0;
     ADMUserData userData_ = nullptr;
@@ -41,15 +41,19 @@ private:
 // The list box control: rows show only what the list's draw procedure
 // paints into each row's image; the text column is zero wide.
 class MyListCtrl : public wxGenericListCtrl {
-public:
+  public:
     MyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
     WxADMList* admList = nullptr;
 };
 
-enum class WxListKind { ListBox, PopupList, PopupMenu };
+enum class WxListKind {
+    ListBox,
+    PopupList,
+    PopupMenu
+};
 
 class WxADMList : public wxEvtHandler {
-public:
+  public:
     // A list over a control (list box or combo box).
     explicit WxADMList(wxWindow* control);
     // A popup menu.
@@ -99,7 +103,7 @@ public:
     // Rebuilds the row images through the draw procedure (a paint does it).
     void DrawRows();
 
-private:
+  private:
     void Notify();
     void OnRowSelected(wxListEvent& event);
     void OnComboSelected(wxCommandEvent& event);

@@ -110,9 +110,9 @@ void WxSetMask(ADMListRef list, ADMActionMask mask) {
 
 // ---- Entry suite ----------------------------------------------------------------------
 
-#define ENTRY_OR(ret)                                \
-    WxADMEntry* e = ToWxEntry(entry);                \
-    WxADMList* l = e ? e->List() : nullptr;          \
+#define ENTRY_OR(ret)                       \
+    WxADMEntry* e = ToWxEntry(entry);       \
+    WxADMList* l = e ? e->List() : nullptr; \
     if (!e || !l) return ret
 
 ADMEntryRef WxCreate(ADMListRef list) {
@@ -165,10 +165,8 @@ ADMUserData WxGetUserData(ADMEntryRef entry) {
 void WxSelect(ADMEntryRef entry, ADMBoolean select) {
     ENTRY_OR();
     if (l->IsPopupMenu()) return;
-    if (select)
-        l->Select(l->IndexOf(e));
-    else
-        l->ClearSelection();
+    if (select) l->Select(l->IndexOf(e));
+    else l->ClearSelection();
 }
 
 ADMBoolean WxIsSelected(ADMEntryRef entry) {
@@ -202,8 +200,8 @@ void WxMakeSeparator(ADMEntryRef entry, ADMBoolean) {
     if (wxMenuItem* item = menu->FindItem(index)) {
         const int position = menu->GetMenuItems().IndexOf(item);
         menu->Destroy(item);
-        menu->Insert(static_cast<std::size_t>(position), new wxMenuItem(menu, index, wxEmptyString, wxEmptyString,
-                                                                        wxITEM_SEPARATOR));
+        menu->Insert(static_cast<std::size_t>(position),
+                     new wxMenuItem(menu, index, wxEmptyString, wxEmptyString, wxITEM_SEPARATOR));
     }
 }
 

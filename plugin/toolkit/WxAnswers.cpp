@@ -30,12 +30,21 @@ constexpr int kWatchdogMilliseconds = 30000;
 
 struct ItemAnswer {
     int32_t item = 0;
-    enum class Kind { Text, Value, Int, Checked, Click, Entry, EntryID, At } kind = Kind::Click;
+    enum class Kind {
+        Text,
+        Value,
+        Int,
+        Checked,
+        Click,
+        Entry,
+        EntryID,
+        At
+    } kind = Kind::Click;
     std::string text;
     double number = 0;
     bool checked = false;
-    int32_t x = 0, y = 0;      // "at": the point clicked, in the item (or in its row)
-    int32_t row = -1;          // "row": the list row the point lies in
+    int32_t x = 0, y = 0;             // "at": the point clicked, in the item (or in its row)
+    int32_t row = -1;                 // "row": the list row the point lies in
     std::optional<std::string> menu;  // the popup menu entry the action chooses
 };
 
@@ -151,7 +160,8 @@ std::string ParseAnswers(const std::string& text, std::vector<DialogAnswer>& out
                     ++kinds;
                     const picojson::value& at = i.get("at");
                     if (!at.is<picojson::array>() || at.get<picojson::array>().size() != 2 ||
-                        !ReadInt(at.get<picojson::array>()[0], &item.x) || !ReadInt(at.get<picojson::array>()[1], &item.y))
+                        !ReadInt(at.get<picojson::array>()[0], &item.x) ||
+                        !ReadInt(at.get<picojson::array>()[1], &item.y))
                         return where + ": \"at\" must be a point [x, y] of whole numbers";
                     item.kind = ItemAnswer::Kind::At;
                     if (i.contains("row") && (!ReadInt(i.get("row"), &item.row) || item.row < 0))
@@ -289,17 +299,19 @@ void Apply(WxADMDialog* dialog, int32_t dialogID, const DialogAnswer& answer) {
             return;
         }
         if (!item->Control()->IsEnabled() || !item->Control()->IsShown()) {
-            FailRunning(dialog, wxString::Format("Answers: item %d of the dialog %s cannot be used now (disabled or hidden).",
-                                                 a.item, label));
+            FailRunning(dialog,
+                        wxString::Format("Answers: item %d of the dialog %s cannot be used now (disabled or hidden).",
+                                         a.item, label));
             return;
         }
         switch (a.kind) {
             case ItemAnswer::Kind::Entry:
             case ItemAnswer::Kind::EntryID: {
                 if (!ChooseEntry(item, a)) {
-                    FailRunning(dialog, wxString::Format("Answers: item %d of the dialog %s has no entry %s %d.", a.item,
-                                                         label, a.kind == ItemAnswer::Kind::Entry ? "at index" : "with the id",
-                                                         static_cast<int>(a.number)));
+                    FailRunning(dialog,
+                                wxString::Format("Answers: item %d of the dialog %s has no entry %s %d.", a.item, label,
+                                                 a.kind == ItemAnswer::Kind::Entry ? "at index" : "with the id",
+                                                 static_cast<int>(a.number)));
                     return;
                 }
                 break;
@@ -332,8 +344,8 @@ void Apply(WxADMDialog* dialog, int32_t dialogID, const DialogAnswer& answer) {
         if (a.kind == ItemAnswer::Kind::At) {
             if (!ClickAt(item, a)) {
                 State().menu.reset();
-                FailRunning(dialog, wxString::Format("Answers: item %d of the dialog %s has no row %d to click.", a.item,
-                                                     label, static_cast<int>(a.row)));
+                FailRunning(dialog, wxString::Format("Answers: item %d of the dialog %s has no row %d to click.",
+                                                     a.item, label, static_cast<int>(a.row)));
                 return;
             }
         } else {
@@ -343,8 +355,9 @@ void Apply(WxADMDialog* dialog, int32_t dialogID, const DialogAnswer& answer) {
             const wxString text = wxString::FromUTF8(*State().menu);
             State().menu.reset();
             if (dialog->IsModal() && !dialog->ModalEnded()) {
-                FailRunning(dialog, wxString::Format("Answers: item %d of the dialog %s opened no popup menu to choose \"%s\" in.",
-                                                     a.item, label, text));
+                FailRunning(dialog, wxString::Format(
+                                        "Answers: item %d of the dialog %s opened no popup menu to choose \"%s\" in.",
+                                        a.item, label, text));
                 return;
             }
         }
@@ -391,9 +404,10 @@ bool WxRunIsUnattended() {
 void WxStartModalWatchdog(WxADMDialog* dialog) {
     dialog->StartWatchdog(kWatchdogMilliseconds, [dialog] {
         if (!dialog->IsModal() || dialog->ModalEnded()) return;
-        FailRunning(dialog, wxString::Format("The dialog \"%s\" was still open after %d seconds with nobody to answer it; it was cancelled.",
-                                             ToolkitDecodeText(dialog->DialogName().c_str()),
-                                             kWatchdogMilliseconds / 1000));
+        FailRunning(dialog,
+                    wxString::Format(
+                        "The dialog \"%s\" was still open after %d seconds with nobody to answer it; it was cancelled.",
+                        ToolkitDecodeText(dialog->DialogName().c_str()), kWatchdogMilliseconds / 1000));
     });
 }
 
@@ -419,8 +433,9 @@ bool WxPrepareModalRun(WxADMDialog* dialog, int32_t dialogID) {
     }
     const DialogAnswer& answer = s.dialogs[s.next++];
     if (answer.question) {
-        ToolkitErrorAlert(wxString::Format("The next answer (for the question %s) does not fit the dialog %s that opened.",
-                                           wxString::FromUTF8(answer.name.value_or("")), label));
+        ToolkitErrorAlert(
+            wxString::Format("The next answer (for the question %s) does not fit the dialog %s that opened.",
+                             wxString::FromUTF8(answer.name.value_or("")), label));
         return false;
     }
     if ((answer.name && *answer.name != dialog->DialogName()) || (answer.id && *answer.id != dialogID)) {
@@ -442,13 +457,15 @@ bool WxAnswerQuestion(const char* tag, bool* yes) {
     const wxString label = "\"" + wxString::FromUTF8(tag ? tag : "") + "\"";
     AnswersState& s = State();
     if (!s.error.empty()) {
-        ToolkitErrorAlert(wxString::Format("The question %s cannot be answered: the answers file \"%s\" is unusable: %s.",
-                                           label, wxString::FromUTF8(s.path), wxString::FromUTF8(s.error)));
+        ToolkitErrorAlert(
+            wxString::Format("The question %s cannot be answered: the answers file \"%s\" is unusable: %s.", label,
+                             wxString::FromUTF8(s.path), wxString::FromUTF8(s.error)));
         return true;
     }
     if (s.next >= s.dialogs.size()) {
-        ToolkitErrorAlert(wxString::Format("The answers file has no answer for the question %s (answer %d of this run).",
-                                           label, static_cast<int>(s.next + 1)));
+        ToolkitErrorAlert(
+            wxString::Format("The answers file has no answer for the question %s (answer %d of this run).", label,
+                             static_cast<int>(s.next + 1)));
         ++s.next;
         return true;
     }

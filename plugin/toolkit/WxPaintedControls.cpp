@@ -4,8 +4,8 @@
 
 #include <wx/dcclient.h>
 
-WxClickToCheckControl::WxClickToCheckControl(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                                             const wxSize& size, const wxString& name)
+WxClickToCheckControl::WxClickToCheckControl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                             const wxString& name)
     : wxControl(parent, id, pos, size, wxBORDER_NONE, wxDefaultValidator, name) {
     Bind(wxEVT_LEFT_DOWN, &WxClickToCheckControl::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &WxClickToCheckControl::OnLeftUp, this);

@@ -11,7 +11,7 @@
 class wxTextCtrl;
 
 class WxSpinEdit : public wxControl {
-public:
+  public:
     WxSpinEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
 
     // Value in the control's own units, kept within the range.
@@ -40,11 +40,11 @@ public:
     bool Enable(bool enable = true) override;
     void SetToolTip(const wxString& tip);
 
-protected:
+  protected:
     wxSize DoGetBestSize() const override { return GetSize(); }
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
-private:
+  private:
     void PlaceField();
     void ShowValue();
     void SendChanged();

@@ -104,7 +104,7 @@ int32_t BindWxSuites() {
 }
 
 class WxWidgetsApp : public wxApp {
-public:
+  public:
     bool OnInit() override {
         ToolkitSetDialogParent(nullptr);
         wxInitAllImageHandlers();

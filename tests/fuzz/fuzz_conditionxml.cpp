@@ -85,9 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (tree.Load(path.c_str()) == 0) {
             std::string once, twice;
             if (tree.Serialize(5, once) != 0) trvfuzz::Fail("a loaded tree does not serialize");
-            const std::string again =
-                trvfuzz::WriteScratchFile("conditions-again.xml", reinterpret_cast<const uint8_t*>(once.data()),
-                                          once.size());
+            const std::string again = trvfuzz::WriteScratchFile(
+                "conditions-again.xml", reinterpret_cast<const uint8_t*>(once.data()), once.size());
             DOMTree back;
             if (back.Load(again.c_str()) != 0) trvfuzz::Fail("the serialized tree does not load");
             if (back.Serialize(5, twice) != 0 || twice != once) trvfuzz::Fail("the serialized tree loads differently");

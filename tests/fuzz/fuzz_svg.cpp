@@ -15,10 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error.empty()) trvfuzz::Fail("a refused document without a reason");
         return 0;
     }
-    if (!arthost::firstNonFiniteNumber(*doc).empty()) trvfuzz::Fail("an opened document holds a number that is not finite");
+    if (!arthost::firstNonFiniteNumber(*doc).empty())
+        trvfuzz::Fail("an opened document holds a number that is not finite");
     const std::string text = arthost::writeSvgDocument(*doc);
-    const std::string again = trvfuzz::WriteScratchFile("saved.svg", reinterpret_cast<const uint8_t*>(text.data()),
-                                                        text.size());
+    const std::string again =
+        trvfuzz::WriteScratchFile("saved.svg", reinterpret_cast<const uint8_t*>(text.data()), text.size());
     if (!arthost::readSvgDocument(again, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         trvfuzz::Fail("a saved document does not open again");

@@ -52,7 +52,7 @@ RunResult arthost(const trvtest::TempDir& dir, std::vector<std::string> args) {
 }
 
 class ArtHostCommand : public ::testing::Test {
-protected:
+  protected:
     trvtest::TempHome home_;
     trvtest::TempDir dir_;
     std::string bundle_ = TRV_HOST_TEST_BUNDLE;
@@ -75,9 +75,9 @@ TEST_F(ArtHostCommand, ListsTheMenusThePluginAdded) {
 
 TEST_F(ArtHostCommand, SeededPreferencesReachStartupAndAlertsAreWrittenOneALine) {
     auto alerts = dir_ / "alerts.txt";
-    RunResult r = arthost(dir_, {"--plugin", bundle_, "--pref", "Greeting=\"hello world\"", "--pref", "Count=12",
-                           "--open", fixture("two-layers.svg"), "--menu", "Test Alert", "--menu", "Test Alert",
-                           "--alerts", alerts.string()});
+    RunResult r = arthost(
+        dir_, {"--plugin", bundle_, "--pref", "Greeting=\"hello world\"", "--pref", "Count=12", "--open",
+               fixture("two-layers.svg"), "--menu", "Test Alert", "--menu", "Test Alert", "--alerts", alerts.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(trvtest::ReadFile(alerts),
               "message: greeting: hello world\n"
@@ -98,7 +98,7 @@ TEST_F(ArtHostCommand, SeededPreferencesReachStartupAndAlertsAreWrittenOneALine)
 TEST_F(ArtHostCommand, StartsThePluginBeforeOpeningTheDocumentAndAnnouncesTheSelection) {
     auto alerts = dir_ / "alerts.txt";
     RunResult r = arthost(dir_, {"--plugin", bundle_, "--open", fixture("two-layers.svg"), "--select", "all",
-                           "--alerts", alerts.string()});
+                                 "--alerts", alerts.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(trvtest::ReadFile(alerts),
               "message: application started\n"
@@ -110,7 +110,8 @@ TEST_F(ArtHostCommand, StartsThePluginBeforeOpeningTheDocumentAndAnnouncesTheSel
 
 // The shipped plug-in in Japanese, chosen on the command line or by the locale.
 TEST_F(ArtHostCommand, StartsThePluginInTheLanguageOfTheOptionOrTheLocale) {
-    const std::string plot = "item \"Trevani Plot\" text \"\xE3\x83\x97\xE3\x83\xAD\xE3\x83\x83\xE3\x83\x88";  // プロット
+    const std::string plot =
+        "item \"Trevani Plot\" text \"\xE3\x83\x97\xE3\x83\xAD\xE3\x83\x83\xE3\x83\x88";  // プロット
     RunResult byOption = arthost(dir_, {"--language", "ja", "--list-menus"});
     ASSERT_EQ(byOption.status, 0) << byOption.err;
     EXPECT_NE(byOption.out.find(plot), std::string::npos) << byOption.out;
@@ -140,11 +141,11 @@ TEST_F(ArtHostCommand, StartsThePluginInTheLanguageOfTheOptionOrTheLocale) {
 // A number-like text for a text setting keeps its kind when it says so.
 TEST_F(ArtHostCommand, SeededValuesTakeTheKindTheyName) {
     RunResult r = arthost(dir_, {"--plugin", bundle_, "--pref", "Greeting=string:5.10", "--pref", "Count=integer:7",
-                           "--pref", "Ratio=real:2", "--pref", "On=boolean:true", "--pref", "Url=http://x"});
+                                 "--pref", "Ratio=real:2", "--pref", "On=boolean:true", "--pref", "Url=http://x"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string prefs = trvtest::ReadFile(home_.path() / ".config/arthost/AI29/Preferences.ini");
-    for (const char* line : {"Greeting=string:5.10", "Count=integer:7", "Ratio=real:2", "On=boolean:true",
-                             "Url=string:http://x"})
+    for (const char* line :
+         {"Greeting=string:5.10", "Count=integer:7", "Ratio=real:2", "On=boolean:true", "Url=string:http://x"})
         EXPECT_NE(prefs.find(line), std::string::npos) << line << "\n" << prefs;
     for (const char* bad : {"Count=integer:seven", "On=boolean:yes", "Ratio=real:"}) {
         RunResult refused = arthost(dir_, {"--plugin", bundle_, "--pref", bad});
@@ -156,7 +157,7 @@ TEST_F(ArtHostCommand, SeededValuesTakeTheKindTheyName) {
 TEST_F(ArtHostCommand, SavesTheDocumentAfterTheCommands) {
     auto saved = dir_ / "out.svg";
     RunResult r = arthost(dir_, {"--plugin", bundle_, "--open", fixture("two-layers.svg"), "--select", "all", "--menu",
-                           "Test Modify", "--save", saved.string()});
+                                 "Test Modify", "--save", saved.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string svg = trvtest::ReadFile(saved);
     EXPECT_NE(svg.find("ah:title=\"Added\""), std::string::npos);
@@ -189,7 +190,9 @@ TEST_F(ArtHostCommand, ExitStatusTellsWhatWentWrong) {
         RunResult r = arthost(dir_, args);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        if (c.status == 3) { EXPECT_FALSE(std::filesystem::exists(alerts)) << "a document error writes nothing"; }
+        if (c.status == 3) {
+            EXPECT_FALSE(std::filesystem::exists(alerts)) << "a document error writes nothing";
+        }
     }
 }
 
@@ -213,8 +216,8 @@ TEST_F(ArtHostCommand, UnreadableDocumentWritesNothing) {
     auto saved = dir_ / "saved.svg", alerts = dir_ / "alerts.txt";
     for (const std::string& file : {fixture("broken.svg"), fixture("does-not-exist.svg"), dir_.path().string()}) {
         SCOPED_TRACE(file);
-        RunResult r = arthost(dir_, {"--plugin", bundle_, "--pref", "Count=3", "--open", file, "--save",
-                                     saved.string(), "--alerts", alerts.string()});
+        RunResult r = arthost(dir_, {"--plugin", bundle_, "--pref", "Count=3", "--open", file, "--save", saved.string(),
+                                     "--alerts", alerts.string()});
         EXPECT_EQ(r.status, 3) << r.err;
         EXPECT_NE(r.err.find("cannot open " + file + ": "), std::string::npos) << r.err;
         EXPECT_FALSE(std::filesystem::exists(saved));
@@ -237,8 +240,8 @@ TEST_F(ArtHostCommand, ShippedPluginStartsForEveryHostVersion) {
     for (const char* version : {"27", "28", "29"}) {
         SCOPED_TRACE(version);
         auto alerts = dir_ / (std::string("alerts-") + version + ".txt");
-        RunResult r = arthost(dir_, {"--host-version", version, "--pref", "Plotter=\"<kNoSuchModel>\"",
-                                     "--list-menus", "--alerts", alerts.string()});
+        RunResult r = arthost(dir_, {"--host-version", version, "--pref", "Plotter=\"<kNoSuchModel>\"", "--list-menus",
+                                     "--alerts", alerts.string()});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(trvtest::ReadFile(alerts), "");
         std::istringstream lines(r.out);
@@ -253,7 +256,8 @@ TEST_F(ArtHostCommand, ShippedPluginStartsForEveryHostVersion) {
         }
         EXPECT_EQ(commands, 20) << r.out;
         EXPECT_EQ(launcherGroup, "Tool Palettes") << r.out;
-        std::string prefs = trvtest::ReadFile(home_.path() / ".config/arthost" / (std::string("AI") + version) / "Preferences.ini");
+        std::string prefs =
+            trvtest::ReadFile(home_.path() / ".config/arthost" / (std::string("AI") + version) / "Preferences.ini");
         EXPECT_NE(prefs.find("Plotter=string:" + defaultModel + "\n"), std::string::npos) << prefs;
     }
 }

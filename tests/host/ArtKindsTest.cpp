@@ -54,7 +54,8 @@ TEST(ArtKinds, EveryKindSurvivesOpenAndSaveAndASecondSaveEqualsTheFirst) {
     }
     EXPECT_TRUE(clipped && gradient && pattern && dashed && translucent);
     // What the host cannot hold is named once each.
-    for (const char* kind : {"foreignObject elements", "mask definitions", "mask properties", "fill-opacity properties"}) {
+    for (const char* kind :
+         {"foreignObject elements", "mask definitions", "mask properties", "fill-opacity properties"}) {
         EXPECT_NE(said.find(kind), std::string::npos) << kind << "\n" << said;
         EXPECT_EQ(said.find(kind), said.rfind(kind)) << kind;
     }
@@ -110,14 +111,18 @@ TEST(ArtKinds, AUseOfAReplacedElementShowsItsStandInAndOfAnElementInsideOneIsRef
         const char* body;
         const char* reason;  // null: the document opens
     } cases[] = {
-        {"use of a foreignObject", "<foreignObject id=\"f\" width=\"9\" height=\"9\"/><use xlink:href=\"#f\"/>", nullptr},
-        {"use of a switch", "<switch id=\"s\"><rect width=\"5\" height=\"5\"/></switch><use xlink:href=\"#s\"/>", nullptr},
+        {"use of a foreignObject", "<foreignObject id=\"f\" width=\"9\" height=\"9\"/><use xlink:href=\"#f\"/>",
+         nullptr},
+        {"use of a switch", "<switch id=\"s\"><rect width=\"5\" height=\"5\"/></switch><use xlink:href=\"#s\"/>",
+         nullptr},
         {"use of our own kept element",
-         "<g ah:type=\"foreign\"><foreignObject id=\"f\" width=\"9\" height=\"9\"/></g><use xlink:href=\"#f\"/>", nullptr},
-        {"use of a rect in a switch", "<switch><rect id=\"r\" width=\"5\" height=\"5\"/></switch><use xlink:href=\"#r\"/>",
-         "does not have"},
+         "<g ah:type=\"foreign\"><foreignObject id=\"f\" width=\"9\" height=\"9\"/></g><use xlink:href=\"#f\"/>",
+         nullptr},
+        {"use of a rect in a switch",
+         "<switch><rect id=\"r\" width=\"5\" height=\"5\"/></switch><use xlink:href=\"#r\"/>", "does not have"},
         {"use of a rect in a kept element",
-         "<g ah:type=\"foreign\"><switch><rect id=\"r\" width=\"5\" height=\"5\"/></switch></g><use xlink:href=\"#r\"/>",
+         "<g ah:type=\"foreign\"><switch><rect id=\"r\" width=\"5\" height=\"5\"/></switch></g><use "
+         "xlink:href=\"#r\"/>",
          "does not have"},
         {"clip by a clip path in a switch",
          "<switch><clipPath id=\"c\"><rect width=\"5\" height=\"5\"/></clipPath></switch>"

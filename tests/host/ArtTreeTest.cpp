@@ -26,7 +26,7 @@
 namespace {
 
 class ArtTree : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host_.newDocument(200, 100);
         ASSERT_EQ(layers_->GetNthLayer(0, &layer_), kNoErr);
@@ -406,7 +406,8 @@ TEST_F(ArtTree, ADuplicateSharesItsDataUntilEitherIsWritten) {
         {"InsertPathSegments", [&](AIArtHandle a) { return paths_->InsertPathSegments(a, 1, 1, &q); }},
         {"DeletePathSegments", [&](AIArtHandle a) { return paths_->DeletePathSegments(a, 0, 1); }},
         {"ReversePathSegments", [&](AIArtHandle a) { return paths_->ReversePathSegments(a); }},
-        {"SetPathStyle", [&](AIArtHandle a) {
+        {"SetPathStyle",
+         [&](AIArtHandle a) {
              AIPathStyle st{};
              styles->GetPathStyle(a, &st);
              st.stroke.width = 7;
@@ -479,7 +480,9 @@ TEST_F(ArtTree, BoundsAreTheCurvesOwnNotTheHandles) {
          {10, 40, 30, 20}},
         // The closing segment counts: its handle bulges left of every anchor.
         {"closing curve",
-         {{{0, 0}, {-40, 0}, {0, 0}, 1}, {{10, 0}, {10, 0}, {10, 0}, 1}, {{10, 10}, {10, 10}, {10, 10}, 1},
+         {{{0, 0}, {-40, 0}, {0, 0}, 1},
+          {{10, 0}, {10, 0}, {10, 0}, 1},
+          {{10, 10}, {10, 10}, {10, 10}, 1},
           {{0, 10}, {0, 10}, {-40, 10}, 1}},
          true,
          {-30, 10, 10, 0}},
@@ -488,8 +491,7 @@ TEST_F(ArtTree, BoundsAreTheCurvesOwnNotTheHandles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AIArtHandle p = make(kPathArt, kPlaceInsideOnTop, root_);
-        ASSERT_EQ(paths_->InsertPathSegments(p, 0, static_cast<int32_t>(c.segments.size()), c.segments.data()),
-                  kNoErr);
+        ASSERT_EQ(paths_->InsertPathSegments(p, 0, static_cast<int32_t>(c.segments.size()), c.segments.data()), kNoErr);
         ASSERT_EQ(paths_->SetPathClosed(p, c.closed), kNoErr);
         AIRealRect r{};
         ASSERT_EQ(art_->GetArtBounds(p, &r), kNoErr);
@@ -510,8 +512,10 @@ TEST_F(ArtTree, BoundsAreTheCurvesOwnNotTheHandles) {
 // points as one walk over them would: a member starting at a point that is
 // not a number still counts its later points.
 TEST_F(ArtTree, KeptBoundsFollowTheClosedFlagAndEveryPoint) {
-    const std::vector<AIPathSegment> bulge = {{{0, 0}, {-40, 0}, {0, 0}, 1}, {{10, 0}, {10, 0}, {10, 0}, 1},
-                                              {{10, 10}, {10, 10}, {10, 10}, 1}, {{0, 10}, {0, 10}, {-40, 10}, 1}};
+    const std::vector<AIPathSegment> bulge = {{{0, 0}, {-40, 0}, {0, 0}, 1},
+                                              {{10, 0}, {10, 0}, {10, 0}, 1},
+                                              {{10, 10}, {10, 10}, {10, 10}, 1},
+                                              {{0, 10}, {0, 10}, {-40, 10}, 1}};
     AIArtHandle p = make(kPathArt, kPlaceInsideOnTop, root_);
     ASSERT_EQ(paths_->InsertPathSegments(p, 0, 4, bulge.data()), kNoErr);
     EXPECT_EQ(bounds(p).left, 0);

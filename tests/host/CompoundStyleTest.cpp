@@ -37,7 +37,7 @@ AIPathStyle grayStyle(double gray, double width) {
 }
 
 class CompoundStyle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host_.newDocument(200, 100);
         AILayerHandle layer = nullptr;

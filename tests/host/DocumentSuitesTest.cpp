@@ -15,7 +15,7 @@
 namespace {
 
 class DocumentSuites : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(host_.openDocument(std::string(TRV_FIXTURES_DIR) + "/host/two-layers.svg", error)) << error;

@@ -36,7 +36,7 @@ void resetModule() {
 }
 
 class ModuleMessages : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetModule();
         std::string error;
@@ -90,8 +90,7 @@ TEST_F(ModuleMessages, MenusNotifiersAndCommandsReachThePlugin) {
     for (const auto& m : host_.menuItems())
         if (m.keyName == "Test Check") checked = m.checked;
     EXPECT_TRUE(checked);
-    EXPECT_EQ(moduleLog(),
-              "SP Interface/Startup;AI Notifier/AI Notify;AI Menu/AI Go;AI Menu/AI Go;AI Menu/AI Go;");
+    EXPECT_EQ(moduleLog(), "SP Interface/Startup;AI Notifier/AI Notify;AI Menu/AI Go;AI Menu/AI Go;AI Menu/AI Go;");
 }
 
 TEST_F(ModuleMessages, GlobalsSurviveUnloadAndReload) {
@@ -239,8 +238,7 @@ TEST_F(ModuleMessages, MenuGroupsSubmenusAndRemoval) {
     ASSERT_EQ(menu->AddMenuItem(plugin_, "Sub Item", kExportDocumentMenuGroup, "Sub", 0, &item), kNoErr);
     ASSERT_EQ(menu->AddMenuGroupAsSubMenu("Sub Group", 0, item, &group), kNoErr);
     ASSERT_EQ(menu->AddMenuItem(plugin_, "Inner", "Sub Group", "Inner", 0, &inner), kNoErr);
-    EXPECT_NE(host_.menuTree().find("group \"Sub Group\" submenu of \"Sub Item\"\n  item \"Inner\""),
-              std::string::npos)
+    EXPECT_NE(host_.menuTree().find("group \"Sub Group\" submenu of \"Sub Item\"\n  item \"Inner\""), std::string::npos)
         << host_.menuTree();
     ASSERT_EQ(menu->RemoveMenuItem(item), kNoErr);
     EXPECT_EQ(menu->SetItemText(item, "gone"), kBadHandleErr);

@@ -127,16 +127,24 @@ TEST(PreferenceStore, SeededTextIsTypedByItsFormAndReadAcrossKinds) {
         EXPECT_EQ(host.preferenceWrites().back().kind, c.kind);
         AIBoolean b = false;
         EXPECT_EQ(p->GetBooleanPreference("Trevani51", "K", &b) == kNoErr, c.asBool.has_value());
-        if (c.asBool) { EXPECT_EQ(b, *c.asBool); }
+        if (c.asBool) {
+            EXPECT_EQ(b, *c.asBool);
+        }
         int32_t i = 0;
         EXPECT_EQ(p->GetIntegerPreference("Trevani51", "K", &i) == kNoErr, c.asInt.has_value());
-        if (c.asInt) { EXPECT_EQ(i, *c.asInt); }
+        if (c.asInt) {
+            EXPECT_EQ(i, *c.asInt);
+        }
         AIReal d = 0;
         EXPECT_EQ(p->GetRealPreference("Trevani51", "K", &d) == kNoErr, c.asReal.has_value());
-        if (c.asReal) { EXPECT_DOUBLE_EQ(d, *c.asReal); }
+        if (c.asReal) {
+            EXPECT_DOUBLE_EQ(d, *c.asReal);
+        }
         char s[64] = "";
         EXPECT_EQ(p->GetStringPreference("Trevani51", "K", s, sizeof s) == kNoErr, c.asString.has_value());
-        if (c.asString) { EXPECT_EQ(std::string(s), *c.asString); }
+        if (c.asString) {
+            EXPECT_EQ(std::string(s), *c.asString);
+        }
     }
 }
 

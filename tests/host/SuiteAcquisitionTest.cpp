@@ -38,27 +38,46 @@ TEST(SuiteAcquisition, SuiteNotFoundCodeIsTheFourCharacters) {
 // Suites this host does not offer yet may be added later: they only have to be
 // consistent. The ones start-up relies on must be there.
 TEST(SuiteAcquisition, EveryImportTableSuiteIsPresentOrCleanlyAbsent) {
-    enum Expect { Present, Absent, Either };
+    enum Expect {
+        Present,
+        Absent,
+        Either
+    };
     struct Row {
         const char* name;
         int32_t version;
         Expect expect;
     } rows[] = {
-        {"ADM Basic Suite", 5, Either},         {"AI Art Style Suite", 1008, Either},
-        {"AI Action Manager Suite", 1005, Either}, {"AI Context Suite", 1010, Either},
-        {"AI User Suite", 1021, Present},       {"AI Art Suite", 1021, Present},
-        {"AI Custom Color Suite", 1008, Present}, {"AI Document Suite", 1021, Present},
-        {"AI Layer Suite", 1013, Present},      {"AI Menu Suite", 1011, Present},
-        {"AI Runtime Suite", 1014, Present},    {"AI Notifier Suite", 1004, Present},
-        {"AI Path Style Suite", 1014, Present}, {"AI Path Suite", 1013, Present},
-        {"AI Plugin Suite", 1005, Present},     {"AI Preference Suite", 1007, Present},
-        {"AI Tag Suite", 1004, Present},        {"AI Tool Suite", 1019, Present},
-        {"AI Annotator Suite", 1006, Present},  {"SP Access Suite", 3, Present},
-        {"SP Blocks Suite", 2, Present},        {"SP Interface Suite", 2, Present},
-        {"SP Plug-ins Suite", 4, Present},      {"AI Unicode String Suite", 1009, Present},
-        {"AI File Path Suite", 1008, Present},  {"AI Folders Suite", 1005, Present},
-        {"AI Panel Suite", 1004, Either},       {"AI Pathfinder Suite", 1007, Either},
-        {"AI Symbol Suite", 1008, Either},      {"No Such Suite", 1, Absent},
+        {"ADM Basic Suite", 5, Either},
+        {"AI Art Style Suite", 1008, Either},
+        {"AI Action Manager Suite", 1005, Either},
+        {"AI Context Suite", 1010, Either},
+        {"AI User Suite", 1021, Present},
+        {"AI Art Suite", 1021, Present},
+        {"AI Custom Color Suite", 1008, Present},
+        {"AI Document Suite", 1021, Present},
+        {"AI Layer Suite", 1013, Present},
+        {"AI Menu Suite", 1011, Present},
+        {"AI Runtime Suite", 1014, Present},
+        {"AI Notifier Suite", 1004, Present},
+        {"AI Path Style Suite", 1014, Present},
+        {"AI Path Suite", 1013, Present},
+        {"AI Plugin Suite", 1005, Present},
+        {"AI Preference Suite", 1007, Present},
+        {"AI Tag Suite", 1004, Present},
+        {"AI Tool Suite", 1019, Present},
+        {"AI Annotator Suite", 1006, Present},
+        {"SP Access Suite", 3, Present},
+        {"SP Blocks Suite", 2, Present},
+        {"SP Interface Suite", 2, Present},
+        {"SP Plug-ins Suite", 4, Present},
+        {"AI Unicode String Suite", 1009, Present},
+        {"AI File Path Suite", 1008, Present},
+        {"AI Folders Suite", 1005, Present},
+        {"AI Panel Suite", 1004, Either},
+        {"AI Pathfinder Suite", 1007, Either},
+        {"AI Symbol Suite", 1008, Either},
+        {"No Such Suite", 1, Absent},
     };
     trvtest::TempHome home;
     arthost::Host host;
@@ -67,8 +86,12 @@ TEST(SuiteAcquisition, EveryImportTableSuiteIsPresentOrCleanlyAbsent) {
         SCOPED_TRACE(r.name);
         const void* suite = nullptr;
         SPErr e = basic->AcquireSuite(r.name, r.version, &suite);
-        if (r.expect == Present) { EXPECT_EQ(e, kNoErr); }
-        if (r.expect == Absent) { EXPECT_EQ(e, kSPSuiteNotFoundError); }
+        if (r.expect == Present) {
+            EXPECT_EQ(e, kNoErr);
+        }
+        if (r.expect == Absent) {
+            EXPECT_EQ(e, kSPSuiteNotFoundError);
+        }
         if (e == kNoErr) {
             EXPECT_NE(suite, nullptr);
             EXPECT_EQ(basic->ReleaseSuite(r.name, r.version), kNoErr);

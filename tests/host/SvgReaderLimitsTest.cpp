@@ -21,7 +21,7 @@ using arthost::ArtRecord;
 using arthost::Document;
 
 class SvgLimits : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<Document> read(const std::string& rootAttrs, const std::string& body, std::string& error) {
         const auto file = dir_ / "doc.svg";
         std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\" "
@@ -79,7 +79,9 @@ TEST_F(SvgLimits, ArcsWithRadiiTheConversionCannotTakeEndAtTheirEndPoint) {
         EXPECT_EQ(s.front().p.v, 80);
         EXPECT_EQ(s.back().p.h, 50);
         EXPECT_EQ(s.back().p.v, 50);
-        if (c.straight) { EXPECT_EQ(s.size(), 2u); }
+        if (c.straight) {
+            EXPECT_EQ(s.size(), 2u);
+        }
     }
 }
 
@@ -175,13 +177,14 @@ TEST_F(SvgLimits, WhatTheLiftedGuardsWouldLetThroughStopsWithItsLineAndSize) {
         std::string message;
     } cases[] = {
         // A DTD may declare entities that expand without end: libxml2's guards stay.
-        {"dtd", "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [ <!ENTITY e \"x\"> ]>\n" + svg + "<path d=\"" + d + "\"/>\n</svg>\n",
+        {"dtd",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [ <!ENTITY e \"x\"> ]>\n" + svg + "<path d=\"" + d + "\"/>\n</svg>\n",
          100'000'000, "line 4: an attribute value is longer than 10000000 bytes"},
         {"value", svg + "<g>\n<path d=\"" + d + "\"/></g>\n</svg>\n", 10'050'000,
          "line 3: the d attribute of a path element is " + std::to_string(d.size()) +
              " bytes long; the host reads values of up to 10050000 bytes"},
-        {"depth", svg + "<!-- " + std::string(10'100'000, 'x') + " -->\n" + deep + "</svg>\n",
-         100'000'000, "line 3: elements are nested more than 256 deep"},
+        {"depth", svg + "<!-- " + std::string(10'100'000, 'x') + " -->\n" + deep + "</svg>\n", 100'000'000,
+         "line 3: elements are nested more than 256 deep"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,7 +201,8 @@ TEST_F(SvgLimits, WhatTheLiftedGuardsWouldLetThroughStopsWithItsLineAndSize) {
     // The reader says so, naming the file.
     std::string error;
     EXPECT_FALSE(arthost::readSvgDocument((dir_ / "dtd.svg").string(), error));
-    EXPECT_EQ(error.rfind("cannot open " + (dir_ / "dtd.svg").string() + ": line 4: an attribute value is longer", 0), 0u)
+    EXPECT_EQ(error.rfind("cannot open " + (dir_ / "dtd.svg").string() + ": line 4: an attribute value is longer", 0),
+              0u)
         << error;
 }
 
@@ -221,7 +225,8 @@ TEST(HostSave, ADocumentWithANumberThatIsNotFiniteIsNotSaved) {
     Document* doc = host.document();
     ArtRecord* path = doc->newArt(kPathArt);
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    path->d.segments = std::vector<AIPathSegment>{AIPathSegment{{0, 0}, {0, 0}, {0, 0}, 1}, AIPathSegment{{nan, 80}, {nan, 80}, {nan, 80}, 1}};
+    path->d.segments = std::vector<AIPathSegment>{AIPathSegment{{0, 0}, {0, 0}, {0, 0}, 1},
+                                                  AIPathSegment{{nan, 80}, {nan, 80}, {nan, 80}, 1}};
     ASSERT_TRUE(doc->placeArt(path, kPlaceInsideOnTop, doc->layers().front()->d.root));
     std::string error;
     const auto file = dir / "out.svg";

@@ -79,4 +79,3 @@ inline bool SpawnAndWait(std::vector<std::string> args, const std::filesystem::p
 }
 
 }  // namespace trvtest
-

@@ -56,11 +56,11 @@ inline void UseMachineInfo(const char* plotterTag) {
 }
 
 class PluginFolderTest : public ::testing::Test {
-protected:
+  protected:
     struct Folder {
-        bool media = false;                // a copy of the shipped Media/ too
+        bool media = false;                  // a copy of the shipped Media/ too
         const char* minorVersion = nullptr;  // g->QVMinorVer, when given
-        bool verInfo = false;              // the shipped version file read
+        bool verInfo = false;                // the shipped version file read
     };
 
     // Call with ASSERT_NO_FATAL_FAILURE from SetUp.
@@ -91,9 +91,12 @@ protected:
         std::strcpy(g->UILanguage, "ENGLISH");
         if (folder.minorVersion) std::strcpy(g->QVMinorVer, folder.minorVersion);
         std::vector<LanguageEntry> entries;
-        ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language/MacEnglish.tfd").c_str(), false, entries), 0);
+        ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language/MacEnglish.tfd").c_str(), false, entries),
+                  0);
         SetLanguageTable(entries);
-        if (folder.verInfo) { ASSERT_NO_FATAL_FAILURE(UseShippedVerInfo()); }
+        if (folder.verInfo) {
+            ASSERT_NO_FATAL_FAILURE(UseShippedVerInfo());
+        }
         ToolkitSetBundlePathOverride(std::string(TRV_PLUGIN_ROOT) + "/AI29/TrevaniAI29.aip");
         ToolkitSetDarkOverride(false);
     }
@@ -120,8 +123,11 @@ using Preferences = std::vector<std::pair<std::string, std::string>>;
 // What the plot dialog's tests start from: set up, version 5.10, the open
 // path, line width and other checks off; more after them.
 inline Preferences PlotPreferences(const Preferences& more = {}) {
-    Preferences all = {{"Setup", "true"},      {"VersionNumber", "\"5.10\""}, {"OpenPath", "false"},
-                       {"LineWidth", "false"}, {"OtherCheck", "false"}};
+    Preferences all = {{"Setup", "true"},
+                       {"VersionNumber", "\"5.10\""},
+                       {"OpenPath", "false"},
+                       {"LineWidth", "false"},
+                       {"OtherCheck", "false"}};
     all.insert(all.end(), more.begin(), more.end());
     return all;
 }
@@ -131,7 +137,8 @@ inline Preferences PlotPreferences(const Preferences& more = {}) {
 inline void StartPlugin(std::unique_ptr<arthost::Host>& host, SPPluginRef& plugin, SPPluginMainProc main,
                         const Preferences& prefs) {
     host = std::make_unique<arthost::Host>();
-    for (const auto& [key, value] : prefs) ASSERT_EQ(host->putPreferenceFromText("Trevani51", key, value), kNoErr) << key;
+    for (const auto& [key, value] : prefs)
+        ASSERT_EQ(host->putPreferenceFromText("Trevani51", key, value), kNoErr) << key;
     plugin = host->addPlugin(arthost::Host::bundleForVersion(29, TRV_PLUGIN_ROOT), main);
     ASSERT_EQ(host->startup(plugin), kNoErr);
 }

@@ -45,14 +45,19 @@ inline const PluginFile kPluginFiles[] = {
     {"replot_layer_plugin.json", "20261219093000007"},
 };
 
-enum class Way { Rename, Copy, Import, EditorSave };
+enum class Way {
+    Rename,
+    Copy,
+    Import,
+    EditorSave
+};
 inline const Way kWays[] = {Way::Rename, Way::Copy, Way::Import, Way::EditorSave};
 inline const char* Name(Way way) {
     switch (way) {
-    case Way::Rename: return "rename";
-    case Way::Copy: return "copy";
-    case Way::Import: return "import";
-    case Way::EditorSave: return "editor save";
+        case Way::Rename: return "rename";
+        case Way::Copy: return "copy";
+        case Way::Import: return "import";
+        case Way::EditorSave: return "editor save";
     }
     return "?";
 }
@@ -73,7 +78,7 @@ inline void EnsureQtCore() {
 // application block, so a rewrite stamps the block the files already hold. `alter`,
 // when given, changes each file before it is placed.
 class Folder {
-public:
+  public:
     using Alter = std::function<void(nlohmann::ordered_json&)>;
     explicit Folder(fs::path folder, const Alter& alter = {}) : folder_(std::move(folder)) {
         EnsureQtCore();
@@ -121,7 +126,8 @@ public:
         layers.ModelType = input->ModelType;
         layers.FileVersion = "1.00";
         layers.Application = input->Application;
-        for (auto [id, name] : {std::pair{"L20261218103015124", "Cut/Through"}, std::pair{"L20261218103015125", "Crease"}}) {
+        for (auto [id, name] :
+             {std::pair{"L20261218103015124", "Cut/Through"}, std::pair{"L20261218103015125", "Crease"}}) {
             auto e = std::make_shared<jd::LayerList>();
             e->LayerId = id;
             e->LayerName = name;
@@ -179,7 +185,7 @@ public:
         return r;
     }
 
-private:
+  private:
     static int IndexOf(const ViewModel::MainViewModel& model, const std::string& id) {
         for (int i = 0; i < model.ConditionPresetLists()->Count(); ++i)
             if (model.ConditionPresetLists()->At(i)->PresetInfo()->PresetID == id) return i;

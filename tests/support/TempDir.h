@@ -13,7 +13,7 @@
 namespace trvtest {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string templ = (std::filesystem::temp_directory_path() / "trvtest-XXXXXX").string();
         if (!mkdtemp(templ.data())) std::abort();
@@ -30,13 +30,13 @@ public:
     std::string str() const { return path_.string(); }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // Points HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and TMPDIR into a fresh folder.
 class TempHome {
-public:
+  public:
     TempHome() {
         set("HOME", dir_.path());
         set("XDG_CONFIG_HOME", dir_.path() / ".config");
@@ -56,7 +56,7 @@ public:
     TempHome& operator=(const TempHome&) = delete;
     const std::filesystem::path& path() const { return dir_.path(); }
 
-private:
+  private:
     void set(const char* name, const std::filesystem::path& p) {
         const char* old = std::getenv(name);
         saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);

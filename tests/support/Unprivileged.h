@@ -23,8 +23,7 @@ inline bool HoldsInChild(const std::function<bool()>& prepare, const std::functi
         ::_exit(check() ? 0 : 1);
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-    }
+    while (::waitpid(pid, &status, 0) < 0) {}
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -40,7 +39,9 @@ inline bool HoldsWithFileSizeLimit(rlim_t bytes, const std::function<bool()>& ch
     return HoldsInChild(
         [bytes] {
             std::signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit{bytes, bytes};
+            struct rlimit limit {
+                bytes, bytes
+            };
             return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
         },
         check);

@@ -25,110 +25,110 @@
 namespace {
 
 void Usage() {
-  std::fprintf(stderr,
-               "usage: trevani-plotrun --open DOC.svg [--pref Key=Value]... [--out FILE]\n"
-               "                       [--plugins DIR] [--marks]\n");
+    std::fprintf(stderr,
+                 "usage: trevani-plotrun --open DOC.svg [--pref Key=Value]... [--out FILE]\n"
+                 "                       [--plugins DIR] [--marks]\n");
 }
 
 int Finish(int32_t code) {
-  if (code == 0) return 0;
-  std::fprintf(stderr, "trevani-plotrun: plot ended with error %d\n", code);
-  const int status = code & 0xff;
-  return status != 0 ? status : 1;
+    if (code == 0) return 0;
+    std::fprintf(stderr, "trevani-plotrun: plot ended with error %d\n", code);
+    const int status = code & 0xff;
+    return status != 0 ? status : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string open, out, pluginRoot;
-  std::vector<std::string> prefs;
-  bool marks = false;  // plot in registration-mark mode
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= argc) return false;
-      into = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--open" && value(open)) {
-    } else if (a == "--out" && value(out)) {
-    } else if (a == "--plugins" && value(pluginRoot)) {
-    } else if (a == "--marks") {
-      marks = true;
-    } else if (a == "--pref" && value(v)) {
-      if (v.find('=') == std::string::npos || v.front() == '=') {
-        std::fprintf(stderr, "trevani-plotrun: --pref takes Key=Value, not \"%s\"\n", v.c_str());
+    std::string open, out, pluginRoot;
+    std::vector<std::string> prefs;
+    bool marks = false;  // plot in registration-mark mode
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--open" && value(open)) {
+        } else if (a == "--out" && value(out)) {
+        } else if (a == "--plugins" && value(pluginRoot)) {
+        } else if (a == "--marks") {
+            marks = true;
+        } else if (a == "--pref" && value(v)) {
+            if (v.find('=') == std::string::npos || v.front() == '=') {
+                std::fprintf(stderr, "trevani-plotrun: --pref takes Key=Value, not \"%s\"\n", v.c_str());
+                return 2;
+            }
+            prefs.push_back(v);
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    if (open.empty()) {
+        Usage();
         return 2;
-      }
-      prefs.push_back(v);
-    } else {
-      Usage();
-      return 2;
     }
-  }
-  if (open.empty()) {
-    Usage();
-    return 2;
-  }
-  // Without --out the job goes to the plotter on the port the preferences name.
-  if (!out.empty()) out = std::filesystem::absolute(out).lexically_normal().string();
+    // Without --out the job goes to the plotter on the port the preferences name.
+    if (!out.empty()) out = std::filesystem::absolute(out).lexically_normal().string();
 
-  // The host outlives main: its records (the document's art and the plot's
-  // copies, hundreds of thousands in a large job) go back with the process
-  // instead of being freed one by one. Still reachable through this pointer,
-  // so leak checkers do not count them.
-  static arthost::Host* const kHost = new arthost::Host;
-  arthost::Host& host = *kHost;
-  for (const std::string& p : prefs) {
-    const size_t eq = p.find('=');
-    if (host.putPreferenceFromText("Trevani51", p.substr(0, eq), p.substr(eq + 1)) != kNoErr) {
-      std::fprintf(stderr, "trevani-plotrun: cannot store preference %s\n", p.c_str());
-      return 2;
+    // The host outlives main: its records (the document's art and the plot's
+    // copies, hundreds of thousands in a large job) go back with the process
+    // instead of being freed one by one. Still reachable through this pointer,
+    // so leak checkers do not count them.
+    static arthost::Host* const kHost = new arthost::Host;
+    arthost::Host& host = *kHost;
+    for (const std::string& p : prefs) {
+        const size_t eq = p.find('=');
+        if (host.putPreferenceFromText("Trevani51", p.substr(0, eq), p.substr(eq + 1)) != kNoErr) {
+            std::fprintf(stderr, "trevani-plotrun: cannot store preference %s\n", p.c_str());
+            return 2;
+        }
     }
-  }
-  SPPluginRef plugin = host.addPlugin(arthost::Host::bundleForVersion(29, pluginRoot), PluginMain);
-  if (const SPErr e = host.startup(plugin); e != kNoErr) {
-    std::fprintf(stderr, "trevani-plotrun: the plug-in did not start (error %d)\n", static_cast<int>(e));
-    return Finish(e);
-  }
-  std::string error;
-  bool opened = false;
-  try {
-    opened = host.openDocument(open, error);
-  } catch (const std::bad_alloc&) {
-    // A document too large for the memory left: said so, not an abort.
-    char text[1024];
-    ErrorAlertText(kQVOutOfMemoryErr, text, sizeof text);
-    error = "cannot open " + open + ": " + text;
-  }
-  if (!opened) {
-    std::fprintf(stderr, "trevani-plotrun: %s\n", error.c_str());
-    host.shutdown(plugin);
-    return 2;
-  }
-  // The plot runs as the plot command would, with the suites bound: all art of
-  // the document, not a selection (hidden layers too unless DispLayerOnly is on).
-  int32_t code = acquireSuites(host.basicSuite());
-  if (code == 0) {
-    g->PlotSelectedOnly = false;
-    if (marks) g->PlotMode = 1;
-    code = MakePathSet();
+    SPPluginRef plugin = host.addPlugin(arthost::Host::bundleForVersion(29, pluginRoot), PluginMain);
+    if (const SPErr e = host.startup(plugin); e != kNoErr) {
+        std::fprintf(stderr, "trevani-plotrun: the plug-in did not start (error %d)\n", static_cast<int>(e));
+        return Finish(e);
+    }
+    std::string error;
+    bool opened = false;
+    try {
+        opened = host.openDocument(open, error);
+    } catch (const std::bad_alloc&) {
+        // A document too large for the memory left: said so, not an abort.
+        char text[1024];
+        ErrorAlertText(kQVOutOfMemoryErr, text, sizeof text);
+        error = "cannot open " + open + ": " + text;
+    }
+    if (!opened) {
+        std::fprintf(stderr, "trevani-plotrun: %s\n", error.c_str());
+        host.shutdown(plugin);
+        return 2;
+    }
+    // The plot runs as the plot command would, with the suites bound: all art of
+    // the document, not a selection (hidden layers too unless DispLayerOnly is on).
+    int32_t code = acquireSuites(host.basicSuite());
     if (code == 0) {
-      gPlotJob.FileOutput = !out.empty();
-      if (!out.empty()) host.queueFileDialog(out);
-      code = PlotProc(nullptr);
-      gPlotJob = PlotJobOptions{};
+        g->PlotSelectedOnly = false;
+        if (marks) g->PlotMode = 1;
+        code = MakePathSet();
+        if (code == 0) {
+            gPlotJob.FileOutput = !out.empty();
+            if (!out.empty()) host.queueFileDialog(out);
+            code = PlotProc(nullptr);
+            gPlotJob = PlotJobOptions{};
+        }
+        DisposePathHandle();
+        if (code != 0 && code != kQVUserCanceledErr) {
+            char text[1024];
+            ErrorAlertText(code, text, sizeof text);
+            std::fprintf(stderr, "trevani-plotrun: %s\n", text);
+            ErrorAlert(code, false);
+        }
+        releaseSuites(host.basicSuite());
     }
-    DisposePathHandle();
-    if (code != 0 && code != kQVUserCanceledErr) {
-      char text[1024];
-      ErrorAlertText(code, text, sizeof text);
-      std::fprintf(stderr, "trevani-plotrun: %s\n", text);
-      ErrorAlert(code, false);
-    }
-    releaseSuites(host.basicSuite());
-  }
-  host.shutdown(plugin);
-  return Finish(code);
+    host.shutdown(plugin);
+    return Finish(code);
 }

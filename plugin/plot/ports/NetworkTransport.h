@@ -14,18 +14,18 @@
 
 // One plotter that answered discovery.
 struct ConnectedInfo {
-  std::string name;
-  std::string address;  // dotted IPv4
+    std::string name;
+    std::string address;  // dotted IPv4
 };
 
 // The ports the transport speaks on. Tests on the loopback move them off the
 // plotters' well-known numbers so that several can run at once.
 struct NetworkPorts {
-  uint16_t plot = 11110;         // plot channel; runs the gigabit set-up
-  uint16_t plotFlatbed = 11113;  // plot channel for cut-condition types 15 and 16
-  uint16_t status = 11111;
-  uint16_t hqs = 50002;
-  uint16_t udp = 8002;
+    uint16_t plot = 11110;         // plot channel; runs the gigabit set-up
+    uint16_t plotFlatbed = 11113;  // plot channel for cut-condition types 15 and 16
+    uint16_t status = 11111;
+    uint16_t hqs = 50002;
+    uint16_t udp = 8002;
 };
 void SetNetworkPorts(const NetworkPorts& ports);
 NetworkPorts GetNetworkPorts();

@@ -11,47 +11,47 @@
 
 // Status codes of the backend: 0 or these (the values of libusb's codes).
 enum : int32_t {
-  kUsbErrorIo = -1,
-  kUsbErrorNoDevice = -4,
-  kUsbErrorNotFound = -5,
-  kUsbErrorBusy = -6,  // another program holds the device
-  kUsbErrorTimeout = -7,
-  kUsbErrorPipe = -9,
+    kUsbErrorIo = -1,
+    kUsbErrorNoDevice = -4,
+    kUsbErrorNotFound = -5,
+    kUsbErrorBusy = -6,  // another program holds the device
+    kUsbErrorTimeout = -7,
+    kUsbErrorPipe = -9,
 };
 
 struct UsbDeviceEntry {
-  uint64_t key = 0;  // the backend's own reference
-  uint16_t vendor = 0, product = 0;
+    uint64_t key = 0;  // the backend's own reference
+    uint16_t vendor = 0, product = 0;
 };
 
 struct UsbEndpointInfo {
-  uint8_t address = 0;  // bit 7 set: in
-  uint8_t type = 0;     // 2: bulk
+    uint8_t address = 0;  // bit 7 set: in
+    uint8_t type = 0;     // 2: bulk
 };
 
 struct UsbInterfaceInfo {
-  uint8_t number = 0;
-  uint8_t protocol = 0;
-  std::vector<UsbEndpointInfo> endpoints;
+    uint8_t number = 0;
+    uint8_t protocol = 0;
+    std::vector<UsbEndpointInfo> endpoints;
 };
 
 class UsbBackend {
-public:
-  virtual ~UsbBackend() = default;
-  // Devices present, in the system's order.
-  virtual int32_t List(std::vector<UsbDeviceEntry>& devices) = 0;
-  virtual int32_t Open(uint64_t key, void** handle) = 0;
-  virtual void Close(void* handle) = 0;
-  // Sets the configuration of the device's first configuration descriptor.
-  virtual int32_t SetConfiguration(void* handle) = 0;
-  // The first interface of that configuration (first alternate setting).
-  virtual int32_t FirstInterface(void* handle, UsbInterfaceInfo& info) = 0;
-  // Claims the interface, taking it from a kernel driver when one holds it.
-  virtual int32_t ClaimInterface(void* handle, uint8_t number) = 0;
-  virtual void ReleaseInterface(void* handle, uint8_t number) = 0;
-  virtual int32_t Control(void* handle, uint8_t requestType, uint8_t request, uint16_t value, uint16_t index,
-                          uint8_t* data, uint16_t length, int* transferred) = 0;
-  virtual int32_t Bulk(void* handle, uint8_t endpoint, uint8_t* data, int length, int* transferred) = 0;
+  public:
+    virtual ~UsbBackend() = default;
+    // Devices present, in the system's order.
+    virtual int32_t List(std::vector<UsbDeviceEntry>& devices) = 0;
+    virtual int32_t Open(uint64_t key, void** handle) = 0;
+    virtual void Close(void* handle) = 0;
+    // Sets the configuration of the device's first configuration descriptor.
+    virtual int32_t SetConfiguration(void* handle) = 0;
+    // The first interface of that configuration (first alternate setting).
+    virtual int32_t FirstInterface(void* handle, UsbInterfaceInfo& info) = 0;
+    // Claims the interface, taking it from a kernel driver when one holds it.
+    virtual int32_t ClaimInterface(void* handle, uint8_t number) = 0;
+    virtual void ReleaseInterface(void* handle, uint8_t number) = 0;
+    virtual int32_t Control(void* handle, uint8_t requestType, uint8_t request, uint16_t value, uint16_t index,
+                            uint8_t* data, uint16_t length, int* transferred) = 0;
+    virtual int32_t Bulk(void* handle, uint8_t endpoint, uint8_t* data, int length, int* transferred) = 0;
 };
 
 // The backend in use; null restores the libusb one.
@@ -61,7 +61,7 @@ UsbBackend& CurrentUsbBackend();
 // The matching table: the maker's vendor id with products 1 and 0x0101, then
 // a second vendor with product 1. The vendor ids belong to the deployment.
 struct UsbMatchRow {
-  uint16_t vendor, product;
+    uint16_t vendor, product;
 };
 void SetUsbMatchTable(const std::vector<UsbMatchRow>& rows);
 std::vector<UsbMatchRow> GetUsbMatchTable();

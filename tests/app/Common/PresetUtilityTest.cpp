@@ -80,10 +80,8 @@ TEST(PresetUtility, OriginalPresetName) {
     std::vector<std::string> all{"N"};
     for (int n = 1; n <= 99; ++n) all.push_back("N-" + std::to_string(n));
     const Case cases[] = {
-        {{}, "N", true, "N"},
-        {{"N", "N-1"}, "N", true, "N-2"},
-        {{"N-1"}, "N", true, "N"},
-        {{"N", "N-2"}, "N", true, "N-1"},
+        {{}, "N", true, "N"},      {{"N", "N-1"}, "N", true, "N-2"},
+        {{"N-1"}, "N", true, "N"}, {{"N", "N-2"}, "N", true, "N-1"},
         {all, "N", false, "N"},
     };
     for (const auto& t : cases) {
@@ -111,9 +109,17 @@ TEST(PresetUtility, FileVersionMessage) {
 
 TEST(PresetUtility, PlainFileStems) {
     const std::pair<const char*, bool> cases[] = {
-        {"20261218103015123", true}, {"L20261218103015123", true}, {"a..b", true},
-        {"", false}, {".", false}, {"..", false}, {"../x", false}, {"a/b", false}, {"a\\b", false},
-        {"/etc/passwd", false}, {"12345678901234567890", false},
+        {"20261218103015123", true},
+        {"L20261218103015123", true},
+        {"a..b", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../x", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"/etc/passwd", false},
+        {"12345678901234567890", false},
     };
     for (const auto& [id, ok] : cases) EXPECT_EQ(PresetUtility::IsPlainFileStem(id), ok) << id;
     EXPECT_FALSE(PresetUtility::IsPlainFileStem(std::string("ab\0c", 4)));

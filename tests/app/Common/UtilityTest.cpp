@@ -33,8 +33,8 @@ struct CmykCase {
 
 TEST(RgbToCmyk, MatchesTheTable) {
     const CmykCase cases[] = {
-        {255, 0, 0, 0, 100, 100, 0},  {128, 128, 128, 0, 0, 0, 49}, {0, 153, 68, 100, 0, 55, 40},
-        {255, 255, 255, 0, 0, 0, 0},  {0, 0, 0, 0, 0, 0, 100},      {1, 2, 3, 66, 33, 0, 98},
+        {255, 0, 0, 0, 100, 100, 0}, {128, 128, 128, 0, 0, 0, 49}, {0, 153, 68, 100, 0, 55, 40},
+        {255, 255, 255, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 100},      {1, 2, 3, 66, 33, 0, 98},
     };
     for (const auto& t : cases) {
         int c = -1, m = -1, y = -1, k = -1;
@@ -76,12 +76,9 @@ TEST(ConvertUnit, FactorIsExactly254) {
         double expected;
     };
     const Case cases[] = {
-        {25.4, Unit::Inch, Unit::Millimeter, 25.4 * 25.4},
-        {645.16, Unit::Millimeter, Unit::Inch, 645.16 / 25.4},
-        {0.0, Unit::Millimeter, Unit::Inch, 0.0},
-        {7.5, Unit::Inch, Unit::Inch, 7.5},
-        {7.5, Unit::Millimeter, Unit::Millimeter, 7.5},
-        {7.5, static_cast<Unit>(5), Unit::Millimeter, 7.5},
+        {25.4, Unit::Inch, Unit::Millimeter, 25.4 * 25.4}, {645.16, Unit::Millimeter, Unit::Inch, 645.16 / 25.4},
+        {0.0, Unit::Millimeter, Unit::Inch, 0.0},          {7.5, Unit::Inch, Unit::Inch, 7.5},
+        {7.5, Unit::Millimeter, Unit::Millimeter, 7.5},    {7.5, static_cast<Unit>(5), Unit::Millimeter, 7.5},
     };
     for (const auto& t : cases) EXPECT_EQ(Utility::ConvertUnit(t.value, t.from, t.to), t.expected) << t.value;
     EXPECT_DOUBLE_EQ(Utility::ConvertUnit(25.4, Unit::Inch, Unit::Millimeter), 645.16);
@@ -96,7 +93,7 @@ TEST(UnitEnum, LabelsReadBackThroughTheHandOverKeyword) {
 }
 
 class ColorItemTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "test";
@@ -235,8 +232,10 @@ TEST_F(ColorItemTest, CloneInCmykModeRebuildsFromCmyk) {
 }
 
 TEST(TextHelpers, TagNamesUseTheDictionary) {
-    std::map<std::string, std::string> texts{{"kCutter_A", "Cutter A"}, {"HeadMoveMaxTypeW", "Width"},
-                                             {"HeadMoveMaxTypeH", "Height"}, {"R100Over", "R100-"}};
+    std::map<std::string, std::string> texts{{"kCutter_A", "Cutter A"},
+                                             {"HeadMoveMaxTypeW", "Width"},
+                                             {"HeadMoveMaxTypeH", "Height"},
+                                             {"R100Over", "R100-"}};
     Common::TextLookup::SetSource([&](const std::string& key) {
         auto it = texts.find(key);
         return it == texts.end() ? key : it->second;

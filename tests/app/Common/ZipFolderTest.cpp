@@ -89,14 +89,12 @@ TEST(ZipFolder, AFailedPackKeepsTheOldTarget) {
     trvtest::TempDir dir;
     fs::create_directories(dir / "source");
     std::ofstream(dir / "source" / "a.json") << "{}";
-    EXPECT_THROW(Common::CreateZipFromFolder((dir / "missing").string(), (dir / "new.rvlp").string()),
-                 std::exception);
+    EXPECT_THROW(Common::CreateZipFromFolder((dir / "missing").string(), (dir / "new.rvlp").string()), std::exception);
     EXPECT_FALSE(fs::exists(dir / "new.rvlp"));
     // A folder in the target's place cannot be replaced: it stays with its content.
     fs::create_directories(dir / "taken.rvlp");
     std::ofstream(dir / "taken.rvlp" / "inside") << "keep me";
-    EXPECT_THROW(Common::CreateZipFromFolder((dir / "source").string(), (dir / "taken.rvlp").string()),
-                 std::exception);
+    EXPECT_THROW(Common::CreateZipFromFolder((dir / "source").string(), (dir / "taken.rvlp").string()), std::exception);
     EXPECT_EQ(trvtest::ReadFile(dir / "taken.rvlp" / "inside"), "keep me");
     EXPECT_FALSE(fs::exists(dir / ".taken.rvlp.part")) << "no half archive left behind";
 
@@ -115,29 +113,49 @@ TEST(ZipFolder, UnsafeOrDamagedArchivesAreRefusedBeforeAnythingIsWritten) {
     };
     const std::string good = "{\"ok\": true}";
     const Case cases[] = {
-        {"an entry climbing out", [&](const fs::path& p) { makeArchive(p, {{"a.json", good, {}}, {"../evil.json", good, {}}}); }},
-        {"an entry deeper out", [&](const fs::path& p) { makeArchive(p, {{"sub/../../evil.json", good, {}}}); }},
-        {"an absolute entry", [&](const fs::path& p) { makeArchive(p, {{"/tmp/evil.json", good, {}}}); }},
-        {"a backslash path", [&](const fs::path& p) { makeArchive(p, {{"..\\evil.json", good, {}}}); }},
-        {"a symbolic link", [&](const fs::path& p) {
+        {"an entry climbing out",
+         [&](const fs::path& p) {
+             makeArchive(p, {{"a.json", good, {}}, {"../evil.json", good, {}}});
+         }},
+        {"an entry deeper out",
+         [&](const fs::path& p) {
+             makeArchive(p, {{"sub/../../evil.json", good, {}}});
+         }},
+        {"an absolute entry",
+         [&](const fs::path& p) {
+             makeArchive(p, {{"/tmp/evil.json", good, {}}});
+         }},
+        {"a backslash path",
+         [&](const fs::path& p) {
+             makeArchive(p, {{"..\\evil.json", good, {}}});
+         }},
+        {"a symbolic link",
+         [&](const fs::path& p) {
              makeArchive(p, {{"a.json", good, {}}, {"link.json", "/etc/passwd", S_IFLNK | 0777}});
          }},
-        {"a device", [&](const fs::path& p) { makeArchive(p, {{"dev.json", "", S_IFCHR | 0644}}); }},
-        {"duplicate names", [&](const fs::path& p) {
+        {"a device",
+         [&](const fs::path& p) {
+             makeArchive(p, {{"dev.json", "", S_IFCHR | 0644}});
+         }},
+        {"duplicate names",
+         [&](const fs::path& p) {
              makeArchive(p, {{"a.json", good, {}}, {"b.json", "{\"b\": 2}", {}}});
              std::string bytes = trvtest::ReadFile(p);
              replaceAll(bytes, "b.json", "a.json");
              std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
          }},
-        {"a file that is also a folder", [&](const fs::path& p) {
+        {"a file that is also a folder",
+         [&](const fs::path& p) {
              makeArchive(p, {{"a", good, {}}, {"a/b.json", good, {}}});
          }},
-        {"a truncated archive", [&](const fs::path& p) {
+        {"a truncated archive",
+         [&](const fs::path& p) {
              makeArchive(p, {{"a.json", std::string(5000, 'x'), {}}, {"b.json", good, {}}});
              const std::string bytes = trvtest::ReadFile(p);
              std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
          }},
-        {"a damaged entry", [&](const fs::path& p) {
+        {"a damaged entry",
+         [&](const fs::path& p) {
              makeArchive(p, {{"a.json", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", {}}});
              std::string bytes = trvtest::ReadFile(p);
              bytes[40] = static_cast<char>(bytes[40] ^ 0x55);  // inside the compressed data
@@ -156,7 +174,9 @@ TEST(ZipFolder, UnsafeOrDamagedArchivesAreRefusedBeforeAnythingIsWritten) {
         EXPECT_FALSE(fs::exists(dir / "work" / "evil.json"));
         EXPECT_FALSE(fs::exists(dir / "evil.json"));
         EXPECT_FALSE(fs::exists(target / "link.json"));
-        if (std::string(c.what) != "a damaged entry") { EXPECT_TRUE(fs::is_empty(target)) << "nothing written"; }
+        if (std::string(c.what) != "a damaged entry") {
+            EXPECT_TRUE(fs::is_empty(target)) << "nothing written";
+        }
     }
 }
 

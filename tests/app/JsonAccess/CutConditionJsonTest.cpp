@@ -74,8 +74,8 @@ TEST(CutConditionJson, ConditionValuesBecomeText) {
         {"null", std::nullopt},
     };
     for (const auto& t : cases) {
-        auto file = readText(dir, std::string(R"({"CutCondition": [{"Name": "A", "Condition": [{"Tool": )") +
-                                      t.json + "}]}]}");
+        auto file =
+            readText(dir, std::string(R"({"CutCondition": [{"Name": "A", "Condition": [{"Tool": )") + t.json + "}]}]}");
         ASSERT_TRUE(file) << t.json;
         EXPECT_EQ((*(*file->CutConditions)[0]->Conditions)[0]->Tool, t.text) << t.json;
     }

@@ -18,8 +18,8 @@ std::shared_ptr<DesignDataColorsJson> readText(const trvtest::TempDir& dir, cons
 
 TEST(DesignDataColorsJson, ReadsThePlugInsFile) {
     trvtest::TempHome home;
-    auto file = DesignDataColorsJson::ReadFromJson(std::string(TRV_FIXTURES_DIR) +
-                                                   "/shared/handover/DesignDataColors.json");
+    auto file =
+        DesignDataColorsJson::ReadFromJson(std::string(TRV_FIXTURES_DIR) + "/shared/handover/DesignDataColors.json");
     ASSERT_TRUE(file && file->ColorSet);
     EXPECT_EQ(file->ColorMode, Common::ColorMode::RGB);
     EXPECT_EQ(file->Caution, Common::CautionType::None);

@@ -49,8 +49,8 @@ TEST(InputFileListJson, DataManagerStartsWithTheDefaults) {
     EXPECT_EQ(input->InputFilePaths->MachineInfo, "");
     EXPECT_EQ(input->PresetFolderPath, "");
     const auto& app = *input->Application;
-    const std::set<std::string> texts{*app.SoftwareName, *app.SoftwareVersion, *app.MajorVersion,
-                                      *app.MinorVersion, *app.OnlineVersion};
+    const std::set<std::string> texts{*app.SoftwareName, *app.SoftwareVersion, *app.MajorVersion, *app.MinorVersion,
+                                      *app.OnlineVersion};
     EXPECT_EQ(texts.size(), 5u);  // five different built-in texts
     EXPECT_FALSE(Data::DataManager::Instance().ModoInfo);
     EXPECT_FALSE(Data::DataManager::Instance().CutConfition);

@@ -63,9 +63,11 @@ TEST_F(JsonAccessorTest, StrictReadingRules) {
         {"root is a number", "5", ReadStatus::Failed},
         {"root null", "null", ReadStatus::NullRoot},
         {"root null with space", " null \n", ReadStatus::NullRoot},
-        {"number in quotes for an enum", Replace(kList, "\"modelType\": 5", "\"modelType\": \"5\""), ReadStatus::Failed},
+        {"number in quotes for an enum", Replace(kList, "\"modelType\": 5", "\"modelType\": \"5\""),
+         ReadStatus::Failed},
         {"number for a text", Replace(kList, "\"presetId\": \"a\"", "\"presetId\": 7"), ReadStatus::Failed},
-        {"string for a list", Replace(kList, "\"presetList\": [", "\"presetList\": \"x\", \"y\": ["), ReadStatus::Failed},
+        {"string for a list", Replace(kList, "\"presetList\": [", "\"presetList\": \"x\", \"y\": ["),
+         ReadStatus::Failed},
         {"raw tab inside a string", Replace(kList, "\"b\"", "\"b\tc\""), ReadStatus::Failed},
         {"64 levels in an unknown key", Replace(kList, "{", "{\"deep\": " + Nested(63) + ", "), ReadStatus::Ok},
         {"65 levels in an unknown key", Replace(kList, "{", "{\"deep\": " + Nested(64) + ", "), ReadStatus::Failed},
@@ -186,8 +188,12 @@ TEST_F(JsonAccessorTest, InvalidSequencesBecomeReplacementCharacters) {
         std::string bytes;
         std::string name;
     } cases[] = {
-        {Replace(kList, "\"b\"", "\"a\xFF" "b\""), "a\xEF\xBF\xBD" "b"},
-        {Replace(kList, "\"b\"", "\"a\xC3\""), "a\xEF\xBF\xBD"},                      // cut sequence
+        {Replace(kList, "\"b\"",
+                 "\"a\xFF"
+                 "b\""),
+         "a\xEF\xBF\xBD"
+         "b"},
+        {Replace(kList, "\"b\"", "\"a\xC3\""), "a\xEF\xBF\xBD"},                                // cut sequence
         {Replace(kList, "\"b\"", "\"\xED\xA0\x80\""), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate in UTF-8
         {Utf16(Replace(kList, "\"b\"", "\"x\""), false), "x"},
     };
@@ -356,9 +362,9 @@ TEST_F(JsonAccessorTest, NoSerializerDescriptionMeansNoTextAndNoFile) {
     EXPECT_FALSE(list.JsonAccess::Data::JsonDataBase::WriteToJson(Work("x.json").string(), nullptr));
     EXPECT_FALSE(fs::exists(Work("x.json")));
     // A description of another root class does not describe this one.
-    EXPECT_EQ(list.JsonAccess::Data::JsonDataBase::GetJsonString(
-                  &JsonAccess::Data::PresetInformationJsonContext::Default()),
-              "");
+    EXPECT_EQ(
+        list.JsonAccess::Data::JsonDataBase::GetJsonString(&JsonAccess::Data::PresetInformationJsonContext::Default()),
+        "");
     EXPECT_EQ(CountLevel("Error"), 3);
 }
 

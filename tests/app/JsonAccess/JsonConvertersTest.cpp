@@ -161,8 +161,8 @@ TEST(JsonConverters, EveryRowReadsAndWritesBackAsItsFileForm) {
 
 // The integer step: whole-number lexemes in the 32-bit range only.
 TEST(JsonConverters, IntegerConvertersRefuseEverythingButAWholeNumberLexeme) {
-    const char* refused[] = {"\"1\"", "true", "false", "1.0", "1.5", "1e2", "2147483648", "-2147483649",
-                             "18446744073709551616", "[]", "{}"};
+    const char* refused[] = {
+        "\"1\"", "true", "false", "1.0", "1.5", "1e2", "2147483648", "-2147483649", "18446744073709551616", "[]", "{}"};
     for (const auto& [name, ops] : Converters()) {
         if (name == "Unit") continue;
         for (const char* text : refused) {

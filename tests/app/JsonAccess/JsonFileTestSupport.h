@@ -30,7 +30,7 @@ inline std::string Fixture(const std::string& relative) {
 
 // Every test gets its own HOME and log folder, so log lines can be counted.
 class LoggedTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         logDir_ = home_.path() / "logs";
         Common::LogOut::Instance().UseLogDir(logDir_.string());

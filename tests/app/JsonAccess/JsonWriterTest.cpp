@@ -43,8 +43,16 @@ TEST(JsonWriterNumber, ShortestFormWithExponentOnlyForExtremes) {
 }
 
 TEST(JsonWriterNumber, EveryTextReadsBackAsTheSameDouble) {
-    const double values[] = {0.1,  1.0 / 3, 2.0 / 3 * 1e-7, 6.02214076e23, 123.456, -987654.321,
-                             1e-5, 1e15 - 1, std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
+    const double values[] = {0.1,
+                             1.0 / 3,
+                             2.0 / 3 * 1e-7,
+                             6.02214076e23,
+                             123.456,
+                             -987654.321,
+                             1e-5,
+                             1e15 - 1,
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::denorm_min()};
     for (double v : values) {
         const std::string text = FormatNumber(v);
         double back = 0;
@@ -73,9 +81,9 @@ TEST(JsonWriterString, QuoteBackslashAndControlsAreEscapedOthersRaw) {
         {"a\"b\\c", R"("a\"b\\c")"},
         {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
         {std::string("\x01\x1f\x7f", 3), R"("\u0001\u001F\u007F")"},
-        {"\xC2\x85", R"("\u0085")"},                          // C1 control
+        {"\xC2\x85", R"("\u0085")"},                                   // C1 control
         {"caf\xC3\xA9 \xE6\x97\xA5", "\"caf\xC3\xA9 \xE6\x97\xA5\""},  // non-ASCII as UTF-8
-        {"/Users/a b", "\"/Users/a b\""},                     // solidus needs no escape
+        {"/Users/a b", "\"/Users/a b\""},                              // solidus needs no escape
         {std::string("a\0b", 3), R"("a\u0000b")"},
     };
     for (const auto& c : cases) {

@@ -20,7 +20,7 @@ std::shared_ptr<LayerListJson> readText(const trvtest::TempDir& dir, const std::
 }
 
 class LayerListJsonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         handOver_ = Data::DataManager::Instance().InputFileList;
         auto input = std::make_shared<JsonAccess::Data::InputFileListJson>();
@@ -64,7 +64,9 @@ TEST_F(LayerListJsonTest, ModelTypeValues) {
     for (const auto& t : cases) {
         auto list = readText(dir_, t.text);
         ASSERT_EQ(static_cast<bool>(list), t.readable) << t.text;
-        if (list) { EXPECT_EQ(Common::ToInt(list->ModelType), t.modelType) << t.text; }
+        if (list) {
+            EXPECT_EQ(Common::ToInt(list->ModelType), t.modelType) << t.text;
+        }
     }
 }
 
@@ -87,12 +89,13 @@ TEST_F(LayerListJsonTest, StampedConstructedListIsWrittenInOrder) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    const std::string expected = "{\n  \"schemaVersion\": \"1.00\",\n  \"modelType\": 7,\n  \"application\": {\n"
-                                 "    \"softwareName\": \"Ravlin\",\n    \"softwareVersion\": \"5.10.0\",\n"
-                                 "    \"majorVersion\": \"5\",\n    \"minorVersion\": \"10\",\n"
-                                 "    \"onlineVersion\": \"0\"\n  },\n  \"layerList\": [\n    {\n"
-                                 "      \"layerId\": \"L20261218101500123\",\n"
-                                 "      \"layerName\": \"Schnitt \xC3\xA4\"\n    }\n  ]\n}";
+    const std::string expected =
+        "{\n  \"schemaVersion\": \"1.00\",\n  \"modelType\": 7,\n  \"application\": {\n"
+        "    \"softwareName\": \"Ravlin\",\n    \"softwareVersion\": \"5.10.0\",\n"
+        "    \"majorVersion\": \"5\",\n    \"minorVersion\": \"10\",\n"
+        "    \"onlineVersion\": \"0\"\n  },\n  \"layerList\": [\n    {\n"
+        "      \"layerId\": \"L20261218101500123\",\n"
+        "      \"layerName\": \"Schnitt \xC3\xA4\"\n    }\n  ]\n}";
     EXPECT_EQ(text.str(), expected);
     auto back = LayerListJson::ReadFromJson(path);
     ASSERT_TRUE(back);

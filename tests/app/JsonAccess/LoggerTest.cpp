@@ -28,7 +28,8 @@ TEST_F(LoggerTest, EachOperationWritesOneEntryAtItsLevel) {
         std::string pattern;  // after the time
     } cases[] = {
         {[] { LogOut::Instance().LogDebug("d"); }, R"( \[Debug\] d)"},
-        {[] { LogOut::Instance().LogInfo("Read JSON file: /a/{b}.json"); }, R"( \[Information\] Read JSON file: /a/\{b\}\.json)"},
+        {[] { LogOut::Instance().LogInfo("Read JSON file: /a/{b}.json"); },
+         R"( \[Information\] Read JSON file: /a/\{b\}\.json)"},
         {[] { LogOut::Instance().LogWarn("w"); }, R"( \[Warning\] w)"},
         {[] { LogOut::Instance().LogError("e"); }, R"( \[Error\] e)"},
         {[] { LogOut::Instance().LogInfo(""); }, R"( \[Information\] )"},
@@ -134,7 +135,7 @@ TEST_F(LoggerTest, CleanupDeletesOnlyLogFilesCreatedMoreThanTenDaysEarlier) {
 
 TEST_F(LoggerTest, LogFileNamePattern) {
     const std::pair<const char*, bool> cases[] = {
-        {"Log_20261218.log", true}, {"Log_2026121a.log", false}, {"Log_20261218.log.1", false},
+        {"Log_20261218.log", true},  {"Log_2026121a.log", false},  {"Log_20261218.log.1", false},
         {"log_20261218.log", false}, {"Log_202612180.log", false}, {"Log_.log", false},
     };
     for (const auto& [name, matches] : cases) EXPECT_EQ(Logger::IsLogFileName(name), matches) << name;

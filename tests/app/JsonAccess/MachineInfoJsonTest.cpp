@@ -20,8 +20,8 @@ std::shared_ptr<MachineInfoJson> readText(const trvtest::TempDir& dir, const std
 
 TEST(MachineInfoJson, ReadsAShippedModelFile) {
     trvtest::TempHome home;
-    auto info = MachineInfoJson::ReadFromJson(std::string(TRV_FIXTURES_DIR) +
-                                              "/shared/machineinfo/TestRollMachineInfo.json");
+    auto info =
+        MachineInfoJson::ReadFromJson(std::string(TRV_FIXTURES_DIR) + "/shared/machineinfo/TestRollMachineInfo.json");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->Machine->Name, "<kTestRoll-60>");
     EXPECT_EQ(info->Machine->Version, "1.02");
@@ -181,9 +181,9 @@ TEST(MachineInfoJson, WrittenFormKeepsTableOrderAndKeys) {
     map->Entries = {{"b", 2}, {"a", 1}};
     info.ToolList->push_back(map);
     const std::string text = info.GetJsonString();
-    const char* keys[] = {"\"Machine\"", "\"Attribute\"", "\"OutputCondition\"", "\"OutputOption\"",
-                          "\"OutputParameter\"", "\"TomboType\"", "\"TomboFunction\"", "\"TomboDetectType\"",
-                          "\"TomboDetectInfo\"", "\"Function\"", "\"ToolList\""};
+    const char* keys[] = {"\"Machine\"",         "\"Attribute\"", "\"OutputCondition\"", "\"OutputOption\"",
+                          "\"OutputParameter\"", "\"TomboType\"", "\"TomboFunction\"",   "\"TomboDetectType\"",
+                          "\"TomboDetectInfo\"", "\"Function\"",  "\"ToolList\""};
     std::size_t last = 0;
     for (const char* key : keys) {
         const auto pos = text.find(key);

@@ -18,7 +18,7 @@ using JsonAccess::Data::PresetInfoJson;
 namespace fs = std::filesystem;
 
 class PresetInfoJsonTest : public jsontest::LoggedTest {
-protected:
+  protected:
     void SetUp() override {
         LoggedTest::SetUp();
         saved_ = ::Data::DataManager::Instance().InputFileList->ModelType;
@@ -51,7 +51,8 @@ TEST_F(PresetInfoJsonTest, DefaultPresetForModelFiveIsTheGoldenFile) {
     preset.Application = HandOverBlock();
     const fs::path file = Work("20261218000000000.json");
     ASSERT_TRUE(preset.WriteToJson(file.string()));
-    EXPECT_EQ(jsontest::ReadBytes(file), jsontest::ReadBytes(jsontest::Fixture("shared/preset_default_model5_app.json")));
+    EXPECT_EQ(jsontest::ReadBytes(file),
+              jsontest::ReadBytes(jsontest::Fixture("shared/preset_default_model5_app.json")));
 }
 
 TEST_F(PresetInfoJsonTest, ConstructorTakesTheHandOverModelTypeAndSharesNothing) {
@@ -85,10 +86,29 @@ TEST_F(PresetInfoJsonTest, EveryObjectIsWrittenWithItsKeysInTableOrder) {
          {"noneColor", "colorC", "colorM", "colorY", "colorK", "colorR", "colorG", "colorB", "isCustomColor",
           "colorName"}},
         {"/cutSetting",
-         {"isSetCutSetting", "widthOffset", "heightOffset", "widthMagnification", "heightMagnification",
-          "unLockRatioCheck", "widthCopyCount", "heightCopyCount", "widthCopyMargin", "heightCopyMargin", "rotate",
-          "move", "isFit", "isMirror", "isOriginLock", "isFrame", "widthFrameMargin", "heightFrameMargin",
-          "isCenterMark", "isCornerMark", "markSize", "tiling", "tombo"}},
+         {"isSetCutSetting",
+          "widthOffset",
+          "heightOffset",
+          "widthMagnification",
+          "heightMagnification",
+          "unLockRatioCheck",
+          "widthCopyCount",
+          "heightCopyCount",
+          "widthCopyMargin",
+          "heightCopyMargin",
+          "rotate",
+          "move",
+          "isFit",
+          "isMirror",
+          "isOriginLock",
+          "isFrame",
+          "widthFrameMargin",
+          "heightFrameMargin",
+          "isCenterMark",
+          "isCornerMark",
+          "markSize",
+          "tiling",
+          "tombo"}},
         {"/cutSetting/tiling",
          {"isTiling", "isTileAllSelected", "tileAllWidth", "tileAllHeight", "tileLineWidthTbl", "tileLineHeightTbl",
           "tileShowSize", "tileOverlap", "tileBuildOrder", "isTileMark", "tileMarkSize", "tileCutMargin"}},
@@ -102,10 +122,26 @@ TEST_F(PresetInfoJsonTest, EveryObjectIsWrittenWithItsKeysInTableOrder) {
           "cutConditionOffset", "laserSpeed", "laserPower", "laserFreq", "laserDpi", "isSetSpeed", "isSetPress",
           "isSetOffset", "idCutOutputFormat", "idCutHotFolder"}},
         {"/plotOption",
-         {"isSort", "sortType", "isSortChangeCutStart", "headMove", "isOptimizeStart", "isOptimizeCutDirect",
-          "plotEdge", "isReverseDirect", "isBeforeVacuumOn", "isAfterVacuumOff", "isSheetFeed", "autoCut",
-          "longXDivitionCut", "isRepeatCreasingTool", "isStartEndRevision", "isMicroJoint", "jointNum", "jointLength",
-          "jointHeight", "isJointPause"}},
+         {"isSort",
+          "sortType",
+          "isSortChangeCutStart",
+          "headMove",
+          "isOptimizeStart",
+          "isOptimizeCutDirect",
+          "plotEdge",
+          "isReverseDirect",
+          "isBeforeVacuumOn",
+          "isAfterVacuumOff",
+          "isSheetFeed",
+          "autoCut",
+          "longXDivitionCut",
+          "isRepeatCreasingTool",
+          "isStartEndRevision",
+          "isMicroJoint",
+          "jointNum",
+          "jointLength",
+          "jointHeight",
+          "isJointPause"}},
         {"/plotOption/headMove",
          {"isHeadMove", "headMoveWidthPoint", "headMoveWidthLen", "headMoveHeightPoint", "headMoveHeightLen",
           "isHeadMoveOriginUpdate"}},
@@ -190,9 +226,9 @@ TEST_F(PresetInfoJsonTest, PluginOnlySettingsAreKeptAsRead) {
     EXPECT_EQ(written["plotOption"]["cutRangeCheckType"], 2);
 
     const auto fresh = nlohmann::json::parse(PresetInfoJson().GetJsonString());
-    for (const char* key : {"/cutSetting/tombo/mediaFlipType", "/plotOption/isPrevMisCrct", "/plotOption/isCutRangeCheck",
-                            "/plotOption/cutRangeCheckType", "/plotOption/isFluteDirection",
-                            "/plotOption/fluteDirectionType"})
+    for (const char* key :
+         {"/cutSetting/tombo/mediaFlipType", "/plotOption/isPrevMisCrct", "/plotOption/isCutRangeCheck",
+          "/plotOption/cutRangeCheckType", "/plotOption/isFluteDirection", "/plotOption/fluteDirectionType"})
         EXPECT_FALSE(fresh.contains(nlohmann::json::json_pointer(key))) << key;
 }
 
@@ -200,12 +236,23 @@ TEST_F(PresetInfoJsonTest, PluginOnlySettingsAreKeptAsRead) {
 // their values as read, at every level of the file.
 TEST_F(PresetInfoJsonTest, UnknownMembersAreKeptAtEveryLevel) {
     auto in = nlohmann::ordered_json::parse(jsontest::ReadBytes(jsontest::Fixture("shared/preset_color_plugin.json")));
-    const nlohmann::ordered_json extra = {{"n", 0.10000000149011612}, {"i", 7}, {"list", {1, "two", nullptr}},
-                                          {"nested", {{"b", true}}}};
-    const char* const places[] = {"", "/application", "/preset", "/favorite", "/favorite/favoriteList/0",
-                                  "/favorite/favoriteList/1/strokeColor", "/cutSetting", "/cutSetting/tiling",
-                                  "/cutSetting/tombo", "/plotCutCondition", "/plotOption", "/plotOption/headMove",
-                                  "/plotOption/plotEdge", "/plotOption/autoCut", "/plotOption/longXDivitionCut"};
+    const nlohmann::ordered_json extra = {
+        {"n", 0.10000000149011612}, {"i", 7}, {"list", {1, "two", nullptr}}, {"nested", {{"b", true}}}};
+    const char* const places[] = {"",
+                                  "/application",
+                                  "/preset",
+                                  "/favorite",
+                                  "/favorite/favoriteList/0",
+                                  "/favorite/favoriteList/1/strokeColor",
+                                  "/cutSetting",
+                                  "/cutSetting/tiling",
+                                  "/cutSetting/tombo",
+                                  "/plotCutCondition",
+                                  "/plotOption",
+                                  "/plotOption/headMove",
+                                  "/plotOption/plotEdge",
+                                  "/plotOption/autoCut",
+                                  "/plotOption/longXDivitionCut"};
     for (const char* place : places) in[nlohmann::ordered_json::json_pointer(place)]["zFuture"] = extra;
     jsontest::WriteBytes(Work("in.json"), in.dump(2));
     auto preset = PresetInfoJson::ReadFromJson(Work("in.json").string());
@@ -273,7 +320,8 @@ TEST_F(PresetInfoJsonTest, MissingPartsAndMissingMembersTakeDifferentDefaults) {
              EXPECT_EQ(p.Favorite->FavoriteConditionSelect, Common::ConditionSelectType::Unset);
              EXPECT_EQ(p.Favorite->FavoriteList, nullptr);
          }},
-        {"empty nested plot options", R"({"plotOption": {"headMove": {}, "plotEdge": {}, "autoCut": {}, "longXDivitionCut": {}}})",
+        {"empty nested plot options",
+         R"({"plotOption": {"headMove": {}, "plotEdge": {}, "autoCut": {}, "longXDivitionCut": {}}})",
          [](const PresetInfoJson& p) {
              EXPECT_FALSE(p.PlotOption->HeadMove->IsHeadMove);
              EXPECT_EQ(p.PlotOption->HeadMove->HeadMoveHeightPoint, Common::HeadMovePoint::Origin);
@@ -377,11 +425,12 @@ TEST_F(PresetInfoJsonTest, ValueRulesOfTheMembers) {
         {"\"widthOffset\": 0", "\"widthOffset\": \"0\"", nullptr, ""},
         {"\"widthCopyCount\": 1", "\"widthCopyCount\": 2.7", "/cutSetting/widthCopyCount", "2.7"},
         {"\"isFit\": false", "\"isFit\": 1", nullptr, ""},
-        {"\"tileLineWidthTbl\": []", "\"tileLineWidthTbl\": [3, 1, 2]", "/cutSetting/tiling/tileLineWidthTbl", "[3, 1, 2]"},
+        {"\"tileLineWidthTbl\": []", "\"tileLineWidthTbl\": [3, 1, 2]", "/cutSetting/tiling/tileLineWidthTbl",
+         "[3, 1, 2]"},
         {"\"tileLineWidthTbl\": []", "\"tileLineWidthTbl\": [1, \"2\"]", nullptr, ""},
         {"\"tileLineWidthTbl\": []", "\"tileLineWidthTbl\": null", "/cutSetting/tiling/tileLineWidthTbl", "null"},
-        {"\"tiling\": {", "\"tiling\": {\"unknown\": {\"a\": [1]}, \"isTiling\": true,",
-         "/cutSetting/tiling/isTiling", "false"},  // the later duplicate wins, unknown keys are kept
+        {"\"tiling\": {", "\"tiling\": {\"unknown\": {\"a\": [1]}, \"isTiling\": true,", "/cutSetting/tiling/isTiling",
+         "false"},  // the later duplicate wins, unknown keys are kept
         {"\"schemaVersion\": \"1.00\"", "\"schemaVersion\": \"0.90\"", "/schemaVersion", "\"0.90\""},
         {"\"softwareName\": \"Illustrator\"", "\"softwareName\": null", "/application/softwareName", "null"},
     };

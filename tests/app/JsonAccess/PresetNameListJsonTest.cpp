@@ -11,7 +11,7 @@ using JsonAccess::Data::PresetListInfo;
 using JsonAccess::Data::PresetNameListJson;
 
 class PresetNameListJsonTest : public jsontest::LoggedTest {
-protected:
+  protected:
     void SetUp() override {
         LoggedTest::SetUp();
         saved_ = ::Data::DataManager::Instance().InputFileList->ModelType;
@@ -69,16 +69,17 @@ TEST_F(PresetNameListJsonTest, AbsentPartsAreWrittenAsNullAndAFreshEntryAsEmpty)
     PresetNameListJson list;
     list.Application = nullptr;
     list.PresetLists->push_back(std::make_shared<PresetListInfo>());
-    EXPECT_EQ(list.GetJsonString(),
-              "{\n  \"schemaVersion\": \"1.00\",\n  \"modelType\": 7,\n  \"application\": null,\n  \"presetList\": [\n"
-              "    {\n      \"presetId\": \"\",\n      \"presetName\": \"\",\n      \"favoriteType\": 0\n    }\n  ]\n}");
+    EXPECT_EQ(
+        list.GetJsonString(),
+        "{\n  \"schemaVersion\": \"1.00\",\n  \"modelType\": 7,\n  \"application\": null,\n  \"presetList\": [\n"
+        "    {\n      \"presetId\": \"\",\n      \"presetName\": \"\",\n      \"favoriteType\": 0\n    }\n  ]\n}");
     PresetNameListJson empty;
     EXPECT_NE(empty.GetJsonString().find("\"presetList\": []"), std::string::npos);
 }
 
 TEST_F(PresetNameListJsonTest, WrongKindsFailTheRead) {
-    for (const char* text : {R"({"presetList": "x"})", R"({"presetList": [{"presetId": 5}]})",
-                             R"({"modelType": null})", R"({"application": []})"}) {
+    for (const char* text : {R"({"presetList": "x"})", R"({"presetList": [{"presetId": 5}]})", R"({"modelType": null})",
+                             R"({"application": []})"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ReadText(text), nullptr);
     }

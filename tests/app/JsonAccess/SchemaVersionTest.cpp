@@ -13,11 +13,11 @@ using JsonAccess::SchemaCheck;
 
 void ExpectTable() {
     const std::pair<std::optional<std::string>, SchemaCheck> cases[] = {
-        {"1.00", SchemaCheck::Supported}, {"1.0", SchemaCheck::Supported},  {"1", SchemaCheck::Supported},
+        {"1.00", SchemaCheck::Supported}, {"1.0", SchemaCheck::Supported},    {"1", SchemaCheck::Supported},
         {"0.90", SchemaCheck::Supported}, {" 1.00 ", SchemaCheck::Supported}, {"1.01", SchemaCheck::Newer},
-        {"2", SchemaCheck::Newer},        {"10.0", SchemaCheck::Newer},     {std::nullopt, SchemaCheck::Invalid},
-        {"", SchemaCheck::Invalid},       {"abc", SchemaCheck::Invalid},    {"1,00", SchemaCheck::Invalid},
-        {"1.0.0", SchemaCheck::Invalid},  {"1e1", SchemaCheck::Invalid},    {".", SchemaCheck::Invalid},
+        {"2", SchemaCheck::Newer},        {"10.0", SchemaCheck::Newer},       {std::nullopt, SchemaCheck::Invalid},
+        {"", SchemaCheck::Invalid},       {"abc", SchemaCheck::Invalid},      {"1,00", SchemaCheck::Invalid},
+        {"1.0.0", SchemaCheck::Invalid},  {"1e1", SchemaCheck::Invalid},      {".", SchemaCheck::Invalid},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(CheckSchemaVersion(text), expected) << text.value_or("(none)");
 }

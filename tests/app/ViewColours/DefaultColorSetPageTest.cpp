@@ -18,7 +18,7 @@ using namespace folderfixture;
 namespace {
 
 class Windows : public View::IWindowService {
-public:
+  public:
     explicit Windows(QQmlEngine& engine) : real(engine) {}
     bool HasPage(const QString& name) const override { return real.HasPage(name); }
     QObject* OpenSizedWindow(const QString& n, const QVariantMap& p, const QString& t, int w, int h,
@@ -42,7 +42,7 @@ const char* Artwork = R"({"fileVersion":"1.00","caution":0,"colorMode":2,"colorS
  {"strokeColor":{"noneColor":false,"colorName":"","isCustomColor":false,"colorC":100,"colorM":0,"colorY":0,"colorK":0,"colorR":0,"colorG":255,"colorB":255}}]})";
 
 class DefaultColorSetPageTest : public PresetFolderTest {
-protected:
+  protected:
     void SetUp() override {
         App();
         PresetFolderTest::SetUp();
@@ -63,8 +63,10 @@ protected:
         page_ = std::make_unique<View::DefaultColorSetPage>(*popups_, *windows_);
         QQmlComponent component(engine_.get(), QUrl("qrc:/View/SubWindow.qml"));
         QVariantMap props{{"page", QVariant::fromValue<QObject*>(page_.get())}};
-        window_ = qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
-            {{"title", "Default colour set"}, {"pageSource", QUrl("qrc:/View/DefaultColorSetPage.qml")}, {"pageProperties", props}}));
+        window_ = qobject_cast<QQuickWindow*>(
+            component.createWithInitialProperties({{"title", "Default colour set"},
+                                                   {"pageSource", QUrl("qrc:/View/DefaultColorSetPage.qml")},
+                                                   {"pageProperties", props}}));
         ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
         View::OpenSizedWindows(window_, 460, 600);
         popups_->SetWindow(window_);
@@ -163,7 +165,9 @@ TEST_F(DefaultColorSetPageTest, ADuplicatePairIsRefusedAndANewerColourListAsks) 
     ASSERT_TRUE(WaitUntil([&] { return windows_->closed == 1; }));
     EXPECT_FALSE(fs::exists(folder_ / "ColorList.json"));
 
-    Write(folder_ / "ColorList.json", R"({"schemaVersion":"3.00","application":{"majorVersion":"9","minorVersion":"1"},"CMYKcolorSet":[],"RGBcolorSet":[]})");
+    Write(
+        folder_ / "ColorList.json",
+        R"({"schemaVersion":"3.00","application":{"majorVersion":"9","minorVersion":"1"},"CMYKcolorSet":[],"RGBcolorSet":[]})");
     const auto before = Snapshot(folder_);
     delete window_;
     window_ = nullptr;

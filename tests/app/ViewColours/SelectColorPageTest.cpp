@@ -21,7 +21,7 @@ using namespace viewtest;
 namespace {
 
 class Windows : public View::IWindowService {
-public:
+  public:
     explicit Windows(QQmlEngine& engine) : real(engine) {}
     bool HasPage(const QString& name) const override { return real.HasPage(name); }
     QObject* OpenSizedWindow(const QString& n, const QVariantMap& p, const QString& t, int w, int h,
@@ -39,7 +39,7 @@ public:
 QString text(const char* key) { return QString::fromStdString(Common::TextLookup::GetString(key)); }
 
 class SelectColorPageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App();
         Common::LogOut::Instance().UseLogDir((home_.path() / "logs").string());
@@ -50,9 +50,10 @@ protected:
         View::RegisterColourAndLayerSubPages();
         windows_ = std::make_unique<Windows>(*engine_);
         QQmlComponent component(engine_.get());
-        component.setData("import QtQuick\nimport QtQuick.Controls\n"
-                          "ApplicationWindow { width: 500; height: 400; visible: true; color: \"#F2F2F2\" }",
-                          QUrl::fromLocalFile(QString(TRV_BINARY_DIR) + "/Host.qml"));
+        component.setData(
+            "import QtQuick\nimport QtQuick.Controls\n"
+            "ApplicationWindow { width: 500; height: 400; visible: true; color: \"#F2F2F2\" }",
+            QUrl::fromLocalFile(QString(TRV_BINARY_DIR) + "/Host.qml"));
         host_ = qobject_cast<QQuickWindow*>(component.create());
         ASSERT_NE(host_, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return host_->isExposed(); }));
@@ -83,7 +84,8 @@ protected:
     }
     QQuickWindow* Choice() { return qobject_cast<QQuickWindow*>(windows_->last.data()); }
     View::SelectColorPage* Page() {
-        return qobject_cast<View::SelectColorPage*>(Find(Choice(), "SelectColorPage")->property("page").value<QObject*>());
+        return qobject_cast<View::SelectColorPage*>(
+            Find(Choice(), "SelectColorPage")->property("page").value<QObject*>());
     }
     QObject* Message() {
         if (!Choice()) return nullptr;
@@ -236,8 +238,9 @@ TEST_F(SelectColorPageTest, CmykValuesAreHandedBackWithMatchingRgbAndCancelHands
     }
     ASSERT_NE(result, nullptr);
     const Common::ColorItem* paint = result->Paint();
-    EXPECT_EQ((std::array<double, 7>{paint->R(), paint->G(), paint->B(), paint->C(), paint->M(), paint->Y(), paint->K()}),
-              (std::array<double, 7>{0, 255, 255, 100, 0, 0, 0}));
+    EXPECT_EQ(
+        (std::array<double, 7>{paint->R(), paint->G(), paint->B(), paint->C(), paint->M(), paint->Y(), paint->K()}),
+        (std::array<double, 7>{0, 255, 255, 100, 0, 0, 0}));
 }
 
 }  // namespace

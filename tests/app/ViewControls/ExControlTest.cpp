@@ -23,7 +23,7 @@ using ExControl::NumericUpDownView;
 namespace {
 
 class ExControlTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App();
         Common::LogOut::Instance().UseLogDir((home_.path() / "logs").string());
@@ -38,11 +38,13 @@ protected:
     // A window holding the given QML body.
     QQuickWindow* Show(const QByteArray& body, int width = 300, int height = 120) {
         QQmlComponent component(engine_.get());
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport RavlinStyle\nimport ExControl\n"
-                          "import Ravlin.ExControl as Ex\n"
-                          "Window { width: " + QByteArray::number(width) + "; height: " + QByteArray::number(height) +
-                              "; visible: true; color: \"#F2F2F2\"\n" + body + "\n}",
-                          QUrl::fromLocalFile(QString(TRV_BINARY_DIR) + "/Controls.qml"));
+        component.setData(
+            "import QtQuick\nimport QtQuick.Controls\nimport RavlinStyle\nimport ExControl\n"
+            "import Ravlin.ExControl as Ex\n"
+            "Window { width: " +
+                QByteArray::number(width) + "; height: " + QByteArray::number(height) +
+                "; visible: true; color: \"#F2F2F2\"\n" + body + "\n}",
+            QUrl::fromLocalFile(QString(TRV_BINARY_DIR) + "/Controls.qml"));
         if (!component.isReady()) {
             ADD_FAILURE() << component.errorString().toStdString();
             return nullptr;
@@ -129,17 +131,17 @@ TEST_F(ExControlTest, NumericFieldTypedInput) {
         QString textAfter;
     };
     const Case cases[] = {
-        {"en_US", "5000", true, 1000, "1000.0"},        // past the maximum
-        {"en_US", "-20", true, 0, "0.0"},               // past the minimum
+        {"en_US", "5000", true, 1000, "1000.0"},  // past the maximum
+        {"en_US", "-20", true, 0, "0.0"},         // past the minimum
         {"en_US", "12.34", true, 12.34, "12.3"},
-        {"en_US", "abc", true, 7, "abc"},               // Return leaves unreadable text as typed
-        {"en_US", "abc", false, 7, "7.0"},              // leaving the field restores the value
-        {"en_US", "1,5", false, 7, "7.0"},              // a comma decimal is no English number
-        {"en_US", "nan", false, 7, "7.0"},              // no file can hold NaN
+        {"en_US", "abc", true, 7, "abc"},   // Return leaves unreadable text as typed
+        {"en_US", "abc", false, 7, "7.0"},  // leaving the field restores the value
+        {"en_US", "1,5", false, 7, "7.0"},  // a comma decimal is no English number
+        {"en_US", "nan", false, 7, "7.0"},  // no file can hold NaN
         {"en_US", "inf", false, 1000, "1000.0"},
-        {"de_DE", "1,5", true, 1.5, "1,5"},              // in German it is one and a half
+        {"de_DE", "1,5", true, 1.5, "1,5"},  // in German it is one and a half
         {"de_DE", "2.5", false, 7, "7,0"},
-        {"en_US", "", false, 7, ""},                    // an empty field stays empty
+        {"en_US", "", false, 7, ""},  // an empty field stays empty
         {"en_US", " 3e1 ", true, 30, "30.0"},
     };
     for (const auto& c : cases) {
@@ -165,11 +167,12 @@ TEST_F(ExControlTest, NumericFieldTypedInput) {
 }
 
 TEST_F(ExControlTest, NumericFieldButtonsAndScreenshot) {
-    ASSERT_NE(Show("Row { spacing: 20; x: 10; y: 10\n"
-                   "NumericUpDownView { objectName: \"Field\"; decimalPlaces: 2; value: 12.5; step: 0.25; maximum: 13 }\n"
-                   "NumericUpDownView { value: 300 } }",
-                   300, 50),
-              nullptr);
+    ASSERT_NE(
+        Show("Row { spacing: 20; x: 10; y: 10\n"
+             "NumericUpDownView { objectName: \"Field\"; decimalPlaces: 2; value: 12.5; step: 0.25; maximum: 13 }\n"
+             "NumericUpDownView { value: 300 } }",
+             300, 50),
+        nullptr);
     auto* field = Control<NumericUpDownView>("Field");
     EXPECT_EQ(Text(Find(window_, "NumberEntry")), "12.50");
     Click(Find(window_, "btnIncrease"));
@@ -196,13 +199,16 @@ TEST_F(ExControlTest, CyclingIconButtonStepsThroughItsStates) {
     const QString red = Colour("red.png", Qt::red), green = Colour("green.png", Qt::green),
                   blue = Colour("blue.png", Qt::blue), grey = Colour("grey.png", Qt::gray),
                   dim = Colour("dim.png", Qt::darkGray);
-    const QByteArray pairs = "iconPairs: [ Ex.IconPair { normal: \"" + red.toUtf8() + "\"; disabled: \"" + dim.toUtf8() +
-                             "\" }, Ex.IconPair { normal: \"" + green.toUtf8() +
+    const QByteArray pairs = "iconPairs: [ Ex.IconPair { normal: \"" + red.toUtf8() + "\"; disabled: \"" +
+                             dim.toUtf8() + "\" }, Ex.IconPair { normal: \"" + green.toUtf8() +
                              "\" }, Ex.IconPair { normal: \"" + blue.toUtf8() + "\" }, Ex.IconPair { normal: \"" +
                              grey.toUtf8() + "\" } ]";
     ASSERT_NE(Show("Row { x: 10; y: 10; spacing: 10\n"
-                   "CyclingIconButton { objectName: \"Rotate\"; " + pairs + " }\n"
-                   "CyclingIconButton { objectName: \"Mirror\"; currentIndex: 1; enabled: false; " + pairs + " } }",
+                   "CyclingIconButton { objectName: \"Rotate\"; " +
+                       pairs +
+                       " }\n"
+                       "CyclingIconButton { objectName: \"Mirror\"; currentIndex: 1; enabled: false; " +
+                       pairs + " } }",
                    200, 60),
               nullptr);
     auto* rotate = Control<ExControl::CyclingIconButton>("Rotate");
@@ -245,9 +251,11 @@ TEST_F(ExControlTest, IconRadioButtonSwapsItsIconWhileDisabled) {
     const QString on = Colour("on.png", Qt::darkGreen), off = Colour("off.png", Qt::lightGray),
                   later = Colour("later.png", Qt::magenta);
     ASSERT_NE(Show("Row { x: 10; y: 10; spacing: 10\n"
-                   "IconRadioButton { objectName: \"Pick\"; checked: true; iconState.icon: \"" + on.toUtf8() +
-                       "\"; iconState.disabledIcon: \"" + off.toUtf8() + "\" }\n"
-                   "IconRadioButton { objectName: \"Plain\"; iconState.icon: \"" + on.toUtf8() + "\" } }",
+                   "IconRadioButton { objectName: \"Pick\"; checked: true; iconState.icon: \"" +
+                       on.toUtf8() + "\"; iconState.disabledIcon: \"" + off.toUtf8() +
+                       "\" }\n"
+                       "IconRadioButton { objectName: \"Plain\"; iconState.icon: \"" +
+                       on.toUtf8() + "\" } }",
                    120, 60),
               nullptr);
     QObject* pick = Control<QObject>("Pick");

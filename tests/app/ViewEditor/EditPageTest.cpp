@@ -39,7 +39,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
 
 // Closing is all the page asks of windows here.
 class Windows : public View::IWindowService {
-public:
+  public:
     bool HasPage(const QString&) const override { return false; }
     QObject* OpenSizedWindow(const QString&, const QVariantMap&, const QString&, int, int,
                              std::function<void()>) override {
@@ -55,7 +55,7 @@ public:
 };
 
 class EditPageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App();
         Common::LogOut::Instance().UseLogDir((home_.path() / "logs").string());
@@ -87,7 +87,8 @@ protected:
     }
 
     // The editor window as the main page opens it: 1000 by 800 around the page.
-    void Open(bool isNew, const QString& id, Common::PresetType type, Common::ColorMode mode = Common::ColorMode::CMYK) {
+    void Open(bool isNew, const QString& id, Common::PresetType type,
+              Common::ColorMode mode = Common::ColorMode::CMYK) {
         ViewModel::PresetEditInfo info;
         info.IsNew = isNew;
         info.PresetID = id;
@@ -177,7 +178,8 @@ TEST_F(EditPageTest, AddingAPairEqualToARowIsRefusedAndChangesNothing) {
     ASSERT_TRUE(WaitUntil([&] { return Popup("ColorEditPopupView") != nullptr; }));
     Click(InPopup("ColorEditPopupView", "btnApplicable"));
     ASSERT_TRUE(WaitUntil([&] { return Popup("CheckMessagePopupView") != nullptr; }));
-    EXPECT_TRUE(Text(InPopup("CheckMessagePopupView", "MessageLabel")).startsWith("This colour pair is already registered."));
+    EXPECT_TRUE(
+        Text(InPopup("CheckMessagePopupView", "MessageLabel")).startsWith("This colour pair is already registered."));
     Click(InPopup("CheckMessagePopupView", "btnOK"));
     EXPECT_EQ(page_->ViewModel()->FavoritesSettingsLists()->Count(), 2);
 }

@@ -18,7 +18,7 @@ namespace {
 
 // Real windows for the import page; closing hides, as a user's close does.
 class Windows : public View::IWindowService {
-public:
+  public:
     explicit Windows(QQmlEngine& engine) : real(engine) {}
     bool HasPage(const QString& name) const override { return real.HasPage(name); }
     QObject* OpenSizedWindow(const QString& n, const QVariantMap& p, const QString& t, int w, int h,
@@ -38,7 +38,7 @@ public:
 };
 
 class LayerSettingPageTest : public PresetFolderTest {
-protected:
+  protected:
     void SetUp() override {
         App();
         PresetFolderTest::SetUp();
@@ -58,8 +58,10 @@ protected:
         page_->EnabledLayerDelete = enabledDelete;
         QQmlComponent component(engine_.get(), QUrl("qrc:/View/SubWindow.qml"));
         QVariantMap props{{"page", QVariant::fromValue<QObject*>(page_.get())}};
-        window_ = qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
-            {{"title", "Layer settings"}, {"pageSource", QUrl("qrc:/View/LayerSettingPage.qml")}, {"pageProperties", props}}));
+        window_ = qobject_cast<QQuickWindow*>(
+            component.createWithInitialProperties({{"title", "Layer settings"},
+                                                   {"pageSource", QUrl("qrc:/View/LayerSettingPage.qml")},
+                                                   {"pageProperties", props}}));
         ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
         View::OpenSizedWindows(window_, 460, 600);
         popups_->SetWindow(window_);
@@ -127,7 +129,9 @@ TEST_F(LayerSettingPageTest, DeletingALayerUsedByTwoPresetsRemovesExactlyThoseOn
     EXPECT_FALSE(after.count("20260101000000004.json"));
     EXPECT_EQ(ListedIds(), (std::vector<std::string>{"20260101000000002", "20260101000000003"}));
     for (const auto& [name, content] : after)
-        if (name != "PresetList.json" && name != "LayerList.json") { EXPECT_EQ(content, before.at(name)) << name; }
+        if (name != "PresetList.json" && name != "LayerList.json") {
+            EXPECT_EQ(content, before.at(name)) << name;
+        }
 }
 
 TEST_F(LayerSettingPageTest, DeclinedDeleteAndCancelChangeNothing) {
@@ -183,7 +187,8 @@ TEST_F(LayerSettingPageTest, ImportedLayersAndTheirPresetGoWithCancel) {
     Answer("GeneralPurposePopupView", "btnOK");
     ASSERT_TRUE(WaitUntil([&] { return windows_->last != nullptr; }));
     auto* importWindow = qobject_cast<QQuickWindow*>(windows_->last.data());
-    ASSERT_TRUE(WaitUntil([&] { return importWindow->isExposed() && FindAll(importWindow, "PreviewRow").size() == 2; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return importWindow->isExposed() && FindAll(importWindow, "PreviewRow").size() == 2; }));
     EXPECT_TRUE(Find(window_, "OverlayBox")->isVisible());
     // Only condition favourites: the tool choice is off.
     EXPECT_FALSE(Find(importWindow, "rbTool")->isEnabled());
@@ -197,7 +202,9 @@ TEST_F(LayerSettingPageTest, ImportedLayersAndTheirPresetGoWithCancel) {
     auto after = Snapshot(folder_);
     EXPECT_EQ(after.size(), before.size());
     for (const auto& [name, content] : before)
-        if (name != "PresetList.json") { EXPECT_EQ(after[name], content) << name; }
+        if (name != "PresetList.json") {
+            EXPECT_EQ(after[name], content) << name;
+        }
     EXPECT_EQ(ListedIds().size(), 4u);
     EXPECT_EQ(Layers(), (std::vector<std::string>{"Cut", "Crease"}));
 }

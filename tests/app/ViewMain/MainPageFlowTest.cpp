@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class FakePopups : public View::IPopupService {
-public:
+  public:
     void ShowMessage(const std::optional<QString>& message, std::function<void()> closed) override {
         messages.push_back(message.value_or("<built-in>"));
         if (closed) closed();
@@ -54,7 +54,7 @@ public:
 };
 
 class FakeWindows : public View::IWindowService {
-public:
+  public:
     bool HasPage(const QString&) const override { return true; }
     QObject* OpenSizedWindow(const QString& page, const QVariantMap&, const QString& title, int w, int h,
                              std::function<void()> destroying) override {
@@ -74,7 +74,10 @@ public:
         onDestroy = nullptr;
         if (fn) fn();
     }
-    struct Opened { QString page, title; int width, height; };
+    struct Opened {
+        QString page, title;
+        int width, height;
+    };
     std::vector<Opened> opened;
     std::vector<int> delays;
     bool failOpen = false;
@@ -83,7 +86,7 @@ public:
 };
 
 class MainPageFlowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         viewtest::App();
         Common::LogOut::Instance().UseLogDir((home_.path() / "logs").string());
@@ -92,7 +95,8 @@ protected:
         fs::copy_file(fs::path(TRV_FIXTURES_DIR) / "app/shell/presets/PresetList.json", presets_ / "PresetList.json");
         auto list = std::make_shared<JsonAccess::Data::InputFileListJson>();
         list->PresetFolderPath = presets_.string();
-        list->InputFilePaths->MachineInfo = (fs::path(TRV_FIXTURES_DIR) / "shared/machineinfo/TestRollMachineInfo.json").string();
+        list->InputFilePaths->MachineInfo =
+            (fs::path(TRV_FIXTURES_DIR) / "shared/machineinfo/TestRollMachineInfo.json").string();
         Data::DataManager::Instance().InputFileList = list;
         Data::DataManager::Instance().ModoInfo.reset();
         popups_.listPath = presets_ / "PresetList.json";
@@ -103,9 +107,7 @@ protected:
         Translate::LocalizationManager::SetTextFolder("");
         Translate::LocalizationManager::Reset();
     }
-    std::unique_ptr<View::MainPage> Page() {
-        return std::make_unique<View::MainPage>(popups_, windows_, nullptr);
-    }
+    std::unique_ptr<View::MainPage> Page() { return std::make_unique<View::MainPage>(popups_, windows_, nullptr); }
     void WriteVersion(const std::string& versionJson) {
         std::ifstream in(presets_ / "PresetList.json");
         std::stringstream ss;
@@ -123,11 +125,14 @@ protected:
 };
 
 TEST_F(MainPageFlowTest, VersionCheckWhenThePageIsShown) {
-    struct Case { std::string version; bool refused; };
+    struct Case {
+        std::string version;
+        bool refused;
+    };
     const Case cases[] = {
         {R"("schemaVersion": "1.00")", false},
         {R"("schemaVersion": "0.90")", false},
-        {R"("schemaVersion": null)", false},   // null counts as 0
+        {R"("schemaVersion": null)", false},  // null counts as 0
         {R"("schemaVersion": "1.01")", true},
         {R"("schemaVersion": "1,50")", true},  // not a number: not known to be older
     };
@@ -162,14 +167,22 @@ TEST_F(MainPageFlowTest, ReReadsAfterTheWindowsThatMayChangeTheList) {
     const auto rowCount = [&] { return page->ViewModel()->ConditionPresetLists()->Count(); };
     ASSERT_EQ(rowCount(), 3);
     // Each case: open, let the window add a preset to the file, close, count the rows.
-    struct Case { const char* what; std::function<void()> open; bool reread; QSize size; };
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        bool reread;
+        QSize size;
+    };
     ViewModel::ConditionPresetList* row = page->ViewModel()->ConditionPresetLists()->At(0);
     const Case cases[] = {
         {"editor for an existing preset", [&] { page->EditWindowOpen(false, row); }, false, {1000, 800}},
-        {"editor for a new preset", [&] {
+        {"editor for a new preset",
+         [&] {
              popups_.answer = View::NewPresetChoice{Common::PresetType::Color, Common::ColorMode::CMYK};
              page->btnPlus_Clicked();
-         }, true, {1000, 800}},
+         },
+         true,
+         {1000, 800}},
         {"default colour set", [&] { page->btnDefoultColorSet_Clicked(); }, true, {460, 600}},
         {"layer list", [&] { page->btnLayerSetting_Clicked(); }, true, {460, 600}},
     };

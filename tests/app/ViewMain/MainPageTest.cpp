@@ -33,7 +33,7 @@ namespace {
 const fs::path Shell = fs::path(TRV_FIXTURES_DIR) / "app/shell";
 
 class RecordingWindows : public View::QmlWindowService {
-public:
+  public:
     using QmlWindowService::QmlWindowService;
     void Quit() override { ++quits; }
     int quits = 0;
@@ -50,7 +50,7 @@ struct HandOver {
 
 // Scripted pickers: each answers with the next path given, or nothing.
 class ScriptedPickers : public View::IPickerService {
-public:
+  public:
     void PickFileAsync(const QStringList& extensions, std::function<void(std::optional<QString>)> done) override {
         asked.push_back("open " + extensions.join(","));
         done(next());
@@ -72,7 +72,7 @@ public:
 };
 
 class MainPageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App();
         Common::LogOut::Instance().UseLogDir((home_.path() / "logs").string());
@@ -95,8 +95,7 @@ protected:
         if (h.withPresetFiles)
             fs::copy(fs::path(TRV_FIXTURES_DIR) / "app/presetfolder", presets_,
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        else
-            fs::copy_file(Shell / h.presetList, presets_ / "PresetList.json");
+        else fs::copy_file(Shell / h.presetList, presets_ / "PresetList.json");
         std::string text = trvtest::ReadFile(Shell / "RavlinInput.json.in");
         text = std::regex_replace(text, std::regex("\"@MACHINE@\""),
                                   h.machineInfoNull ? std::string("null") : "\"" + h.machineInfo + "\"");
@@ -170,8 +169,7 @@ TEST_F(MainPageTest, ShowsTheModelAndThePresetsInFileOrder) {
     ASSERT_TRUE(WaitUntil([&] { return RowNames().size() == 3; }));
     EXPECT_EQ(RowNames(), (std::vector<QString>{"Vinyl gloss", "Layers by tool", "Kiss cut"}));
     std::vector<QString> kinds;
-    for (QQuickItem* row : FindAll(window_, "PresetRow"))
-        kinds.push_back(Text(Find(row, "RowType")));
+    for (QQuickItem* row : FindAll(window_, "PresetRow")) kinds.push_back(Text(Find(row, "RowType")));
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "Layer"), 1);
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "Colour"), 2);
 
@@ -257,11 +255,19 @@ TEST_F(MainPageTest, UnusableInputShowsTheErrorPanel) {
         EXPECT_EQ(window_->minimumHeight(), c.errorPanel ? 200 : 800);
         EXPECT_EQ(window_->width(), 460);
         const std::string message = Text(Find(window_, "LoadErrorLabel")).toStdString();
-        if (!c.messageEnd.empty()) { EXPECT_EQ(message, c.messageEnd); }
-        if (c.errorPanel) { EXPECT_FALSE(message.empty()); }
-        if (!c.errorPanel) { EXPECT_EQ(Text(Find(window_, "ModelNameLabel")), ""); }
+        if (!c.messageEnd.empty()) {
+            EXPECT_EQ(message, c.messageEnd);
+        }
+        if (c.errorPanel) {
+            EXPECT_FALSE(message.empty());
+        }
+        if (!c.errorPanel) {
+            EXPECT_EQ(Text(Find(window_, "ModelNameLabel")), "");
+        }
         page_->OnDisappearing();
-        if (c.errorPanel) { EXPECT_EQ(trvtest::ReadFile(presets_ / "PresetList.json"), before) << "nothing is written after an error"; }
+        if (c.errorPanel) {
+            EXPECT_EQ(trvtest::ReadFile(presets_ / "PresetList.json"), before) << "nothing is written after an error";
+        }
     }
 }
 
@@ -296,8 +302,7 @@ TEST_F(MainPageTest, NewPresetOpensTheEditorBehindTheOverlayAndReReadsOnce) {
 
     // While the editor is open, its "save" adds a preset to the list file.
     std::string list = trvtest::ReadFile(presets_ / "PresetList.json");
-    list.replace(list.find("\"presetList\": ["),
-                 std::string("\"presetList\": [").size(),
+    list.replace(list.find("\"presetList\": ["), std::string("\"presetList\": [").size(),
                  R"("presetList": [{ "favoriteType": 1, "presetId": "20261218200000000", "presetName": "Fresh" },)");
     std::ofstream(presets_ / "PresetList.json") << list;
 
@@ -401,7 +406,7 @@ TEST_F(MainPageTest, ClosingTheMainWindowClosesTheSubWindow) {
 // The row menu and the file menu, through the real popups.
 
 class RowMenuTest : public MainPageTest {
-protected:
+  protected:
     void StartWithFiles() {
         HandOver h;
         h.withPresetFiles = true;
@@ -550,7 +555,9 @@ TEST_F(RowMenuTest, TheFileMenuExportsTheSelectionAndImportsAnArchive) {
     EXPECT_EQ(SheetEntries(), (QStringList{q(t.Inport), q(t.SelectAll), q(t.DeselectAll), q(t.Cancel)}));
     Choose(1);  // select all
     for (QQuickItem* row : FindAll(window_, "PresetRow"))
-        if (row->isVisible()) { EXPECT_TRUE(Find(row, "RowCheck")->property("checked").toBool()); }
+        if (row->isVisible()) {
+            EXPECT_TRUE(Find(row, "RowCheck")->property("checked").toBool());
+        }
     Click(Find(window_, "btnFileOperation"));
     ASSERT_TRUE(WaitUntil([&] { return Popup("ActionSheetView") != nullptr; }));
     EXPECT_EQ(SheetEntries(), (QStringList{q(t.Inport), q(t.Export), q(t.SelectAll), q(t.DeselectAll), q(t.Cancel)}));
@@ -587,7 +594,8 @@ TEST_F(RowMenuTest, TheFileMenuExportsTheSelectionAndImportsAnArchive) {
     fs::path other = home_.path() / "other.rvlp";
     page_->ViewModel()->ConditionPresetLists()->At(0)->SetIsSelect(true);
     page_->ViewModel()->PresetExport(other.string());
-    std::ofstream(presets_ / "LayerList.json") << trvtest::ReadFile(fs::path(TRV_FIXTURES_DIR) / "app/presetfolder/LayerList.json");
+    std::ofstream(presets_ / "LayerList.json")
+        << trvtest::ReadFile(fs::path(TRV_FIXTURES_DIR) / "app/presetfolder/LayerList.json");
     pickers_.answers = {QString::fromStdString(other.string())};
     Click(Find(window_, "btnFileOperation"));
     ASSERT_TRUE(WaitUntil([&] { return Popup("ActionSheetView") != nullptr; }));

@@ -35,7 +35,7 @@ const fs::path Fixtures = fs::path(TRV_FIXTURES_DIR);
 nlohmann::json json(const fs::path& path) { return nlohmann::json::parse(trvtest::ReadFile(path)); }
 
 class EditViewModelTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "test";
@@ -153,8 +153,8 @@ TEST_F(EditViewModelTest, OpeningTellsWhetherThePresetWasReadAndTakesWhatTheMode
         const char* machine;
         bool tools, conditions, marks;
     };
-    for (const Case& c : {Case{"TestRollMachineInfo.json", true, true, true},
-                          Case{"TestNoMarkMachineInfo.json", true, false, false}}) {
+    for (const Case& c :
+         {Case{"TestRollMachineInfo.json", true, true, true}, Case{"TestNoMarkMachineInfo.json", true, false, false}}) {
         SCOPED_TRACE(c.machine);
         Machine(c.machine);
         EditViewModel vm;
@@ -176,7 +176,11 @@ TEST_F(EditViewModelTest, OpeningTellsWhetherThePresetWasReadAndTakesWhatTheMode
 }
 
 TEST_F(EditViewModelTest, TheKindAndTheConditionChoiceDecideWhichFavouritesColumnsShow) {
-    enum class Choice { Tool, Condition, None };
+    enum class Choice {
+        Tool,
+        Condition,
+        None
+    };
     using PT = Common::PresetType;
     struct Case {
         const char* name;
@@ -252,14 +256,13 @@ TEST_F(EditViewModelTest, LayerPresetListsNewLayersFirstThenItsFavouritesAndDrop
         vm->LoadPresetInfoJson(kLayers);
         vm->LoadLayerListJson();
         vm->PresetDataSetJson();
-        EXPECT_EQ(Rows(*vm), (std::vector<RowView>{{"Crease", 3, isNew, ""},
-                                                    {"Kiss cut renamed", 2, true, "B"},
-                                                    {"Cut", 1, true, "A"}}));
+        EXPECT_EQ(Rows(*vm), (std::vector<RowView>{
+                                 {"Crease", 3, isNew, ""}, {"Kiss cut renamed", 2, true, "B"}, {"Cut", 1, true, "A"}}));
     }
     // A new layer preset: every layer, in list order, marked.
     auto fresh = Open(true, "", Common::PresetType::Layer);
-    EXPECT_EQ(Rows(*fresh), (std::vector<RowView>{{"Cut", 3, true, ""}, {"Crease", 2, true, ""},
-                                                   {"Kiss cut renamed", 1, true, ""}}));
+    EXPECT_EQ(Rows(*fresh),
+              (std::vector<RowView>{{"Cut", 3, true, ""}, {"Crease", 2, true, ""}, {"Kiss cut renamed", 1, true, ""}}));
 }
 
 // Open and save without edits: everything but the stamp and the favourites'
@@ -289,7 +292,8 @@ TEST_F(EditViewModelTest, SavingUneditedPresetsChangesNothingTheEditorDoesNotOwn
             ASSERT_EQ(rowsAfter.size(), rowsBefore.size());
             for (std::size_t i = 0; i < rowsBefore.size(); ++i) {
                 EXPECT_EQ(rowsAfter[i]["tool"], rowsBefore[i]["tool"]);
-                for (const char* colour : {"fillColor", "strokeColor"}) EXPECT_EQ(rowsAfter[i][colour], rowsBefore[i][colour]) << colour;
+                for (const char* colour : {"fillColor", "strokeColor"})
+                    EXPECT_EQ(rowsAfter[i][colour], rowsBefore[i][colour]) << colour;
             }
         } else {
             // The gone layer is dropped, the unmarked new layer is not stored.

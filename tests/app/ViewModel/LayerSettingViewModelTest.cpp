@@ -12,7 +12,7 @@ using ViewModel::LayerSettingViewModel;
 namespace {
 
 class LayerSettingViewModelTest : public PresetFolderTest {
-protected:
+  protected:
     void SetUp() override {
         static int argc = 1;
         static char name[] = "layer-model-test";
@@ -80,8 +80,8 @@ TEST_F(LayerSettingViewModelTest, FavouriteImportAddsNewLayersAndAPresetThatCanc
     ASSERT_TRUE(model_.CreatePreset(Common::ConditionSelectType::CutCondition));
     ASSERT_TRUE(model_.CreatePreset(Common::ConditionSelectType::CutCondition));
     ASSERT_EQ(model_.FavoriteImportPresetIDList.size(), 2u);
-    const auto first = jd::PresetInfoJson::ReadFromJson(
-        (folder_ / (model_.FavoriteImportPresetIDList[0] + ".json")).string());
+    const auto first =
+        jd::PresetInfoJson::ReadFromJson((folder_ / (model_.FavoriteImportPresetIDList[0] + ".json")).string());
     ASSERT_TRUE(first);
     EXPECT_EQ(first->Preset->FavoriteType, Common::PresetType::Layer);
     EXPECT_FALSE(first->CutSetting->IsSetCutSetting);
@@ -97,7 +97,9 @@ TEST_F(LayerSettingViewModelTest, FavouriteImportAddsNewLayersAndAPresetThatCanc
     EXPECT_EQ(after.size(), before.size());
     // The list is rewritten without them; every preset file is as it was.
     for (const auto& [name, content] : before)
-        if (name != "PresetList.json") { EXPECT_EQ(after[name], content) << name; }
+        if (name != "PresetList.json") {
+            EXPECT_EQ(after[name], content) << name;
+        }
     EXPECT_EQ(ListedIds().size(), 4u);
 }
 

@@ -27,19 +27,19 @@ TEST(NameEntryModel, OkChecksTheRulesInOrder) {
     };
     const Case cases[] = {
         {"New", nullptr, "New"},
-        {"New  \t\n", nullptr, "New"},                     // trailing blanks go
-        {"  New", nullptr, "  New"},                       // leading ones stay
-        {"vinyl", nullptr, "vinyl"},                       // other letter case is another name
-        {"Trailing ", nullptr, "Trailing"},                // trimmed before the comparison
+        {"New  \t\n", nullptr, "New"},       // trailing blanks go
+        {"  New", nullptr, "  New"},         // leading ones stay
+        {"vinyl", nullptr, "vinyl"},         // other letter case is another name
+        {"Trailing ", nullptr, "Trailing"},  // trimmed before the comparison
         {QString(100, 'a'), nullptr, QString(100, 'a')},
         {QString(100, 'a') + "   ", nullptr, QString(100, 'a')},
         {QString(101, 'a'), "M_OverLengthErr", {}},
-        {QString(101, 'x'), "M_OverLengthErr", {}},         // length first, even when also in use
-        {QString(50, 'a') + repeat(Emoji, 25), nullptr, {}},           // 100 UTF-16 units
+        {QString(101, 'x'), "M_OverLengthErr", {}},                     // length first, even when also in use
+        {QString(50, 'a') + repeat(Emoji, 25), nullptr, {}},            // 100 UTF-16 units
         {QString(49, 'a') + repeat(Emoji, 26), "M_OverLengthErr", {}},  // 101 units in 75 characters
         {"", "M_NoStringErr", {}},
         {"   ", "M_NoStringErr", {}},
-        {QString(120, ' '), "M_NoStringErr", {}},          // blank before the length rule
+        {QString(120, ' '), "M_NoStringErr", {}},  // blank before the length rule
         {"Vinyl", "M_AlreadyRegisteredErr", {}},
         {"Vinyl ", "M_AlreadyRegisteredErr", {}},
         {QString::fromUtf8("\xE6\x97\xA5"), "M_AlreadyRegisteredErr", {}},
@@ -49,7 +49,9 @@ TEST(NameEntryModel, OkChecksTheRulesInOrder) {
         const bool ok = model.btnOK_Clicked();
         if (!c.refusal) {
             EXPECT_TRUE(ok) << c.typed.toStdString();
-            if (!c.accepted.isNull()) { EXPECT_EQ(model.Accepted(), c.accepted) << c.typed.toStdString(); }
+            if (!c.accepted.isNull()) {
+                EXPECT_EQ(model.Accepted(), c.accepted) << c.typed.toStdString();
+            }
             EXPECT_TRUE(model.ErrorText().isEmpty());
         } else {
             EXPECT_FALSE(ok) << c.typed.toStdString();

@@ -38,7 +38,8 @@ nlohmann::ordered_json json(const fs::path& path) { return nlohmann::ordered_jso
 
 // A preset file as this application reads and writes it.
 nlohmann::ordered_json asRead(const fs::path& path) {
-    return nlohmann::ordered_json::parse(JsonAccess::Data::PresetInfoJson::ReadFromJson(path.string())->GetJsonString());
+    return nlohmann::ordered_json::parse(
+        JsonAccess::Data::PresetInfoJson::ReadFromJson(path.string())->GetJsonString());
 }
 
 // Every file below the folder with its content.
@@ -69,20 +70,22 @@ std::vector<Row> rows(const MainViewModel& model) {
     std::vector<Row> out;
     for (int i = 0; i < model.ConditionPresetLists()->Count(); ++i) {
         const auto* info = model.ConditionPresetLists()->At(i)->PresetInfo();
-        out.push_back({info->PresetID.value_or("?"), info->PresetName().value_or("?"), Common::ToInt(info->PresetType())});
+        out.push_back(
+            {info->PresetID.value_or("?"), info->PresetName().value_or("?"), Common::ToInt(info->PresetType())});
     }
     return out;
 }
 
 void writeLayerList(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& layers,
                     int modelType = 4, const std::string& version = "1.00") {
-    nlohmann::ordered_json j = {{"schemaVersion", version}, {"modelType", modelType}, {"layerList", nlohmann::json::array()}};
+    nlohmann::ordered_json j = {
+        {"schemaVersion", version}, {"modelType", modelType}, {"layerList", nlohmann::json::array()}};
     for (const auto& [id, name] : layers) j["layerList"].push_back({{"layerId", id}, {"layerName", name}});
     std::ofstream(path, std::ios::trunc) << j.dump(2);
 }
 
 class PresetArchiveTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "test";
@@ -144,8 +147,8 @@ protected:
 
 TEST_F(PresetArchiveTest, ExportPacksTheSelectedPresetsAndTheLayerList) {
     const fs::path archive = Export({kVinyl, kLayers});
-    EXPECT_EQ(entryNames(archive),
-              (std::vector<std::string>{std::string(kVinyl) + ".json", std::string(kLayers) + ".json", "LayerList.json"}));
+    EXPECT_EQ(entryNames(archive), (std::vector<std::string>{std::string(kVinyl) + ".json",
+                                                             std::string(kLayers) + ".json", "LayerList.json"}));
     EXPECT_FALSE(fs::exists(source_ / MainViewModel::ExportFolderName)) << "the working folder goes";
 
     // A stale working folder of a failed export leaks nothing; an existing target is replaced.
@@ -288,7 +291,8 @@ TEST_F(PresetArchiveTest, RefusalsChangeNothing) {
         {"a missing file", (root_.path() / "missing.rvlp").string(), [] {}, 4, "", false},
         {"another extension", wrongExtension.string(), [] {}, 4, "", false},
         {"the extension in capitals", upperCase.string(), [] {}, 4, "", true},
-        {"no layer list in the folder", archive.string(), [&] { fs::remove(target_ / "LayerList.json"); }, 4, "", false},
+        {"no layer list in the folder", archive.string(), [&] { fs::remove(target_ / "LayerList.json"); }, 4, "",
+         false},
         {"no layer list in the archive", noLayers.string(), [] {}, 4, "", false},
         {"another model", archive.string(), [] {}, 7, "<M_DifferentMachineImportErr>", false},
         {"a newer layer list in the folder", archive.string(),
@@ -314,7 +318,9 @@ TEST_F(PresetArchiveTest, RefusalsChangeNothing) {
         for (auto it = after.begin(); it != after.end();)
             it = it->first.rfind(MainViewModel::ImportFolderName, 0) == 0 ? after.erase(it) : std::next(it);
         EXPECT_EQ(after, before);
-        if (!c.message.empty()) { EXPECT_FALSE(fs::exists(target_ / MainViewModel::ImportFolderName)); }
+        if (!c.message.empty()) {
+            EXPECT_FALSE(fs::exists(target_ / MainViewModel::ImportFolderName));
+        }
     }
 }
 
@@ -328,7 +334,8 @@ TEST_F(PresetArchiveTest, UnsafeArchivesThrowAndLeaveThePresetFolderAsItWas) {
         static std::deque<std::string> keep;
         for (const auto& [name, content] : entries) {
             keep.push_back(content);
-            const zip_int64_t i = zip_file_add(z, name.c_str(), zip_source_buffer(z, keep.back().data(), keep.back().size(), 0), 0);
+            const zip_int64_t i =
+                zip_file_add(z, name.c_str(), zip_source_buffer(z, keep.back().data(), keep.back().size(), 0), 0);
             if (mode && name == "link.json")
                 zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX, mode << 16);
         }

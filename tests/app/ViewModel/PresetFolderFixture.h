@@ -39,7 +39,7 @@ inline void Write(const fs::path& path, const std::string& text) {
 }
 
 class PresetFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Common::LogOut::Instance().UseLogDir((home_.path() / "logs").string());
         Translate::LocalizationManager::SetTextFolder(std::string(TRV_DATA_DIR) + "/app");

@@ -50,7 +50,7 @@ std::size_t fileCount(const fs::path& folder) {
 }
 
 class PresetListModelTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "test";
@@ -229,8 +229,10 @@ TEST_F(PresetListModelTest, DeleteRemovesFileRowAndEntry) {
 TEST_F(PresetListModelTest, NullEntryInTheListKeepsRowsAndEntriesPaired) {
     std::ofstream(folder_ / "PresetList.json", std::ios::trunc)
         << R"({"schemaVersion": "1.00", "modelType": 4, "presetList": [null,
-              {"presetId": ")" << kVinyl << R"(", "presetName": "Vinyl", "favoriteType": 1},
-              {"presetId": ")" << kLayers << R"(", "presetName": "Layers", "favoriteType": 2}]})";
+              {"presetId": ")"
+        << kVinyl << R"(", "presetName": "Vinyl", "favoriteType": 1},
+              {"presetId": ")"
+        << kLayers << R"(", "presetName": "Layers", "favoriteType": 2}]})";
     MainViewModel model;
     ASSERT_TRUE(model.LoadPrisetListJson());
     ASSERT_EQ(rowIds(model), (std::vector<std::string>{kVinyl, kLayers}));
@@ -280,7 +282,8 @@ TEST_F(PresetListModelTest, FailedListWriteChangesNothing) {
     EXPECT_EQ(error, MainViewModel::WriteErrorKey);
     EXPECT_EQ(model.ConditionPresetLists()->At(0)->PresetInfo()->PresetName(), "Vinyl");
     EXPECT_EQ((*model.PresetNameList->PresetLists)[0]->PresetName, "Vinyl");
-    auto restored = JsonAccess::Data::PresetInfoJson::ReadFromJson((folder_ / (std::string(kVinyl) + ".json")).string());
+    auto restored =
+        JsonAccess::Data::PresetInfoJson::ReadFromJson((folder_ / (std::string(kVinyl) + ".json")).string());
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->Preset->PresetName, "Vinyl");
 
@@ -351,7 +354,7 @@ TEST_F(PresetListModelTest, SelectAllBox) {
     model.SetIsAllCheck(true);
     for (int i = 0; i < rows->Count(); ++i) EXPECT_TRUE(rows->At(i)->IsSelect());
     EXPECT_EQ(spy.count(), 3);  // one change for the box, none per row
-    rows->Move(0, 2);  // a moved row still updates the box
+    rows->Move(0, 2);           // a moved row still updates the box
     rows->At(2)->SetIsSelect(false);
     EXPECT_FALSE(model.IsAllCheck());
     rows->At(2)->SetIsSelect(true);

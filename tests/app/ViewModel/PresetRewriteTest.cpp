@@ -44,7 +44,8 @@ nlohmann::json Expected(nlohmann::json in, Way way, const ravlinrewrite::Folder:
 }
 
 // The keys (as JSON pointers) where two documents differ, for a readable failure.
-void Differences(const nlohmann::json& a, const nlohmann::json& b, const std::string& at, std::vector<std::string>& out) {
+void Differences(const nlohmann::json& a, const nlohmann::json& b, const std::string& at,
+                 std::vector<std::string>& out) {
     if (a.is_object() && b.is_object()) {
         for (auto it = a.begin(); it != a.end(); ++it)
             if (!b.contains(it.key())) out.push_back(at + "/" + it.key() + " (gone)");
@@ -61,7 +62,7 @@ void Differences(const nlohmann::json& a, const nlohmann::json& b, const std::st
 }
 
 class PresetRewriteTest : public ::testing::Test {
-protected:
+  protected:
     trvtest::TempHome home_;
     trvtest::TempDir root_;
 };
@@ -71,7 +72,8 @@ TEST_F(PresetRewriteTest, EveryWayKeepsEveryKeyAndValueThePluginWrote) {
         for (const auto& file : ravlinrewrite::kPluginFiles) {
             SCOPED_TRACE(std::string(ravlinrewrite::Name(way)) + " of " + file.fixture);
             ravlinrewrite::Folder folder(root_.path() / (std::string(file.id) + "-" + std::to_string(int(way))));
-            const auto original = nlohmann::json::parse(ravlinrewrite::ReadText(ravlinrewrite::SharedFixture(file.fixture)));
+            const auto original =
+                nlohmann::json::parse(ravlinrewrite::ReadText(ravlinrewrite::SharedFixture(file.fixture)));
             const auto r = folder.Rewrite(way, file.id);
             ASSERT_FALSE(r.file.empty()) << r.error;
             const auto rewritten = nlohmann::json::parse(ravlinrewrite::ReadText(r.file));
@@ -80,15 +82,15 @@ TEST_F(PresetRewriteTest, EveryWayKeepsEveryKeyAndValueThePluginWrote) {
             EXPECT_TRUE(diffs.empty()) << ::testing::PrintToString(diffs);
 
             switch (way) {
-            case Way::Rename: EXPECT_EQ(r.name, std::string("Renamed ") + file.id); break;
-            case Way::Copy: EXPECT_EQ(r.name, std::string("Copy of ") + file.id); [[fallthrough]];
-            case Way::Import: EXPECT_NE(r.id, file.id); break;
-            case Way::EditorSave: EXPECT_EQ(r.id, file.id); break;
+                case Way::Rename: EXPECT_EQ(r.name, std::string("Renamed ") + file.id); break;
+                case Way::Copy: EXPECT_EQ(r.name, std::string("Copy of ") + file.id); [[fallthrough]];
+                case Way::Import: EXPECT_NE(r.id, file.id); break;
+                case Way::EditorSave: EXPECT_EQ(r.id, file.id); break;
             }
             // The plug-in-only settings in particular, at their places.
-            for (const char* key : {"/cutSetting/tombo/mediaFlipType", "/plotOption/isPrevMisCrct",
-                                    "/plotOption/isCutRangeCheck", "/plotOption/cutRangeCheckType",
-                                    "/plotOption/isFluteDirection", "/plotOption/fluteDirectionType"}) {
+            for (const char* key :
+                 {"/cutSetting/tombo/mediaFlipType", "/plotOption/isPrevMisCrct", "/plotOption/isCutRangeCheck",
+                  "/plotOption/cutRangeCheckType", "/plotOption/isFluteDirection", "/plotOption/fluteDirectionType"}) {
                 const nlohmann::json::json_pointer p(key);
                 ASSERT_TRUE(rewritten.contains(p)) << key;
                 EXPECT_EQ(rewritten.at(p), original.at(p)) << key;
@@ -101,12 +103,21 @@ TEST_F(PresetRewriteTest, EveryWayKeepsEveryKeyAndValueThePluginWrote) {
 // colour records included, come through every way with their values. (The application
 // block is not among them: every writer stamps its own.)
 TEST_F(PresetRewriteTest, KeysWithoutAMemberComeThroughEveryWay) {
-    const nlohmann::ordered_json extra = {{"n", 0.10000000149011612}, {"i", 7}, {"list", {1, "two", nullptr}},
-                                          {"nested", {{"b", true}}}};
+    const nlohmann::ordered_json extra = {
+        {"n", 0.10000000149011612}, {"i", 7}, {"list", {1, "two", nullptr}}, {"nested", {{"b", true}}}};
     auto places = [](const nlohmann::ordered_json& doc) {
-        std::vector<std::string> at = {"", "/preset", "/favorite", "/cutSetting", "/cutSetting/tiling",
-                                       "/cutSetting/tombo", "/plotCutCondition", "/plotOption", "/plotOption/headMove",
-                                       "/plotOption/plotEdge", "/plotOption/autoCut", "/plotOption/longXDivitionCut"};
+        std::vector<std::string> at = {"",
+                                       "/preset",
+                                       "/favorite",
+                                       "/cutSetting",
+                                       "/cutSetting/tiling",
+                                       "/cutSetting/tombo",
+                                       "/plotCutCondition",
+                                       "/plotOption",
+                                       "/plotOption/headMove",
+                                       "/plotOption/plotEdge",
+                                       "/plotOption/autoCut",
+                                       "/plotOption/longXDivitionCut"};
         const auto& rows = doc["favorite"]["favoriteList"];
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const std::string row = "/favorite/favoriteList/" + std::to_string(i);
@@ -128,8 +139,8 @@ TEST_F(PresetRewriteTest, KeysWithoutAMemberComeThroughEveryWay) {
             ASSERT_FALSE(r.file.empty()) << r.error;
             const auto rewritten = nlohmann::ordered_json::parse(ravlinrewrite::ReadText(r.file));
             // The editor keeps no row of a replot job by layer (see above).
-            const bool rowsGone = way == Way::EditorSave && placed["preset"]["isJob"] == true &&
-                                  placed["preset"]["favoriteType"] == 2;
+            const bool rowsGone =
+                way == Way::EditorSave && placed["preset"]["isJob"] == true && placed["preset"]["favoriteType"] == 2;
             for (const auto& place : places(placed)) {
                 if (rowsGone && place.rfind("/favorite/favoriteList/", 0) == 0) continue;
                 SCOPED_TRACE(place);

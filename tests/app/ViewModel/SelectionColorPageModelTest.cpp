@@ -55,7 +55,7 @@ void expectDefaultUserColour(const SelectionColorPageModel& model) {
 }
 
 class SelectionColorPageModelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { app(); }
 };
 
@@ -108,8 +108,12 @@ TEST_F(SelectionColorPageModelTest, ACurrentColourThatIsAFixedEntryLeavesTheDefa
     const std::vector<Case> cases{
         {"no colour", ColorMode::RGB, [] { return std::make_unique<ColorItem>(); }},
         {"RGB red", ColorMode::RGB, [] { return colour(255, 0, 0); }},
-        {"CMYK red by its C, M, Y, K", ColorMode::CMYK, [] { return colour(250, 1, 2, {0, 100, 100, 0}); }},
-        {"a spot colour named like the cut contour", ColorMode::RGB, [] {
+        {"CMYK red by its C, M, Y, K", ColorMode::CMYK,
+         [] {
+             return colour(250, 1, 2, {0, 100, 100, 0});
+         }},
+        {"a spot colour named like the cut contour", ColorMode::RGB,
+         [] {
              auto c = colour(1, 2, 3);
              c->SetIsCustomColor(true);
              c->SetColorName(texts().CutContour);

@@ -48,7 +48,7 @@ std::shared_ptr<jd::MachineInfoJson> FullMachine() {
 }
 
 class TabModelsTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "test";
@@ -102,8 +102,9 @@ TEST_F(TabModelsTest, MarkModeAndCopyMethodCodesLoadAsOneRadioAndSaveWithinTheTa
         bool normal, teaching, layer;
         int saved;
     };
-    for (const Case& c : {Case{1, true, false, false, 1}, Case{2, false, true, false, 2}, Case{3, false, false, true, 3},
-                          Case{0, false, false, true, 3}, Case{4, false, false, true, 3}}) {
+    for (const Case& c :
+         {Case{1, true, false, false, 1}, Case{2, false, true, false, 2}, Case{3, false, false, true, 3},
+          Case{0, false, false, true, 3}, Case{4, false, false, true, 3}}) {
         SCOPED_TRACE(c.stored);
         auto vm = Load([&](jd::PresetInfoJson& p) {
             p.CutSetting->Tombo->TomboDetectionType = static_cast<Common::TomboDetectionType>(c.stored);
@@ -148,8 +149,8 @@ TEST_F(TabModelsTest, SearchAndTeachingPositionsLoadByTheirTablesAndUnknownCodes
         const auto& m = *vm->TomboTabModel();
         const std::array first{m.FirstTomboSearchType1(), m.FirstTomboSearchType2A(), m.FirstTomboSearchType2B(),
                                m.FirstTomboSearchType3(), m.FirstTomboSearchType4()};
-        const std::array second{m.SecondTomboSearchType1(), m.SecondTomboSearchType2A(),
-                                m.SecondTomboSearchType2B(), m.SecondTomboSearchType3(), m.SecondTomboSearchType4()};
+        const std::array second{m.SecondTomboSearchType1(), m.SecondTomboSearchType2A(), m.SecondTomboSearchType2B(),
+                                m.SecondTomboSearchType3(), m.SecondTomboSearchType4()};
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(first[i], code == i + 1) << i;
             EXPECT_EQ(second[i], code == i + 1) << i;
@@ -159,7 +160,8 @@ TEST_F(TabModelsTest, SearchAndTeachingPositionsLoadByTheirTablesAndUnknownCodes
         EXPECT_EQ(Code(Marks(*vm).TomboContSearchPos), code);
     }
     // Choosing 2A clears the old position and saves 2.
-    auto vm = Load([](jd::PresetInfoJson& p) { p.CutSetting->Tombo->TomboFirstSearchPos = Common::TomboSearchPos::Type4; });
+    auto vm =
+        Load([](jd::PresetInfoJson& p) { p.CutSetting->Tombo->TomboFirstSearchPos = Common::TomboSearchPos::Type4; });
     vm->TomboTabModel()->SetFirstTomboSearchType4(false);
     vm->TomboTabModel()->SetFirstTomboSearchType2A(true);
     vm->JsonSetPresetData();
@@ -169,9 +171,9 @@ TEST_F(TabModelsTest, SearchAndTeachingPositionsLoadByTheirTablesAndUnknownCodes
         int code;
         bool tl, tr, bl, br;
     };
-    for (const Teach& c : {Teach{1, 0, 0, 0, 1}, Teach{2, 0, 1, 0, 1}, Teach{3, 0, 0, 1, 1}, Teach{4, 0, 1, 1, 1},
-                           Teach{5, 1, 1, 1, 1}, Teach{6, 1, 0, 0, 1}, Teach{7, 1, 1, 0, 1}, Teach{8, 1, 0, 1, 1},
-                           Teach{9, 0, 0, 0, 0}}) {
+    for (const Teach& c :
+         {Teach{1, 0, 0, 0, 1}, Teach{2, 0, 1, 0, 1}, Teach{3, 0, 0, 1, 1}, Teach{4, 0, 1, 1, 1}, Teach{5, 1, 1, 1, 1},
+          Teach{6, 1, 0, 0, 1}, Teach{7, 1, 1, 0, 1}, Teach{8, 1, 0, 1, 1}, Teach{9, 0, 0, 0, 0}}) {
         SCOPED_TRACE(c.code);
         auto t = Load([&](jd::PresetInfoJson& p) {
             p.CutSetting->Tombo->TeachingSearchPos = static_cast<Common::TomboSearchPos>(c.code);
@@ -183,7 +185,8 @@ TEST_F(TabModelsTest, SearchAndTeachingPositionsLoadByTheirTablesAndUnknownCodes
         EXPECT_EQ(Code(Marks(*t).TeachingSearchPos), c.code) << "a position without corners is kept";
     }
     // 6 plus the top-right corner is 7.
-    auto t = Load([](jd::PresetInfoJson& p) { p.CutSetting->Tombo->TeachingSearchPos = static_cast<Common::TomboSearchPos>(6); });
+    auto t = Load(
+        [](jd::PresetInfoJson& p) { p.CutSetting->Tombo->TeachingSearchPos = static_cast<Common::TomboSearchPos>(6); });
     t->TomboTabModel()->SetCodePrintPosTR(true);
     t->JsonSetPresetData();
     EXPECT_EQ(Code(Marks(*t).TeachingSearchPos), 7);
@@ -254,12 +257,16 @@ TEST_F(TabModelsTest, MarkVisibilityFollowsTheMachineInformation) {
 
 TEST_F(TabModelsTest, MarkEnablingFollowsTheSwitchAndTheMode) {
     // Cut settings off: the whole tab is disabled, values still saved.
-    auto off = Load([](jd::PresetInfoJson& p) { p.CutSetting->IsSetCutSetting = false; p.CutSetting->Tombo->IsTomboMode = true; });
+    auto off = Load([](jd::PresetInfoJson& p) {
+        p.CutSetting->IsSetCutSetting = false;
+        p.CutSetting->Tombo->IsTomboMode = true;
+    });
     const auto& o = *off->TomboTabModel();
-    for (bool flag : {o.EnabledTomboRecognize(), o.EnabledTomboNormal(), o.EnabledTomboTeaching(), o.EnabledTomboLayer(),
-                      o.EnabledTomboLayerName(), o.EnabledTomboSizeAdjust(), o.EnabledTomboIDMode(),
-                      o.EnabledCopyMethod(), o.EnabledDetectionSection(), o.EnabledDetectionSection2(),
-                      o.EnabledTeachingOffset(), o.EnabledCodePrintPos(), o.EnabledIsTeachingAllFirst()})
+    for (bool flag :
+         {o.EnabledTomboRecognize(), o.EnabledTomboNormal(), o.EnabledTomboTeaching(), o.EnabledTomboLayer(),
+          o.EnabledTomboLayerName(), o.EnabledTomboSizeAdjust(), o.EnabledTomboIDMode(), o.EnabledCopyMethod(),
+          o.EnabledDetectionSection(), o.EnabledDetectionSection2(), o.EnabledTeachingOffset(), o.EnabledCodePrintPos(),
+          o.EnabledIsTeachingAllFirst()})
         EXPECT_FALSE(flag);
 
     auto vm = Load([](jd::PresetInfoJson& p) {
@@ -302,8 +309,8 @@ TEST_F(TabModelsTest, LayerNameIsCheckedOnlyWhileItsFieldIsEnabled) {
         std::string tail;
     };
     for (const Case& c : {Case{"", false, "M_NoStringErr"}, Case{" \t ", false, "M_NoStringErr"},
-                          Case{QString(100, QChar(0x3042)), true, ""}, Case{QString(101, 'x'), false, "M_OverLengthErr"},
-                          Case{" Marks ", true, ""}}) {
+                          Case{QString(100, QChar(0x3042)), true, ""},
+                          Case{QString(101, 'x'), false, "M_OverLengthErr"}, Case{" Marks ", true, ""}}) {
         SCOPED_TRACE(c.name.toStdString());
         m.SetTomboLayerName(c.name);
         std::string message = "untouched";
@@ -527,12 +534,11 @@ TEST_F(TabModelsTest, OutputCodesLoadAsTheirRadiosAndPickerTexts) {
         QString widthText, heightText;
         int savedSort, savedProc, savedWidth, savedHeight;
     };
-    for (const Case& c : {Case{0, 1, 0, 0, true, 0, origin, origin, 0, 1, 0, 0},
-                          Case{1, 2, 1, 1, false, 1, maxW, maxH, 1, 2, 1, 2},
-                          Case{5, 3, 2, 2, false, 2, maxH, maxH, 1, 3, 2, 2},
-                          Case{0, 0, 7, 7, true, 3, "", "", 0, 4, 0, 0},
-                          Case{1, 4, 0, 1, false, 3, origin, maxH, 1, 4, 0, 2},
-                          Case{1, 9, 0, 0, false, 3, origin, origin, 1, 4, 0, 0}}) {
+    for (const Case& c :
+         {Case{0, 1, 0, 0, true, 0, origin, origin, 0, 1, 0, 0}, Case{1, 2, 1, 1, false, 1, maxW, maxH, 1, 2, 1, 2},
+          Case{5, 3, 2, 2, false, 2, maxH, maxH, 1, 3, 2, 2}, Case{0, 0, 7, 7, true, 3, "", "", 0, 4, 0, 0},
+          Case{1, 4, 0, 1, false, 3, origin, maxH, 1, 4, 0, 2},
+          Case{1, 9, 0, 0, false, 3, origin, origin, 1, 4, 0, 0}}) {
         SCOPED_TRACE(c.proc);
         auto vm = Load([&](jd::PresetInfoJson& p) {
             p.PlotOption->SortType = static_cast<Common::SortType>(c.sort);
@@ -557,9 +563,11 @@ TEST_F(TabModelsTest, OutputCodesLoadAsTheirRadiosAndPickerTexts) {
         EXPECT_EQ(Code(p.HeadMove->HeadMoveHeightPoint), c.savedHeight);
     }
     // The file's 1 for the height maximum comes back as 1.
-    auto vm = Load([](jd::PresetInfoJson& p) { p.PlotOption->HeadMove->HeadMoveHeightPoint = Common::HeadMovePoint::MaxWidth; });
+    auto vm = Load(
+        [](jd::PresetInfoJson& p) { p.PlotOption->HeadMove->HeadMoveHeightPoint = Common::HeadMovePoint::MaxWidth; });
     vm->JsonSetPresetData();
-    EXPECT_EQ(nlohmann::json::parse(vm->PresetData->GetJsonString())["plotOption"]["headMove"]["headMoveHeightPoint"], 1);
+    EXPECT_EQ(nlohmann::json::parse(vm->PresetData->GetJsonString())["plotOption"]["headMove"]["headMoveHeightPoint"],
+              1);
 }
 
 TEST_F(TabModelsTest, OutputCountsAndLengths) {
@@ -656,7 +664,8 @@ TEST_F(TabModelsTest, OpenAndSaveWithoutEditsKeepsEveryValueOfTheThreeTabsInEith
             SCOPED_TRACE(std::string(id) + (unit == Common::Unit::Inch ? " inch" : " mm"));
             SetUnit(unit);
             Data::DataManager::Instance().ModoInfo = machine_;
-            auto preset = jd::PresetInfoJson::ReadFromJson((Fixtures / "app/editor" / (std::string(id) + ".json")).string());
+            auto preset =
+                jd::PresetInfoJson::ReadFromJson((Fixtures / "app/editor" / (std::string(id) + ".json")).string());
             ASSERT_TRUE(preset);
             EditViewModel vm;
             vm.MachineInfoData = machine_;

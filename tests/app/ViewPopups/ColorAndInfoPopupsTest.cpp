@@ -22,7 +22,7 @@ namespace {
 
 // A colour choice window that is never shown: the test plays the user.
 class ScriptedWindows : public View::IWindowService {
-public:
+  public:
     bool HasPage(const QString& page) const override { return hasPage && page == "SelectColorPage"; }
     QObject* OpenSizedWindow(const QString&, const QVariantMap& props, const QString& title, int w, int h,
                              std::function<void()> destroying) override {
@@ -60,7 +60,7 @@ Common::ColorItem* rgb(int r, int g, int b, QObject* parent) {
 }
 
 class ColorAndInfoPopupsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App();
         Common::LogOut::Instance().UseLogDir((home_.path() / "logs").string());
@@ -69,9 +69,10 @@ protected:
         engine_ = std::make_unique<QQmlEngine>();
         View::ConfigureEngine(*engine_);
         QQmlComponent component(engine_.get());
-        component.setData("import QtQuick\nimport QtQuick.Controls\n"
-                          "ApplicationWindow { width: 700; height: 800; visible: true; color: \"#F2F2F2\" }",
-                          QUrl::fromLocalFile(QString(TRV_BINARY_DIR) + "/Host.qml"));
+        component.setData(
+            "import QtQuick\nimport QtQuick.Controls\n"
+            "ApplicationWindow { width: 700; height: 800; visible: true; color: \"#F2F2F2\" }",
+            QUrl::fromLocalFile(QString(TRV_BINARY_DIR) + "/Host.qml"));
         window_ = qobject_cast<QQuickWindow*>(component.create());
         ASSERT_NE(window_, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return window_->isExposed(); }));
@@ -265,7 +266,8 @@ TEST_F(ColorAndInfoPopupsTest, OutputInformationTable) {
     popups_->ShowOutputInfo(info, [&] { closed = true; });
     ASSERT_TRUE(WaitUntil([&] { return Shown("InfoPopupView") != nullptr; }));
     EXPECT_EQ(FindAll(Shown("InfoPopupView"), "ColumnNumber").size(), 5u);
-    EXPECT_EQ(Text(In("InfoPopupView", "CornerCell")), QString::fromStdString(Translate::Resouce::Texts().NumOfTimesCut));
+    EXPECT_EQ(Text(In("InfoPopupView", "CornerCell")),
+              QString::fromStdString(Translate::Resouce::Texts().NumOfTimesCut));
     auto* scroll = In("InfoPopupView", "DataScroll");
     EXPECT_GT(scroll->property("contentWidth").toDouble(), scroll->width()) << "five columns scroll sideways";
     Screenshot("output_information_popup.png");

@@ -21,8 +21,9 @@ TEST(PickersTest, FileDialogsFinishOnceWithThePathOrNothing) {
     QQmlEngine engine;
     View::ConfigureEngine(engine);
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: 460; height: 800; visible: true }",
-                      QUrl::fromLocalFile(QString(TRV_BINARY_DIR) + "/Host.qml"));
+    component.setData(
+        "import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: 460; height: 800; visible: true }",
+        QUrl::fromLocalFile(QString(TRV_BINARY_DIR) + "/Host.qml"));
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
     ASSERT_NE(window, nullptr);
     View::QmlPickerService pickers(engine, window.get());

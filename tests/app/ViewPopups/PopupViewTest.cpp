@@ -15,7 +15,7 @@ using namespace viewtest;
 namespace {
 
 class PopupViewTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App();
         Common::LogOut::Instance().UseLogDir((home_.path() / "logs").string());
@@ -24,9 +24,10 @@ protected:
         engine_ = std::make_unique<QQmlEngine>();
         View::ConfigureEngine(*engine_);
         QQmlComponent component(engine_.get());
-        component.setData("import QtQuick\nimport QtQuick.Controls\n"
-                          "ApplicationWindow { width: 460; height: 800; visible: true }",
-                          QUrl::fromLocalFile(QString(TRV_BINARY_DIR) + "/Host.qml"));
+        component.setData(
+            "import QtQuick\nimport QtQuick.Controls\n"
+            "ApplicationWindow { width: 460; height: 800; visible: true }",
+            QUrl::fromLocalFile(QString(TRV_BINARY_DIR) + "/Host.qml"));
         window_ = qobject_cast<QQuickWindow*>(component.create());
         ASSERT_NE(window_, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return window_->isExposed(); }));
@@ -61,7 +62,10 @@ protected:
 };
 
 TEST_F(PopupViewTest, MessagePopupShowsItsTextOrTheGivenMessage) {
-    struct Case { std::optional<QString> message; QString shown; };
+    struct Case {
+        std::optional<QString> message;
+        QString shown;
+    };
     const Case cases[] = {
         {std::nullopt, "CreateLayerList"},  // its own text, no suffix
         {QString("Saved."), "Saved.\n"},
@@ -81,7 +85,10 @@ TEST_F(PopupViewTest, MessagePopupShowsItsTextOrTheGivenMessage) {
 }
 
 TEST_F(PopupViewTest, QuestionAnswersTrueForOkAndFalseForCancel) {
-    struct Case { const char* button; bool answer; };
+    struct Case {
+        const char* button;
+        bool answer;
+    };
     for (const Case c : {Case{"btnOK", true}, Case{"btnCancel", false}}) {
         std::optional<bool> answer;
         popups_->ShowQuestion(QString("Title"), {"one", "two"}, [&](bool a) { answer = a; });
@@ -103,7 +110,10 @@ TEST_F(PopupViewTest, NameEntryRefusesInsideThePopupAndReturnsTheTrimmedName) {
     std::optional<QString> result;
     popups_->ShowNameEntry({"Preset name"}, {"Vinyl"}, "", [&](QString name) { result = name; });
     ASSERT_TRUE(WaitUntil([&] { return Shown() != nullptr; }));
-    struct Refusal { QString typed; const char* error; };
+    struct Refusal {
+        QString typed;
+        const char* error;
+    };
     const Refusal refusals[] = {
         {QString(101, 'n'), "too long"},
         {"Vinyl", "in use"},

@@ -9,7 +9,7 @@ using namespace viewtest;
 namespace {
 
 class ControlStyleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App();
         engine_ = std::make_unique<QQmlEngine>();
@@ -38,9 +38,13 @@ TEST_F(ControlStyleTest, BareButtonTakesThePaletteAndItsDisabledLook) {
     ASSERT_NE(button, nullptr);
     QQuickItem* background = Find(button, "buttonBackground");
     QQuickItem* text = Find(button, "buttonText");
-    struct Case { bool enabled; const char* background; const char* text; };
-    for (const Case c : {Case{true, "#512bd4", "#ffffff"}, Case{false, "#c8c8c8", "#141414"},
-                         Case{true, "#512bd4", "#ffffff"}}) {
+    struct Case {
+        bool enabled;
+        const char* background;
+        const char* text;
+    };
+    for (const Case c :
+         {Case{true, "#512bd4", "#ffffff"}, Case{false, "#c8c8c8", "#141414"}, Case{true, "#512bd4", "#ffffff"}}) {
         button->setEnabled(c.enabled);
         EXPECT_EQ(Colour(background).name(), c.background) << c.enabled;
         EXPECT_EQ(Colour(text).name(), c.text) << c.enabled;
@@ -59,7 +63,12 @@ TEST_F(ControlStyleTest, PageColoursGiveWayToTheDisabledLook) {
 }
 
 TEST_F(ControlStyleTest, LabelAndCheckBoxColours) {
-    struct Case { const char* qml; const char* property; const char* enabledColour; const char* disabledColour; };
+    struct Case {
+        const char* qml;
+        const char* property;
+        const char* enabledColour;
+        const char* disabledColour;
+    };
     const Case cases[] = {
         {"Label { text: \"x\" }", "color", "#000000", "#acacac"},
         {"CheckBox {}", "markColour", "#404040", "#acacac"},

@@ -36,7 +36,7 @@ std::string readLogs(const fs::path& dir) {
 }
 
 class DictionaryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         logDir_ = home_.path() / "logs";
         Common::LogOut::Instance().UseLogDir(logDir_.string());
@@ -54,14 +54,17 @@ protected:
 TEST_F(DictionaryTest, LookupsAfterLoadingALanguage) {
     EXPECT_EQ(LocalizationManager::GetString("OK"), "OK") << "before any load a key stands for itself";
     LocalizationManager::SetCulture(LocalizationManager::Language::English);
-    struct Case { const char* key; const char* text; };
+    struct Case {
+        const char* key;
+        const char* text;
+    };
     const Case cases[] = {
         {"Nested", "found at any depth"},
-        {"Twice", "second"},            // the later entry wins
-        {"NoValue", ""},                // a key without value gives the empty text, not the key
-        {"Lines", "one\ntwo\nthree"},   // every escape becomes a line break
-        {"Spaced", "  padded  "},       // not trimmed
-        {"ok", "ok"},                   // keys are case-sensitive
+        {"Twice", "second"},                 // the later entry wins
+        {"NoValue", ""},                     // a key without value gives the empty text, not the key
+        {"Lines", "one\ntwo\nthree"},        // every escape becomes a line break
+        {"Spaced", "  padded  "},            // not trimmed
+        {"ok", "ok"},                        // keys are case-sensitive
         {"Missing\\nKey", "Missing\\nKey"},  // a missing key comes back unprocessed
         {"", ""},
     };
@@ -112,13 +115,33 @@ TEST_F(DictionaryTest, ShippedFilesHoldTheSameKeys) {
     const auto en = LocalizationManager::LoadResxFile(data + "Texts.EN.xml");
     const auto jp = LocalizationManager::LoadResxFile(data + "Texts.JP.xml");
     const auto def = LocalizationManager::LoadResxFile(data + LocalizationManager::DefaultFileName);
-    for (const char* key : {"ConditionPresetSettings", "ModelName", "LayerSetting", "DefaultColorSet", "PresetName",
-                            "ConditionApplyType", "OK", "Cancel", "CreateLayerList", "CreateNewPreset",
-                            "PresetConditionApplicationType", "Layer", "Color", "ColorMode", "Color_CMYK",
-                            "Color_RGB", "M_NoStringErr", "M_OverLengthErr", "M_AlreadyRegisteredErr",
-                            "M_RavlinStartJsonErr", "M_FileCreateTrevaniVer", "M_FileWriteErr",
-                            "M_PresetVersionNameEditErr", "M_PresetVersionCopyErr", "NameNotSet",
-                            "M_PageNotInBuild", "M_LoadInputErr"}) {
+    for (const char* key : {"ConditionPresetSettings",
+                            "ModelName",
+                            "LayerSetting",
+                            "DefaultColorSet",
+                            "PresetName",
+                            "ConditionApplyType",
+                            "OK",
+                            "Cancel",
+                            "CreateLayerList",
+                            "CreateNewPreset",
+                            "PresetConditionApplicationType",
+                            "Layer",
+                            "Color",
+                            "ColorMode",
+                            "Color_CMYK",
+                            "Color_RGB",
+                            "M_NoStringErr",
+                            "M_OverLengthErr",
+                            "M_AlreadyRegisteredErr",
+                            "M_RavlinStartJsonErr",
+                            "M_FileCreateTrevaniVer",
+                            "M_FileWriteErr",
+                            "M_PresetVersionNameEditErr",
+                            "M_PresetVersionCopyErr",
+                            "NameNotSet",
+                            "M_PageNotInBuild",
+                            "M_LoadInputErr"}) {
         EXPECT_FALSE(en.at(key).empty()) << key;
         EXPECT_FALSE(jp.at(key).empty()) << key;
         EXPECT_EQ(def.at(key), en.at(key)) << key;
@@ -127,7 +150,7 @@ TEST_F(DictionaryTest, ShippedFilesHoldTheSameKeys) {
 }
 
 class StartUpTest : public DictionaryTest {
-protected:
+  protected:
     void SetUp() override {
         DictionaryTest::SetUp();
         auto& dm = Data::DataManager::Instance();
@@ -150,12 +173,12 @@ TEST_F(StartUpTest, CommandLineOptions) {
     };
     const Case cases[] = {
         {{"Ravlin", "-m", "rvl", "-f", "/a/b.json"}, "/a/b.json", Common::AppMode::Rvl},
-        {{"Ravlin", "-M", "none", "-f", "x"}, "x", Common::AppMode::Rvl},          // options are case-sensitive
-        {{"Ravlin", "-m", "NONE"}, "", Common::AppMode::None},                      // values are not
+        {{"Ravlin", "-M", "none", "-f", "x"}, "x", Common::AppMode::Rvl},  // options are case-sensitive
+        {{"Ravlin", "-m", "NONE"}, "", Common::AppMode::None},             // values are not
         {{"Ravlin", "-m", "bogus"}, "", Common::AppMode::Rvl},
-        {{"Ravlin", "-f"}, "", Common::AppMode::Rvl},                               // no value: ignored
-        {{"Ravlin", "-f", "one", "-f", "two"}, "two", Common::AppMode::Rvl},        // the later one wins
-        {{"Ravlin", "-m", "-f", "x"}, "", Common::AppMode::Rvl},                    // "-f" taken as the mode
+        {{"Ravlin", "-f"}, "", Common::AppMode::Rvl},                         // no value: ignored
+        {{"Ravlin", "-f", "one", "-f", "two"}, "two", Common::AppMode::Rvl},  // the later one wins
+        {{"Ravlin", "-m", "-f", "x"}, "", Common::AppMode::Rvl},              // "-f" taken as the mode
         {{"Ravlin", "-f", " spaced path "}, " spaced path ", Common::AppMode::Rvl},
     };
     for (const auto& c : cases) {
@@ -168,7 +191,10 @@ TEST_F(StartUpTest, CommandLineOptions) {
 }
 
 TEST_F(StartUpTest, HandOverLanguageSelectsTheTexts) {
-    struct Case { const char* language; const char* ok; };
+    struct Case {
+        const char* language;
+        const char* ok;
+    };
     for (const Case& c : {Case{"JP", "了解"}, Case{"EN", "OK"}, Case{"jp", "OK"}, Case{"", "OK"}}) {
         LocalizationManager::Reset();
         ASSERT_TRUE(View::App::Start({"Ravlin", "-m", "rvl", "-f", handOver(c.language)}));

@@ -80,7 +80,9 @@ SPErr startup(SPMessageData* d) {
     AIMenuGroup group = nullptr;
     SPErr e = menu->AddMenuGroup("Test Group", 0, kExportDocumentMenuGroup, &group);
     AIMenuItemHandle item = nullptr;
-    const char* items[][2] = {{"Test Alert", "Show Alert"}, {"Test Fail", "Fail"}, {"Test Modify", "Modify"},
+    const char* items[][2] = {{"Test Alert", "Show Alert"},
+                              {"Test Fail", "Fail"},
+                              {"Test Modify", "Modify"},
                               {"Test Work Copy", "Work Copy"}};
     for (auto& it : items)
         if (!e) e = menu->AddMenuItem(d->self, it[0], "Test Group", it[1], 0, &item);

@@ -50,23 +50,30 @@ int CountInPass(int16_t type, int32_t n, int32_t m, const char* tag) {
 }
 
 struct RoundTrip {
-    const char* file;      // fixture name, or a path below data/plugin/Media
+    const char* file;  // fixture name, or a path below data/plugin/Media
     int16_t type, dialog, version;
 };
 
 const RoundTrip kFiles[] = {
-    {"Media/DefaultVRCutCondition.xml", 0, 0, 5},      {"Media/DefaultVR4CutCondition.xml", 5, 5, 5},
-    {"Media/DefaultPZNCutCondition.xml", 4, 4, 5},     {"Media/DefaultKTWCutCutCondition.xml", 16, 16, 5},
-    {"Media/DefaultKTWPCutCondition.xml", 15, 15, 2},  {"Media/DefaultDKTCutCondition.xml", 13, 13, 5},
-    {"Media/DefaultBOSWCutCondition.xml", 11, 11, 5},  {"vr-v4.xml", 0, 0, 5},
-    {"kt-v1.xml", 1, 1, 5},                            {"kt-v2.xml", 1, 1, 5},
-    {"dkt-v2.xml", 13, 13, 5},                         {"ktwcut-v2.xml", 16, 16, 5},
-    {"ktwcut-v1-seven.xml", 16, 16, 5},                {"vr4-oldfamily.xml", 5, 5, 5},
+    {"Media/DefaultVRCutCondition.xml", 0, 0, 5},
+    {"Media/DefaultVR4CutCondition.xml", 5, 5, 5},
+    {"Media/DefaultPZNCutCondition.xml", 4, 4, 5},
+    {"Media/DefaultKTWCutCutCondition.xml", 16, 16, 5},
+    {"Media/DefaultKTWPCutCondition.xml", 15, 15, 2},
+    {"Media/DefaultDKTCutCondition.xml", 13, 13, 5},
+    {"Media/DefaultBOSWCutCondition.xml", 11, 11, 5},
+    {"vr-v4.xml", 0, 0, 5},
+    {"kt-v1.xml", 1, 1, 5},
+    {"kt-v2.xml", 1, 1, 5},
+    {"dkt-v2.xml", 13, 13, 5},
+    {"ktwcut-v2.xml", 16, 16, 5},
+    {"ktwcut-v1-seven.xml", 16, 16, 5},
+    {"vr4-oldfamily.xml", 5, 5, 5},
     {"kt6cut-ktroot-v2.xml", 2, 2, 5},
 };
 
 class ConditionFileTest : public condtest::ConditionsTest {
-protected:
+  protected:
     fs::path Source(const RoundTrip& r) {
         const std::string f = r.file;
         return f.rfind("Media/", 0) == 0 ? PluginFolder() / f : Fixture(f);
@@ -84,10 +91,12 @@ TEST_F(ConditionFileTest, EveryFileRoundTripsExactly) {
         ASSERT_EQ(0, WriteDOMTree2XMLFile(r.type, first.c_str()));
         EXPECT_EQ(0, std::system(("xmllint --noout '" + first.string() + "'").c_str()));
         ASSERT_EQ(0, ReadDOMTreeFromXMLFile(r.type, first.c_str()));
-        EXPECT_EQ(loaded, Dump(r.type));   // nothing lost, nothing upgraded twice
+        EXPECT_EQ(loaded, Dump(r.type));  // nothing lost, nothing upgraded twice
         ASSERT_EQ(0, WriteDOMTree2XMLFile(r.type, second.c_str()));
         EXPECT_EQ(ReadBytes(first), ReadBytes(second));
-        if (std::string(r.file).rfind("Media/", 0) == 0) { EXPECT_EQ(ReadBytes(Source(r)), ReadBytes(first)); }
+        if (std::string(r.file).rfind("Media/", 0) == 0) {
+            EXPECT_EQ(ReadBytes(Source(r)), ReadBytes(first));
+        }
     }
 }
 
@@ -132,11 +141,11 @@ TEST_F(ConditionFileTest, CoatingVersion2) {
 TEST_F(ConditionFileTest, FlatbedVersion2) {
     UseType(16, 16, 5);
     ASSERT_EQ(0, ReadDOMTreeFromXMLFile(16, Fixture("ktwcut-v2.xml").c_str()));
-    EXPECT_EQ("200", PassItem(16, 0, 0, "Press"));   // unit 1, level 15
-    EXPECT_EQ("15", PassItem(16, 0, 1, "Press"));    // unit 0 keeps its value
+    EXPECT_EQ("200", PassItem(16, 0, 0, "Press"));  // unit 1, level 15
+    EXPECT_EQ("15", PassItem(16, 0, 1, "Press"));   // unit 0 keeps its value
     EXPECT_EQ("20", PassItem(16, 1, 0, "Press"));
     EXPECT_EQ("1000", PassItem(16, 1, 1, "Press"));
-    EXPECT_EQ("40", PassItem(16, 1, 2, "Press"));    // outside the table
+    EXPECT_EQ("40", PassItem(16, 1, 2, "Press"));  // outside the table
     EXPECT_EQ("Available=1,[0.5][1.0][0.4][0.4][0.2][0.1][0.0]", PassItem(16, 0, 0, "Theta"));
     EXPECT_EQ("Available=1,[-0.5][200][45]", PassItem(16, 0, 0, "Flute"));
     EXPECT_EQ("Available=0,[1][10][0][5.0]", PassItem(16, 0, 0, "PerfCut"));
@@ -168,7 +177,7 @@ TEST_F(ConditionFileTest, OlderFamilyOfType5IsConvertedAndWritten) {
     EXPECT_EQ(root, r->value.Tag());
     const char* const tools[] = {"CT4", "CT5", "CT6", "CT7", "CT1"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(tools[i], PassItem(5, i, 0, "Tool")) << i;
-    EXPECT_EQ("PIN", PassItem(5, 0, 1, "Tool"));   // only the first pass is renamed
+    EXPECT_EQ("PIN", PassItem(5, 0, 1, "Tool"));  // only the first pass is renamed
     EXPECT_EQ(1, CountInPass(5, 0, 0, "PerfCut"));
     // The user's file was written before the perforation item was added in memory.
     const std::string written = ReadBytes(WorkFolder() / "CurrentVR4CutCondition.xml");
@@ -184,8 +193,8 @@ TEST_F(ConditionFileTest, ImportRenamesCollisionsAndKeepsExisting) {
     const int32_t count = GetCutConditionCount(0);
     ASSERT_EQ(0, ImportDOMTree(0, (PluginFolder() / "Media/DefaultVRCutCondition.xml").c_str()));
     ASSERT_EQ(2 * count, GetCutConditionCount(0));
-    EXPECT_EQ(0, Dump(0).compare(0, before.size() - std::string("</VRCutConditionList>\n").size(),
-                                 before, 0, before.size() - std::string("</VRCutConditionList>\n").size()));
+    EXPECT_EQ(0, Dump(0).compare(0, before.size() - std::string("</VRCutConditionList>\n").size(), before, 0,
+                                 before.size() - std::string("</VRCutConditionList>\n").size()));
     char name[256];
     EXPECT_STREQ("Vinyl-1", GetCutConditionName(0, count, name, sizeof name));
     EXPECT_STREQ("Stencil Dash-1", GetCutConditionName(0, 2 * count - 1, name, sizeof name));
@@ -202,7 +211,8 @@ TEST_F(ConditionFileTest, ImportRenamesCollisionsAndKeepsExisting) {
 TEST_F(ConditionFileTest, ImportOfAnotherTypeFailsAndChangesNothing) {
     ASSERT_EQ(0, ReadDOMTreeFromXMLFile(0, (PluginFolder() / "Media/DefaultVRCutCondition.xml").c_str()));
     const std::string before = Dump(0);
-    EXPECT_EQ(kQVCutConditionFormatErr, ImportDOMTree(0, (PluginFolder() / "Media/DefaultBOSWCutCondition.xml").c_str()));
+    EXPECT_EQ(kQVCutConditionFormatErr,
+              ImportDOMTree(0, (PluginFolder() / "Media/DefaultBOSWCutCondition.xml").c_str()));
     EXPECT_EQ(kXMLFileReadingErr, ImportDOMTree(0, (home_->path() / "missing.xml").c_str()));
     EXPECT_EQ(before, Dump(0));
     DeleteDOMTree(3);

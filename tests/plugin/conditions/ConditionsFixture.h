@@ -40,12 +40,13 @@ inline fs::path Fixture(const std::string& name) { return fs::path(TRV_FIXTURES_
 inline SPErr IgnoreMessages(const char*, const char*, void*) { return kNoErr; }
 
 class ConditionsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         home_ = std::make_unique<trvtest::TempHome>();
         plugins_ = std::make_unique<trvtest::TempDir>();
         fs::copy(fs::path(TRV_DATA_DIR) / "plugin/Media", plugins_->path() / "Media", fs::copy_options::recursive);
-        fs::copy_file(fs::path(TRV_DATA_DIR) / "plugin/FavoriteCondition.xml", plugins_->path() / "FavoriteCondition.xml");
+        fs::copy_file(fs::path(TRV_DATA_DIR) / "plugin/FavoriteCondition.xml",
+                      plugins_->path() / "FavoriteCondition.xml");
         fs::create_directories(plugins_->path() / "TrevaniAI29.aip");
         host_ = std::make_unique<arthost::Host>();
         SPPluginRef self = host_->addPlugin(plugins_->path() / "TrevaniAI29.aip", &IgnoreMessages);
@@ -60,7 +61,8 @@ protected:
         g->PluginRef = self;
         static QVVerInformation ver;
         ver = QVVerInformation{};
-        ASSERT_EQ(kInfoReadOK, ReadVerInformation((fs::path(TRV_DATA_DIR) / "plugin/QVInfo/QVVerInfo.json").c_str(), &ver));
+        ASSERT_EQ(kInfoReadOK,
+                  ReadVerInformation((fs::path(TRV_DATA_DIR) / "plugin/QVInfo/QVVerInfo.json").c_str(), &ver));
         SetGlobalVerInfo(&ver);
         UseType(0, 0, 5);
     }

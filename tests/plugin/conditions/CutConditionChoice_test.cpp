@@ -12,7 +12,7 @@
 namespace {
 
 class CutConditionChoice : public condtest::ConditionsTest {
-protected:
+  protected:
     void SetUp() override {
         condtest::ConditionsTest::SetUp();
         ASSERT_EQ(0, DOMTreeInitialize(0));

@@ -19,7 +19,7 @@
 namespace {
 
 class CutConditionDBTest : public condtest::ConditionsTest {
-protected:
+  protected:
     void Names(std::initializer_list<const char*> names, int16_t type = 0) {
         ASSERT_EQ(0, DOMTreeInitialize(type));
         int32_t i = 0;
@@ -48,10 +48,10 @@ TEST_F(CutConditionDBTest, ItemTableRows) {
         const char* max;
         int16_t kind;
     } cases[] = {
-        {0, 1, "Speed", "30", "1", "120", kItemInteger},  {4, 1, "Speed", "20", "1", "30", kItemInteger},
-        {4, 2, "Press", "100", "10", "350", kItemInteger}, {8, 2, "Press", "100", "10", "450", kItemInteger},
-        {14, 2, "Press", "100", "1", "550", kItemInteger}, {3, 20, "Limit", "30", "10", "1000", kItemFloat},
-        {7, 1, "Speed", "20", "0.2", "30", kItemFloat},    {7, 2, "Press", "100", "1", "1500", kItemInteger},
+        {0, 1, "Speed", "30", "1", "120", kItemInteger},    {4, 1, "Speed", "20", "1", "30", kItemInteger},
+        {4, 2, "Press", "100", "10", "350", kItemInteger},  {8, 2, "Press", "100", "10", "450", kItemInteger},
+        {14, 2, "Press", "100", "1", "550", kItemInteger},  {3, 20, "Limit", "30", "10", "1000", kItemFloat},
+        {7, 1, "Speed", "20", "0.2", "30", kItemFloat},     {7, 2, "Press", "100", "1", "1500", kItemInteger},
         {2, 7, "CuttingDepth", "3", "0", "55", kItemFloat}, {15, 7, "ZPosition", "0", "-56", "1.5", kItemFloat},
         {16, 50, nullptr, nullptr, nullptr, nullptr, 0},    {13, 50, "Speed", "", "", "", kItemFloat},
         {12, 27, "LaserDpi", "500", "", "", kItemText},     {11, 27, nullptr, nullptr, nullptr, nullptr, 0},
@@ -87,7 +87,7 @@ TEST_F(CutConditionDBTest, NewConditionTakesTheDefaults) {
     EXPECT_FLOAT_EQ(0.3f, offset);
     ASSERT_EQ(0, GetConditionItemValue(0, 0, 0, 62, text));
     EXPECT_STREQ("Available=0,[1][10][0][5.0]", text);
-    EXPECT_EQ(kDOMNotFoundErr, GetConditionItemValue(0, 0, 0, 10, text));   // not in row 0
+    EXPECT_EQ(kDOMNotFoundErr, GetConditionItemValue(0, 0, 0, 10, text));  // not in row 0
 
     UseType(16, 16, 5);
     Names({"Board"}, 16);
@@ -103,7 +103,7 @@ TEST_F(CutConditionDBTest, NewConditionTakesTheDefaults) {
         ASSERT_EQ(0, GetConditionItemValue(16, 0, 0, k.item, text)) << k.item;
         EXPECT_STREQ(k.text, text) << k.item;
     }
-    EXPECT_EQ(kDOMNotFoundErr, GetConditionItemValue(16, 0, 0, 11, text));   // inside the theta group
+    EXPECT_EQ(kDOMNotFoundErr, GetConditionItemValue(16, 0, 0, 11, text));  // inside the theta group
     // The level-1 thickness stands before the first pass.
     DOMElement root = nullptr;
     GetConditionDocument(16)->GetDocumentElement(&root);
@@ -141,15 +141,13 @@ TEST_F(CutConditionDBTest, SortCopyDeleteAndPassList) {
     ASSERT_EQ(0, CopyNodeInfo(0, 0, 0, 1));
     EXPECT_EQ("Paper-1", Name(1));
     EXPECT_EQ("Film", Name(2));
-    ASSERT_EQ(0, CopyNodeInfo(0, 0, 0, 2));   // a second pass of Paper
+    ASSERT_EQ(0, CopyNodeInfo(0, 0, 0, 2));  // a second pass of Paper
     ASSERT_EQ(0, CopyNodeInfo(0, 2, 0, 2));
-    ASSERT_EQ(0, CopyNodeInfo(0, 2, 0, 2));   // Film has three passes
+    ASSERT_EQ(0, CopyNodeInfo(0, 2, 0, 2));  // Film has three passes
     EXPECT_EQ(2, GetRepeatCount(0, 0));
     EXPECT_EQ(3, GetRepeatCount(0, 2));
-    ASSERT_EQ(0, DeleteCondition(0, 1, 0));   // Paper-1 whole
-    const struct {
-        int32_t entry, n, m;
-    } flat[] = {{0, 0, 0}, {1, 0, 1}, {2, 1, 0}, {4, 1, 2}};
+    ASSERT_EQ(0, DeleteCondition(0, 1, 0));  // Paper-1 whole
+    const struct { int32_t entry, n, m; } flat[] = {{0, 0, 0}, {1, 0, 1}, {2, 1, 0}, {4, 1, 2}};
     for (const auto& f : flat) {
         int32_t n = -1, m = -1;
         ASSERT_EQ(0, GetConditionIndexFromEntry(0, f.entry, &n, &m)) << f.entry;
@@ -161,7 +159,7 @@ TEST_F(CutConditionDBTest, SortCopyDeleteAndPassList) {
     ASSERT_EQ(0, DeleteCondition(0, 1, 1));
     EXPECT_EQ(2, GetRepeatCount(0, 1));
     EXPECT_EQ(1, GetIndexFromCutConditionName(0, "Film"));
-    EXPECT_EQ(2, GetIndexFromCutConditionName(0, "None"));   // the count
+    EXPECT_EQ(2, GetIndexFromCutConditionName(0, "None"));  // the count
 }
 
 TEST_F(CutConditionDBTest, ReadersKeepOutputsOnTextsThatDoNotParse) {
@@ -175,7 +173,7 @@ TEST_F(CutConditionDBTest, ReadersKeepOutputsOnTextsThatDoNotParse) {
     bool on = true;
     float values[7] = {9, 9, 9, 9, 9, 9, 9};
     EXPECT_EQ(0, GetThetaConditionItemValue(1, 0, 0, 10, &on, values));
-    EXPECT_TRUE(on);   // flag 3 is neither on nor off
+    EXPECT_TRUE(on);  // flag 3 is neither on nor off
     EXPECT_FLOAT_EQ(1.5f, values[0]);
     EXPECT_FLOAT_EQ(2.5f, values[1]);
     EXPECT_FLOAT_EQ(9.0f, values[2]);
@@ -244,11 +242,19 @@ TEST_F(CutConditionDBTest, GroupItemTextsReadBackToTheSameBytes) {
         int16_t item;
         int16_t kind;
         const char* text;
-        std::vector<double> values;   // the flag, then the bracketed values
+        std::vector<double> values;  // the flag, then the bracketed values
     } cases[] = {
-        {"theta, six bands", 1, 10, kItemThetaGroup, "Available=1,[0.5][1.0][-0.4][0.3][0.2][0.1]",
+        {"theta, six bands",
+         1,
+         10,
+         kItemThetaGroup,
+         "Available=1,[0.5][1.0][-0.4][0.3][0.2][0.1]",
          {1, 0.5, 1.0, -0.4, 0.3, 0.2, 0.1}},
-        {"theta, seven bands of type 16", 16, 10, kItemThetaGroup, "Available=0,[0.5][1.0][0.4][0.4][0.2][0.1][-9.8]",
+        {"theta, seven bands of type 16",
+         16,
+         10,
+         kItemThetaGroup,
+         "Available=0,[0.5][1.0][0.4][0.4][0.2][0.1][-9.8]",
          {0, 0.5, 1.0, 0.4, 0.4, 0.2, 0.1, -9.8}},
         {"divide", 1, 18, kItemDivideGroup, "Available=1,[2][30.0][45.5][1][12.5]", {1, 2, 30.0, 45.5, 1, 12.5}},
         {"flute", 16, 58, kItemFluteGroup, "Available=1,[-0.5][150][45]", {1, -0.5, 150, 45}},
@@ -291,9 +297,9 @@ TEST_F(CutConditionDBTest, GroupItemTextsReadBackToTheSameBytes) {
                 ASSERT_EQ(0, GetFluteConditionItemValue(c.type, 0, 0, c.item, &on, &z, &press, &angle));
                 read = {static_cast<double>(on), z, static_cast<double>(press), static_cast<double>(angle)};
                 // The flute is written from texts: the table's defaults.
-                written = ConditionFormat(format->print, ConditionFormat("%d", on).c_str(),
-                                          ConditionFormat("%g", z).c_str(), ConditionFormat("%d", press).c_str(),
-                                          ConditionFormat("%d", angle).c_str());
+                written =
+                    ConditionFormat(format->print, ConditionFormat("%d", on).c_str(), ConditionFormat("%g", z).c_str(),
+                                    ConditionFormat("%d", press).c_str(), ConditionFormat("%d", angle).c_str());
                 break;
             }
             case kItemPerfGroup: {
@@ -366,14 +372,14 @@ TEST_F(CutConditionDBTest, LegacyPreferencesBecomeConditions) {
     records[0].speed = 25;
     records[0].press = 90;
     records[0].offset = 0.25f;
-    std::memset(records[1].name, 'z', sizeof records[1].name);   // unterminated
+    std::memset(records[1].name, 'z', sizeof records[1].name);  // unterminated
     std::strcpy(records[1].tool, "CT2");
     PutIntegerPreference("VRMediaCount", 2);
     PutBlockPreference("VRMediaData", records, sizeof records);
     ASSERT_EQ(0, ConvertPrefs2DOMTree(0));
     ASSERT_EQ(2, GetCutConditionCount(0));
     EXPECT_EQ("Old Vinyl", Name(0));
-    EXPECT_EQ(std::string(64, 'z'), Name(1));   // the whole field, terminated
+    EXPECT_EQ(std::string(64, 'z'), Name(1));  // the whole field, terminated
     char text[256];
     GetTagValue(0, 0, 0, 2, "Speed", text);
     EXPECT_STREQ("25", text);

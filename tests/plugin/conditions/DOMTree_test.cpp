@@ -22,7 +22,7 @@ const std::string kBOM = "\xEF\xBB\xBF";
 const std::string kDecl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 
 class DOMTreeTest : public condtest::ConditionsTest {
-protected:
+  protected:
     fs::path File(const std::string& content) {
         const fs::path p = home_->path() / ("doc" + std::to_string(counter_++) + ".xml");
         WriteBytes(p, content);
@@ -71,7 +71,8 @@ TEST_F(DOMTreeTest, RefusedFilesLeaveTheTreeEmpty) {
         {"root without a version", kDecl + "\r<R>\r</R>\r"},
         {"version without a number", kDecl + "\r<R version=\"new\">\r</R>\r"},
         {"text beyond its limit", kDecl + "\r<R version=\"5.00\"><A>" + std::string(520, 'x') + "</A></R>\r"},
-        {"tag beyond its limit", kDecl + "\r<R version=\"5.00\"><" + std::string(128, 'T') + "></" + std::string(128, 'T') + "></R>\r"},
+        {"tag beyond its limit",
+         kDecl + "\r<R version=\"5.00\"><" + std::string(128, 'T') + "></" + std::string(128, 'T') + "></R>\r"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(kXMLFileReadingErr, LoadText(c.text)) << c.what;
@@ -92,7 +93,7 @@ TEST_F(DOMTreeTest, ByteOrderMarkAndVersions) {
     long v = 0;
     EXPECT_EQ(0, tree_.SetAttribute(Root(), "version", 3));
     EXPECT_EQ(0, tree_.GetAttribute(Root(), "anything", &v));
-    EXPECT_EQ(12, v);   // the loaded file's, whatever was set
+    EXPECT_EQ(12, v);  // the loaded file's, whatever was set
 }
 
 TEST_F(DOMTreeTest, WritesTheExactForm) {
@@ -105,9 +106,10 @@ TEST_F(DOMTreeTest, WritesTheExactForm) {
     tree_.AppendChildByText(p, "Tool", "<kToolText>", nullptr);
     tree_.AppendChildByText(p, "Empty", "", nullptr);
     tree_.AppendChildByText(root, "Last", "x", nullptr);
-    EXPECT_EQ(kBOM + kDecl + "\r<VRCutConditionList version=\"5.00\">\r\t<CutCondition>\r\t\t<Name>Paper</Name>\r"
-                             "\t\t<Condition>\r\t\t\t<Tool>&lt;kToolText&gt;</Tool>\r\t\t\t<Empty></Empty>\r"
-                             "\t\t</Condition>\r\t</CutCondition>\r\t<Last>x</Last>\r</VRCutConditionList>\r",
+    EXPECT_EQ(kBOM + kDecl +
+                  "\r<VRCutConditionList version=\"5.00\">\r\t<CutCondition>\r\t\t<Name>Paper</Name>\r"
+                  "\t\t<Condition>\r\t\t\t<Tool>&lt;kToolText&gt;</Tool>\r\t\t\t<Empty></Empty>\r"
+                  "\t\t</Condition>\r\t</CutCondition>\r\t<Last>x</Last>\r</VRCutConditionList>\r",
               Saved());
     DOMTree lone;
     lone.Initialize();
@@ -118,15 +120,15 @@ TEST_F(DOMTreeTest, WritesTheExactForm) {
 }
 
 TEST_F(DOMTreeTest, TextsWithXmlSpecialsRoundTrip) {
-    const char* const texts[] = {"<kMediaUpCutText>", "A & B", "a<b", "x > y", "<a<b>", "&lt;kept&gt;", "  spaced  ",
-                                 "Caf\x8E"};   // Mac Roman e-acute
+    const char* const texts[] = {"<kMediaUpCutText>", "A & B",      "a<b",    "x > y", "<a<b>",
+                                 "&lt;kept&gt;",      "  spaced  ", "Caf\x8E"};  // Mac Roman e-acute
     tree_.Initialize();
     DOMElement root = nullptr;
     tree_.CreateDocElement("R", &root);
     for (const char* t : texts) {
         DOMElement e = nullptr;
         tree_.AppendChildByText(root, "T", "", &e);
-        e->value.SetText(t);   // stored as given, not through the bracket rule
+        e->value.SetText(t);  // stored as given, not through the bracket rule
     }
     const fs::path p = home_->path() / "specials.xml";
     ASSERT_EQ(0, tree_.Save(5, p.c_str()));
@@ -141,7 +143,7 @@ TEST_F(DOMTreeTest, TextsWithXmlSpecialsRoundTrip) {
         const std::string expected = std::string(texts[i]) == "&lt;kept&gt;" ? "&lt;kept&gt;" : texts[i];
         EXPECT_EQ(expected, r->children[i]->value.Text()) << i;
     }
-    EXPECT_NE(std::string::npos, ReadBytes(p).find("Caf\xC3\xA9"));   // UTF-8 in the file
+    EXPECT_NE(std::string::npos, ReadBytes(p).find("Caf\xC3\xA9"));  // UTF-8 in the file
 }
 
 TEST_F(DOMTreeTest, BracketTextsAndSeveralElementsOnALine) {
@@ -171,11 +173,11 @@ TEST_F(DOMTreeTest, ElementOperations) {
     EXPECT_EQ(kDOMNotFoundErr, tree_.GetNthElement(root, "E", 3, &out));
     EXPECT_EQ(0, tree_.MoveElement(b, b, &out));
     EXPECT_EQ("abc", order());
-    EXPECT_EQ(0, tree_.MoveElement(b, a, &out));   // already its previous sibling
+    EXPECT_EQ(0, tree_.MoveElement(b, a, &out));  // already its previous sibling
     EXPECT_EQ("abc", order());
     EXPECT_EQ(0, tree_.MoveElement(a, c, &out));
     EXPECT_EQ("cab", order());
-    EXPECT_EQ(0, tree_.CloneNodeInfo(b));   // the last child: its copy becomes the last
+    EXPECT_EQ(0, tree_.CloneNodeInfo(b));  // the last child: its copy becomes the last
     EXPECT_EQ("cabb", order());
     EXPECT_EQ(0, tree_.InsertElement(a, "E", "x", &out));
     EXPECT_EQ("cxabb", order());
@@ -186,7 +188,7 @@ TEST_F(DOMTreeTest, ElementOperations) {
     char small[4];
     a->value.SetText("longer than four");
     EXPECT_EQ(0, tree_.GetElementText(a, small, sizeof small));
-    EXPECT_STREQ("lon", small);   // the size bounds the copy
+    EXPECT_STREQ("lon", small);  // the size bounds the copy
 
     DOMTree other;
     other.Initialize();

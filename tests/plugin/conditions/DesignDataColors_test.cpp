@@ -42,11 +42,11 @@ TEST_F(DesignDataColors, EveryDistinctPairOnceInOrderWithTheConversionOfItsKind)
     const struct {
         Expected fill, stroke;
     } want[] = {
-        {none, {false, 0, 0, 0, 0, 0, 0, 0, true, "Gray=100"}},            // the hidden layer's stroke
-        {{false, 0, 0, 0, 0, 128, 128, 128, true, "Gray=50"}, none},       // 127.5 rounds up
-        {{false, 10, 20, 30, 40, 138, 122, 107, false, ""}, none},          // CMYK and its RGB
-        {{false, 0, 50, 100, 0, 255, 128, 0, false, ""}, none},             // RGB kept in a CMYK document
-        {{false, 0, 0, 0, 0, 255, 0, 255, true, "CutContour"}, none},       // spot: RGB only, tint ignored
+        {none, {false, 0, 0, 0, 0, 0, 0, 0, true, "Gray=100"}},        // the hidden layer's stroke
+        {{false, 0, 0, 0, 0, 128, 128, 128, true, "Gray=50"}, none},   // 127.5 rounds up
+        {{false, 10, 20, 30, 40, 138, 122, 107, false, ""}, none},     // CMYK and its RGB
+        {{false, 0, 50, 100, 0, 255, 128, 0, false, ""}, none},        // RGB kept in a CMYK document
+        {{false, 0, 0, 0, 0, 255, 0, 255, true, "CutContour"}, none},  // spot: RGB only, tint ignored
     };
     ASSERT_EQ(list.size(), std::size(want));
     for (size_t w = 0; w < std::size(want); ++w) {
@@ -66,7 +66,7 @@ TEST_F(DesignDataColors, EveryDistinctPairOnceInOrderWithTheConversionOfItsKind)
 }
 
 TEST_F(DesignDataColors, UnpaintedDocumentGivesNoPairAndEqualityComparesEveryField) {
-    ASSERT_EQ(MakeDesignDataColorSet(), 0);   // the new document's one empty layer
+    ASSERT_EQ(MakeDesignDataColorSet(), 0);  // the new document's one empty layer
     EXPECT_TRUE(g->Preset.designDataColor.list.empty());
     PresetDesignColorSet a, b;
     EXPECT_TRUE(IsEqualDesignColorSet(a, b));

@@ -17,12 +17,13 @@
 namespace {
 
 class FavoriteApply : public condtest::ConditionsTest {
-protected:
+  protected:
     void SetUp() override {
         condtest::ConditionsTest::SetUp();
         ASSERT_EQ(0, DOMTreeInitialize(0));
         int32_t i = 0;
-        for (const char* n : {"Vinyl", "Paper 120g", "Reflective Film"}) ASSERT_EQ(0, AddConditionItemValue(0, i++, 0, n));
+        for (const char* n : {"Vinyl", "Paper 120g", "Reflective Film"})
+            ASSERT_EQ(0, AddConditionItemValue(0, i++, 0, n));
         const char* names[4] = {"A", "B", "C", "D"};
         for (int k = 0; k < 4; ++k) {
             std::snprintf(colours_[k].fillTitle, sizeof colours_[k].fillTitle, "%s", names[k]);
@@ -73,8 +74,8 @@ TEST_F(FavoriteApply, MatchedColoursMoveToTheEndInFavouriteOrderAndOnlyTheyArePl
     g->ColorConditionKind = 0;
     EXPECT_EQ(ApplyFavoriteMedia(0, true), 0);
     EXPECT_EQ(g->ColorConditionKind, 1);
-    EXPECT_EQ(Rows(colours_), (std::vector<std::string>{"B:Vinyl:off", "D:Vinyl:off", "C:Paper 120g:on",
-                                                              "A:Vinyl:on"}));
+    EXPECT_EQ(Rows(colours_),
+              (std::vector<std::string>{"B:Vinyl:off", "D:Vinyl:off", "C:Paper 120g:on", "A:Vinyl:on"}));
 }
 
 TEST_F(FavoriteApply, WithoutMarkTheOnFlagsStayAndAFavouriteListedTwiceTakesOneRow) {
@@ -82,16 +83,14 @@ TEST_F(FavoriteApply, WithoutMarkTheOnFlagsStayAndAFavouriteListedTwiceTakesOneR
     EXPECT_EQ(ApplyFavoriteMedia(1, false), 0);
     EXPECT_EQ(g->LayerConditionKind, 1);
     // The last D placed D at the end; the first D finds no row left to take.
-    EXPECT_EQ(Rows(layers_), (std::vector<std::string>{"B:Vinyl:on", "C:Vinyl:off", "A:Paper 120g:off",
-                                                              "D:Vinyl:on"}));
+    EXPECT_EQ(Rows(layers_), (std::vector<std::string>{"B:Vinyl:on", "C:Vinyl:off", "A:Paper 120g:off", "D:Vinyl:on"}));
 }
 
 TEST_F(FavoriteApply, ToolsGoToTheirTableWithTheModelsFirstToolAsDefault) {
     Favourites(2, {{"B", "", "<kPen>"}});
     EXPECT_EQ(ApplyFavoriteTool(1, true), 0);
     EXPECT_EQ(g->LayerConditionKind, 2);
-    EXPECT_EQ(Rows(layers_), (std::vector<std::string>{"A:<kCT1>:off", "C:<kCT1>:off", "D:<kCT1>:off",
-                                                              "B:<kPen>:on"}));
+    EXPECT_EQ(Rows(layers_), (std::vector<std::string>{"A:<kCT1>:off", "C:<kCT1>:off", "D:<kCT1>:off", "B:<kPen>:on"}));
     // Another table number changes nothing.
     EXPECT_EQ(ApplyFavoriteTool(5, true), 0);
     EXPECT_EQ(Rows(colours_)[0], "A::off");

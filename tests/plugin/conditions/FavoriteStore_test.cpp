@@ -29,7 +29,7 @@ TEST_F(FavoriteStoreTest, Favourites) {
     FavoriteSet back{};
     ASSERT_EQ(0, GetFavorite(3, 0, &back));
     EXPECT_STREQ("Layer 1", back.FirstTitle);
-    EXPECT_STREQ("", back.SecondTitle);   // layer entries have no second title
+    EXPECT_STREQ("", back.SecondTitle);  // layer entries have no second title
     EXPECT_STREQ("Vinyl", back.Name);
     EXPECT_EQ(kDOMNotFoundErr, GetFavorite(3, 1, &back));
 }

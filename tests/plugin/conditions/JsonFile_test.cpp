@@ -122,7 +122,9 @@ TEST_P(JsonRead, ParsesWhatIsJsonAndRefusesTheRest) {
     std::ofstream(dir / "f.json", std::ios::binary) << GetParam().text;
     picojson::value v(std::string("untouched"));
     EXPECT_EQ(GetParam().result, LoadAndParseJsonFile((dir / "f.json").c_str(), v));
-    if (GetParam().result != 0) { EXPECT_EQ("untouched", v.get<std::string>()); }
+    if (GetParam().result != 0) {
+        EXPECT_EQ("untouched", v.get<std::string>());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, JsonRead,
@@ -150,7 +152,8 @@ TEST(JsonValidate, RootMustBeAnObjectWithEveryKey) {
 TEST(JsonGetters, KindsAreStrictAndMissingKeysGiveDefaults) {
     picojson::value v;
     ASSERT_TRUE(picojson::parse(v, std::string(R"({"isFit": 1, "widthCopyCount": "2", "s": "t", "b": true,
-        "n": 2.7, "arr": [1], "obj": {"k": 1}})")).empty());
+        "n": 2.7, "arr": [1], "obj": {"k": 1}})"))
+                    .empty());
     const auto& o = v.get<picojson::object>();
     EXPECT_FALSE(GetBool(o, "isFit"));
     EXPECT_EQ(0.0, GetDouble(v, "widthCopyCount"));
@@ -209,7 +212,8 @@ TEST(JsonText, FieldsAreCutOnCharacterBoundaries) {
 TEST(JsonApplicationBlock, ReadsTheFiveTextsCutToTheirWidths) {
     picojson::value v;
     ASSERT_TRUE(picojson::parse(v, std::string(R"({"softwareName": "Illustrator", "softwareVersion": "29.0.0",
-        "majorVersion": "5", "minorVersion": "12345678901234567890", "extra": 1})")).empty());
+        "majorVersion": "5", "minorVersion": "12345678901234567890", "extra": 1})"))
+                    .empty());
     PresetAppInfo info;
     std::memset(&info, 'x', sizeof info);
     ASSERT_EQ(0, SetApplicationItem(&info, v.get<picojson::object>()));

@@ -21,7 +21,7 @@ using condtest::WriteBytes;
 namespace fs = std::filesystem;
 
 class MediaFileTest : public condtest::ConditionsTest {
-protected:
+  protected:
     std::string Path(int16_t type, int16_t kind) {
         char path[kPathSize];
         EXPECT_EQ(0, GetConditionFilePath(type, kind, path, sizeof path));
@@ -40,7 +40,7 @@ TEST_F(MediaFileTest, NamesAndPaths) {
     EXPECT_EQ((PluginFolder() / "TrevaniAI29.aip").string().size() > 0, true);
     EXPECT_EQ(PluginFolder().string() + "/Media/DefaultVRCutCondition.xml", Path(0, kConditionDefaultFile));
     EXPECT_EQ((WorkFolder() / "CurrentKTWCutCutCondition.xml").string(), Path(16, kConditionUserFile));
-    EXPECT_TRUE(fs::is_directory(WorkFolder()));   // made for the user file
+    EXPECT_TRUE(fs::is_directory(WorkFolder()));  // made for the user file
     UseType(4, 4, 5);
     EXPECT_EQ((WorkFolder() / "PZNFavoriteCondition.xml").string(), Path(0, kFavoriteFile));
     EXPECT_EQ("", Path(0, 2));
@@ -64,14 +64,15 @@ TEST_F(MediaFileTest, FirstReadTakesTheShippedDefaultAndWritesNothing) {
 TEST_F(MediaFileTest, UnreadableUserFileFallsBackAndIsKept) {
     fs::create_directories(WorkFolder());
     const fs::path user = WorkFolder() / "CurrentVRCutCondition.xml";
-    const std::string broken = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r<VRCutConditionList version=\"5.00\">\r\t<CutCondition>\r";
+    const std::string broken =
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r<VRCutConditionList version=\"5.00\">\r\t<CutCondition>\r";
     WriteBytes(user, broken);
     ASSERT_EQ(0, ReadMediaFile(0));
-    EXPECT_EQ("Vinyl", Name(0, 0));                        // the shipped default
-    EXPECT_EQ(broken, ReadBytes(user));                    // the user's file untouched
+    EXPECT_EQ("Vinyl", Name(0, 0));      // the shipped default
+    EXPECT_EQ(broken, ReadBytes(user));  // the user's file untouched
     EXPECT_EQ(broken, ReadBytes(fs::path(user.string() + ".bak")));
     ASSERT_EQ(0, WriteMediaFile(0));
-    EXPECT_EQ(broken, ReadBytes(fs::path(user.string() + ".bak")));   // still there after a save
+    EXPECT_EQ(broken, ReadBytes(fs::path(user.string() + ".bak")));  // still there after a save
 }
 
 TEST_F(MediaFileTest, NothingReadableLeavesAnEmptyDocument) {
@@ -105,7 +106,7 @@ TEST_F(MediaFileTest, LegacyPreferencesAreReadAndRemovedByTheFirstWrite) {
     PutIntegerPreference("VRMediaCount", 1);
     PutBlockPreference("VRMediaData", &record, sizeof record);
     UseType(5, 5, 5);
-    ASSERT_EQ(0, ReadMediaFile(5));   // type 5 shares the family's flag
+    ASSERT_EQ(0, ReadMediaFile(5));  // type 5 shares the family's flag
     EXPECT_EQ("From Prefs", Name(5, 0));
     ASSERT_EQ(0, WriteMediaFile(5));
     bool listed = true;
@@ -125,7 +126,7 @@ TEST_F(MediaFileTest, FavouritesTravelThroughTheirFile) {
         std::strcpy(f.Name, n);
     };
     g->Model.Function.Favorite = true;
-    fs::create_directories(WorkFolder());   // start-up makes it with the condition files
+    fs::create_directories(WorkFolder());  // start-up makes it with the condition files
     set(g->FavoriteLists[0].entries[0], "C=0 M=0 Y=0 K=100", "None", "CT1");
     set(g->FavoriteLists[0].entries[1], "R=255 G=0 B=0", "<Spot & Co>", "CT2");
     g->FavoriteLists[0].count = 2;
@@ -146,7 +147,7 @@ TEST_F(MediaFileTest, FavouritesTravelThroughTheirFile) {
     EXPECT_EQ(0, g->FavoriteLists[3].count);
     EXPECT_STREQ("<Spot & Co>", g->FavoriteLists[0].entries[1].SecondTitle);
     EXPECT_STREQ("Pen", g->FavoriteLists[2].entries[0].Name);
-    EXPECT_EQ(nullptr, GetConditionDocument(17));   // freed after reading
+    EXPECT_EQ(nullptr, GetConditionDocument(17));  // freed after reading
 
     // A model without favourites, or no readable file: empty lists, no error.
     g->Model.Function.Favorite = false;

@@ -21,7 +21,7 @@ namespace {
 
 const fs::path kInfo = fs::path(TRV_DATA_DIR) / "plugin/QVInfo";
 
-const char* const kModels[] = {"VRSeries",  "KTWCutSeries", "KTWPSeries", "DKTSeries",
+const char* const kModels[] = {"VRSeries",   "KTWCutSeries", "KTWPSeries", "DKTSeries",
                                "BOSWSeries", "PZNSeries",    "VR4Series"};
 
 picojson::value Parse(const fs::path& p) {
@@ -46,7 +46,7 @@ picojson::value OtherKind(const picojson::value& v) {
 }
 
 class GlobalsBlock : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = g;
         block_ = std::make_unique<Globals>();
@@ -223,22 +223,36 @@ TEST_F(GlobalsBlock, EveryShippedModelCoversItsBranch) {
         const char* id;
         std::function<bool()> holds;
     } checks[] = {
-        {"KTWCutSeries", [] { return g->Model.Attribute.FlatBed && g->Model.Function.CutMode &&
-                                     g->Model.TomboDetectInfo.BasePtNoSizeAdjust && g->Model.CurrentConditionType == 16 &&
-                                     g->Model.DvideTomboKinds == 1 && !g->Model.SecondSearch && g->PortType == 2 &&
-                                     g->Tombo.TomboShape == 2 && g->TomboRepeatType == 1 &&
-                                     std::strcmp(g->CommandList[0].Tag, "<ZRL-IIIc>") == 0; }},
-        {"KTWPSeries", [] { return g->Model.Attribute.Milling && g->Model.CurrentConditionType == 15 &&
-                                   std::strcmp(g->CommandList[1].Tag, "<G_Code>") == 0; }},
-        {"DKTSeries", [] { return g->Model.Attribute.Coating && std::strcmp(g->ProductName, "Glazvik") == 0 &&
-                                  g->Model.CurrentConditionType == 13 && g->Model.OriginCorner == 0; }},
-        {"BOSWSeries", [] { return g->Model.Attribute.Laser && g->Model.Function.TrotecLaserOutput &&
-                                   g->LaserFreq == 5000 && g->Model.LaserFreqMax == 60000 &&
-                                   g->JobIDOption.JobIDFileOutput &&
-                                   std::strcmp(g->CommandList[0].Tag, "<Trotec_HP-GL>") == 0; }},
-        {"PZNSeries", [] { return g->Model.TomboType.GravoTombo && g->PortType == 0 &&
-                                  std::strcmp(g->Handshake, "<kXonXoffHandshake>") == 0 &&
-                                  std::strcmp(g->CommandList[0].Tag, "<Gravo_HP-GL>") == 0; }},
+        {"KTWCutSeries",
+         [] {
+             return g->Model.Attribute.FlatBed && g->Model.Function.CutMode &&
+                    g->Model.TomboDetectInfo.BasePtNoSizeAdjust && g->Model.CurrentConditionType == 16 &&
+                    g->Model.DvideTomboKinds == 1 && !g->Model.SecondSearch && g->PortType == 2 &&
+                    g->Tombo.TomboShape == 2 && g->TomboRepeatType == 1 &&
+                    std::strcmp(g->CommandList[0].Tag, "<ZRL-IIIc>") == 0;
+         }},
+        {"KTWPSeries",
+         [] {
+             return g->Model.Attribute.Milling && g->Model.CurrentConditionType == 15 &&
+                    std::strcmp(g->CommandList[1].Tag, "<G_Code>") == 0;
+         }},
+        {"DKTSeries",
+         [] {
+             return g->Model.Attribute.Coating && std::strcmp(g->ProductName, "Glazvik") == 0 &&
+                    g->Model.CurrentConditionType == 13 && g->Model.OriginCorner == 0;
+         }},
+        {"BOSWSeries",
+         [] {
+             return g->Model.Attribute.Laser && g->Model.Function.TrotecLaserOutput && g->LaserFreq == 5000 &&
+                    g->Model.LaserFreqMax == 60000 && g->JobIDOption.JobIDFileOutput &&
+                    std::strcmp(g->CommandList[0].Tag, "<Trotec_HP-GL>") == 0;
+         }},
+        {"PZNSeries",
+         [] {
+             return g->Model.TomboType.GravoTombo && g->PortType == 0 &&
+                    std::strcmp(g->Handshake, "<kXonXoffHandshake>") == 0 &&
+                    std::strcmp(g->CommandList[0].Tag, "<Gravo_HP-GL>") == 0;
+         }},
     };
     for (const auto& c : checks) {
         auto fresh = std::make_unique<Globals>();
@@ -304,12 +318,14 @@ TEST_F(GlobalsBlock, LongListsAndTextsNeverOverrunTheRecord) {
     picojson::value v = Parse(ModelFile("VRSeries"));
     auto& o = v.get<picojson::object>();
     picojson::array tools;
-    for (int i = 0; i < 30; ++i) tools.push_back(picojson::value(picojson::object{{"T" + std::to_string(i), picojson::value(1e9)}}));
+    for (int i = 0; i < 30; ++i)
+        tools.push_back(picojson::value(picojson::object{{"T" + std::to_string(i), picojson::value(1e9)}}));
     o["ToolList"] = picojson::value(tools);
     o["Plugin"].get<picojson::object>()["Name"] = picojson::value(std::string(200, 'n'));
     picojson::array options;
     for (int i = 0; i < 9; ++i) options.push_back(picojson::value(std::string(40, 'o')));
-    o["CommandList"] = picojson::value(picojson::array(8, picojson::value(picojson::object{{"<ZRL-IIc>", picojson::value(options)}})));
+    o["CommandList"] =
+        picojson::value(picojson::array(8, picojson::value(picojson::object{{"<ZRL-IIc>", picojson::value(options)}})));
     QVMachineInformation m{};
     ASSERT_EQ(kInfoReadOK, ReadMachineInformation(Write(dir_ / "long.json", v).c_str(), &m));
     EXPECT_STREQ("T24", m.ToolList[24].Name);

@@ -30,7 +30,7 @@ TEST_F(PerfConditionTest, UserFileMergesAfterTheDefaults) {
     AddPerfCondition(4, PerfLineParams{2, 8, 2, 1.5f});
     ASSERT_EQ(0, WritePerfFile());
     ASSERT_EQ(0, ReadPerfFile());
-    ASSERT_EQ(5, GetPerfInfoCount());   // each once
+    ASSERT_EQ(5, GetPerfInfoCount());  // each once
     char name[64];
     ASSERT_EQ(0, GetPerfConditionName(0, name, sizeof name));
     EXPECT_EQ("Default_" + std::string(Tag2Msg("<kPerfCutLineTypeDash>")) + "-10-5.0", name);

@@ -21,12 +21,9 @@ TEST_F(PresetFiles, PluginFixturesReadAndWriteBackByteForByte) {
         int16_t currentType;
         const char* online;
     } cases[] = {
-        {"preset_color_plugin.json", 5, "5.10.2"},
-        {"preset_layer_plugin.json", 5, "5.10.2"},
-        {"replot_color_plugin.json", 5, "5.10.2"},
-        {"replot_layer_plugin.json", 5, "5.10.2"},
-        {"PresetList.json", 5, "5.10.2"},
-        {"LayerList.json", 4, "3"},
+        {"preset_color_plugin.json", 5, "5.10.2"}, {"preset_layer_plugin.json", 5, "5.10.2"},
+        {"replot_color_plugin.json", 5, "5.10.2"}, {"replot_layer_plugin.json", 5, "5.10.2"},
+        {"PresetList.json", 5, "5.10.2"},          {"LayerList.json", 4, "3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -74,8 +71,8 @@ TEST_F(PresetFiles, WrittenMembersFollowByteOrderAtEveryLevel) {
     PresetSet preset;
     preset.preset.favoriteType = kFavoriteByColor;
     const std::string text = SerializeJson(PresetSetToJson(&preset));
-    const char* top[] = {"\"application\"", "\"cutSetting\"", "\"favorite\"", "\"plotCutCondition\"",
-                         "\"plotOption\"", "\"preset\"", "\"schemaVersion\""};
+    const char* top[] = {"\"application\"", "\"cutSetting\"", "\"favorite\"",     "\"plotCutCondition\"",
+                         "\"plotOption\"",  "\"preset\"",     "\"schemaVersion\""};
     size_t at = 0;
     for (const char* key : top) {
         const size_t found = text.find(std::string("\n  ") + key);
@@ -105,11 +102,9 @@ TEST_F(PresetFiles, FavouriteListFollowsTheFavouriteTypeAndWhatEntriesName) {
         const char* mustLack;
         size_t entries;
     } cases[] = {
-        {1, 2, "\"tool\": \"CT1\"", "\"condition\"", 1},
-        {1, 1, "\"condition\": \"Vinyl\"", "\"tool\"", 1},
-        {1, 0, "\"condition\": \"Vinyl\"", "\"tool\"", 1},   // written, read back empty
-        {2, 1, "\"layerId\"", "\"fillColor\"", 1},
-        {3, 1, "\"favoriteList\": []", "\"layerId\"", 0},
+        {1, 2, "\"tool\": \"CT1\"", "\"condition\"", 1},    {1, 1, "\"condition\": \"Vinyl\"", "\"tool\"", 1},
+        {1, 0, "\"condition\": \"Vinyl\"", "\"tool\"", 1},  // written, read back empty
+        {2, 1, "\"layerId\"", "\"fillColor\"", 1},          {3, 1, "\"favoriteList\": []", "\"layerId\"", 0},
         {1, 3, "\"favoriteList\": []", "\"fillColor\"", 0},
     };
     for (const auto& c : cases) {
@@ -129,7 +124,9 @@ TEST_F(PresetFiles, FavouriteListFollowsTheFavouriteTypeAndWhatEntriesName) {
         if (c.type == 1 && c.entries == 1) {
             const auto& e = back.favorite.color.list[0];
             EXPECT_EQ(e.kind, c.select == 0 ? 0 : static_cast<int32_t>(c.select));
-            if (c.select == 0) { EXPECT_STREQ(e.conditionName, ""); }
+            if (c.select == 0) {
+                EXPECT_STREQ(e.conditionName, "");
+            }
         }
     }
 }

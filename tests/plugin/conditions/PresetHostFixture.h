@@ -23,7 +23,7 @@
 #include <string>
 
 class PresetHostFixture : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         home_ = std::make_unique<trvtest::TempHome>();
         arthost::Host::Options options;
@@ -31,8 +31,8 @@ protected:
         options.hostMinorVersion = 1;
         host_ = std::make_unique<arthost::Host>(options);
         host_->newDocument();
-        saved_ = {sSPBasic, sAIArt, sAILayer, sAIDocument, sAIUser, sAIArtSet, sAIPathStyle, sAICustomColor,
-                  sAIColorConversion};
+        saved_ = {sSPBasic,  sAIArt,       sAILayer,       sAIDocument,       sAIUser,
+                  sAIArtSet, sAIPathStyle, sAICustomColor, sAIColorConversion};
         sSPBasic = host_->basicSuite();
         sAIArt = host_->suiteAs<AIArtSuite>(kAIArtSuite, kAIArtSuiteVersion);
         sAILayer = host_->suiteAs<AILayerSuite>(kAILayerSuite, kAILayerSuiteVersion);

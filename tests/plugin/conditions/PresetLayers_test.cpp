@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class PresetLayers : public PresetHostFixture {
-protected:
+  protected:
     void SetUp() override {
         PresetHostFixture::SetUp();
         std::strcpy(g->ModelTypeTable[0].TypeName, "VRType");
@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(PresetLayers, ListedLayersGoOnTopInListOrderOnce) {
-    WriteList({"A", "B", R"(C \"ä\")"});   // JSON text: the title is C "ä"
+    WriteList({"A", "B", R"(C \"ä\")"});  // JSON text: the title is C "ä"
     ASSERT_EQ(CreatePresetLayer(), 0);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "B", "C \"ä\"", "Layer 1"}));
     EXPECT_EQ(AlertTexts(), std::vector<std::string>{"made"});

@@ -38,7 +38,7 @@ TEST_F(PresetSettings, IdsHaveTheirFormAndLayerIdsMadeInARowNeverCollide) {
 }
 
 TEST_F(PresetSettings, AJobKeepsWhatAPresetLeavesOut) {
-    g->PlotMode = 3;   // tile list
+    g->PlotMode = 3;  // tile list
     g->Separation = 2;
     g->Replot.tileSeparation = 1;
     g->LayerConditionKind = 2;
@@ -62,10 +62,10 @@ TEST_F(PresetSettings, AJobKeepsWhatAPresetLeavesOut) {
     ASSERT_EQ(SetPresetSetFromCurrentSettings(preset, "20261219101010101", "preset", true), 0);
     g->LayerTable = nullptr;
     EXPECT_TRUE(job.preset.isJob);
-    EXPECT_EQ(job.preset.favoriteType, 2u);   // the tiles were made by layer
+    EXPECT_EQ(job.preset.favoriteType, 2u);  // the tiles were made by layer
     EXPECT_EQ(job.favorite.favoriteConditionSelect, 2);
     ASSERT_EQ(job.favorite.layer.list.size(), 1u);
-    EXPECT_STREQ(job.favorite.layer.list[0].layerName, "Cut");   // a job names its layers
+    EXPECT_STREQ(job.favorite.layer.list[0].layerName, "Cut");  // a job names its layers
     EXPECT_STREQ(job.favorite.layer.list[0].toolName, "Pen");
     EXPECT_TRUE(job.cutSetting.tiling.isTiling);
     EXPECT_TRUE(job.cutSetting.tiling.tileShowSize);
@@ -122,7 +122,9 @@ TEST_F(PresetSettings, MarkModeTakesTheMarksCopiesRotationAndMirror) {
 
 TEST_F(PresetSettings, AnUnsupportedPresetIsAppliedOnlyWhenTheUserAgrees) {
     std::vector<LanguageEntry> entries;
-    ASSERT_EQ(ReadLanguageFile((std::filesystem::path(TRV_DATA_DIR) / "plugin/Language/MacEnglish.tfd").c_str(), false, entries), 0);
+    ASSERT_EQ(ReadLanguageFile((std::filesystem::path(TRV_DATA_DIR) / "plugin/Language/MacEnglish.tfd").c_str(), false,
+                               entries),
+              0);
     SetLanguageTable(entries);
     PresetSet p;
     std::strcpy(p.schemaVersion, "1.00");

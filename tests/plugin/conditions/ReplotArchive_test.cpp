@@ -11,7 +11,7 @@ namespace {
 struct ZipEntry {
     std::string name;
     std::string data;
-    uint32_t unixMode = 0;   // 0: as libzip writes it
+    uint32_t unixMode = 0;  // 0: as libzip writes it
 };
 
 void MakeZip(const fs::path& archive, const std::vector<ZipEntry>& entries) {
@@ -33,7 +33,7 @@ void MakeZip(const fs::path& archive, const std::vector<ZipEntry>& entries) {
 }
 
 class ReplotArchive : public ReplotFixture {
-protected:
+  protected:
     // The texts of the alerts so far.
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;
@@ -107,7 +107,7 @@ TEST_F(ReplotArchive, BadArchivesAreRefusedAndCostNoLocalJob) {
 
     struct Case {
         const char* name;
-        std::vector<ZipEntry> entries;   // empty: the file is written below
+        std::vector<ZipEntry> entries;  // empty: the file is written below
     };
     const std::vector<Case> cases = {
         {"climbs.krp", withEntry({"VR/../../../escape.txt", "x"})},
@@ -116,7 +116,12 @@ TEST_F(ReplotArchive, BadArchivesAreRefusedAndCostNoLocalJob) {
         {"symlink.krp", withEntry({"VR/20250601000000000/link", dir_.path().string(), S_IFLNK | 0777})},
         {"fifo.krp", withEntry({"VR/20250601000000000/fifo", "", S_IFIFO | 0644})},
         {"plain.krp", {{"notes/readme.txt", "just a zip"}, {"photo.jpg", "jpeg"}}},
-        {"malformed-info.krp", [&] { auto e = good; e.insert(e.end(), badInfo.begin(), badInfo.end()); return e; }()},
+        {"malformed-info.krp",
+         [&] {
+             auto e = good;
+             e.insert(e.end(), badInfo.begin(), badInfo.end());
+             return e;
+         }()},
         {"no-setting.krp", noSetting},
         {"truncated.krp", {}},
         {"cut-data.krp", {}},

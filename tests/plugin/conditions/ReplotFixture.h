@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using arthost::AlertRecord;
 
 class ReplotFixture : public PresetHostFixture {
-protected:
+  protected:
     void SetUp() override {
         PresetHostFixture::SetUp();
         std::strcpy(g->ModelTypeTable[0].TypeName, "VRType");
@@ -68,9 +68,10 @@ protected:
     // `updatedAt` is null.
     static void MakeJob(const fs::path& job, const std::string& fileName, const char* updatedAt) {
         fs::create_directories(job);
-        std::string text = "{\n    \"schemaVersion\": \"1.00\",\n    \"application\": {},\n    \"model\": {\"name\": "
-                           "\"<kVRSeries>\", \"type\": \"VRType\"},\n    \"job\": {\n        \"jobId\": \"" +
-                           fileName + "\",\n        \"fileName\": \"" + fileName + "\"";
+        std::string text =
+            "{\n    \"schemaVersion\": \"1.00\",\n    \"application\": {},\n    \"model\": {\"name\": "
+            "\"<kVRSeries>\", \"type\": \"VRType\"},\n    \"job\": {\n        \"jobId\": \"" +
+            fileName + "\",\n        \"fileName\": \"" + fileName + "\"";
         if (updatedAt)
             text += std::string(",\n        \"createdAt\": \"") + updatedAt + "\",\n        \"updatedAt\": \"" +
                     updatedAt + "\"";

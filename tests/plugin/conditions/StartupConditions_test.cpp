@@ -25,7 +25,7 @@ int32_t Count(DOMTree* doc, const char* tag) {
 }
 
 class StartupConditionsTest : public ::testing::Test {
-protected:
+  protected:
     SPPluginRef Start() {
         const fs::path copy = folder_ / "AI29";
         fs::copy(fs::path(TRV_PLUGIN_ROOT) / "AI29", copy, fs::copy_options::recursive);
@@ -47,11 +47,11 @@ TEST_F(StartupConditionsTest, FirstStartReadsTheShippedFiles) {
     SPPluginRef plugin = Start();
     auto* block = static_cast<Globals*>(host_->pluginGlobals(plugin));
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(6, Count(block->ConditionDocs[0], "CutCondition"));    // the default model's
+    EXPECT_EQ(6, Count(block->ConditionDocs[0], "CutCondition"));  // the default model's
     EXPECT_EQ(3, Count(block->ConditionDocs[16], "CutCondition"));
-    EXPECT_EQ(0, Count(block->ConditionDocs[1], "CutCondition"));    // no shipped file: empty
+    EXPECT_EQ(0, Count(block->ConditionDocs[1], "CutCondition"));  // no shipped file: empty
     EXPECT_EQ(3, Count(block->PerfDoc, "PerfCondition"));
-    EXPECT_EQ(nullptr, block->ConditionDocs[17]);                    // favourites read and freed
+    EXPECT_EQ(nullptr, block->ConditionDocs[17]);  // favourites read and freed
     EXPECT_EQ(0, block->FavoriteLists[0].count);
     EXPECT_TRUE(fs::is_directory(Work()));
     EXPECT_FALSE(fs::exists(Work() / "CurrentVRCutCondition.xml"));  // written on the first save only

@@ -40,7 +40,7 @@ TEST_F(CutConditionMenu, ConditionsOrToolsWithRunningIdsAndAnUnansweredMenuChang
         Entries expected;
     } cases[] = {
         {1, {{"Vinyl", 5}, {"Paper 120g", 6}}},
-        {2, {{"None", 5}, {"Pen", 6}}},   // tool tags shown as their texts
+        {2, {{"None", 5}, {"Pen", 6}}},  // tool tags shown as their texts
         {0, {}},
     };
     for (const auto& c : cases) {

@@ -33,7 +33,7 @@ inline void Drive(ADMDialogRef dialog) {
 inline void Click(ADMDialogRef dialog, int32_t id) { sADMItem->SendNotify(sADMDialog->GetItem(dialog, id), nullptr); }
 
 class PresetDialogsTest : public condtest::ConditionsTest {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         condtest::ConditionsTest::SetUp();
@@ -43,7 +43,8 @@ protected:
         sAIUser = host_->suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
         sAIDocument = host_->suiteAs<AIDocumentSuite>(kAIDocumentSuite, kAIDocumentSuiteVersion);
         std::vector<LanguageEntry> entries;
-        ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language/MacEnglish.tfd").c_str(), false, entries), 0);
+        ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language/MacEnglish.tfd").c_str(), false, entries),
+                  0);
         SetLanguageTable(entries);
         ToolkitSetBundlePathOverride(std::string(TRV_PLUGIN_ROOT) + "/AI29/TrevaniAI29.aip");
         ToolkitSetDarkOverride(false);

@@ -62,11 +62,11 @@ std::string SaveAnswer(const std::string& name) {
 }
 
 class PresetSave : public PresetDialogsTest {
-protected:
+  protected:
     void SetUp() override {
         PresetDialogsTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        g->Separation = 0;   // colours
+        g->Separation = 0;  // colours
         g->ColorConditionKind = 1;
         std::strcpy(colours_[0].fillTitle, "C=0 M=100 Y=100 K=0");
         std::strcpy(colours_[0].strokeTitle, "R=255 G=0 B=0");
@@ -234,86 +234,169 @@ struct Mapping {
 
 TEST_F(PresetSave, SaveThenSelectInAFreshStartBringsBackEveryMappedSetting) {
     const Mapping table[] = {
-        {"horizontal offset, points to mm", [](Globals& b) { b.ObjectHOrigin = 72; }, [](const PresetSet& p) { return p.cutSetting.widthOffset; }, 25.4},
-        {"vertical offset, rounded", [](Globals& b) { b.ObjectVOrigin = 10; }, [](const PresetSet& p) { return p.cutSetting.heightOffset; }, 3.53},
-        {"horizontal magnification", [](Globals& b) { b.ObjectHScale = 150; }, [](const PresetSet& p) { return p.cutSetting.widthMagnification; }, 150},
-        {"vertical magnification", [](Globals& b) { b.ObjectVScale = 80; }, [](const PresetSet& p) { return p.cutSetting.heightMagnification; }, 80},
-        {"unlocked ratio", [](Globals& b) { b.UnlockRatio = true; }, [](const PresetSet& p) { return p.cutSetting.unLockRatioCheck; }, 1},
-        {"horizontal copies", [](Globals& b) { b.CopyCountH = 3; }, [](const PresetSet& p) { return p.cutSetting.widthCopyCount; }, 3},
-        {"vertical copies", [](Globals& b) { b.CopyCountV = 2; }, [](const PresetSet& p) { return p.cutSetting.heightCopyCount; }, 2},
-        {"HorizontalSpace", [](Globals& b) { b.HorizontalSpace = 36; }, [](const PresetSet& p) { return p.cutSetting.widthCopyMargin; }, 12.7},
-        {"VerticalSpace", [](Globals& b) { b.VerticalSpace = 18; }, [](const PresetSet& p) { return p.cutSetting.heightCopyMargin; }, 6.35},
-        {"rotation 270", [](Globals& b) { b.Rotation = 270; }, [](const PresetSet& p) { return p.cutSetting.rotate; }, 3},
+        {"horizontal offset, points to mm", [](Globals& b) { b.ObjectHOrigin = 72; },
+         [](const PresetSet& p) { return p.cutSetting.widthOffset; }, 25.4},
+        {"vertical offset, rounded", [](Globals& b) { b.ObjectVOrigin = 10; },
+         [](const PresetSet& p) { return p.cutSetting.heightOffset; }, 3.53},
+        {"horizontal magnification", [](Globals& b) { b.ObjectHScale = 150; },
+         [](const PresetSet& p) { return p.cutSetting.widthMagnification; }, 150},
+        {"vertical magnification", [](Globals& b) { b.ObjectVScale = 80; },
+         [](const PresetSet& p) { return p.cutSetting.heightMagnification; }, 80},
+        {"unlocked ratio", [](Globals& b) { b.UnlockRatio = true; },
+         [](const PresetSet& p) { return p.cutSetting.unLockRatioCheck; }, 1},
+        {"horizontal copies", [](Globals& b) { b.CopyCountH = 3; },
+         [](const PresetSet& p) { return p.cutSetting.widthCopyCount; }, 3},
+        {"vertical copies", [](Globals& b) { b.CopyCountV = 2; },
+         [](const PresetSet& p) { return p.cutSetting.heightCopyCount; }, 2},
+        {"HorizontalSpace", [](Globals& b) { b.HorizontalSpace = 36; },
+         [](const PresetSet& p) { return p.cutSetting.widthCopyMargin; }, 12.7},
+        {"VerticalSpace", [](Globals& b) { b.VerticalSpace = 18; },
+         [](const PresetSet& p) { return p.cutSetting.heightCopyMargin; }, 6.35},
+        {"rotation 270", [](Globals& b) { b.Rotation = 270; }, [](const PresetSet& p) { return p.cutSetting.rotate; },
+         3},
         {"Mirror", [](Globals& b) { b.Mirror = true; }, [](const PresetSet& p) { return p.cutSetting.isMirror; }, 1},
-        {"OriginLock", [](Globals& b) { b.OriginLock = true; }, [](const PresetSet& p) { return p.cutSetting.isOriginLock; }, 1},
+        {"OriginLock", [](Globals& b) { b.OriginLock = true; },
+         [](const PresetSet& p) { return p.cutSetting.isOriginLock; }, 1},
         {"Frame", [](Globals& b) { b.Frame = true; }, [](const PresetSet& p) { return p.cutSetting.isFrame; }, 1},
-        {"FrameMarginWidth", [](Globals& b) { b.FrameMarginWidth = 144; }, [](const PresetSet& p) { return p.cutSetting.widthFrameMargin; }, 50.8},
-        {"FrameMarginHeight", [](Globals& b) { b.FrameMarginHeight = 20; }, [](const PresetSet& p) { return p.cutSetting.heightFrameMargin; }, 7.06},
-        {"CenterMark", [](Globals& b) { b.CenterMark = true; }, [](const PresetSet& p) { return p.cutSetting.isCenterMark; }, 1},
-        {"CornerMark", [](Globals& b) { b.CornerMark = true; }, [](const PresetSet& p) { return p.cutSetting.isCornerMark; }, 1},
-        {"MarkSize", [](Globals& b) { b.MarkSize = 28.3464567; }, [](const PresetSet& p) { return p.cutSetting.markSize; }, 10},
-        {"TomboSizeAdjust", [](Globals& b) { b.TomboSizeAdjust = true; }, [](const PresetSet& p) { return p.cutSetting.tombo.isTomboSizeAdjust; }, 1},
-        {"TomboIDAuthenticateMode", [](Globals& b) { b.TomboIDAuthenticateMode = true; }, [](const PresetSet& p) { return p.cutSetting.tombo.isPatternTombo; }, 1},
-        {"TomboRepeatType", [](Globals& b) { b.TomboRepeatType = 1; }, [](const PresetSet& p) { return p.cutSetting.tombo.tomboRepeatType; }, 1},
-        {"TomboFirstSearchType", [](Globals& b) { b.TomboFirstSearchType = 3; }, [](const PresetSet& p) { return p.cutSetting.tombo.tomboFirstSearchPos; }, 3},
-        {"TomboSecondSearchType", [](Globals& b) { b.TomboSecondSearchType = 4; }, [](const PresetSet& p) { return p.cutSetting.tombo.tomboContSearchPos; }, 4},
-        {"TomboTchSearchType", [](Globals& b) { b.TomboTchSearchType = 2; }, [](const PresetSet& p) { return p.cutSetting.tombo.teachingSearchPos; }, 2},
-        {"TeachingOffset", [](Globals& b) { b.TeachingOffset = 72; }, [](const PresetSet& p) { return p.cutSetting.tombo.teachingOffset; }, 25.4},
-        {"teach all first", [](Globals& b) { b.TeachingAllFirst = true; }, [](const PresetSet& p) { return p.cutSetting.tombo.isTeachingAllFirst; }, 1},
+        {"FrameMarginWidth", [](Globals& b) { b.FrameMarginWidth = 144; },
+         [](const PresetSet& p) { return p.cutSetting.widthFrameMargin; }, 50.8},
+        {"FrameMarginHeight", [](Globals& b) { b.FrameMarginHeight = 20; },
+         [](const PresetSet& p) { return p.cutSetting.heightFrameMargin; }, 7.06},
+        {"CenterMark", [](Globals& b) { b.CenterMark = true; },
+         [](const PresetSet& p) { return p.cutSetting.isCenterMark; }, 1},
+        {"CornerMark", [](Globals& b) { b.CornerMark = true; },
+         [](const PresetSet& p) { return p.cutSetting.isCornerMark; }, 1},
+        {"MarkSize", [](Globals& b) { b.MarkSize = 28.3464567; },
+         [](const PresetSet& p) { return p.cutSetting.markSize; }, 10},
+        {"TomboSizeAdjust", [](Globals& b) { b.TomboSizeAdjust = true; },
+         [](const PresetSet& p) { return p.cutSetting.tombo.isTomboSizeAdjust; }, 1},
+        {"TomboIDAuthenticateMode", [](Globals& b) { b.TomboIDAuthenticateMode = true; },
+         [](const PresetSet& p) { return p.cutSetting.tombo.isPatternTombo; }, 1},
+        {"TomboRepeatType", [](Globals& b) { b.TomboRepeatType = 1; },
+         [](const PresetSet& p) { return p.cutSetting.tombo.tomboRepeatType; }, 1},
+        {"TomboFirstSearchType", [](Globals& b) { b.TomboFirstSearchType = 3; },
+         [](const PresetSet& p) { return p.cutSetting.tombo.tomboFirstSearchPos; }, 3},
+        {"TomboSecondSearchType", [](Globals& b) { b.TomboSecondSearchType = 4; },
+         [](const PresetSet& p) { return p.cutSetting.tombo.tomboContSearchPos; }, 4},
+        {"TomboTchSearchType", [](Globals& b) { b.TomboTchSearchType = 2; },
+         [](const PresetSet& p) { return p.cutSetting.tombo.teachingSearchPos; }, 2},
+        {"TeachingOffset", [](Globals& b) { b.TeachingOffset = 72; },
+         [](const PresetSet& p) { return p.cutSetting.tombo.teachingOffset; }, 25.4},
+        {"teach all first", [](Globals& b) { b.TeachingAllFirst = true; },
+         [](const PresetSet& p) { return p.cutSetting.tombo.isTeachingAllFirst; }, 1},
         {"SortFlg", [](Globals& b) { b.SortFlg = true; }, [](const PresetSet& p) { return p.plotOption.isSort; }, 1},
         {"SortType", [](Globals& b) { b.SortType = 2; }, [](const PresetSet& p) { return p.plotOption.sortType; }, 2},
-        {"ChangeCutStart", [](Globals& b) { b.ChangeCutStart = true; }, [](const PresetSet& p) { return p.plotOption.isSortChangeCutStart; }, 1},
-        {"HeadMove", [](Globals& b) { b.HeadMove = true; }, [](const PresetSet& p) { return p.plotOption.headMove.isHeadMove; }, 1},
-        {"HeadMoveWidthType max", [](Globals& b) { std::strcpy(b.HeadMoveWidthType, "<kHeadMoveWidthMaxType>"); }, [](const PresetSet& p) { return p.plotOption.headMove.headMoveWidthPoint; }, 1},
-        {"HeadMoveWidthAdder", [](Globals& b) { b.HeadMoveWidthAdder = 36; }, [](const PresetSet& p) { return p.plotOption.headMove.headMoveWidthLen; }, 12.7},
-        {"HeadMoveHeightAdder", [](Globals& b) { b.HeadMoveHeightAdder = 72; }, [](const PresetSet& p) { return p.plotOption.headMove.headMoveHeightLen; }, 25.4},
-        {"HeadMoveOriginRenewal", [](Globals& b) { b.HeadMoveOriginRenewal = true; }, [](const PresetSet& p) { return p.plotOption.headMove.isHeadMoveOriginUpdate; }, 1},
-        {"OptimizeStart", [](Globals& b) { b.OptimizeStart = true; }, [](const PresetSet& p) { return p.plotOption.isOptimizeStart; }, 1},
-        {"OptimizeCutDirect", [](Globals& b) { b.OptimizeCutDirect = true; }, [](const PresetSet& p) { return p.plotOption.isOptimizeCutDirect; }, 1},
-        {"EdgeDetFlag", [](Globals& b) { b.EdgeDetFlag = true; }, [](const PresetSet& p) { return p.plotOption.plotEdge.isPlotEdgeMode; }, 1},
-        {"EdgeDetCornerType right top", [](Globals& b) { std::strcpy(b.EdgeDetCornerType, "<kEdgeDetRTType>"); }, [](const PresetSet& p) { return p.plotOption.plotEdge.plotEdgeCornerType; }, 3},
-        {"EdgeDetProcType", [](Globals& b) { b.EdgeDetProcType = 2; }, [](const PresetSet& p) { return p.plotOption.plotEdge.plotEdgeProcType; }, 2},
-        {"ReverseInOutSide", [](Globals& b) { b.ReverseInOutSide = true; }, [](const PresetSet& p) { return p.plotOption.isReverseDirect; }, 1},
-        {"BeforeVacuumOn", [](Globals& b) { b.BeforeVacuumOn = true; }, [](const PresetSet& p) { return p.plotOption.isBeforeVacuumOn; }, 1},
-        {"AfterVacuumOff", [](Globals& b) { b.AfterVacuumOff = true; }, [](const PresetSet& p) { return p.plotOption.isAfterVacuumOff; }, 1},
-        {"SheetFeed", [](Globals& b) { b.SheetFeed = true; }, [](const PresetSet& p) { return p.plotOption.isSheetFeed; }, 1},
-        {"AutoCut", [](Globals& b) { b.AutoCut = true; }, [](const PresetSet& p) { return p.plotOption.autoCut.isAutoCut; }, 1},
-        {"AutoCutPosition, whole mm", [](Globals& b) { b.AutoCutPosition = 100; }, [](const PresetSet& p) { return p.plotOption.autoCut.autoCutSize; }, 35},
-        {"AutoCutLineCut", [](Globals& b) { b.AutoCutLineCut = true; }, [](const PresetSet& p) { return p.plotOption.autoCut.isAutoCutDetailCut; }, 1},
-        {"LongXDivisionCut", [](Globals& b) { b.LongXDivisionCut = true; }, [](const PresetSet& p) { return p.plotOption.longXDivitionCut.isLongXDivisionCut; }, 1},
-        {"LongXDivisionCutDivLeng", [](Globals& b) { b.LongXDivisionCutDivLeng = 720; }, [](const PresetSet& p) { return p.plotOption.longXDivitionCut.longXDivDivisionLeng; }, 254},
-        {"LongXDivisionCutCrossCutLeng", [](Globals& b) { b.LongXDivisionCutCrossCutLeng = 72; }, [](const PresetSet& p) { return p.plotOption.longXDivitionCut.longXDivCrossCutLeng; }, 25.4},
-        {"LongXDivisionCutOriginRenewal", [](Globals& b) { b.LongXDivisionCutOriginRenewal = true; }, [](const PresetSet& p) { return p.plotOption.longXDivitionCut.isLongXDivOriginRenewal; }, 1},
-        {"LongXDivisionCutWidthAdder", [](Globals& b) { b.LongXDivisionCutWidthAdder = 36; }, [](const PresetSet& p) { return p.plotOption.longXDivitionCut.longXDivWidthAdder; }, 12.7},
-        {"RepeatCreasingTool", [](Globals& b) { b.RepeatCreasingTool = true; }, [](const PresetSet& p) { return p.plotOption.isRepeatCreasingTool; }, 1},
-        {"OffsetJointLength", [](Globals& b) { b.OffsetJointLength = true; }, [](const PresetSet& p) { return p.plotOption.isStartEndRevision; }, 1},
-        {"MicroJoint", [](Globals& b) { b.MicroJoint = true; }, [](const PresetSet& p) { return p.plotOption.isMicroJoint; }, 1},
-        {"MicroJointNumber", [](Globals& b) { b.MicroJointNumber = 4; }, [](const PresetSet& p) { return p.plotOption.jointNum; }, 4},
-        {"MicroJointLength, as is", [](Globals& b) { b.MicroJointLength = 1.5f; }, [](const PresetSet& p) { return p.plotOption.jointLength; }, 1.5},
-        {"MicroJointHeight, as is", [](Globals& b) { b.MicroJointHeight = 0.25f; }, [](const PresetSet& p) { return p.plotOption.jointHeight; }, 0.25},
-        {"MicroJointSuspend", [](Globals& b) { b.MicroJointSuspend = true; }, [](const PresetSet& p) { return p.plotOption.isJointPause; }, 1},
+        {"ChangeCutStart", [](Globals& b) { b.ChangeCutStart = true; },
+         [](const PresetSet& p) { return p.plotOption.isSortChangeCutStart; }, 1},
+        {"HeadMove", [](Globals& b) { b.HeadMove = true; },
+         [](const PresetSet& p) { return p.plotOption.headMove.isHeadMove; }, 1},
+        {"HeadMoveWidthType max", [](Globals& b) { std::strcpy(b.HeadMoveWidthType, "<kHeadMoveWidthMaxType>"); },
+         [](const PresetSet& p) { return p.plotOption.headMove.headMoveWidthPoint; }, 1},
+        {"HeadMoveWidthAdder", [](Globals& b) { b.HeadMoveWidthAdder = 36; },
+         [](const PresetSet& p) { return p.plotOption.headMove.headMoveWidthLen; }, 12.7},
+        {"HeadMoveHeightAdder", [](Globals& b) { b.HeadMoveHeightAdder = 72; },
+         [](const PresetSet& p) { return p.plotOption.headMove.headMoveHeightLen; }, 25.4},
+        {"HeadMoveOriginRenewal", [](Globals& b) { b.HeadMoveOriginRenewal = true; },
+         [](const PresetSet& p) { return p.plotOption.headMove.isHeadMoveOriginUpdate; }, 1},
+        {"OptimizeStart", [](Globals& b) { b.OptimizeStart = true; },
+         [](const PresetSet& p) { return p.plotOption.isOptimizeStart; }, 1},
+        {"OptimizeCutDirect", [](Globals& b) { b.OptimizeCutDirect = true; },
+         [](const PresetSet& p) { return p.plotOption.isOptimizeCutDirect; }, 1},
+        {"EdgeDetFlag", [](Globals& b) { b.EdgeDetFlag = true; },
+         [](const PresetSet& p) { return p.plotOption.plotEdge.isPlotEdgeMode; }, 1},
+        {"EdgeDetCornerType right top", [](Globals& b) { std::strcpy(b.EdgeDetCornerType, "<kEdgeDetRTType>"); },
+         [](const PresetSet& p) { return p.plotOption.plotEdge.plotEdgeCornerType; }, 3},
+        {"EdgeDetProcType", [](Globals& b) { b.EdgeDetProcType = 2; },
+         [](const PresetSet& p) { return p.plotOption.plotEdge.plotEdgeProcType; }, 2},
+        {"ReverseInOutSide", [](Globals& b) { b.ReverseInOutSide = true; },
+         [](const PresetSet& p) { return p.plotOption.isReverseDirect; }, 1},
+        {"BeforeVacuumOn", [](Globals& b) { b.BeforeVacuumOn = true; },
+         [](const PresetSet& p) { return p.plotOption.isBeforeVacuumOn; }, 1},
+        {"AfterVacuumOff", [](Globals& b) { b.AfterVacuumOff = true; },
+         [](const PresetSet& p) { return p.plotOption.isAfterVacuumOff; }, 1},
+        {"SheetFeed", [](Globals& b) { b.SheetFeed = true; },
+         [](const PresetSet& p) { return p.plotOption.isSheetFeed; }, 1},
+        {"AutoCut", [](Globals& b) { b.AutoCut = true; },
+         [](const PresetSet& p) { return p.plotOption.autoCut.isAutoCut; }, 1},
+        {"AutoCutPosition, whole mm", [](Globals& b) { b.AutoCutPosition = 100; },
+         [](const PresetSet& p) { return p.plotOption.autoCut.autoCutSize; }, 35},
+        {"AutoCutLineCut", [](Globals& b) { b.AutoCutLineCut = true; },
+         [](const PresetSet& p) { return p.plotOption.autoCut.isAutoCutDetailCut; }, 1},
+        {"LongXDivisionCut", [](Globals& b) { b.LongXDivisionCut = true; },
+         [](const PresetSet& p) { return p.plotOption.longXDivitionCut.isLongXDivisionCut; }, 1},
+        {"LongXDivisionCutDivLeng", [](Globals& b) { b.LongXDivisionCutDivLeng = 720; },
+         [](const PresetSet& p) { return p.plotOption.longXDivitionCut.longXDivDivisionLeng; }, 254},
+        {"LongXDivisionCutCrossCutLeng", [](Globals& b) { b.LongXDivisionCutCrossCutLeng = 72; },
+         [](const PresetSet& p) { return p.plotOption.longXDivitionCut.longXDivCrossCutLeng; }, 25.4},
+        {"LongXDivisionCutOriginRenewal", [](Globals& b) { b.LongXDivisionCutOriginRenewal = true; },
+         [](const PresetSet& p) { return p.plotOption.longXDivitionCut.isLongXDivOriginRenewal; }, 1},
+        {"LongXDivisionCutWidthAdder", [](Globals& b) { b.LongXDivisionCutWidthAdder = 36; },
+         [](const PresetSet& p) { return p.plotOption.longXDivitionCut.longXDivWidthAdder; }, 12.7},
+        {"RepeatCreasingTool", [](Globals& b) { b.RepeatCreasingTool = true; },
+         [](const PresetSet& p) { return p.plotOption.isRepeatCreasingTool; }, 1},
+        {"OffsetJointLength", [](Globals& b) { b.OffsetJointLength = true; },
+         [](const PresetSet& p) { return p.plotOption.isStartEndRevision; }, 1},
+        {"MicroJoint", [](Globals& b) { b.MicroJoint = true; },
+         [](const PresetSet& p) { return p.plotOption.isMicroJoint; }, 1},
+        {"MicroJointNumber", [](Globals& b) { b.MicroJointNumber = 4; },
+         [](const PresetSet& p) { return p.plotOption.jointNum; }, 4},
+        {"MicroJointLength, as is", [](Globals& b) { b.MicroJointLength = 1.5f; },
+         [](const PresetSet& p) { return p.plotOption.jointLength; }, 1.5},
+        {"MicroJointHeight, as is", [](Globals& b) { b.MicroJointHeight = 0.25f; },
+         [](const PresetSet& p) { return p.plotOption.jointHeight; }, 0.25},
+        {"MicroJointSuspend", [](Globals& b) { b.MicroJointSuspend = true; },
+         [](const PresetSet& p) { return p.plotOption.isJointPause; }, 1},
         // What belongs to one job is never in a preset, whatever the dialog shows.
-        {"job only: tiling", [](Globals& b) { b.PlotMode = 3; b.TilShowSize = true; }, [](const PresetSet& p) { return p.cutSetting.tiling.isTiling + p.cutSetting.tiling.tileShowSize; }, 0},
-        {"job only: all tiles", [](Globals&) {}, [](const PresetSet& p) { return p.cutSetting.tiling.isTileAllSelected; }, 1},
-        {"job only: reverse cut", [](Globals& b) { b.TomboReverseMode = true; }, [](const PresetSet& p) { return p.cutSetting.tombo.isReverseCut; }, 0},
-        {"job only: edge corner", [](Globals& b) { b.EdgeDetCornerPos = 3; }, [](const PresetSet& p) { return p.cutSetting.tombo.tomboEdgeCornerType; }, 1},
-        {"job only: edge procedure", [](Globals& b) { b.TomboEdgeMode = true; }, [](const PresetSet& p) { return p.cutSetting.tombo.tomboEdgeProcType + p.cutSetting.tombo.isTomboEdgeMode; }, 1},
-        {"job only: media flip", [](Globals& b) { b.MediaRotateType = 1; }, [](const PresetSet& p) { return p.cutSetting.tombo.mediaFlipType; }, 0},
-        {"job only: cut condition", [](Globals& b) { std::strcpy(b.CutConditionName, "Vinyl"); b.PlotPress = 120; }, [](const PresetSet& p) { return std::strlen(p.plotCutCondition.cutConditionName) + p.plotCutCondition.cutConditionPress; }, 0},
-        {"job only: misalignment", [](Globals& b) { b.PreviewMisalignmentCorrect = true; }, [](const PresetSet& p) { return p.plotOption.isPrevMisCrct; }, 0},
-        {"job only: cut range", [](Globals& b) { b.CutRangeCheckFlag = true; }, [](const PresetSet& p) { return p.plotOption.isCutRangeCheck * 10 + p.plotOption.cutRangeCheckType; }, 2},
-        {"job only: flute", [](Globals& b) { b.FluteDirectionSetting = true; b.FluteDirectionType = 1; }, [](const PresetSet& p) { return p.plotOption.isFluteDirection + p.plotOption.fluteDirectionType; }, 0},
+        {"job only: tiling",
+         [](Globals& b) {
+             b.PlotMode = 3;
+             b.TilShowSize = true;
+         },
+         [](const PresetSet& p) { return p.cutSetting.tiling.isTiling + p.cutSetting.tiling.tileShowSize; }, 0},
+        {"job only: all tiles", [](Globals&) {},
+         [](const PresetSet& p) { return p.cutSetting.tiling.isTileAllSelected; }, 1},
+        {"job only: reverse cut", [](Globals& b) { b.TomboReverseMode = true; },
+         [](const PresetSet& p) { return p.cutSetting.tombo.isReverseCut; }, 0},
+        {"job only: edge corner", [](Globals& b) { b.EdgeDetCornerPos = 3; },
+         [](const PresetSet& p) { return p.cutSetting.tombo.tomboEdgeCornerType; }, 1},
+        {"job only: edge procedure", [](Globals& b) { b.TomboEdgeMode = true; },
+         [](const PresetSet& p) { return p.cutSetting.tombo.tomboEdgeProcType + p.cutSetting.tombo.isTomboEdgeMode; },
+         1},
+        {"job only: media flip", [](Globals& b) { b.MediaRotateType = 1; },
+         [](const PresetSet& p) { return p.cutSetting.tombo.mediaFlipType; }, 0},
+        {"job only: cut condition",
+         [](Globals& b) {
+             std::strcpy(b.CutConditionName, "Vinyl");
+             b.PlotPress = 120;
+         },
+         [](const PresetSet& p) {
+             return std::strlen(p.plotCutCondition.cutConditionName) + p.plotCutCondition.cutConditionPress;
+         },
+         0},
+        {"job only: misalignment", [](Globals& b) { b.PreviewMisalignmentCorrect = true; },
+         [](const PresetSet& p) { return p.plotOption.isPrevMisCrct; }, 0},
+        {"job only: cut range", [](Globals& b) { b.CutRangeCheckFlag = true; },
+         [](const PresetSet& p) { return p.plotOption.isCutRangeCheck * 10 + p.plotOption.cutRangeCheckType; }, 2},
+        {"job only: flute",
+         [](Globals& b) {
+             b.FluteDirectionSetting = true;
+             b.FluteDirectionType = 1;
+         },
+         [](const PresetSet& p) { return p.plotOption.isFluteDirection + p.plotOption.fluteDirectionType; }, 0},
         {"colour mode of the document", [](Globals&) {}, [](const PresetSet& p) { return p.preset.colorMode; }, 1},
         {"favourite kind", [](Globals&) {}, [](const PresetSet& p) { return p.preset.favoriteType; }, 1},
-        {"favourites by condition", [](Globals&) {}, [](const PresetSet& p) { return p.favorite.favoriteConditionSelect; }, 1},
-        {"favourite: output colours only", [](Globals&) {}, [](const PresetSet& p) { return p.favorite.color.list.size(); }, 1},
+        {"favourites by condition", [](Globals&) {},
+         [](const PresetSet& p) { return p.favorite.favoriteConditionSelect; }, 1},
+        {"favourite: output colours only", [](Globals&) {},
+         [](const PresetSet& p) { return p.favorite.color.list.size(); }, 1},
     };
     for (const auto& m : table) m.set(*g);
     EXPECT_EQ(SaveAs("Everything"), "");
 
     FreshStart();
     g->ShowPresetSelectDlg = true;
-    Answer(R"({"dialogs": [{"dialog": "Trevani Preset Select Dialog", "id": 16090, "items": [{"item": 6, "text": "Everything"}], "end": 3}]})");
+    Answer(
+        R"({"dialogs": [{"dialog": "Trevani Preset Select Dialog", "id": 16090, "items": [{"item": 6, "text": "Everything"}], "end": 3}]})");
     ASSERT_TRUE(ShowPresetSelectDialog()) << AlertTexts();
     EndAnswers();
     EXPECT_EQ(g->Preset.presetChoice, 1);
@@ -354,7 +437,7 @@ TEST_F(PresetSave, AMissingOrUnreadablePresetIsReportedAndNothingIsApplied) {
 }
 
 class PresetSelect : public PresetSave {
-protected:
+  protected:
     void SetUp() override {
         PresetSave::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
@@ -370,8 +453,8 @@ TEST_F(PresetSelect, EntriesPreselectionAndTheChoiceOfOK) {
         int32_t lastChoice;
         const char* lastName;
         int32_t preselected;
-        int32_t choose;      // entry index chosen before OK
-        int32_t choice;      // the choice left for the plot dialog
+        int32_t choose;  // entry index chosen before OK
+        int32_t choice;  // the choice left for the plot dialog
         const char* remembered;
     } cases[] = {
         {"no preset last time", 0, "", 2, 2, 0, ""},
@@ -386,7 +469,8 @@ TEST_F(PresetSelect, EntriesPreselectionAndTheChoiceOfOK) {
         std::strcpy(g->Preset.lastSelectedPresetName, c.lastName);
         gDrive = [&](ADMDialogRef d) {
             int32_t selected = -1;
-            EXPECT_EQ(Entries(d, 6, &selected), (std::vector<std::string>{"Stickers", "Kiss cut", "Do not apply a preset"}));
+            EXPECT_EQ(Entries(d, 6, &selected),
+                      (std::vector<std::string>{"Stickers", "Kiss cut", "Do not apply a preset"}));
             EXPECT_EQ(selected, c.preselected);
             EXPECT_FALSE(sADMItem->IsVisible(sADMDialog->GetItem(d, 1)));
             EXPECT_FALSE(sADMItem->IsVisible(sADMDialog->GetItem(d, 2)));
@@ -401,7 +485,9 @@ TEST_F(PresetSelect, EntriesPreselectionAndTheChoiceOfOK) {
         };
         EXPECT_TRUE(ShowPresetSelectDialog());
         EXPECT_EQ(g->Preset.presetChoice, c.choice);
-        if (*c.remembered) { EXPECT_STREQ(g->Preset.lastSelectedPresetName, c.remembered); }
+        if (*c.remembered) {
+            EXPECT_STREQ(g->Preset.lastSelectedPresetName, c.remembered);
+        }
     }
     // Cancel keeps the choice and the plot dialog does not open.
     g->Preset.presetChoice = 1;

@@ -22,12 +22,15 @@ using trvtest::Slurp;
 
 int Arthost(const fs::path& dir, const std::string& answers) {
     std::ofstream(dir / "answers.json") << answers;
-    const std::string cmd = "\"" TRV_BINARY_DIR "/bin/arthost\" --host-version 29 --pref 'VersionNumber=\"5.10\"' --pref Setup=true"
+    const std::string cmd = "\"" TRV_BINARY_DIR
+                            "/bin/arthost\" --host-version 29 --pref 'VersionNumber=\"5.10\"' --pref Setup=true"
                             " --pref ShowPresetSelectDlg=true"
                             " --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false"
-                            " --open \"" TRV_SOURCE_DIR "/examples/sign.svg\""
-                            " --menu \"Trevani Plot\" --answers \"" + (dir / "answers.json").string() + "\" --alerts \"" +
-                            (dir / "alerts.txt").string() + "\" > \"" + (dir / "log.txt").string() + "\" 2>&1";
+                            " --open \"" TRV_SOURCE_DIR
+                            "/examples/sign.svg\""
+                            " --menu \"Trevani Plot\" --answers \"" +
+                            (dir / "answers.json").string() + "\" --alerts \"" + (dir / "alerts.txt").string() +
+                            "\" > \"" + (dir / "log.txt").string() + "\" 2>&1";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -45,7 +48,8 @@ TEST(PresetSelectInArtHost, AnsweredChoiceGoesOnToThePlotDialogAndCancelDoesNot)
 
     const std::string choice = R"({"dialog": "Trevani Preset Select Dialog", "id": 16090,
         "items": [{"item": 6, "text": "Kiss cut"}], "end": 3})";
-    ASSERT_EQ(Arthost(dir.path(), "{\"dialogs\": [" + choice + R"(, {"dialog": "Trevani Plot Dialog", "end": 14}]})"), 0)
+    ASSERT_EQ(Arthost(dir.path(), "{\"dialogs\": [" + choice + R"(, {"dialog": "Trevani Plot Dialog", "end": 14}]})"),
+              0)
         << Slurp(dir.path() / "log.txt");
     EXPECT_EQ(Slurp(dir.path() / "alerts.txt").find("answer"), std::string::npos) << Slurp(dir.path() / "alerts.txt");
     // The dialog after the choice is the plot dialog: an answer meant for another one does not fit it.
@@ -55,7 +59,8 @@ TEST(PresetSelectInArtHost, AnsweredChoiceGoesOnToThePlotDialogAndCancelDoesNot)
 
     // Cancel stops before the plot dialog.
     ASSERT_EQ(Arthost(dir.path(), R"({"dialogs": [{"dialog": "Trevani Preset Select Dialog", "end": 4}]})"), 0);
-    EXPECT_EQ(Slurp(dir.path() / "alerts.txt").find("Trevani Plot"), std::string::npos) << Slurp(dir.path() / "alerts.txt");
+    EXPECT_EQ(Slurp(dir.path() / "alerts.txt").find("Trevani Plot"), std::string::npos)
+        << Slurp(dir.path() / "alerts.txt");
     EXPECT_EQ(Slurp(dir.path() / "alerts.txt").find("answer"), std::string::npos) << Slurp(dir.path() / "alerts.txt");
 }
 

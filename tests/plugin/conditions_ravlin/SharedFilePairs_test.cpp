@@ -34,7 +34,7 @@ namespace {
 const char* const kOddName = "Vinyl \"glossy\" / matt – Ærø 日本";
 
 class SharedFilePairs : public PresetHostFixture {
-protected:
+  protected:
     static void Color(PresetColorFormat& c, int16_t cyan, int16_t red, bool custom, const char* name) {
         c.colorC = cyan;
         c.colorR = red;
@@ -110,7 +110,7 @@ TEST_F(SharedFilePairs, EveryRavlinRewriteReadsBackToThePluginsSettings) {
 // read by Ravlin from the plug-in's files, and written by Ravlin for the plug-in.
 TEST_F(SharedFilePairs, ColourModesMeanTheSameOnBothSides) {
     const std::pair<uint32_t, Common::ColorMode> modes[] = {{kPresetColorCMYK, Common::ColorMode::CMYK},
-                                                             {kPresetColorRGB, Common::ColorMode::RGB}};
+                                                            {kPresetColorRGB, Common::ColorMode::RGB}};
     for (const auto& [file, app] : modes) {
         SCOPED_TRACE(file);
         PresetSet preset;

@@ -58,7 +58,7 @@ bool WaitFor(const fs::path& p) {
 }
 
 class PresetCommand : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // The shipped plug-in folder, with our own Ravlin in place of the real one.
         const fs::path shipped = kBuild / "plugins/AI29";
@@ -103,13 +103,14 @@ TEST_F(PresetCommand, HandsOverEveryFileAndStartsRavlinWithItsFourArguments) {
     fs::create_directories(HandOver());
     std::ofstream(HandOver() / "Stale.json") << "{}";
     ASSERT_EQ(Arthost({"Trevani Preset"}), 0) << trvtest::ReadFile(dir_ / "log.txt");
-    ASSERT_TRUE(WaitFor(dir_ / "args.txt")) << trvtest::ReadFile(dir_ / "log.txt") << trvtest::ReadFile(dir_ / "alerts.txt");
+    ASSERT_TRUE(WaitFor(dir_ / "args.txt"))
+        << trvtest::ReadFile(dir_ / "log.txt") << trvtest::ReadFile(dir_ / "alerts.txt");
     const fs::path input = HandOver() / "RavlinInput.json";
     EXPECT_EQ(Lines(dir_ / "args.txt"), (std::vector<std::string>{"-m", "rvl", "-f", input.string()}));
     EXPECT_FALSE(fs::exists(HandOver() / "Stale.json"));
     for (const char* f : {"RavlinInput.json", "CutCondition.json", "DesignDataColors.json", "VRSeriesMachineInfo.json"})
         EXPECT_TRUE(fs::exists(HandOver() / f)) << f;
-    EXPECT_FALSE(fs::exists(HandOver() / "Favorite.json"));   // no favourite file yet
+    EXPECT_FALSE(fs::exists(HandOver() / "Favorite.json"));  // no favourite file yet
     EXPECT_TRUE(fs::exists(Work() / "Preset/ColorList.json"));
     EXPECT_TRUE(fs::is_directory(Work() / "Preset/VR"));
 #ifdef TRV_HAVE_RAVLIN_CLASSES
@@ -190,7 +191,8 @@ TEST_F(PresetCommand, HandsOverTheModelsConditionNamesFromTheShippedFileThenTheU
 
 TEST_F(PresetCommand, HandsOverTheFavouritesOfTheUsersFavouriteFile) {
     fs::create_directories(Work());
-    fs::copy_file(fs::path(TRV_FIXTURES_DIR) / "conditions/VRFavoriteCondition.xml", Work() / "VRFavoriteCondition.xml");
+    fs::copy_file(fs::path(TRV_FIXTURES_DIR) / "conditions/VRFavoriteCondition.xml",
+                  Work() / "VRFavoriteCondition.xml");
     ASSERT_EQ(Arthost({"Trevani Preset"}), 0) << trvtest::ReadFile(dir_ / "log.txt");
     ASSERT_TRUE(WaitFor(dir_ / "args.txt")) << trvtest::ReadFile(dir_ / "alerts.txt");
     namespace jd = JsonAccess::Data;

@@ -20,13 +20,14 @@ namespace {
 namespace fs = std::filesystem;
 
 class RavlinReadBack : public condtest::ConditionsTest {
-protected:
+  protected:
     void SetUp() override {
         condtest::ConditionsTest::SetUp();
         savedUser_ = sAIUser;
         sAIUser = host_->suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
         std::vector<LanguageEntry> entries;
-        ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language/MacEnglish.tfd").c_str(), false, entries), 0);
+        ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language/MacEnglish.tfd").c_str(), false, entries),
+                  0);
         SetLanguageTable(entries);
         model_ = home_->path() / "models/VR";
         prepared_ = home_->path() / "prepared";
@@ -120,7 +121,7 @@ TEST_F(RavlinReadBack, AFailedRunOrABadFileAlertsAndKeepsWhatThePluginHad) {
     struct Case {
         const char* what;
         int status;
-        std::function<void(const fs::path&)> spoil;   // applied to the prepared files
+        std::function<void(const fs::path&)> spoil;  // applied to the prepared files
         const char* alert;
         bool layersKept;
     } cases[] = {
@@ -153,7 +154,9 @@ TEST_F(RavlinReadBack, AFailedRunOrABadFileAlertsAndKeepsWhatThePluginHad) {
         RunRavlin(c.status);
         EXPECT_NE(Alerts().find(c.alert), std::string::npos) << Alerts();
         EXPECT_NE(Alerts().find("were not changed"), std::string::npos) << Alerts();
-        if (std::string(c.what) != "malformed layer list") { EXPECT_EQ(PresetNames(), std::vector<std::string>{"Before"}); }
+        if (std::string(c.what) != "malformed layer list") {
+            EXPECT_EQ(PresetNames(), std::vector<std::string>{"Before"});
+        }
         if (c.layersKept) EXPECT_EQ(LayerNames(), layersBefore);
         else EXPECT_EQ(LayerNames(), std::vector<std::string>{"New layer"});
         // Put the earlier state back for the next case.

@@ -53,7 +53,8 @@ TEST(RealRavlin, StartsOnTheHandOverShowsTheModelAndWhatItSavesIsReadBack) {
     setenv("TRV_RAVLIN_SCREENSHOT", shot.c_str(), 1);
     setenv("TRV_RAVLIN_MODELNAME", modelName.c_str(), 1);
     const std::string cmd = "\"" + (kBuild / "bin/arthost").string() +
-                            "\" --host-version 29 --open \"" TRV_SOURCE_DIR "/examples/sign.svg\" --menu \"Trevani Preset\" --alerts \"" +
+                            "\" --host-version 29 --open \"" TRV_SOURCE_DIR
+                            "/examples/sign.svg\" --menu \"Trevani Preset\" --alerts \"" +
                             (dir / "alerts.txt").string() + "\" > \"" + (dir / "log.txt").string() + "\" 2>&1";
     std::system(cmd.c_str());
     for (const char* v : {"QT_PLUGIN_PATH", "QT_QPA_GENERIC_PLUGINS", "TRV_RAVLIN_SCREENSHOT", "TRV_RAVLIN_MODELNAME"})

@@ -118,25 +118,16 @@ TEST(FormatCheckTest, ExactlyTheExpectedConversions) {
         const char* expected;
         bool ok;
     } cases[] = {
-        {"Error %d", "d", true},
-        {"Error (%5d) %%", "d", true},
-        {"%ld", "l", true},
-        {"%s", "d", false},
-        {"%d %d", "d", false},
-        {"no number", "d", false},
-        {"%n", "d", false},
-        {"%*d", "d", false},
-        {"%.1f mm of %s", "fs", true},
-        {"%.1f mm of %s", "sf", false},
-        {"%", "d", false},
-        {"%x", "u", true},
+        {"Error %d", "d", true},       {"Error (%5d) %%", "d", true},  {"%ld", "l", true}, {"%s", "d", false},
+        {"%d %d", "d", false},         {"no number", "d", false},      {"%n", "d", false}, {"%*d", "d", false},
+        {"%.1f mm of %s", "fs", true}, {"%.1f mm of %s", "sf", false}, {"%", "d", false},  {"%x", "u", true},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatHasConversions(c.format, c.expected), c.ok) << c.format;
 }
 
 // The alert text comes from the table through the language file.
 class AlertTextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         block_ = std::make_unique<Globals>();
         saved_ = g;

@@ -23,7 +23,7 @@ SPErr Free(void* block) {
 const SPBasicSuite kHeapBasic = {nullptr, nullptr, nullptr, nullptr, Free, Realloc};
 
 class HostMemoryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = sSPBasic;
         sSPBasic = &kHeapBasic;
@@ -47,8 +47,7 @@ TEST_F(HostMemoryTest, GrowsByFiveRecordsAtATime) {
         ASSERT_EQ(SetMemory(record.data(), &block_, record.size(), s.index), 0) << s.index;
         EXPECT_EQ(GetMemorySize(block_), s.size) << s.index;
     }
-    for (int32_t i : {0, 3, 4, 5, 9})
-        EXPECT_EQ(static_cast<char*>(block_)[i * 640 + 639], 'a' + i) << i;
+    for (int32_t i : {0, 3, 4, 5, 9}) EXPECT_EQ(static_cast<char*>(block_)[i * 640 + 639], 'a' + i) << i;
 }
 
 TEST_F(HostMemoryTest, FarIndexStillFits) {

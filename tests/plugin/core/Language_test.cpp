@@ -18,7 +18,7 @@ namespace {
 
 // A Globals block of its own for each test; the language table lives in it.
 class LanguageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = g;
         block_ = std::make_unique<Globals>();
@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Files, LanguageLineEnds,
 
 struct LineCase {
     const char* name;
-    const char* line;     // one line of the file, before "\n"
-    const char* tag;      // expected stored tag, or null for nothing stored
+    const char* line;  // one line of the file, before "\n"
+    const char* tag;   // expected stored tag, or null for nothing stored
     const char* text;
 };
 
@@ -90,19 +90,19 @@ TEST_P(LanguageLines, OneLineStoresWhatTheFormatSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, LanguageLines,
-    ::testing::Values(
-        LineCase{"Plain", "<kOK>=OK", "<kOK>", "OK"},
-        LineCase{"EmptyTextStoresNothing", "<kEmpty>=", nullptr, nullptr},
-        LineCase{"NewlineEscapeBecomesCR", "<kTwo>=first\\nsecond", "<kTwo>", "first\rsecond"},
-        LineCase{"TabEscape", "<kTab>=a\\tb", "<kTab>", "a\tb"},
-        LineCase{"OtherBackslashesStay", "<kPath>=C:\\x\\", "<kPath>", "C:\\x\\"},
-        LineCase{"TextMayHoldEquals", "<kEq>=a=b", "<kEq>", "a=b"},
-        LineCase{"CommentIgnored", "<!-- <kNo>=x -->", nullptr, nullptr},
-        LineCase{"OtherLinesIgnored", "kNo=x", nullptr, nullptr},
-        LineCase{"TagTooLongForItsFieldIsLeftOut",
-                 "<k1234567890123456789012345678901234567890123456789012345678901>=x", nullptr, nullptr},
-        LineCase{"TagThatFitsExactly", "<k123456789012345678901234567890123456789012345678901234567890>=x",
-                 "<k123456789012345678901234567890123456789012345678901234567890>", "x"}),
+    ::testing::Values(LineCase{"Plain", "<kOK>=OK", "<kOK>", "OK"},
+                      LineCase{"EmptyTextStoresNothing", "<kEmpty>=", nullptr, nullptr},
+                      LineCase{"NewlineEscapeBecomesCR", "<kTwo>=first\\nsecond", "<kTwo>", "first\rsecond"},
+                      LineCase{"TabEscape", "<kTab>=a\\tb", "<kTab>", "a\tb"},
+                      LineCase{"OtherBackslashesStay", "<kPath>=C:\\x\\", "<kPath>", "C:\\x\\"},
+                      LineCase{"TextMayHoldEquals", "<kEq>=a=b", "<kEq>", "a=b"},
+                      LineCase{"CommentIgnored", "<!-- <kNo>=x -->", nullptr, nullptr},
+                      LineCase{"OtherLinesIgnored", "kNo=x", nullptr, nullptr},
+                      LineCase{"TagTooLongForItsFieldIsLeftOut",
+                               "<k1234567890123456789012345678901234567890123456789012345678901>=x", nullptr, nullptr},
+                      LineCase{"TagThatFitsExactly",
+                               "<k123456789012345678901234567890123456789012345678901234567890>=x",
+                               "<k123456789012345678901234567890123456789012345678901234567890>", "x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LanguageTest, BadFilesFail) {

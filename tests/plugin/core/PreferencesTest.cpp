@@ -20,7 +20,7 @@
 namespace {
 
 class PreferencesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host_ = std::make_unique<arthost::Host>();
         sAIPreference = host_->suiteAs<AIPreferenceSuite>(kAIPreferenceSuite, kAIPreferenceSuiteVersion);
@@ -73,13 +73,14 @@ TEST_F(PreferencesTest, NothingStoredKeepsFactoryValues) {
     EXPECT_TRUE(g->OnlineInfoCheck);
     EXPECT_EQ(g->ShadowColor.red, 32768);
     EXPECT_EQ(std::memcmp(g->Tombo.TomboPastPatternID, fresh->Tombo.TomboPastPatternID,
-                          sizeof fresh->Tombo.TomboPastPatternID), 0);
+                          sizeof fresh->Tombo.TomboPastPatternID),
+              0);
     for (const auto& w : host_->preferenceWrites()) EXPECT_NE(w.op, "put") << w.key;
 }
 
 struct StoredCase {
     const char* key;
-    const char* stored;   // as arthost --pref takes it
+    const char* stored;  // as arthost --pref takes it
     std::function<bool(const Globals&)> check;
 };
 
@@ -106,15 +107,15 @@ TEST_F(PreferencesTest, WellTypedValuesAreRead) {
         {"InitSheetWidth", "1000", [](const Globals& b) { return b.InitSheetWidth == 1000.0f; }},
         {"Setup", "true", [](const Globals& b) { return b.Setup; }},
         {"Baudrate", "\"19200bps\"", [](const Globals& b) { return !std::strcmp(b.Baudrate, "19200bps"); }},
-        {"LXOutputPathHistory9", "\"/hot/nine\"", [](const Globals& b) {
-             return !std::strcmp(b.LXOutputPathHistory[9], "/hot/nine") && !std::strcmp(b.TLOutputPathHistory[9], "/hot/nine");
+        {"LXOutputPathHistory9", "\"/hot/nine\"",
+         [](const Globals& b) {
+             return !std::strcmp(b.LXOutputPathHistory[9], "/hot/nine") &&
+                    !std::strcmp(b.TLOutputPathHistory[9], "/hot/nine");
          }},
-        {"TLUniDriveFolderPathHistory0", "\"/uni\"", [](const Globals& b) {
-             return !std::strcmp(b.TLUniDriveFolderPathHistory[0], "/uni");
-         }},
-        {"LastSelectedPresetName", "\"Banner\"", [](const Globals& b) {
-             return !std::strcmp(b.Preset.lastSelectedPresetName, "Banner");
-         }},
+        {"TLUniDriveFolderPathHistory0", "\"/uni\"",
+         [](const Globals& b) { return !std::strcmp(b.TLUniDriveFolderPathHistory[0], "/uni"); }},
+        {"LastSelectedPresetName", "\"Banner\"",
+         [](const Globals& b) { return !std::strcmp(b.Preset.lastSelectedPresetName, "Banner"); }},
         // Older versions stored a boolean; the mark type is an integer now.
         {"TomboShape", "true", [](const Globals& b) { return b.Tombo.TomboShape == 1; }},
         {"TomboRepeatType", "2", [](const Globals& b) { return b.TomboRepeatType == 2; }},
@@ -132,9 +133,11 @@ TEST_F(PreferencesTest, MarkTypeStoredAsInteger) {
 }
 
 TEST_F(PreferencesTest, PlainDialectNamesBecomeTags) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"\"ZRL-IIc\"", "<ZRL-IIc>"}, {"\"ZRL-Ic\"", "<ZRL-Ic>"}, {"\"HP-GL\"", "<HP-GL>"},
-        {"\"<ZRL-IIIc>\"", "<ZRL-IIIc>"}, {"\"ZRL-IIIc\"", "ZRL-IIIc"}};
+    const std::pair<const char*, const char*> cases[] = {{"\"ZRL-IIc\"", "<ZRL-IIc>"},
+                                                         {"\"ZRL-Ic\"", "<ZRL-Ic>"},
+                                                         {"\"HP-GL\"", "<HP-GL>"},
+                                                         {"\"<ZRL-IIIc>\"", "<ZRL-IIIc>"},
+                                                         {"\"ZRL-IIIc\"", "ZRL-IIIc"}};
     for (const auto& [stored, expected] : cases) {
         Store("Command", stored);
         GetPreference();
@@ -166,11 +169,13 @@ TEST_F(PreferencesTest, MigratedLegacyValuesHoldAtTheNextStart) {
         std::function<bool(const Globals&)> migrated;
     } cases[] = {
         {"square marks", "TomboAddMark", "false", "TomboAddMarkSquare", "true",
-         [](Globals& b) { b.Model.TomboType.SquareTombo = true; }, [](const Globals& b) { return b.Tombo.TomboAddMark; }},
+         [](Globals& b) { b.Model.TomboType.SquareTombo = true; },
+         [](const Globals& b) { return b.Tombo.TomboAddMark; }},
         {"in/out marks", "TomboAddMark", "false", "TomboAddMarkInOut", "true", [](Globals&) {},
          [](const Globals& b) { return b.Tombo.TomboAddMark; }},
         {"fat lines", "TomboLineWidth", "1.5", "TomboFatLineWidth", "3",
-         [](Globals& b) { b.Tombo.LineWidthMax = 8.5f; }, [](const Globals& b) { return b.Tombo.TomboLineWidth == 3.0f; }},
+         [](Globals& b) { b.Tombo.LineWidthMax = 8.5f; },
+         [](const Globals& b) { return b.Tombo.TomboLineWidth == 3.0f; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,7 +40,9 @@ void MakeArchive(const fs::path& archive, const std::string& name, const std::st
     zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
     const zip_int64_t index = zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8);
     ASSERT_GE(index, 0);
-    if (store) { ASSERT_EQ(0, zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0)); }
+    if (store) {
+        ASSERT_EQ(0, zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0));
+    }
     ASSERT_EQ(0, zip_close(za));
 }
 

@@ -44,15 +44,14 @@ class Split : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(Split, QuotesGroupAndAreDropped) { EXPECT_EQ(GetParam().args, SplitArguments(GetParam().text)); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Split,
-    ::testing::Values(
-        SplitCase{"HandOver", "-m rvl -f \"/home/u/Tavoro/My Folder/RavlinInput.json\"",
-                  {"-m", "rvl", "-f", "/home/u/Tavoro/My Folder/RavlinInput.json"}},
-        SplitCase{"Blanks", "  a \t b  ", {"a", "b"}}, SplitCase{"Empty", "", {}},
-        SplitCase{"EmptyQuotesGiveNothing", "a \"\" b", {"a", "b"}},
-        SplitCase{"QuoteInsideWord", "ab\"c d\"e", {"abc de"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, Split,
+                         ::testing::Values(SplitCase{"HandOver",
+                                                     "-m rvl -f \"/home/u/Tavoro/My Folder/RavlinInput.json\"",
+                                                     {"-m", "rvl", "-f", "/home/u/Tavoro/My Folder/RavlinInput.json"}},
+                                           SplitCase{"Blanks", "  a \t b  ", {"a", "b"}}, SplitCase{"Empty", "", {}},
+                                           SplitCase{"EmptyQuotesGiveNothing", "a \"\" b", {"a", "b"}},
+                                           SplitCase{"QuoteInsideWord", "ab\"c d\"e", {"abc de"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunProcess, StartsTheProgramWithItsArgumentsWithoutWaiting) {
     trvtest::TempDir dir;
@@ -93,9 +92,9 @@ TEST(ProcessList, FindsARunningProgramIgnoringCaseAndNotAnAbsentOne) {
     trvtest::TempDir dir;
     const fs::path stop = dir / "stop";
     const fs::path ready = dir / "ready";
-    const fs::path app = WriteScript(dir / "TrvStubApp.app", "echo up > \"" + ready.string() +
-                                                                 "\"\ni=0\nwhile [ ! -e \"" + stop.string() +
-                                                                 "\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n");
+    const fs::path app = WriteScript(dir / "TrvStubApp.app",
+                                     "echo up > \"" + ready.string() + "\"\ni=0\nwhile [ ! -e \"" + stop.string() +
+                                         "\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n");
     EXPECT_FALSE(IsProcessRunning((dir / "trvstubapp.app").c_str()));
     ASSERT_EQ(0, MyRunProsessAsync(app.c_str(), ""));
     ASSERT_TRUE(WaitForFile(ready));
@@ -111,9 +110,9 @@ TEST(ProcessList, AProgramOnAnotherDisplayIsNotInThisSession) {
     trvtest::TempDir dir;
     const fs::path stop = dir / "stop";
     const fs::path ready = dir / "ready";
-    const fs::path app = WriteScript(dir / "TrvOtherSession.app", "echo up > \"" + ready.string() +
-                                                                     "\"\ni=0\nwhile [ ! -e \"" + stop.string() +
-                                                                     "\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n");
+    const fs::path app = WriteScript(dir / "TrvOtherSession.app",
+                                     "echo up > \"" + ready.string() + "\"\ni=0\nwhile [ ! -e \"" + stop.string() +
+                                         "\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n");
     const char* own = std::getenv("DISPLAY");
     const std::string other = std::string(own ? own : "") + "-other";
     ASSERT_EQ(0, std::system(("env DISPLAY='" + other + "' '" + app.string() + "' &").c_str()));

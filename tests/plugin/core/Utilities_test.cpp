@@ -25,14 +25,14 @@ namespace {
 
 // Runs with a Globals block whose UI language is the given one.
 class WithLanguage {
-public:
+  public:
     explicit WithLanguage(const char* language) : saved_(g), block_(std::make_unique<Globals>()) {
         std::strcpy(block_->UILanguage, language);
         g = block_.get();
     }
     ~WithLanguage() { g = saved_; }
 
-private:
+  private:
     Globals* saved_;
     std::unique_ptr<Globals> block_;
 };
@@ -60,7 +60,11 @@ TEST_P(SystemEncoding, RoundTripsThroughUtf8) {
 INSTANTIATE_TEST_SUITE_P(
     Languages, SystemEncoding,
     ::testing::Values(EncodingCase{"ENGLISH", "MACINTOSH", "caf\x8E \xA5", "caf\xC3\xA9 \xE2\x80\xA2"},
-                      EncodingCase{"GERMAN", "MACINTOSH", "\x9F" "ber", "\xC3\xBC" "ber"},
+                      EncodingCase{"GERMAN", "MACINTOSH",
+                                   "\x9F"
+                                   "ber",
+                                   "\xC3\xBC"
+                                   "ber"},
                       EncodingCase{"JAPANESE", "CP932", "\x83\x76\x83\x8D\x83\x62\x83\x5E",
                                    "\xE3\x83\x97\xE3\x83\xAD\xE3\x83\x83\xE3\x82\xBF"},
                       EncodingCase{"RUSSIAN", "MAC-CYRILLIC", "\x8C\xE8\xF0", "\xD0\x9C\xD0\xB8\xD1\x80"},
@@ -130,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(Cuts, TextField,
                                            CutCase{"a\xE3\x83\x97", 5, "UTF-8", "a\xE3\x83\x97"},
                                            CutCase{"ab\xC3\xA9", 4, "UTF-8", "ab"},
                                            CutCase{"a\x83\x76\x83\x8D", 5, "CP932", "a\x83\x76"},
-                                           CutCase{"\x83\x76" "b", 2, "CP932", ""},
+                                           CutCase{"\x83\x76"
+                                                   "b",
+                                                   2, "CP932", ""},
                                            CutCase{"\x8E\x8E\x8E", 3, "MACINTOSH", "\x8E\x8E"}));
 
 // Each legacy double-byte encoding's lead-byte ranges at their edges: a cut
@@ -142,8 +148,16 @@ TEST(LegacyEncodings, LeadByteRangesAtTheirEdges) {
         std::vector<std::pair<unsigned char, bool>> bytes;  // byte, starts a two-byte character
     } cases[] = {
         {{"CP932", "SHIFT-JIS", "SHIFT_JIS", "SJIS"},
-         {{0x7F, false}, {0x80, false}, {0x81, true}, {0x9F, true}, {0xA0, false}, {0xDF, false},
-          {0xE0, true}, {0xFC, true}, {0xFD, false}, {0xFF, false}}},
+         {{0x7F, false},
+          {0x80, false},
+          {0x81, true},
+          {0x9F, true},
+          {0xA0, false},
+          {0xDF, false},
+          {0xE0, true},
+          {0xFC, true},
+          {0xFD, false},
+          {0xFF, false}}},
         {{"EUC-CN", "BIG5", "Big5", "GB18030"},
          {{0x7F, false}, {0x80, false}, {0x81, true}, {0xA1, true}, {0xFE, true}, {0xFF, false}}},
     };
@@ -184,7 +198,7 @@ TEST(PascalStrings, ConvertBothWaysAndRefuseLongTexts) {
 struct JoinCase {
     const char* folder;
     const char* name;
-    const char* file;    // JoinPathAndFileName
+    const char* file;          // JoinPathAndFileName
     const char* folderResult;  // JoinPathAndFolderName
 };
 
@@ -200,10 +214,8 @@ TEST_P(PathJoin, PutsExactlyOneSlashBetween) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, PathJoin,
                          ::testing::Values(JoinCase{"/a/b/", "c", "/a/b/c", "/a/b/c/"},
-                                           JoinCase{"/a/b", "c", "/a/b/c", "/a/b/c/"},
-                                           JoinCase{"", "c", "c", "c/"},
-                                           JoinCase{"/a", "c/", "/a/c/", "/a/c/"},
-                                           JoinCase{"/a", "", "/a/", "/a/"}));
+                                           JoinCase{"/a/b", "c", "/a/b/c", "/a/b/c/"}, JoinCase{"", "c", "c", "c/"},
+                                           JoinCase{"/a", "c/", "/a/c/", "/a/c/"}, JoinCase{"/a", "", "/a/", "/a/"}));
 
 TEST(PathJoin, TooLongAPathFailsAndWritesNothing) {
     const std::string folder(600, 'a'), name(423, 'b');  // 600 + 423 + 1 = 1024
@@ -418,8 +430,7 @@ TEST_P(Colour, CmykBecomesClampedRgb) {
 INSTANTIATE_TEST_SUITE_P(Colours, Colour,
                          ::testing::Values(ColourCase{{0, 0, 0, 0}, {1, 1, 1}}, ColourCase{{1, 0, 0, 0}, {0, 1, 1}},
                                            ColourCase{{0, 0.5, 0, 0.5}, {0.5, 0.25, 0.5}},
-                                           ColourCase{{-1, 0, 0, 0}, {1, 1, 1}},
-                                           ColourCase{{0, 0, 0, 2}, {0, 0, 0}}));
+                                           ColourCase{{-1, 0, 0, 0}, {1, 1, 1}}, ColourCase{{0, 0, 0, 2}, {0, 0, 0}}));
 
 TEST(Colour, GrayIsInverted) {
     double rgb[3];

@@ -78,7 +78,9 @@ TEST_P(HostVersionTest, StartsWithItsMenusAndStopsCleanly) {
         const auto& item = items[key];
         EXPECT_TRUE(item.enabled) << key;
         EXPECT_EQ(item.text.find('<'), std::string::npos) << key << ": " << item.text;
-        if (!tag.empty()) { EXPECT_EQ(item.text, EnglishText(tag)) << key; }
+        if (!tag.empty()) {
+            EXPECT_EQ(item.text, EnglishText(tag)) << key;
+        }
     }
     EXPECT_EQ(items["Trevani Launcher"].group, kToolPalettesMenuGroup);
     EXPECT_EQ(items["Trevani Launcher"].text.rfind("Tavoro ", 0), 0u);
@@ -103,7 +105,7 @@ TEST_P(HostVersionTest, StartsWithItsMenusAndStopsCleanly) {
 INSTANTIATE_TEST_SUITE_P(Versions, HostVersionTest, ::testing::Values(27, 28, 29));
 
 class EntryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host_ = std::make_unique<arthost::Host>();
         std::string error;

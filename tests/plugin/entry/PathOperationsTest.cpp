@@ -25,7 +25,7 @@
 namespace {
 
 class PathOperations : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         home_ = std::make_unique<trvtest::TempHome>();
         host_ = std::make_unique<arthost::Host>();
@@ -160,7 +160,8 @@ TEST_F(PathOperations, AShapeNoLargerThanTheOffsetThatWouldVanishIsDeletedFirst)
         float offset;
         bool kept;
     };
-    for (const Case c : {Case{false, 10, false}, Case{false, -10, true}, Case{true, 10, true}, Case{true, -10, false}}) {
+    for (const Case c :
+         {Case{false, 10, false}, Case{false, -10, true}, Case{true, 10, true}, Case{true, -10, false}}) {
         host_->newDocument();
         AIArtHandle square = Polygon(fivePoints, c.closed);
         EXPECT_EQ(PathOffsetAction("<kRoundJoinType>", c.offset, 4), kQVNoErr);

@@ -57,7 +57,7 @@ const ModelFault kModelFaults[] = {
 };
 
 class StartupTest : public ::testing::Test {
-protected:
+  protected:
     // A private copy of the plug-in folder of host version 29.
     fs::path CopyPluginFolder() {
         const fs::path source = fs::path(TRV_PLUGIN_ROOT) / "AI29";
@@ -171,7 +171,9 @@ TEST_P(ModelFaultTest, ChosenModelFallsBackToTheDefaultAndKeepsTheUsersChoice) {
     // The fallback lives in this run only: the stored choice is not overwritten.
     const auto& writes = host_->preferenceWrites();
     for (size_t i = seeded; i < writes.size(); ++i)
-        if (writes[i].op == "put") { EXPECT_NE(writes[i].key, "Plotter") << writes[i].value; }
+        if (writes[i].op == "put") {
+            EXPECT_NE(writes[i].key, "Plotter") << writes[i].value;
+        }
     EXPECT_EQ(host_->shutdown(plugin), kNoErr);
 }
 
@@ -210,11 +212,10 @@ TEST_P(MissingSuiteTest, StartAndStopWithoutIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Suites, MissingSuiteTest,
-                         ::testing::Values("SP Blocks Suite", "SP Access Suite", "SP Plugins Suite",
-                                           "AI Plugin Suite", "AI Runtime Suite", "AI Menu Suite",
-                                           "AI Notifier Suite", "AI Tool Suite", "AI Annotator Suite",
-                                           "AI Preference Suite", "AI User Suite", "AI Folders Suite",
-                                           "AI Unicode String Suite", "AI File Path Suite"),
+                         ::testing::Values("SP Blocks Suite", "SP Access Suite", "SP Plugins Suite", "AI Plugin Suite",
+                                           "AI Runtime Suite", "AI Menu Suite", "AI Notifier Suite", "AI Tool Suite",
+                                           "AI Annotator Suite", "AI Preference Suite", "AI User Suite",
+                                           "AI Folders Suite", "AI Unicode String Suite", "AI File Path Suite"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name;
                              for (const char* c = info.param; *c; ++c)

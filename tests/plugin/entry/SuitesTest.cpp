@@ -22,7 +22,7 @@ ImportSuite* Row(const char* name) {
 }
 
 class SuitesTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         while (gAcquireCount > 0) releaseSuites(host_.basicSuite());
         if (ImportSuite* row = Row("AI Menu Suite")) row->version = 1011;
@@ -70,7 +70,9 @@ TEST_F(SuitesTest, ARequiredSuiteMissingIsAnErrorNamingIt) {
 
 TEST_F(SuitesTest, TheHostOffersEveryRequiredSuiteAtItsVersion) {
     for (const ImportSuite& row : imports)
-        if (row.required) { EXPECT_NE(host_.suite(row.name, row.version), nullptr) << row.name; }
+        if (row.required) {
+            EXPECT_NE(host_.suite(row.name, row.version), nullptr) << row.name;
+        }
     for (const char* name : {"AI Transform Art Suite", "AI Action Manager Suite", "AI Blend Style Suite",
                              "AI Hit Test Suite", "AI Annotator Drawer Suite", "AI Document View Suite"})
         EXPECT_NE(host_.suite(name, Row(name)->version), nullptr) << name;

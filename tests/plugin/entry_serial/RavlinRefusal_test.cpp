@@ -37,8 +37,8 @@ std::string EnglishText(const std::string& tag) {
 // Runs the shell script in a fresh PID and mount namespace (its own /proc),
 // bounded by timeout; returns the exit status, or -1 when it could not run.
 int RunInNamespace(const std::string& script, const std::vector<std::string>& args, const fs::path& log) {
-    std::vector<std::string> all = {"timeout", "60", "unshare", "--pid", "--fork", "--kill-child", "--mount-proc", "sh", "-c",
-                                    script, "sh"};
+    std::vector<std::string> all = {"timeout",      "60", "unshare", "--pid", "--fork", "--kill-child",
+                                    "--mount-proc", "sh", "-c",      script,  "sh"};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
@@ -59,7 +59,7 @@ int RunInNamespace(const std::string& script, const std::vector<std::string>& ar
 }
 
 class RavlinRefusal : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kArthost)) << kArthost << " is not built";
         // A stand-in for the running application: any program started from a
@@ -98,7 +98,7 @@ TEST_F(RavlinRefusal, CommandsAreSkippedWhileTheApplicationRunsAndFilePlotAndLau
         const char* menu;
         bool refused;
     } cases[] = {
-        {"Trevani About", true},  {"Trevani Setup", true},    {"Trevani Plot", true},
+        {"Trevani About", true},      {"Trevani Setup", true},     {"Trevani Plot", true},
         {"Trevani Make Layer", true}, {"Trevani FilePlot", false}, {"Trevani Launcher", false},
     };
     for (const auto& c : cases) {

@@ -24,7 +24,7 @@
 namespace {
 
 class LauncherTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         host_ = std::make_unique<arthost::Host>();
@@ -99,7 +99,9 @@ TEST_F(LauncherTest, AMissingCompanionPluginAndUnknownIdsShowNothing) {
 
 TEST_F(LauncherTest, ButtonsOfCommandsTheCoatingProductLacksAreDisabled) {
     const int32_t lacking[] = {7, 12, 13, 17, 18};
-    auto isLacking = [&](int32_t id) { return std::find(std::begin(lacking), std::end(lacking), id) != std::end(lacking); };
+    auto isLacking = [&](int32_t id) {
+        return std::find(std::begin(lacking), std::end(lacking), id) != std::end(lacking);
+    };
     for (int32_t id = 2; id <= 20; ++id) EXPECT_TRUE(LauncherButton(id)->IsEnabled()) << id;
     std::strcpy(g->ProductName, "Glazvik");
     ChangeLauncherName();

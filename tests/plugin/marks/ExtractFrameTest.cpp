@@ -46,7 +46,7 @@ void Drive(ADMDialogRef dialog) {
 }
 
 class ExtractFrame : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         home_ = std::make_unique<trvtest::TempHome>();
@@ -68,7 +68,8 @@ protected:
         g->PluginRef = self;
         std::strcpy(g->UILanguage, "ENGLISH");
         std::vector<LanguageEntry> entries;
-        ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language/MacEnglish.tfd").c_str(), false, entries), 0);
+        ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language/MacEnglish.tfd").c_str(), false, entries),
+                  0);
         SetLanguageTable(entries);
         ToolkitSetBundlePathOverride(std::string(TRV_PLUGIN_ROOT) + "/AI29/TrevaniAI29.aip");
         ToolkitSetDarkOverride(false);
@@ -89,7 +90,8 @@ protected:
     AIArtHandle Rectangle(double left, double bottom, double width, double height) {
         AIArtHandle art = nullptr;
         EXPECT_EQ(sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &art), kNoErr);
-        const AIRealPoint p[4] = {{left, bottom + height}, {left + width, bottom + height}, {left + width, bottom}, {left, bottom}};
+        const AIRealPoint p[4] = {
+            {left, bottom + height}, {left + width, bottom + height}, {left + width, bottom}, {left, bottom}};
         AIPathSegment s[4];
         for (int i = 0; i < 4; ++i) s[i] = {p[i], p[i], p[i], 1};
         EXPECT_EQ(sAIPath->InsertPathSegments(art, 0, 4, s), kNoErr);

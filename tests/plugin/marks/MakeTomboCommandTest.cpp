@@ -33,11 +33,13 @@ struct Run {
 };
 
 class MakeTombo : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Stop(); }
     // Shut down, so that what the plug-in holds is freed with the host.
     void Stop() {
-        if (host_ && plugin_) { EXPECT_EQ(host_->shutdown(plugin_), kNoErr); }
+        if (host_ && plugin_) {
+            EXPECT_EQ(host_->shutdown(plugin_), kNoErr);
+        }
         plugin_ = nullptr;
         host_.reset();
     }
@@ -53,7 +55,9 @@ protected:
         std::ofstream(file) << answers;
         options.answersFile = file.string();
         host_ = std::make_unique<arthost::Host>(options);
-        if (plotter) { ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "Plotter", plotter), kNoErr); }
+        if (plotter) {
+            ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "Plotter", plotter), kNoErr);
+        }
         std::string error;
         SPPluginRef plugin = host_->loadPluginVersion(29, error, TRV_PLUGIN_ROOT);
         ASSERT_NE(plugin, nullptr) << error;
@@ -92,14 +96,15 @@ protected:
     // Renders a saved file with room round the page for the marks.
     void Render(const std::string& svg, const std::string& name) {
         if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "rsvg-convert is missing";
-        std::string wide = std::regex_replace(svg, std::regex("width=\"400pt\" height=\"200pt\" viewBox=\"0 0 400 200\""),
-                                              "width=\"560pt\" height=\"360pt\" viewBox=\"-80 -80 560 360\"");
+        std::string wide =
+            std::regex_replace(svg, std::regex("width=\"400pt\" height=\"200pt\" viewBox=\"0 0 400 200\""),
+                               "width=\"560pt\" height=\"360pt\" viewBox=\"-80 -80 560 360\"");
         const fs::path in = dir_ / (name + ".svg");
         std::ofstream(in) << "" << wide;
         const fs::path out = fs::path(TRV_BINARY_DIR) / "screenshots";
         fs::create_directories(out);
-        const std::string command = "rsvg-convert -b white -z 2 -o '" + (out / (name + ".png")).string() + "' '" +
-                                    in.string() + "'";
+        const std::string command =
+            "rsvg-convert -b white -z 2 -o '" + (out / (name + ".png")).string() + "' '" + in.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
 
@@ -127,7 +132,7 @@ TEST_F(MakeTombo, EachKindIsWrittenOnItsOwnLayerAndSurvivesSavingAndUndo) {
         const char* name;
         const char* plotter;  // null: the default model (square, outside and inside marks)
         std::string items;
-        const char* colour;   // in the saved file
+        const char* colour;  // in the saved file
         size_t pieces;
     };
     const Case cases[] = {

@@ -29,13 +29,14 @@
 inline constexpr double kMM = 2.834645669291339;
 
 class MarksFixture : public testing::Test {
-public:
+  public:
     void SetUp() override {
         home_ = std::make_unique<trvtest::TempHome>();
         host_ = std::make_unique<arthost::Host>();
         host_->newDocument();
-        saved_ = {sSPBasic, sAIArt, sAILayer, sAIPath, sAIPreference, sAIArtSet, sAIPathStyle, sAITag,
-                  sAICustomColor, sAIShapeConstruction, sAITransformArt, sAIUndo};
+        saved_ = {sSPBasic,        sAIArt,       sAILayer, sAIPath,        sAIPreference,
+                  sAIArtSet,       sAIPathStyle, sAITag,   sAICustomColor, sAIShapeConstruction,
+                  sAITransformArt, sAIUndo};
         sSPBasic = host_->basicSuite();
         sAIArt = host_->suiteAs<AIArtSuite>(kAIArtSuite, kAIArtSuiteVersion);
         sAILayer = host_->suiteAs<AILayerSuite>(kAILayerSuite, kAILayerSuiteVersion);

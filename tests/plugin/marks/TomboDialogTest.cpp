@@ -50,7 +50,7 @@ void Drive(ADMDialogRef dialog) {
 }
 
 class TomboDialogLook : public trvtest::PluginFolderTest {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         ASSERT_NO_FATAL_FAILURE(StartPluginFolder({}));
@@ -69,7 +69,6 @@ protected:
         g->Tombo.TomboTargetWidth = 320;
         g->Tombo.TomboTargetHeight = 120;
     }
-
 };
 
 // Every shown item lies inside the client area, where the layout puts it,
@@ -110,11 +109,11 @@ void ExpectLaidOut(ADMDialogRef dialog, int16_t layout, const std::string& what)
 }
 
 TEST_F(TomboDialogLook, EveryVariantTheModelsReachIsLaidOutAndLookedAt) {
-    const char* models[] = {"<kVRSeries>", "<kVR4Series>", "<kKTWCutSeries>", "<kKTWPSeries>",
+    const char* models[] = {"<kVRSeries>",  "<kVR4Series>", "<kKTWCutSeries>", "<kKTWPSeries>",
                             "<kDKTSeries>", "<kPZNSeries>", "<kBOSWSeries>"};
-    std::map<int16_t, std::string> shots = {{15, "marks-dialog-inout"},       {16, "marks-dialog-kt-inout"},
-                                            {17, "marks-dialog-square"},      {18, "marks-dialog-square-inout"},
-                                            {38, "marks-dialog-engraver"},    {39, "marks-dialog-engraver-camera"},
+    std::map<int16_t, std::string> shots = {{15, "marks-dialog-inout"},           {16, "marks-dialog-kt-inout"},
+                                            {17, "marks-dialog-square"},          {18, "marks-dialog-square-inout"},
+                                            {38, "marks-dialog-engraver"},        {39, "marks-dialog-engraver-camera"},
                                             {40, "marks-dialog-ktw-square-inout"}};
     std::set<int16_t> seen;
     for (const char* model : models) {

@@ -51,9 +51,12 @@ TEST_F(MarkGeometry, CornerMarksOfEachKindSitWhereTheShapePutsThem) {
         std::vector<L> corners;
     };
     const Case cases[] = {
-        {"outside", 1,
+        {"outside",
+         1,
          {{-10, 50, 0, 50, 0, 60}, {110, 50, 100, 50, 100, 60}, {-10, 0, 0, 0, 0, -10}, {110, 0, 100, 0, 100, -10}}},
-        {"inside", 0, {{10, 50, 0, 50, 0, 40}, {90, 50, 100, 50, 100, 40}, {10, 0, 0, 0, 0, 10}, {90, 0, 100, 0, 100, 10}}},
+        {"inside",
+         0,
+         {{10, 50, 0, 50, 0, 40}, {90, 50, 100, 50, 100, 40}, {10, 0, 0, 0, 0, 10}, {90, 0, 100, 0, 100, 10}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,7 +273,8 @@ TEST_F(MarkGeometry, EngraverCameraFillsLieUnderTheCirclesInLightGrey) {
     // Under every other piece: the fills are the group's last children.
     std::vector<AIArtHandle> children;
     AIArtHandle child = nullptr;
-    for (sAIArt->GetArtFirstChild(group, &child); child; sAIArt->GetArtSibling(child, &child)) children.push_back(child);
+    for (sAIArt->GetArtFirstChild(group, &child); child; sAIArt->GetArtSibling(child, &child))
+        children.push_back(child);
     ASSERT_GE(children.size(), 4u);
     for (size_t i = children.size() - 4; i < children.size(); ++i)
         EXPECT_EQ(ColorName(children[i]), "TavoroQVRMRndGry") << "child " << i;

@@ -49,9 +49,9 @@ TEST_F(PatternID, RowsCarryStartIDOrientationParityAndEndLines) {
     all4094.push_back(14);
     all4094.push_back(17);
     const Case cases[] = {
-        {1, 0, {0, 1, 2, 16, 17}},                  // one ID line: odd, parity drawn
-        {1, 270, {0, 1, 2, 14, 15, 16, 17}},        // three lines: odd, parity drawn
-        {4094, 90, all4094},                        // twelve lines: even, no parity
+        {1, 0, {0, 1, 2, 16, 17}},            // one ID line: odd, parity drawn
+        {1, 270, {0, 1, 2, 14, 15, 16, 17}},  // three lines: odd, parity drawn
+        {4094, 90, all4094},                  // twelve lines: even, no parity
         {4094, 180, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 17}},
     };
     for (const Case& c : cases) {

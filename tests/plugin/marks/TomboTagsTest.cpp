@@ -12,9 +12,9 @@ using TomboTags = MarksFixture;
 
 struct Case {
     const char* what;
-    const char* tag;     // a tag of this name, or null
-    const char* color;   // the custom colour's name, or null for a grey fill
-    bool stroked;        // the colour paints the stroke, not the fill
+    const char* tag;    // a tag of this name, or null
+    const char* color;  // the custom colour's name, or null for a grey fill
+    bool stroked;       // the colour paints the stroke, not the fill
     int anchors;
     bool mark;
 };
@@ -41,7 +41,8 @@ TEST_F(TomboTags, AnArtIsAMarkExactlyWhenSomeKindMatchesIt) {
         AIArtHandle a = nullptr;
         ASSERT_EQ(art->NewArt(kPathArt, kPlaceAboveAll, nullptr, &a), kNoErr);
         for (int i = 0; i < c.anchors; ++i) {
-            const AIPathSegment s{{double(i), double(i % 2)}, {double(i), double(i % 2)}, {double(i), double(i % 2)}, 1};
+            const AIPathSegment s{
+                {double(i), double(i % 2)}, {double(i), double(i % 2)}, {double(i), double(i % 2)}, 1};
             ASSERT_EQ(path->InsertPathSegments(a, i, 1, &s), kNoErr);
         }
         AIPathStyle st{};
@@ -53,14 +54,18 @@ TEST_F(TomboTags, AnArtIsAMarkExactlyWhenSomeKindMatchesIt) {
             def.kind = kCustomFourColor;
             def.flags = kCustomSpotColor;
             AICustomColorHandle h = nullptr;
-            if (colors->FindCustomColor(c.color, &h) != kNoErr) { ASSERT_EQ(colors->NewCustomColor(&def, c.color, &h), kNoErr); }
+            if (colors->FindCustomColor(c.color, &h) != kNoErr) {
+                ASSERT_EQ(colors->NewCustomColor(&def, c.color, &h), kNoErr);
+            }
             AIColor& painted = c.stroked ? st.stroke.color : st.fill.color;
             if (c.stroked) st.fillPaint = false, st.fill.color.kind = kNoneColor, st.strokePaint = true;
             painted.kind = kCustomColor;
             painted.c.c.color = h;
         }
         ASSERT_EQ(styles->SetPathStyle(a, &st), kNoErr);
-        if (c.tag) { ASSERT_EQ(tags->SetTag(a, c.tag, kTagString, "opts"), kNoErr); }
+        if (c.tag) {
+            ASSERT_EQ(tags->SetTag(a, c.tag, kTagString, "opts"), kNoErr);
+        }
 
         bool anyKind = false;
         for (const TomboConvertName& row : sTomboConvertNameTable) anyKind = anyKind || MatchTomboName(a, row.kind);

@@ -18,186 +18,185 @@
 namespace {
 
 class FileOutputTest : public PlotJobFixture {
- protected:
-  size_t FilesIn(const std::filesystem::path& folder) {
-    size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
-    return n;
-  }
+  protected:
+    size_t FilesIn(const std::filesystem::path& folder) {
+        size_t n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
+        return n;
+    }
 };
 
 TEST_F(FileOutputTest, ChosenFileAppearsWhenTheJobFinishes) {
-  const std::filesystem::path folder = home_->path() / "out";
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path out = folder / "QVCommand.dat";
-  host_->queueFileDialog(out.string());
-  ASSERT_EQ(OpenFileOutFile(nullptr), 0);
-  EXPECT_EQ(WriteFileOutFile(4, "IN;\n"), 0);
-  EXPECT_FALSE(std::filesystem::exists(out));
-  ASSERT_EQ(CloseFileOutFile(), 0);
-  EXPECT_EQ(ReadFile(out), "IN;\n");
-  EXPECT_EQ(FilesIn(folder), 1u);
-  EXPECT_EQ(WriteFileOutFile(1, "x"), 28682);
+    const std::filesystem::path folder = home_->path() / "out";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path out = folder / "QVCommand.dat";
+    host_->queueFileDialog(out.string());
+    ASSERT_EQ(OpenFileOutFile(nullptr), 0);
+    EXPECT_EQ(WriteFileOutFile(4, "IN;\n"), 0);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    ASSERT_EQ(CloseFileOutFile(), 0);
+    EXPECT_EQ(ReadFile(out), "IN;\n");
+    EXPECT_EQ(FilesIn(folder), 1u);
+    EXPECT_EQ(WriteFileOutFile(1, "x"), 28682);
 }
 
 TEST_F(FileOutputTest, AbortedJobKeepsTheOldFile) {
-  const std::filesystem::path out = home_->path() / "QVCommand.dat";
-  std::ofstream(out) << "old";
-  host_->queueFileDialog(out.string());
-  ASSERT_EQ(OpenFileOutFile(nullptr), 0);
-  EXPECT_EQ(WriteFileOutFile(3, "new"), 0);
-  AbortFileOutFile();
-  EXPECT_EQ(ReadFile(out), "old");
-  for (const auto& e : std::filesystem::directory_iterator(home_->path()))
-    EXPECT_EQ(e.path().filename().string().find("QVCommand.dat."), std::string::npos) << e.path();
+    const std::filesystem::path out = home_->path() / "QVCommand.dat";
+    std::ofstream(out) << "old";
+    host_->queueFileDialog(out.string());
+    ASSERT_EQ(OpenFileOutFile(nullptr), 0);
+    EXPECT_EQ(WriteFileOutFile(3, "new"), 0);
+    AbortFileOutFile();
+    EXPECT_EQ(ReadFile(out), "old");
+    for (const auto& e : std::filesystem::directory_iterator(home_->path()))
+        EXPECT_EQ(e.path().filename().string().find("QVCommand.dat."), std::string::npos) << e.path();
 }
 
 TEST_F(FileOutputTest, FailuresOfOpening) {
-  // No folder of that name: nothing is created anywhere.
-  host_->queueFileDialog((home_->path() / "missing" / "o.dat").string());
-  EXPECT_EQ(OpenFileOutFile(nullptr), 28682);
-  EXPECT_FALSE(std::filesystem::exists(home_->path() / "missing"));
-  EXPECT_FALSE(IsFileOutOpen());
-  // The save dialog cancelled.
-  EXPECT_EQ(OpenFileOutFile(nullptr), 28679);
+    // No folder of that name: nothing is created anywhere.
+    host_->queueFileDialog((home_->path() / "missing" / "o.dat").string());
+    EXPECT_EQ(OpenFileOutFile(nullptr), 28682);
+    EXPECT_FALSE(std::filesystem::exists(home_->path() / "missing"));
+    EXPECT_FALSE(IsFileOutOpen());
+    // The save dialog cancelled.
+    EXPECT_EQ(OpenFileOutFile(nullptr), 28679);
 }
 
 // One job into `out`: open, write `text`, close; the first failing step's code.
 int32_t WriteJob(const std::string& text) {
-  if (int32_t e = OpenFileOutFile(nullptr)) return e;
-  if (int32_t e = WriteFileOutFile(static_cast<int64_t>(text.size()), text.data())) {
-    AbortFileOutFile();
-    return e;
-  }
-  return CloseFileOutFile();
+    if (int32_t e = OpenFileOutFile(nullptr)) return e;
+    if (int32_t e = WriteFileOutFile(static_cast<int64_t>(text.size()), text.data())) {
+        AbortFileOutFile();
+        return e;
+    }
+    return CloseFileOutFile();
 }
 
 TEST_F(FileOutputTest, ReadOnlyFileIsAFailedJobAndStaysWhole) {
-  std::filesystem::permissions(home_->path(), std::filesystem::perms::all);
-  const std::filesystem::path folder = home_->path() / "shared";
-  std::filesystem::create_directories(folder);
-  std::filesystem::permissions(folder, std::filesystem::perms::all);  // anyone may make files here
-  const std::filesystem::path out = folder / "ro.dat";
-  std::ofstream(out) << "protected";
-  ::chmod(out.c_str(), 0444);
-  host_->queueFileDialog(out.string());
-  EXPECT_TRUE(trvtest::HoldsUnprivileged([&] {
-    return WriteJob("IN;\n") == 28682 && ReadFile(out) == "protected" && FilesIn(folder) == 1;
-  }));
-  struct stat st {};
-  ASSERT_EQ(::stat(out.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0444u);
+    std::filesystem::permissions(home_->path(), std::filesystem::perms::all);
+    const std::filesystem::path folder = home_->path() / "shared";
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::all);  // anyone may make files here
+    const std::filesystem::path out = folder / "ro.dat";
+    std::ofstream(out) << "protected";
+    ::chmod(out.c_str(), 0444);
+    host_->queueFileDialog(out.string());
+    EXPECT_TRUE(trvtest::HoldsUnprivileged(
+        [&] { return WriteJob("IN;\n") == 28682 && ReadFile(out) == "protected" && FilesIn(folder) == 1; }));
+    struct stat st {};
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
 }
 
 TEST_F(FileOutputTest, LinkIsFollowedAndItsTargetWritten) {
-  const std::filesystem::path folder = home_->path() / "links";
-  std::filesystem::create_directories(folder / "real");
-  std::ofstream(folder / "real" / "job.dat") << "old";
-  ::chmod((folder / "real" / "job.dat").c_str(), 0640);
-  std::filesystem::create_symlink("real/job.dat", folder / "out.dat");
-  std::filesystem::create_symlink("real/new.dat", folder / "dangling.dat");
-  host_->queueFileDialog((folder / "out.dat").string());
-  ASSERT_EQ(WriteJob("IN;\n"), 0);
-  host_->queueFileDialog((folder / "dangling.dat").string());
-  ASSERT_EQ(WriteJob("PU;\n"), 0);
-  EXPECT_TRUE(std::filesystem::is_symlink(folder / "out.dat"));
-  EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling.dat"));
-  EXPECT_EQ(ReadFile(folder / "real" / "job.dat"), "IN;\n");
-  EXPECT_EQ(ReadFile(folder / "real" / "new.dat"), "PU;\n");
-  struct stat st {};
-  ASSERT_EQ(::stat((folder / "real" / "job.dat").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replaced file keeps its mode
-  EXPECT_EQ(FilesIn(folder / "real"), 2u);
+    const std::filesystem::path folder = home_->path() / "links";
+    std::filesystem::create_directories(folder / "real");
+    std::ofstream(folder / "real" / "job.dat") << "old";
+    ::chmod((folder / "real" / "job.dat").c_str(), 0640);
+    std::filesystem::create_symlink("real/job.dat", folder / "out.dat");
+    std::filesystem::create_symlink("real/new.dat", folder / "dangling.dat");
+    host_->queueFileDialog((folder / "out.dat").string());
+    ASSERT_EQ(WriteJob("IN;\n"), 0);
+    host_->queueFileDialog((folder / "dangling.dat").string());
+    ASSERT_EQ(WriteJob("PU;\n"), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "out.dat"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling.dat"));
+    EXPECT_EQ(ReadFile(folder / "real" / "job.dat"), "IN;\n");
+    EXPECT_EQ(ReadFile(folder / "real" / "new.dat"), "PU;\n");
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "real" / "job.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replaced file keeps its mode
+    EXPECT_EQ(FilesIn(folder / "real"), 2u);
 }
 
 TEST_F(FileOutputTest, FifoIsWrittenDirectly) {
-  const std::filesystem::path fifo = home_->path() / "port";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::string received;
-  // Opened without waiting for a writer; reads until the writer has come and gone (10 s at most).
-  const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(fd, 0);
-  std::thread reader([&] {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    char buffer[256];
-    while (std::chrono::steady_clock::now() < deadline) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n > 0) received.append(buffer, static_cast<size_t>(n));
-      else if (n == 0 && !received.empty()) break;
-      else std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ::close(fd);
-  });
-  host_->queueFileDialog(fifo.string());
-  EXPECT_EQ(WriteJob("IN;PU0,0;\n"), 0);
-  reader.join();
-  EXPECT_EQ(received, "IN;PU0,0;\n");
-  struct stat st {};
-  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  for (const auto& e : std::filesystem::directory_iterator(home_->path()))
-    EXPECT_NE(e.path().filename().string().rfind("port.", 0), 0u) << e.path();
+    const std::filesystem::path fifo = home_->path() / "port";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    // Opened without waiting for a writer; reads until the writer has come and gone (10 s at most).
+    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    std::thread reader([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        char buffer[256];
+        while (std::chrono::steady_clock::now() < deadline) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) received.append(buffer, static_cast<size_t>(n));
+            else if (n == 0 && !received.empty()) break;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ::close(fd);
+    });
+    host_->queueFileDialog(fifo.string());
+    EXPECT_EQ(WriteJob("IN;PU0,0;\n"), 0);
+    reader.join();
+    EXPECT_EQ(received, "IN;PU0,0;\n");
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    for (const auto& e : std::filesystem::directory_iterator(home_->path()))
+        EXPECT_NE(e.path().filename().string().rfind("port.", 0), 0u) << e.path();
 }
 
 // A folder where the file should go: the rename fails for real.
 TEST_F(FileOutputTest, FailedRenameIsAFailedJobAndLeavesNothing) {
-  const std::filesystem::path folder = home_->path() / "out";
-  std::filesystem::create_directories(folder / "QVCommand.dat" / "inside");
-  host_->queueFileDialog((folder / "QVCommand.dat").string());
-  EXPECT_EQ(WriteJob("IN;\n"), 28682);
-  EXPECT_TRUE(std::filesystem::is_directory(folder / "QVCommand.dat" / "inside"));
-  EXPECT_EQ(FilesIn(folder), 1u);
-  EXPECT_FALSE(IsFileOutOpen());
+    const std::filesystem::path folder = home_->path() / "out";
+    std::filesystem::create_directories(folder / "QVCommand.dat" / "inside");
+    host_->queueFileDialog((folder / "QVCommand.dat").string());
+    EXPECT_EQ(WriteJob("IN;\n"), 28682);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "QVCommand.dat" / "inside"));
+    EXPECT_EQ(FilesIn(folder), 1u);
+    EXPECT_FALSE(IsFileOutOpen());
 }
 
 // The file system refuses the bytes part way (a file-size limit): the job
 // fails and the previous output stays whole.
 TEST_F(FileOutputTest, FailedWriteIsAFailedJobAndKeepsTheOldFile) {
-  const std::filesystem::path folder = home_->path() / "out";
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path out = folder / "QVCommand.dat";
-  const std::string old(3000, 'o');
-  std::ofstream(out) << old;
-  host_->queueFileDialog(out.string());
-  const std::string job(64 * 1024, 'x');
-  EXPECT_TRUE(trvtest::HoldsWithFileSizeLimit(
-      16 * 1024, [&] { return WriteJob(job) == 28682 && ReadFile(out) == old && FilesIn(folder) == 1; }));
-  EXPECT_EQ(ReadFile(out), old);
+    const std::filesystem::path folder = home_->path() / "out";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path out = folder / "QVCommand.dat";
+    const std::string old(3000, 'o');
+    std::ofstream(out) << old;
+    host_->queueFileDialog(out.string());
+    const std::string job(64 * 1024, 'x');
+    EXPECT_TRUE(trvtest::HoldsWithFileSizeLimit(
+        16 * 1024, [&] { return WriteJob(job) == 28682 && ReadFile(out) == old && FilesIn(folder) == 1; }));
+    EXPECT_EQ(ReadFile(out), old);
 }
 
 TEST_F(FileOutputTest, PreviewGoesToTheTemporaryFolder) {
-  gPlotJob.CutPreview = true;
-  ASSERT_EQ(OpenFileOutFile(nullptr), 0);
-  EXPECT_EQ(WriteFileOutFile(2, "PU"), 0);
-  ASSERT_EQ(CloseFileOutFile(), 0);
-  const std::filesystem::path preview = TempFolder() / "TrevaniPreviewSpool.tmp";
-  EXPECT_EQ(std::filesystem::path(gPlotJob.OutputPath), preview);
-  EXPECT_EQ(ReadFile(preview), "PU");
+    gPlotJob.CutPreview = true;
+    ASSERT_EQ(OpenFileOutFile(nullptr), 0);
+    EXPECT_EQ(WriteFileOutFile(2, "PU"), 0);
+    ASSERT_EQ(CloseFileOutFile(), 0);
+    const std::filesystem::path preview = TempFolder() / "TrevaniPreviewSpool.tmp";
+    EXPECT_EQ(std::filesystem::path(gPlotJob.OutputPath), preview);
+    EXPECT_EQ(ReadFile(preview), "PU");
 }
 
 TEST_F(FileOutputTest, IdCutPathOnlyOnModelsWithIdCutAndOnlyOnce) {
-  const std::filesystem::path idcut = home_->path() / "job.tvrzrl";
-  const std::filesystem::path chosen = home_->path() / "chosen.dat";
-  ASSERT_EQ(SetOutputCutCmdFilePath(idcut.c_str()), 0);
-  host_->queueFileDialog(chosen.string());
-  ASSERT_EQ(OpenFileOutFile(nullptr), 0);  // no ID cut on this model: the dialog
-  ASSERT_EQ(CloseFileOutFile(), 0);
-  EXPECT_TRUE(std::filesystem::exists(chosen));
+    const std::filesystem::path idcut = home_->path() / "job.tvrzrl";
+    const std::filesystem::path chosen = home_->path() / "chosen.dat";
+    ASSERT_EQ(SetOutputCutCmdFilePath(idcut.c_str()), 0);
+    host_->queueFileDialog(chosen.string());
+    ASSERT_EQ(OpenFileOutFile(nullptr), 0);  // no ID cut on this model: the dialog
+    ASSERT_EQ(CloseFileOutFile(), 0);
+    EXPECT_TRUE(std::filesystem::exists(chosen));
 
-  g->Model.Function.IDCut = true;
-  ASSERT_EQ(SetOutputCutCmdFilePath(idcut.c_str()), 0);
-  ASSERT_EQ(OpenFileOutFile(nullptr), 0);
-  ASSERT_EQ(CloseFileOutFile(), 0);
-  EXPECT_TRUE(std::filesystem::exists(idcut));
-  EXPECT_STREQ(GetOutputCutCmdFilePath(), "");
-  // The next job asks again.
-  EXPECT_EQ(OpenFileOutFile(nullptr), 28679);
+    g->Model.Function.IDCut = true;
+    ASSERT_EQ(SetOutputCutCmdFilePath(idcut.c_str()), 0);
+    ASSERT_EQ(OpenFileOutFile(nullptr), 0);
+    ASSERT_EQ(CloseFileOutFile(), 0);
+    EXPECT_TRUE(std::filesystem::exists(idcut));
+    EXPECT_STREQ(GetOutputCutCmdFilePath(), "");
+    // The next job asks again.
+    EXPECT_EQ(OpenFileOutFile(nullptr), 28679);
 }
 
 TEST_F(FileOutputTest, OverlongIdCutPathIsRefusedNotCut) {
-  const std::string longPath(2000, 'a');
-  EXPECT_EQ(SetOutputCutCmdFilePath(longPath.c_str()), 28682);
-  EXPECT_STREQ(GetOutputCutCmdFilePath(), "");
+    const std::string longPath(2000, 'a');
+    EXPECT_EQ(SetOutputCutCmdFilePath(longPath.c_str()), 28682);
+    EXPECT_STREQ(GetOutputCutCmdFilePath(), "");
 }
 
 }  // namespace

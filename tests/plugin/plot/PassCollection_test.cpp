@@ -10,86 +10,86 @@
 namespace {
 
 class PassCollectionTest : public PlotJobFixture {
- protected:
-  void SetUp() override {
-    PlotJobFixture::SetUp();
-    g->Separation = 1;
-  }
-  void TearDown() override {
-    if (GetWorkLayer() != nullptr) sAILayer->DeleteLayer(GetWorkLayer());
-    SetWorkLayer(nullptr);
-    DisposePathHandle();
-    PlotJobFixture::TearDown();
-  }
-  void CollectTwoLayers() {
-    Open("collect-two-layers.svg");
-    g->DispLayerOnly = true;
-    ASSERT_EQ(MakePathSet(), 0);
-    AILayerHandle work = nullptr;
-    ASSERT_EQ(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &work), kNoErr);
-    SetWorkLayer(work);
-  }
+  protected:
+    void SetUp() override {
+        PlotJobFixture::SetUp();
+        g->Separation = 1;
+    }
+    void TearDown() override {
+        if (GetWorkLayer() != nullptr) sAILayer->DeleteLayer(GetWorkLayer());
+        SetWorkLayer(nullptr);
+        DisposePathHandle();
+        PlotJobFixture::TearDown();
+    }
+    void CollectTwoLayers() {
+        Open("collect-two-layers.svg");
+        g->DispLayerOnly = true;
+        ASSERT_EQ(MakePathSet(), 0);
+        AILayerHandle work = nullptr;
+        ASSERT_EQ(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &work), kNoErr);
+        SetWorkLayer(work);
+    }
 };
 
 TEST_F(PassCollectionTest, EachLayerOnGivesItsOwnKeyedGroup) {
-  CollectTwoLayers();
-  ASSERT_EQ(g->LayerTableCount, 2);  // Front (0), Back (1)
-  const AIRealMatrix m = Identity();
-  SortList list;
-  ASSERT_EQ(SetSortData(&m, list), 0);
-  std::vector<int64_t> keys;
-  for (SortData& r : list) {
-    keys.push_back(r.groupKey);
-    AILayerHandle layer = nullptr;
-    sAIArt->GetLayerOfArt(r.art, &layer);
-    EXPECT_EQ(layer, GetWorkLayer()) << "records are copies on the work layer";
-    EXPECT_GT(RecordLength(r), 0);
-    EXPECT_EQ(r.conditionName, nullptr);
-  }
-  // Entries are walked from the last to the first.
-  EXPECT_EQ(keys, (std::vector<int64_t>{1, 1, 0}));
-  EXPECT_EQ(list.size(), 3u);
+    CollectTwoLayers();
+    ASSERT_EQ(g->LayerTableCount, 2);  // Front (0), Back (1)
+    const AIRealMatrix m = Identity();
+    SortList list;
+    ASSERT_EQ(SetSortData(&m, list), 0);
+    std::vector<int64_t> keys;
+    for (SortData& r : list) {
+        keys.push_back(r.groupKey);
+        AILayerHandle layer = nullptr;
+        sAIArt->GetLayerOfArt(r.art, &layer);
+        EXPECT_EQ(layer, GetWorkLayer()) << "records are copies on the work layer";
+        EXPECT_GT(RecordLength(r), 0);
+        EXPECT_EQ(r.conditionName, nullptr);
+    }
+    // Entries are walked from the last to the first.
+    EXPECT_EQ(keys, (std::vector<int64_t>{1, 1, 0}));
+    EXPECT_EQ(list.size(), 3u);
 
-  g->LayerTable[1].on = 0;
-  ASSERT_EQ(SetSortData(&m, list), 0);
-  EXPECT_EQ(list.size(), 1u);
-  g->LayerTable[0].on = 0;
-  EXPECT_EQ(SetSortData(&m, list), 28692);
+    g->LayerTable[1].on = 0;
+    ASSERT_EQ(SetSortData(&m, list), 0);
+    EXPECT_EQ(list.size(), 1u);
+    g->LayerTable[0].on = 0;
+    EXPECT_EQ(SetSortData(&m, list), 28692);
 }
 
 TEST_F(PassCollectionTest, RecordLength) {
-  AIArtHandle square = MakeSquare(0, 0, 10);
-  AIArtHandle open = MakePath({{0, 0}, {30, 40}}, false);
-  EXPECT_NEAR(PathLength(square), 40, 1e-6);
-  EXPECT_NEAR(PathLength(open), 50, 1e-6);
+    AIArtHandle square = MakeSquare(0, 0, 10);
+    AIArtHandle open = MakePath({{0, 0}, {30, 40}}, false);
+    EXPECT_NEAR(PathLength(square), 40, 1e-6);
+    EXPECT_NEAR(PathLength(open), 50, 1e-6);
 }
 
 TEST_F(PassCollectionTest, OptimizedStartSegment) {
-  const AIRealMatrix m = Identity();
-  auto curve = [](AIRealPoint p, AIRealPoint in, AIRealPoint out) { return AIPathSegment{p, in, out, 1}; };
-  // Four equal sides: the first corner.
-  AIArtHandle square = MakeSquare(0, 0, 10);
-  // Only the side from anchor 2 to anchor 3 is straight.
-  AIArtHandle rounded = nullptr;
-  ASSERT_EQ(sAIArt->NewArt(kPathArt, kPlaceInsideOnTop, Root(0), &rounded), kNoErr);
-  const AIPathSegment segments[] = {
-      curve({0, 0}, {-40, 30}, {30, -40}),
-      curve({100, 0}, {70, -40}, {140, 30}),
-      curve({100, 100}, {140, 70}, {100, 100}),
-      curve({0, 100}, {0, 100}, {-40, 70}),
-  };
-  ASSERT_EQ(sAIPath->InsertPathSegments(rounded, 0, 4, segments), kNoErr);
-  sAIPath->SetPathClosed(rounded, true);
-  AIArtHandle open = MakePath({{0, 0}, {10, 0}, {10, 10}}, false);
-  const struct {
-    AIArtHandle art;
-    int16_t start;
-  } cases[] = {{square, 0}, {rounded, 2}, {open, 0}};
-  for (const auto& c : cases) {
-    int16_t start = -1;
-    ASSERT_EQ(OptimizeStartSegment(c.art, &m, &start), 0);
-    EXPECT_EQ(start, c.start);
-  }
+    const AIRealMatrix m = Identity();
+    auto curve = [](AIRealPoint p, AIRealPoint in, AIRealPoint out) { return AIPathSegment{p, in, out, 1}; };
+    // Four equal sides: the first corner.
+    AIArtHandle square = MakeSquare(0, 0, 10);
+    // Only the side from anchor 2 to anchor 3 is straight.
+    AIArtHandle rounded = nullptr;
+    ASSERT_EQ(sAIArt->NewArt(kPathArt, kPlaceInsideOnTop, Root(0), &rounded), kNoErr);
+    const AIPathSegment segments[] = {
+        curve({0, 0}, {-40, 30}, {30, -40}),
+        curve({100, 0}, {70, -40}, {140, 30}),
+        curve({100, 100}, {140, 70}, {100, 100}),
+        curve({0, 100}, {0, 100}, {-40, 70}),
+    };
+    ASSERT_EQ(sAIPath->InsertPathSegments(rounded, 0, 4, segments), kNoErr);
+    sAIPath->SetPathClosed(rounded, true);
+    AIArtHandle open = MakePath({{0, 0}, {10, 0}, {10, 10}}, false);
+    const struct {
+        AIArtHandle art;
+        int16_t start;
+    } cases[] = {{square, 0}, {rounded, 2}, {open, 0}};
+    for (const auto& c : cases) {
+        int16_t start = -1;
+        ASSERT_EQ(OptimizeStartSegment(c.art, &m, &start), 0);
+        EXPECT_EQ(start, c.start);
+    }
 }
 
 }  // namespace

@@ -23,133 +23,134 @@ namespace {
 const std::filesystem::path kRunner = std::filesystem::path(TRV_BINARY_DIR) / "bin" / "trevani-plotrun";
 
 class PlotRunTest : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(kRunner)) GTEST_SKIP() << "build the trevani-plotrun target first";
-    out_ = home_.path() / "o.dat";
-  }
-  // The runner's exit status, its stderr in log_.
-  int Run(const std::string& document, const std::string& command, const std::filesystem::path& out,
-          const std::string& morePrefs = "") {
-    const std::filesystem::path log = home_.path() / "run.log";
-    const std::string line = "timeout 120 '" + kRunner.string() + "' --open '" + document + "' --pref 'Command=" +
-                             command + "' " + morePrefs + " --out '" + out.string() + "' </dev/null >'" +
-                             log.string() + "' 2>&1";
-    const int status = std::system(line.c_str());
-    log_ = trvtest::ReadFile(log);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  static std::string Fixture(const std::string& name) { return std::string(TRV_FIXTURES_DIR) + "/" + name; }
-  bool SpoolLeft() const {
-    const std::filesystem::path tmp = home_.path() / "tmp" / "arthost";
-    return std::filesystem::exists(tmp / "TrevaniSpool.tmp") || std::filesystem::exists(tmp / "TrevaniSpool2.tmp");
-  }
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kRunner)) GTEST_SKIP() << "build the trevani-plotrun target first";
+        out_ = home_.path() / "o.dat";
+    }
+    // The runner's exit status, its stderr in log_.
+    int Run(const std::string& document, const std::string& command, const std::filesystem::path& out,
+            const std::string& morePrefs = "") {
+        const std::filesystem::path log = home_.path() / "run.log";
+        const std::string line = "timeout 120 '" + kRunner.string() + "' --open '" + document +
+                                 "' --pref 'Command=" + command + "' " + morePrefs + " --out '" + out.string() +
+                                 "' </dev/null >'" + log.string() + "' 2>&1";
+        const int status = std::system(line.c_str());
+        log_ = trvtest::ReadFile(log);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static std::string Fixture(const std::string& name) { return std::string(TRV_FIXTURES_DIR) + "/" + name; }
+    bool SpoolLeft() const {
+        const std::filesystem::path tmp = home_.path() / "tmp" / "arthost";
+        return std::filesystem::exists(tmp / "TrevaniSpool.tmp") || std::filesystem::exists(tmp / "TrevaniSpool2.tmp");
+    }
 
-  trvtest::TempHome home_;
-  std::filesystem::path out_;
-  std::string log_;
+    trvtest::TempHome home_;
+    std::filesystem::path out_;
+    std::string log_;
 };
 
 TEST_F(PlotRunTest, RollCutterSquare) {
-  ASSERT_EQ(Run(Fixture("square10.svg"), "<ZRL-IIc>", out_), 0) << log_;
-  EXPECT_FALSE(SpoolLeft());
-  const std::string text = trvtest::ReadFile(out_);
-  EXPECT_EQ(text.rfind("IN;IP0,0,1,1;", 0), 0u) << text;
-  // The geometry: one pen-up move, draws around the square back to its start, pen up.
-  const std::regex geometry(R"(PU([0-9.]+,[0-9.]+);\n(PD[0-9.]+,[0-9.]+;\n){3}PD([0-9.]+,[0-9.]+);\nPU;\n)");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(text, m, geometry)) << text;
-  EXPECT_EQ(m[1].str(), m[3].str());
-  EXPECT_EQ(std::regex_search(m.suffix().first, text.cend(), std::regex("PD[0-9]")), false);
-  // No binary auto-remote or print-and-cut rows on this model.
-  EXPECT_EQ(text.find("GR"), std::string::npos);
-  EXPECT_EQ(text.find("GT"), std::string::npos);
+    ASSERT_EQ(Run(Fixture("square10.svg"), "<ZRL-IIc>", out_), 0) << log_;
+    EXPECT_FALSE(SpoolLeft());
+    const std::string text = trvtest::ReadFile(out_);
+    EXPECT_EQ(text.rfind("IN;IP0,0,1,1;", 0), 0u) << text;
+    // The geometry: one pen-up move, draws around the square back to its start, pen up.
+    const std::regex geometry(R"(PU([0-9.]+,[0-9.]+);\n(PD[0-9.]+,[0-9.]+;\n){3}PD([0-9.]+,[0-9.]+);\nPU;\n)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, geometry)) << text;
+    EXPECT_EQ(m[1].str(), m[3].str());
+    EXPECT_EQ(std::regex_search(m.suffix().first, text.cend(), std::regex("PD[0-9]")), false);
+    // No binary auto-remote or print-and-cut rows on this model.
+    EXPECT_EQ(text.find("GR"), std::string::npos);
+    EXPECT_EQ(text.find("GT"), std::string::npos);
 }
 
 // A file the user made read-only: the job fails with 28682 (exit status 10)
 // and the file stays as it was, also when the runner is not root.
 TEST_F(PlotRunTest, ReadOnlyOutputFileFailsAndStaysWhole) {
-  std::filesystem::create_directories(home_.path() / "tmp");
-  for (const auto& e : std::filesystem::recursive_directory_iterator(home_.path()))
-    if (e.is_directory()) std::filesystem::permissions(e.path(), std::filesystem::perms::all);
-  std::filesystem::permissions(home_.path(), std::filesystem::perms::all);
-  const std::filesystem::path ro = home_.path() / "ro.dat";
-  std::ofstream(ro) << "kept";
-  ::chmod(ro.c_str(), 0444);
-  EXPECT_TRUE(trvtest::HoldsUnprivileged(
-      [&] { return Run(Fixture("square10.svg"), "<ZRL-IIc>", ro) == 10 && trvtest::ReadFile(ro) == "kept"; }));
-  EXPECT_EQ(trvtest::ReadFile(ro), "kept");
+    std::filesystem::create_directories(home_.path() / "tmp");
+    for (const auto& e : std::filesystem::recursive_directory_iterator(home_.path()))
+        if (e.is_directory()) std::filesystem::permissions(e.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(home_.path(), std::filesystem::perms::all);
+    const std::filesystem::path ro = home_.path() / "ro.dat";
+    std::ofstream(ro) << "kept";
+    ::chmod(ro.c_str(), 0444);
+    EXPECT_TRUE(trvtest::HoldsUnprivileged(
+        [&] { return Run(Fixture("square10.svg"), "<ZRL-IIc>", ro) == 10 && trvtest::ReadFile(ro) == "kept"; }));
+    EXPECT_EQ(trvtest::ReadFile(ro), "kept");
 }
 
 // The whole file of the square in each dialect, row by row of the command
 // table: header, one pen-up move, four draws back to the start, pen up, the
 // copy terminator, then the head move and the dialect's end.
 TEST_F(PlotRunTest, SquareInEveryDialect) {
-  const struct {
-    const char* dialect;
-    std::string bytes;
-  } cases[] = {
-      {"<ZRL-IIc>",
-       "IN;IP0,0,1,1;ZX3.53;JA0,0;PU4.00,145.11;\nPD4.00,4.00;\nPD145.11,4.00;\nPD145.11,145.11;\nPD4.00,145.11;\n"
-       "PU;\n;PU0.00,541.10;JE;"},
-      {"<ZRL-IIIc>",
-       "IN;IP0,0,1,1;ZX3.53;PU4.00,145.11;\nPD4.00,4.00;\nPD145.11,4.00;\nPD145.11,145.11;\nPD4.00,145.11;\nPU;\n;"
-       "PU0.00,541.10;"},
-      {"<ZRL-Ic>",
-       "=\x03\x03M4.00,145.11\x03\nD4.00,4.00\x03\nD145.11,4.00\x03\nD145.11,145.11\x03\nD4.00,145.11\x03\nO0,0\x03\n"
-       "\x03M0.00,541.10\x03"},
-      {"<Trotec_HP-GL>",
-       "ED3\rED4\rAP\rLC5000\rVL160000\rAV2\rCA0\rCM\rEC\rVS707000\rPU\r\nPA0,141\r\nEC\r\nVS0\rPD\r\nPA0,0\r\n\n"
-       "PA141,0\r\n\nPA141,141\r\n\nPA0,141\r\nVS707000\rPU\r\n\rPU\rPA0,0\rEC\rEO3\rEO4\rEC\r"},
-      {"<G_Code>",
-       "%\nT1\nG01 X0 Y0\n\nF18000.00\n\nG01 X4 Y145\n\n\nG01 X4 Y4\n\n\nG01 X145 Y4\n\n\nG01 X145 Y145\n\n\n"
-       "G01 X4 Y145\n\nF18000.00\n\n\nM09\nG01 X0 Y541\nG04 P1.0\nM30\n%\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.dialect);
-    ASSERT_EQ(Run(Fixture("square10.svg"), c.dialect, out_), 0) << log_;
-    EXPECT_EQ(trvtest::ReadFile(out_), c.bytes);
-    EXPECT_FALSE(SpoolLeft());
-  }
+    const struct {
+        const char* dialect;
+        std::string bytes;
+    } cases[] = {
+        {"<ZRL-IIc>",
+         "IN;IP0,0,1,1;ZX3.53;JA0,0;PU4.00,145.11;\nPD4.00,4.00;\nPD145.11,4.00;\nPD145.11,145.11;\nPD4.00,145.11;\n"
+         "PU;\n;PU0.00,541.10;JE;"},
+        {"<ZRL-IIIc>",
+         "IN;IP0,0,1,1;ZX3.53;PU4.00,145.11;\nPD4.00,4.00;\nPD145.11,4.00;\nPD145.11,145.11;\nPD4.00,145.11;\nPU;\n;"
+         "PU0.00,541.10;"},
+        {"<ZRL-Ic>",
+         "=\x03\x03M4.00,145.11\x03\nD4.00,4.00\x03\nD145.11,4.00\x03\nD145.11,145.11\x03\nD4.00,145.11\x03\nO0,0\x03\n"
+         "\x03M0.00,541.10\x03"},
+        {"<Trotec_HP-GL>",
+         "ED3\rED4\rAP\rLC5000\rVL160000\rAV2\rCA0\rCM\rEC\rVS707000\rPU\r\nPA0,141\r\nEC\r\nVS0\rPD\r\nPA0,0\r\n\n"
+         "PA141,0\r\n\nPA141,141\r\n\nPA0,141\r\nVS707000\rPU\r\n\rPU\rPA0,0\rEC\rEO3\rEO4\rEC\r"},
+        {"<G_Code>",
+         "%\nT1\nG01 X0 Y0\n\nF18000.00\n\nG01 X4 Y145\n\n\nG01 X4 Y4\n\n\nG01 X145 Y4\n\n\nG01 X145 Y145\n\n\n"
+         "G01 X4 Y145\n\nF18000.00\n\n\nM09\nG01 X0 Y541\nG04 P1.0\nM30\n%\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialect);
+        ASSERT_EQ(Run(Fixture("square10.svg"), c.dialect, out_), 0) << log_;
+        EXPECT_EQ(trvtest::ReadFile(out_), c.bytes);
+        EXPECT_FALSE(SpoolLeft());
+    }
 }
 
 TEST_F(PlotRunTest, HpglSquareReadByHp2xx) {
-  ASSERT_EQ(Run(Fixture("square10.svg"), "<Trotec_HP-GL>", out_), 0) << log_;
-  const std::filesystem::path svg = home_.path() / "o.svg", log = home_.path() / "hp2xx.log";
-  const std::string line = "timeout 60 hp2xx -m svg -f '" + svg.string() + "' '" + out_.string() + "' </dev/null >'" +
-                           log.string() + "' 2>&1";
-  ASSERT_EQ(std::system(line.c_str()), 0) << trvtest::ReadFile(log);
-  // 10 pt at 0.025 mm per unit is 141.1 units.
-  EXPECT_NE(trvtest::ReadFile(log).find("Coordinate range: (0, 0) ... (141, 141)"), std::string::npos) << trvtest::ReadFile(log);
+    ASSERT_EQ(Run(Fixture("square10.svg"), "<Trotec_HP-GL>", out_), 0) << log_;
+    const std::filesystem::path svg = home_.path() / "o.svg", log = home_.path() / "hp2xx.log";
+    const std::string line = "timeout 60 hp2xx -m svg -f '" + svg.string() + "' '" + out_.string() + "' </dev/null >'" +
+                             log.string() + "' 2>&1";
+    ASSERT_EQ(std::system(line.c_str()), 0) << trvtest::ReadFile(log);
+    // 10 pt at 0.025 mm per unit is 141.1 units.
+    EXPECT_NE(trvtest::ReadFile(log).find("Coordinate range: (0, 0) ... (141, 141)"), std::string::npos)
+        << trvtest::ReadFile(log);
 }
 
 TEST_F(PlotRunTest, GCodeSquareIsOneClosedContour) {
-  ASSERT_EQ(Run(Fixture("square10.svg"), "<G_Code>", out_), 0) << log_;
-  const std::string text = trvtest::ReadFile(out_);
-  EXPECT_EQ(text.rfind("%\nT1\nG01 X0 Y0\n", 0), 0u) << text;
-  EXPECT_NE(text.find("G04 P1.0\nM30\n%\n"), std::string::npos);
-  // The moves of the job: the start, four sides back to it, then the head move.
-  std::vector<std::string> moves;
-  const std::regex move(R"(G01 X(-?[0-9]+) Y(-?[0-9]+)\n)");
-  for (auto it = std::sregex_iterator(text.begin() + 16, text.end(), move); it != std::sregex_iterator(); ++it)
-    moves.push_back((*it)[1].str() + "," + (*it)[2].str());
-  ASSERT_GE(moves.size(), 5u) << text;
-  EXPECT_EQ(moves[0], moves[4]);
-  for (size_t i = 1; i < 4; ++i) EXPECT_NE(moves[i], moves[0]);
+    ASSERT_EQ(Run(Fixture("square10.svg"), "<G_Code>", out_), 0) << log_;
+    const std::string text = trvtest::ReadFile(out_);
+    EXPECT_EQ(text.rfind("%\nT1\nG01 X0 Y0\n", 0), 0u) << text;
+    EXPECT_NE(text.find("G04 P1.0\nM30\n%\n"), std::string::npos);
+    // The moves of the job: the start, four sides back to it, then the head move.
+    std::vector<std::string> moves;
+    const std::regex move(R"(G01 X(-?[0-9]+) Y(-?[0-9]+)\n)");
+    for (auto it = std::sregex_iterator(text.begin() + 16, text.end(), move); it != std::sregex_iterator(); ++it)
+        moves.push_back((*it)[1].str() + "," + (*it)[2].str());
+    ASSERT_GE(moves.size(), 5u) << text;
+    EXPECT_EQ(moves[0], moves[4]);
+    for (size_t i = 1; i < 4; ++i) EXPECT_NE(moves[i], moves[0]);
 }
 
 TEST_F(PlotRunTest, NothingToPlot) {
-  EXPECT_EQ(Run(Fixture("plot/empty-layer.svg"), "<ZRL-IIc>", out_), 28692 & 0xff) << log_;
-  EXPECT_NE(log_.find("28692"), std::string::npos) << log_;
-  EXPECT_FALSE(std::filesystem::exists(out_));
-  EXPECT_FALSE(SpoolLeft());
+    EXPECT_EQ(Run(Fixture("plot/empty-layer.svg"), "<ZRL-IIc>", out_), 28692 & 0xff) << log_;
+    EXPECT_NE(log_.find("28692"), std::string::npos) << log_;
+    EXPECT_FALSE(std::filesystem::exists(out_));
+    EXPECT_FALSE(SpoolLeft());
 }
 
 TEST_F(PlotRunTest, UnwritableOutput) {
-  const std::filesystem::path bad = home_.path() / "missing" / "o.dat";
-  EXPECT_EQ(Run(Fixture("square10.svg"), "<ZRL-IIc>", bad), 28682 & 0xff) << log_;
-  EXPECT_FALSE(std::filesystem::exists(bad.parent_path()));
-  EXPECT_FALSE(SpoolLeft());
+    const std::filesystem::path bad = home_.path() / "missing" / "o.dat";
+    EXPECT_EQ(Run(Fixture("square10.svg"), "<ZRL-IIc>", bad), 28682 & 0xff) << log_;
+    EXPECT_FALSE(std::filesystem::exists(bad.parent_path()));
+    EXPECT_FALSE(SpoolLeft());
 }
 
 }  // namespace
@@ -159,22 +160,22 @@ namespace {
 // The smallest first and second coordinate of the geometry rows (PU/PD rows
 // on lines of their own; the head move after the copies is not art).
 std::pair<double, double> SmallestCoordinates(const std::string& text) {
-  const std::regex row(R"((?:^|;|\n)P[UD](-?[0-9.]+),(-?[0-9.]+);(?=\n))");
-  double first = 1e300, second = 1e300;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it) {
-    first = std::min(first, std::stod((*it)[1].str()));
-    second = std::min(second, std::stod((*it)[2].str()));
-  }
-  return {first, second};
+    const std::regex row(R"((?:^|;|\n)P[UD](-?[0-9.]+),(-?[0-9.]+);(?=\n))");
+    double first = 1e300, second = 1e300;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it) {
+        first = std::min(first, std::stod((*it)[1].str()));
+        second = std::min(second, std::stod((*it)[2].str()));
+    }
+    return {first, second};
 }
 
 // The art's box is the curves' own: a handle reaching below the circle does not
 // lift the circle off the origin offset (4.00 steps on both axes, as for the square).
 TEST_F(PlotRunTest, CurvedArtSitsAtTheOriginOffset) {
-  ASSERT_EQ(Run(Fixture("circle-and-s-curve.svg"), "<ZRL-IIc>", out_), 0) << log_;
-  const auto [first, second] = SmallestCoordinates(trvtest::ReadFile(out_));
-  EXPECT_NEAR(first, 4.00, 0.011);
-  EXPECT_NEAR(second, 4.00, 0.011);
+    ASSERT_EQ(Run(Fixture("circle-and-s-curve.svg"), "<ZRL-IIc>", out_), 0) << log_;
+    const auto [first, second] = SmallestCoordinates(trvtest::ReadFile(out_));
+    EXPECT_NEAR(first, 4.00, 0.011);
+    EXPECT_NEAR(second, 4.00, 0.011);
 }
 
 }  // namespace
@@ -183,18 +184,18 @@ namespace {
 
 // Art on a hidden layer is plotted exactly when DispLayerOnly is off.
 TEST_F(PlotRunTest, HiddenLayersFollowDispLayerOnly) {
-  const struct {
-    const char* pref;
-    int paths;
-  } cases[] = {{"", 1}, {"--pref DispLayerOnly=false", 2}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.pref);
-    ASSERT_EQ(Run(Fixture("plot/collect-hidden-layer.svg"), "<ZRL-IIc>", out_, c.pref), 0) << log_;
-    const std::string text = trvtest::ReadFile(out_);
-    const std::regex start(R"((?:^|;|\n)PU-?[0-9.]+,-?[0-9.]+;(?=\n))");
-    EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), start), std::sregex_iterator()), c.paths)
-        << text;
-  }
+    const struct {
+        const char* pref;
+        int paths;
+    } cases[] = {{"", 1}, {"--pref DispLayerOnly=false", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pref);
+        ASSERT_EQ(Run(Fixture("plot/collect-hidden-layer.svg"), "<ZRL-IIc>", out_, c.pref), 0) << log_;
+        const std::string text = trvtest::ReadFile(out_);
+        const std::regex start(R"((?:^|;|\n)PU-?[0-9.]+,-?[0-9.]+;(?=\n))");
+        EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), start), std::sregex_iterator()), c.paths)
+            << text;
+    }
 }
 
 }  // namespace

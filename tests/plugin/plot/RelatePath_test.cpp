@@ -11,91 +11,93 @@
 namespace {
 
 class RelatePathTest : public PlotHostFixture {
- protected:
-  void TearDown() override {
-    DisposePathHandle();
-    PlotHostFixture::TearDown();
-  }
-  // Colour-table records in table order whose bounds start at (left, top).
-  std::vector<PathTableFormat*> ColourPathsAt(float left, float top) {
-    std::vector<PathTableFormat*> found;
-    for (int16_t c = 0; c < g->ColorTableCount; ++c)
-      for (int32_t q = 0; q < g->ColorTable[c].pathCount; ++q) {
-        PathTableFormat& r = g->ColorTable[c].paths[q];
-        if (r.left == left && r.top == top) found.push_back(&r);
-      }
-    return found;
-  }
-  PathTableFormat* LayerPathAt(int16_t entry, float left, float top) {
-    for (int32_t p = 0; p < g->LayerTable[entry].pathCount; ++p) {
-      PathTableFormat& r = g->LayerTable[entry].paths[p];
-      if (r.left == left && r.top == top) return &r;
+  protected:
+    void TearDown() override {
+        DisposePathHandle();
+        PlotHostFixture::TearDown();
     }
-    return nullptr;
-  }
+    // Colour-table records in table order whose bounds start at (left, top).
+    std::vector<PathTableFormat*> ColourPathsAt(float left, float top) {
+        std::vector<PathTableFormat*> found;
+        for (int16_t c = 0; c < g->ColorTableCount; ++c)
+            for (int32_t q = 0; q < g->ColorTable[c].pathCount; ++q) {
+                PathTableFormat& r = g->ColorTable[c].paths[q];
+                if (r.left == left && r.top == top) found.push_back(&r);
+            }
+        return found;
+    }
+    PathTableFormat* LayerPathAt(int16_t entry, float left, float top) {
+        for (int32_t p = 0; p < g->LayerTable[entry].pathCount; ++p) {
+            PathTableFormat& r = g->LayerTable[entry].paths[p];
+            if (r.left == left && r.top == top) return &r;
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(RelatePathTest, EqualGeometryLinksTheFirstColourPathInTableOrder) {
-  Open("twin-paths.svg");
-  ASSERT_EQ(MakePathSet(), 0);
-  ASSERT_EQ(g->LayerTableCount, 2);  // Front, then Back
-  ASSERT_EQ(g->ColorTableCount, 2);
+    Open("twin-paths.svg");
+    ASSERT_EQ(MakePathSet(), 0);
+    ASSERT_EQ(g->LayerTableCount, 2);  // Front, then Back
+    ASSERT_EQ(g->ColorTableCount, 2);
 
-  // Document y runs up: the squares' tops lie at 100 - 10.
-  const std::vector<PathTableFormat*> squares = ColourPathsAt(10, 90);
-  ASSERT_EQ(squares.size(), 2u);
-  PathTableFormat* front = LayerPathAt(0, 10, 90);
-  PathTableFormat* back = LayerPathAt(1, 10, 90);
-  ASSERT_NE(front, nullptr);
-  ASSERT_NE(back, nullptr);
-  // Both layer squares find the first equal square of the colour table; it
-  // keeps the last layer path linked to it, and the second one stays alone.
-  EXPECT_EQ(front->twin, squares[0]->art);
-  EXPECT_EQ(back->twin, squares[0]->art);
-  EXPECT_EQ(squares[0]->twin, back->art);
-  EXPECT_EQ(squares[1]->twin, nullptr);
+    // Document y runs up: the squares' tops lie at 100 - 10.
+    const std::vector<PathTableFormat*> squares = ColourPathsAt(10, 90);
+    ASSERT_EQ(squares.size(), 2u);
+    PathTableFormat* front = LayerPathAt(0, 10, 90);
+    PathTableFormat* back = LayerPathAt(1, 10, 90);
+    ASSERT_NE(front, nullptr);
+    ASSERT_NE(back, nullptr);
+    // Both layer squares find the first equal square of the colour table; it
+    // keeps the last layer path linked to it, and the second one stays alone.
+    EXPECT_EQ(front->twin, squares[0]->art);
+    EXPECT_EQ(back->twin, squares[0]->art);
+    EXPECT_EQ(squares[0]->twin, back->art);
+    EXPECT_EQ(squares[1]->twin, nullptr);
 
-  // Paths of their own geometry link both ways.
-  const struct {
-    int16_t entry;
-    float left, top;
-  } alone[] = {{0, 120, 40}, {1, 60, 90}};
-  for (const auto& a : alone) {
-    SCOPED_TRACE(a.left);
-    PathTableFormat* layerPath = LayerPathAt(a.entry, a.left, a.top);
-    const std::vector<PathTableFormat*> colourPath = ColourPathsAt(a.left, a.top);
-    ASSERT_NE(layerPath, nullptr);
-    ASSERT_EQ(colourPath.size(), 1u);
-    EXPECT_EQ(layerPath->twin, colourPath[0]->art);
-    EXPECT_EQ(colourPath[0]->twin, layerPath->art);
-  }
+    // Paths of their own geometry link both ways.
+    const struct {
+        int16_t entry;
+        float left, top;
+    } alone[] = {{0, 120, 40}, {1, 60, 90}};
+    for (const auto& a : alone) {
+        SCOPED_TRACE(a.left);
+        PathTableFormat* layerPath = LayerPathAt(a.entry, a.left, a.top);
+        const std::vector<PathTableFormat*> colourPath = ColourPathsAt(a.left, a.top);
+        ASSERT_NE(layerPath, nullptr);
+        ASSERT_EQ(colourPath.size(), 1u);
+        EXPECT_EQ(layerPath->twin, colourPath[0]->art);
+        EXPECT_EQ(colourPath[0]->twin, layerPath->art);
+    }
 }
 
 std::vector<AIPathSegment> SegmentsOf(AIArtHandle art) {
-  int32_t n = 0;
-  EXPECT_EQ(sAIPath->GetPathSegmentCount(art, &n), kNoErr);
-  std::vector<AIPathSegment> s(static_cast<size_t>(n));
-  if (n > 0) { EXPECT_EQ(sAIPath->GetPathSegments(art, 0, n, s.data()), kNoErr); }
-  return s;
+    int32_t n = 0;
+    EXPECT_EQ(sAIPath->GetPathSegmentCount(art, &n), kNoErr);
+    std::vector<AIPathSegment> s(static_cast<size_t>(n));
+    if (n > 0) {
+        EXPECT_EQ(sAIPath->GetPathSegments(art, 0, n, s.data()), kNoErr);
+    }
+    return s;
 }
 
 bool SameGeometry(AIArtHandle a, AIArtHandle b) {
-  const std::vector<AIPathSegment> x = SegmentsOf(a), y = SegmentsOf(b);
-  if (x.size() != y.size()) return false;
-  auto same = [](const AIRealPoint& p, const AIRealPoint& q) { return p.h == q.h && p.v == q.v; };
-  for (size_t i = 0; i < x.size(); ++i)
-    if (!same(x[i].p, y[i].p) || !same(x[i].in, y[i].in) || !same(x[i].out, y[i].out)) return false;
-  return true;
+    const std::vector<AIPathSegment> x = SegmentsOf(a), y = SegmentsOf(b);
+    if (x.size() != y.size()) return false;
+    auto same = [](const AIRealPoint& p, const AIRealPoint& q) { return p.h == q.h && p.v == q.v; };
+    for (size_t i = 0; i < x.size(); ++i)
+        if (!same(x[i].p, y[i].p) || !same(x[i].in, y[i].in) || !same(x[i].out, y[i].out)) return false;
+    return true;
 }
 
 // Paths on the same anchors that curve differently are different paths: each
 // layer path links the colour path of its own shape, whichever comes first.
 TEST_F(RelatePathTest, TheSameAnchorsWithOtherHandlesAreNotTwins) {
-  const trvtest::TempDir folder;
-  const std::string svg = (folder.path() / "handles.svg").string();
-  {
-    std::ofstream out(svg);
-    out << R"(<?xml version="1.0" encoding="UTF-8"?>
+    const trvtest::TempDir folder;
+    const std::string svg = (folder.path() / "handles.svg").string();
+    {
+        std::ofstream out(svg);
+        out << R"(<?xml version="1.0" encoding="UTF-8"?>
 <svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1"
      width="200pt" height="100pt" viewBox="0 0 200 100" ah:colorModel="cmyk">
   <g ah:layer="1" ah:title="Back">
@@ -107,26 +109,26 @@ TEST_F(RelatePathTest, TheSameAnchorsWithOtherHandlesAreNotTwins) {
   </g>
 </svg>
 )";
-  }
-  std::string error;
-  ASSERT_TRUE(host_->openDocument(svg, error)) << error;
-  ASSERT_EQ(MakePathSet(), 0);
-  ASSERT_EQ(g->ColorTableCount, 1);
-  ASSERT_EQ(g->ColorTable[0].pathCount, 3);
-  int linked = 0;
-  for (int16_t l = 0; l < g->LayerTableCount; ++l)
-    for (int32_t p = 0; p < g->LayerTable[l].pathCount; ++p) {
-      const PathTableFormat& layerPath = g->LayerTable[l].paths[p];
-      ASSERT_NE(layerPath.twin, nullptr);
-      EXPECT_TRUE(SameGeometry(layerPath.art, layerPath.twin));
-      ++linked;
     }
-  EXPECT_EQ(linked, 3);
-  for (int32_t q = 0; q < 3; ++q) {
-    const PathTableFormat& colourPath = g->ColorTable[0].paths[q];
-    ASSERT_NE(colourPath.twin, nullptr);
-    EXPECT_TRUE(SameGeometry(colourPath.art, colourPath.twin));
-  }
+    std::string error;
+    ASSERT_TRUE(host_->openDocument(svg, error)) << error;
+    ASSERT_EQ(MakePathSet(), 0);
+    ASSERT_EQ(g->ColorTableCount, 1);
+    ASSERT_EQ(g->ColorTable[0].pathCount, 3);
+    int linked = 0;
+    for (int16_t l = 0; l < g->LayerTableCount; ++l)
+        for (int32_t p = 0; p < g->LayerTable[l].pathCount; ++p) {
+            const PathTableFormat& layerPath = g->LayerTable[l].paths[p];
+            ASSERT_NE(layerPath.twin, nullptr);
+            EXPECT_TRUE(SameGeometry(layerPath.art, layerPath.twin));
+            ++linked;
+        }
+    EXPECT_EQ(linked, 3);
+    for (int32_t q = 0; q < 3; ++q) {
+        const PathTableFormat& colourPath = g->ColorTable[0].paths[q];
+        ASSERT_NE(colourPath.twin, nullptr);
+        EXPECT_TRUE(SameGeometry(colourPath.art, colourPath.twin));
+    }
 }
 
 }  // namespace

@@ -13,160 +13,162 @@
 namespace {
 
 class SpoolFileTest : public PlotJobFixture {
- protected:
-  std::string SpoolText() {
-    RewindSpoolFile();
-    std::string text;
-    char buffer[4096];
-    int64_t count = 0;
-    while (ReadPlotData(buffer, sizeof buffer, &count) == 0) text.append(buffer, static_cast<size_t>(count));
-    return text;
-  }
-  std::string Written(AIArtHandle art, int32_t pass = 0, uint8_t continueDown = 0, AIRealPoint last = {-1, -1}) {
-    EXPECT_EQ(OpenSpoolFile(), 0);
-    const AIRealMatrix m = Identity();
-    EXPECT_EQ(MakePlotDataDetail(art, &m, pass, nullptr, continueDown, 0, &last), 0);
-    std::string text = SpoolText();
-    CloseSpoolFile();
-    return text;
-  }
+  protected:
+    std::string SpoolText() {
+        RewindSpoolFile();
+        std::string text;
+        char buffer[4096];
+        int64_t count = 0;
+        while (ReadPlotData(buffer, sizeof buffer, &count) == 0) text.append(buffer, static_cast<size_t>(count));
+        return text;
+    }
+    std::string Written(AIArtHandle art, int32_t pass = 0, uint8_t continueDown = 0, AIRealPoint last = {-1, -1}) {
+        EXPECT_EQ(OpenSpoolFile(), 0);
+        const AIRealMatrix m = Identity();
+        EXPECT_EQ(MakePlotDataDetail(art, &m, pass, nullptr, continueDown, 0, &last), 0);
+        std::string text = SpoolText();
+        CloseSpoolFile();
+        return text;
+    }
 };
 
 TEST_F(SpoolFileTest, LifecycleInTheTemporaryFolder) {
-  ASSERT_EQ(OpenSpoolFile(), 0);
-  const std::filesystem::path spool = TempFolder() / "TrevaniSpool.tmp";
-  EXPECT_EQ(std::filesystem::path(GetSpoolPath()), spool);
-  ASSERT_TRUE(std::filesystem::exists(spool));
-  ASSERT_EQ(WritePlotData("PU;PD;", 6), 0);
-  int64_t size = 0;
-  GetSpoolSize(&size);
-  EXPECT_EQ(size, 6);
-  EXPECT_EQ(SpoolText(), "PU;PD;");
-  char byte = 0;
-  int64_t count = 7;
-  EXPECT_EQ(ReadPlotData(&byte, 1, &count), -1);
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(CloseSpoolFile(), 0);
-  EXPECT_FALSE(std::filesystem::exists(spool));
-  EXPECT_EQ(WritePlotData("x", 1), -1);
+    ASSERT_EQ(OpenSpoolFile(), 0);
+    const std::filesystem::path spool = TempFolder() / "TrevaniSpool.tmp";
+    EXPECT_EQ(std::filesystem::path(GetSpoolPath()), spool);
+    ASSERT_TRUE(std::filesystem::exists(spool));
+    ASSERT_EQ(WritePlotData("PU;PD;", 6), 0);
+    int64_t size = 0;
+    GetSpoolSize(&size);
+    EXPECT_EQ(size, 6);
+    EXPECT_EQ(SpoolText(), "PU;PD;");
+    char byte = 0;
+    int64_t count = 7;
+    EXPECT_EQ(ReadPlotData(&byte, 1, &count), -1);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(CloseSpoolFile(), 0);
+    EXPECT_FALSE(std::filesystem::exists(spool));
+    EXPECT_EQ(WritePlotData("x", 1), -1);
 }
 
 TEST_F(SpoolFileTest, LinesPastTheWriteBufferKeepTheirOrderAndALostWriteIsReported) {
-  ASSERT_EQ(OpenSpoolFile(), 0);
-  std::string expected;
-  const std::string block(70000, 'b');
-  for (int i = 0; i < 20000; ++i) {
-    ASSERT_EQ(WriteCommand(6, i * 0.5, -i * 0.25), 0);
-    expected += FormatCommand(6, i * 0.5, -i * 0.25);
-    if (i % 5000 == 0) {
-      ASSERT_EQ(WritePlotData("PU;", 3), 0);
-      ASSERT_EQ(WritePlotData(block.data(), static_cast<int64_t>(block.size())), 0);
-      expected += "PU;" + block;
+    ASSERT_EQ(OpenSpoolFile(), 0);
+    std::string expected;
+    const std::string block(70000, 'b');
+    for (int i = 0; i < 20000; ++i) {
+        ASSERT_EQ(WriteCommand(6, i * 0.5, -i * 0.25), 0);
+        expected += FormatCommand(6, i * 0.5, -i * 0.25);
+        if (i % 5000 == 0) {
+            ASSERT_EQ(WritePlotData("PU;", 3), 0);
+            ASSERT_EQ(WritePlotData(block.data(), static_cast<int64_t>(block.size())), 0);
+            expected += "PU;" + block;
+        }
     }
-  }
-  int64_t size = 0;
-  EXPECT_EQ(GetSpoolSize(&size), 0);
-  EXPECT_EQ(size, static_cast<int64_t>(expected.size()));
-  EXPECT_EQ(SpoolText(), expected);
-  CloseSpoolFile();
+    int64_t size = 0;
+    EXPECT_EQ(GetSpoolSize(&size), 0);
+    EXPECT_EQ(size, static_cast<int64_t>(expected.size()));
+    EXPECT_EQ(SpoolText(), expected);
+    CloseSpoolFile();
 
-  // A spool on a full disk: the lines held back are reported when they are
-  // written out, at the latest before the spool is read.
-  FILE* full = std::fopen("/dev/full", "wb");
-  if (full == nullptr) GTEST_SKIP() << "no /dev/full";
-  ChangeSpoolFile(full, (TempFolder() / "never-written.tmp").string());
-  EXPECT_EQ(WriteCommand(6, 1.0, 2.0), 0);
-  EXPECT_EQ(RewindSpoolFile(), -1);
-  EXPECT_EQ(WritePlotData(block.data(), static_cast<int64_t>(block.size())), -1);
-  CloseSpoolFile();
+    // A spool on a full disk: the lines held back are reported when they are
+    // written out, at the latest before the spool is read.
+    FILE* full = std::fopen("/dev/full", "wb");
+    if (full == nullptr) GTEST_SKIP() << "no /dev/full";
+    ChangeSpoolFile(full, (TempFolder() / "never-written.tmp").string());
+    EXPECT_EQ(WriteCommand(6, 1.0, 2.0), 0);
+    EXPECT_EQ(RewindSpoolFile(), -1);
+    EXPECT_EQ(WritePlotData(block.data(), static_cast<int64_t>(block.size())), -1);
+    CloseSpoolFile();
 }
 
 TEST_F(SpoolFileTest, UncreatableSpoolIsAnError) {
-  std::filesystem::create_directories(TempFolder().parent_path());
-  std::ofstream(TempFolder()) << "a file where the folder should be";
-  EXPECT_EQ(OpenSpoolFile(), 28682);
-  EXPECT_FALSE(IsSpoolOpen());
+    std::filesystem::create_directories(TempFolder().parent_path());
+    std::ofstream(TempFolder()) << "a file where the folder should be";
+    EXPECT_EQ(OpenSpoolFile(), 28682);
+    EXPECT_FALSE(IsSpoolOpen());
 }
 
 TEST_F(SpoolFileTest, StepSizeAndUnits) {
-  const struct {
-    const char* text;
-    float step;
-  } cases[] = {{"0.025mm", 0.025f}, {"0.01", 0.01f}, {"abc", 0.025f}, {"", 0.025f}};
-  for (const auto& c : cases) {
-    std::strcpy(g->StepSize, c.text);
-    EXPECT_FLOAT_EQ(GetStepSize(), c.step) << c.text;
-  }
-  std::strcpy(g->StepSize, "0.025mm");
-  EXPECT_FLOAT_EQ(ConvPlotUnit(100), 1411.1111f);
+    const struct {
+        const char* text;
+        float step;
+    } cases[] = {{"0.025mm", 0.025f}, {"0.01", 0.01f}, {"abc", 0.025f}, {"", 0.025f}};
+    for (const auto& c : cases) {
+        std::strcpy(g->StepSize, c.text);
+        EXPECT_FLOAT_EQ(GetStepSize(), c.step) << c.text;
+    }
+    std::strcpy(g->StepSize, "0.025mm");
+    EXPECT_FLOAT_EQ(ConvPlotUnit(100), 1411.1111f);
 }
 
 TEST_F(SpoolFileTest, PathPieces) {
-  AIArtHandle square = MakeSquare(0, 0, 10);
-  AIArtHandle open = MakePath({{0, 0}, {10, 0}}, false);
-  const std::string closedSquare = "PU0.00,0.00;PD141.11,0.00;PD141.11,141.11;PD0.00,141.11;PD0.00,0.00;";
-  EXPECT_EQ(Written(square), closedSquare);
-  EXPECT_EQ(Written(open), "PU0.00,0.00;PD141.11,0.00;");
-  // A repeat pass that continues where the last one ended keeps the tool down.
-  EXPECT_EQ(Written(square, 1, 1, AIRealPoint{0, 0}).substr(0, 12), "PD0.00,0.00;");
-  EXPECT_EQ(Written(square, 1, 0, AIRealPoint{0, 0}).substr(0, 12), "PU0.00,0.00;");
-  // The user's path is left as it was: the writer works on a copy.
-  AIArtHandle root = Root(0), child = nullptr;
-  int count = 0;
-  for (sAIArt->GetArtFirstChild(root, &child); child != nullptr; sAIArt->GetArtSibling(child, &child)) ++count;
-  EXPECT_EQ(count, 2);
+    AIArtHandle square = MakeSquare(0, 0, 10);
+    AIArtHandle open = MakePath({{0, 0}, {10, 0}}, false);
+    const std::string closedSquare = "PU0.00,0.00;PD141.11,0.00;PD141.11,141.11;PD0.00,141.11;PD0.00,0.00;";
+    EXPECT_EQ(Written(square), closedSquare);
+    EXPECT_EQ(Written(open), "PU0.00,0.00;PD141.11,0.00;");
+    // A repeat pass that continues where the last one ended keeps the tool down.
+    EXPECT_EQ(Written(square, 1, 1, AIRealPoint{0, 0}).substr(0, 12), "PD0.00,0.00;");
+    EXPECT_EQ(Written(square, 1, 0, AIRealPoint{0, 0}).substr(0, 12), "PU0.00,0.00;");
+    // The user's path is left as it was: the writer works on a copy.
+    AIArtHandle root = Root(0), child = nullptr;
+    int count = 0;
+    for (sAIArt->GetArtFirstChild(root, &child); child != nullptr; sAIArt->GetArtSibling(child, &child)) ++count;
+    EXPECT_EQ(count, 2);
 }
 
 TEST_F(SpoolFileTest, VCutLinesAndOtherDialects) {
-  AIArtHandle open = MakePath({{0, 0}, {10, 0}}, false);
-  std::strcpy(g->Command, "<ZRL-IIIc>");
-  gVCutMode = 1;
-  EXPECT_EQ(Written(open), "PU0.00,0.00;VA141.11,0.00;");
-  gVCutMode = 0;
-  std::strcpy(g->Command, "<ZRL-Ic>");
-  EXPECT_EQ(Written(open), "M0.00,0.00\x03" "D141.11,0.00\x03");
-  std::strcpy(g->Command, "<G_Code>");
-  EXPECT_EQ(Written(open), "M09\nG01 X0 Y0\nM08\nG01 X141 Y0\n");
+    AIArtHandle open = MakePath({{0, 0}, {10, 0}}, false);
+    std::strcpy(g->Command, "<ZRL-IIIc>");
+    gVCutMode = 1;
+    EXPECT_EQ(Written(open), "PU0.00,0.00;VA141.11,0.00;");
+    gVCutMode = 0;
+    std::strcpy(g->Command, "<ZRL-Ic>");
+    EXPECT_EQ(Written(open),
+              "M0.00,0.00\x03"
+              "D141.11,0.00\x03");
+    std::strcpy(g->Command, "<G_Code>");
+    EXPECT_EQ(Written(open), "M09\nG01 X0 Y0\nM08\nG01 X141 Y0\n");
 }
 
 TEST_F(SpoolFileTest, NumbersIgnoreTheProcessLocale) {
-  const char* saved = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string keep = saved != nullptr ? saved : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr && std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr)
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
-  AIArtHandle open = MakePath({{0, 0}, {10, 0}}, false);
-  const std::string text = Written(open);
-  std::setlocale(LC_NUMERIC, keep.c_str());
-  EXPECT_EQ(text, "PU0.00,0.00;PD141.11,0.00;");
+    const char* saved = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string keep = saved != nullptr ? saved : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr && std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    AIArtHandle open = MakePath({{0, 0}, {10, 0}}, false);
+    const std::string text = Written(open);
+    std::setlocale(LC_NUMERIC, keep.c_str());
+    EXPECT_EQ(text, "PU0.00,0.00;PD141.11,0.00;");
 }
 
 TEST_F(SpoolFileTest, PassOfSortedRecords) {
-  AIArtHandle bounds = MakeSquare(0, 0, 50);
-  const auto* tags = static_cast<const AITagSuite*>(sAITag);
-  ASSERT_EQ(tags->SetTag(bounds, "TavoroTrevaniIdCutDummyTag", "string", ""), kNoErr);
-  AIArtHandle line = MakePath({{0, 0}, {10, 0}}, false);
-  const AIRealMatrix m = Identity();
-  const struct {
-    std::vector<AIArtHandle> arts;
-    bool cancel;
-    std::string expected;
-    uint8_t cancelled;
-  } cases[] = {
-      {{bounds}, false, "", 0},  // the ID-cut bounds path is never cut
-      {{bounds, line}, false, "PU0.00,0.00;PD141.11,0.00;PU;", 0},
-      {{line}, true, "", 1},     // a cancel is no error; nothing of the pass is written
-  };
-  for (const auto& c : cases) {
-    SortList list;
-    for (AIArtHandle a : c.arts) list.push_back(SortData{a, 0, 0, 0, 0, nullptr});
-    host_->setCancelRequested(c.cancel);
-    ASSERT_EQ(OpenSpoolFile(), 0);
-    uint8_t cancelled = 9;
-    EXPECT_EQ(MakePlotData(&m, list, &cancelled), 0);
-    EXPECT_EQ(cancelled, c.cancelled);
-    EXPECT_EQ(SpoolText(), c.expected);
-    CloseSpoolFile();
-  }
+    AIArtHandle bounds = MakeSquare(0, 0, 50);
+    const auto* tags = static_cast<const AITagSuite*>(sAITag);
+    ASSERT_EQ(tags->SetTag(bounds, "TavoroTrevaniIdCutDummyTag", "string", ""), kNoErr);
+    AIArtHandle line = MakePath({{0, 0}, {10, 0}}, false);
+    const AIRealMatrix m = Identity();
+    const struct {
+        std::vector<AIArtHandle> arts;
+        bool cancel;
+        std::string expected;
+        uint8_t cancelled;
+    } cases[] = {
+        {{bounds}, false, "", 0},  // the ID-cut bounds path is never cut
+        {{bounds, line}, false, "PU0.00,0.00;PD141.11,0.00;PU;", 0},
+        {{line}, true, "", 1},  // a cancel is no error; nothing of the pass is written
+    };
+    for (const auto& c : cases) {
+        SortList list;
+        for (AIArtHandle a : c.arts) list.push_back(SortData{a, 0, 0, 0, 0, nullptr});
+        host_->setCancelRequested(c.cancel);
+        ASSERT_EQ(OpenSpoolFile(), 0);
+        uint8_t cancelled = 9;
+        EXPECT_EQ(MakePlotData(&m, list, &cancelled), 0);
+        EXPECT_EQ(cancelled, c.cancelled);
+        EXPECT_EQ(SpoolText(), c.expected);
+        CloseSpoolFile();
+    }
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ std::vector<int32_t> ArtColumns(const ViewPixels& with, const ViewPixels& withou
 }
 
 class ArtViewHost : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         home_ = std::make_unique<trvtest::TempHome>();
@@ -130,8 +130,8 @@ struct OriginCase {
 };
 
 TEST_F(ArtViewHost, ThreeCopiesAcrossLieOnTheSideTheOriginSays) {
-    for (const OriginCase& c : {OriginCase{1, "left-bottom", false}, OriginCase{0, "right-bottom", true},
-                                OriginCase{2, "left-top", false}}) {
+    for (const OriginCase& c :
+         {OriginCase{1, "left-bottom", false}, OriginCase{0, "right-bottom", true}, OriginCase{2, "left-top", false}}) {
         SCOPED_TRACE(c.name);
         Run([&](ADMDialogRef d) {
             g->Model.OriginCorner = c.corner;
@@ -225,8 +225,9 @@ TEST_F(ArtViewHost, ZoomFieldAndButtonsStayWithinTheLimits) {
         EXPECT_NEAR(sADMItem->GetLargeIncrement(bar), g->PreviewWidth * 0.5, 0.01);
         EXPECT_NEAR(sADMItem->GetSmallIncrement(bar), g->PreviewWidth / 30.0, 0.01);
         UserChanged(d, 200);  // fit the sheet
-        EXPECT_NEAR(g->PreviewZoom, std::min(g->PreviewWidth / g->CanNotReadSheetWidth,
-                                             g->PreviewHeight / g->CanNotReadSheetHeight), 1e-6);
+        EXPECT_NEAR(g->PreviewZoom,
+                    std::min(g->PreviewWidth / g->CanNotReadSheetWidth, g->PreviewHeight / g->CanNotReadSheetHeight),
+                    1e-6);
     });
 }
 
@@ -249,7 +250,6 @@ TEST(ArtViewRuler, LabelStepPerUnitAtOnePixelPerPoint) {
     // Far zoomed out the step keeps doubling past 10000.
     EXPECT_GT(RulerLabelStep(0.002, 1), 10000);
 }
-
 
 // Press on a point, drag to another, release: as the user's mouse does it.
 void MouseDrag(ADMDialogRef d, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -276,10 +276,10 @@ void ArrowAtFullSize(ADMDialogRef d, int16_t corner) {
 struct EdgeDrag {
     int16_t corner;
     const char* name;
-    bool rightEdge;       // the screen edge pressed on
-    int32_t dx;           // pixels, at 100 % one point each
-    float widthGrowth;    // points
-    float originChange;   // points
+    bool rightEdge;      // the screen edge pressed on
+    int32_t dx;          // pixels, at 100 % one point each
+    float widthGrowth;   // points
+    float originChange;  // points
 };
 
 TEST_F(ArtViewHost, EdgeDragAtFullSizeChangesTheSizeByTheDistance) {
@@ -378,15 +378,14 @@ TEST_F(ArtViewHost, DarkAppearanceKeepsTheSheetWhiteAndFramesBlack) {
     });
 }
 
-
 // A corner dragged outwards by 30 x 20 pixels at 100 % grows the layout by
 // 30 x 20 points; the position moves by the growth on the sides near the
 // origin corner, so the opposite corner stays where it was.
 struct CornerDrag {
     int16_t corner;
     const char* name;
-    bool right, bottom;       // the screen corner pressed on
-    float originH, originV;   // expected change of the position
+    bool right, bottom;      // the screen corner pressed on
+    float originH, originV;  // expected change of the position
 };
 
 TEST_F(ArtViewHost, CornerDragAtFullSizeGrowsBothSizesByTheDistance) {
@@ -492,13 +491,13 @@ PathTableFormat* FirstShownRecord() {
 struct DirectMove {
     int16_t corner;
     const char* zoom;
-    double scale;    // view pixels per document point
+    double scale;  // view pixels per document point
     int16_t separation;
 };
 
 TEST_F(ArtViewHost, DirectToolDragMovesThePickedPieceByTheDistanceInDocumentUnits) {
-    for (const DirectMove& c : {DirectMove{1, "100%", 1, 0}, DirectMove{1, "200%", 2, 1},
-                                DirectMove{0, "50%", 0.5, 0}, DirectMove{2, "200%", 2, 0}}) {
+    for (const DirectMove& c : {DirectMove{1, "100%", 1, 0}, DirectMove{1, "200%", 2, 1}, DirectMove{0, "50%", 0.5, 0},
+                                DirectMove{2, "200%", 2, 0}}) {
         SCOPED_TRACE(std::string(c.zoom) + " origin " + std::to_string(c.corner));
         Run([&](ADMDialogRef d) {
             g->Model.OriginCorner = c.corner;
@@ -519,7 +518,8 @@ TEST_F(ArtViewHost, DirectToolDragMovesThePickedPieceByTheDistanceInDocumentUnit
                 screenBefore.push_back(ScreenBounds(p->art));
             }
             const AIRealRect s = ScreenBounds(picked->art);
-            const int32_t x = static_cast<int32_t>((s.left + s.right) / 2), y = static_cast<int32_t>((s.top + s.bottom) / 2);
+            const int32_t x = static_cast<int32_t>((s.left + s.right) / 2),
+                          y = static_cast<int32_t>((s.top + s.bottom) / 2);
             const int32_t dx = 40, dy = -30;  // right and up on the screen
             MouseDrag(d, x, y, x + dx, y + dy);
             EXPECT_FALSE(gArtView.DragRectShown);
@@ -629,7 +629,8 @@ TEST_F(ArtViewHost, DirectToolMovesAreUndoneWhenTheDialogCloses) {
         ASSERT_NE(picked, nullptr);
         const AIRealRect was = DocBounds(picked->art);
         const AIRealRect s = ScreenBounds(picked->art);
-        const int32_t x = static_cast<int32_t>((s.left + s.right) / 2), y = static_cast<int32_t>((s.top + s.bottom) / 2);
+        const int32_t x = static_cast<int32_t>((s.left + s.right) / 2),
+                      y = static_cast<int32_t>((s.top + s.bottom) / 2);
         const std::vector<AIRealRect> open = LayerBounds(*host_);
         MouseDrag(d, x, y, x + 600, y);
         EXPECT_NEAR(DocBounds(picked->art).left - was.left, 600, 0.01);
@@ -681,7 +682,8 @@ TEST_F(ArtViewHost, MarkModeShowsTeachingPointsTheDesignatedMarkAndTheAreaToCut)
         g->TeachingOffset = 0;
         const ViewPixels teaching = RenderView();
         toolkittest::SaveScreenshot(ToImage(teaching), "art-view-teaching");
-        EXPECT_EQ(CountIn(teaching, 0, 0, teaching.w, teaching.h, IsLayoutBlue), 0) << "no layout rectangle while teaching";
+        EXPECT_EQ(CountIn(teaching, 0, 0, teaching.w, teaching.h, IsLayoutBlue), 0)
+            << "no layout rectangle while teaching";
         const AIRealMatrix m = PathToScreen();
         const double k = 56.69291338582678;
         const AIRealRect& t = gPlotDlg.TomboRect;
@@ -703,7 +705,8 @@ TEST_F(ArtViewHost, MarkModeShowsTeachingPointsTheDesignatedMarkAndTheAreaToCut)
         const ViewPixels designated = RenderView();
         toolkittest::SaveScreenshot(ToImage(designated), "art-view-designated-mark");
         const AIRealRect ms = ScreenBounds(mark->art);
-        const int32_t cx = static_cast<int32_t>((ms.left + ms.right) / 2), cy = static_cast<int32_t>((ms.top + ms.bottom) / 2);
+        const int32_t cx = static_cast<int32_t>((ms.left + ms.right) / 2),
+                      cy = static_cast<int32_t>((ms.top + ms.bottom) / 2);
         EXPECT_TRUE(IsRed(designated.at(cx, cy)));
         g->DesignatedLayerMode = false;
         gTomboRecog.DesignatedLayerOriginTombo = nullptr;
@@ -721,8 +724,10 @@ TEST_F(ArtViewHost, MarkModeShowsTeachingPointsTheDesignatedMarkAndTheAreaToCut)
         AIRealRect a2{};
         MatrixXformRect(m, gTomboRecog.TomboSepAreaRect[1], a2);
         SwapRealRect(a2);
-        const int32_t l = static_cast<int32_t>(std::floor(a2.left + 0.5)), r = static_cast<int32_t>(std::floor(a2.right + 0.5));
-        const int32_t top = static_cast<int32_t>(std::floor(a2.top + 0.5)), mid = (top + static_cast<int32_t>(a2.bottom)) / 2;
+        const int32_t l = static_cast<int32_t>(std::floor(a2.left + 0.5)),
+                      r = static_cast<int32_t>(std::floor(a2.right + 0.5));
+        const int32_t top = static_cast<int32_t>(std::floor(a2.top + 0.5)),
+                      mid = (top + static_cast<int32_t>(a2.bottom)) / 2;
         EXPECT_GT(CountIn(area, l + 5, top - 1, r - 5, top + 2, IsRed), (r - l) / 2) << "the top edge";
         EXPECT_GT(CountIn(area, l - 1, mid - 20, l + 2, mid + 20, IsRed), 30) << "the left edge";
         auto reddish = [](const unsigned char* p) { return p[0] > 180 && p[1] < 60 && p[2] < 60; };
@@ -731,7 +736,9 @@ TEST_F(ArtViewHost, MarkModeShowsTeachingPointsTheDesignatedMarkAndTheAreaToCut)
         AIRealRect a1{};
         MatrixXformRect(m, gTomboRecog.TomboSepAreaRect[0], a1);
         SwapRealRect(a1);
-        EXPECT_EQ(CountIn(area, static_cast<int32_t>(a1.left) - 1, mid - 20, static_cast<int32_t>(a1.left) + 2, mid + 20, IsRed), 0);
+        EXPECT_EQ(CountIn(area, static_cast<int32_t>(a1.left) - 1, mid - 20, static_cast<int32_t>(a1.left) + 2,
+                          mid + 20, IsRed),
+                  0);
         g->PlotMode = 0;
     });
 }
@@ -814,7 +821,6 @@ TEST_F(ArtViewHost, ArrowToolDragsADivisionLineAndKeepsItFromItsNeighbours) {
     });
 }
 
-
 // The tile list: two tiles (the sign's two layers stand in for what the
 // tiling's split leaves), stacked along the sheet with the tiles' spacing.
 TEST_F(ArtViewHost, TileListStacksTheTilesAlongTheSheetWithTheirSpacing) {
@@ -895,7 +901,6 @@ TEST_F(ArtViewHost, TileListStacksTheTilesAlongTheSheetWithTheirSpacing) {
         g->TileCount = 0;
     });
 }
-
 
 // The picture buttons draw their own state: the tool button of the arrow
 // (pictures 161 normal, 160 selected, 226 disabled; the middle of each is its

@@ -74,11 +74,16 @@ TEST(PreviewSpoolImport, ReadsPathsInTheOrderOfTheCommands) {
         {"flute runs marked by the flute state",
          "FL1,0;PU0,0;PD100,0;FL0,0;PD100,100;FL1,0;PD0,100;",
          {{{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, false, 0, true, {1, 0, 1}}}},
-        {"V-cut lines with their type", "VT1,1,0,0,0;PU0,0;VA50,0;VT3,1,0,0,0;PU0,10;VA50,10;VT0,1,0,0,0;PU0,20;VA50,20;",
+        {"V-cut lines with their type",
+         "VT1,1,0,0,0;PU0,0;VA50,0;VT3,1,0,0,0;PU0,10;VA50,10;VT0,1,0,0,0;PU0,20;VA50,20;",
          {{{{0, 0}, {50, 0}}, false, 2, false, {0}},
           {{{0, 10}, {50, 10}}, false, 3, false, {0}},
           {{{0, 20}, {50, 20}}, false, 1, false, {0}}}},
-        {"the older dialect", "M0,0\x03" "D10,0\x03" "D10,10\x03" "M50,50\x03",
+        {"the older dialect",
+         "M0,0\x03"
+         "D10,0\x03"
+         "D10,10\x03"
+         "M50,50\x03",
          {{{{0, 0}, {10, 0}, {10, 10}}, false, 0, false, {0, 0}}}},
         {"moves only and a lone point give nothing", "PU0,0;PU10,10;PD;PU20,20;", {}},
     };
@@ -199,8 +204,8 @@ void Drive(ADMDialogRef d) {
 
 std::string HomeEnv(const fs::path& home) {
     const std::string h = home.string();
-    return "HOME='" + h + "' XDG_CONFIG_HOME='" + h + "/.config' XDG_DATA_HOME='" + h + "/.local/share' TMPDIR='" +
-           h + "/tmp' ";
+    return "HOME='" + h + "' XDG_CONFIG_HOME='" + h + "/.config' XDG_DATA_HOME='" + h + "/.local/share' TMPDIR='" + h +
+           "/tmp' ";
 }
 
 struct Pixels {
@@ -244,7 +249,7 @@ void SetLimit(ADMDialogRef d, float limit) {
 }
 
 class CutPreviewHost : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         home_ = std::make_unique<trvtest::TempHome>();
@@ -333,9 +338,9 @@ TEST_F(CutPreviewHost, OpensFromTheParameterDialogShowingTheWholeToolPath) {
         // The shipped display settings.
         EXPECT_TRUE(sADMItem->GetBooleanValue(Item(d, 6)));
         EXPECT_FALSE(sADMItem->GetBooleanValue(Item(d, 11)));
-        EXPECT_FALSE(sADMItem->IsEnabled(Item(d, 12)));   // arrows off
-        EXPECT_TRUE(sADMItem->IsEnabled(Item(d, 14)));    // start points on
-        EXPECT_FALSE(sADMItem->IsEnabled(Item(d, 18)));   // tool-up moves off
+        EXPECT_FALSE(sADMItem->IsEnabled(Item(d, 12)));  // arrows off
+        EXPECT_TRUE(sADMItem->IsEnabled(Item(d, 14)));   // start points on
+        EXPECT_FALSE(sADMItem->IsEnabled(Item(d, 18)));  // tool-up moves off
         EXPECT_EQ(sADMItem->GetIntValue(Item(d, 41)), 4);
         EXPECT_EQ(sADMItem->GetPictureID(Item(d, 37)), 421);
         // The whole path at first; something to draw.
@@ -444,7 +449,7 @@ TEST_F(CutPreviewHost, DrawsThePathsInTheOrderAndPlacesOfThePlotFile) {
         };
         const ADMPoint first = pixel(starts[0]), second = pixel(starts[1]);
         const int blue[3] = {0, 0, 255}, orange[3] = {255, 128, 0}, green[3] = {0, 255, 0};
-        auto has = [](const Pixels& v, ADMPoint p, const int (&c)[3], int radius) {
+        auto has = [](const Pixels& v, ADMPoint p, const int(&c)[3], int radius) {
             return v.Near(p.h, p.v, radius, c[0], c[1], c[2]);
         };
         g->PVToolPosition = false;
@@ -502,9 +507,15 @@ TEST_F(CutPreviewHost, SimulationGrowsByTheRateEachTickAndStopsAtTheEnd) {
         const int ticks = static_cast<int>(std::ceil(length / 100));
         for (int k = 1; k <= ticks + 5 && gCutPreview.timer; ++k) {
             CPTimerProc(start, gCutPreview.timer);
-            if (k < ticks) { EXPECT_FLOAT_EQ(gCutPreview.previewLimit, 100.0f * k) << k; }
-            if (k == ticks - 1) { EXPECT_NE(gCutPreview.timer, nullptr); }
-            if (k == ticks) { EXPECT_EQ(gCutPreview.timer, nullptr); }
+            if (k < ticks) {
+                EXPECT_FLOAT_EQ(gCutPreview.previewLimit, 100.0f * k) << k;
+            }
+            if (k == ticks - 1) {
+                EXPECT_NE(gCutPreview.timer, nullptr);
+            }
+            if (k == ticks) {
+                EXPECT_EQ(gCutPreview.timer, nullptr);
+            }
         }
         EXPECT_EQ(gCutPreview.timer, nullptr);
         EXPECT_GE(gCutPreview.previewLimit, length);
@@ -572,11 +583,28 @@ TEST_F(CutPreviewHost, CloseDuringASimulationStopsItAndStoresTheSettings) {
     };
     RunPlot();
     ASSERT_EQ(gPreviewOpened, 1) << Alerts();
-    const std::vector<std::string> expected = {
-        "PVCutDirection", "PVCCWColor", "PVCWColor", "PVArrow", "PVArrowColor", "PVStartPosition",
-        "PVStartPositionColor", "PVEndPosition", "PVEndPositionColor", "PVToolUp", "PVToolUpColor", "PVCutOrder",
-        "PVCutOrderColor", "PVToolPosition", "PVToolPositionColor", "PVOriginal", "PVOriginalColor",
-        "PVFluteDirection", "PVFluteDirectionColor", "PVVCut", "PVVCutColor", "PVRate"};
+    const std::vector<std::string> expected = {"PVCutDirection",
+                                               "PVCCWColor",
+                                               "PVCWColor",
+                                               "PVArrow",
+                                               "PVArrowColor",
+                                               "PVStartPosition",
+                                               "PVStartPositionColor",
+                                               "PVEndPosition",
+                                               "PVEndPositionColor",
+                                               "PVToolUp",
+                                               "PVToolUpColor",
+                                               "PVCutOrder",
+                                               "PVCutOrderColor",
+                                               "PVToolPosition",
+                                               "PVToolPositionColor",
+                                               "PVOriginal",
+                                               "PVOriginalColor",
+                                               "PVFluteDirection",
+                                               "PVFluteDirectionColor",
+                                               "PVVCut",
+                                               "PVVCutColor",
+                                               "PVRate"};
     std::vector<std::string> keys = WrittenKeys(from);
     ASSERT_GE(keys.size(), expected.size());
     keys.resize(expected.size());
@@ -695,10 +723,8 @@ TEST_F(CutPreviewHost, FluteSuppressionAndVCutMarksFollowTheDisplaySettings) {
         // An ordinary path, a flute-cut path in two runs (flute, then plain), and
         // two V-cut lines (single left above its line, single right below).
         const std::vector<PathElement> elements = {
-            Element({{20, 20}, {100, 20}}, 0),
-            Element({{20, 60}, {100, 60}}, 1, 1),
-            Element({{100, 60}, {100, 100}}, 3, 0),
-            Element({{130, 20}, {200, 20}}, 0, 0, 1),
+            Element({{20, 20}, {100, 20}}, 0),        Element({{20, 60}, {100, 60}}, 1, 1),
+            Element({{100, 60}, {100, 100}}, 3, 0),   Element({{130, 20}, {200, 20}}, 0, 0, 1),
             Element({{130, 80}, {200, 80}}, 0, 0, 2),
         };
         gCutPreview.previewLength = PreviewDataLength(elements) + 0.001f;
@@ -707,7 +733,7 @@ TEST_F(CutPreviewHost, FluteSuppressionAndVCutMarksFollowTheDisplaySettings) {
         g->PVToolPosition = false;
         const int blue[3] = {0, 0, 255}, yellow[3] = {255, 255, 0}, magenta[3] = {255, 0, 255},
                   darkGreen[3] = {0, 128, 0};
-        auto has = [](const Pixels& v, int32_t x, int32_t y, const int (&c)[3], int r = 1) {
+        auto has = [](const Pixels& v, int32_t x, int32_t y, const int(&c)[3], int r = 1) {
             return v.Near(x, y, r, c[0], c[1], c[2]);
         };
         // Without flute suppression: start marks and the tool-up move into the flute path.
@@ -756,8 +782,8 @@ TEST_F(CutPreviewHost, ArthostRunLeavesTheSettingsFileAsItWasAndNoFileBehind) {
     const std::string run = HomeEnv(home) + "'" + (bin / "arthost").string() +
                             "' --host-version 29 --pref Setup=true --pref VersionNumber=string:5.10"
                             " --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false"
-                            " --pref 'Command=<ZRL-IIc>' --open '" + kSign + "' --answers '" + answers.string() +
-                            "' --menu 'Trevani Plot' >/dev/null 2>&1";
+                            " --pref 'Command=<ZRL-IIc>' --open '" +
+                            kSign + "' --answers '" + answers.string() + "' --menu 'Trevani Plot' >/dev/null 2>&1";
     // The first run stores the shipped settings; a second finds nothing to change.
     ASSERT_EQ(std::system(run.c_str()), 0);
     fs::path settings;
@@ -774,7 +800,9 @@ TEST_F(CutPreviewHost, ArthostRunLeavesTheSettingsFileAsItWasAndNoFileBehind) {
     EXPECT_EQ(trvtest::ReadFile(settings), before);
     // No plot file, no preview output left in the temporary folder.
     for (const auto& e : fs::recursive_directory_iterator(home))
-        if (e.is_regular_file()) { EXPECT_EQ(e.path(), settings) << "left behind: " << e.path(); }
+        if (e.is_regular_file()) {
+            EXPECT_EQ(e.path(), settings) << "left behind: " << e.path();
+        }
 }
 
 }  // namespace

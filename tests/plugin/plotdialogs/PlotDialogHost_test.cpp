@@ -49,7 +49,7 @@ void Type(ADMDialogRef d, int32_t id, float v) {
 }
 
 class PlotDialogHost : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         home_ = std::make_unique<trvtest::TempHome>();
@@ -117,19 +117,44 @@ TEST_F(PlotDialogHost, EndStoresTheSettingsInOrderAndLeavesTheDocumentAsItWas) {
         EXPECT_FALSE(sADMItem->IsVisible(Item(d, 108)));
         char title[600] = {};
         wxString caption = ToWxDialog(d)->GetTitle();
-        EXPECT_NE(caption.ToStdString().find("[before]"), std::string::npos) << caption << " / " << g->JobIDOption.JobIDText;
+        EXPECT_NE(caption.ToStdString().find("[before]"), std::string::npos)
+            << caption << " / " << g->JobIDOption.JobIDText;
         (void)title;
-        expected = {"Unit", "Frame", "CenterMark", "CornerMark", "Mirror", IsModelIDCut() ? "OriginLockIDCut" : "OriginLock"};
+        expected = {"Unit",       "Frame",  "CenterMark",
+                    "CornerMark", "Mirror", IsModelIDCut() ? "OriginLockIDCut" : "OriginLock"};
         if (!IsModelReadSheetSize()) expected.insert(expected.end(), {"CanNotReadSheetWidth", "CanNotReadSheetHeight"});
-        expected.insert(expected.end(),
-                        {"Separation", "TomboIDAuthenticateMode", "TomboRepeatType", "TomboReverseMode",
-                         "TomboReverseType", "TomboSizeAdjust", "FrameMarginWidth", "FrameMarginHeight", "MarkSize",
-                         "HorizontalSpace", "VerticalSpace", "TilShowSize", "TilOverlap", "TilMarkSize",
-                         "TilCutMargin", "TilMark", "TilBuildOrder", "TomboWidthRepeat", "TomboHeightRepeat",
-                         "TomboHazaiRepeat", "TomboFirstSearchType", "TomboSecondSearchType", "TomboKTSearchType",
-                         "TomboReverseCutRepeatMode", "TomboDKTSearchType", "TomboWidthMargin", "TomboHeightMargin",
-                         "MediaRotateType", "TeachingOffset", "TomboKTWSearchType", "TomboTchSearchType",
-                         "DialogBounds"});
+        expected.insert(expected.end(), {"Separation",
+                                         "TomboIDAuthenticateMode",
+                                         "TomboRepeatType",
+                                         "TomboReverseMode",
+                                         "TomboReverseType",
+                                         "TomboSizeAdjust",
+                                         "FrameMarginWidth",
+                                         "FrameMarginHeight",
+                                         "MarkSize",
+                                         "HorizontalSpace",
+                                         "VerticalSpace",
+                                         "TilShowSize",
+                                         "TilOverlap",
+                                         "TilMarkSize",
+                                         "TilCutMargin",
+                                         "TilMark",
+                                         "TilBuildOrder",
+                                         "TomboWidthRepeat",
+                                         "TomboHeightRepeat",
+                                         "TomboHazaiRepeat",
+                                         "TomboFirstSearchType",
+                                         "TomboSecondSearchType",
+                                         "TomboKTSearchType",
+                                         "TomboReverseCutRepeatMode",
+                                         "TomboDKTSearchType",
+                                         "TomboWidthMargin",
+                                         "TomboHeightMargin",
+                                         "MediaRotateType",
+                                         "TeachingOffset",
+                                         "TomboKTWSearchType",
+                                         "TomboTchSearchType",
+                                         "DialogBounds"});
         sADMItem->SendNotify(Item(d, 14), nullptr);
     };
     const size_t writesBefore = WrittenKeys().size();

@@ -45,8 +45,7 @@ void Drive(ADMDialogRef dialog) {
     if (!sADMDialog->GetItem(dialog, 224)) {
         if (sADMDialog->GetItem(dialog, 221))
             sADMItem->SendNotify(sADMDialog->GetItem(dialog, 1), kADMUserChangedNotifier);
-        else
-            sADMDialog->EndModal(dialog, 1, false);
+        else sADMDialog->EndModal(dialog, 1, false);
         return;
     }
     ++gOpened;
@@ -63,11 +62,13 @@ void Type(ADMDialogRef d, int32_t id, float v) {
 const std::string kSign = std::string(TRV_SOURCE_DIR) + "/examples/sign.svg";
 
 class PlotDialogReplot : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         home_ = std::make_unique<trvtest::TempHome>();
-        ASSERT_NO_FATAL_FAILURE(trvtest::StartPlugin(host_, plugin_, PluginMain, trvtest::PlotPreferences({{"ShowPresetSelectDlg", "false"}, {"ReplotSaveApply", "true"}})));
+        ASSERT_NO_FATAL_FAILURE(trvtest::StartPlugin(
+            host_, plugin_, PluginMain,
+            trvtest::PlotPreferences({{"ShowPresetSelectDlg", "false"}, {"ReplotSaveApply", "true"}})));
         g->CutRangeCheckFlag = false;
         g->ReplotSaveApply = true;
         g->ShowPresetSelectDlg = false;
@@ -224,9 +225,13 @@ TEST_F(PlotDialogReplot, EndAsksAboutChangedSettingsOnlyAndSavesOnYes) {
         EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
         const std::vector<arthost::AlertRecord> asked = Questions();
         ASSERT_EQ(asked.size(), c.questions);
-        if (!asked.empty()) { EXPECT_NE(asked[0].text.find("end.svg"), std::string::npos) << asked[0].text; }
+        if (!asked.empty()) {
+            EXPECT_NE(asked[0].text.find("end.svg"), std::string::npos) << asked[0].text;
+        }
         EXPECT_EQ(Jobs().size(), c.jobs);
-        if (c.jobs) { EXPECT_NE(trvtest::ReadFile(Jobs()[0] / kReplotOutputSettingName).find("175"), std::string::npos); }
+        if (c.jobs) {
+            EXPECT_NE(trvtest::ReadFile(Jobs()[0] / kReplotOutputSettingName).find("175"), std::string::npos);
+        }
     }
 }
 

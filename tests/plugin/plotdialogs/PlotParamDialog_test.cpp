@@ -87,9 +87,8 @@ std::string HomeEnv(const fs::path& home) {
     return "HOME='" + h + "' XDG_CONFIG_HOME='" + h + "/.config' XDG_DATA_HOME='" + h + "/.local/share' ";
 }
 
-
 class PlotParamDialogHost : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         home_ = std::make_unique<trvtest::TempHome>();
@@ -128,21 +127,53 @@ protected:
     SPPluginRef plugin_ = nullptr;
 };
 
-const std::vector<std::string> kParamKeys = {
-    "CutConditionType", "CutConditionName", "PlotTool", "PlotSpeed", "PlotKTJSpeed", "PlotPress", "PlotOffset",
-    "LaserSpeed", "LaserPower", "LaserFreq", "LaserDpi", "PlotSpeedEnable", "PlotPressEnable", "PlotOffsetEnable",
-    "SortFlg", "SortType", "SheetFeed", "AutoCut", "HeadMove", "OptimizeStart", "OptimizeCutDirect",
-    "ReverseInOutSide", "BeforeVacuumOn", "AfterVacuumOff", "ReverseOffset", "MicroJoint", "MicroJointNumber",
-    "MicroJointLength", "MicroJointHeight", "MicroJointSuspend", "OffsetJointLength", "PreviewMisalignmentCorrect",
-    "LongXDivisionCut", "RepeatCreasingTool", "EdgeDetFlag", "CutRangeCheckFlag", "CutRangeCheckType",
-    "FluteDirectionSetting", "FluteDirectionType", "ChangeCutStart"};
+const std::vector<std::string> kParamKeys = {"CutConditionType",
+                                             "CutConditionName",
+                                             "PlotTool",
+                                             "PlotSpeed",
+                                             "PlotKTJSpeed",
+                                             "PlotPress",
+                                             "PlotOffset",
+                                             "LaserSpeed",
+                                             "LaserPower",
+                                             "LaserFreq",
+                                             "LaserDpi",
+                                             "PlotSpeedEnable",
+                                             "PlotPressEnable",
+                                             "PlotOffsetEnable",
+                                             "SortFlg",
+                                             "SortType",
+                                             "SheetFeed",
+                                             "AutoCut",
+                                             "HeadMove",
+                                             "OptimizeStart",
+                                             "OptimizeCutDirect",
+                                             "ReverseInOutSide",
+                                             "BeforeVacuumOn",
+                                             "AfterVacuumOff",
+                                             "ReverseOffset",
+                                             "MicroJoint",
+                                             "MicroJointNumber",
+                                             "MicroJointLength",
+                                             "MicroJointHeight",
+                                             "MicroJointSuspend",
+                                             "OffsetJointLength",
+                                             "PreviewMisalignmentCorrect",
+                                             "LongXDivisionCut",
+                                             "RepeatCreasingTool",
+                                             "EdgeDetFlag",
+                                             "CutRangeCheckFlag",
+                                             "CutRangeCheckType",
+                                             "FluteDirectionSetting",
+                                             "FluteDirectionType",
+                                             "ChangeCutStart"};
 
 struct ModelCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> prefs;
-    std::map<int32_t, std::string> items;  // id -> State()
-    int16_t source = 0;                     // the condition source as opened
-    std::map<int32_t, float> values = {};   // spin edits
+    std::map<int32_t, std::string> items;       // id -> State()
+    int16_t source = 0;                         // the condition source as opened
+    std::map<int32_t, float> values = {};       // spin edits
     std::map<int32_t, std::string> texts = {};  // item texts, as message tags or literals
 };
 
@@ -153,39 +184,101 @@ std::vector<ModelCase> ModelCases() {
     return {
         {"roll-cutter",
          {{"Command", "\"<ZRL-IIc>\""}},
-         {{1, "SE-"}, {2, "SE-"}, {3, "SE-"}, {4, "SE-"}, {5, "SE-"}, {6, "---"}, {10, "SE1"}, {11, "SE-"}, {12, "SE-"}, {13, "S--"}, {14, "S--"}, {16, "S--"}, {17, "S-1"}, {19, "S--"}, {20, "-E-"}, {32, "S--"}, {37, "SE-"}, {38, "SE1"}, {39, "SE1"}, {40, "SE-"}, {41, "SE-"}, {42, "-E-"}, {44, "SE1"}, {45, "SE-"}, {46, "SE1"}, {47, "SE-"}, {48, "S--"}, {49, "SE-"}, {50, "-E-"}, {51, "SE1"}, {52, "SE-"}, {53, "-E-"}, {54, "-E-"}, {56, "-E1"}, {69, "--1"}, {70, "---"}, {74, "-E-"}, {75, "SE-"}, {76, "S--"}, {77, "-E-"}, {79, "-E-"}, {85, "S--"}, {87, "S--"}, {90, "S--"}, {91, "SE1"}, {92, "SE-"}, {93, "-E-"}, {220, "---"}, {221, "-E-"}}},
+         {{1, "SE-"},  {2, "SE-"},  {3, "SE-"},  {4, "SE-"},  {5, "SE-"},  {6, "---"},   {10, "SE1"},
+          {11, "SE-"}, {12, "SE-"}, {13, "S--"}, {14, "S--"}, {16, "S--"}, {17, "S-1"},  {19, "S--"},
+          {20, "-E-"}, {32, "S--"}, {37, "SE-"}, {38, "SE1"}, {39, "SE1"}, {40, "SE-"},  {41, "SE-"},
+          {42, "-E-"}, {44, "SE1"}, {45, "SE-"}, {46, "SE1"}, {47, "SE-"}, {48, "S--"},  {49, "SE-"},
+          {50, "-E-"}, {51, "SE1"}, {52, "SE-"}, {53, "-E-"}, {54, "-E-"}, {56, "-E1"},  {69, "--1"},
+          {70, "---"}, {74, "-E-"}, {75, "SE-"}, {76, "S--"}, {77, "-E-"}, {79, "-E-"},  {85, "S--"},
+          {87, "S--"}, {90, "S--"}, {91, "SE1"}, {92, "SE-"}, {93, "-E-"}, {220, "---"}, {221, "-E-"}}},
         {"flatbed",
          {{"Plotter", "\"<kKTWCutSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}},
-         {{1, "SE-"}, {2, "SE-"}, {4, "SE-"}, {6, "S--"}, {7, "SE-"}, {8, "SE-"}, {9, "SE-"}, {10, "SE1"}, {13, "S--"}, {17, "S-1"}, {19, "S--"}, {38, "SE1"}, {39, "SE1"}, {44, "--1"}, {45, "---"}, {46, "--1"}, {47, "---"}, {49, "SE-"}, {51, "SE1"}, {52, "SE-"}, {53, "SE-"}, {54, "SE-"}, {55, "SE-"}, {69, "SE1"}, {70, "SE-"}, {75, "---"}, {77, "SE-"}, {79, "-E-"}, {85, "S--"}, {91, "SE1"}, {92, "SE-"}, {93, "SE-"}, {94, "S-1"}, {95, "S--"}, {220, "S--"}, {221, "SE-"}}},
+         {{1, "SE-"},  {2, "SE-"},  {4, "SE-"},   {6, "S--"},  {7, "SE-"},  {8, "SE-"},  {9, "SE-"},  {10, "SE1"},
+          {13, "S--"}, {17, "S-1"}, {19, "S--"},  {38, "SE1"}, {39, "SE1"}, {44, "--1"}, {45, "---"}, {46, "--1"},
+          {47, "---"}, {49, "SE-"}, {51, "SE1"},  {52, "SE-"}, {53, "SE-"}, {54, "SE-"}, {55, "SE-"}, {69, "SE1"},
+          {70, "SE-"}, {75, "---"}, {77, "SE-"},  {79, "-E-"}, {85, "S--"}, {91, "SE1"}, {92, "SE-"}, {93, "SE-"},
+          {94, "S-1"}, {95, "S--"}, {220, "S--"}, {221, "SE-"}}},
         // The laser: its own condition items, no preview on its dialect; a
         // stored source 0 opens as by name.
         {"laser",
          {{"Plotter", "\"<kBOSWSeries>\""}, {"Command", "\"<Trotec_HP-GL>\""}, {"CutConditionType", "0"}},
-         {{3, "-E-"}, {6, "---"}, {7, "-E-"}, {10, "SE-"}, {11, "SE1"}, {12, "SE-"}, {13, "SE-"}, {14, "SE-"}, {15, "-E-"}, {16, "-E-"}, {17, "-E1"}, {18, "SE-"}, {19, "-E-"}, {20, "SE-"}, {22, "SE-"}, {24, "SE-"}, {26, "SE-"}, {28, "SE-"}, {30, "SE-"}, {31, "-E-"}, {33, "SE-"}, {34, "-E-"}, {36, "SE-"}, {37, "SE-"}, {69, "--1"}, {79, "-E-"}}, 1},
+         {{3, "-E-"},  {6, "---"},  {7, "-E-"},  {10, "SE-"}, {11, "SE1"}, {12, "SE-"}, {13, "SE-"},
+          {14, "SE-"}, {15, "-E-"}, {16, "-E-"}, {17, "-E1"}, {18, "SE-"}, {19, "-E-"}, {20, "SE-"},
+          {22, "SE-"}, {24, "SE-"}, {26, "SE-"}, {28, "SE-"}, {30, "SE-"}, {31, "-E-"}, {33, "SE-"},
+          {34, "-E-"}, {36, "SE-"}, {37, "SE-"}, {69, "--1"}, {79, "-E-"}},
+         1},
         // The first dialect: the condition section is there but disabled.
         {"roll-cutter-zrl1",
          {{"Plotter", "\"<kVR4Series>\""}, {"Command", "\"<ZRL-Ic>\""}, {"CutConditionType", "1"}},
-         {{3, "SE-"}, {10, "S--"}, {11, "S--"}, {12, "S--"}, {13, "S--"}, {16, "S--"}, {17, "S--"}, {18, "---"}, {19, "S--"}, {25, "S--"}, {32, "S--"}, {37, "S--"}, {38, "SE1"}, {44, "SE1"}, {46, "S-1"}, {79, "-E-"}, {85, "---"}}, 0},
+         {{3, "SE-"},
+          {10, "S--"},
+          {11, "S--"},
+          {12, "S--"},
+          {13, "S--"},
+          {16, "S--"},
+          {17, "S--"},
+          {18, "---"},
+          {19, "S--"},
+          {25, "S--"},
+          {32, "S--"},
+          {37, "S--"},
+          {38, "SE1"},
+          {44, "SE1"},
+          {46, "S-1"},
+          {79, "-E-"},
+          {85, "---"}},
+         0},
         // Milling on ZRL-IIIc: the joint items, no reverse option (the model
         // has none), sorting of all paths together with the per-group radio
         // off, since conditions are not given per colour or layer.
         {"milling",
          {{"Plotter", "\"<kKTWPSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}},
-         {{1, "SE-"}, {2, "SE-"}, {3, "SE-"}, {4, "SE-"}, {5, "SE-"}, {6, "---"}, {7, "-E-"}, {8, "-E-"}, {9, "-E-"}, {10, "SE1"}, {11, "SE-"}, {12, "SE-"}, {13, "S--"}, {14, "S--"}, {15, "S--"}, {16, "S--"}, {17, "S-1"}, {18, "-E-"}, {19, "S--"}, {20, "-E-"}, {21, "S--"}, {22, "-E-"}, {23, "S-1"}, {24, "-E-"}, {25, "S--"}, {26, "-E-"}, {27, "S--"}, {28, "-E-"}, {29, "S-1"}, {30, "-E-"}, {31, "-E-"}, {32, "S--"}, {33, "-E-"}, {34, "-E-"}, {35, "S--"}, {36, "-E-"}, {37, "SE-"}, {38, "SE1"}, {39, "SE1"}, {40, "S--"}, {41, "SE-"}, {42, "-E-"}, {44, "--1"}, {45, "---"}, {46, "--1"}, {47, "---"}, {48, "---"}, {49, "SE-"}, {50, "-E-"}, {51, "SE1"}, {52, "SE-"}, {53, "-E-"}, {54, "SE-"}, {55, "SE-"}, {56, "SE1"}, {57, "SE-"}, {58, "SE-"}, {59, "SE-"}, {60, "SE-"}, {61, "SE-"}, {62, "SE-"}, {63, "SE-"}, {64, "SE-"}, {65, "SE-"}, {66, "SE-"}, {67, "-E-"}, {68, "SE1"}, {71, "-E-"}, {72, "-E-"}, {73, "-E1"}, {69, "--1"}, {70, "---"}, {74, "-E-"}, {75, "---"}, {76, "---"}, {77, "-E-"}, {79, "-E-"}, {91, "SE1"}, {92, "SE-"}, {93, "-E-"}, {94, "--1"}, {95, "---"}, {220, "S--"}, {221, "SE-"}}, 0,
+         {{1, "SE-"},  {2, "SE-"},  {3, "SE-"},   {4, "SE-"},  {5, "SE-"},  {6, "---"},  {7, "-E-"},  {8, "-E-"},
+          {9, "-E-"},  {10, "SE1"}, {11, "SE-"},  {12, "SE-"}, {13, "S--"}, {14, "S--"}, {15, "S--"}, {16, "S--"},
+          {17, "S-1"}, {18, "-E-"}, {19, "S--"},  {20, "-E-"}, {21, "S--"}, {22, "-E-"}, {23, "S-1"}, {24, "-E-"},
+          {25, "S--"}, {26, "-E-"}, {27, "S--"},  {28, "-E-"}, {29, "S-1"}, {30, "-E-"}, {31, "-E-"}, {32, "S--"},
+          {33, "-E-"}, {34, "-E-"}, {35, "S--"},  {36, "-E-"}, {37, "SE-"}, {38, "SE1"}, {39, "SE1"}, {40, "S--"},
+          {41, "SE-"}, {42, "-E-"}, {44, "--1"},  {45, "---"}, {46, "--1"}, {47, "---"}, {48, "---"}, {49, "SE-"},
+          {50, "-E-"}, {51, "SE1"}, {52, "SE-"},  {53, "-E-"}, {54, "SE-"}, {55, "SE-"}, {56, "SE1"}, {57, "SE-"},
+          {58, "SE-"}, {59, "SE-"}, {60, "SE-"},  {61, "SE-"}, {62, "SE-"}, {63, "SE-"}, {64, "SE-"}, {65, "SE-"},
+          {66, "SE-"}, {67, "-E-"}, {68, "SE1"},  {71, "-E-"}, {72, "-E-"}, {73, "-E1"}, {69, "--1"}, {70, "---"},
+          {74, "-E-"}, {75, "---"}, {76, "---"},  {77, "-E-"}, {79, "-E-"}, {91, "SE1"}, {92, "SE-"}, {93, "-E-"},
+          {94, "--1"}, {95, "---"}, {220, "S--"}, {221, "SE-"}},
+         0,
          {{19, 10}, {25, 0}, {32, 0.3f}, {58, 1}, {61, 3}, {64, 1}},
          {{16, "Router3"}, {40, "<kPPEachColorSortRadio>"}}},
         // Coating on ZRL-IIIc: the ink level and misalignment correction in
         // the place of the sort items, which a coating unit does not have.
         {"coating",
          {{"Plotter", "\"<kDKTSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}},
-         {{1, "SE-"}, {2, "SE-"}, {3, "SE-"}, {4, "SE-"}, {5, "SE-"}, {6, "---"}, {7, "-E-"}, {8, "-E-"}, {9, "-E-"}, {10, "SE1"}, {11, "SE-"}, {12, "SE-"}, {13, "S--"}, {14, "S--"}, {15, "S--"}, {16, "S--"}, {17, "S-1"}, {18, "-E-"}, {19, "S--"}, {20, "-E-"}, {21, "S--"}, {22, "-E-"}, {23, "S-1"}, {24, "-E-"}, {25, "S--"}, {26, "-E-"}, {27, "S--"}, {28, "-E-"}, {29, "S-1"}, {30, "-E-"}, {31, "-E-"}, {32, "S--"}, {33, "-E-"}, {34, "-E-"}, {35, "S--"}, {36, "-E-"}, {37, "SE-"}, {38, "-E1"}, {39, "-E1"}, {40, "-E-"}, {41, "-E-"}, {42, "-E-"}, {44, "--1"}, {45, "---"}, {46, "--1"}, {47, "---"}, {48, "---"}, {49, "SE-"}, {50, "-E-"}, {51, "SE1"}, {52, "SE-"}, {53, "-E-"}, {54, "SE-"}, {55, "SE-"}, {56, "-E1"}, {57, "-E-"}, {58, "-E-"}, {61, "-E-"}, {64, "-E-"}, {66, "-E-"}, {67, "-E-"}, {68, "-E1"}, {71, "SE-"}, {72, "SE-"}, {73, "SE1"}, {69, "--1"}, {70, "---"}, {74, "-E-"}, {75, "---"}, {76, "---"}, {77, "-E-"}, {79, "-E-"}, {91, "SE1"}, {92, "SE-"}, {93, "-E-"}, {94, "--1"}, {95, "---"}, {220, "S--"}, {221, "SE-"}}, 0,
+         {{1, "SE-"},  {2, "SE-"},  {3, "SE-"},  {4, "SE-"},  {5, "SE-"},  {6, "---"},   {7, "-E-"},  {8, "-E-"},
+          {9, "-E-"},  {10, "SE1"}, {11, "SE-"}, {12, "SE-"}, {13, "S--"}, {14, "S--"},  {15, "S--"}, {16, "S--"},
+          {17, "S-1"}, {18, "-E-"}, {19, "S--"}, {20, "-E-"}, {21, "S--"}, {22, "-E-"},  {23, "S-1"}, {24, "-E-"},
+          {25, "S--"}, {26, "-E-"}, {27, "S--"}, {28, "-E-"}, {29, "S-1"}, {30, "-E-"},  {31, "-E-"}, {32, "S--"},
+          {33, "-E-"}, {34, "-E-"}, {35, "S--"}, {36, "-E-"}, {37, "SE-"}, {38, "-E1"},  {39, "-E1"}, {40, "-E-"},
+          {41, "-E-"}, {42, "-E-"}, {44, "--1"}, {45, "---"}, {46, "--1"}, {47, "---"},  {48, "---"}, {49, "SE-"},
+          {50, "-E-"}, {51, "SE1"}, {52, "SE-"}, {53, "-E-"}, {54, "SE-"}, {55, "SE-"},  {56, "-E1"}, {57, "-E-"},
+          {58, "-E-"}, {61, "-E-"}, {64, "-E-"}, {66, "-E-"}, {67, "-E-"}, {68, "-E1"},  {71, "SE-"}, {72, "SE-"},
+          {73, "SE1"}, {69, "--1"}, {70, "---"}, {74, "-E-"}, {75, "---"}, {76, "---"},  {77, "-E-"}, {79, "-E-"},
+          {91, "SE1"}, {92, "SE-"}, {93, "-E-"}, {94, "--1"}, {95, "---"}, {220, "S--"}, {221, "SE-"}},
+         0,
          {{19, 30}, {25, 100}, {32, 0.3f}},
          {{72, "<kCanNotGetMsg>"}}},
         // The engraver: its resolution items, but the condition section is
         // disabled on its dialect; no vacuum or edge detection.
         {"engraver",
          {{"Plotter", "\"<kPZNSeries>\""}, {"Command", "\"<Gravo_HP-GL>\""}},
-         {{1, "SE-"}, {2, "SE-"}, {3, "SE-"}, {4, "SE-"}, {5, "SE-"}, {6, "---"}, {7, "-E-"}, {8, "-E-"}, {9, "-E-"}, {10, "S--"}, {11, "S--"}, {12, "S--"}, {13, "S--"}, {14, "S--"}, {15, "S--"}, {16, "S--"}, {17, "S--"}, {18, "---"}, {19, "S--"}, {20, "---"}, {21, "S--"}, {22, "---"}, {23, "S--"}, {24, "---"}, {25, "S--"}, {26, "---"}, {27, "S--"}, {28, "---"}, {29, "S--"}, {30, "---"}, {31, "S--"}, {32, "S--"}, {33, "---"}, {34, "S--"}, {35, "S--"}, {36, "---"}, {37, "S--"}, {38, "SE1"}, {39, "SE1"}, {40, "SE-"}, {41, "SE-"}, {42, "-E-"}, {44, "--1"}, {45, "---"}, {46, "--1"}, {47, "---"}, {48, "---"}, {49, "SE-"}, {50, "-E-"}, {51, "SE1"}, {52, "SE-"}, {53, "-E-"}, {54, "-E-"}, {55, "-E-"}, {56, "-E1"}, {57, "-E-"}, {67, "-E-"}, {68, "-E1"}, {71, "-E-"}, {72, "-E-"}, {73, "-E1"}, {69, "--1"}, {70, "---"}, {74, "-E-"}, {75, "---"}, {76, "---"}, {77, "-E-"}, {79, "-E-"}, {91, "SE1"}, {92, "SE-"}, {93, "-E-"}, {94, "--1"}, {95, "---"}, {220, "---"}, {221, "-E-"}}, 0},
+         {{1, "SE-"},  {2, "SE-"},   {3, "SE-"},  {4, "SE-"},  {5, "SE-"},  {6, "---"},  {7, "-E-"},  {8, "-E-"},
+          {9, "-E-"},  {10, "S--"},  {11, "S--"}, {12, "S--"}, {13, "S--"}, {14, "S--"}, {15, "S--"}, {16, "S--"},
+          {17, "S--"}, {18, "---"},  {19, "S--"}, {20, "---"}, {21, "S--"}, {22, "---"}, {23, "S--"}, {24, "---"},
+          {25, "S--"}, {26, "---"},  {27, "S--"}, {28, "---"}, {29, "S--"}, {30, "---"}, {31, "S--"}, {32, "S--"},
+          {33, "---"}, {34, "S--"},  {35, "S--"}, {36, "---"}, {37, "S--"}, {38, "SE1"}, {39, "SE1"}, {40, "SE-"},
+          {41, "SE-"}, {42, "-E-"},  {44, "--1"}, {45, "---"}, {46, "--1"}, {47, "---"}, {48, "---"}, {49, "SE-"},
+          {50, "-E-"}, {51, "SE1"},  {52, "SE-"}, {53, "-E-"}, {54, "-E-"}, {55, "-E-"}, {56, "-E1"}, {57, "-E-"},
+          {67, "-E-"}, {68, "-E1"},  {71, "-E-"}, {72, "-E-"}, {73, "-E1"}, {69, "--1"}, {70, "---"}, {74, "-E-"},
+          {75, "---"}, {76, "---"},  {77, "-E-"}, {79, "-E-"}, {91, "SE1"}, {92, "SE-"}, {93, "-E-"}, {94, "--1"},
+          {95, "---"}, {220, "---"}, {221, "-E-"}},
+         0},
     };
 }
 
@@ -238,7 +331,6 @@ TEST_F(PlotParamDialogHost, OpensPerModelWithTheItemsShownEnabledAndSet) {
     }
 }
 
-
 TEST_F(PlotParamDialogHost, CancelWritesOnlyTheDialogsSettingsKeepsChangesAndPlotsNothing) {
     Start({{"Command", "\"<ZRL-IIc>\""}});
     const size_t from = host_->preferenceWrites().size();
@@ -271,10 +363,10 @@ TEST_F(PlotParamDialogHost, CancelWithoutChangesLeavesTheSettingsFileByteIdentic
     const std::string run = HomeEnv(home) + "'" + (bin / "arthost").string() +
                             "' --host-version 29 --pref Setup=true --pref VersionNumber=string:5.10"
                             " --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false"
-                            " --pref 'Command=<ZRL-IIc>' --open '" + std::string(TRV_SOURCE_DIR) +
-                            "/examples/sign.svg' >/dev/null 2>&1";
-    const std::string cancel = run.substr(0, run.size() - std::string(" >/dev/null 2>&1").size()) +
-                               " --answers '" + answers.string() + "' --menu 'Trevani Plot' >/dev/null 2>&1";
+                            " --pref 'Command=<ZRL-IIc>' --open '" +
+                            std::string(TRV_SOURCE_DIR) + "/examples/sign.svg' >/dev/null 2>&1";
+    const std::string cancel = run.substr(0, run.size() - std::string(" >/dev/null 2>&1").size()) + " --answers '" +
+                               answers.string() + "' --menu 'Trevani Plot' >/dev/null 2>&1";
     // Cancel stores the dialog's settings as they stand; a first cancel
     // stores the defaults, and a second one finds nothing to change.
     ASSERT_EQ(std::system(cancel.c_str()), 0);
@@ -293,13 +385,13 @@ TEST_F(PlotParamDialogHost, MenuCommandPlotFileEqualsPlotrunForTheSameSettings) 
     const std::string common = " --pref 'Command=<ZRL-IIc>' ";
     const std::string menu = HomeEnv(dir_.path() / "h1") + "'" + (bin / "arthost").string() +
                              "' --host-version 29 --pref Setup=true --pref VersionNumber=string:5.10"
-                             " --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false" + common +
-                             "--open '" + std::string(TRV_SOURCE_DIR) + "/examples/sign.svg' --answers '" +
-                             std::string(TRV_SOURCE_DIR) + "/examples/sign-plot.json' --file-dialog '" +
-                             out.string() + "' --menu 'Trevani Plot' >/dev/null 2>&1";
-    const std::string plotrun = HomeEnv(dir_.path() / "h2") + "'" +
-                                (bin / "trevani-plotrun").string() + "' --open '" + std::string(TRV_SOURCE_DIR) +
-                                "/examples/sign.svg'" + common + "--out '" + reference.string() + "' >/dev/null 2>&1";
+                             " --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false" +
+                             common + "--open '" + std::string(TRV_SOURCE_DIR) + "/examples/sign.svg' --answers '" +
+                             std::string(TRV_SOURCE_DIR) + "/examples/sign-plot.json' --file-dialog '" + out.string() +
+                             "' --menu 'Trevani Plot' >/dev/null 2>&1";
+    const std::string plotrun = HomeEnv(dir_.path() / "h2") + "'" + (bin / "trevani-plotrun").string() + "' --open '" +
+                                std::string(TRV_SOURCE_DIR) + "/examples/sign.svg'" + common + "--out '" +
+                                reference.string() + "' >/dev/null 2>&1";
     fs::create_directories(dir_.path() / "h1");
     fs::create_directories(dir_.path() / "h2");
     ASSERT_EQ(std::system(menu.c_str()), 0);

@@ -55,7 +55,7 @@ TEST(SeparationDrag, RowsRoundToTheNearestRowWithHalvesAwayFromZero) {
         {2, -static_cast<int>(1.5 * h), 6, 0},  // 1.5 rows up rounds to 2
         {2, 40 * h, 6, 6},                      // far below: the end of the list
         {2, -40 * h, 6, 0},
-        {2, h / 2 - 1, 6, 2},                   // less than half a row stays
+        {2, h / 2 - 1, 6, 2},  // less than half a row stays
         {0, h / 2, 6, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(SeparationDragTarget(c.index, c.y, h, c.count), c.target) << c.y;
@@ -136,14 +136,16 @@ std::string RowText(ADMDialogRef d, int row) {
 int Rows(ADMDialogRef d) { return sADMList->NumberOfEntries(sADMItem->GetList(Item(d, 188))); }
 
 class SeparationListHost : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         home_ = std::make_unique<trvtest::TempHome>();
-        ASSERT_NO_FATAL_FAILURE(trvtest::StartPlugin(host_, plugin_, PluginMain, trvtest::PlotPreferences({{"Command", "\"<ZRL-IIc>\""}})));
+        ASSERT_NO_FATAL_FAILURE(
+            trvtest::StartPlugin(host_, plugin_, PluginMain, trvtest::PlotPreferences({{"Command", "\"<ZRL-IIc>\""}})));
         WxSetModalDriver(Drive);
         std::string error;
-        ASSERT_TRUE(host_->openDocument(std::string(TRV_SOURCE_DIR) + "/examples/sign-two-colours.svg", error)) << error;
+        ASSERT_TRUE(host_->openDocument(std::string(TRV_SOURCE_DIR) + "/examples/sign-two-colours.svg", error))
+            << error;
     }
     void TearDown() override {
         WxSetModalDriver(nullptr);
@@ -288,7 +290,8 @@ TEST_F(SeparationListHost, RowsAreSwitchedRetitledAndDraggedAsTheMouseDoesIt) {
         EXPECT_EQ(RowText(d, 1), g->ColorTable[1].fillTitle);
         // Conditions per row show in their column under the column title.
         g->ColorConditionKind = 1;
-        for (int i = 0; i < n; ++i) std::snprintf(g->ColorTable[i].conditionName, 65, "%s", i % 2 ? "Vinyl" : "Reflective Film");
+        for (int i = 0; i < n; ++i)
+            std::snprintf(g->ColorTable[i].conditionName, 65, "%s", i % 2 ? "Vinyl" : "Reflective Film");
         sADMItem->Invalidate(Item(d, 181));
         sADMItem->Invalidate(Item(d, 188));
         Look(d, "plot-dialog-conditions-per-colour");
@@ -357,8 +360,8 @@ TEST_F(SeparationListHost, FieldValuesAreAsReadableAsTheirLabelsAndTheLayoutsPic
     const fs::path pictures = fs::path(TRV_SOURCE_DIR) / "data" / "plugin-resources";
     for (const DialogItemRecord* r = sPlotDlg; r->itemID != -1; ++r) {
         const std::string type = r->itemType;
-        const bool picture = type == kADMPictureStaticType || type == kADMPicturePushButtonType ||
-                             type == kADMPictureRadioButtonType;
+        const bool picture =
+            type == kADMPictureStaticType || type == kADMPicturePushButtonType || type == kADMPictureRadioButtonType;
         const bool marks = (r->itemID >= 108 && r->itemID <= 176) || r->itemID >= 213;
         if (!picture || marks || r->value == 0) continue;
         EXPECT_TRUE(fs::exists(pictures / (std::to_string(r->value) + ".png"))) << r->itemID << ": " << r->value;
@@ -438,10 +441,10 @@ TEST(SecondExample, EachColoursPathsAreCutWithTheConditionChosenForItInTheSepara
     const std::string run = "HOME='" + (dir.path() / "home").string() + "' '" + (bin / "arthost").string() +
                             "' --host-version 29 --pref Setup=true --pref VersionNumber=string:5.10"
                             " --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false"
-                            " --pref 'Command=<ZRL-IIc>' --open '" + std::string(TRV_SOURCE_DIR) +
-                            "/examples/sign-two-colours.svg' --answers '" + std::string(TRV_SOURCE_DIR) +
-                            "/examples/sign-two-colours-plot.json' --file-dialog '" + out.string() +
-                            "' --menu 'Trevani Plot' --alerts '" + (dir.path() / "alerts.txt").string() +
+                            " --pref 'Command=<ZRL-IIc>' --open '" +
+                            std::string(TRV_SOURCE_DIR) + "/examples/sign-two-colours.svg' --answers '" +
+                            std::string(TRV_SOURCE_DIR) + "/examples/sign-two-colours-plot.json' --file-dialog '" +
+                            out.string() + "' --menu 'Trevani Plot' --alerts '" + (dir.path() / "alerts.txt").string() +
                             "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(run.c_str()), 0);
     ASSERT_TRUE(fs::exists(out)) << trvtest::ReadFile(dir.path() / "alerts.txt");
@@ -462,7 +465,8 @@ TEST(SecondExample, EachColoursPathsAreCutWithTheConditionChosenForItInTheSepara
     }
     EXPECT_EQ(contours, 1);
     EXPECT_EQ(holes, 2);
-    EXPECT_EQ(trvtest::ReadFile(dir.path() / "alerts.txt").find("error:"), std::string::npos) << trvtest::ReadFile(dir.path() / "alerts.txt");
+    EXPECT_EQ(trvtest::ReadFile(dir.path() / "alerts.txt").find("error:"), std::string::npos)
+        << trvtest::ReadFile(dir.path() / "alerts.txt");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace {
 
 class SizeArithmetic : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = g;
         block_ = std::make_unique<Globals>();

@@ -67,8 +67,8 @@ TEST(SetupArtHost, AModelChosenWithOKIsStoredAndNamesTheMenusCancelChangesNothin
         dir, "cancel.json",
         R"({"item": 8, "text": "KTW Mill Series"}, {"item": 10, "text": "<G_Code>"}, {"item": 12, "text": "0.01mm"})",
         2);
-    ASSERT_TRUE(RunArtHost(dir, {"--menu", "Trevani Setup", "--answers", cancel.string(), "--list-menus"}, &output,
-                           &alerts));
+    ASSERT_TRUE(
+        RunArtHost(dir, {"--menu", "Trevani Setup", "--answers", cancel.string(), "--list-menus"}, &output, &alerts));
     EXPECT_EQ(alerts, "") << output;
     EXPECT_EQ(Slurp(prefs), before);
     EXPECT_NE(output.find("Glazvik"), std::string::npos) << "Cancel puts the product name back:\n" << output;

@@ -69,12 +69,13 @@ TEST_F(SetupDialog, EveryTabShowsItsItemsAndIsLookedAt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shot);
         UseModel(c.model);
-        EXPECT_EQ(Run(c.tab, 127, [&](ADMDialogRef d) {
-                      for (int32_t id : c.shown) EXPECT_TRUE(Visible(d, id)) << "item " << id;
-                      for (int32_t id : c.hidden) EXPECT_FALSE(Visible(d, id)) << "item " << id;
-                      LookAt(d, c.shot);
-                      Click(d, 2);
-                  }),
+        EXPECT_EQ(Run(c.tab, 127,
+                      [&](ADMDialogRef d) {
+                          for (int32_t id : c.shown) EXPECT_TRUE(Visible(d, id)) << "item " << id;
+                          for (int32_t id : c.hidden) EXPECT_FALSE(Visible(d, id)) << "item " << id;
+                          LookAt(d, c.shot);
+                          Click(d, 2);
+                      }),
                   2);
     }
 }
@@ -192,19 +193,72 @@ TEST_F(SetupDialog, OKStoresEverySettingInItsOrder) {
         sADMItem->SetFloatValue(Item(d, 38), 60.0f);  // past the largest: 51 m
         Click(d, 1);
     });
-    const std::vector<std::string> expected = {
-        "Plotter", "Command", "StepSize", "Approximation", "Port", "USBPort", "LANPort", "IPAddress", "PrinterPort",
-        "GravoTomboSearchMode", "CameraOffsetWidth", "CameraOffsetHeight", "OriginAdjustWidth", "OriginAdjustHeight",
-        "DKTOriginAdjustWidth", "DKTOriginAdjustHeight", "KTWZOriginType", "BasePTNoSizeAdjust", "CutModeFlag",
-        "CutModeKTWA", "CutModeKTWB", "CutModeKTWC", "CutModeKTWD", "Baudrate", "Datalength", "Parity", "Handshake",
-        "InitSheetWidth", "InitSheetHeight", "IPAddressCheck", "DispLayerOnly", "OpenPath", "LineWidth",
-        "OtherCheck", "TomboRecog", "CutConditionCheck", "OnlineInfoCheck", "FavoriteAutoApply",
-        "FavoriteApplyType", "FavoriteNonRegist", "SheetRead", "InitDispType", "PortType", "Setup",
-        "MoveToCutLayerCaution", "FreeTomboReverseCaution", "PlotDlgInitCaution", "RoundRegisterMarkCaution",
-        "ShowPresetSelectDlg", "ReplotSaveApply", "ReplotTempSave", "CanNotReadSheetWidth",
-        "CanNotReadSheetHeight", "TomboRepeatType", "TomboFirstSearchType", "TomboSecondSearchType", "PlotSpeed",
-        "PlotPress", "LaserSpeed", "LaserPower", "LaserFreq", "LaserDpi", "TomboSquareSize", "TomboSize",
-        "TomboLineWidth", "MediaRotateType"};
+    const std::vector<std::string> expected = {"Plotter",
+                                               "Command",
+                                               "StepSize",
+                                               "Approximation",
+                                               "Port",
+                                               "USBPort",
+                                               "LANPort",
+                                               "IPAddress",
+                                               "PrinterPort",
+                                               "GravoTomboSearchMode",
+                                               "CameraOffsetWidth",
+                                               "CameraOffsetHeight",
+                                               "OriginAdjustWidth",
+                                               "OriginAdjustHeight",
+                                               "DKTOriginAdjustWidth",
+                                               "DKTOriginAdjustHeight",
+                                               "KTWZOriginType",
+                                               "BasePTNoSizeAdjust",
+                                               "CutModeFlag",
+                                               "CutModeKTWA",
+                                               "CutModeKTWB",
+                                               "CutModeKTWC",
+                                               "CutModeKTWD",
+                                               "Baudrate",
+                                               "Datalength",
+                                               "Parity",
+                                               "Handshake",
+                                               "InitSheetWidth",
+                                               "InitSheetHeight",
+                                               "IPAddressCheck",
+                                               "DispLayerOnly",
+                                               "OpenPath",
+                                               "LineWidth",
+                                               "OtherCheck",
+                                               "TomboRecog",
+                                               "CutConditionCheck",
+                                               "OnlineInfoCheck",
+                                               "FavoriteAutoApply",
+                                               "FavoriteApplyType",
+                                               "FavoriteNonRegist",
+                                               "SheetRead",
+                                               "InitDispType",
+                                               "PortType",
+                                               "Setup",
+                                               "MoveToCutLayerCaution",
+                                               "FreeTomboReverseCaution",
+                                               "PlotDlgInitCaution",
+                                               "RoundRegisterMarkCaution",
+                                               "ShowPresetSelectDlg",
+                                               "ReplotSaveApply",
+                                               "ReplotTempSave",
+                                               "CanNotReadSheetWidth",
+                                               "CanNotReadSheetHeight",
+                                               "TomboRepeatType",
+                                               "TomboFirstSearchType",
+                                               "TomboSecondSearchType",
+                                               "PlotSpeed",
+                                               "PlotPress",
+                                               "LaserSpeed",
+                                               "LaserPower",
+                                               "LaserFreq",
+                                               "LaserDpi",
+                                               "TomboSquareSize",
+                                               "TomboSize",
+                                               "TomboLineWidth",
+                                               "MediaRotateType"};
     EXPECT_EQ(WrittenKeys(*host_), expected);
     EXPECT_TRUE(g->Setup);
     EXPECT_NEAR(g->InitSheetWidth, 3685.039, 0.01);
@@ -335,10 +389,10 @@ TEST_F(SetupDialog, CommunicationTestAgainstTheFakePlotterAndWithoutADevice) {
     struct Case {
         const char* what;
         int32_t portType;
-        bool attach;          // the pty plotter is in the serial scan
-        bool vanish;          // ... and leaves before the test
+        bool attach;  // the pty plotter is in the serial scan
+        bool vanish;  // ... and leaves before the test
         int32_t code;
-        const char* tag;      // what the user is told
+        const char* tag;  // what the user is told
     } cases[] = {
         {"serial plotter answers", 0, true, false, 0, "<kCommTestSuccessMsg>"},
         {"no serial device", 0, false, false, 28720, "<kSerialPortNotFoundErrMsg>"},
@@ -357,7 +411,9 @@ TEST_F(SetupDialog, CommunicationTestAgainstTheFakePlotterAndWithoutADevice) {
         Shown().clear();
         int32_t code = -1;
         Run(1, 2, [&](ADMDialogRef d) {
-            if (c.attach) { EXPECT_EQ(Active(d, 20), "ttyS9"); }
+            if (c.attach) {
+                EXPECT_EQ(Active(d, 20), "ttyS9");
+            }
             if (c.vanish) {
                 fs::remove(dev_ / "ttyS9");
                 fs::remove_all(sys_ / "ttyS9");
@@ -370,8 +426,12 @@ TEST_F(SetupDialog, CommunicationTestAgainstTheFakePlotterAndWithoutADevice) {
         for (const auto& a : host_->alerts()) told.push_back(a.text);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0], English(c.tag));
-        if (c.portType == 1) { EXPECT_EQ(usb_->OpenCount(), 0); }  // the port was never touched
-        if (c.code == 0) { EXPECT_NE(fake->Received().find("OH;"), std::string::npos); }
+        if (c.portType == 1) {
+            EXPECT_EQ(usb_->OpenCount(), 0);
+        }  // the port was never touched
+        if (c.code == 0) {
+            EXPECT_NE(fake->Received().find("OH;"), std::string::npos);
+        }
         fs::remove(dev_ / "ttyS9");
         fs::remove_all(sys_ / "ttyS9");
     }

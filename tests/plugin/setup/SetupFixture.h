@@ -69,7 +69,7 @@ inline void Drive(ADMDialogRef dialog) {
 }
 
 class SetupTest : public trvtest::PluginFolderTest {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         ASSERT_NO_FATAL_FAILURE(StartPluginFolder({.minorVersion = "10", .verInfo = true}));

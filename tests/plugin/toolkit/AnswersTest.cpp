@@ -26,7 +26,7 @@ struct Seen {
     int radioNotified = 0;
     bool radioOnInNotify = false;
     std::vector<std::string> listChoices;
-    std::vector<std::string> menuChoices;  // what the menu of button 16 returned ("" for nothing)
+    std::vector<std::string> menuChoices;                  // what the menu of button 16 returned ("" for nothing)
     std::vector<std::pair<int32_t, ADMPoint>> rowPresses;  // list 17: entry index and point
 };
 Seen gSeen;
@@ -52,7 +52,8 @@ ADMErr AnswerInit(ADMDialogRef dialog) {
         ++gSeen.checkNotified;
         gSeen.checked = sADMItem->GetBooleanValue(item);
     });
-    sADMItem->SetNotifyProc(length, [](ADMItemRef item, ADMNotifierRef) { gSeen.valueInNotify = sADMItem->GetFloatValue(item); });
+    sADMItem->SetNotifyProc(
+        length, [](ADMItemRef item, ADMNotifierRef) { gSeen.valueInNotify = sADMItem->GetFloatValue(item); });
     sADMItem->Enable(make(9, kADMTextEditType, {10, 100, 200, 124}), false);
     ADMItemRef popup = make(10, kADMPopupListType, {210, 10, 330, 34});
     auto* combo = static_cast<wxComboBox*>(ToWxItem(popup)->Control());
@@ -65,7 +66,8 @@ ADMErr AnswerInit(ADMDialogRef dialog) {
         gSeen.popupInNotify = buffer;
     });
     ADMItemRef slider = make(12, kADMSliderType, {210, 40, 330, 60});
-    sADMItem->SetNotifyProc(slider, [](ADMItemRef item, ADMNotifierRef) { gSeen.sliderInNotify = sADMItem->GetIntValue(item); });
+    sADMItem->SetNotifyProc(
+        slider, [](ADMItemRef item, ADMNotifierRef) { gSeen.sliderInNotify = sADMItem->GetIntValue(item); });
     ADMItemRef radio = make(13, kADMPictureRadioButtonType, {210, 70, 240, 100});
     sADMItem->SetNotifyProc(radio, [](ADMItemRef item, ADMNotifierRef) {
         ++gSeen.radioNotified;
@@ -96,7 +98,8 @@ ADMErr AnswerInit(ADMDialogRef dialog) {
     sADMItem->SetNotifyProc(make(16, kADMTextPushButtonType, {10, 180, 90, 204}), [](ADMItemRef, ADMNotifierRef) {
         ADMListRef m = nullptr;
         sADMBasic->CreateMenu(&m);
-        for (const char* t : {"One", "Two"}) sADMEntry->SetText(sADMList->InsertEntry(m, sADMList->NumberOfEntries(m)), t);
+        for (const char* t : {"One", "Two"})
+            sADMEntry->SetText(sADMList->InsertEntry(m, sADMList->NumberOfEntries(m)), t);
         sADMBasic->DisplayMenu(m, nullptr, ADMPoint{0, 0});
         char text[16] = {};
         if (ADMEntryRef chosen = sADMList->GetActiveEntry(m)) sADMEntry->GetText(chosen, text, sizeof text);
@@ -117,7 +120,7 @@ ADMErr AnswerInit(ADMDialogRef dialog) {
 }
 
 class ToolkitAnswers : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         gSeen = {};
@@ -139,7 +142,9 @@ TEST_F(ToolkitAnswers, ValuesRunTheNotifyProceduresAndTheScriptedItemEndsEachDia
     Use("answers-two-dialogs.json");
     EXPECT_EQ(Run(), 1);
     // The procedure read the text in the system encoding (Mac Roman ü = 0x9F).
-    EXPECT_EQ(gSeen.textInNotify, "Z\x9F" "rich");
+    EXPECT_EQ(gSeen.textInNotify,
+              "Z\x9F"
+              "rich");
     EXPECT_EQ(gSeen.checkNotified, 1);
     EXPECT_TRUE(gSeen.checked);
     EXPECT_NEAR(gSeen.valueInNotify, 28.346457f, 1e-3);
@@ -162,14 +167,10 @@ struct FailCase {
 
 TEST_F(ToolkitAnswers, UnusableAnswersCancelTheDialogWithAClearAlert) {
     const FailCase cases[] = {
-        {"answers-missing-item.json", "no item 77"},
-        {"answers-wrong-dialog.json", "Trevani Setting Dialog"},
-        {"answers-not-json.json", "not valid JSON"},
-        {"answers-huge-number.json", "beyond the range of a double"},
-        {"answers-absent.json", "cannot be opened"},
-        {"answers-disabled-item.json", "item 9 of the dialog"},
-        {"answers-no-entry.json", "no entry \"1200bps\""},
-        {"answers-two-kinds.json", "exactly one of"},
+        {"answers-missing-item.json", "no item 77"},       {"answers-wrong-dialog.json", "Trevani Setting Dialog"},
+        {"answers-not-json.json", "not valid JSON"},       {"answers-huge-number.json", "beyond the range of a double"},
+        {"answers-absent.json", "cannot be opened"},       {"answers-disabled-item.json", "item 9 of the dialog"},
+        {"answers-no-entry.json", "no entry \"1200bps\""}, {"answers-two-kinds.json", "exactly one of"},
         {"answers-no-end.json", "\"end\" must name"},
     };
     for (const FailCase& c : cases) {
@@ -199,7 +200,8 @@ TEST_F(ToolkitAnswers, ListChoicesByIndexIdOrTextNotifyTheListsProcedure) {
     EXPECT_TRUE(toolkittest::Alerts().empty()) << toolkittest::Alerts().front();
     // An entry past the end cancels the dialog and names it.
     EXPECT_EQ(Run(), 2);
-    EXPECT_TRUE(AlertMentions("has no entry at index 3")) << (toolkittest::Alerts().empty() ? "" : toolkittest::Alerts().front());
+    EXPECT_TRUE(AlertMentions("has no entry at index 3"))
+        << (toolkittest::Alerts().empty() ? "" : toolkittest::Alerts().front());
 }
 
 TEST_F(ToolkitAnswers, AButtonThatIsNeitherOKNorCancelEndsTheDialogWithItsID) {
@@ -269,8 +271,9 @@ TEST_F(ToolkitAnswers, AMenuAnswerWhoseClickOpensNoMenuOrARowTheListLacksFailsTh
     };
     for (const auto& [item, alert] : cases) {
         toolkittest::ClearAlerts();
-        WxSetAnswersFile(Write("answers-bad-at.json", std::string(R"({"dialogs": [{"dialog": "Answer Test", "items": [)") +
-                                                          item + R"(], "end": 2}]})"));
+        WxSetAnswersFile(
+            Write("answers-bad-at.json",
+                  std::string(R"({"dialogs": [{"dialog": "Answer Test", "items": [)") + item + R"(], "end": 2}]})"));
         Run();
         EXPECT_TRUE(AlertMentions(alert)) << item;
     }
@@ -290,7 +293,9 @@ TEST_F(ToolkitAnswers, PointsRowsAndMenuEntriesAreCheckedWhenTheFileIsRead) {
         const std::string text = std::string(R"({"dialogs": [{"end": 1, "items": [)") + item + "]}]}";
         EXPECT_NE(WxCheckAnswersText(text).find(error), std::string::npos) << item << ": " << WxCheckAnswersText(text);
     }
-    EXPECT_EQ(WxCheckAnswersText(R"({"dialogs": [{"end": 1, "items": [{"item": 17, "row": 0, "at": [1, 2], "menu": "A"}]}]})"), "");
+    EXPECT_EQ(WxCheckAnswersText(
+                  R"({"dialogs": [{"end": 1, "items": [{"item": 17, "row": 0, "at": [1, 2], "menu": "A"}]}]})"),
+              "");
 }
 
 }  // namespace

@@ -73,8 +73,8 @@ TEST(ToolkitArtHost, AboutEndsByItsOKAndTheIntroductionWaitsForTheSetup) {
         trvtest::TempDir dir;
         std::string alerts;
         ASSERT_TRUE(RunArtHost(dir,
-                               {"--pref", "VersionNumber=\"5.10\"", "--pref", "Setup=true", "--open", fixtures + "one-square.svg", "--answers",
-                                fixtures + "answers-none.json"},
+                               {"--pref", "VersionNumber=\"5.10\"", "--pref", "Setup=true", "--open",
+                                fixtures + "one-square.svg", "--answers", fixtures + "answers-none.json"},
                                &alerts));
         EXPECT_EQ(alerts.find("Intro"), std::string::npos) << alerts;
     }

@@ -29,7 +29,7 @@ std::string ItemText(ADMItemRef item) {
 }
 
 class ToolkitLayouts : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         saved_ = g;
@@ -79,7 +79,9 @@ TEST_F(ToolkitLayouts, EveryLayoutBuildsItsSizeCentredWithTheItemsOfItsTable) {
         // Centred on the workspace {4, 4, 1588, 1168}.
         EXPECT_NEAR((bounds.left + bounds.right) / 2, (4 + 1588) / 2, 1);
         EXPECT_NEAR((bounds.top + bounds.bottom) / 2, (4 + 1168) / 2, 1);
-        if (auto it = indexCounts.find(id); it != indexCounts.end()) { EXPECT_EQ(DialogItemCount(id), it->second); }
+        if (auto it = indexCounts.find(id); it != indexCounts.end()) {
+            EXPECT_EQ(DialogItemCount(id), it->second);
+        }
         int items = 0;
         for (wxWindow* child : ToWxDialog(dialog_)->GetChildren())
             if (WxItemOfControl(child)) ++items;
@@ -90,11 +92,14 @@ TEST_F(ToolkitLayouts, EveryLayoutBuildsItsSizeCentredWithTheItemsOfItsTable) {
             ASSERT_NE(item, nullptr) << "item " << rec.itemID;
             EXPECT_STREQ(sADMItem->GetItemType(item), rec.itemType) << "item " << rec.itemID;
             // Never a raw tag in front of the user.
-            EXPECT_EQ(ItemText(item).rfind("<k", 0), std::string::npos) << "item " << rec.itemID << ": " << ItemText(item);
+            EXPECT_EQ(ItemText(item).rfind("<k", 0), std::string::npos)
+                << "item " << rec.itemID << ": " << ItemText(item);
         }
         char title[256];
         std::snprintf(title, sizeof title, "%s", ToWxDialog(dialog_)->GetTitle().utf8_str().data());
-        if (DialogItemCount(id) > 0) { EXPECT_EQ(std::string(title).rfind("<k", 0), std::string::npos) << title; }
+        if (DialogItemCount(id) > 0) {
+            EXPECT_EQ(std::string(title).rfind("<k", 0), std::string::npos) << title;
+        }
     }
     EXPECT_EQ(layouts, 50);
 }

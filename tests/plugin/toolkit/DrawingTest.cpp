@@ -21,7 +21,9 @@ struct Pixel {
     int r, g, b;
     bool operator==(const Pixel& o) const { return r == o.r && g == o.g && b == o.b; }
 };
-std::ostream& operator<<(std::ostream& os, const Pixel& p) { return os << "(" << p.r << "," << p.g << "," << p.b << ")"; }
+std::ostream& operator<<(std::ostream& os, const Pixel& p) {
+    return os << "(" << p.r << "," << p.g << "," << p.b << ")";
+}
 
 Pixel PixelAt(ADMImageRef image, int x, int y) {
     const int width = ToWxImage(image)->Width();
@@ -32,7 +34,7 @@ Pixel PixelAt(ADMImageRef image, int x, int y) {
 }
 
 class ToolkitDrawing : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         ToolkitSetBundlePathOverride(toolkittest::PictureBundle());
@@ -95,16 +97,20 @@ TEST_F(ToolkitDrawing, ShapesCoverTheirPixelsAndNoMore) {
     };
     static const ADMPoint corner[] = {{5, 5}, {30, 5}, {30, 30}};
     const Case cases[] = {
-        {"open polyline", [](ADMDrawerRef d) { sADMDrawer->DrawPolygon(d, corner, 3); },
+        {"open polyline",
+         [](ADMDrawerRef d) { sADMDrawer->DrawPolygon(d, corner, 3); },
          {{17, 5, kBlack}, {30, 17, kBlack}, {17, 17, kWhite}, {20, 10, kWhite}}},
-        {"filled polygon", [](ADMDrawerRef d) { sADMDrawer->FillPolygon(d, corner, 3); },
+        {"filled polygon",
+         [](ADMDrawerRef d) { sADMDrawer->FillPolygon(d, corner, 3); },
          {{25, 10, kBlack}, {10, 25, kWhite}}},
-        {"filled oval", [](ADMDrawerRef d) {
+        {"filled oval",
+         [](ADMDrawerRef d) {
              const ADMRect r{10, 10, 30, 30};
              sADMDrawer->FillOval(d, &r);
          },
          {{20, 20, kBlack}, {11, 11, kWhite}, {29, 29, kWhite}}},
-        {"filled rectangle", [](ADMDrawerRef d) {
+        {"filled rectangle",
+         [](ADMDrawerRef d) {
              const ADMRect r{10, 10, 20, 20};
              sADMDrawer->FillRect(d, &r);
          },
@@ -126,8 +132,10 @@ TEST_F(ToolkitDrawing, SunkenAndRaisedEdgesSwapTheirGreyAndWhite) {
         bool raised, dark;
         Pixel topLeft, bottomRight;
     };
-    const Case cases[] = {
-        {false, false, kGrey, kWhite}, {true, false, kWhite, kGrey}, {false, true, kGrey, kGrey}, {true, true, kGrey, kGrey}};
+    const Case cases[] = {{false, false, kGrey, kWhite},
+                          {true, false, kWhite, kGrey},
+                          {false, true, kGrey, kGrey},
+                          {true, true, kGrey, kGrey}};
     for (const Case& c : cases) {
         const ADMRect all{0, 0, 40, 40}, r{5, 5, 30, 30};
         ToolkitSetDarkOverride(false);
@@ -191,8 +199,8 @@ TEST_F(ToolkitDrawing, ResourcePicturesCentredAndDarkVariants) {
         int32_t id;
         Pixel expected;
     };
-    const Case cases[] = {{false, 500, kRed}, {true, 500, kBlue}, {true, 501, kGreen}, {false, 0, kWhite},
-                          {false, 777, kWhite}};
+    const Case cases[] = {
+        {false, 500, kRed}, {true, 500, kBlue}, {true, 501, kGreen}, {false, 0, kWhite}, {false, 777, kWhite}};
     const ADMPoint at{30, 30};
     for (const Case& c : cases) {
         const ADMRect clear{30, 30, 40, 40};
@@ -275,7 +283,7 @@ TEST(ToolkitShippedPictures, RadioStatesWithDarkVariantsAndEveryCursorLoad) {
 }
 
 class ToolkitPictureRadio : public DialogTest {
-protected:
+  protected:
     Pixel Paint(ADMItemRef item, int x, int y) {
         auto* radio = static_cast<wxBitmapRadioButton*>(ToWxItem(item)->Control());
         radio->SetBackgroundColour(*wxWHITE);
@@ -297,8 +305,8 @@ TEST_F(ToolkitPictureRadio, OffShowsTheFrameOnFillsItAndDisabledIsLighter) {
     sADMItem->SetDisabledPictureID(item, 502);  // red, 16 x 16
     EXPECT_EQ(sADMItem->GetPictureID(item), 500);
 
-    EXPECT_EQ(Paint(item, 20, 20), kRed);              // picture in the middle
-    EXPECT_EQ(Paint(item, 5, 5), kWhite);              // background inside the frame
+    EXPECT_EQ(Paint(item, 20, 20), kRed);                   // picture in the middle
+    EXPECT_EQ(Paint(item, 5, 5), kWhite);                   // background inside the frame
     EXPECT_EQ(Paint(item, 0, 20), (Pixel{128, 128, 128}));  // the frame
 
     sADMItem->SetBooleanValue(item, true);

@@ -86,7 +86,7 @@ SPBasicSuite MakeBasic() {
 const SPBasicSuite kBasic = MakeBasic();
 
 class ToolkitHostSuites : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gHost = {};
         ToolkitSetHostBasicSuite(&kBasic);

@@ -33,18 +33,11 @@ struct ShowCase {
     const char* shown;
 };
 const ShowCase kShown[] = {
-    {3, 2, 28.346457f, "10 mm"},
-    {3, 2, 29.76378f, "10.5 mm"},
-    {3, 2, 14.173228f, "5 mm"},
-    {1, 2, 12.0f, "12 pt"},
-    {0, 2, 7.0f, "7 "},
-    {3, 0, 27.212599f, "10 mm"},   // 9.6 mm
-    {3, 2, 28.349292f, "10 mm"},   // 10.001 mm
-    {3, 2, 1.0f, "0.35 mm"},
-    {2, 2, 36.0f, "0.5 in"},
-    {4, 1, 28.346457f, "1 cm"},
-    {4, 3, 30.0f, "1.058 cm"},
-    {9, 2, 3.25f, "3.25 "},        // unknown units behave as none
+    {3, 2, 28.346457f, "10 mm"},  {3, 2, 29.76378f, "10.5 mm"}, {3, 2, 14.173228f, "5 mm"},
+    {1, 2, 12.0f, "12 pt"},       {0, 2, 7.0f, "7 "},           {3, 0, 27.212599f, "10 mm"},  // 9.6 mm
+    {3, 2, 28.349292f, "10 mm"},                                                              // 10.001 mm
+    {3, 2, 1.0f, "0.35 mm"},      {2, 2, 36.0f, "0.5 in"},      {4, 1, 28.346457f, "1 cm"},
+    {4, 3, 30.0f, "1.058 cm"},    {9, 2, 3.25f, "3.25 "},  // unknown units behave as none
     {3, 2, -14.173228f, "-5 mm"},
 };
 
@@ -57,7 +50,8 @@ TEST_F(ToolkitItemValues, TextShowsTheValueInUnitsWithPrecision) {
         sADMItem->SetUnits(item, c.units);
         sADMItem->SetPrecision(item, c.precision);
         sADMItem->SetFloatValue(item, c.points);
-        EXPECT_EQ(TextOf(item), c.shown) << "units " << c.units << " precision " << c.precision << " value " << c.points;
+        EXPECT_EQ(TextOf(item), c.shown) << "units " << c.units << " precision " << c.precision << " value "
+                                         << c.points;
     }
 }
 
@@ -80,9 +74,9 @@ struct ReadCase {
     double points;
 };
 const ReadCase kRead[] = {
-    {3, "1in", 72.0},      {3, "25.4", 72.0},  {3, "abc", 0.0},     {3, "10 mm", 28.346457},
-    {1, "2.54cm", 72.0},   {3, "72pt", 72.0},  {2, "0.5", 36.0},    {3, "  -5mm", -14.173228},
-    {3, "+2", 5.669291},   {3, "in", 0.0},     {3, "inf", 0.0},     {0, "12", 12.0},
+    {3, "1in", 72.0},    {3, "25.4", 72.0}, {3, "abc", 0.0},  {3, "10 mm", 28.346457},
+    {1, "2.54cm", 72.0}, {3, "72pt", 72.0}, {2, "0.5", 36.0}, {3, "  -5mm", -14.173228},
+    {3, "+2", 5.669291}, {3, "in", 0.0},    {3, "inf", 0.0},  {0, "12", 12.0},
 };
 
 TEST_F(ToolkitItemValues, TypedTextIsReadInItsOwnUnitsOrTheItems) {
@@ -286,11 +280,11 @@ TEST_F(ToolkitItemValues, EachItemTypeKeepsOrIgnoresItsText) {
         bool keepsText;
     };
     const Case cases[] = {
-        {kADMTextStaticType, true},       {kADMTextPushButtonType, true},   {kADMTextCheckBoxType, true},
-        {kADMTextRadioButtonType, true},  {kADMFrameType, true},            {kADMTextEditType, true},
-        {kADMTextStaticMultiLineType, true}, {kADMTextEditPopupType, true}, {kADMSliderType, false},
-        {kADMPictureStaticType, false},   {kADMUserType, false},            {kADMPicturePushButtonType, false},
-        {kADMScrollbarType, false},       {kADMListBoxType, false},
+        {kADMTextStaticType, true},          {kADMTextPushButtonType, true}, {kADMTextCheckBoxType, true},
+        {kADMTextRadioButtonType, true},     {kADMFrameType, true},          {kADMTextEditType, true},
+        {kADMTextStaticMultiLineType, true}, {kADMTextEditPopupType, true},  {kADMSliderType, false},
+        {kADMPictureStaticType, false},      {kADMUserType, false},          {kADMPicturePushButtonType, false},
+        {kADMScrollbarType, false},          {kADMListBoxType, false},
     };
     int32_t id = 100;
     for (const Case& c : cases) {
@@ -302,14 +296,13 @@ TEST_F(ToolkitItemValues, EachItemTypeKeepsOrIgnoresItsText) {
     }
     ADMItemRef multi = sADMDialog->GetItem(dialog_, 106);
     EXPECT_FALSE(sADMItem->IsEnabled(multi)) << "a multi-line text is read-only and shown disabled";
-    const bool hasList[] = {false, false, false, false, false, false, false, true, false, false, false, false, false, true};
+    const bool hasList[] = {false, false, false, false, false, false, false,
+                            true,  false, false, false, false, false, true};
     for (int i = 0; i < 14; ++i)
         EXPECT_EQ(sADMItem->GetList(sADMDialog->GetItem(dialog_, 100 + i)) != nullptr, hasList[i]) << cases[i].type;
 }
 
-TEST_F(ToolkitItemValues, UnknownItemTypesMakeNoItem) {
-    EXPECT_EQ(Make(12, "ADM Hierarchy List Type"), nullptr);
-}
+TEST_F(ToolkitItemValues, UnknownItemTypesMakeNoItem) { EXPECT_EQ(Make(12, "ADM Hierarchy List Type"), nullptr); }
 
 TEST_F(ToolkitItemValues, ScreenConversionsShiftByTheItemsScreenPositionAndBack) {
     ADMItemRef item = Make(13, kADMUserType, {20, 30, 60, 50});

@@ -25,7 +25,7 @@ std::string EntryText(ADMEntryRef entry, int32_t size = 256) {
 }
 
 class ToolkitLists : public DialogTest {
-protected:
+  protected:
     ADMListRef ListOf(int32_t id, const char* type, ADMRect bounds = {10, 10, 210, 110}) {
         return sADMItem->GetList(Make(id, type, bounds));
     }
@@ -228,7 +228,7 @@ TEST_F(ToolkitLists, APressOnARowFollowsItsDragAndReleaseRelativeToTheRow) {
     send(wxEVT_LEFT_DOWN, 5, row.top + 2, true);
     send(wxEVT_MOTION, 8, row.bottom + 30, true);  // dragged off the row
     send(wxEVT_LEFT_UP, 9, row.bottom + 31, false);
-    send(wxEVT_MOTION, 9, row.top + 2, false);     // a plain move is masked out
+    send(wxEVT_MOTION, 9, row.top + 2, false);  // a plain move is masked out
     ASSERT_EQ(gTracks.size(), 3u);
     for (const TrackRecord& t : gTracks) EXPECT_EQ(t.entry, second);
     EXPECT_EQ(gTracks[0].action, kADMButtonDownAction);

@@ -63,7 +63,7 @@ struct EndCase {
 };
 
 class ToolkitModalDialog : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         WxSetModalDriver(Drive);

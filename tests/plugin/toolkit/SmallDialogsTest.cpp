@@ -56,7 +56,7 @@ void LookAt(ADMDialogRef dialog, const char* name) {
 }
 
 class ToolkitSmallDialogs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         saved_ = g;
@@ -66,9 +66,9 @@ protected:
         std::strcpy(g->VersionText, "5.10");
         g->OSCode = 2;
         std::vector<LanguageEntry> entries;
-        ASSERT_EQ(ReadLanguageFile((std::string(TRV_DATA_DIR) + "/plugin/Language/MacEnglish.tfd").c_str(), false,
-                                   entries),
-                  0);
+        ASSERT_EQ(
+            ReadLanguageFile((std::string(TRV_DATA_DIR) + "/plugin/Language/MacEnglish.tfd").c_str(), false, entries),
+            0);
         SetLanguageTable(entries);
         ToolkitSetBundlePathOverride(std::string(TRV_PLUGIN_ROOT) + "/AI29/TrevaniAI29.aip");
         ToolkitSetDarkOverride(false);

@@ -15,9 +15,9 @@ struct SuiteRow {
     int32_t version;
 };
 const SuiteRow kSuites[] = {
-    {"ADM Basic Suite", 5},   {"ADM Dialog Suite", 3},       {"ADM Item Suite", 4},   {"ADM Drawer Suite", 7},
-    {"ADM Notifier Suite", 1}, {"ADM Icon Suite", 1},        {"ADM List Suite", 1},   {"ADM Entry Suite", 2},
-    {"ADM Tracker Suite", 2}, {"ADM Image Suite", 1},        {"ADM Dialog Group Suite", 1}, {"ADM Host Suite", 6},
+    {"ADM Basic Suite", 5},    {"ADM Dialog Suite", 3}, {"ADM Item Suite", 4},         {"ADM Drawer Suite", 7},
+    {"ADM Notifier Suite", 1}, {"ADM Icon Suite", 1},   {"ADM List Suite", 1},         {"ADM Entry Suite", 2},
+    {"ADM Tracker Suite", 2},  {"ADM Image Suite", 1},  {"ADM Dialog Group Suite", 1}, {"ADM Host Suite", 6},
 };
 
 TEST(ToolkitSuiteRegistry, EverySuiteIsFoundAtItsVersionAndAgainTheSame) {
@@ -32,7 +32,7 @@ TEST(ToolkitSuiteRegistry, EverySuiteIsFoundAtItsVersionAndAgainTheSame) {
 }
 
 TEST(ToolkitSuiteRegistry, OtherVersionsAndNamesLeaveThePointerAlone) {
-    const SuiteRow misses[] = {{"ADM Dialog Suite", 9}, {"ADM Dialog Suite", 2}, {"ADM dialog suite", 3},
+    const SuiteRow misses[] = {{"ADM Dialog Suite", 9},  {"ADM Dialog Suite", 2}, {"ADM dialog suite", 3},
                                {"ADM Dialog Suite ", 3}, {"AI User Suite", 1021}, {"", 0}};
     int sentinel = 0;
     for (const SuiteRow& row : misses) {
@@ -56,9 +56,9 @@ TEST(ToolkitSuiteRegistry, BindingFillsTheTwelvePointersAndTheDialogTableIsCompl
 
 // The table each binding row must end at, in the order of wxImports.
 void* const kTables[kWxImportCount] = {
-    &wxADMBasicSuite5,   &wxADMDialogSuite3, &wxADMItemSuite4,  &wxADMDrawerSuite7,
-    &wxADMNotifierSuite1, &wxADMIconSuite1,  &wxADMListSuite1,  &wxADMEntrySuite2,
-    &wxADMTrackerSuite2, &wxADMImageSuite1,  &wxADMDialogGroupSuite1, &wxADMHostSuite6,
+    &wxADMBasicSuite5,    &wxADMDialogSuite3, &wxADMItemSuite4,        &wxADMDrawerSuite7,
+    &wxADMNotifierSuite1, &wxADMIconSuite1,   &wxADMListSuite1,        &wxADMEntrySuite2,
+    &wxADMTrackerSuite2,  &wxADMImageSuite1,  &wxADMDialogGroupSuite1, &wxADMHostSuite6,
 };
 
 TEST(ToolkitSuiteRegistry, TheEntrysSuiteAcquisitionBindsEveryRowToTheToolkitsTable) {

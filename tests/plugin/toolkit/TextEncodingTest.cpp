@@ -11,7 +11,7 @@
 namespace {
 
 class ToolkitTextEncoding : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         block_ = std::make_unique<Globals>();
         previous_ = g;
@@ -32,12 +32,15 @@ struct DecodeCase {
 TEST_F(ToolkitTextEncoding, DecodesUtf8FirstElseTheLanguagesEncoding) {
     std::setlocale(LC_ALL, "C");
     const DecodeCase cases[] = {
-        {"ENGLISH", "Z\xC3\xBCrich", L"Z\u00FCrich"},           // valid UTF-8
-        {"ENGLISH", "\xEF\xBB\xBFplain", L"plain"},              // byte-order mark skipped
-        {"ENGLISH", "Z\x9F" "rich", L"Z\u00FCrich"},             // Mac Roman
-        {"ENGLISH", "\xA5 list", L"\u2022 list"},                // Mac Roman bullet
-        {"RUSSIAN", "\x80\x81", L"\u0410\u0411"},                // Mac Cyrillic
-        {"JAPANESE", "\x82\xA0", L"\u3042"},                     // CP932 hiragana a
+        {"ENGLISH", "Z\xC3\xBCrich", L"Z\u00FCrich"},  // valid UTF-8
+        {"ENGLISH", "\xEF\xBB\xBFplain", L"plain"},    // byte-order mark skipped
+        {"ENGLISH",
+         "Z\x9F"
+         "rich",
+         L"Z\u00FCrich"},                          // Mac Roman
+        {"ENGLISH", "\xA5 list", L"\u2022 list"},  // Mac Roman bullet
+        {"RUSSIAN", "\x80\x81", L"\u0410\u0411"},  // Mac Cyrillic
+        {"JAPANESE", "\x82\xA0", L"\u3042"},       // CP932 hiragana a
     };
     for (const DecodeCase& c : cases) {
         Language(c.language);
@@ -47,7 +50,9 @@ TEST_F(ToolkitTextEncoding, DecodesUtf8FirstElseTheLanguagesEncoding) {
 
 TEST_F(ToolkitTextEncoding, TextsGoBackInTheSystemEncodingCutOnCharacters) {
     Language("ENGLISH");
-    EXPECT_EQ(ToolkitEncodeText(wxString(L"Z\u00FCrich")), "Z\x9F" "rich");
+    EXPECT_EQ(ToolkitEncodeText(wxString(L"Z\u00FCrich")),
+              "Z\x9F"
+              "rich");
     Language("JAPANESE");
     const std::string sjis = ToolkitEncodeText(wxString(L"a\u3042\u3044"));
     EXPECT_EQ(sjis, "a\x82\xA0\x82\xA2");

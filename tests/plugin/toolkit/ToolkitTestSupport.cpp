@@ -77,7 +77,7 @@ bool StartGtk(int maxMilliseconds) {
 }
 
 class WxEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         BindWxSuites();
         ToolkitSetAlertHook(RecordAlert);
@@ -168,8 +168,7 @@ bool WaitUntilPainted(wxWindow* window, int maxMilliseconds) {
     if (!top) return false;
     PaintWatch watch(top);
     top->Refresh();
-    const bool painted =
-        RunEventsUntil([&] { return watch.painted && top->IsShownOnScreen(); }, maxMilliseconds);
+    const bool painted = RunEventsUntil([&] { return watch.painted && top->IsShownOnScreen(); }, maxMilliseconds);
     RunPendingEvents(20);
     return painted;
 }

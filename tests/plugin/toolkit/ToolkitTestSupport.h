@@ -67,12 +67,12 @@ bool HasCloseBox(wxWindow* topLevel);
 
 // Collects what is written to the standard error stream while it lives.
 class StderrCapture {
-public:
+  public:
     StderrCapture();
     ~StderrCapture();
     std::string Text();
 
-private:
+  private:
     int saved_ = -1;
     std::string path_;
     std::string text_;
@@ -81,7 +81,7 @@ private:
 
 // A modeless dialog to hold items; deleted with the test.
 class DialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     ADMItemRef Make(int32_t id, const char* type, ADMRect bounds = {10, 10, 110, 30});

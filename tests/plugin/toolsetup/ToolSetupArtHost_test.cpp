@@ -28,10 +28,10 @@ bool RunArtHost(const fs::path& home, const trvtest::TempDir& dir, std::vector<s
     if (program.empty()) return false;
     const fs::path alertsFile = dir / "alerts.txt";
     fs::remove(alertsFile);
-    args.insert(args.begin(), {"/usr/bin/unshare", "-rn", program, "--host-version", "29", "--pref",
-                               "VersionNumber=\"5.10\"", "--pref", "Setup=true", "--pref", "Command=<ZRL-IIc>",
-                               "--pref", "OpenPath=false", "--pref", "LineWidth=false", "--pref", "OtherCheck=false",
-                               "--alerts", alertsFile.string()});
+    args.insert(args.begin(),
+                {"/usr/bin/unshare", "-rn", program, "--host-version", "29", "--pref", "VersionNumber=\"5.10\"",
+                 "--pref", "Setup=true", "--pref", "Command=<ZRL-IIc>", "--pref", "OpenPath=false", "--pref",
+                 "LineWidth=false", "--pref", "OtherCheck=false", "--alerts", alertsFile.string()});
     const fs::path out = dir / "output.txt";
     if (!trvtest::SpawnAndWait(std::move(args), out, home)) return false;
     *output = Slurp(out);
@@ -48,11 +48,12 @@ fs::path Answers(const trvtest::TempDir& dir, const std::string& name, const std
 // The speed of the first condition (row 1, column 1 of the grid) set to 25, then OK or Cancel.
 std::string ToolSetupAnswer(int end) {
     return R"({"dialog": "Trevani Tool Setup Dialog", "id": 16056, "items": [{"item": 3, "entry": 0},
-               {"item": 1009, "int": 25}], "end": )" + std::to_string(end) + "}";
+               {"item": 1009, "int": 25}], "end": )" +
+           std::to_string(end) + "}";
 }
 
 class ToolSetupArtHost : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run under xvfb-run";
         if (!CanIsolate()) GTEST_SKIP() << "needs a private network namespace (unshare -rn)";
@@ -65,7 +66,8 @@ protected:
 
 TEST_F(ToolSetupArtHost, TheSetupDialogsToolButtonOpensTheEditorOKWritesCancelKeeps) {
     std::string output, alerts;
-    const std::string setupWithTool = R"({"dialog": "Trevani Setting Dialog", "items": [{"item": 15, "click": true}], "end": 2})";
+    const std::string setupWithTool =
+        R"({"dialog": "Trevani Setting Dialog", "items": [{"item": 15, "click": true}], "end": 2})";
     // Answers go in the order the dialogs open: the tool setup dialog opens inside the setup dialog.
     const fs::path ok = Answers(dir_, "ok.json", setupWithTool + ", " + ToolSetupAnswer(174));
     ASSERT_TRUE(RunArtHost(home_, dir_, {"--menu", "Trevani Setup", "--answers", ok.string()}, &output, &alerts));
@@ -85,7 +87,8 @@ TEST_F(ToolSetupArtHost, ThePlotParameterDialogsConditionButtonOpensTheEditor) {
     std::string output, alerts;
     const std::string dialogs = R"({"dialog": "Trevani Plot Dialog", "end": 12},
         {"dialog": "Trevani Plot Param Dialog", "items": [{"item": 11, "click": true}, {"item": 14, "click": true}], "end": 2},
-        )" + ToolSetupAnswer(174) + R"(, {"dialog": "Trevani Plot Dialog", "end": 14})";
+        )" + ToolSetupAnswer(174) +
+                                R"(, {"dialog": "Trevani Plot Dialog", "end": 14})";
     const fs::path ok = Answers(dir_, "plot.json", dialogs);
     ASSERT_TRUE(RunArtHost(home_, dir_,
                            {"--open", std::string(TRV_SOURCE_DIR) + "/examples/sign.svg", "--answers", ok.string(),

@@ -16,7 +16,7 @@ namespace {
 using namespace tstest;
 
 class RollCutter : public ToolSetupTest {
-protected:
+  protected:
     void SetUp() override {
         ToolSetupTest::SetUp();
         UseModel("<kVRSeries>");
@@ -68,9 +68,9 @@ TEST_F(RollCutter, OKWritesTheEditedConditionsInTheirExactForm) {
     TheDriver().mediaMake.push_back({"\x01", 3, &proposed, nullptr, nullptr, "media-make-dialog"});
     const int32_t result = Run(&index, [&](ADMDialogRef d) {
         PickCondition(d, 0);
-        Type(d, Value(1, 1), 25);          // speed
-        Tick(d, Box(2, 1), false);         // press off: stored as -1
-        Click(d, 177);                     // Add stores the shown pass first, then adds the proposed name
+        Type(d, Value(1, 1), 25);   // speed
+        Tick(d, Box(2, 1), false);  // press off: stored as -1
+        Click(d, 177);              // Add stores the shown pass first, then adds the proposed name
         EXPECT_EQ(Selected(d), 6);
         Click(d, 174);
     });
@@ -98,10 +98,10 @@ TEST_F(RollCutter, CancelLeavesTheFileByteIdenticalAndReloadsTheConditions) {
     TheDriver().mediaMake.push_back({"Added", 3});
     const int32_t result = Run(&index, [&](ADMDialogRef d) {
         Type(d, Value(1, 1), 7);
-        Click(d, 179);   // copy
-        Click(d, 178);   // delete the copy
-        Click(d, 178);   // and the first
-        Click(d, 177);   // add
+        Click(d, 179);  // copy
+        Click(d, 178);  // delete the copy
+        Click(d, 178);  // and the first
+        Click(d, 177);  // add
         EXPECT_EQ(GetCutConditionCount(0), 6);
         Click(d, 175);
     });
@@ -157,8 +157,10 @@ TEST_F(RollCutter, AddCopyDeleteAndEditKeepTheListAndTheTreeTogether) {
     EXPECT_TRUE(stayedOpen);
     // The refusal was said: the media make dialog's alert.
     bool said = false;
-    for (const std::string& t : AlertTexts()) said = said || t.find(English("<kOverlapedMediaNameErrMsg>")) != std::string::npos;
-    for (const std::string& t : TheDriver().shown) said = said || t.find(English("<kOverlapedMediaNameErrMsg>")) != std::string::npos;
+    for (const std::string& t : AlertTexts())
+        said = said || t.find(English("<kOverlapedMediaNameErrMsg>")) != std::string::npos;
+    for (const std::string& t : TheDriver().shown)
+        said = said || t.find(English("<kOverlapedMediaNameErrMsg>")) != std::string::npos;
     EXPECT_TRUE(said);
 }
 
@@ -190,9 +192,9 @@ TEST_F(RollCutter, SortOrdersTheListByName) {
 TEST_F(RollCutter, ExportWritesTheTreeAndImportAppendsItUnderNewNames) {
     const fs::path exported = home_->path() / "out" / "VRCutCondition.xml";
     fs::create_directories(exported.parent_path());
-    host_->queueFileDialog(std::nullopt);          // the save dialog cancelled: nothing written
+    host_->queueFileDialog(std::nullopt);  // the save dialog cancelled: nothing written
     host_->queueFileDialog(exported.string());
-    host_->queueFileDialog(exported.string());     // the import's open dialog
+    host_->queueFileDialog(exported.string());  // the import's open dialog
     int16_t index = 1;
     Run(&index, [&](ADMDialogRef d) {
         Click(d, 182);
@@ -201,19 +203,23 @@ TEST_F(RollCutter, ExportWritesTheTreeAndImportAppendsItUnderNewNames) {
         ASSERT_TRUE(fs::exists(exported));
         Click(d, 181);
         EXPECT_EQ(Entries(d, 3).size(), 12u);
-        EXPECT_EQ(Selected(d), 1);           // the entry at the same place again
+        EXPECT_EQ(Selected(d), 1);  // the entry at the same place again
         Click(d, 175);
     });
-    EXPECT_EQ(GetCutConditionCount(0), 6);   // Cancel dropped the import
+    EXPECT_EQ(GetCutConditionCount(0), 6);  // Cancel dropped the import
     EXPECT_NE(Bytes(exported).find("<Name>Stencil Dash</Name>"), std::string::npos);
 }
 
 TEST_F(RollCutter, ConditionFileNamesAndKeys) {
     char text[300];
-    const std::pair<int16_t, const char*> cases[] = {{2, "VRCutCondition.xml"}, {4, "VRCutConditionList"},
-                                                     {5, "VRDefaultTool"},      {6, "VRDefaultSpeed"},
-                                                     {7, "VRDefaultPress"},     {8, "VRDefaultOffset"},
-                                                     {3, ""},                   {9, ""}};
+    const std::pair<int16_t, const char*> cases[] = {{2, "VRCutCondition.xml"},
+                                                     {4, "VRCutConditionList"},
+                                                     {5, "VRDefaultTool"},
+                                                     {6, "VRDefaultSpeed"},
+                                                     {7, "VRDefaultPress"},
+                                                     {8, "VRDefaultOffset"},
+                                                     {3, ""},
+                                                     {9, ""}};
     for (const auto& [kind, expected] : cases) {
         GetConditionFileName(0, kind, text, sizeof text);
         EXPECT_STREQ(text, expected) << kind;
@@ -222,7 +228,8 @@ TEST_F(RollCutter, ConditionFileNamesAndKeys) {
 
 TEST_F(RollCutter, TheListStopsAtThreeThousandConditions) {
     // A user file of 3001 conditions.
-    std::string file = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r<VRCutConditionList version=\"5.00\">\r";
+    std::string file =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r<VRCutConditionList version=\"5.00\">\r";
     for (int n = 0; n < 3001; ++n)
         file += "\t<CutCondition>\r\t\t<Name>C" + std::to_string(n) +
                 "</Name>\r\t\t<Condition>\r\t\t\t<Tool>CT1</Tool>\r\t\t\t<Speed>30</Speed>\r\t\t\t<Press>100</Press>\r"
@@ -237,7 +244,7 @@ TEST_F(RollCutter, TheListStopsAtThreeThousandConditions) {
     TheDriver().mediaMake.push_back({"never", 3});
     Run(&index, [&](ADMDialogRef d) {
         EXPECT_EQ(sADMList->NumberOfEntries(List(d)), kMaxListEntries);
-        Click(d, 177);   // refused before the media make dialog opens
+        Click(d, 177);  // refused before the media make dialog opens
         EXPECT_EQ(GetCutConditionCount(0), 3001);
         Click(d, 175);
     });

@@ -47,8 +47,8 @@ inline std::string Bytes(const fs::path& p) { return trvtest::ReadFile(p); }
 
 // What the driver does with the media make dialog: type a name, then press an item.
 struct MediaMakeAnswer {
-    std::string name;      // typed into the field; "\x01" keeps the proposed name
-    int32_t press = 3;     // 3 OK, 2 Cancel
+    std::string name;                 // typed into the field; "\x01" keeps the proposed name
+    int32_t press = 3;                // 3 OK, 2 Cancel
     std::string* proposed = nullptr;  // receives the proposed name
     std::string* shown = nullptr;     // receives the field's text after the press
     bool* stayedOpen = nullptr;       // whether the press left the dialog open
@@ -58,7 +58,7 @@ struct MediaMakeAnswer {
 struct Driver {
     std::function<void(ADMDialogRef)> body;
     std::deque<MediaMakeAnswer> mediaMake;
-    std::vector<std::string> shown;   // texts of the small dialogs, in order
+    std::vector<std::string> shown;  // texts of the small dialogs, in order
     bool answerYes = true;
 };
 
@@ -92,7 +92,8 @@ inline void Drive(ADMDialogRef dialog) {
         if (a.name != "\x01") sADMItem->SetText(sADMDialog->GetItem(dialog, 5), a.name.c_str());
         if (!a.screenshot.empty()) {
             toolkittest::RunPendingEvents(250);
-            EXPECT_FALSE(toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(dialog)), a.screenshot).empty());
+            EXPECT_FALSE(
+                toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(dialog)), a.screenshot).empty());
         }
         sADMItem->SendNotify(sADMDialog->GetItem(dialog, a.press), nullptr);
         if (a.shown) *a.shown = ItemText(dialog, 5);
@@ -106,12 +107,11 @@ inline void Drive(ADMDialogRef dialog) {
     ADMItemRef cancel = sADMDialog->GetItem(dialog, 2);
     if (!driver.answerYes && cancel && std::strcmp(sADMItem->GetItemType(cancel), kADMTextPushButtonType) == 0)
         sADMItem->SendNotify(cancel, nullptr);
-    else
-        sADMItem->SendNotify(sADMDialog->GetItem(dialog, 1), nullptr);
+    else sADMItem->SendNotify(sADMDialog->GetItem(dialog, 1), nullptr);
 }
 
 class ToolSetupTest : public trvtest::PluginFolderTest {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         ASSERT_NO_FATAL_FAILURE(StartPluginFolder({.media = true, .minorVersion = "10", .verInfo = true}));
@@ -212,7 +212,6 @@ protected:
         for (const arthost::AlertRecord& a : host_->alerts()) out.push_back(a.text);
         return out;
     }
-
 };
 
 inline std::string English(const char* tag) { return LayoutText(tag); }

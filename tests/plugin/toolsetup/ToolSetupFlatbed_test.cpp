@@ -19,7 +19,7 @@ namespace {
 using namespace tstest;
 
 class Flatbed : public ToolSetupTest {
-protected:
+  protected:
     void SetUp() override {
         ToolSetupTest::SetUp();
         UseModel("<kKTWCutSeries>");
@@ -47,7 +47,7 @@ TEST_F(Flatbed, PassesScrollAndThePassButtonsKeepTheirLimits) {
         EXPECT_TRUE(Visible(d, 166));
         EXPECT_EQ(sADMItem->GetMaxIntValue(Item(d, 166)), 2);
         EXPECT_TRUE(Visible(d, 83));
-        EXPECT_FALSE(Visible(d, 84));   // the first pass is never deleted from column 1
+        EXPECT_FALSE(Visible(d, 84));  // the first pass is never deleted from column 1
         LookAt(d, "tool-setup-flatbed");
         // Passes 3-5, then delete pass 5: the columns show passes 2-4.
         sADMItem->SetIntValue(Item(d, 166), 2);
@@ -156,7 +156,7 @@ TEST_F(Flatbed, AVCutToolInAnotherPassRulesOutTheDivideCut) {
 }
 
 TEST_F(Flatbed, TheVCutAndDivideCutPicturesFollowTheirSettings) {
-    g->Model.Function.LineDivideCut = true;   // the divide-cut pictures serve models that cut both sides
+    g->Model.Function.LineDivideCut = true;  // the divide-cut pictures serve models that cut both sides
     int16_t index = 0;
     Run(&index, [&](ADMDialogRef d) {
         const int unit = RowOf(54), tool = RowOf(0), type = RowOf(55), z = RowOf(57), divide = RowOf(18);
@@ -226,7 +226,7 @@ TEST_F(Flatbed, TheZPositionAtTheWorkTopIsStoredBelowTheThicknessAndClamped) {
     EXPECT_EQ(Stored(0, 0, 7).substr(0, 4), "0.00");
     index = 0;
     Run(&index, [&](ADMDialogRef d) {
-        Type(d, Value(RowOf(7), 1), 5);   // 5 - 3 = 2, above the row's 1.5
+        Type(d, Value(RowOf(7), 1), 5);  // 5 - 3 = 2, above the row's 1.5
         Click(d, 174);
     });
     EXPECT_EQ(Stored(0, 0, 7).substr(0, 4), "1.50");
@@ -245,7 +245,7 @@ TEST_F(Flatbed, InJapaneseTheChosenUnitAndToolAreStoredInTheirCodedForm) {
     Run(&index, [&](ADMDialogRef d) {
         const int unit = RowOf(54), tool = RowOf(0);
         Pick(d, Value(unit, 1), Tag2Msg("<kMediaKTWUnitDText>"));
-        EXPECT_EQ(Entries(d, Value(tool, 1)).size(), 14u);   // tangential, rollers and V-cut
+        EXPECT_EQ(Entries(d, Value(tool, 1)).size(), 14u);  // tangential, rollers and V-cut
         Pick(d, Value(tool, 1), Tag2Msg("<kMediaKTWToolRoller60ZText>"));
         LookAt(d, "tool-setup-flatbed-japanese");
         Click(d, 174);
@@ -258,7 +258,7 @@ TEST_F(Flatbed, TheDefaultToolGroupGoesToGlobalsAndThePreferences) {
     int16_t index = -1;
     Run(&index, [&](ADMDialogRef d) {
         ASSERT_TRUE(Visible(d, 14));
-        EXPECT_EQ(sADMItem->GetPrecision(Item(d, 14)), 1);   // decimal speed
+        EXPECT_EQ(sADMItem->GetPrecision(Item(d, 14)), 1);  // decimal speed
         sADMItem->SetFloatValue(Item(d, 14), 12.5f);
         sADMItem->SetIntValue(Item(d, 17), 90);
         sADMItem->SetFloatValue(Item(d, 20), 0.5f);

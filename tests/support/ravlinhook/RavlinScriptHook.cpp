@@ -15,16 +15,16 @@
 namespace {
 
 class Script : public QObject {
-public:
+  public:
     Script() {
         auto* timer = new QTimer(this);
         timer->setInterval(200);
         connect(timer, &QTimer::timeout, this, [this, timer] {
-            if (++ticks_ > 150) QCoreApplication::exit(3);   // no window within 30 s
+            if (++ticks_ > 150) QCoreApplication::exit(3);  // no window within 30 s
             for (QWindow* w : QGuiApplication::topLevelWindows()) {
                 auto* window = qobject_cast<QQuickWindow*>(w);
                 if (!window || !window->isExposed() || !window->property("page").value<QObject*>()) continue;
-                if (++shown_ < 5) return;   // let it render a few frames
+                if (++shown_ < 5) return;  // let it render a few frames
                 timer->stop();
                 Run(window);
                 return;
@@ -33,7 +33,7 @@ public:
         timer->start();
     }
 
-private:
+  private:
     void Run(QQuickWindow* window) {
         const QString shot = qEnvironmentVariable("TRV_RAVLIN_SCREENSHOT");
         if (!shot.isEmpty()) window->grabWindow().save(shot);
@@ -53,7 +53,7 @@ private:
 class RavlinScriptHook : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "RavlinScriptHook.json")
-public:
+  public:
     QObject* create(const QString&, const QString&) override { return new Script; }
 };
 

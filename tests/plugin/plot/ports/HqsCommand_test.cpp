@@ -11,160 +11,158 @@ using fakeplotter::TcpPlotter;
 namespace {
 
 std::string Bytes(std::initializer_list<int> values) {
-  std::string s;
-  for (int v : values) s += static_cast<char>(v);
-  return s;
+    std::string s;
+    for (int v : values) s += static_cast<char>(v);
+    return s;
 }
 
 // A coating unit: whole frames in, a reply per frame out, built by `answer`
 // from the command, the sub-command and the payload.
 class FakeUnit {
-public:
-  using Answer = std::function<std::string(const std::string& command, int sub, const std::string& payload)>;
-  explicit FakeUnit(Answer answer)
-      : answer_(std::move(answer)), tcp_([this](std::string& pending) { return Take(pending); }) {}
-  uint16_t Port() const { return tcp_.Port(); }
-  std::vector<std::string> Frames() {
-    std::lock_guard lock(mutex_);
-    return frames_;
-  }
-
-  // A reply: byte 6 LF, fields at their offsets.
-  static std::string Reply(std::map<int, int> fields) {
-    std::string r(20, '\0');
-    r[6] = '\n';
-    for (auto [at, v] : fields) r[static_cast<size_t>(at)] = static_cast<char>(v);
-    return r;
-  }
-
-private:
-  std::optional<std::string> Take(std::string& pending) {
-    if (pending.size() < 12) return std::nullopt;
-    const size_t length = static_cast<unsigned char>(pending[9]) + 12u;
-    if (pending.size() < length) return std::nullopt;
-    const std::string frame = pending.substr(0, length);
-    pending.erase(0, length);
-    {
-      std::lock_guard lock(mutex_);
-      frames_.push_back(frame);
+  public:
+    using Answer = std::function<std::string(const std::string& command, int sub, const std::string& payload)>;
+    explicit FakeUnit(Answer answer)
+        : answer_(std::move(answer)), tcp_([this](std::string& pending) { return Take(pending); }) {}
+    uint16_t Port() const { return tcp_.Port(); }
+    std::vector<std::string> Frames() {
+        std::lock_guard lock(mutex_);
+        return frames_;
     }
-    return answer_(frame.substr(3, 3), static_cast<unsigned char>(frame[8]), frame.substr(11, length - 12));
-  }
 
-  Answer answer_;
-  std::mutex mutex_;
-  std::vector<std::string> frames_;
-  TcpPlotter tcp_;
+    // A reply: byte 6 LF, fields at their offsets.
+    static std::string Reply(std::map<int, int> fields) {
+        std::string r(20, '\0');
+        r[6] = '\n';
+        for (auto [at, v] : fields) r[static_cast<size_t>(at)] = static_cast<char>(v);
+        return r;
+    }
+
+  private:
+    std::optional<std::string> Take(std::string& pending) {
+        if (pending.size() < 12) return std::nullopt;
+        const size_t length = static_cast<unsigned char>(pending[9]) + 12u;
+        if (pending.size() < length) return std::nullopt;
+        const std::string frame = pending.substr(0, length);
+        pending.erase(0, length);
+        {
+            std::lock_guard lock(mutex_);
+            frames_.push_back(frame);
+        }
+        return answer_(frame.substr(3, 3), static_cast<unsigned char>(frame[8]), frame.substr(11, length - 12));
+    }
+
+    Answer answer_;
+    std::mutex mutex_;
+    std::vector<std::string> frames_;
+    TcpPlotter tcp_;
 };
 
 class HqsTest : public PortsFixture {
-protected:
-  void Coating() {
-    g->Model.Attribute.Coating = true;
-  }
+  protected:
+    void Coating() { g->Model.Attribute.Coating = true; }
 };
 
 TEST_F(HqsTest, DeviceStateFrame) {
-  std::vector<unsigned char> frame;
-  MakeHqsSendCommand(HQS::kDeviceCode_DKT318, HQS::kFunctionCode_DeviceState, 64, 0, nullptr, frame);
-  EXPECT_EQ(frame, (std::vector<unsigned char>{0x5B, 0x01, 0x01, 'I', 'S', 'T', 0x01, 0x01, 0x40, 0x00, 0x00, 0x8F}));
-  const unsigned char payload[2] = {6, 1};
-  MakeHqsSendCommand(HQS::kDeviceCode_DKT318, HQS::kFunctionCode_OrderSequence, 11, 2, payload, frame);
-  ASSERT_EQ(frame.size(), 14u);
-  unsigned sum = 0;
-  for (size_t i = 0; i + 1 < frame.size(); ++i) sum += frame[i];
-  EXPECT_EQ(frame.back(), sum & 0xFF);
-  EXPECT_EQ(std::string(HQS::kFunctionCode_GetPosition, 3), "I21");
+    std::vector<unsigned char> frame;
+    MakeHqsSendCommand(HQS::kDeviceCode_DKT318, HQS::kFunctionCode_DeviceState, 64, 0, nullptr, frame);
+    EXPECT_EQ(frame, (std::vector<unsigned char>{0x5B, 0x01, 0x01, 'I', 'S', 'T', 0x01, 0x01, 0x40, 0x00, 0x00, 0x8F}));
+    const unsigned char payload[2] = {6, 1};
+    MakeHqsSendCommand(HQS::kDeviceCode_DKT318, HQS::kFunctionCode_OrderSequence, 11, 2, payload, frame);
+    ASSERT_EQ(frame.size(), 14u);
+    unsigned sum = 0;
+    for (size_t i = 0; i + 1 < frame.size(); ++i) sum += frame[i];
+    EXPECT_EQ(frame.back(), sum & 0xFF);
+    EXPECT_EQ(std::string(HQS::kFunctionCode_GetPosition, 3), "I21");
 }
 
 TEST_F(HqsTest, FlowRateAndInkOverTheChannel) {
-  FakeUnit unit([](const std::string& command, int sub, const std::string&) {
-    if (command == "I18") return FakeUnit::Reply({{11, 37}, {12, 0}});
-    if (command == "IIN" && sub == 2) return FakeUnit::Reply({{9, 3}, {11, 1}, {12, 0x2C}, {13, 0x01}});
-    if (command == "IIN" && sub == 66) return FakeUnit::Reply({{9, 2}, {11, 1}, {12, 0x02}});
-    return FakeUnit::Reply({});
-  });
-  UseNetwork(1, 1, unit.Port());
-  Coating();
-  double rate = 0;
-  ASSERT_EQ(DktGetFlowRate(&rate), 0);
-  EXPECT_DOUBLE_EQ(rate, 3.7);
-  ASSERT_EQ(DktSetFlowRate(2.45), 0);
-  float level = 0, amount = 0;
-  ASSERT_EQ(ReadInkLevelProc(&level, &amount), 0);
-  EXPECT_FLOAT_EQ(level, 300);
-  EXPECT_FLOAT_EQ(amount, 3000);
-  EXPECT_TRUE(IsInkEmpty());
-  EXPECT_FALSE(IsInkLevelLow());
-  const auto frames = unit.Frames();
-  ASSERT_GE(frames.size(), 2u);
-  // 2.45 × 10 + 0.1 = 24.6, written as 24.
-  EXPECT_EQ(frames[1].substr(11, 7), Bytes({24, 62, 0, 1, 0, 24, 0}));
+    FakeUnit unit([](const std::string& command, int sub, const std::string&) {
+        if (command == "I18") return FakeUnit::Reply({{11, 37}, {12, 0}});
+        if (command == "IIN" && sub == 2) return FakeUnit::Reply({{9, 3}, {11, 1}, {12, 0x2C}, {13, 0x01}});
+        if (command == "IIN" && sub == 66) return FakeUnit::Reply({{9, 2}, {11, 1}, {12, 0x02}});
+        return FakeUnit::Reply({});
+    });
+    UseNetwork(1, 1, unit.Port());
+    Coating();
+    double rate = 0;
+    ASSERT_EQ(DktGetFlowRate(&rate), 0);
+    EXPECT_DOUBLE_EQ(rate, 3.7);
+    ASSERT_EQ(DktSetFlowRate(2.45), 0);
+    float level = 0, amount = 0;
+    ASSERT_EQ(ReadInkLevelProc(&level, &amount), 0);
+    EXPECT_FLOAT_EQ(level, 300);
+    EXPECT_FLOAT_EQ(amount, 3000);
+    EXPECT_TRUE(IsInkEmpty());
+    EXPECT_FALSE(IsInkLevelLow());
+    const auto frames = unit.Frames();
+    ASSERT_GE(frames.size(), 2u);
+    // 2.45 × 10 + 0.1 = 24.6, written as 24.
+    EXPECT_EQ(frames[1].substr(11, 7), Bytes({24, 62, 0, 1, 0, 24, 0}));
 }
 
 TEST_F(HqsTest, BadRepliesAreUnknownErrors) {
-  FakeUnit unit([](const std::string& command, int, const std::string&) {
-    if (command == "IIN") return FakeUnit::Reply({{9, 1}, {11, 1}});  // wrong length field
-    std::string r = FakeUnit::Reply({});
-    r[6] = 'x';  // no LF
-    return r;
-  });
-  UseNetwork(1, 1, unit.Port());
-  ASSERT_EQ(PortOpenForHqs(), 0);
-  unsigned short state = 0;
-  EXPECT_EQ(HqsGetDeviceState(HQS::kDeviceCode_DKT318, &state), kQVUnknownErr);
-  PortCloseForHqs();
-  float level = 0, amount = 0;
-  EXPECT_EQ(ReadInkLevelProc(&level, &amount), kQVUnknownErr);
+    FakeUnit unit([](const std::string& command, int, const std::string&) {
+        if (command == "IIN") return FakeUnit::Reply({{9, 1}, {11, 1}});  // wrong length field
+        std::string r = FakeUnit::Reply({});
+        r[6] = 'x';  // no LF
+        return r;
+    });
+    UseNetwork(1, 1, unit.Port());
+    ASSERT_EQ(PortOpenForHqs(), 0);
+    unsigned short state = 0;
+    EXPECT_EQ(HqsGetDeviceState(HQS::kDeviceCode_DKT318, &state), kQVUnknownErr);
+    PortCloseForHqs();
+    float level = 0, amount = 0;
+    EXPECT_EQ(ReadInkLevelProc(&level, &amount), kQVUnknownErr);
 }
 
 TEST_F(HqsTest, InkChecksOfOtherModelsAskNothing) {
-  FakeUnit unit([](const std::string&, int, const std::string&) { return FakeUnit::Reply({}); });
-  UseNetwork(1, 1, unit.Port());
-  EXPECT_FALSE(IsInkEmpty());
-  EXPECT_FALSE(IsInkLevelLow());
-  EXPECT_TRUE(unit.Frames().empty());
+    FakeUnit unit([](const std::string&, int, const std::string&) { return FakeUnit::Reply({}); });
+    UseNetwork(1, 1, unit.Port());
+    EXPECT_FALSE(IsInkEmpty());
+    EXPECT_FALSE(IsInkLevelLow());
+    EXPECT_TRUE(unit.Frames().empty());
 }
 
 TEST_F(HqsTest, SilentUnitTimesOutInThreeSeconds) {
-  TcpPlotter silent;
-  UseNetwork(1, 1, silent.Port());
-  Coating();
-  double rate = 0;
-  const int64_t start = TickCount();
-  EXPECT_EQ(DktGetFlowRate(&rate), kQVReadTimeOverErr);
-  EXPECT_GE(TicksSince(start), 180);
+    TcpPlotter silent;
+    UseNetwork(1, 1, silent.Port());
+    Coating();
+    double rate = 0;
+    const int64_t start = TickCount();
+    EXPECT_EQ(DktGetFlowRate(&rate), kQVReadTimeOverErr);
+    EXPECT_GE(TicksSince(start), 180);
 }
 
 // The guided mark search with a unit that starts in state 35 and confirms each mark.
 TEST_F(HqsTest, MarkSearchTeachesOneMarkAndHandsTheUnitBack) {
-  std::mutex m;
-  unsigned short state = 35, sequence = 0;
-  FakeUnit unit([&](const std::string& command, int, const std::string& payload) {
-    std::lock_guard lock(m);
-    if (command == "IST") return FakeUnit::Reply({{11, state}});
-    if (command == "FGO") state = payload.empty() && state == 35 ? 32 : 64;
-    if (command == "F20") sequence = payload[1] == 1 ? 1 : payload[1] == 2 ? 3 : 0;
-    if (command == "F20" && payload[1] == 0) state = 32;
-    if (command == "I20") return FakeUnit::Reply({{12, sequence}});
-    if (command == "I18") return FakeUnit::Reply({{11, payload[1] == 9 ? 50 : 100}});
-    if (command == "I21") return FakeUnit::Reply({{11, 0xD0}, {12, 0x07}, {15, 0x20}, {16, 0x4E}});  // 2000, 20000
-    return FakeUnit::Reply({});
-  });
-  UseNetwork(1, 1, unit.Port());
-  AIRealPoint a{0, 0}, b{-1, -1}, c{-2, -2};
-  ASSERT_EQ(DKTProcessManualTomboSerch(1, &a, &b, &c), 0);
-  // Position (10, 100) mm plus the pointer offset (5, 10) mm, in points.
-  EXPECT_NEAR(a.h, 15 * 2.834645669291339, 1e-3);
-  EXPECT_NEAR(a.v, 110 * 2.834645669291339, 1e-3);
-  EXPECT_EQ(b.h, -1);
-  EXPECT_EQ(c.h, -2);
-  std::vector<std::string> commands;
-  for (const std::string& f : unit.Frames()) commands.push_back(f.substr(3, 3));
-  ASSERT_GE(commands.size(), 4u);
-  EXPECT_EQ(commands[0], "IST");
-  EXPECT_EQ(commands[1], "FGO");  // 35: cancelled to local first
-  EXPECT_EQ(state, 64);           // remote again at the end
+    std::mutex m;
+    unsigned short state = 35, sequence = 0;
+    FakeUnit unit([&](const std::string& command, int, const std::string& payload) {
+        std::lock_guard lock(m);
+        if (command == "IST") return FakeUnit::Reply({{11, state}});
+        if (command == "FGO") state = payload.empty() && state == 35 ? 32 : 64;
+        if (command == "F20") sequence = payload[1] == 1 ? 1 : payload[1] == 2 ? 3 : 0;
+        if (command == "F20" && payload[1] == 0) state = 32;
+        if (command == "I20") return FakeUnit::Reply({{12, sequence}});
+        if (command == "I18") return FakeUnit::Reply({{11, payload[1] == 9 ? 50 : 100}});
+        if (command == "I21") return FakeUnit::Reply({{11, 0xD0}, {12, 0x07}, {15, 0x20}, {16, 0x4E}});  // 2000, 20000
+        return FakeUnit::Reply({});
+    });
+    UseNetwork(1, 1, unit.Port());
+    AIRealPoint a{0, 0}, b{-1, -1}, c{-2, -2};
+    ASSERT_EQ(DKTProcessManualTomboSerch(1, &a, &b, &c), 0);
+    // Position (10, 100) mm plus the pointer offset (5, 10) mm, in points.
+    EXPECT_NEAR(a.h, 15 * 2.834645669291339, 1e-3);
+    EXPECT_NEAR(a.v, 110 * 2.834645669291339, 1e-3);
+    EXPECT_EQ(b.h, -1);
+    EXPECT_EQ(c.h, -2);
+    std::vector<std::string> commands;
+    for (const std::string& f : unit.Frames()) commands.push_back(f.substr(3, 3));
+    ASSERT_GE(commands.size(), 4u);
+    EXPECT_EQ(commands[0], "IST");
+    EXPECT_EQ(commands[1], "FGO");  // 35: cancelled to local first
+    EXPECT_EQ(state, 64);           // remote again at the end
 }
 
 }  // namespace

@@ -24,44 +24,44 @@
 inline constexpr int32_t kTestSpeedup = 10;
 
 class PortsFixture : public testing::Test {
-protected:
-  void SetUp() override {
-    saved_ = g;
-    globals_ = std::make_unique<Globals>();
-    InitGlobal(*globals_);
-    g = globals_.get();
-    gPlotJob = PlotJobOptions{};
-    SetTickSpeedup(kTestSpeedup);
-    ClearStatusCache();
-  }
-  void TearDown() override {
-    PortClose();
-    PortCloseForStatus();
-    PortCloseForHqs();
-    SetNetworkPorts(NetworkPorts{});
-    SetDiscoveryAddress(nullptr);
-    SetTickSpeedup(1);
-    gPlotJob = PlotJobOptions{};
-    g = saved_;
-  }
+  protected:
+    void SetUp() override {
+        saved_ = g;
+        globals_ = std::make_unique<Globals>();
+        InitGlobal(*globals_);
+        g = globals_.get();
+        gPlotJob = PlotJobOptions{};
+        SetTickSpeedup(kTestSpeedup);
+        ClearStatusCache();
+    }
+    void TearDown() override {
+        PortClose();
+        PortCloseForStatus();
+        PortCloseForHqs();
+        SetNetworkPorts(NetworkPorts{});
+        SetDiscoveryAddress(nullptr);
+        SetTickSpeedup(1);
+        gPlotJob = PlotJobOptions{};
+        g = saved_;
+    }
 
-  // Network settings aimed at 127.0.0.1 with the fakes' ports.
-  void UseNetwork(uint16_t plot, uint16_t status = 1, uint16_t hqs = 1, uint16_t udp = 1) {
-    g->PortType = 2;
-    g->IPAddressCheck = true;
-    std::strcpy(g->IPAddress, "127.0.0.1");
-    NetworkPorts ports;
-    ports.plot = plot;
-    ports.plotFlatbed = plot;
-    ports.status = status;
-    ports.hqs = hqs;
-    ports.udp = udp;
-    SetNetworkPorts(ports);
-  }
+    // Network settings aimed at 127.0.0.1 with the fakes' ports.
+    void UseNetwork(uint16_t plot, uint16_t status = 1, uint16_t hqs = 1, uint16_t udp = 1) {
+        g->PortType = 2;
+        g->IPAddressCheck = true;
+        std::strcpy(g->IPAddress, "127.0.0.1");
+        NetworkPorts ports;
+        ports.plot = plot;
+        ports.plotFlatbed = plot;
+        ports.status = status;
+        ports.hqs = hqs;
+        ports.udp = udp;
+        SetNetworkPorts(ports);
+    }
 
-  // Ticks between two moments of the fast clock.
-  static int64_t TicksSince(int64_t start) { return TickCount() - start; }
+    // Ticks between two moments of the fast clock.
+    static int64_t TicksSince(int64_t start) { return TickCount() - start; }
 
-  Globals* saved_ = nullptr;
-  std::unique_ptr<Globals> globals_;
+    Globals* saved_ = nullptr;
+    std::unique_ptr<Globals> globals_;
 };

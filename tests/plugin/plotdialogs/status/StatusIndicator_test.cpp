@@ -76,7 +76,7 @@ std::string StatusBlock(std::initializer_list<std::pair<int, unsigned char>> byt
 bool ReadRunning() { return !IsToggleStatusProcessingDone(); }
 
 class StatusIndicatorHost : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_WX();
         home_ = std::make_unique<trvtest::TempHome>();
@@ -85,9 +85,11 @@ protected:
     }
     // A flatbed cutter (ZRL-IIIc) on the LAN at 127.0.0.1, its status channel on statusPort.
     void Start(uint16_t statusPort) {
-        const trvtest::Preferences prefs = trvtest::PlotPreferences(
-            {{"Plotter", "\"<kKTWCutSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}, {"PortType", "2"},
-             {"IPAddressCheck", "true"}, {"IPAddress", "\"127.0.0.1\""}});
+        const trvtest::Preferences prefs = trvtest::PlotPreferences({{"Plotter", "\"<kKTWCutSeries>\""},
+                                                                     {"Command", "\"<ZRL-IIIc>\""},
+                                                                     {"PortType", "2"},
+                                                                     {"IPAddressCheck", "true"},
+                                                                     {"IPAddress", "\"127.0.0.1\""}});
         ASSERT_NO_FATAL_FAILURE(trvtest::StartPlugin(host_, plugin_, PluginMain, prefs));
         WxSetModalDriver(Drive);
         std::string error;
@@ -139,9 +141,10 @@ TEST_F(StatusIndicatorHost, EachStatusShowsItsPictureAndSetsTheVacuumItem) {
         bool vacuum = !c.vacuumEnabled;
         gParam = [&](ADMDialogRef d) {
             // The value is shown at the tick after its read.
-            EXPECT_TRUE(toolkittest::RunEventsUntil(
-                [&] { return LatestToggleStatus() == c.status && Pictures(d) == c.pictures; }))
-                << "status " << LatestToggleStatus() << ", pictures " << Pictures(d);
+            EXPECT_TRUE(toolkittest::RunEventsUntil([&] {
+                return LatestToggleStatus() == c.status && Pictures(d) == c.pictures;
+            })) << "status "
+                << LatestToggleStatus() << ", pictures " << Pictures(d);
             pictures = Pictures(d);
             vacuum = sADMItem->IsEnabled(Item(d, 54));
             Click(d, 2);
@@ -239,7 +242,8 @@ TEST_F(StatusIndicatorHost, DialogEndingDuringAReadLeavesNoReadBehind) {
         std::function<void(ADMDialogRef)> end;
     };
     const Ending endings[] = {
-        {"file", [&](ADMDialogRef d) {
+        {"file",
+         [&](ADMDialogRef d) {
              host_->queueFileDialog(out.string());
              Click(d, 4);
          }},
