@@ -14,12 +14,14 @@
 #include "core/HostSuites.h"
 #include "core/Utilities.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <zip.h>
 
 namespace fs = std::filesystem;
 
@@ -72,6 +74,57 @@ bool IsUsableJob(const fs::path& job, std::string& fileName) {
     return ReadReplotInfoText(job.string(), "fileName", 255, fileName) && fileName == info.fileName;
 }
 
+// True when every entry name fits the file system unpacked below `folder`
+// (made inside an existing folder, which the limits are asked of): a part
+// longer than a file name may be, or a whole path longer than a path may be,
+// cannot be unpacked, and such an archive is none of ours.
+bool EntryNamesFit(const char* archive, const std::string& folder) {
+    const std::string parent = fs::path(folder).parent_path().string();
+    const long nameMax = ::pathconf(parent.c_str(), _PC_NAME_MAX);
+    const long pathMax = ::pathconf(parent.c_str(), _PC_PATH_MAX);
+    int zerr = 0;
+    zip_t* za = zip_open(archive, ZIP_RDONLY, &zerr);
+    if (!za) return false;
+    bool fit = true;
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count && fit; ++i) {
+        const char* entry = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
+        if (!entry) {
+            fit = false;
+            break;
+        }
+        const std::string name = entry;
+        if (pathMax > 0 && folder.size() + 1 + name.size() >= static_cast<std::size_t>(pathMax)) fit = false;
+        for (std::size_t start = 0; start < name.size() && fit;) {
+            const std::size_t end = std::min(name.find('/', start), name.size());
+            if (nameMax > 0 && end - start > static_cast<std::size_t>(nameMax)) fit = false;
+            start = end + 1;
+        }
+    }
+    zip_discard(za);
+    return fit;
+}
+
+// Copies a job's own two files into a folder of the model that no other job
+// holds: the archive's folder name when it is free, else a new one. Whatever
+// else the archive's job folder carries stays behind.
+int32_t CopyImportedJob(const fs::path& job, const std::string& model) {
+    std::string target = model + "/" + job.filename().string();
+    std::error_code ec;
+    if (!fs::create_directory(target, ec)) {
+        if (ec) return kQVUnknownErr;
+        std::string stamp;
+        if (int32_t err = MakeReplotJobFolder(model, target, stamp)) return err;
+    }
+    for (const char* file : {kReplotFileInfoName, kReplotOutputSettingName}) {
+        if (MyCopyFile((job / file).c_str(), (target + "/" + file).c_str()) != 0) {
+            DeleteDirectory(target.c_str());
+            return kQVUnknownErr;
+        }
+    }
+    return 0;
+}
+
 // "Unzip" goes on every way out of the import.
 struct UnzipFolder {
     std::string path;
@@ -96,7 +149,7 @@ int32_t DoImport(const std::string& chosen, const std::string& model, const std:
     if (MyCopyFile(chosen.c_str(), copy.c_str()) != 0) return kQVUnknownErr;
     // Nothing is unpacked from an archive that is damaged or holds anything
     // that could land outside "Unzip".
-    if (CheckArchive(copy.c_str()) != 0) {
+    if (CheckArchive(copy.c_str()) != 0 || !EntryNamesFit(copy.c_str(), unzip.path + "/x")) {
         Message(kReplotImportFileInvalidMsg);
         return 0;
     }
@@ -130,13 +183,8 @@ int32_t DoImport(const std::string& chosen, const std::string& model, const std:
     const int total = CountReplotJobFolders(model) + static_cast<int>(jobs.size());
     for (int i = kReplotMaxJobs; i < total; ++i)
         if (int32_t err = DeleteOldestReplotJob(model)) return err;
-    for (const auto& job : jobs) {
-        const std::string target = model + "/" + job.filename().string();
-        std::error_code ec;
-        // Same file system: a rename, else a copy over a folder of that name.
-        fs::rename(job, target, ec);
-        if (ec && CopyFolderRecursive(job.c_str(), target.c_str()) != 0) return kQVUnknownErr;
-    }
+    for (const auto& job : jobs)
+        if (int32_t err = CopyImportedJob(job, model)) return err;
     Message(kReplotImportSuccessMsg);
     return 0;
 }

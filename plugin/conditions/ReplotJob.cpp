@@ -83,25 +83,6 @@ void SetReplotFileInfo(bool existing, const std::string& stamp, const std::strin
     CopyJsonText(info.filePath, documentPath);
 }
 
-// A new job folder named by the time; a second save within the same
-// millisecond waits for the next one rather than sharing a folder.
-int32_t MakeJobFolder(const std::string& model, std::string& job, std::string& stamp) {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        char now[18] = {};
-        GetFormattedTime(now);
-        const std::string path = model + "/" + now;
-        std::error_code ec;
-        if (fs::create_directory(path, ec) && !ec) {
-            job = path;
-            stamp = now;
-            return 0;
-        }
-        if (ec) return kQVUnknownErr;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return kQVUnknownErr;
-}
-
 int32_t SaveJob() {
     if (!CheckReplotSavePreconditions()) return 0;
     const std::string root = GetReplotFolderPath(kReplotRootFolder);
@@ -118,7 +99,7 @@ int32_t SaveJob() {
         // The new job is not made yet, so eviction can never take it.
         if (CountReplotJobFolders(model) > kReplotMaxJobs - 1)
             if (int32_t err = DeleteOldestReplotJob(model)) return err;
-        if (int32_t err = MakeJobFolder(model, job, stamp)) return err;
+        if (int32_t err = MakeReplotJobFolder(model, job, stamp)) return err;
     }
 
     if (existing && LoadReplotFileInfoJson((job + "/" + kReplotFileInfoName).c_str(), &g->Replot.existingInfo) != 0)
@@ -148,6 +129,25 @@ std::string GetReplotFolderPath(int kind) {
         path += "/" + name;
     }
     return path.size() < kPathCapacity ? path : std::string();
+}
+
+// A second folder within the same millisecond waits for the next one rather
+// than sharing a folder.
+int32_t MakeReplotJobFolder(const std::string& modelFolder, std::string& job, std::string& stamp) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        char now[18] = {};
+        GetFormattedTime(now);
+        const std::string path = modelFolder + "/" + now;
+        std::error_code ec;
+        if (fs::create_directory(path, ec) && !ec) {
+            job = path;
+            stamp = now;
+            return 0;
+        }
+        if (ec) return kQVUnknownErr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return kQVUnknownErr;
 }
 
 bool CheckReplotSavePreconditions() {

@@ -48,6 +48,8 @@ int32_t DeleteReplotSettingModel();
 std::string FindFolderByFileName(const std::string& modelFolder, const std::string& fileName);
 // The folder with the smallest "updatedAt" ("" when none has one).
 std::string FindOldestUpdatedAtFolder(const std::string& modelFolder);
+// A new, empty job folder in `modelFolder` named by the time, and that name.
+int32_t MakeReplotJobFolder(const std::string& modelFolder, std::string& job, std::string& stamp);
 // 0 also when nothing could be chosen.
 int32_t DeleteOldestReplotJob(const std::string& modelFolder);
 // Sub-folders of the model folder (every folder counts).

@@ -123,6 +123,14 @@ TEST_F(ReplotArchive, BadArchivesAreRefusedAndCostNoLocalJob) {
              return e;
          }()},
         {"no-setting.krp", noSetting},
+        // Names the file system cannot hold: one part too long, a whole path too long.
+        {"long-name.krp", withEntry({"VR/20250601000000000/" + std::string(300, 'n'), "x"})},
+        {"long-path.krp",
+         [&] {
+             std::string deep = "VR/20250601000000000";
+             for (int i = 0; i < 22; ++i) deep += "/" + std::string(200, 'd');
+             return withEntry({deep + "/f", "x"});
+         }()},
         {"truncated.krp", {}},
         {"cut-data.krp", {}},
         {"not-a-zip.krp", {}},
@@ -148,6 +156,42 @@ TEST_F(ReplotArchive, BadArchivesAreRefusedAndCostNoLocalJob) {
     host_->clearAlerts();
     EXPECT_EQ(0, Import(dir_ / "good.krp"));
     EXPECT_EQ(2u, Jobs().size());
+}
+
+TEST_F(ReplotArchive, ImportNeverReplacesAnotherDocumentsJobAndCopiesOnlyTheJobsFiles) {
+    PlotAndSave(dir_ / "docs/sign.svg");
+    ASSERT_EQ(1u, Jobs().size());
+    const fs::path local = Jobs()[0];
+    const auto localFiles = Tree(local);
+    const std::string job = local.filename().string();
+
+    // Another document's job in a folder of the local job's name, and a
+    // second job; both carry files that are no part of a job.
+    auto entries = GoodJob(job, "other.svg");
+    entries.push_back({"VR/" + job + "/big.bin", std::string(4096, 'b')});
+    entries.push_back({"VR/" + job + "/sub/more.txt", "more"});
+    auto second = GoodJob("20250601000000009", "third.svg");
+    entries.insert(entries.end(), second.begin(), second.end());
+    entries.push_back({"VR/20250601000000009/photo.jpg", "jpeg"});
+    MakeZip(dir_ / "jobs.krp", entries);
+
+    ASSERT_EQ(0, Import(dir_ / "jobs.krp"));
+    EXPECT_EQ((std::vector<std::string>{"import?", "imported"}), Texts());
+    EXPECT_EQ(local, FindFolderByFileName(ModelFolder().string(), "sign.svg"));
+    EXPECT_EQ(localFiles, Tree(local));
+    const fs::path other = FindFolderByFileName(ModelFolder().string(), "other.svg");
+    ASSERT_FALSE(other.empty());
+    EXPECT_NE(local, other);
+    EXPECT_EQ(ReadAll(dir_ / "staging" / job / "file_info.json"), ReadAll(other / "file_info.json"));
+    EXPECT_EQ(ModelFolder() / "20250601000000009", FindFolderByFileName(ModelFolder().string(), "third.svg"));
+    EXPECT_EQ(3u, Jobs().size());
+    for (const auto& [file, content] : Tree(ModelFolder())) {
+        SCOPED_TRACE(file);
+        const fs::path relative(file);
+        const std::string name = relative.filename().string();
+        EXPECT_TRUE(name == "file_info.json" || name == "output_setting.json");
+        EXPECT_EQ(2, std::distance(relative.begin(), relative.end()));
+    }
 }
 
 TEST_F(ReplotArchive, DeclinedImportChangesNothing) {
