@@ -5,6 +5,7 @@
 #include "conditions/PresetSettings.h"
 
 #include "conditions/JsonFile.h"
+#include "conditions/JsonParse.h"
 #include "conditions/PresetFolders.h"
 #include "conditions/PresetJson.h"
 #include "core/ErrorAlert.h"
@@ -226,13 +227,20 @@ bool ReadReplotInfoText(const std::string& jobFolder, const char* key, std::size
     while (i < text.size() &&
            (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n' || text[i] == '"'))
         ++i;
-    out.clear();
-    // The writer escapes a quote or backslash in a name; read them back as
-    // the name, or such a document would get a new job at every plot.
-    while (i < text.size() && text[i] != '"' && out.size() < maxLength) {
-        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\')) ++i;
-        out += text[i++];
+    // The writer escapes what JSON escapes (a quote, a backslash, a tab, a
+    // newline, other control characters); the text is decoded as JSON decodes
+    // it, or such a document would get a new job at every plot. A file cut
+    // short inside the text gives what is there.
+    std::string raw;
+    while (i < text.size() && text[i] != '"') {
+        if (text[i] == '\\' && i + 1 < text.size()) raw += text[i++];
+        raw += text[i++];
     }
+    picojson::value decoded;
+    if (ParseJsonText("\"" + raw + "\"", decoded).empty() && decoded.is<std::string>())
+        out = decoded.get<std::string>();
+    else out = raw;
+    if (out.size() > maxLength) out.resize(maxLength);
     return true;
 }
 

@@ -101,6 +101,56 @@ TEST_F(ReplotJobs, ANameWithAQuoteFindsItsJobAgain) {
     EXPECT_TRUE(ExistCurrentFileInReplotJob("say \"hi\".svg"));
 }
 
+TEST_F(ReplotJobs, NamesWithCharactersJsonEscapesFindTheirJobAgain) {
+    struct Case {
+        const char* name;
+        std::string fileName;
+    };
+    const Case cases[] = {
+        {"tab", "a\tb.svg"},
+        {"newline", "two\nlines.svg"},
+        {"carriage return", "cr\r.svg"},
+        {"backslash then n", "back\\n.svg"},
+        {"control character", std::string("c\x01") + "d.svg"},
+        {"delete", "del\x7f.svg"},
+    };
+    std::size_t jobs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveDocumentAs(dir_ / "docs" / c.fileName);
+        GetReplotParams();
+        SaveReplotSetting();
+        SaveReplotSetting();
+        EXPECT_EQ(++jobs, Jobs().size());
+        EXPECT_TRUE(ExistCurrentFileInReplotJob(c.fileName.c_str()));
+    }
+}
+
+TEST_F(ReplotJobs, TheFindersTextScanDecodesAsJson) {
+    struct Case {
+        const char* name;
+        const char* written;  // the text of "fileName" in the file
+        std::string read;
+    } cases[] = {
+        {"plain", "sign.svg", "sign.svg"},
+        {"quote and backslash", R"(say \"hi\" \\.svg)", "say \"hi\" \\.svg"},
+        {"short escapes", R"(\t\n\r\b\f\/.svg)", "\t\n\r\b\f/.svg"},
+        {"unicode escapes", R"(caf\u00e9 \u0001 \ud83d\ude00.svg)", "caf\xc3\xa9 \x01 \xf0\x9f\x98\x80.svg"},
+        {"cut short", "cut", "cut"},
+    };
+    const fs::path job = dir_ / "job";
+    fs::create_directories(job);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool cut = std::string(c.name) == "cut short";
+        WriteAll(job / "file_info.json",
+                 std::string("{\"job\": {\"fileName\": \"") + c.written + (cut ? "" : "\", \"jobId\": \"x\"}}"));
+        std::string read;
+        ASSERT_TRUE(ReadReplotInfoText(job.string(), "fileName", 255, read));
+        EXPECT_EQ(c.read, read);
+    }
+}
+
 TEST_F(ReplotJobs, A1000thDocumentEvictsExactlyTheOldestDatedJob) {
     const fs::path model = ModelFolder();
     // 999 jobs; the oldest by date is not the first by name; one job has no
