@@ -96,7 +96,9 @@ picojson::value FavoriteSetToJson(const PresetFavoriteSet* f, uint32_t favoriteT
                 PutFavoriteName(entry, f->favoriteConditionSelect, e.conditionName, e.toolName);
                 list.push_back(value(entry));
             }
-        } else if (favoriteType == kFavoriteByLayer) {
+        } else {
+            // Any type but colour reads layer rows, so any type but colour
+            // writes them: a rewrite keeps every row it read.
             for (const auto& e : f->layer.list) {
                 object entry;
                 entry["layerId"] = Str(e.layerId);

@@ -104,7 +104,7 @@ TEST_F(PresetFiles, FavouriteListFollowsTheFavouriteTypeAndWhatEntriesName) {
     } cases[] = {
         {1, 2, "\"tool\": \"CT1\"", "\"condition\"", 1},    {1, 1, "\"condition\": \"Vinyl\"", "\"tool\"", 1},
         {1, 0, "\"condition\": \"Vinyl\"", "\"tool\"", 1},  // written, read back empty
-        {2, 1, "\"layerId\"", "\"fillColor\"", 1},          {3, 1, "\"favoriteList\": []", "\"layerId\"", 0},
+        {2, 1, "\"layerId\"", "\"fillColor\"", 1},          {3, 1, "\"layerId\"", "\"fillColor\"", 1},
         {1, 3, "\"favoriteList\": []", "\"fillColor\"", 0},
     };
     for (const auto& c : cases) {
@@ -128,6 +128,27 @@ TEST_F(PresetFiles, FavouriteListFollowsTheFavouriteTypeAndWhatEntriesName) {
                 EXPECT_STREQ(e.conditionName, "");
             }
         }
+    }
+}
+
+TEST_F(PresetFiles, ARewriteKeepsEveryFavouriteRowItRead) {
+    const std::string base = ReadAll(Shared("preset_layer_plugin.json"));
+    const std::string key = "\"favoriteType\": 2";
+    ASSERT_NE(base.find(key), std::string::npos);
+    for (const char* type : {"0", "1", "2", "3", "7"}) {
+        SCOPED_TRACE(std::string("type ") + type);
+        std::string text = base;
+        text.replace(text.find(key), key.size(), std::string("\"favoriteType\": ") + type);
+        const fs::path in = dir_ / "in.json", out = dir_ / "out.json";
+        WriteAll(in, text);
+        PresetSet read, back;
+        ASSERT_EQ(LoadPresetJson(in.c_str(), &read), 0);
+        EXPECT_EQ(2u, read.favorite.color.list.size() + read.favorite.layer.list.size());
+        ASSERT_EQ(OutputPresetJson(out.c_str(), &read), 0);
+        ASSERT_EQ(LoadPresetJson(out.c_str(), &back), 0);
+        EXPECT_EQ(SerializeJson(PresetSetToJson(&read)), SerializeJson(PresetSetToJson(&back)));
+        EXPECT_EQ(read.favorite.layer.list.size(), back.favorite.layer.list.size());
+        EXPECT_EQ(read.favorite.color.list.size(), back.favorite.color.list.size());
     }
 }
 
