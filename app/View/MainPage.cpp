@@ -301,7 +301,13 @@ void MainPage::ExportPriset() {
                             [self](std::optional<QString> path) {
                                 guarded([&] {
                                     if (!self || !path) return;
-                                    self->viewModel_->PresetExport(path->toStdString());
+                                    // An archive that could not be written is told, not only logged.
+                                    try {
+                                        self->viewModel_->PresetExport(path->toStdString());
+                                    } catch (const std::exception& e) {
+                                        Common::LogOut::Instance().LogError(e);
+                                        self->popups_.ShowMessage(text("M_FileWriteErr") + "\n" + *path, [] {});
+                                    }
                                 });
                             });
 }

@@ -70,12 +70,8 @@ void QmlPickerService::PickFileAsync(const QStringList& extensions, std::functio
 
 void QmlPickerService::SaveFileAsync(const QString& fileName, const QStringList& extensions,
                                      std::function<void(std::optional<QString>)> done) {
-    const QUrl folder = QUrl::fromLocalFile(QDir::homePath());
-    show("FilePicker.qml",
-         {{"fileMode", 2 /* SaveFile */},
-          {"nameFilters", filters(extensions)},
-          {"currentFolder", folder},
-          {"selectedFile", QUrl::fromLocalFile(QDir::home().filePath(fileName))}},
+    show("SaveFilePicker.qml",
+         {{"nameFilters", filters(extensions)}, {"selectedFile", QUrl::fromLocalFile(QDir::home().filePath(fileName))}},
          std::move(done));
 }
 

@@ -150,7 +150,7 @@ class MainViewModel : public QObject {
                          std::string& errorText);
     bool UpdatePresetNameListJson();
     // The selected rows' preset files and the layer list, packed into the archive
-    // at `path`. True when written; file errors throw (the page logs them).
+    // at `path`. True when written; file errors throw (the page tells the user).
     bool PresetExport(const std::string& path);
     // Adds the presets of the archive at `path` under new ids and unique names.
     // False when refused: silently, or with the message in `errorText`. Damaged

@@ -377,3 +377,33 @@ TEST_F(EditPageTest, ABlankMarkLayerNameStopsTheSave) {
     EXPECT_EQ(trvtest::ReadFile(folder_ / "20261218103015123.json"), before);
     EXPECT_EQ(windows_.closed, 0);
 }
+
+namespace {
+
+// The name popup of a new preset takes the keyboard at once: typing goes into its
+// field without a click, Escape is Cancel and Return is OK.
+TEST_F(EditPageTest, TheNamePopupTakesTypingAtOnceEscapeCancelsAndReturnSaves) {
+    const auto before = snapshot(folder_);
+    Open(true, "", Common::PresetType::Color, Common::ColorMode::RGB);
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Escape" : "Return");
+        Click(Find(window_, "btnOK"));
+        ASSERT_TRUE(WaitUntil([&] { return Popup("GeneralPurpose1EntryPopupView") != nullptr; }));
+        QQuickItem* entry = InPopup("GeneralPurpose1EntryPopupView", "NameEntry");
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return entry->hasActiveFocus(); })) << "the field has the keyboard";
+        entry->setProperty("text", QString());
+        QTest::keyClick(window_, 'Q');
+        EXPECT_EQ(Text(entry), "Q");
+        QTest::keyClick(window_, key);
+        ASSERT_TRUE(WaitUntil([&] { return Popup("GeneralPurpose1EntryPopupView") == nullptr; }));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return windows_.closed == 1; })) << "Return saved and closed the editor";
+    const std::string id = page_->ViewModel()->PresetID;
+    auto list = jd::PresetNameListJson::ReadFromJson((folder_ / "PresetList.json").string());
+    ASSERT_EQ(list->PresetLists->size(), 3u);
+    EXPECT_EQ(list->PresetLists->back()->PresetID, std::optional<std::string>(id));
+    EXPECT_EQ(list->PresetLists->back()->PresetName, std::optional<std::string>("Q"));
+}
+
+}  // namespace

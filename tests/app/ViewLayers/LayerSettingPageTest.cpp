@@ -235,3 +235,28 @@ TEST_F(LayerSettingPageTest, OkWithNoLayersIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The layer name popup takes the keyboard at once; Escape leaves the name, Return renames.
+TEST_F(LayerSettingPageTest, TheLayerNamePopupTakesTypingAtOnceEscapeCancelsAndReturnRenames) {
+    Open(false);
+    ASSERT_TRUE(WaitUntil([&] { return FindAll(window_, "LayerRow").size() == 2; }));
+    const QString before = Text(FindAll(window_, "RowName")[0]);
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Enter}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Escape" : "Enter");
+        RowMenu(0, 0);
+        ASSERT_TRUE(WaitUntil([&] { return Popup("GeneralPurpose1EntryPopupView") != nullptr; }));
+        QQuickItem* entry = InPopup("GeneralPurpose1EntryPopupView", "NameEntry");
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return entry->hasActiveFocus(); })) << "the field has the keyboard";
+        entry->setProperty("text", QString());
+        for (const char c : std::string("Fold")) QTest::keyClick(window_, c);
+        EXPECT_EQ(Text(entry), "Fold");
+        QTest::keyClick(window_, key);
+        ASSERT_TRUE(WaitUntil([&] { return Popup("GeneralPurpose1EntryPopupView") == nullptr; }));
+        EXPECT_EQ(Text(FindAll(window_, "RowName")[0]), key == Qt::Key_Escape ? before : QString("Fold"));
+    }
+}
+
+}  // namespace

@@ -606,3 +606,22 @@ TEST_F(RowMenuTest, TheFileMenuExportsTheSelectionAndImportsAnArchive) {
 }
 
 }  // namespace
+
+namespace {
+
+// An archive that cannot be written is told with its path, and nothing is left there.
+TEST_F(RowMenuTest, AnExportThatCannotBeWrittenTellsTheUser) {
+    StartWithFiles();
+    Click(Find(RowNamed("Layers"), "RowCheck"));
+    const fs::path archive = home_.path() / "missing-folder" / "out.rvlp";
+    pickers_.answers = {QString::fromStdString(archive.string())};
+    Click(Find(window_, "btnFileOperation"));
+    ASSERT_TRUE(WaitUntil([&] { return Popup("ActionSheetView") != nullptr; }));
+    Choose(1);  // export
+    ASSERT_TRUE(WaitUntil([&] { return Popup("CheckMessagePopupView") != nullptr; }));
+    EXPECT_EQ(Text(InPopup("CheckMessagePopupView", "MessageLabel")),
+              "M_FileWriteErr\n" + QString::fromStdString(archive.string()) + "\n");
+    EXPECT_FALSE(fs::exists(archive));
+}
+
+}  // namespace

@@ -61,3 +61,55 @@ TEST(PickersTest, FileDialogsFinishOnceWithThePathOrNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The save picker takes a typed name at once: its field has the focus, Return
+// saves under the typed name in the offered folder, Escape cancels.
+TEST(PickersTest, TheSavePickerTakesATypedNameWithReturnAndCancelsWithEscape) {
+    App();
+    trvtest::TempHome home;
+    Common::LogOut::Instance().UseLogDir((home.path() / "logs").string());
+    QQmlEngine engine;
+    View::ConfigureEngine(engine);
+    QQmlComponent component(&engine);
+    component.setData(
+        "import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: 460; height: 800; visible: true }",
+        QUrl::fromLocalFile(QString(TRV_BINARY_DIR) + "/Host.qml"));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return window->isExposed(); }));
+    View::QmlPickerService pickers(engine, window.get());
+
+    struct Case {
+        const char* name;
+        const char* typed;
+        Qt::Key key;
+        std::optional<QString> expected;
+    };
+    const QString folder = QString::fromStdString(home.path().string());
+    for (const Case& c : {Case{"Return saves", "mine.rvlp", Qt::Key_Return, folder + "/mine.rvlp"},
+                          Case{"a name with a space", "my presets.rvlp", Qt::Key_Enter, folder + "/my presets.rvlp"},
+                          Case{"Escape cancels", "mine.rvlp", Qt::Key_Escape, std::nullopt}}) {
+        SCOPED_TRACE(c.name);
+        int calls = 0;
+        std::optional<QString> result = QString("unset");
+        pickers.SaveFileAsync("Presets.rvlp", {".rvlp"}, [&](std::optional<QString> p) {
+            ++calls;
+            result = p;
+        });
+        QObject* dialog = pickers.CurrentPicker();
+        ASSERT_NE(dialog, nullptr);
+        QQuickItem* field = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (field = Find(dialog, "fileNameField")) && field->hasActiveFocus(); }))
+            << "the name field has the keyboard";
+        EXPECT_EQ(Text(field), "Presets.rvlp") << "the offered name";
+        for (const char* ch = c.typed; *ch; ++ch) QTest::keyClick(window.get(), *ch);
+        EXPECT_EQ(Text(field), c.typed) << "typing replaces the offered name";
+        QTest::keyClick(window.get(), c.key);
+        ASSERT_TRUE(WaitUntil([&] { return calls == 1; }));
+        EXPECT_EQ(result, c.expected);
+    }
+}
+
+}  // namespace

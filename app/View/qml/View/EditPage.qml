@@ -39,12 +39,13 @@ Page {
         textColor: PaletteResources.fixedColour
     }
     component HeaderCell: Rectangle {
+        objectName: "HeaderCell"
         property alias text: caption.text
         property bool centred: false
         height: 30
         color: "transparent"
         border.color: "black"
-        border.width: 0.2
+        border.width: 1
         Label {
             id: caption
             anchors.fill: parent

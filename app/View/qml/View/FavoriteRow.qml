@@ -25,7 +25,7 @@ Item {
         height: row.height
         color: "transparent"
         border.color: "black"
-        border.width: 0.2
+        border.width: 1
     }
 
     Rectangle {

@@ -17,7 +17,7 @@ Rectangle {
         id: swatchCell
         width: 30; height: parent.height
         color: "transparent"
-        border.color: "black"; border.width: 0.2
+        border.color: "black"; border.width: 1
         Ex.SlashCellView {
             objectName: "RowSwatch"
             anchors.fill: parent
@@ -27,7 +27,7 @@ Rectangle {
     Rectangle {
         x: swatchCell.width; width: parent.width - x; height: parent.height
         color: "transparent"
-        border.color: "black"; border.width: 0.2
+        border.color: "black"; border.width: 1
         Label {
             objectName: "RowName"
             x: 4; width: parent.width - 8

@@ -1,4 +1,4 @@
-// The file dialog behind the open and save pickers; finishes once with the
+// The file dialog behind the open picker; finishes once with the
 // chosen file's URL, or with nothing on Cancel.
 import QtQuick
 import QtQuick.Dialogs

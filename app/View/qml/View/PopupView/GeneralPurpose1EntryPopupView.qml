@@ -1,5 +1,6 @@
 // Asks for one name; refusals stay in the popup, OK closes it with the name and
-// Cancel with the empty text.
+// Cancel with the empty text. The field has the keyboard from the start; Return
+// is OK and Escape is Cancel.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -11,6 +12,10 @@ PopupFrame {
     objectName: "GeneralPurpose1EntryPopupView"
     required property var model
     stackSpacing: 0
+
+    function ok() { if (popup.model.btnOK_Clicked()) popup.finish(popup.model.Accepted) }
+    function cancel() { popup.finish("") }
+    onOpened: entry.forceActiveFocus()
 
     Label {
         objectName: "PromptLabel"
@@ -32,6 +37,8 @@ PopupFrame {
             width: parent.width - 2
             text: popup.model.Text
             onTextEdited: popup.model.Text = text
+            onAccepted: popup.ok()
+            Keys.onEscapePressed: popup.cancel()
         }
     }
     Label {
@@ -51,13 +58,13 @@ PopupFrame {
             objectName: "btnCancel"
             text: TranslateExtension.ProvideValue("Cancel")
             Layout.alignment: Qt.AlignHCenter
-            onClicked: popup.finish("")
+            onClicked: popup.cancel()
         }
         DialogButton {
             objectName: "btnOK"
             text: TranslateExtension.ProvideValue("OK")
             Layout.alignment: Qt.AlignHCenter
-            onClicked: if (popup.model.btnOK_Clicked()) popup.finish(popup.model.Accepted)
+            onClicked: popup.ok()
         }
     }
 }

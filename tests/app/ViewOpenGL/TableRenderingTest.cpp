@@ -1,0 +1,224 @@
+// The editor's favourites table and the colour choice list as the desktop draws
+// them: on an X display with the OpenGL renderer, not the software one the other
+// view tests use. The cells' thin borders must not turn into black boxes.
+#include "app/ViewMain/QuickHarness.h"
+
+#include <QDir>
+#include <QOpenGLContext>
+#include <QQmlComponent>
+
+#include <filesystem>
+
+#include "Common/LogOut.h"
+#include "Common/TextLookup.h"
+#include "Data/DataManager.h"
+#include "Translate/LocalizationManager.h"
+#include "View/ColorEditPopupView.h"
+#include "View/ColourLayerPages.h"
+#include "View/EditPage.h"
+#include "ViewModel/ColorSet.h"
+#include "ViewModel/PresetEditInfo.h"
+#include "support/TempDir.h"
+
+using namespace viewtest;
+namespace fs = std::filesystem;
+namespace jd = JsonAccess::Data;
+using Language = Translate::LocalizationManager::Language;
+
+namespace Translate {
+inline void PrintTo(LocalizationManager::Language l, std::ostream* os) {
+    *os << (l == LocalizationManager::Language::Japanese ? "Japanese" : "English");
+}
+}  // namespace Translate
+
+namespace {
+
+const fs::path Fixtures = fs::path(TRV_FIXTURES_DIR);
+
+// The application on the X display with OpenGL, or the reason there is none.
+QString GlUnavailable() {
+    static int argc = 1;
+    static char name[] = "ravlin-gl-view-test";
+    static char* argv[] = {name, nullptr};
+    static const QString reason = [] {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) return QStringLiteral("no X display (run under xvfb-run)");
+        qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        new QGuiApplication(argc, argv);
+        View::ConfigureStyle();
+        if (QGuiApplication::platformName() != "xcb")
+            return QStringLiteral("the xcb platform did not start on ") + qgetenv("DISPLAY");
+        QOpenGLContext context;
+        if (!context.create()) return QStringLiteral("no OpenGL context on this display");
+        return QString();
+    }();
+    return reason;
+}
+
+class Windows : public View::IWindowService {
+  public:
+    explicit Windows(QQmlEngine& engine) : real(engine) {}
+    bool HasPage(const QString& name) const override { return real.HasPage(name); }
+    QObject* OpenSizedWindow(const QString& n, const QVariantMap& p, const QString& t, int w, int h,
+                             std::function<void()> d) override {
+        last = real.OpenSizedWindow(n, p, t, w, h, d);
+        return last;
+    }
+    void CloseWindow(QObject* window) override {
+        if (auto* w = qobject_cast<QWindow*>(window)) w->hide();
+    }
+    void Quit() override {}
+    void Delay(int, std::function<void()> then) override { then(); }
+    View::QmlWindowService real;
+    QPointer<QObject> last;
+};
+
+// The share of nearly black pixels inside the item, its outer pixel row left out
+// (that is where its border lies).
+double BlackShare(const QImage& image, QQuickItem* item) {
+    const qreal dpr = image.devicePixelRatio();
+    const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QRect r = QRectF(scene.topLeft() * dpr, scene.size() * dpr).toRect().adjusted(2, 2, -2, -2);
+    int black = 0, all = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (!image.rect().contains(x, y)) continue;
+            const QColor c = image.pixelColor(x, y);
+            ++all;
+            if (c.red() < 40 && c.green() < 40 && c.blue() < 40) ++black;
+        }
+    return all ? double(black) / all : 1.0;
+}
+
+QImage Grab(QQuickWindow* window, const QString& file) {
+    QTest::qWait(100);
+    const QImage image = window->grabWindow();
+    QDir().mkpath(QString(TRV_BINARY_DIR) + "/screenshots");
+    EXPECT_TRUE(image.save(QString(TRV_BINARY_DIR) + "/screenshots/" + file));
+    return image;
+}
+
+// Every item of that name drawn on the image shows its own background, not black.
+void ExpectNotBlack(const QImage& image, QObject* window, const char* name, std::size_t atLeast) {
+    std::size_t seen = 0;
+    for (QQuickItem* item : FindAll(window, name)) {
+        if (!item->isVisible() || item->width() < 6 || item->height() < 6) continue;
+        ++seen;
+        SCOPED_TRACE(std::string(name) + " #" + std::to_string(seen));
+        EXPECT_LT(BlackShare(image, item), 0.5);
+    }
+    EXPECT_GE(seen, atLeast) << name;
+}
+
+class TableRenderingTest : public ::testing::TestWithParam<Language> {
+  protected:
+    void SetUp() override {
+        const QString reason = GlUnavailable();
+        if (!reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+        Common::LogOut::Instance().UseLogDir((home_.path() / "logs").string());
+        Translate::LocalizationManager::SetTextFolder(std::string(TRV_DATA_DIR) + "/app");
+        Translate::LocalizationManager::SetCulture(GetParam());
+        engine_ = std::make_unique<QQmlEngine>();
+        View::ConfigureEngine(*engine_);
+    }
+    void TearDown() override {
+        if (windows_ && windows_->last) delete windows_->last.data();
+        delete window_;
+        page_.reset();
+        if (saved_) Data::DataManager::Instance().InputFileList = *saved_;
+        Translate::LocalizationManager::SetTextFolder("");
+        Translate::LocalizationManager::Reset();
+    }
+    QString Suffix() const { return GetParam() == Language::Japanese ? "_ja.png" : "_en.png"; }
+    void ExpectOpenGl(QQuickWindow* window) {
+        ASSERT_NE(window->rendererInterface(), nullptr);
+        EXPECT_EQ(window->rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL);
+    }
+
+    trvtest::TempHome home_;
+    trvtest::TempDir root_;
+    std::optional<std::shared_ptr<jd::InputFileListJson>> saved_;
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<Windows> windows_;
+    std::unique_ptr<View::QmlPopupService> popups_;
+    std::unique_ptr<View::EditPage> page_;
+    QQuickWindow* window_ = nullptr;
+};
+
+TEST_P(TableRenderingTest, TheFavouritesTableShowsItsCells) {
+    const fs::path folder = root_.path() / "presets";
+    fs::copy(Fixtures / "app/editor", folder, fs::copy_options::recursive);
+    saved_ = Data::DataManager::Instance().InputFileList;
+    auto input = std::make_shared<jd::InputFileListJson>();
+    input->ModelType = static_cast<Common::ModelType>(5);
+    input->PresetFolderPath = folder.string();
+    input->InputFilePaths->MachineInfo = (Fixtures / "shared/machineinfo/TestRollMachineInfo.json").string();
+    input->InputFilePaths->CutCondition = (Fixtures / "shared/handover/CutCondition.json").string();
+    input->InputFilePaths->ColorList = (Fixtures / "shared/ColorList.json").string();
+    Data::DataManager::Instance().InputFileList = input;
+    windows_ = std::make_unique<Windows>(*engine_);
+
+    struct Case {
+        const char* id;
+        const char* file;
+        const char* cell;
+    };
+    for (const Case& c : {Case{"20261218103015123", "gl_editor_colour_preset", "ColorNameLabel"},
+                          Case{"20261218120000001", "gl_editor_layer_preset", "LayerNameField"}}) {
+        SCOPED_TRACE(c.file);
+        ViewModel::PresetEditInfo info;
+        info.IsNew = false;
+        info.PresetID = c.id;
+        info.PresetName = "Preset";
+        info.SetPresetType(Common::PresetType::Color);
+        info.SetColorMode(Common::ColorMode::CMYK);
+        popups_ = std::make_unique<View::QmlPopupService>(*engine_, nullptr);
+        page_ = std::make_unique<View::EditPage>(info, *popups_, *windows_);
+        QQmlComponent component(engine_.get(), QUrl("qrc:/View/SubWindow.qml"));
+        QVariantMap props{{"page", QVariant::fromValue<QObject*>(page_.get())}};
+        delete window_;
+        window_ = qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+            {{"title", info.PresetName}, {"pageSource", QUrl("qrc:/View/EditPage.qml")}, {"pageProperties", props}}));
+        ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
+        View::OpenSizedWindows(window_, 1000, 800);
+        popups_->SetWindow(window_);
+        ASSERT_TRUE(WaitUntil([&] { return window_->isExposed() && Find(window_, "FavoriteRow"); }));
+        page_->SetView(Find(window_, "EditPage"));
+        ExpectOpenGl(window_);
+        const QImage image = Grab(window_, c.file + Suffix());
+        ExpectNotBlack(image, window_, "HeaderCell", 4);
+        ExpectNotBlack(image, window_, "OrderLabel", 2);
+        ExpectNotBlack(image, window_, c.cell, 2);
+    }
+}
+
+TEST_P(TableRenderingTest, TheColourChoiceListShowsItsEntries) {
+    View::RegisterColourAndLayerSubPages();
+    windows_ = std::make_unique<Windows>(*engine_);
+    QQmlComponent component(engine_.get());
+    component.setData(
+        "import QtQuick\nimport QtQuick.Controls\n"
+        "ApplicationWindow { width: 500; height: 400; visible: true; color: \"#F2F2F2\" }",
+        QUrl::fromLocalFile(QString(TRV_BINARY_DIR) + "/GlHost.qml"));
+    window_ = qobject_cast<QQuickWindow*>(component.create());
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return window_->isExposed(); }));
+    popups_ = std::make_unique<View::QmlPopupService>(*engine_, window_);
+    popups_->SetWindows(windows_.get());
+    ViewModel::ColorSet pair;
+    pair.SetMode(Common::ColorMode::RGB);
+    popups_->ShowColorEdit("Vinyl", Common::StartMode::Edit, pair, [](ViewModel::ColorSet* r) { delete r; });
+    QObject* edit = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (edit = popups_->CurrentPopup()) && Find(edit, "btnPaintColorEdit"); }));
+    Click(Find(edit, "btnPaintColorEdit"));
+    auto choice = [&] { return qobject_cast<QQuickWindow*>(windows_->last.data()); };
+    ASSERT_TRUE(WaitUntil([&] { return choice() && choice()->isExposed() && Find(choice(), "SelectColorRow"); }));
+    ExpectOpenGl(choice());
+    const QImage image = Grab(choice(), "gl_colour_choice" + Suffix());
+    ExpectNotBlack(image, choice(), "RowName", 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TableRenderingTest, ::testing::Values(Language::English, Language::Japanese),
+                         [](const auto& info) { return info.param == Language::Japanese ? "Japanese" : "English"; });
+
+}  // namespace
