@@ -12,6 +12,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -70,28 +71,47 @@ bool ToAddress(const char* dotted, uint16_t port, sockaddr_in* out) {
     return inet_pton(AF_INET, dotted, &out->sin_addr) == 1;
 }
 
+// Whether the plotter has acknowledged every byte sent (and the end of the
+// stream): bytes still in our send buffer may be a plotter that stopped reading.
+bool Delivered(int fd) {
+    int queued = 0;
+    return ioctl(fd, SIOCOUTQ, &queued) == 0 && queued == 0;
+}
+
 // A set cancel flag (the status reader given up) closes at once, without
-// the pauses and the drain; the drain itself checks it every 50 ms.
-void CloseSocket(int* fd, const std::atomic<bool>* cancel = nullptr) {
-    if (*fd == -1) return;
+// the pauses and the drain; the drain itself checks it every 50 ms. True when
+// the plotter took every byte within the drain.
+bool CloseSocket(int* fd, const std::atomic<bool>* cancel = nullptr) {
+    if (*fd == -1) return true;
     auto cancelled = [cancel] { return cancel != nullptr && cancel->load(); };
     if (!cancelled()) WaitTicks(12);
     shutdown(*fd, SHUT_WR);
     // Give the plotter up to 2 seconds to take the rest and close its side.
     const int64_t deadline = TickCount() + 120;
     char scratch[256];
+    bool broken = false;
     while (TickCount() < deadline && !cancelled()) {
         const ssize_t n = recv(*fd, scratch, sizeof scratch, MSG_DONTWAIT);
         if (n == 0) break;
         if (n < 0) {
-            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                broken = true;
+                break;
+            }
             const int64_t left = deadline - TickCount();
             WaitFor(*fd, POLLIN, cancel != nullptr ? std::min<int64_t>(left, 3) : left);
         }
     }
+    // The acknowledgement of the last bytes may trail the plotter's close.
+    bool delivered = !broken && Delivered(*fd);
+    while (!broken && !delivered && TickCount() < deadline && !cancelled()) {
+        WaitTicks(1);
+        delivered = Delivered(*fd);
+    }
     close(*fd);
     if (!cancelled()) WaitTicks(36);
     *fd = -1;
+    return delivered;
 }
 
 // Steps 2, 3 and 5 of an open; the gigabit set-up runs between connect and wait.
@@ -272,7 +292,7 @@ int32_t LANPortOpenForStatusX(const char* address) {
 
 bool LANPortOpenForStatusNoExceptionX(const char* address) { return LANPortOpenForStatusX(address) == 0; }
 
-void LANPortCloseX() { CloseSocket(&sSock); }
+int32_t LANPortCloseX() { return CloseSocket(&sSock) ? 0 : kQVPortNotFoundErr; }
 void LANPortCloseForHqsX() { CloseSocket(&sSockHqs); }
 void LANPortCloseForStatusX() { CloseSocket(&sSockStatus); }
 void LANPortCloseForStatusX(const std::atomic<bool>& cancel) { CloseSocket(&sSockStatus, &cancel); }
