@@ -46,6 +46,7 @@ constexpr const char* kGigabit = "netconfig:inf:GigaBitEther?";
 constexpr const char* kSetRip = "netconfig:set:RIP IP:";
 constexpr size_t kNameMax = 63;            // what the "LANPort" setting can hold
 constexpr int64_t kDatagramWaitTicks = 6;  // 100 ms
+constexpr int64_t kWhoTicks = 60;          // the who? rounds, all three
 
 bool SetNonBlocking(int fd) {
     int on = 1;
@@ -384,17 +385,23 @@ int32_t GetConnectedInfoList(std::vector<ConnectedInfo>& out) {
         } else if (!ToAddress(target.c_str(), ports.udp, &to)) {
             code = kQVUnknownErr;
         } else {
-            for (int round = 0; round < 3 && code == 0; ++round) {
+            // A device that keeps answering would keep each round open: the
+            // rounds share one deadline, the checks below another.
+            const int64_t start = TickCount();
+            const int64_t whoDeadline = start + kWhoTicks;
+            const int64_t searchDeadline = start + kDiscoveryTicks;
+            for (int round = 0; round < 3 && code == 0 && TickCount() < whoDeadline; ++round) {
                 code = SendDatagram(fd, to, kWho);
                 std::string text;
                 in_addr sender{};
-                while (code == 0 && ReceiveFrom(fd, nullptr, kDatagramWaitTicks, text, &sender)) {
+                while (code == 0 && ReceiveFrom(fd, nullptr, std::min(kDatagramWaitTicks, whoDeadline - TickCount()),
+                                                text, &sender)) {
                     ConnectedInfo info;
                     if (!ParseWhoReply(text, sender, info)) continue;
                     const bool listed = std::any_of(list.begin(), list.end(), [&](const ConnectedInfo& e) {
                         return e.name == info.name && e.address == info.address;
                     });
-                    if (!listed) list.push_back(info);
+                    if (!listed && list.size() < kDiscoveryListMax) list.push_back(info);
                 }
             }
             // Keep only those that say they are plotters, from their own address.
@@ -402,10 +409,11 @@ int32_t GetConnectedInfoList(std::vector<ConnectedInfo>& out) {
                 sockaddr_in plotter{};
                 ToAddress(list[i].address.c_str(), ports.udp, &plotter);
                 bool answered = false, off = false;
-                for (int attempt = 0; attempt < 3 && !answered && code == 0; ++attempt) {
+                for (int attempt = 0; attempt < 3 && !answered && code == 0 && TickCount() < searchDeadline;
+                     ++attempt) {
                     code = SendDatagram(fd, plotter, kPlotter);
                     std::string text;
-                    const int64_t deadline = TickCount() + kDatagramWaitTicks;
+                    const int64_t deadline = std::min(TickCount() + kDatagramWaitTicks, searchDeadline);
                     while (code == 0 && !answered && ReceiveFrom(fd, &plotter.sin_addr, deadline - TickCount(), text)) {
                         if (!StartsWith(text, kPlotter)) continue;
                         answered = true;
