@@ -8,10 +8,13 @@
 #include "core/Utilities.h"
 #include "core/SettingPredicates.h"
 #include "plot/JobState.h"
+#include "plot/PlotProgress.h"
+#include "plot/ports/PortTicks.h"
 
 #include <AIFolders.h>
 #include <AIUser.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <cstring>
@@ -44,6 +47,34 @@ bool FromHostPath(const char* utf8, char* path, size_t capacity) {
     if (ConvertText(0, utf8, converted) != 0 || converted.size() + 1 > capacity) return false;
     std::memcpy(path, converted.c_str(), converted.size() + 1);
     return true;
+}
+
+constexpr int64_t kFifoReaderWaitTicks = 300;  // 5 s, the plotter's own wait for an answer
+
+// A FIFO opens for writing only once it has a reader: wait for one in short
+// steps that the job's cancel and a time-out end, not in a blocking open().
+// Other devices open as they are.
+int OpenSpecial(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))
+        return open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    const int64_t deadline = TickCount() + kFifoReaderWaitTicks;
+    for (;;) {
+        const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd >= 0) {
+            // Writes wait for the reader as they would on any pipe.
+            const int flags = fcntl(fd, F_GETFL);
+            if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+                close(fd);
+                QVException(kQVUnknownErr);
+            }
+            return fd;
+        }
+        if (errno != ENXIO) return -1;
+        if (PlotProgressCancelled()) QVException(kQVUserCanceledErr);
+        if (TickCount() >= deadline) QVException(kQVTimeoutErr);
+        WaitTicks(3);
+    }
 }
 
 void DropStream() {
@@ -111,7 +142,7 @@ int32_t OpenFileOutFile(void* dialog) {
         if (!ResolveWriteTarget(utf8.c_str(), target)) QVException(kQVUnknownErr);
         if (target.kind == WriteTarget::Kind::Special) {
             // A port or pipe the user named is written as it is, not replaced.
-            const int fd = open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+            const int fd = OpenSpecial(target.path);
             if (fd < 0) QVException(kQVUnknownErr);
             FILE* stream = fdopen(fd, "wb");
             if (stream == nullptr) {

@@ -14,6 +14,8 @@
 inline constexpr const char* kPreviewSpoolFileName = "TrevaniPreviewSpool.tmp";
 inline constexpr const char* kDefaultOutputFileName = "QVCommand.dat";
 
+// A FIFO waits up to 5 s for its reader (kQVTimeoutErr), ended early by the
+// job's cancel (kQVUserCanceledErr).
 int32_t OpenFileOutFile(void* dialog);
 // 0, or kQVUnknownErr when fewer bytes were written (or no file is open).
 int32_t WriteFileOutFile(int64_t length, const char* data);

@@ -175,6 +175,7 @@ int32_t PlotArt(const AIRealMatrix* matrix, const SortList& list) {
         QVException(PlotDataOut(0, nullptr, 0));
         QVException(SendEnd());
     });
-    if (portOpen) PortClose();
-    return result;
+    // A plotter that did not take the bytes fails a job that wrote them all.
+    const int32_t closed = portOpen ? PortClose() : 0;
+    return result != 0 ? result : closed;
 }

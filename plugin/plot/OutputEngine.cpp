@@ -818,9 +818,10 @@ int32_t PlotFileData(const char* path, uint8_t flag) {
         QVException(SendEnd());
     });
     PlotProgressClose();
-    if (portOpen) PortClose();
+    // A plotter that did not take the bytes fails a job that wrote them all.
+    const int32_t closed = portOpen ? PortClose() : 0;
     if (file != nullptr) std::fclose(file);
-    return result;
+    return result != 0 ? result : closed;
 }
 
 int32_t TilingAutoCut(float position) {
@@ -836,8 +837,8 @@ int32_t TilingAutoCut(float position) {
         QVException(PlotDataOut(n, text, 0));
         QVException(PlotDataOut(3, "JE;", 0));
     });
-    if (portOpen) PortClose();
-    return result;
+    const int32_t closed = portOpen ? PortClose() : 0;
+    return result != 0 ? result : closed;
 }
 
 float CalcTrotecSpeedCommandValue(float percent) { return percent / 100 * 707000; }

@@ -49,7 +49,7 @@ int32_t PortOpen() { return 0; }
 int32_t PortOpenForHqs() { return 0; }
 int32_t PortOpenForStatus() { return 0; }
 bool PortOpenForStatusLanNoException() { return true; }
-void PortClose() {}
+int32_t PortClose() { return 0; }
 void PortCloseForHqs() {}
 void PortCloseForStatus() {}
 void PortCloseForStatus(const std::atomic<bool>&) {}

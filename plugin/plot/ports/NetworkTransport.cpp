@@ -12,6 +12,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -45,6 +46,7 @@ constexpr const char* kGigabit = "netconfig:inf:GigaBitEther?";
 constexpr const char* kSetRip = "netconfig:set:RIP IP:";
 constexpr size_t kNameMax = 63;            // what the "LANPort" setting can hold
 constexpr int64_t kDatagramWaitTicks = 6;  // 100 ms
+constexpr int64_t kWhoTicks = 60;          // the who? rounds, all three
 
 bool SetNonBlocking(int fd) {
     int on = 1;
@@ -70,28 +72,47 @@ bool ToAddress(const char* dotted, uint16_t port, sockaddr_in* out) {
     return inet_pton(AF_INET, dotted, &out->sin_addr) == 1;
 }
 
+// Whether the plotter has acknowledged every byte sent (and the end of the
+// stream): bytes still in our send buffer may be a plotter that stopped reading.
+bool Delivered(int fd) {
+    int queued = 0;
+    return ioctl(fd, SIOCOUTQ, &queued) == 0 && queued == 0;
+}
+
 // A set cancel flag (the status reader given up) closes at once, without
-// the pauses and the drain; the drain itself checks it every 50 ms.
-void CloseSocket(int* fd, const std::atomic<bool>* cancel = nullptr) {
-    if (*fd == -1) return;
+// the pauses and the drain; the drain itself checks it every 50 ms. True when
+// the plotter took every byte within the drain.
+bool CloseSocket(int* fd, const std::atomic<bool>* cancel = nullptr) {
+    if (*fd == -1) return true;
     auto cancelled = [cancel] { return cancel != nullptr && cancel->load(); };
     if (!cancelled()) WaitTicks(12);
     shutdown(*fd, SHUT_WR);
     // Give the plotter up to 2 seconds to take the rest and close its side.
     const int64_t deadline = TickCount() + 120;
     char scratch[256];
+    bool broken = false;
     while (TickCount() < deadline && !cancelled()) {
         const ssize_t n = recv(*fd, scratch, sizeof scratch, MSG_DONTWAIT);
         if (n == 0) break;
         if (n < 0) {
-            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                broken = true;
+                break;
+            }
             const int64_t left = deadline - TickCount();
             WaitFor(*fd, POLLIN, cancel != nullptr ? std::min<int64_t>(left, 3) : left);
         }
     }
+    // The acknowledgement of the last bytes may trail the plotter's close.
+    bool delivered = !broken && Delivered(*fd);
+    while (!broken && !delivered && TickCount() < deadline && !cancelled()) {
+        WaitTicks(1);
+        delivered = Delivered(*fd);
+    }
     close(*fd);
     if (!cancelled()) WaitTicks(36);
     *fd = -1;
+    return delivered;
 }
 
 // Steps 2, 3 and 5 of an open; the gigabit set-up runs between connect and wait.
@@ -272,7 +293,7 @@ int32_t LANPortOpenForStatusX(const char* address) {
 
 bool LANPortOpenForStatusNoExceptionX(const char* address) { return LANPortOpenForStatusX(address) == 0; }
 
-void LANPortCloseX() { CloseSocket(&sSock); }
+int32_t LANPortCloseX() { return CloseSocket(&sSock) ? 0 : kQVPortNotFoundErr; }
 void LANPortCloseForHqsX() { CloseSocket(&sSockHqs); }
 void LANPortCloseForStatusX() { CloseSocket(&sSockStatus); }
 void LANPortCloseForStatusX(const std::atomic<bool>& cancel) { CloseSocket(&sSockStatus, &cancel); }
@@ -364,17 +385,23 @@ int32_t GetConnectedInfoList(std::vector<ConnectedInfo>& out) {
         } else if (!ToAddress(target.c_str(), ports.udp, &to)) {
             code = kQVUnknownErr;
         } else {
-            for (int round = 0; round < 3 && code == 0; ++round) {
+            // A device that keeps answering would keep each round open: the
+            // rounds share one deadline, the checks below another.
+            const int64_t start = TickCount();
+            const int64_t whoDeadline = start + kWhoTicks;
+            const int64_t searchDeadline = start + kDiscoveryTicks;
+            for (int round = 0; round < 3 && code == 0 && TickCount() < whoDeadline; ++round) {
                 code = SendDatagram(fd, to, kWho);
                 std::string text;
                 in_addr sender{};
-                while (code == 0 && ReceiveFrom(fd, nullptr, kDatagramWaitTicks, text, &sender)) {
+                while (code == 0 && ReceiveFrom(fd, nullptr, std::min(kDatagramWaitTicks, whoDeadline - TickCount()),
+                                                text, &sender)) {
                     ConnectedInfo info;
                     if (!ParseWhoReply(text, sender, info)) continue;
                     const bool listed = std::any_of(list.begin(), list.end(), [&](const ConnectedInfo& e) {
                         return e.name == info.name && e.address == info.address;
                     });
-                    if (!listed) list.push_back(info);
+                    if (!listed && list.size() < kDiscoveryListMax) list.push_back(info);
                 }
             }
             // Keep only those that say they are plotters, from their own address.
@@ -382,10 +409,11 @@ int32_t GetConnectedInfoList(std::vector<ConnectedInfo>& out) {
                 sockaddr_in plotter{};
                 ToAddress(list[i].address.c_str(), ports.udp, &plotter);
                 bool answered = false, off = false;
-                for (int attempt = 0; attempt < 3 && !answered && code == 0; ++attempt) {
+                for (int attempt = 0; attempt < 3 && !answered && code == 0 && TickCount() < searchDeadline;
+                     ++attempt) {
                     code = SendDatagram(fd, plotter, kPlotter);
                     std::string text;
-                    const int64_t deadline = TickCount() + kDatagramWaitTicks;
+                    const int64_t deadline = std::min(TickCount() + kDatagramWaitTicks, searchDeadline);
                     while (code == 0 && !answered && ReceiveFrom(fd, &plotter.sin_addr, deadline - TickCount(), text)) {
                         if (!StartsWith(text, kPlotter)) continue;
                         answered = true;

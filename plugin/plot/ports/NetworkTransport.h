@@ -37,7 +37,8 @@ int32_t LANPortOpenX(const char* address, uint16_t port);
 int32_t LANPortOpenForHqsX(const char* address);
 int32_t LANPortOpenForStatusX(const char* address);
 bool LANPortOpenForStatusNoExceptionX(const char* address);
-void LANPortCloseX();
+// kQVPortNotFoundErr when the plotter did not take every byte before the close.
+int32_t LANPortCloseX();
 void LANPortCloseForHqsX();
 void LANPortCloseForStatusX();
 // Closes at once when cancel is set (also while it drains).
@@ -59,7 +60,11 @@ bool GetLANPortNameX(int16_t number, char* name, size_t capacity);
 // Name and address of a discovery reply (text up to its NUL) from sender;
 // false when it is not one we can use.
 bool ParseWhoReply(const std::string& text, const in_addr& sender, ConnectedInfo& info);
-// Discovery into the process-wide list; list receives a copy of it.
+// Discovery into the process-wide list; list receives a copy of it. The
+// search ends within kDiscoveryTicks however the devices answer, and lists
+// at most kDiscoveryListMax of them.
+inline constexpr int64_t kDiscoveryTicks = 300;  // 5 s
+inline constexpr size_t kDiscoveryListMax = 64;
 int32_t GetConnectedInfoList(std::vector<ConnectedInfo>& list);
 int32_t GigabitProcess(int socket, const char* plotterAddress);
 int32_t GetPCIPAddr(int socket, char* address, size_t capacity);

@@ -63,11 +63,12 @@ bool PortOpenForStatusLanNoException() {
     return LANPortOpenForStatusNoExceptionX(NetworkAddress());
 }
 
-void PortClose() {
-    if (ToFile()) return;
+int32_t PortClose() {
+    if (ToFile()) return 0;
     if (Usb()) USBPortCloseX();
     else if (Serial()) SerialPortCloseX();
-    else LANPortCloseX();
+    else return LANPortCloseX();
+    return 0;
 }
 
 void PortCloseForHqs() {

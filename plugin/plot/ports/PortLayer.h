@@ -14,7 +14,8 @@ int32_t PortOpen();
 int32_t PortOpenForHqs();
 int32_t PortOpenForStatus();
 bool PortOpenForStatusLanNoException();
-void PortClose();
+// 0, or the write error when a network plotter did not take every byte.
+int32_t PortClose();
 void PortCloseForHqs();
 void PortCloseForStatus();
 // The status reader's close: at once once cancel is set.

@@ -8,6 +8,7 @@
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/ErrorCodes.h"
+#include "plot/PlotProgress.h"
 #include "plot/ports/PortTicks.h"
 
 #include <dirent.h>
@@ -103,19 +104,46 @@ int32_t OpenSerialPort(const std::string& path) {
     });
 }
 
+// A line held by its handshake (CTS low, or XOFF without XON) takes nothing:
+// the write waits for room in short polls, and ends when the job is
+// cancelled or the line took nothing for this long.
+constexpr int64_t kWriteStallLimitTicks = 60 * 60;
+
 int32_t WriteAll(long length, const char* data) {
+    const int flags = fcntl(fileDescriptor, F_GETFL);
+    if (flags == -1 || fcntl(fileDescriptor, F_SETFL, flags | O_NONBLOCK) == -1) return kQVPlotOutErr;
+    int32_t code = 0;
     long sent = 0;
     int failures = 0;
+    int64_t deadline = TickCount() + kWriteStallLimitTicks;
     while (sent < length) {
         const ssize_t n = write(fileDescriptor, data + sent, static_cast<size_t>(length - sent));
-        if (n < 0) {
-            if (++failures > 3) return kQVPlotOutErr;
+        if (n > 0) {
+            usleep(10'000);
+            sent += n;
+            deadline = TickCount() + kWriteStallLimitTicks;
             continue;
         }
-        usleep(10'000);
-        sent += n;
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            if (++failures > 3) {
+                code = kQVPlotOutErr;
+                break;
+            }
+            continue;
+        }
+        if (PlotProgressCancelled()) {
+            code = kQVUserCanceledErr;
+            break;
+        }
+        if (TickCount() >= deadline) {
+            code = kQVReadTimeOverErr;
+            break;
+        }
+        pollfd p{fileDescriptor, POLLOUT, 0};
+        (void)poll(&p, 1, static_cast<int>(TicksToMilliseconds(std::min<int64_t>(3, deadline - TickCount()))));
     }
-    return 0;
+    fcntl(fileDescriptor, F_SETFL, flags);
+    return code;
 }
 
 }  // namespace

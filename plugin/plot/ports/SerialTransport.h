@@ -18,6 +18,8 @@ int32_t SerialPortOpenX();
 void SerialPortCloseX();
 int32_t SerialReadBuffX(char* buffer, long length);
 void SerialReadBuffClearX();
+// A line that takes nothing for a minute ends the write with kQVReadTimeOverErr;
+// the job's cancel ends it with kQVUserCanceledErr.
 int32_t SerialPortWriteX(long length, const char* data);
 int32_t SerialPortWriteTrotecX(long length, const char* data);
 // Terminal value of a setting text: kind 0 speed, 1 data bits, 2 parity.

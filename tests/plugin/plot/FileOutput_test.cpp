@@ -1,7 +1,9 @@
 // The output file of a plot job: where it goes, and that only a finished job
 // leaves one.
 #include "PlotJob_fixture.h"
+#include "core/ErrorCodes.h"
 #include "plot/FileOutput.h"
+#include "plot/ports/PortTicks.h"
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,33 @@ TEST_F(FileOutputTest, FifoIsWrittenDirectly) {
     struct stat st {};
     ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    for (const auto& e : std::filesystem::directory_iterator(home_->path()))
+        EXPECT_NE(e.path().filename().string().rfind("port.", 0), 0u) << e.path();
+}
+
+TEST_F(FileOutputTest, FifoWithoutAReaderEndsTheJob) {
+    const std::filesystem::path fifo = home_->path() / "port";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    SetTickSpeedup(10);  // the 5-second wait lasts 500 ms
+    struct Case {
+        const char* name;
+        bool cancel;
+        int32_t code;
+    } cases[] = {
+        {"waits out its time", false, kQVTimeoutErr},
+        {"cancelled", true, kQVUserCanceledErr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_->setCancelRequested(c.cancel);
+        host_->queueFileDialog(fifo.string());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(OpenFileOutFile(nullptr), c.code);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_FALSE(IsFileOutOpen());
+    }
+    host_->setCancelRequested(false);
+    SetTickSpeedup(1);
     for (const auto& e : std::filesystem::directory_iterator(home_->path()))
         EXPECT_NE(e.path().filename().string().rfind("port.", 0), 0u) << e.path();
 }

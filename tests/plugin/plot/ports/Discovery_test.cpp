@@ -4,6 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
 #include <thread>
 
 using fakeplotter::NetworkNamespace;
@@ -76,6 +86,97 @@ TEST_F(DiscoveryTest, DeviceNameResolvesThroughDiscovery) {
     ASSERT_TRUE(GetPortName(2, name, sizeof name));
     EXPECT_STREQ(name, "Cutter-7");
     EXPECT_FALSE(GetPortName(2, name, sizeof name));
+}
+
+// A device on 127.0.0.1 that, once asked who? it is, answers again and
+// again, 8 times every 2 ms, until it is stopped (or 20 s pass); it says it is a
+// plotter that takes jobs. With distinctNames each answer names a new device.
+class FloodingResponder {
+  public:
+    explicit FloodingResponder(bool distinctNames) : distinct_(distinctNames) {
+        fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&at), size) == 0 &&
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &size) == 0)
+            port_ = ntohs(at.sin_port);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~FloodingResponder() {
+        stop_ = true;
+        thread_.join();
+        close(fd_);
+    }
+    uint16_t Port() const { return port_; }
+    size_t Sent() const { return sent_; }
+
+  private:
+    void Run() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        sockaddr_in asker{};
+        bool asked = false;
+        while (!stop_ && std::chrono::steady_clock::now() < end) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 2) > 0) {
+                char bytes[256];
+                sockaddr_in from{};
+                socklen_t size = sizeof from;
+                const ssize_t n = recvfrom(fd_, bytes, sizeof bytes - 1, 0, reinterpret_cast<sockaddr*>(&from), &size);
+                if (n <= 0) continue;
+                bytes[n] = '\0';
+                if (std::strncmp(bytes, "netconfig:inf:who?", 18) == 0) {
+                    asker = from;
+                    asked = true;
+                } else if (std::strncmp(bytes, "netconfig:inf:Plotter?", 22) == 0) {
+                    Send(from, "netconfig:inf:Plotter?:ON");
+                }
+            }
+            for (int burst = 0; asked && burst < 8; ++burst) {
+                const std::string name = distinct_ ? "Flood-" + std::to_string(sent_.load()) : std::string("Flood");
+                Send(asker, "netconfig:inf:who?:" + name + " / 127.0.0.1");
+                ++sent_;
+            }
+        }
+    }
+    void Send(const sockaddr_in& to, const std::string& text) {
+        sendto(fd_, text.c_str(), text.size() + 1, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+
+    bool distinct_;
+    int fd_ = -1;
+    uint16_t port_ = 0;
+    std::atomic<size_t> sent_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(DiscoveryTest, EndlessRepliesEndTheSearchInTimeWithABoundedList) {
+    struct Case {
+        const char* name;
+        bool distinctNames;
+        size_t listed;
+    } cases[] = {
+        {"one device that keeps answering", false, 1},
+        {"a new name in every answer", true, kDiscoveryListMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FloodingResponder flood(c.distinctNames);
+        ASSERT_NE(flood.Port(), 0);
+        NetworkPorts ports;
+        ports.udp = flood.Port();
+        SetNetworkPorts(ports);
+        std::vector<ConnectedInfo> list;
+        const int64_t start = TickCount();
+        EXPECT_EQ(GetConnectedInfoList(list), 0);
+        // The search's own deadline, and a margin.
+        EXPECT_LE(TicksSince(start), kDiscoveryTicks + 60);
+        EXPECT_GT(flood.Sent(), 100u);  // it was still answering when the search ended
+        EXPECT_EQ(list.size(), c.listed);
+        for (const ConnectedInfo& info : list) EXPECT_EQ(info.address, "127.0.0.1");
+    }
 }
 
 // Two plotters and one that says it takes no jobs, on a link of their own,

@@ -2,12 +2,16 @@
 // them, line settings, CR-ended replies and the close rules.
 #include "PortsFixture.h"
 #include "core/ErrorCodes.h"
+#include "core/HostSuites.h"
 #include "plot/ports/SerialTransport.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 using fakeplotter::PtyPlotter;
 using fakeplotter::ScriptResponder;
@@ -145,6 +149,56 @@ TEST_F(SerialTransportTest, CloseAfterAWriteKeepsTheLineAndWaitsOnTheAdapter) {
     PortClose();
     EXPECT_EQ(LastSerialCloseWaitTicks(), 0);
     EXPECT_FALSE(IsSerialPortHeld());
+}
+
+// The job's cancel as the host answers it once the user asked to stop.
+SPErr AnswerCancelled(AIBoolean* cancelled) {
+    *cancelled = true;
+    return kNoErr;
+}
+
+TEST_F(SerialTransportTest, LineHeldByXoffEndsTheWrite) {
+    struct Case {
+        const char* name;
+        bool cancel;
+        int32_t code;
+    } cases[] = {
+        {"nothing taken for a minute", false, kQVReadTimeOverErr},
+        {"the job cancelled", true, kQVUserCanceledErr},
+    };
+    const AIUserSuite* const savedUser = sAIUser;
+    AIUserSuite cancelling{};
+    cancelling.Cancel = AnswerCancelled;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyPlotter fake;
+        Attach("ttyUSB0", fake);
+        std::strcpy(g->Handshake, "<kXonXoffHandshake>");
+        ASSERT_EQ(PortOpen(), 0);
+        ASSERT_EQ(PortWrite("IN;", 3), 0);
+        ASSERT_TRUE(fake.WaitReceived(3, 2000));
+        fake.Send("\x13");  // XOFF, and no XON
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // XON after 10 s at the latest, so that a write that never gives up still returns.
+        std::atomic<bool> done{false};
+        std::thread release([&] {
+            for (int i = 0; i < 1000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            fake.Send("\x11");
+        });
+        SetTickSpeedup(100);  // the minute without room lasts 0.6 s
+        if (c.cancel) sAIUser = &cancelling;
+        const std::string job(64 << 10, 'P');
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(PortWrite(job.data(), static_cast<int64_t>(job.size())), c.code);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        sAIUser = savedUser;
+        SetTickSpeedup(kTestSpeedup);
+        done = true;
+        release.join();
+        SerialPortCloseX();
+        std::filesystem::remove(dev_ / "ttyUSB0");
+        std::filesystem::remove_all(sys_ / "ttyUSB0");
+    }
 }
 
 TEST_F(SerialTransportTest, TrotecWritesWaitForRoomInTheLaser) {
