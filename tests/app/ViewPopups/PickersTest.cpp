@@ -14,17 +14,22 @@ using namespace viewtest;
 
 namespace {
 
+// The window the pickers open over.
+std::unique_ptr<QQuickWindow> HostWindow(QQmlEngine& engine) {
+    QQmlComponent component(&engine);
+    component.setData(
+        "import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: 460; height: 800; visible: true }",
+        QUrl::fromLocalFile(QString(TRV_BINARY_DIR) + "/Host.qml"));
+    return std::unique_ptr<QQuickWindow>(qobject_cast<QQuickWindow*>(component.create()));
+}
+
 TEST(PickersTest, FileDialogsFinishOnceWithThePathOrNothing) {
     App();
     trvtest::TempHome home;
     Common::LogOut::Instance().UseLogDir((home.path() / "logs").string());
     QQmlEngine engine;
     View::ConfigureEngine(engine);
-    QQmlComponent component(&engine);
-    component.setData(
-        "import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: 460; height: 800; visible: true }",
-        QUrl::fromLocalFile(QString(TRV_BINARY_DIR) + "/Host.qml"));
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    std::unique_ptr<QQuickWindow> window = HostWindow(engine);
     ASSERT_NE(window, nullptr);
     View::QmlPickerService pickers(engine, window.get());
 
@@ -60,10 +65,6 @@ TEST(PickersTest, FileDialogsFinishOnceWithThePathOrNothing) {
     EXPECT_EQ(calls, 2) << "each picker finishes once";
 }
 
-}  // namespace
-
-namespace {
-
 // The save picker takes a typed name at once: its field has the focus, Return
 // saves under the typed name in the offered folder, Escape cancels.
 TEST(PickersTest, TheSavePickerTakesATypedNameWithReturnAndCancelsWithEscape) {
@@ -72,11 +73,7 @@ TEST(PickersTest, TheSavePickerTakesATypedNameWithReturnAndCancelsWithEscape) {
     Common::LogOut::Instance().UseLogDir((home.path() / "logs").string());
     QQmlEngine engine;
     View::ConfigureEngine(engine);
-    QQmlComponent component(&engine);
-    component.setData(
-        "import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: 460; height: 800; visible: true }",
-        QUrl::fromLocalFile(QString(TRV_BINARY_DIR) + "/Host.qml"));
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    std::unique_ptr<QQuickWindow> window = HostWindow(engine);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return window->isExposed(); }));
     View::QmlPickerService pickers(engine, window.get());
