@@ -39,6 +39,8 @@ std::string firstNonFiniteNumber(const Document& doc) {
         const ArtData& d = a->d;
         for (const AIPathSegment& s : d.segments)
             if (!finite({s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v})) return "a path's point";
+        const ArtMatrix& m = d.extra().matrix;
+        if (!finite({m[0], m[1], m[2], m[3], m[4], m[5]})) return "a placement matrix";
         if (d.type != kPathArt && d.type != kCompoundPathArt) continue;
         const AIPathStyle& st = d.style;
         if (!finiteColor(st.fill.color) || !finiteColor(st.stroke.color)) return "a path's colour";

@@ -203,9 +203,15 @@ class Reader {
     // --- SVG++ events ----------------------------------------------------------
     void transform_matrix(const boost::array<double, 6>& m) {
         Frame& f = frames_.back();
+        // A number past the double range reads as infinity; a document saved from it would not open again.
+        for (double v : m)
+            if (!std::isfinite(v)) throw std::runtime_error("a transform is out of range");
         f.local = {m[0], m[1], m[2], m[3], m[4], m[5]};
-        if (f.kind == Frame::Group || f.kind == Frame::ClipPath)
+        if (f.kind == Frame::Group || f.kind == Frame::ClipPath) {
             f.ctm = multiply(frames_[frames_.size() - 2].ctm, f.local);
+            for (double v : f.ctm)
+                if (!std::isfinite(v)) throw std::runtime_error("a group's transform is out of range");
+        }
     }
     void path_move_to(double x, double y, svgpp::tag::coordinate::absolute) {
         frames_.back().subpaths.push_back({{{x, y}, {x, y}, {x, y}}});

@@ -124,6 +124,10 @@ TEST_F(SvgLimits, NumbersThatAreNotFiniteRefuseTheDocument) {
         {"viewBox=\"0 0 1e-320 1e-320\"", "<path d=\"M 0 0 L 1e-320 1e-320\"/>"},
         {"", "<path d=\"M 1e300 0 L 1e300 1e300\" transform=\"scale(1e300)\"/>"},
         {"", "<g transform=\"matrix(1e308 0 0 1e308 0 0)\"><path d=\"M 10 10 L 20 20\"/></g>"},
+        // Past the double range reads as infinity; products of two large ones overflow.
+        {"", "<g transform=\"matrix(2e308 0 0 1 0 0)\"><path d=\"M 10 10 L 20 20\"/></g>"},
+        {"", "<g transform=\"scale(1e200)\"><g transform=\"scale(1e200)\"><path d=\"M 0 0 L 0 0\"/></g></g>"},
+        {"", "<g transform=\"matrix(2e308 0 0 1e308 0 0)\"><pauh d=\"M 10 10 L 20 20\"/></g>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.rootAttrs) + c.body);
