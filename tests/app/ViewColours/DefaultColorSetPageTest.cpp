@@ -17,26 +17,6 @@ using namespace folderfixture;
 
 namespace {
 
-class Windows : public View::IWindowService {
-  public:
-    explicit Windows(QQmlEngine& engine) : real(engine) {}
-    bool HasPage(const QString& name) const override { return real.HasPage(name); }
-    QObject* OpenSizedWindow(const QString& n, const QVariantMap& p, const QString& t, int w, int h,
-                             std::function<void()> d) override {
-        last = real.OpenSizedWindow(n, p, t, w, h, d);
-        return last;
-    }
-    void CloseWindow(QObject* window) override {
-        ++closed;
-        real.CloseWindow(window);
-    }
-    void Quit() override {}
-    void Delay(int, std::function<void()> then) override { then(); }
-    View::QmlWindowService real;
-    QPointer<QObject> last;
-    int closed = 0;
-};
-
 const char* Artwork = R"({"fileVersion":"1.00","caution":0,"colorMode":2,"colorSet":[
  {"fillColor":{"noneColor":false,"colorName":"","isCustomColor":false,"colorC":0,"colorM":100,"colorY":100,"colorK":0,"colorR":255,"colorG":0,"colorB":0}},
  {"strokeColor":{"noneColor":false,"colorName":"","isCustomColor":false,"colorC":100,"colorM":0,"colorY":0,"colorK":0,"colorR":0,"colorG":255,"colorB":255}}]})";
@@ -50,7 +30,7 @@ class DefaultColorSetPageTest : public PresetFolderTest {
         engine_ = std::make_unique<QQmlEngine>();
         View::ConfigureEngine(*engine_);
         View::RegisterColourAndLayerSubPages();
-        windows_ = std::make_unique<Windows>(*engine_);
+        windows_ = std::make_unique<TrackedWindows>(*engine_);
     }
     void TearDown() override {
         delete window_;
@@ -94,7 +74,7 @@ class DefaultColorSetPageTest : public PresetFolderTest {
     }
 
     std::unique_ptr<QQmlEngine> engine_;
-    std::unique_ptr<Windows> windows_;
+    std::unique_ptr<TrackedWindows> windows_;
     std::unique_ptr<View::QmlPopupService> popups_;
     std::unique_ptr<View::DefaultColorSetPage> page_;
     QQuickWindow* window_ = nullptr;

@@ -20,22 +20,6 @@ using namespace viewtest;
 
 namespace {
 
-class Windows : public View::IWindowService {
-  public:
-    explicit Windows(QQmlEngine& engine) : real(engine) {}
-    bool HasPage(const QString& name) const override { return real.HasPage(name); }
-    QObject* OpenSizedWindow(const QString& n, const QVariantMap& p, const QString& t, int w, int h,
-                             std::function<void()> d) override {
-        last = real.OpenSizedWindow(n, p, t, w, h, d);
-        return last;
-    }
-    void CloseWindow(QObject* window) override { real.CloseWindow(window); }
-    void Quit() override {}
-    void Delay(int, std::function<void()> then) override { then(); }
-    View::QmlWindowService real;
-    QPointer<QObject> last;
-};
-
 QString text(const char* key) { return QString::fromStdString(Common::TextLookup::GetString(key)); }
 
 class SelectColorPageTest : public ::testing::Test {
@@ -48,7 +32,7 @@ class SelectColorPageTest : public ::testing::Test {
         engine_ = std::make_unique<QQmlEngine>();
         View::ConfigureEngine(*engine_);
         View::RegisterColourAndLayerSubPages();
-        windows_ = std::make_unique<Windows>(*engine_);
+        windows_ = std::make_unique<TrackedWindows>(*engine_);
         QQmlComponent component(engine_.get());
         component.setData(
             "import QtQuick\nimport QtQuick.Controls\n"
@@ -126,7 +110,7 @@ class SelectColorPageTest : public ::testing::Test {
 
     trvtest::TempHome home_;
     std::unique_ptr<QQmlEngine> engine_;
-    std::unique_ptr<Windows> windows_;
+    std::unique_ptr<TrackedWindows> windows_;
     std::unique_ptr<View::QmlPopupService> popups_;
     QQuickWindow* host_ = nullptr;
     bool done_ = false;

@@ -17,26 +17,6 @@ using namespace folderfixture;
 namespace {
 
 // Real windows for the import page; closing hides, as a user's close does.
-class Windows : public View::IWindowService {
-  public:
-    explicit Windows(QQmlEngine& engine) : real(engine) {}
-    bool HasPage(const QString& name) const override { return real.HasPage(name); }
-    QObject* OpenSizedWindow(const QString& n, const QVariantMap& p, const QString& t, int w, int h,
-                             std::function<void()> d) override {
-        last = real.OpenSizedWindow(n, p, t, w, h, d);
-        return last;
-    }
-    void CloseWindow(QObject* window) override {
-        ++closed;
-        real.CloseWindow(window);
-    }
-    void Quit() override {}
-    void Delay(int, std::function<void()> then) override { then(); }
-    View::QmlWindowService real;
-    QPointer<QObject> last;
-    int closed = 0;
-};
-
 class LayerSettingPageTest : public PresetFolderTest {
   protected:
     void SetUp() override {
@@ -45,7 +25,7 @@ class LayerSettingPageTest : public PresetFolderTest {
         engine_ = std::make_unique<QQmlEngine>();
         View::ConfigureEngine(*engine_);
         View::RegisterColourAndLayerSubPages();
-        windows_ = std::make_unique<Windows>(*engine_);
+        windows_ = std::make_unique<TrackedWindows>(*engine_);
     }
     void TearDown() override {
         delete window_;
@@ -99,7 +79,7 @@ class LayerSettingPageTest : public PresetFolderTest {
     }
 
     std::unique_ptr<QQmlEngine> engine_;
-    std::unique_ptr<Windows> windows_;
+    std::unique_ptr<TrackedWindows> windows_;
     std::unique_ptr<View::QmlPopupService> popups_;
     std::unique_ptr<View::LayerSettingPage> page_;
     QQuickWindow* window_ = nullptr;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -32,6 +33,33 @@ inline QGuiApplication& App() {
     }();
     return *app;
 }
+
+// The real window service, keeping the last window it opened and counting the
+// closes. `hideOnClose` only hides a closed window, so that a test can still
+// read it; the test then deletes `last` itself.
+class TrackedWindows : public View::IWindowService {
+  public:
+    explicit TrackedWindows(QQmlEngine& engine, bool hideOnClose = false) : real(engine), hideOnClose_(hideOnClose) {}
+    bool HasPage(const QString& name) const override { return real.HasPage(name); }
+    QObject* OpenSizedWindow(const QString& n, const QVariantMap& p, const QString& t, int w, int h,
+                             std::function<void()> d) override {
+        last = real.OpenSizedWindow(n, p, t, w, h, d);
+        return last;
+    }
+    void CloseWindow(QObject* window) override {
+        ++closed;
+        if (!hideOnClose_) real.CloseWindow(window);
+        else if (auto* w = qobject_cast<QWindow*>(window)) w->hide();
+    }
+    void Quit() override {}
+    void Delay(int, std::function<void()> then) override { then(); }
+    View::QmlWindowService real;
+    QPointer<QObject> last;
+    int closed = 0;
+
+  private:
+    bool hideOnClose_;
+};
 
 // Spins the event loop until `done` holds, for at most five seconds.
 inline bool WaitUntil(const std::function<bool()>& done) {

@@ -55,24 +55,6 @@ QString GlUnavailable() {
     return reason;
 }
 
-class Windows : public View::IWindowService {
-  public:
-    explicit Windows(QQmlEngine& engine) : real(engine) {}
-    bool HasPage(const QString& name) const override { return real.HasPage(name); }
-    QObject* OpenSizedWindow(const QString& n, const QVariantMap& p, const QString& t, int w, int h,
-                             std::function<void()> d) override {
-        last = real.OpenSizedWindow(n, p, t, w, h, d);
-        return last;
-    }
-    void CloseWindow(QObject* window) override {
-        if (auto* w = qobject_cast<QWindow*>(window)) w->hide();
-    }
-    void Quit() override {}
-    void Delay(int, std::function<void()> then) override { then(); }
-    View::QmlWindowService real;
-    QPointer<QObject> last;
-};
-
 // The share of nearly black pixels inside the item, its outer pixel row left out
 // (that is where its border lies).
 double BlackShare(const QImage& image, QQuickItem* item) {
@@ -139,7 +121,7 @@ class TableRenderingTest : public ::testing::TestWithParam<Language> {
     trvtest::TempDir root_;
     std::optional<std::shared_ptr<jd::InputFileListJson>> saved_;
     std::unique_ptr<QQmlEngine> engine_;
-    std::unique_ptr<Windows> windows_;
+    std::unique_ptr<TrackedWindows> windows_;
     std::unique_ptr<View::QmlPopupService> popups_;
     std::unique_ptr<View::EditPage> page_;
     QQuickWindow* window_ = nullptr;
@@ -156,7 +138,7 @@ TEST_P(TableRenderingTest, TheFavouritesTableShowsItsCells) {
     input->InputFilePaths->CutCondition = (Fixtures / "shared/handover/CutCondition.json").string();
     input->InputFilePaths->ColorList = (Fixtures / "shared/ColorList.json").string();
     Data::DataManager::Instance().InputFileList = input;
-    windows_ = std::make_unique<Windows>(*engine_);
+    windows_ = std::make_unique<TrackedWindows>(*engine_, true);
 
     struct Case {
         const char* id;
@@ -194,7 +176,7 @@ TEST_P(TableRenderingTest, TheFavouritesTableShowsItsCells) {
 
 TEST_P(TableRenderingTest, TheColourChoiceListShowsItsEntries) {
     View::RegisterColourAndLayerSubPages();
-    windows_ = std::make_unique<Windows>(*engine_);
+    windows_ = std::make_unique<TrackedWindows>(*engine_, true);
     QQmlComponent component(engine_.get());
     component.setData(
         "import QtQuick\nimport QtQuick.Controls\n"
