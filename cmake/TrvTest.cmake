@@ -3,6 +3,7 @@
 # SERIAL runs them alone, for tests whose effects other tests on the machine can see.
 # A label `paint-wait` marks tests that wait for a window to be painted; the
 # test command gives only those a second run (scripts/test).
+# Test names are the case names, never a print of the parameter's bytes.
 include(GoogleTest)
 function(trv_add_test)
   cmake_parse_arguments(T "SERIAL" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
@@ -31,6 +32,7 @@ function(trv_add_test)
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     PROPERTIES ${props})
   # The discovered tests' properties are handed on as one flat list, which
   # splits a list of labels: several are set once the tests are known.
