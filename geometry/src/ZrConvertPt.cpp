@@ -371,37 +371,82 @@ double CZrConvertPt::CalcAngleOfBezier(ZRBEZIERPOINT current, ZRBEZIERPOINT prev
     return angle;
 }
 
+namespace {
+
+// A segment's arc length is the integral of its speed |B'(t)|, taken by
+// Gauss-Legendre quadrature on halves until the halves agree: a chord sum
+// falls short of the curve by a few hundredths, which adds up along a dash.
+struct Cubic {
+    ZRPOINT a, b, c, d;
+};
+Cubic CubicOf(const ZRBEZIERPOINT& p, const ZRBEZIERPOINT& q) { return {p.anchor, p.out, q.in, q.anchor}; }
+
+double Speed(const Cubic& k, double t) {
+    const double u = 1 - t;
+    const double x = 3 * (u * u * (k.b.x - k.a.x) + 2 * t * u * (k.c.x - k.b.x) + t * t * (k.d.x - k.c.x));
+    const double y = 3 * (u * u * (k.b.y - k.a.y) + 2 * t * u * (k.c.y - k.b.y) + t * t * (k.d.y - k.c.y));
+    return std::hypot(x, y);
+}
+
+double GaussLength(const Cubic& k, double t0, double t1) {
+    static constexpr double kNode[4] = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
+    static constexpr double kWeight[4] = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745,
+                                          0.1012285362903763};
+    const double half = (t1 - t0) / 2, centre = (t0 + t1) / 2;
+    double sum = 0;
+    for (int i = 0; i < 4; ++i)
+        sum += kWeight[i] * (Speed(k, centre - half * kNode[i]) + Speed(k, centre + half * kNode[i]));
+    return sum * half;
+}
+
+constexpr int kMaxLengthDepth = 24;  // bounds the halving near a cusp, and for numbers that never agree
+
+double AdaptiveLength(const Cubic& k, double t0, double t1, double whole, int depth) {
+    const double mid = (t0 + t1) / 2;
+    const double left = GaussLength(k, t0, mid), right = GaussLength(k, mid, t1);
+    const double tolerance = 1e-10 + 1e-13 * std::fabs(whole);
+    // Written so that a value that is not a number ends the halving too.
+    if (depth >= kMaxLengthDepth || !(std::fabs(left + right - whole) > tolerance)) return left + right;
+    return AdaptiveLength(k, t0, mid, left, depth + 1) + AdaptiveLength(k, mid, t1, right, depth + 1);
+}
+
+double ArcLength(const Cubic& k, double t0, double t1) {
+    return t1 > t0 ? AdaptiveLength(k, t0, t1, GaussLength(k, t0, t1), 0) : 0;
+}
+
+constexpr double kSplitPrecision = 1e-7;  // of a length, far below a plotter step
+constexpr int kMaxSplitRounds = 100;
+
+}  // namespace
+
 double CZrConvertPt::GetBezierLength(ZRBEZIERPOINT* p, ZRBEZIERPOINT* q, double* length) {
-    *length = 0;
-    ZRBEZIERPOINT run[2] = {*p, *q};
-    ZRAPPROXIMATION* records = nullptr;
-    int64_t count = 0;
-    if (ZrMiCurvesToPoints(run, 2, &records, &count, 1, 31000.0, 0.042) != 0) return 0;
-    for (int64_t i = 0; i + 1 < count; ++i)
-        *length += std::hypot(records[i + 1].pt1.x - records[i].pt1.x, records[i + 1].pt1.y - records[i].pt1.y);
-    ZrMiFreePoints(records);
+    *length = ArcLength(CubicOf(*p, *q), 0, 1);
     return *length;
 }
 
 void CZrConvertPt::DivideBezierByLength(ZRBEZIERPOINT* p, ZRBEZIERPOINT* q, double length, ZRBEZIERPOINT* mid) {
-    // Bisection on [0, 1] with a bounded number of measurements.
+    // Newton steps on the parameter, kept inside the bracket the measurements
+    // give, else halving it. A length beyond the curve splits at its end.
+    const Cubic k = CubicOf(*p, *q);
     const double want = std::max(length, 0.0);
-    double lo = 0.0, hi = 1.0, t = 0.5;
-    ZRBEZIERPOINT bp = *p, bq = *q, bm;
-    for (int iteration = 0; iteration < 60; ++iteration) {
-        bp = *p;
-        bq = *q;
-        SubDivisionCurve(&bp, &bq, t, &bm);
-        double a = 0;
-        GetBezierLength(&bp, &bm, &a);
-        if (a >= want - 0.1 && a <= want + 0.1) break;
-        if (a < want) lo = t;
-        else hi = t;
-        t = (lo + hi) / 2;
+    const double whole = ArcLength(k, 0, 1);
+    double t = 1;
+    if (want < whole) {
+        double lo = 0, hi = 1;
+        t = want / whole;
+        for (int round = 0; round < kMaxSplitRounds; ++round) {
+            const double miss = ArcLength(k, 0, t) - want;
+            if (!(std::fabs(miss) > kSplitPrecision)) break;
+            if (miss < 0) lo = t;
+            else hi = t;
+            const double speed = Speed(k, t);
+            double next = speed > 0 ? t - miss / speed : (lo + hi) / 2;
+            if (!(next > lo && next < hi)) next = (lo + hi) / 2;
+            if (next == t) break;
+            t = next;
+        }
     }
-    *p = bp;
-    *q = bq;
-    *mid = bm;
+    SubDivisionCurve(p, q, t, mid);
 }
 
 uint64_t CZrConvertPt::CreateJointSegment(void* bezier, long index, ZRBEZIERPOINT* p, ZRBEZIERPOINT* q,

@@ -472,6 +472,54 @@ TEST(Length, MeasureAndDivide) {
     }
 }
 
+// The length of the segment as a sum of 20,000 chords: within 1e-6 of the
+// curve's own for the segments below.
+double DenseLength(const ZRBEZIERPOINT& p, const ZRBEZIERPOINT& q) {
+    constexpr int kSteps = 20000;
+    double sum = 0;
+    ZRPOINT last = p.anchor;
+    for (int i = 1; i <= kSteps; ++i) {
+        const ZRPOINT at = Eval(p, q, static_cast<double>(i) / kSteps);
+        sum += std::hypot(at.x - last.x, at.y - last.y);
+        last = at;
+    }
+    return sum;
+}
+
+// A dash of a perforated line is measured and split with these: both hold to
+// a thousandth on lines and curves alike, also near a cusp.
+TEST(Length, MeasuredAndSplitToAThousandthOnLinesAndCurves) {
+    const double kArc = 0.5522847498307936;  // the handle of a quarter circle of radius 1
+    const struct {
+        const char* name;
+        ZRBEZIERPOINT p, q;
+    } segments[] = {
+        {"line, handles on the anchors", Corner(0, 0), Corner(30, 40)},
+        {"line, handles at the thirds", Smooth({0, 0}, {0, 0}, {10, 0}), Smooth({30, 0}, {20, 0}, {30, 0})},
+        {"line, handles bunched at the start", Smooth({0, 0}, {0, 0}, {1, 1}), Smooth({50, 50}, {2, 2}, {50, 50})},
+        {"quarter circle of 20", Smooth({20, 0}, {20, 0}, {20, 20 * kArc}), Smooth({0, 20}, {20 * kArc, 20}, {0, 20})},
+        {"tall arch", Smooth({0, 0}, {0, 0}, {0, 80}), Smooth({100, 0}, {100, 80}, {100, 0})},
+        {"S curve", Smooth({0, 0}, {0, 0}, {40, 30}), Smooth({40, 0}, {0, -30}, {40, 0})},
+        {"cusp", Smooth({0, 0}, {0, 0}, {30, 20}), Smooth({30, 0}, {0, 20}, {30, 0})},
+    };
+    for (const auto& s : segments) {
+        SCOPED_TRACE(s.name);
+        const double whole = DenseLength(s.p, s.q);
+        ZRBEZIERPOINT p = s.p, q = s.q;
+        double measured = -1;
+        ZrMiGetBezierLength(&p, &q, &measured);
+        EXPECT_NEAR(measured, whole, 1e-3);
+        for (double share : {0.013, 0.25, 0.5, 0.61, 0.9, 0.997}) {
+            SCOPED_TRACE(share);
+            const double want = share * whole;
+            ZRBEZIERPOINT a = s.p, b = s.q, mid;
+            ZrMiDivideBezierByLength(&a, &b, &mid, want);
+            EXPECT_NEAR(DenseLength(a, mid), want, 1e-3);
+            EXPECT_NEAR(DenseLength(mid, b), whole - want, 1e-3);
+        }
+    }
+}
+
 class InsideTests : public geotest::GeoDocTest {
   protected:
     void* Square(double half, bool clockwise = false) {

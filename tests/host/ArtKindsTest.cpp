@@ -11,6 +11,7 @@
 #include "ArtHost.h"
 #include "ArtHostDocument.h"
 #include "ArtKinds.h"
+#include "HostImpl.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
 
@@ -158,6 +159,74 @@ TEST(ArtKinds, AUseOfAReplacedElementShowsItsStandInAndOfAnElementInsideOneIsRef
         testing::internal::CaptureStderr();
         EXPECT_TRUE(again.openDocument(saved, error)) << error;
         testing::internal::GetCapturedStderr();
+    }
+}
+
+// A symbol instance expanded is its content moved by the instance: each
+// placed image, embedded image, text and instance inside lies where the same
+// content drawn in a group with the instance's transform lies. Each kind has
+// its own matrix, which the instance's must follow, not precede.
+TEST(ArtKinds, ExpandedInstanceContentLiesWhereTheSameContentInAGroupLies) {
+    trvtest::TempHome home;
+    const std::string content =
+        "<image x=\"3\" y=\"5\" width=\"8\" height=\"6\" xlink:href=\"missing-photo.png\"/>"
+        "<image x=\"20\" y=\"4\" width=\"4\" height=\"5\" xlink:href=\"data:image/png;base64,"
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==\"/>"
+        "<text transform=\"translate(5 2) scale(1.5)\" x=\"2\" y=\"30\" font-family=\"DejaVu Sans\" "
+        "font-size=\"10\">AB</text>"
+        "<use xlink:href=\"#inner\" x=\"30\" y=\"20\"/>";
+    const std::string head =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"300\" "
+        "height=\"200\"><defs><symbol id=\"inner\"><path d=\"M 0 0 H 4 V 2 H 0 Z\"/></symbol>";
+    const struct {
+        const char* name;
+        const char* transform;
+    } cases[] = {
+        {"moved and scaled", "translate(40 60) scale(2 3)"},
+        {"rotated", "translate(100 20) rotate(30)"},
+        {"skewed and mirrored", "matrix(-1 0.5 0.25 1.5 150 40)"},
+    };
+    const int16_t kinds[] = {kSymbolArt, kTextFrameArt, kRasterArt, kPlacedArt};  // top down
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto instance = home.path() / "instance.svg", group = home.path() / "group.svg";
+        std::ofstream(instance) << head << "<symbol id=\"content\">" << content << "</symbol></defs>"
+                                << "<use xlink:href=\"#content\" transform=\"" << c.transform << "\"/></svg>";
+        std::ofstream(group) << head << "</defs><g transform=\"" << c.transform << "\">" << content << "</g></svg>";
+        std::string error;
+        testing::internal::CaptureStderr();
+        auto expanded = arthost::readSvgDocument(instance.string(), error);
+        auto drawn = arthost::readSvgDocument(group.string(), error);
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(expanded && drawn) << error;
+        ArtRecord* use = nullptr;
+        for (ArtRecord* a : expanded->allArt())
+            if (a->d.type == kSymbolArt && a->d.extra().symbol && a->d.extra().symbol->name == "content") use = a;
+        ASSERT_NE(use, nullptr);
+        ArtRecord* copy = arthost::expandSymbolInstance(*expanded, use);
+        ASSERT_NE(copy, nullptr);
+        const ArtRecord* g = nullptr;
+        for (ArtRecord* a : drawn->allArt())
+            if (a->d.type == kGroupArt && arthost::childrenOf(a).size() == std::size(kinds)) g = a;
+        ASSERT_NE(g, nullptr);
+        const std::vector<ArtRecord*> got = arthost::childrenOf(copy), want = arthost::childrenOf(g);
+        ASSERT_EQ(got.size(), std::size(kinds));
+        ASSERT_EQ(want.size(), std::size(kinds));
+        for (size_t i = 0; i < std::size(kinds); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(got[i]->d.type, kinds[i]);
+            ASSERT_EQ(want[i]->d.type, kinds[i]);
+            AIRealRect a{0, 0, 0, 0}, b{0, 0, 0, 0};
+            bool someA = false, someB = false;
+            arthost::growArtBounds(got[i], a, someA);
+            arthost::growArtBounds(want[i], b, someB);
+            ASSERT_TRUE(someA && someB);
+            EXPECT_NEAR(a.left, b.left, 1e-6);
+            EXPECT_NEAR(a.top, b.top, 1e-6);
+            EXPECT_NEAR(a.right, b.right, 1e-6);
+            EXPECT_NEAR(a.bottom, b.bottom, 1e-6);
+        }
+        expanded->disposeArt(copy);
     }
 }
 

@@ -208,6 +208,39 @@ TEST_F(ConditionFileTest, ImportRenamesCollisionsAndKeepsExisting) {
     EXPECT_EQ(1, CountInPass(0, 2 * count, 0, "PerfCut"));
 }
 
+// A colliding name near the 64-byte limit is cut to make room for its
+// number, and keeps every byte up to the limit.
+TEST_F(ConditionFileTest, ImportRenamesANameNearTheLimitToExactlyTheLimit) {
+    UseType(0, 0, 5);
+    const std::string file = ReadBytes(PluginFolder() / "Media/DefaultVRCutCondition.xml");
+    const std::size_t at = file.find("<Name>Vinyl</Name>");
+    ASSERT_NE(std::string::npos, at);
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+=";
+    const struct {
+        std::size_t length;
+        std::string renamed;
+    } cases[] = {
+        {61, letters.substr(0, 61) + "-1"},
+        {62, letters.substr(0, 62) + "-1"},
+        {63, letters.substr(0, 62) + "-1"},
+        {64, letters.substr(0, 62) + "-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::string changed = file;
+        changed.replace(at, std::string("<Name>Vinyl</Name>").size(),
+                        "<Name>" + letters.substr(0, c.length) + "</Name>");
+        const fs::path source = home_->path() / "long-name.xml";
+        condtest::WriteBytes(source, changed);
+        ASSERT_EQ(0, ReadDOMTreeFromXMLFile(0, source.c_str()));
+        const int32_t count = GetCutConditionCount(0);
+        ASSERT_EQ(0, ImportDOMTree(0, source.c_str()));
+        char name[256];
+        EXPECT_EQ(letters.substr(0, c.length), GetCutConditionName(0, 0, name, sizeof name));
+        EXPECT_EQ(c.renamed, GetCutConditionName(0, count, name, sizeof name));
+    }
+}
+
 TEST_F(ConditionFileTest, ImportOfAnotherTypeFailsAndChangesNothing) {
     ASSERT_EQ(0, ReadDOMTreeFromXMLFile(0, (PluginFolder() / "Media/DefaultVRCutCondition.xml").c_str()));
     const std::string before = Dump(0);

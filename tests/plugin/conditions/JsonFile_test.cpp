@@ -171,6 +171,7 @@ TEST(JsonGetters, KindsAreStrictAndMissingKeysGiveDefaults) {
 }
 
 struct IntCase {
+    const char* name;
     double in;
     int16_t i16;
     uint8_t u8;
@@ -186,10 +187,12 @@ TEST_P(JsonNumbers, TruncateTowardZeroAndClampToTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, JsonNumbers,
-                         ::testing::Values(IntCase{3.9, 3, 3, 3}, IntCase{-3.9, -3, 0, -3},
-                                           IntCase{1e10, 32767, 255, 2147483647},
-                                           IntCase{-1e10, -32768, 0, -2147483647 - 1}, IntCase{300, 300, 255, 300},
-                                           IntCase{std::nan(""), 0, 0, 0}));
+                         ::testing::Values(IntCase{"Positive", 3.9, 3, 3, 3}, IntCase{"Negative", -3.9, -3, 0, -3},
+                                           IntCase{"TooLarge", 1e10, 32767, 255, 2147483647},
+                                           IntCase{"TooSmall", -1e10, -32768, 0, -2147483647 - 1},
+                                           IntCase{"PastAByte", 300, 300, 255, 300},
+                                           IntCase{"NotANumber", std::nan(""), 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonNumbers, FloatsRoundToNearestAndClamp) {
     EXPECT_EQ(0.1f, JsonToFloat(0.1));

@@ -14,6 +14,7 @@
 #include <functional>
 #include <fstream>
 #include <memory>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -109,7 +110,8 @@ TEST_P(ShippedModel, EveryKeyIsRequiredWithItsKind) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, ShippedModel, ::testing::ValuesIn(kModels));
+INSTANTIATE_TEST_SUITE_P(Models, ShippedModel, ::testing::ValuesIn(kModels),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(GlobalsBlock, EveryListedModelHasAFile) {
     const picojson::value ver = Parse(kInfo / "QVVerInfo.json");

@@ -88,6 +88,96 @@ TEST_F(PerfConditionTest, SplitsAStraightPathIntoPieces) {
     EXPECT_EQ(kPerfMarkCut, marks[0]);
 }
 
+// The segment's length (points) as a sum of 20,000 chords.
+double DenseLength(const ZRBEZIERPOINT& p, const ZRBEZIERPOINT& q) {
+    auto at = [&](double t) {
+        const double u = 1 - t;
+        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+        return ZRPOINT{a * p.anchor.x + b * p.out.x + c * q.in.x + d * q.anchor.x,
+                       a * p.anchor.y + b * p.out.y + c * q.in.y + d * q.anchor.y};
+    };
+    constexpr int kSteps = 20000;
+    double sum = 0;
+    ZRPOINT last = p.anchor;
+    for (int i = 1; i <= kSteps; ++i) {
+        const ZRPOINT next = at(static_cast<double>(i) / kSteps);
+        sum += std::hypot(next.x - last.x, next.y - last.y);
+        last = next;
+    }
+    return sum;
+}
+
+ZRBEZIERPOINT PointMM(double x, double y, double inX, double inY, double outX, double outY) {
+    ZRBEZIERPOINT p;
+    p.anchor = ZRPOINT{x * kPt, y * kPt};
+    p.in = ZRPOINT{inX * kPt, inY * kPt};
+    p.out = ZRPOINT{outX * kPt, outY * kPt};
+    return p;
+}
+ZRBEZIERPOINT CornerMM(double x, double y) { return PointMM(x, y, x, y, x, y); }
+
+// Every dash and gap but the last (the rest of the path) has its length to a
+// thousandth of a millimetre, on lines and curves, also where it spans
+// segments; no piece boundary of these paths falls within 0.25 mm of an anchor.
+TEST_F(PerfConditionTest, EveryPieceHasItsLengthToAThousandthOfAMillimetre) {
+    const double k = 10 * 0.5522847498307936;  // the handle of a quarter circle of radius 10
+    const struct {
+        const char* name;
+        std::vector<ZRBEZIERPOINT> points;
+        bool closed;
+        PerfLineParams params;
+        std::vector<double> pattern;  // piece lengths (mm), repeated after the first two
+    } cases[] = {
+        {"line of 30", {CornerMM(0, 0), CornerMM(30, 0)}, false, PerfLineParams{1, 10, 0, 5}, {5, 5, 10, 5}},
+        {"slanted line, handles at the thirds",
+         {PointMM(0, 0, 0, 0, 8, 6), PointMM(24, 18, 16, 12, 24, 18)},
+         false,
+         PerfLineParams{1, 3, 0, 1.3f},
+         {1.3f, 1.3f, 3, 1.3f}},
+        {"corners",
+         {CornerMM(0, 0), CornerMM(7.6, 0), CornerMM(7.6, 12.3), CornerMM(20.7, 12.3)},
+         false,
+         PerfLineParams{1, 4, 0, 1.5f},
+         {1.5f, 1.5f, 4, 1.5f}},
+        {"circle of radius 10",
+         {PointMM(10, 0, 10, -k, 10, k), PointMM(0, 10, k, 10, -k, 10), PointMM(-10, 0, -10, k, -10, -k),
+          PointMM(0, -10, -k, -10, k, -10)},
+         true,
+         PerfLineParams{2, 6, 2, 1},
+         {1, 1, 2, 1, 6, 1}},
+        {"S curve and arch",
+         {PointMM(0, 0, 0, 0, 40, 30), PointMM(40, 0, 0, -30, 50, 20), PointMM(90, 0, 90, 20, 90, 0)},
+         false,
+         PerfLineParams{2, 7, 3, 2.5f},
+         {2.5f, 2.5f, 3, 2.5f, 7, 2.5f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ZRBEZIERPOINT> points = c.points;
+        std::vector<uint8_t> marks;
+        ASSERT_EQ(0, PerforationCutExecute(points, c.closed, c.params, marks));
+        // Consecutive segments of one mark form one piece.
+        const std::size_t segments = c.closed ? points.size() : points.size() - 1;
+        std::vector<double> pieces;
+        std::vector<uint8_t> pieceMarks;
+        for (std::size_t m = 0; m < segments; ++m) {
+            const double length = DenseLength(points[m], points[(m + 1) % points.size()]) / kPt;
+            if (pieces.empty() || marks[m] != pieceMarks.back()) {
+                pieces.push_back(0);
+                pieceMarks.push_back(marks[m]);
+            }
+            pieces.back() += length;
+        }
+        ASSERT_GE(pieces.size(), 4u);
+        for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+            const std::size_t repeat = c.pattern.size() - 2;
+            const double want = i < 2 ? c.pattern[i] : c.pattern[2 + (i - 2) % repeat];
+            EXPECT_NEAR(pieces[i], want, 0.001) << "piece " << i;
+            EXPECT_EQ(pieceMarks[i], i % 2 == 0 ? kPerfMarkCut : kPerfMarkUncut) << "piece " << i;
+        }
+    }
+}
+
 TEST_F(PerfConditionTest, BothSidesCutRule) {
     UseType(16, 16, 5);
     g->Model.ToolList[0] = {"<kMediaKTWToolRoller16ZText>", 3};

@@ -1,5 +1,6 @@
 // Zipping a folder and unzipping an archive: entry names, round trips,
-// entries that would land outside the target, and failures reported.
+// entries that would land outside the target, failures reported, and the
+// check of an archive before it is unpacked.
 #include "core/Utilities.h"
 
 #include "support/Unprivileged.h"
@@ -10,9 +11,11 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -42,6 +45,20 @@ void MakeArchive(const fs::path& archive, const std::string& name, const std::st
     ASSERT_GE(index, 0);
     if (store) {
         ASSERT_EQ(0, zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0));
+    }
+    ASSERT_EQ(0, zip_close(za));
+}
+
+// An archive of entries of the given sizes, written at run time.
+void MakeArchiveOfSizes(const fs::path& archive, const std::vector<std::size_t>& sizes) {
+    int err = 0;
+    zip_t* za = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(nullptr, za);
+    std::vector<std::string> data;
+    for (std::size_t size : sizes) data.emplace_back(size, 'z');
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        zip_source_t* src = zip_source_buffer(za, data[i].data(), data[i].size(), 0);
+        ASSERT_GE(zip_file_add(za, ("job/f" + std::to_string(i)).c_str(), src, ZIP_FL_ENC_UTF_8), 0);
     }
     ASSERT_EQ(0, zip_close(za));
 }
@@ -149,6 +166,30 @@ TEST(Unzip, DamagedEntryIsReportedNotSkipped) {
     bytes[pos + 100] = 'e';
     std::ofstream(dir / "a.zip", std::ios::binary | std::ios::trunc) << bytes;
     EXPECT_EQ(kQVUnknownErr, UnzipToDirectory((dir / "a.zip").c_str(), (dir / "t").c_str()));
+}
+
+// The cap is on what the archive unpacks to in all, not on each entry: many
+// small entries that add up past it are refused like one large one.
+TEST(CheckArchive, RefusesWhatUnpacksToMoreThanTheCapInAll) {
+    trvtest::TempDir dir;
+    const struct {
+        const char* name;
+        std::vector<std::size_t> sizes;
+        std::uint64_t cap;
+        bool accepted;
+    } cases[] = {
+        {"one entry at the cap", {1000}, 1000, true},
+        {"one entry past the cap", {1001}, 1000, false},
+        {"three entries that add up to the cap", {400, 400, 200}, 1000, true},
+        {"three entries that add up past it", {400, 400, 201}, 1000, false},
+        {"many small entries past it", std::vector<std::size_t>(50, 100), 4999, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path archive = dir / "sizes.zip";
+        MakeArchiveOfSizes(archive, c.sizes);
+        EXPECT_EQ(c.accepted ? 0 : kQVUnknownErr, CheckArchive(archive.c_str(), 10000, c.cap));
+    }
 }
 
 }  // namespace

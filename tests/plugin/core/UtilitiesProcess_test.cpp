@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +34,29 @@ fs::path WriteScript(const fs::path& path, const std::string& body, bool executa
     ::chmod(path.c_str(), executable ? 0755 : 0644);
     return path;
 }
+
+// The body of a helper program: `first`, then it stays until a file "stop"
+// appears in `dir` (at most 10 s), and writes "ended" there as it ends.
+std::string StaysUntilStopped(const fs::path& dir, const std::string& first) {
+    return first + "\ni=0\nwhile [ ! -e \"" + (dir / "stop").string() +
+           "\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\necho gone > \"" + (dir / "ended").string() +
+           "\"\n";
+}
+
+// Stops the helper program however the test ends, and waits until it has
+// ended: its folder must outlive it, or it never sees the stop file and the
+// run waits out its loop for the output it still holds open.
+class StopsOnExit {
+  public:
+    explicit StopsOnExit(fs::path dir) : dir_(std::move(dir)) {}
+    ~StopsOnExit() {
+        std::ofstream(dir_ / "stop") << "1";
+        EXPECT_TRUE(WaitForFile(dir_ / "ended"));
+    }
+
+  private:
+    fs::path dir_;
+};
 
 struct SplitCase {
     const char* name;
@@ -56,18 +80,17 @@ INSTANTIATE_TEST_SUITE_P(Texts, Split,
 TEST(RunProcess, StartsTheProgramWithItsArgumentsWithoutWaiting) {
     trvtest::TempDir dir;
     const fs::path out = dir / "argv.txt";
-    const fs::path stop = dir / "stop";
-    // Writes its arguments, then stays until told to stop (bounded).
-    const fs::path app = WriteScript(dir / "Ravlin", "for a in \"$@\"; do printf '%s|' \"$a\"; done > \"" +
-                                                         out.string() + ".part\"\nmv \"" + out.string() + ".part\" \"" +
-                                                         out.string() + "\"\ni=0\nwhile [ ! -e \"" + stop.string() +
-                                                         "\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n");
+    // Writes its arguments, then stays until told to stop.
+    const fs::path app =
+        WriteScript(dir / "Ravlin", StaysUntilStopped(dir.path(), "for a in \"$@\"; do printf '%s|' \"$a\"; done > \"" +
+                                                                      out.string() + ".part\"\nmv \"" + out.string() +
+                                                                      ".part\" \"" + out.string() + "\""));
     const std::string args = "-m rvl -f \"" + (dir / "My Input.json").string() + "\"";
     ASSERT_EQ(0, MyRunProsessAsync(app.c_str(), args.c_str()));  // returns while the program still runs
+    const StopsOnExit stops(dir.path());
     ASSERT_TRUE(WaitForFile(out));
     EXPECT_EQ("-m|rvl|-f|" + (dir / "My Input.json").string() + "|", trvtest::ReadFile(out));
     EXPECT_TRUE(IsProcessRunning((dir / "RAVLIN").c_str()));
-    std::ofstream(stop) << "1";
 }
 
 TEST(RunProcess, MissingOrNotExecutableProgramIsReported) {
@@ -90,35 +113,31 @@ TEST(RunProcess, AProgramTheSystemCannotStartIsReported) {
 
 TEST(ProcessList, FindsARunningProgramIgnoringCaseAndNotAnAbsentOne) {
     trvtest::TempDir dir;
-    const fs::path stop = dir / "stop";
     const fs::path ready = dir / "ready";
-    const fs::path app = WriteScript(dir / "TrvStubApp.app",
-                                     "echo up > \"" + ready.string() + "\"\ni=0\nwhile [ ! -e \"" + stop.string() +
-                                         "\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n");
+    const fs::path app =
+        WriteScript(dir / "TrvStubApp.app", StaysUntilStopped(dir.path(), "echo up > \"" + ready.string() + "\""));
     EXPECT_FALSE(IsProcessRunning((dir / "trvstubapp.app").c_str()));
     ASSERT_EQ(0, MyRunProsessAsync(app.c_str(), ""));
+    const StopsOnExit stops(dir.path());
     ASSERT_TRUE(WaitForFile(ready));
     EXPECT_TRUE(IsProcessRunning((dir / "trvstubapp.APP").c_str()));
     EXPECT_FALSE(IsProcessRunning((dir / "OtherApp.app").c_str()));
     EXPECT_FALSE(IsProcessRunning(""));
-    std::ofstream(stop) << "1";
 }
 
 TEST(ProcessList, AProgramOnAnotherDisplayIsNotInThisSession) {
     // Another desktop session of the same user (a second display, as another
     // test run on this machine has) runs the same program: not ours.
     trvtest::TempDir dir;
-    const fs::path stop = dir / "stop";
     const fs::path ready = dir / "ready";
-    const fs::path app = WriteScript(dir / "TrvOtherSession.app",
-                                     "echo up > \"" + ready.string() + "\"\ni=0\nwhile [ ! -e \"" + stop.string() +
-                                         "\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n");
+    const fs::path app =
+        WriteScript(dir / "TrvOtherSession.app", StaysUntilStopped(dir.path(), "echo up > \"" + ready.string() + "\""));
     const char* own = std::getenv("DISPLAY");
     const std::string other = std::string(own ? own : "") + "-other";
     ASSERT_EQ(0, std::system(("env DISPLAY='" + other + "' '" + app.string() + "' &").c_str()));
+    const StopsOnExit stops(dir.path());
     ASSERT_TRUE(WaitForFile(ready));
     EXPECT_FALSE(IsProcessRunning((dir / "TrvOtherSession.app").c_str()));
-    std::ofstream(stop) << "1";
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ TEST(Conversion, FixedFieldIsCutOnACharacterBoundary) {
 }
 
 struct CountCase {
+    const char* name;
     const char* language;
     const char* text;
     int count;
@@ -105,13 +106,16 @@ TEST_P(CharacterCount, CountsInTheLanguagesCharacterSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CharacterCount,
-                         ::testing::Values(CountCase{"ENGLISH", "caf\xC3\xA9", 4}, CountCase{"ENGLISH", "", 0},
-                                           CountCase{"ENGLISH", "bad\xC3", -1},
-                                           CountCase{"JAPANESE", "\x83\x76\x83\x8D", 2},
-                                           CountCase{"FRENCH", "caf\xE9", 4},
-                                           CountCase{"TRADITIONALCHINESE", "\xA4\xA4\xA4\xE5", 2}));
+                         ::testing::Values(CountCase{"Utf8", "ENGLISH", "caf\xC3\xA9", 4},
+                                           CountCase{"Empty", "ENGLISH", "", 0},
+                                           CountCase{"BrokenUtf8", "ENGLISH", "bad\xC3", -1},
+                                           CountCase{"ShiftJis", "JAPANESE", "\x83\x76\x83\x8D", 2},
+                                           CountCase{"MacRoman", "FRENCH", "caf\xE9", 4},
+                                           CountCase{"Big5", "TRADITIONALCHINESE", "\xA4\xA4\xA4\xE5", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CutCase {
+    const char* name;
     const char* text;
     std::size_t capacity;
     const char* encoding;
@@ -129,15 +133,18 @@ TEST_P(TextField, NeverSplitsACharacter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, TextField,
-                         ::testing::Values(CutCase{"abcdef", 4, "UTF-8", "abc"},
-                                           CutCase{"a\xE3\x83\x97", 4, "UTF-8", "a"},
-                                           CutCase{"a\xE3\x83\x97", 5, "UTF-8", "a\xE3\x83\x97"},
-                                           CutCase{"ab\xC3\xA9", 4, "UTF-8", "ab"},
-                                           CutCase{"a\x83\x76\x83\x8D", 5, "CP932", "a\x83\x76"},
-                                           CutCase{"\x83\x76"
+                         ::testing::Values(CutCase{"Ascii", "abcdef", 4, "UTF-8", "abc"},
+                                           CutCase{"Utf8ThreeBytesLeftOut", "a\xE3\x83\x97", 4, "UTF-8", "a"},
+                                           CutCase{"Utf8ThreeBytesFit", "a\xE3\x83\x97", 5, "UTF-8", "a\xE3\x83\x97"},
+                                           CutCase{"Utf8TwoBytesLeftOut", "ab\xC3\xA9", 4, "UTF-8", "ab"},
+                                           CutCase{"Cp932SecondCharacterLeftOut", "a\x83\x76\x83\x8D", 5, "CP932",
+                                                   "a\x83\x76"},
+                                           CutCase{"Cp932FirstCharacterLeftOut",
+                                                   "\x83\x76"
                                                    "b",
                                                    2, "CP932", ""},
-                                           CutCase{"\x8E\x8E\x8E", 3, "MACINTOSH", "\x8E\x8E"}));
+                                           CutCase{"MacRoman", "\x8E\x8E\x8E", 3, "MACINTOSH", "\x8E\x8E"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each legacy double-byte encoding's lead-byte ranges at their edges: a cut
 // after "A" and the byte keeps the byte when it stands alone and drops it
@@ -196,6 +203,7 @@ TEST(PascalStrings, ConvertBothWaysAndRefuseLongTexts) {
 }
 
 struct JoinCase {
+    const char* what;
     const char* folder;
     const char* name;
     const char* file;          // JoinPathAndFileName
@@ -213,9 +221,12 @@ TEST_P(PathJoin, PutsExactlyOneSlashBetween) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, PathJoin,
-                         ::testing::Values(JoinCase{"/a/b/", "c", "/a/b/c", "/a/b/c/"},
-                                           JoinCase{"/a/b", "c", "/a/b/c", "/a/b/c/"}, JoinCase{"", "c", "c", "c/"},
-                                           JoinCase{"/a", "c/", "/a/c/", "/a/c/"}, JoinCase{"/a", "", "/a/", "/a/"}));
+                         ::testing::Values(JoinCase{"FolderWithSlash", "/a/b/", "c", "/a/b/c", "/a/b/c/"},
+                                           JoinCase{"FolderWithoutSlash", "/a/b", "c", "/a/b/c", "/a/b/c/"},
+                                           JoinCase{"NoFolder", "", "c", "c", "c/"},
+                                           JoinCase{"NameWithSlash", "/a", "c/", "/a/c/", "/a/c/"},
+                                           JoinCase{"NoName", "/a", "", "/a/", "/a/"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(PathJoin, TooLongAPathFailsAndWritesNothing) {
     const std::string folder(600, 'a'), name(423, 'b');  // 600 + 423 + 1 = 1024
@@ -228,6 +239,7 @@ TEST(PathJoin, TooLongAPathFailsAndWritesNothing) {
 }
 
 struct ExtensionCase {
+    const char* name;
     const char* path;
     const char* extension;
     const char* expected;
@@ -243,10 +255,11 @@ TEST_P(Extension, ReplacesOnlyTheFileNamesExtension) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Extension,
-                         ::testing::Values(ExtensionCase{"/a/job.ai", ".krp", "/a/job.krp"},
-                                           ExtensionCase{"/a.b/job", ".krp", "/a.b/job.krp"},
-                                           ExtensionCase{"job.x.y", ".z", "job.x.z"},
-                                           ExtensionCase{"job", ".z", "job.z"}));
+                         ::testing::Values(ExtensionCase{"Replaced", "/a/job.ai", ".krp", "/a/job.krp"},
+                                           ExtensionCase{"DotInTheFolder", "/a.b/job", ".krp", "/a.b/job.krp"},
+                                           ExtensionCase{"LastOfTwo", "job.x.y", ".z", "job.x.z"},
+                                           ExtensionCase{"Added", "job", ".z", "job.z"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WorkFolder, IsBuiltBelowHomeFromHostVersionAndLanguage) {
     char out[kPathCapacity];
@@ -415,6 +428,7 @@ TEST(Time, StampDoesNotFollowTheLocale) {
 }
 
 struct ColourCase {
+    const char* name;
     double cmyk[4];
     double rgb[3];
 };
@@ -428,9 +442,12 @@ TEST_P(Colour, CmykBecomesClampedRgb) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, Colour,
-                         ::testing::Values(ColourCase{{0, 0, 0, 0}, {1, 1, 1}}, ColourCase{{1, 0, 0, 0}, {0, 1, 1}},
-                                           ColourCase{{0, 0.5, 0, 0.5}, {0.5, 0.25, 0.5}},
-                                           ColourCase{{-1, 0, 0, 0}, {1, 1, 1}}, ColourCase{{0, 0, 0, 2}, {0, 0, 0}}));
+                         ::testing::Values(ColourCase{"White", {0, 0, 0, 0}, {1, 1, 1}},
+                                           ColourCase{"Cyan", {1, 0, 0, 0}, {0, 1, 1}},
+                                           ColourCase{"MagentaAndBlack", {0, 0.5, 0, 0.5}, {0.5, 0.25, 0.5}},
+                                           ColourCase{"BelowZeroClamped", {-1, 0, 0, 0}, {1, 1, 1}},
+                                           ColourCase{"AboveOneClamped", {0, 0, 0, 2}, {0, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Colour, GrayIsInverted) {
     double rgb[3];

@@ -102,7 +102,8 @@ TEST_P(HostVersionTest, StartsWithItsMenusAndStopsCleanly) {
     EXPECT_EQ(host.openAcquisitions("AI Menu Suite", 1011), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, HostVersionTest, ::testing::Values(27, 28, 29));
+INSTANTIATE_TEST_SUITE_P(Versions, HostVersionTest, ::testing::Values(27, 28, 29),
+                         [](const auto& info) { return "AI" + std::to_string(info.param); });
 
 class EntryTest : public ::testing::Test {
   protected:

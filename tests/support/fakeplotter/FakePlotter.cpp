@@ -276,6 +276,13 @@ UdpPlotter::UdpPlotter(const char* address, uint16_t port, UdpAnswers answers, b
             throw std::runtime_error(std::string("fake UDP plotter cannot hear broadcasts: ") + std::strerror(errno));
     }
     if (answers_.whoAddress.empty()) answers_.whoAddress = address_;
+    if (!answers_.plotterFrom.empty()) {
+        elsewhere_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        const sockaddr_in e = Address(answers_.plotterFrom.c_str(), 0);
+        if (bind(elsewhere_, reinterpret_cast<const sockaddr*>(&e), sizeof e) != 0)
+            throw std::runtime_error(std::string("fake UDP plotter cannot bind the other address: ") +
+                                     std::strerror(errno));
+    }
     if (pipe2(wake_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     thread_ = std::thread([this] { Run(); });
 }
@@ -285,6 +292,7 @@ UdpPlotter::~UdpPlotter() {
     if (thread_.joinable()) thread_.join();
     close(own_);
     if (any_ != -1) close(any_);
+    if (elsewhere_ != -1) close(elsewhere_);
     ClosePipe(wake_);
 }
 
@@ -295,19 +303,22 @@ std::vector<std::string> UdpPlotter::Received() const {
 
 void UdpPlotter::Answer(int, const std::string& text, const void* from, unsigned fromSize) {
     std::string reply;
+    int sender = own_;
     auto starts = [&](const char* p) { return text.rfind(p, 0) == 0; };
     if (starts("netconfig:inf:who?")) {
         if (!answers_.rawWho.empty()) reply = answers_.rawWho;
         else if (!answers_.name.empty()) reply = "netconfig:inf:who?:" + answers_.name + " / " + answers_.whoAddress;
     } else if (starts("netconfig:inf:Plotter?")) {
         if (!answers_.plotterState.empty()) reply = "netconfig:inf:Plotter?:" + answers_.plotterState;
+        if (elsewhere_ != -1) sender = elsewhere_;
     } else if (starts("netconfig:inf:GigaBitEther?")) {
         if (!answers_.gigabitState.empty()) reply = "netconfig:inf:GigaBitEther?:" + answers_.gigabitState;
     } else if (starts("netconfig:set:RIP IP:")) {
         if (answers_.echoRip) reply = text;
     }
-    // Always from its own address, as a plotter answers.
-    if (!reply.empty()) sendto(own_, reply.c_str(), reply.size() + 1, 0, static_cast<const sockaddr*>(from), fromSize);
+    // From its own address, as a plotter answers, unless told otherwise.
+    if (!reply.empty())
+        sendto(sender, reply.c_str(), reply.size() + 1, 0, static_cast<const sockaddr*>(from), fromSize);
 }
 
 void UdpPlotter::Run() {

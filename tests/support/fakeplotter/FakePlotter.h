@@ -122,6 +122,7 @@ struct UdpAnswers {
     bool echoRip = true;              // echoes "RIP IP" messages
     std::string whoAddress;           // address named in who? (its own by default)
     std::string rawWho;               // sent as it stands in place of the who? reply
+    std::string plotterFrom;          // address its "Plotter?" answer comes from (its own by default)
 };
 
 class UdpPlotter {
@@ -136,7 +137,7 @@ class UdpPlotter {
     void Run();
     void Answer(int fd, const std::string& text, const void* from, unsigned fromSize);
 
-    int own_ = -1, any_ = -1;
+    int own_ = -1, any_ = -1, elsewhere_ = -1;
     int wake_[2] = {-1, -1};
     uint16_t port_ = 0;
     std::string address_;

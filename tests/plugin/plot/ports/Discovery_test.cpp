@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -29,8 +30,13 @@ class DiscoveryTest : public PortsFixture {
         SetTickSpeedup(5);  // datagram waits of 100 ms become 20 ms
         SetDiscoveryAddress("127.0.0.1");
     }
-    std::vector<ConnectedInfo> Discover(const UdpAnswers& answers, std::vector<std::string>* heard = nullptr) {
+    // Asks 127.0.0.1; with `neighbour`, a plotter on 127.0.0.2 at the same
+    // port answers what is sent to it there.
+    std::vector<ConnectedInfo> Discover(const UdpAnswers& answers, std::vector<std::string>* heard = nullptr,
+                                        const UdpAnswers* neighbour = nullptr) {
         UdpPlotter fake("127.0.0.1", 0, answers);
+        std::unique_ptr<UdpPlotter> next;
+        if (neighbour != nullptr) next = std::make_unique<UdpPlotter>("127.0.0.2", fake.Port(), *neighbour);
         NetworkPorts ports;
         ports.udp = fake.Port();
         SetNetworkPorts(ports);
@@ -58,17 +64,30 @@ TEST_F(DiscoveryTest, RepliesThatDoNotQualifyAreDropped) {
     struct Case {
         const char* what;
         UdpAnswers answers;
+        bool neighbour;  // a plotter that takes jobs answers on 127.0.0.2
     };
-    UdpAnswers off, silent, liar, noSlash, badAddress, longName;
+    UdpAnswers off, silent, liar, answersFromElsewhere, noSlash, badAddress, longName;
     off.plotterState = "OFF";
     silent.plotterState = "";
-    liar.whoAddress = "10.1.2.3";  // names another machine than the sender
+    // Names another machine than the sender, one that would say it is a plotter.
+    liar.whoAddress = "127.0.0.2";
+    // Its "Plotter?" answer comes from another address than the one asked.
+    answersFromElsewhere.plotterFrom = "127.0.0.3";
     noSlash.rawWho = "netconfig:inf:who?:Plotter 127.0.0.1";
     badAddress.rawWho = "netconfig:inf:who?:Plotter / 127.0.0.1; rm";
     longName.name = std::string(200, 'N');
-    for (const Case& c : {Case{"off", off}, Case{"silent", silent}, Case{"liar", liar}, Case{"no slash", noSlash},
-                          Case{"bad address", badAddress}, Case{"long name", longName}})
-        EXPECT_TRUE(Discover(c.answers).empty()) << c.what;
+    UdpAnswers neighbour;
+    neighbour.name = "Neighbour";
+    for (const Case& c : {Case{"off", off, false}, Case{"silent", silent, false}, Case{"liar", liar, true},
+                          Case{"answers from elsewhere", answersFromElsewhere, false}, Case{"no slash", noSlash, false},
+                          Case{"bad address", badAddress, false}, Case{"long name", longName, false}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> heard;
+        EXPECT_TRUE(Discover(c.answers, &heard, c.neighbour ? &neighbour : nullptr).empty());
+        // It was asked who it is; the rule, not silence, drops it.
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard[0], "netconfig:inf:who?");
+    }
 }
 
 TEST_F(DiscoveryTest, DeviceNameResolvesThroughDiscovery) {
