@@ -33,6 +33,8 @@ class PreferenceStore {
     const std::vector<PreferenceWrite>& writes() const { return writes_; }
     const std::filesystem::path& file() const { return file_; }
     const std::string& loadWarning() const { return loadWarning_; }
+    /** Why the last write of the file failed (naming the file), or empty after a good one. */
+    const std::string& saveError() const { return saveError_; }
 
     static std::string serialize(const std::map<std::string, std::map<std::string, PreferenceValue>>& data);
     static bool parse(const std::string& text, std::map<std::string, std::map<std::string, PreferenceValue>>& data);
@@ -43,6 +45,7 @@ class PreferenceStore {
     std::map<std::string, std::map<std::string, PreferenceValue>> data_;
     std::vector<PreferenceWrite> writes_;
     std::string loadWarning_;
+    std::string saveError_;
     bool fileCurrent_ = false;  // the file holds data_ as it is now
 };
 

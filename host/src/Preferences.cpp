@@ -2,6 +2,7 @@
 // over it. Lines are `key=kind:value`; bytes outside printable ASCII, and the
 // characters that carry meaning, are written as \xHH so any string survives.
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -125,6 +126,7 @@ bool writeFileAtomically(const std::filesystem::path& requested, const std::stri
         mode = 0666 & ~mask;
     }
     std::filesystem::create_directories(dir, ec);
+    if (ec) return fail("cannot create the folder " + dir.string() + ": " + ec.message());
     std::string templ = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
     int fd = mkstemp(templ.data());
     if (fd < 0) return fail(errnoText());
@@ -212,8 +214,8 @@ const PreferenceValue* PreferenceStore::find(const std::string& section, const s
 }
 
 SPErr PreferenceStore::save() {
-    std::string error;
-    fileCurrent_ = writeFileAtomically(file_, serialize(data_), error);
+    saveError_.clear();
+    fileCurrent_ = writeFileAtomically(file_, serialize(data_), saveError_);
     return fileCurrent_ ? kNoErr : kFileErr;
 }
 
@@ -272,6 +274,19 @@ namespace {
     if (!h || !prefix || !suffix) return kBadParameterErr; \
     PreferenceStore& store = *h->prefs
 
+// A file that cannot be written leaves the value in memory for this run. The
+// user hears it once, with the file and the reason, not at every change.
+SPErr said(Host::Impl& h, SPErr e) {
+    if (e == kFileErr && !h.prefsUnsavedSaid) {
+        h.prefsUnsavedSaid = true;
+        const std::string text = "The preferences cannot be saved (" + h.prefs->saveError() +
+                                 "). Settings are kept until arthost quits; they will not be kept for the next run.";
+        if (!h.options.interactive) std::fprintf(stderr, "arthost: %s\n", text.c_str());
+        h.recordAlert("warning", text.c_str());
+    }
+    return e;
+}
+
 // The value as a number, where the kinds allow it.
 bool asNumber(const PreferenceValue& v, double& out) {
     if (v.kind == "boolean") {
@@ -300,7 +315,7 @@ SPErr getBool(const char* prefix, const char* suffix, AIBoolean* value) {
 }
 SPErr putBool(const char* prefix, const char* suffix, AIBoolean value) {
     STORE_OR_FAIL();
-    return store.put(prefix, suffix, {"boolean", value ? "true" : "false"});
+    return said(*h, store.put(prefix, suffix, {"boolean", value ? "true" : "false"}));
 }
 SPErr getInt(const char* prefix, const char* suffix, int32_t* value) {
     double d;
@@ -313,7 +328,7 @@ SPErr getInt(const char* prefix, const char* suffix, int32_t* value) {
 }
 SPErr putInt(const char* prefix, const char* suffix, int32_t value) {
     STORE_OR_FAIL();
-    return store.put(prefix, suffix, {"integer", std::to_string(value)});
+    return said(*h, store.put(prefix, suffix, {"integer", std::to_string(value)}));
 }
 SPErr getReal(const char* prefix, const char* suffix, AIReal* value) {
     double d;
@@ -326,7 +341,7 @@ SPErr getReal(const char* prefix, const char* suffix, AIReal* value) {
 SPErr putReal(const char* prefix, const char* suffix, AIReal value) {
     STORE_OR_FAIL();
     if (!std::isfinite(value)) return kBadParameterErr;
-    return store.put(prefix, suffix, {"real", realText(value)});
+    return said(*h, store.put(prefix, suffix, {"real", realText(value)}));
 }
 SPErr stringOf(const char* prefix, const char* suffix, const std::string*& out) {
     STORE_OR_FAIL();
@@ -351,7 +366,7 @@ SPErr getStringLength(const char* prefix, const char* suffix, size_t* length) {
 SPErr putString(const char* prefix, const char* suffix, const char* value) {
     STORE_OR_FAIL();
     if (!value) return kBadParameterErr;
-    return store.put(prefix, suffix, {"string", value});
+    return said(*h, store.put(prefix, suffix, {"string", value}));
 }
 SPErr getRect(const char* prefix, const char* suffix, AIRect* value) {
     STORE_OR_FAIL();
@@ -374,9 +389,9 @@ SPErr getRect(const char* prefix, const char* suffix, AIRect* value) {
 SPErr putRect(const char* prefix, const char* suffix, const AIRect* value) {
     STORE_OR_FAIL();
     if (!value) return kBadParameterErr;
-    return store.put(prefix, suffix,
-                     {"rect", std::to_string(value->left) + "," + std::to_string(value->top) + "," +
-                                  std::to_string(value->right) + "," + std::to_string(value->bottom)});
+    return said(*h, store.put(prefix, suffix,
+                              {"rect", std::to_string(value->left) + "," + std::to_string(value->top) + "," +
+                                           std::to_string(value->right) + "," + std::to_string(value->bottom)}));
 }
 SPErr getBlock(const char* prefix, const char* suffix, void* value, size_t len, size_t* stored) {
     STORE_OR_FAIL();
@@ -406,11 +421,11 @@ SPErr putBlock(const char* prefix, const char* suffix, const void* value, size_t
         t += kHex[c >> 4];
         t += kHex[c & 15];
     }
-    return store.put(prefix, suffix, {"block", t});
+    return said(*h, store.put(prefix, suffix, {"block", t}));
 }
 SPErr removePref(const char* prefix, const char* suffix) {
     STORE_OR_FAIL();
-    return store.remove(prefix, suffix);
+    return said(*h, store.remove(prefix, suffix));
 }
 
 const AIPreferenceSuite kPreference = {getBool,         putBool,   getInt,  putInt,  getReal,  putReal,  getString,
