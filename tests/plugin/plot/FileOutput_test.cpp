@@ -74,6 +74,31 @@ int32_t WriteJob(const std::string& text) {
     return CloseFileOutFile();
 }
 
+// A Linux name is bytes: whatever the save dialog names is written under
+// exactly that name, also where the plug-in's own encoding has no such letters.
+TEST_F(FileOutputTest, ChosenNameIsWrittenAsItsBytes) {
+    struct Case {
+        const char* name;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"Latin-1 bytes, not UTF-8", "caf\xe9.plt"},
+        {"UTF-8 outside the system encoding", "\xe6\x97\xa5\xe6\x9c\xac.plt"},
+        {"plain", "plain.plt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = home_->path() / "names";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path out = folder / c.file;
+        host_->queueFileDialog(out.string());
+        ASSERT_EQ(WriteJob("IN;\n"), 0);
+        EXPECT_EQ(ReadFile(out), "IN;\n");
+        EXPECT_EQ(FilesIn(folder), 1u);
+    }
+}
+
 TEST_F(FileOutputTest, ReadOnlyFileIsAFailedJobAndStaysWhole) {
     std::filesystem::permissions(home_->path(), std::filesystem::perms::all);
     const std::filesystem::path folder = home_->path() / "shared";
