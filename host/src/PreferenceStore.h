@@ -52,7 +52,9 @@ class PreferenceStore {
 /** Atomically replace `file` with `bytes` (temporary file in the same folder, then
     rename). The file keeps its mode (a new one gets 0666 under the umask); a
     read-only file is a failed write; a symbolic link is followed and its target
-    written; a device or FIFO is written directly. */
+    written; a device or FIFO is written directly. The temporary's name is short
+    whatever the file's; temporaries of the same file that a killed run left
+    (no writer holds their lock) are removed first. */
 bool writeFileAtomically(const std::filesystem::path& file, const std::string& bytes, std::string& error);
 
 }  // namespace arthost

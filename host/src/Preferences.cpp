@@ -1,13 +1,16 @@
 // The preference store (a small typed INI file) and the "AI Preference Suite"
 // over it. Lines are `key=kind:value`; bytes outside printable ASCII, and the
 // characters that carry meaning, are written as \xHH so any string survives.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +96,45 @@ std::filesystem::path followLinks(std::filesystem::path file) {
     return file;
 }
 
+// ".<up to 32 bytes of the name>~<hash of the whole name>.tmp": short beside a
+// name near the file system's limit, and its own for each target name.
+std::string temporaryStem(const std::string& name) {
+    constexpr size_t kShownBytes = 32;
+    size_t shown = std::min(name.size(), kShownBytes);
+    while (shown > 0 && shown < name.size() && (static_cast<unsigned char>(name[shown]) & 0xC0) == 0x80) --shown;
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(hash));
+    return "." + name.substr(0, shown) + "~" + hex + ".tmp";
+}
+
+constexpr size_t kTemporaryRandomBytes = 6;  // mkstemp's "XXXXXX"
+
+// Temporaries of this target that a killed run left: ours, and locked by no
+// writer any more. Nothing else in the folder is touched.
+void removeStaleTemporaries(const std::filesystem::path& dir, const std::string& stem) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* entry = ::readdir(d)) {
+        const std::string name = entry->d_name;
+        if (name.size() != stem.size() + kTemporaryRandomBytes || name.compare(0, stem.size(), stem) != 0) continue;
+        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(stem.size()), name.end(), [](char c) {
+                return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            }))
+            continue;
+        const std::filesystem::path file = dir / name;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(file.c_str());
+        ::close(fd);
+    }
+    ::closedir(d);
+}
+
 }  // namespace
 
 bool writeFileAtomically(const std::filesystem::path& requested, const std::string& bytes, std::string& error) {
@@ -127,9 +169,18 @@ bool writeFileAtomically(const std::filesystem::path& requested, const std::stri
     }
     std::filesystem::create_directories(dir, ec);
     if (ec) return fail("cannot create the folder " + dir.string() + ": " + ec.message());
-    std::string templ = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(templ.data());
+    const std::string stem = temporaryStem(file.filename().string());
+    removeStaleTemporaries(dir, stem);
+    std::string templ = (dir / (stem + std::string(kTemporaryRandomBytes, 'X'))).string();
+    int fd = mkostemp(templ.data(), O_CLOEXEC);
     if (fd < 0) return fail(errnoText());
+    // Held while the file is written: the lock tells a live temporary from a stale one.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const std::string why = errnoText();
+        ::close(fd);
+        ::unlink(templ.c_str());
+        return fail(why);
+    }
     if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
         const std::string why = errnoText();
         ::close(fd);

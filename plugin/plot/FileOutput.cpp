@@ -164,8 +164,8 @@ int32_t OpenFileOutFile(void*) {
         // Renaming over a read-only file would replace what the user protected.
         if (target.kind == WriteTarget::Kind::Regular && access(target.path.c_str(), W_OK) != 0)
             QVException(kQVUnknownErr);
-        std::string temp = target.path + ".XXXXXX";
-        const int fd = mkstemp(temp.data());
+        std::string temp;
+        const int fd = CreateTemporaryBeside(target.path, temp);
         if (fd < 0) QVException(kQVUnknownErr);
         FILE* stream = fdopen(fd, "w+b");
         if (stream == nullptr) {
