@@ -1,5 +1,7 @@
 #include "Common/ZipFolder.h"
 
+#include "JsonAccess/JsonAccessor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,57 +74,68 @@ void writeAll(int fd, const char* data, std::size_t size, const std::string& pat
     }
 }
 
-// An empty archive is only its end record; libzip writes no file for it.
-void writeEmptyArchive(const std::string& path) {
-    const unsigned char record[22] = {0x50, 0x4b, 0x05, 0x06};
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) fail("cannot create " + path + ": " + std::strerror(errno));
-    writeAll(fd, reinterpret_cast<const char*>(record), sizeof record, path);
-    if (::close(fd) != 0) fail("cannot close " + path);
+// The whole content of a closed in-memory archive.
+std::string readSource(zip_source_t* source) {
+    if (zip_source_open(source) != 0) fail("cannot read the archive back");
+    std::string bytes;
+    char buffer[16384];
+    for (;;) {
+        const zip_int64_t n = zip_source_read(source, buffer, sizeof buffer);
+        if (n < 0) {
+            zip_source_close(source);
+            fail("cannot read the archive back");
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    zip_source_close(source);
+    return bytes;
 }
+
+struct SourceFreer {
+    void operator()(zip_source_t* s) const { zip_source_free(s); }
+};
 
 }  // namespace
 
 void CreateZipFromFolder(const std::string& folder, const std::string& target) {
-    std::error_code ec;
-    fs::path destination(target);
-    if (fs::is_symlink(fs::symlink_status(destination, ec))) {
-        destination = fs::weakly_canonical(destination, ec);
-        if (ec) fail("cannot follow " + target + ": " + ec.message());
-    }
-    if (fs::exists(destination, ec) && ::access(destination.c_str(), W_OK) != 0)
-        fail(destination.string() + " is read-only");
-
     std::vector<fs::path> files;
     for (const auto& item : fs::directory_iterator(folder))
         if (item.is_regular_file() && !item.is_symlink()) files.push_back(item.path());
     std::sort(files.begin(), files.end());
 
-    const fs::path temp = destination.parent_path() / ("." + destination.filename().string() + ".part");
-    fs::remove(temp, ec);
-    try {
-        if (files.empty()) {
-            writeEmptyArchive(temp.string());
-        } else {
-            int code = 0;
-            Archive archive(zip_open(temp.c_str(), ZIP_CREATE | ZIP_EXCL, &code));
-            if (!archive) fail("cannot create " + temp.string() + ": " + zipError(code));
-            for (const auto& file : files) {
-                zip_source_t* source = zip_source_file(archive.get(), file.c_str(), 0, -1);
-                if (!source) fail(std::string("cannot read ") + file.string() + ": " + zip_strerror(archive.get()));
-                if (zip_file_add(archive.get(), file.filename().c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
-                    zip_source_free(source);
-                    fail(std::string("cannot add ") + file.string() + ": " + zip_strerror(archive.get()));
-                }
+    // An empty archive is only its end record; libzip writes nothing for it.
+    std::string bytes(22, '\0');
+    bytes[0] = 0x50, bytes[1] = 0x4b, bytes[2] = 0x05, bytes[3] = 0x06;
+    if (!files.empty()) {
+        // Made in memory and written as every whole file is: libzip's own
+        // temporary name (the archive's name and a suffix) is too long beside a
+        // name near the file system's limit.
+        zip_error_t error;
+        zip_error_init(&error);
+        std::unique_ptr<zip_source_t, SourceFreer> memory(zip_source_buffer_create(nullptr, 0, 0, &error));
+        Archive archive(memory ? zip_open_from_source(memory.get(), ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr);
+        const std::string why = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        if (!archive) fail("cannot create an archive for " + target + ": " + why);
+        zip_source_keep(memory.get());  // read back once the archive is closed
+        for (const auto& file : files) {
+            zip_source_t* source = zip_source_file(archive.get(), file.c_str(), 0, -1);
+            if (!source) fail(std::string("cannot read ") + file.string() + ": " + zip_strerror(archive.get()));
+            if (zip_file_add(archive.get(), file.filename().c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+                zip_source_free(source);
+                fail(std::string("cannot add ") + file.string() + ": " + zip_strerror(archive.get()));
             }
-            if (zip_close(archive.get()) != 0)
-                fail(std::string("cannot write ") + temp.string() + ": " + zip_strerror(archive.get()));
-            archive.release();
         }
-        fs::rename(temp, destination);
-    } catch (...) {
-        fs::remove(temp, ec);
-        throw;
+        if (zip_close(archive.get()) != 0)
+            fail(std::string("cannot write ") + target + ": " + zip_strerror(archive.get()));
+        archive.release();
+        bytes = readSource(memory.get());
+    }
+    try {
+        JsonAccess::JsonAccessor::ReplaceFile(target, bytes);
+    } catch (const std::exception& e) {
+        fail(e.what());
     }
 }
 

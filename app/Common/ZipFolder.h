@@ -18,8 +18,9 @@ struct ZipLimits {
 };
 
 // Packs the regular files directly in `folder` (sorted by name) into an archive
-// written beside `target` and renamed over it, so a failure keeps the old file.
-// A read-only target is refused; a symbolic link is followed.
+// written as JsonAccessor::ReplaceFile writes (beside `target`, renamed over
+// it), so a failure keeps the old file. A read-only target is refused; a
+// symbolic link is followed.
 void CreateZipFromFolder(const std::string& folder, const std::string& target);
 
 // Unpacks every entry of `archive` into `folder`, which must exist and be empty.

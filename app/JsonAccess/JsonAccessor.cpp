@@ -3,16 +3,18 @@
 
 #include "Common/LogOut.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -245,6 +247,49 @@ void JsonAccessor::WriteText(const std::string& path, const Data::JsonDataBase& 
     Common::LogOut::Instance().LogInfo(kWriteDoneText);
 }
 
+namespace {
+
+// ".<up to 32 bytes of the name>~<hash of the whole name>.tmp": short beside a
+// name near the file system's limit, and its own for each target name.
+std::string TemporaryStem(const std::string& name) {
+    constexpr std::size_t kShownBytes = 32;
+    std::size_t shown = std::min(name.size(), kShownBytes);
+    while (shown > 0 && shown < name.size() && (static_cast<unsigned char>(name[shown]) & 0xC0) == 0x80) --shown;
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(hash));
+    return "." + name.substr(0, shown) + "~" + hex + ".tmp";
+}
+
+constexpr std::size_t kTemporaryRandomBytes = 6;  // mkstemp's "XXXXXX"
+
+// Temporaries of this target that a killed run left: ours, and locked by no
+// writer any more. Nothing else in the folder is touched.
+void RemoveStaleTemporaries(const std::filesystem::path& dir, const std::string& stem) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* entry = ::readdir(d)) {
+        const std::string name = entry->d_name;
+        if (name.size() != stem.size() + kTemporaryRandomBytes || name.compare(0, stem.size(), stem) != 0) continue;
+        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(stem.size()), name.end(), [](char c) {
+                return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            }))
+            continue;
+        const std::filesystem::path file = dir / name;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(file.c_str());
+        ::close(fd);
+    }
+    ::closedir(d);
+}
+
+}  // namespace
+
 void JsonAccessor::ReplaceFile(const std::string& path, const std::string& text) {
     namespace fs = std::filesystem;
     if (path.empty()) throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory), "empty path");
@@ -288,19 +333,19 @@ void JsonAccessor::ReplaceFile(const std::string& path, const std::string& text)
     if (dir.empty()) dir = ".";
     const std::string name = target.filename().string();
 
-    static std::atomic<unsigned> counter{0};
-    std::random_device rd;
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = (dir / ("." + name + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                      std::to_string(rd() & 0xFFFFFu)))
-                  .string();
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
+    const std::string stem = TemporaryStem(name);
+    RemoveStaleTemporaries(dir, stem);
+    std::string tmp = (dir / (stem + std::string(kTemporaryRandomBytes, 'X'))).string();
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0)
         throw std::system_error(errno, std::generic_category(), ErrnoText("cannot create a file beside", path, errno));
+    // Held while the file is written: the lock tells a live temporary from a stale one.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        throw std::system_error(err, std::generic_category(), ErrnoText("cannot lock a file beside", path, err));
+    }
 
     auto fail = [&](const char* what) {
         const int err = errno;
@@ -309,8 +354,14 @@ void JsonAccessor::ReplaceFile(const std::string& path, const std::string& text)
         throw std::system_error(err, std::generic_category(), ErrnoText(what, path, err));
     };
 
-    // Keep the permissions of the file being replaced.
-    if (exists && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
+    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    if (exists && S_ISREG(st.st_mode)) {
+        ::fchmod(fd, st.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
 
     WriteAll(fd, text, fail);
     if (::fsync(fd) != 0) fail("cannot flush");

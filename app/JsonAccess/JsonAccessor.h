@@ -56,7 +56,9 @@ class JsonAccessor {
     static void WriteText(const std::string& path, const Data::JsonDataBase& obj, const JsonContext* context);
     // Replaces `path` whole with `text` through a temporary file in the same folder.
     // A link is followed and the file it names replaced; a read-only file fails
-    // untouched; a device or FIFO is written directly.
+    // untouched; a device or FIFO is written directly. The temporary's name is
+    // short whatever the file's; temporaries of the same file that a killed run
+    // left (no writer holds their lock) are removed first.
     static void ReplaceFile(const std::string& path, const std::string& text);
 
   private:

@@ -106,6 +106,7 @@ struct Host::Impl {
     void forgetUndo();
 
     std::unique_ptr<PreferenceStore> prefs;
+    bool prefsUnsavedSaid = false;  // the user was told the preferences file cannot be written
     std::vector<AlertRecord> alerts;
     std::vector<bool> yesNoAnswers;
     std::vector<std::optional<std::string>> fileAnswers;

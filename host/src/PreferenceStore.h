@@ -33,6 +33,8 @@ class PreferenceStore {
     const std::vector<PreferenceWrite>& writes() const { return writes_; }
     const std::filesystem::path& file() const { return file_; }
     const std::string& loadWarning() const { return loadWarning_; }
+    /** Why the last write of the file failed (naming the file), or empty after a good one. */
+    const std::string& saveError() const { return saveError_; }
 
     static std::string serialize(const std::map<std::string, std::map<std::string, PreferenceValue>>& data);
     static bool parse(const std::string& text, std::map<std::string, std::map<std::string, PreferenceValue>>& data);
@@ -43,13 +45,16 @@ class PreferenceStore {
     std::map<std::string, std::map<std::string, PreferenceValue>> data_;
     std::vector<PreferenceWrite> writes_;
     std::string loadWarning_;
+    std::string saveError_;
     bool fileCurrent_ = false;  // the file holds data_ as it is now
 };
 
 /** Atomically replace `file` with `bytes` (temporary file in the same folder, then
     rename). The file keeps its mode (a new one gets 0666 under the umask); a
     read-only file is a failed write; a symbolic link is followed and its target
-    written; a device or FIFO is written directly. */
+    written; a device or FIFO is written directly. The temporary's name is short
+    whatever the file's; temporaries of the same file that a killed run left
+    (no writer holds their lock) are removed first. */
 bool writeFileAtomically(const std::filesystem::path& file, const std::string& bytes, std::string& error);
 
 }  // namespace arthost

@@ -1,12 +1,16 @@
 // The preference store (a small typed INI file) and the "AI Preference Suite"
 // over it. Lines are `key=kind:value`; bytes outside printable ASCII, and the
 // characters that carry meaning, are written as \xHH so any string survives.
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +96,45 @@ std::filesystem::path followLinks(std::filesystem::path file) {
     return file;
 }
 
+// ".<up to 32 bytes of the name>~<hash of the whole name>.tmp": short beside a
+// name near the file system's limit, and its own for each target name.
+std::string temporaryStem(const std::string& name) {
+    constexpr size_t kShownBytes = 32;
+    size_t shown = std::min(name.size(), kShownBytes);
+    while (shown > 0 && shown < name.size() && (static_cast<unsigned char>(name[shown]) & 0xC0) == 0x80) --shown;
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(hash));
+    return "." + name.substr(0, shown) + "~" + hex + ".tmp";
+}
+
+constexpr size_t kTemporaryRandomBytes = 6;  // mkstemp's "XXXXXX"
+
+// Temporaries of this target that a killed run left: ours, and locked by no
+// writer any more. Nothing else in the folder is touched.
+void removeStaleTemporaries(const std::filesystem::path& dir, const std::string& stem) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* entry = ::readdir(d)) {
+        const std::string name = entry->d_name;
+        if (name.size() != stem.size() + kTemporaryRandomBytes || name.compare(0, stem.size(), stem) != 0) continue;
+        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(stem.size()), name.end(), [](char c) {
+                return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            }))
+            continue;
+        const std::filesystem::path file = dir / name;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(file.c_str());
+        ::close(fd);
+    }
+    ::closedir(d);
+}
+
 }  // namespace
 
 bool writeFileAtomically(const std::filesystem::path& requested, const std::string& bytes, std::string& error) {
@@ -125,9 +168,19 @@ bool writeFileAtomically(const std::filesystem::path& requested, const std::stri
         mode = 0666 & ~mask;
     }
     std::filesystem::create_directories(dir, ec);
-    std::string templ = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(templ.data());
+    if (ec) return fail("cannot create the folder " + dir.string() + ": " + ec.message());
+    const std::string stem = temporaryStem(file.filename().string());
+    removeStaleTemporaries(dir, stem);
+    std::string templ = (dir / (stem + std::string(kTemporaryRandomBytes, 'X'))).string();
+    int fd = mkostemp(templ.data(), O_CLOEXEC);
     if (fd < 0) return fail(errnoText());
+    // Held while the file is written: the lock tells a live temporary from a stale one.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const std::string why = errnoText();
+        ::close(fd);
+        ::unlink(templ.c_str());
+        return fail(why);
+    }
     if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
         const std::string why = errnoText();
         ::close(fd);
@@ -212,8 +265,8 @@ const PreferenceValue* PreferenceStore::find(const std::string& section, const s
 }
 
 SPErr PreferenceStore::save() {
-    std::string error;
-    fileCurrent_ = writeFileAtomically(file_, serialize(data_), error);
+    saveError_.clear();
+    fileCurrent_ = writeFileAtomically(file_, serialize(data_), saveError_);
     return fileCurrent_ ? kNoErr : kFileErr;
 }
 
@@ -272,6 +325,19 @@ namespace {
     if (!h || !prefix || !suffix) return kBadParameterErr; \
     PreferenceStore& store = *h->prefs
 
+// A file that cannot be written leaves the value in memory for this run. The
+// user hears it once, with the file and the reason, not at every change.
+SPErr said(Host::Impl& h, SPErr e) {
+    if (e == kFileErr && !h.prefsUnsavedSaid) {
+        h.prefsUnsavedSaid = true;
+        const std::string text = "The preferences cannot be saved (" + h.prefs->saveError() +
+                                 "). Settings are kept until arthost quits; they will not be kept for the next run.";
+        if (!h.options.interactive) std::fprintf(stderr, "arthost: %s\n", text.c_str());
+        h.recordAlert("warning", text.c_str());
+    }
+    return e;
+}
+
 // The value as a number, where the kinds allow it.
 bool asNumber(const PreferenceValue& v, double& out) {
     if (v.kind == "boolean") {
@@ -300,7 +366,7 @@ SPErr getBool(const char* prefix, const char* suffix, AIBoolean* value) {
 }
 SPErr putBool(const char* prefix, const char* suffix, AIBoolean value) {
     STORE_OR_FAIL();
-    return store.put(prefix, suffix, {"boolean", value ? "true" : "false"});
+    return said(*h, store.put(prefix, suffix, {"boolean", value ? "true" : "false"}));
 }
 SPErr getInt(const char* prefix, const char* suffix, int32_t* value) {
     double d;
@@ -313,7 +379,7 @@ SPErr getInt(const char* prefix, const char* suffix, int32_t* value) {
 }
 SPErr putInt(const char* prefix, const char* suffix, int32_t value) {
     STORE_OR_FAIL();
-    return store.put(prefix, suffix, {"integer", std::to_string(value)});
+    return said(*h, store.put(prefix, suffix, {"integer", std::to_string(value)}));
 }
 SPErr getReal(const char* prefix, const char* suffix, AIReal* value) {
     double d;
@@ -326,7 +392,7 @@ SPErr getReal(const char* prefix, const char* suffix, AIReal* value) {
 SPErr putReal(const char* prefix, const char* suffix, AIReal value) {
     STORE_OR_FAIL();
     if (!std::isfinite(value)) return kBadParameterErr;
-    return store.put(prefix, suffix, {"real", realText(value)});
+    return said(*h, store.put(prefix, suffix, {"real", realText(value)}));
 }
 SPErr stringOf(const char* prefix, const char* suffix, const std::string*& out) {
     STORE_OR_FAIL();
@@ -351,7 +417,7 @@ SPErr getStringLength(const char* prefix, const char* suffix, size_t* length) {
 SPErr putString(const char* prefix, const char* suffix, const char* value) {
     STORE_OR_FAIL();
     if (!value) return kBadParameterErr;
-    return store.put(prefix, suffix, {"string", value});
+    return said(*h, store.put(prefix, suffix, {"string", value}));
 }
 SPErr getRect(const char* prefix, const char* suffix, AIRect* value) {
     STORE_OR_FAIL();
@@ -374,9 +440,9 @@ SPErr getRect(const char* prefix, const char* suffix, AIRect* value) {
 SPErr putRect(const char* prefix, const char* suffix, const AIRect* value) {
     STORE_OR_FAIL();
     if (!value) return kBadParameterErr;
-    return store.put(prefix, suffix,
-                     {"rect", std::to_string(value->left) + "," + std::to_string(value->top) + "," +
-                                  std::to_string(value->right) + "," + std::to_string(value->bottom)});
+    return said(*h, store.put(prefix, suffix,
+                              {"rect", std::to_string(value->left) + "," + std::to_string(value->top) + "," +
+                                           std::to_string(value->right) + "," + std::to_string(value->bottom)}));
 }
 SPErr getBlock(const char* prefix, const char* suffix, void* value, size_t len, size_t* stored) {
     STORE_OR_FAIL();
@@ -406,11 +472,11 @@ SPErr putBlock(const char* prefix, const char* suffix, const void* value, size_t
         t += kHex[c >> 4];
         t += kHex[c & 15];
     }
-    return store.put(prefix, suffix, {"block", t});
+    return said(*h, store.put(prefix, suffix, {"block", t}));
 }
 SPErr removePref(const char* prefix, const char* suffix) {
     STORE_OR_FAIL();
-    return store.remove(prefix, suffix);
+    return said(*h, store.remove(prefix, suffix));
 }
 
 const AIPreferenceSuite kPreference = {getBool,         putBool,   getInt,  putInt,  getReal,  putReal,  getString,

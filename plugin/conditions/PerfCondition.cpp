@@ -110,8 +110,10 @@ int32_t ReadPerfFile() {
     char path[kPathCapacity];
     if (GetPerfConditionFilePath(kPerfDefaultFile, path, sizeof path) != 0 || ReadDOMTreeFromPerfXMLFile(path) != 0)
         PerfDOMTreeInitialize();
-    int32_t err = GetPerfConditionFilePath(kPerfUserFile, path, sizeof path);
-    if (!err && ExistFile(path)) err = ImportPerfDOMTree(path);
+    // A work folder that cannot be made (a read-only home) holds no user
+    // file: the defaults stand, and the plug-in starts.
+    if (GetPerfConditionFilePath(kPerfUserFile, path, sizeof path) != 0) return 0;
+    int32_t err = ExistFile(path) ? ImportPerfDOMTree(path) : 0;
     if (err) {
         PerfDOMTreeInitialize();
         return err;

@@ -43,6 +43,7 @@ const ErrTblEntry ErrTbl[] = {
     {kQVImpossibleArtErr, "<kImpossibleArtErrMsg>"},
     {kQVImpossibleArt2Err, "<kImpossibleArt2ErrMsg>"},
     {kQVInternetConnectErr, "<kInternetConnectErrMsg>"},
+    {kQVOpenerNotFoundErr, "<kOpenerNotFoundErrMsg>"},
     {kQVFitErr, "<kFitErrMsg>"},
     {kQVBitmapFontErr, "<kBitmapFontErrMsg>"},
     // Plain text: it must show when there is no language file.

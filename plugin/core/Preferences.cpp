@@ -16,6 +16,10 @@ namespace {
 
 bool HavePrefs() { return sAIPreference != nullptr; }
 
+// A store whose file cannot be written still keeps the value for this run,
+// and the host tells the user once: the setting took, the plug-in goes on.
+int32_t Stored(SPErr err) { return err == kFileErr ? kNoErr : err; }
+
 }  // namespace
 
 void GetBooleanPreference(const char* key, bool& field) {
@@ -86,39 +90,39 @@ void GetColorPreference(const char* key, PrefColor& field) {
 
 int32_t RemovePreference(const char* key) {
     if (!HavePrefs()) return kSPSuiteNotFoundError;
-    return sAIPreference->RemovePreference(kPreferenceSection, key);
+    return Stored(sAIPreference->RemovePreference(kPreferenceSection, key));
 }
 
 int32_t PutBooleanPreference(const char* key, bool value) {
     if (!HavePrefs()) return kSPSuiteNotFoundError;
-    return sAIPreference->PutBooleanPreference(kPreferenceSection, key, value);
+    return Stored(sAIPreference->PutBooleanPreference(kPreferenceSection, key, value));
 }
 
 int32_t PutIntegerPreference(const char* key, int32_t value) {
     if (!HavePrefs()) return kSPSuiteNotFoundError;
-    return sAIPreference->PutIntegerPreference(kPreferenceSection, key, value);
+    return Stored(sAIPreference->PutIntegerPreference(kPreferenceSection, key, value));
 }
 
 int32_t PutFloatPreference(const char* key, float value) {
     if (!HavePrefs()) return kSPSuiteNotFoundError;
-    return sAIPreference->PutRealPreference(kPreferenceSection, key, static_cast<AIReal>(value));
+    return Stored(sAIPreference->PutRealPreference(kPreferenceSection, key, static_cast<AIReal>(value)));
 }
 
 int32_t PutStringPreference(const char* key, const char* text) {
     if (!HavePrefs()) return kSPSuiteNotFoundError;
-    return sAIPreference->PutStringPreference(kPreferenceSection, key, text ? text : "");
+    return Stored(sAIPreference->PutStringPreference(kPreferenceSection, key, text ? text : ""));
 }
 
 int32_t PutRectPreference(const char* key, const PrefRect& rect) {
     if (!HavePrefs()) return kSPSuiteNotFoundError;
     AIRect value{rect.left, rect.top, rect.right, rect.bottom};
-    return sAIPreference->PutRectPreference(kPreferenceSection, key, &value);
+    return Stored(sAIPreference->PutRectPreference(kPreferenceSection, key, &value));
 }
 
 int32_t PutBlockPreference(const char* key, const void* bytes, std::size_t length) {
     if (!HavePrefs()) return kSPSuiteNotFoundError;
     sAIPreference->RemovePreference(kPreferenceSection, key);  // a missing key is fine
-    return sAIPreference->PutBlockPreference(kPreferenceSection, key, bytes, length);
+    return Stored(sAIPreference->PutBlockPreference(kPreferenceSection, key, bytes, length));
 }
 
 int32_t PutColorPreference(const char* key, const PrefColor& color) {

@@ -2,6 +2,8 @@
 // and writes of one key, and GetPreference, which reads every setting into the
 // Globals block at start-up (with the conversions of older versions' keys).
 // Reads never fail visibly: a missing or mistyped key keeps the field's value.
+// A write the host keeps for the run but cannot save to its file is no
+// failure here: the host tells the user once.
 #pragma once
 
 #include "core/Globals.h"

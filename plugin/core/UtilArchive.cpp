@@ -93,6 +93,21 @@ bool ExtractEntry(zip_t* za, zip_uint64_t index, const fs::path& target) {
     return ok;
 }
 
+// The whole content of a closed in-memory archive.
+bool ReadSource(zip_source_t* source, std::string& bytes) {
+    if (zip_source_open(source) != 0) return false;
+    bool ok = true;
+    char buffer[16384];
+    for (;;) {
+        const zip_int64_t n = zip_source_read(source, buffer, sizeof buffer);
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    zip_source_close(source);
+    return ok;
+}
+
 }  // namespace
 
 int ZipDirectory(char* folder, const char* archivePath) {
@@ -101,29 +116,44 @@ int ZipDirectory(char* folder, const char* archivePath) {
     while (len > 1 && folder[len - 1] == '/') folder[--len] = '\0';
     if (!ExistDirectory(folder)) return kQVUnknownErr;
 
-    int zerr = 0;
-    // libzip writes to a temporary file beside the archive and renames it on close.
-    zip_t* za = zip_open(archivePath, ZIP_CREATE | ZIP_TRUNCATE, &zerr);
-    if (!za) return kQVUnknownErr;
+    // The archive is made in memory and written as every other whole file is:
+    // libzip's own temporary name (the archive's name and a suffix) is too
+    // long beside a name near the file system's limit.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* za = memory ? zip_open_from_source(memory, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!za) {
+        if (memory) zip_source_free(memory);
+        return kQVUnknownErr;
+    }
+    zip_source_keep(memory);  // read back once the archive is closed
     const fs::path dir(folder);
     const std::string prefix = dir.filename().string() + "/";
-    if (!AddFolder(za, dir, prefix)) {
-        zip_discard(za);  // nothing half-written is left at archivePath
-        return kQVUnknownErr;
-    }
-    if (zip_get_num_entries(za, 0) == 0) {
-        // libzip writes no file for an empty archive; an empty job folder is still an archive.
+    std::string bytes;
+    bool ok = AddFolder(za, dir, prefix);
+    if (ok && zip_get_num_entries(za, 0) == 0) {
+        // libzip writes nothing for an empty archive; an empty job folder is still an archive.
         zip_discard(za);
-        static const unsigned char kEmptyZip[22] = {0x50, 0x4b, 0x05, 0x06};
-        const bool ok =
-            ReplaceFileWith(archivePath, -1, [](int fd) { return WriteAllBytes(fd, kEmptyZip, sizeof kEmptyZip); });
-        return ok ? 0 : kQVUnknownErr;
-    }
-    if (zip_close(za) != 0) {
+        static const char kEmptyZip[22] = {0x50, 0x4b, 0x05, 0x06};
+        bytes.assign(kEmptyZip, sizeof kEmptyZip);
+    } else if (!ok || zip_close(za) != 0) {
         zip_discard(za);
-        return kQVUnknownErr;
+        ok = false;
+    } else {
+        ok = ReadSource(memory, bytes);
     }
-    return 0;
+    zip_source_free(memory);
+    if (!ok) return kQVUnknownErr;
+    // A new archive gets the usual mode, as libzip gave it.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const int mode = static_cast<int>(0666 & ~mask);
+    return ReplaceFileWith(archivePath, mode,
+                           [&bytes](int fd) { return WriteAllBytes(fd, bytes.data(), bytes.size()); })
+               ? 0
+               : kQVUnknownErr;
 }
 
 int UnzipToDirectory(const char* archivePath, const char* folder) {

@@ -3,14 +3,18 @@
 // UtilProcess.cpp; what needs the host or Globals lives in UtilHost.cpp.
 #include "core/Utilities.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <iconv.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -306,6 +310,72 @@ bool ResolveWriteTarget(const char* path, WriteTarget& target) {
     return false;
 }
 
+namespace {
+
+// ".<up to 32 bytes of the name>~<hash of the whole name>.tmp": a name near
+// the file system's limit still leaves room, and two long names that begin
+// alike still get temporaries of their own.
+std::string TemporaryStem(const std::string& name) {
+    constexpr std::size_t kShownBytes = 32;
+    std::size_t shown = std::min(name.size(), kShownBytes);
+    // Not inside a UTF-8 sequence.
+    while (shown > 0 && shown < name.size() && (static_cast<unsigned char>(name[shown]) & 0xC0) == 0x80) --shown;
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(hash));
+    return "." + name.substr(0, shown) + "~" + hex + ".tmp";
+}
+
+constexpr std::size_t kTemporaryRandomBytes = 6;  // mkstemp's "XXXXXX"
+
+bool IsTemporaryOf(const std::string& entry, const std::string& stem) {
+    if (entry.size() != stem.size() + kTemporaryRandomBytes || entry.compare(0, stem.size(), stem) != 0) return false;
+    for (std::size_t i = stem.size(); i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    }
+    return true;
+}
+
+// A temporary is stale when no writer holds its lock any more.
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& stem) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryOf(entry->d_name, stem)) continue;
+        const fs::path file = folder / entry->d_name;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(file.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
+int CreateTemporaryBeside(const std::string& target, std::string& temp) {
+    const fs::path path(target);
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const std::string stem = TemporaryStem(path.filename().string());
+    RemoveStaleTemporaries(folder, stem);
+    temp = (folder / (stem + std::string(kTemporaryRandomBytes, 'X'))).string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
 bool ReplaceFileWith(const char* path, int mode, const std::function<bool(int fd)>& fill) {
     WriteTarget target;
     if (!ResolveWriteTarget(path, target)) return false;
@@ -320,8 +390,8 @@ bool ReplaceFileWith(const char* path, int mode, const std::function<bool(int fd
     // The rename would replace a file the user protected against writing.
     if (target.kind == WriteTarget::Kind::Regular && ::access(target.path.c_str(), W_OK) != 0) return false;
     if (target.kind == WriteTarget::Kind::Regular) mode = static_cast<int>(target.mode);
-    std::string temp = target.path + ".tmpXXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = CreateTemporaryBeside(target.path, temp);
     if (fd < 0) return false;
     bool ok = fill(fd);
     if (mode >= 0) ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && ok;  // mkstemp made it 0600

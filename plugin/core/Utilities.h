@@ -107,6 +107,13 @@ struct WriteTarget {
 };
 // False (errno set) when the links loop or a part of the path cannot be read.
 bool ResolveWriteTarget(const char* path, WriteTarget& target);
+// Makes the temporary file of a whole-file write of `target` (a resolved
+// path, see ResolveWriteTarget) in the target's folder: its name is short
+// whatever the target's length, made from the target's name, so temporaries
+// a killed run left for the same target (and no process still has open) are
+// removed first; other files are never touched. The file is 0600 and stays
+// locked while `fd` is open. -1 (errno set) when it cannot be made.
+int CreateTemporaryBeside(const std::string& target, std::string& temp);
 // Replaces `path` whole: `fill` writes the content to a temporary file beside it,
 // which is given `mode` (unless negative; an existing file keeps its own),
 // flushed and renamed over `path` only when every step succeeded; otherwise it

@@ -78,7 +78,7 @@ int32_t LaunchTheFile(const char* target, const char* arguments) {
     if (!target || !*target) return kQVFileNotFoundErr;
     if (std::strncmp(target, "https:", 6) == 0) {
         const std::string opener = FindOnPath("xdg-open");
-        if (opener.empty()) return kQVInternetConnectErr;
+        if (opener.empty()) return kQVOpenerNotFoundErr;
         return MyRunProsessAsync(opener.c_str(), Quoted(target).c_str()) == 0 ? 0 : kQVInternetConnectErr;
     }
     if (!g || g->OSCode != 2) return 0;
@@ -89,7 +89,7 @@ int32_t LaunchTheFile(const char* target, const char* arguments) {
         return MyRunProsessAsync(program.c_str(), Quoted(arguments).c_str()) == 0 ? 0 : kQVFileNotFoundErr;
     }
     const std::string opener = FindOnPath("xdg-open");
-    if (opener.empty()) return kQVFileNotFoundErr;
+    if (opener.empty()) return kQVOpenerNotFoundErr;
     return MyRunProsessAsync(opener.c_str(), Quoted(target).c_str()) == 0 ? 0 : kQVFileNotFoundErr;
 }
 

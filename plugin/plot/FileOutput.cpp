@@ -41,6 +41,16 @@ std::string TempFolder() {
 
 const char* SystemEncoding() { return SystemEncodingForLanguage(CurrentUILanguage()); }
 
+// The host's answer of a save dialog as it names the file. A Linux name is
+// bytes: it need not be UTF-8.
+bool PutFileDialogHostPath(const char* prompt, const char* defaultName, std::string& hostPath) {
+    if (sAIUser == nullptr) return false;
+    char chosen[kPathSize] = {};
+    if (sAIUser->PutFileDialog(prompt, nullptr, nullptr, defaultName, chosen, sizeof chosen) != kNoErr) return false;
+    hostPath = std::filesystem::path(chosen).lexically_normal().string();
+    return true;
+}
+
 // The host answers in UTF-8; the plug-in keeps paths in the system encoding.
 bool FromHostPath(const char* utf8, char* path, size_t capacity) {
     std::string converted;
@@ -118,28 +128,26 @@ const char* GetOutputCutCmdFilePath() { return outputCutCmdFilePath; }
 
 bool IsFileOutOpen() { return sFileOutStream != nullptr; }
 
-int32_t OpenFileOutFile(void* dialog) {
+int32_t OpenFileOutFile(void*) {
     const int32_t result = QVGuard([&] {
         DropStream();
-        std::string path;  // system encoding
+        std::string name;  // as the file system is given it
         if (gPlotJob.CutPreview || gPlotJob.CutRangeCheck) {
             const std::string folder = TempFolder();
             if (folder.empty()) QVException(kQVUnknownErr);
-            std::string utf8 = folder + "/" + kPreviewSpoolFileName;
-            gPlotJob.OutputPath = utf8;
-            if (ConvertText(0, utf8, path) != 0) QVException(kQVUnknownErr);
+            name = folder + "/" + kPreviewSpoolFileName;
+            gPlotJob.OutputPath = name;
         } else if (IsModelIDCut() && outputCutCmdFilePath[0] != '\0') {
-            path = outputCutCmdFilePath;
+            if (ConvertText(1, outputCutCmdFilePath, name) != 0) QVException(kQVUnknownErr);
         } else {
-            char chosen[kPathSize] = {};
-            if (!PutFileDialog(dialog, Tag2Msg("<kFileOutMsg>"), kDefaultOutputFileName, chosen, sizeof chosen))
+            // The chosen name is used as the host gave it, not through the
+            // system encoding, which cannot hold every name.
+            if (!PutFileDialogHostPath(Tag2Msg("<kFileOutMsg>"), kDefaultOutputFileName, name))
                 QVException(kQVUserCanceledErr);
-            path = chosen;
         }
-        std::string utf8;
-        if (ConvertText(1, path, utf8) != 0 || utf8.empty()) QVException(kQVUnknownErr);
+        if (name.empty()) QVException(kQVUnknownErr);
         WriteTarget target;
-        if (!ResolveWriteTarget(utf8.c_str(), target)) QVException(kQVUnknownErr);
+        if (!ResolveWriteTarget(name.c_str(), target)) QVException(kQVUnknownErr);
         if (target.kind == WriteTarget::Kind::Special) {
             // A port or pipe the user named is written as it is, not replaced.
             const int fd = OpenSpecial(target.path);
@@ -156,8 +164,8 @@ int32_t OpenFileOutFile(void* dialog) {
         // Renaming over a read-only file would replace what the user protected.
         if (target.kind == WriteTarget::Kind::Regular && access(target.path.c_str(), W_OK) != 0)
             QVException(kQVUnknownErr);
-        std::string temp = target.path + ".XXXXXX";
-        const int fd = mkstemp(temp.data());
+        std::string temp;
+        const int fd = CreateTemporaryBeside(target.path, temp);
         if (fd < 0) QVException(kQVUnknownErr);
         FILE* stream = fdopen(fd, "w+b");
         if (stream == nullptr) {
@@ -219,12 +227,8 @@ void AbortFileOutFile() {
 }
 
 bool PutFileDialog(void*, const char* prompt, const char* defaultName, char* path, size_t capacity) {
-    if (sAIUser == nullptr) return false;
-    char chosen[kPathSize] = {};
-    if (sAIUser->PutFileDialog(prompt, nullptr, nullptr, defaultName, chosen, sizeof chosen) != kNoErr) return false;
-    std::error_code ec;
-    const std::string normal = std::filesystem::path(chosen).lexically_normal().string();
-    return FromHostPath(normal.c_str(), path, capacity);
+    std::string chosen;
+    return PutFileDialogHostPath(prompt, defaultName, chosen) && FromHostPath(chosen.c_str(), path, capacity);
 }
 
 bool GetFileDialog(void*, const char* prompt, char* path, size_t capacity, int32_t kind) {

@@ -7,13 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "ArtHost.h"
 #include "PreferenceStore.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -85,6 +88,53 @@ TEST(FileWrite, AFifoIsWrittenDirectly) {
     struct stat st {};
     ::stat(fifo.c_str(), &st);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Names up to the file system's limit are written, the temporary beside them
+// being short. A killed run's temporary is removed by the next write of the
+// same target; nothing else in the folder is touched.
+TEST(FileWrite, LongNamesAreWrittenAndTheNextWriteRemovesAKilledRunsTemporary) {
+    struct Case {
+        const char* what;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"255 bytes", std::string(251, 'n') + ".svg"},
+        {"249 bytes", std::string(245, 'n') + ".ini"},
+        {"short", "a.ini"},
+    };
+    trvtest::TempDir dir;
+    const std::string big(4096, 'x');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir / "out";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path target = folder / c.name;
+        std::string error;
+        ASSERT_TRUE(arthost::writeFileAtomically(target, "first", error)) << error;
+        const std::string alike = "." + c.name.substr(0, 32) + "~00000000.tmpABCDEF";
+        put(folder / alike, "someone else's");
+        EXPECT_TRUE(
+            trvtest::KilledWhileWriting(1, [&] { arthost::writeFileAtomically(folder / "b.ini", big, error); }));
+        EXPECT_TRUE(trvtest::KilledWhileWriting(1, [&] { arthost::writeFileAtomically(target, big, error); }));
+        const std::vector<std::string> before = namesIn(folder);
+        ASSERT_EQ(before.size(), 4u);
+        ASSERT_TRUE(arthost::writeFileAtomically(target, "second", error)) << error;
+        EXPECT_EQ(trvtest::ReadFile(target), "second");
+        const std::vector<std::string> after = namesIn(folder);
+        EXPECT_EQ(after.size(), 3u);
+        for (const std::string& name : after)
+            EXPECT_NE(std::find(before.begin(), before.end(), name), before.end()) << name;
+        EXPECT_NE(std::find(after.begin(), after.end(), alike), after.end());
+    }
 }
 
 TEST(FileWrite, SavingOverADocumentKeepsItsMode) {

@@ -1,6 +1,7 @@
 // Runs a check in a child process: as an unprivileged user, so that tests of
 // unreadable or read-only files also run where the tests run as root (CI), or
-// under a file-size limit, so that writes fail for real (EFBIG) part way.
+// under a file-size limit, so that writes fail for real (EFBIG) part way or
+// the writer is killed part way.
 #pragma once
 
 #include <sys/resource.h>
@@ -45,6 +46,30 @@ inline bool HoldsWithFileSizeLimit(rlim_t bytes, const std::function<bool()>& ch
             return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
         },
         check);
+}
+
+// Runs `write` in a child that is killed part way through its first write
+// beyond `bytes` (SIGXFSZ, no core file), as a run killed while writing a
+// file. True when the child was killed so.
+inline bool KilledWhileWriting(rlim_t bytes, const std::function<void()>& write) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        ::alarm(20);
+        struct rlimit none {
+            0, 0
+        };
+        struct rlimit limit {
+            bytes, bytes
+        };
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (::setrlimit(RLIMIT_CORE, &none) != 0 || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+        write();
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {}
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
 }
 
 }  // namespace trvtest

@@ -85,6 +85,24 @@ TEST(ZipFolder, PacksEveryFileOfTheFolderAtTheRootAndUnpacksThemUnchanged) {
     EXPECT_TRUE(fs::is_empty(none));
 }
 
+// An archive name as long as the file system allows is written; nothing but
+// the archive is left beside it.
+TEST(ZipFolder, AnArchiveNameOfTheFileSystemsLengthIsWritten) {
+    trvtest::TempDir dir;
+    fs::create_directories(dir / "source");
+    std::ofstream(dir / "source" / "a.json") << "{}";
+    fs::create_directories(dir / "out");
+    for (std::size_t length : {249u, 255u}) {
+        SCOPED_TRACE(length);
+        const fs::path archive = dir / "out" / (std::string(length - 5, 'n') + ".rvlp");
+        std::ofstream(archive) << "the old file";
+        ASSERT_NO_THROW(Common::CreateZipFromFolder((dir / "source").string(), archive.string()));
+        EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"a.json"}));
+        fs::remove(archive);
+        EXPECT_TRUE(fs::is_empty(dir / "out"));
+    }
+}
+
 TEST(ZipFolder, AFailedPackKeepsTheOldTarget) {
     trvtest::TempDir dir;
     fs::create_directories(dir / "source");
@@ -96,7 +114,8 @@ TEST(ZipFolder, AFailedPackKeepsTheOldTarget) {
     std::ofstream(dir / "taken.rvlp" / "inside") << "keep me";
     EXPECT_THROW(Common::CreateZipFromFolder((dir / "source").string(), (dir / "taken.rvlp").string()), std::exception);
     EXPECT_EQ(trvtest::ReadFile(dir / "taken.rvlp" / "inside"), "keep me");
-    EXPECT_FALSE(fs::exists(dir / ".taken.rvlp.part")) << "no half archive left behind";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2)
+        << "no half archive left behind";
 
     if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
     const fs::path target = dir / "old.rvlp";

@@ -7,9 +7,11 @@
 #include "JsonFileTestSupport.h"
 #include "support/Unprivileged.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +25,13 @@ using JsonAccess::Data::PresetNameListJson;
 namespace fs = std::filesystem;
 
 class JsonAccessorTest : public jsontest::LoggedTest {};
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 const std::string kList =
     R"({"schemaVersion": "1.00", "modelType": 5, "presetList": [{"presetId": "a", "presetName": "b", "favoriteType": 2}]})";
@@ -352,8 +361,48 @@ TEST_F(JsonAccessorTest, FailedWriteKeepsTheOldFileWhole) {
     ASSERT_GT(list.GetJsonString().size(), 32u * 1024);
     EXPECT_TRUE(trvtest::HoldsWithFileSizeLimit(16 * 1024, [&] { return !list.WriteToJson(file.string()); }));
     EXPECT_EQ(jsontest::ReadBytes(file), kList);
-    for (const auto& e : fs::directory_iterator(home_.path()))
-        EXPECT_EQ(e.path().filename().string().find(".PresetList.json.tmp"), std::string::npos) << e.path();
+    for (const std::string& name : NamesIn(file.parent_path()))
+        EXPECT_TRUE(name == "PresetList.json" || name.find("PresetList.json") == std::string::npos)
+            << name << ": a temporary left";
+}
+
+// Names up to the file system's limit are written, the temporary beside them
+// being short. A killed run's temporary is removed by the next write of the
+// same target; nothing else in the folder is touched.
+TEST_F(JsonAccessorTest, LongNamesAreWrittenAndTheNextWriteRemovesAKilledRunsTemporary) {
+    struct Case {
+        const char* what;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"255 bytes", std::string(250, 'n') + ".json"},
+        {"249 bytes", std::string(244, 'n') + ".json"},
+        {"short", "a.json"},
+    };
+    const std::string big(4096, 'x');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = Work("out");
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path target = folder / c.name;
+        ASSERT_NO_THROW(JsonAccess::JsonAccessor::ReplaceFile(target.string(), "first"));
+        const std::string alike = "." + c.name.substr(0, 32) + "~00000000.tmpABCDEF";
+        jsontest::WriteBytes(folder / alike, "someone else's");
+        EXPECT_TRUE(trvtest::KilledWhileWriting(
+            1, [&] { JsonAccess::JsonAccessor::ReplaceFile((folder / "b.json").string(), big); }));
+        EXPECT_TRUE(
+            trvtest::KilledWhileWriting(1, [&] { JsonAccess::JsonAccessor::ReplaceFile(target.string(), big); }));
+        const std::vector<std::string> before = NamesIn(folder);
+        ASSERT_EQ(before.size(), 4u);
+        ASSERT_NO_THROW(JsonAccess::JsonAccessor::ReplaceFile(target.string(), "second"));
+        EXPECT_EQ(jsontest::ReadBytes(target), "second");
+        const std::vector<std::string> after = NamesIn(folder);
+        EXPECT_EQ(after.size(), 3u);
+        for (const std::string& name : after)
+            EXPECT_NE(std::find(before.begin(), before.end(), name), before.end()) << name;
+        EXPECT_NE(std::find(after.begin(), after.end(), alike), after.end());
+    }
 }
 
 TEST_F(JsonAccessorTest, NoSerializerDescriptionMeansNoTextAndNoFile) {

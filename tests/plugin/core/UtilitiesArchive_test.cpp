@@ -95,6 +95,28 @@ TEST(Zip, AnEmptyFolderStillGivesAnArchive) {
     EXPECT_EQ(0, UnzipToDirectory((dir / "empty.krp").c_str(), (dir / "Unzip").c_str()));
 }
 
+// An archive name as long as the file system allows is written (over an old
+// archive, and new); nothing but the archive is left beside it.
+TEST(Zip, AnArchiveNameOfTheFileSystemsLengthIsWritten) {
+    trvtest::TempDir dir;
+    fs::create_directories(dir / "VR/job");
+    std::ofstream(dir / "VR/job/file_info.json") << "{}";
+    fs::create_directories(dir / "out");
+    for (std::size_t length : {249u, 255u}) {
+        SCOPED_TRACE(length);
+        const fs::path archive = dir / "out" / (std::string(length - 4, 'n') + ".krp");
+        for (bool old : {true, false}) {
+            if (old) std::ofstream(archive) << "old archive";
+            char folder[kPathCapacity];
+            std::strcpy(folder, (dir / "VR").c_str());
+            ASSERT_EQ(0, ZipDirectory(folder, archive.c_str()));
+            EXPECT_EQ((std::vector<std::string>{"VR/job/file_info.json"}), EntryNames(archive));
+            fs::remove(archive);
+            EXPECT_TRUE(fs::is_empty(dir / "out"));
+        }
+    }
+}
+
 TEST(Zip, MissingFolderOrUnreadableFileFailsAndKeepsTheOldArchive) {
     trvtest::TempDir dir;
     std::ofstream(dir / "old.krp") << "old archive";

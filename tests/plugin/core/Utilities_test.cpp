@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -346,6 +348,91 @@ TEST(Files, ReplacingFollowsLinksKeepsModesAndWritesFifosDirectly) {
     EXPECT_STREQ("IN;", got);
     ASSERT_EQ(0, ::lstat((dir / "port").c_str(), &st));
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A run killed while it writes `target`: its temporary file stays behind.
+void KilledWhileWriting(const fs::path& target) {
+    EXPECT_TRUE(trvtest::KilledWhileWriting(1, [&] { WriteText(target, "the whole text"); }));
+}
+
+// Names up to the file system's limit are written, the temporary beside them
+// being short. A killed run's temporary is removed by the next write of the
+// same target; nothing else in the folder is touched.
+TEST(Files, LongNamesAreWrittenAndTheNextWriteRemovesAKilledRunsTemporary) {
+    struct Case {
+        const char* what;
+        std::string name;
+    };
+    std::string twoByte;
+    for (int i = 0; i < 125; ++i) twoByte += "\xc3\xa9";
+    const Case cases[] = {
+        {"255 bytes", std::string(251, 'n') + ".plt"},
+        {"249 bytes", std::string(245, 'n') + ".plt"},
+        {"255 bytes of two-byte letters", twoByte + "a.plt"},
+        {"short", "a.plt"},
+    };
+    trvtest::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir / "out";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path target = folder / c.name;
+        ASSERT_TRUE(WriteText(target, "first"));
+        EXPECT_EQ(trvtest::ReadFile(target), "first");
+        // Names like ours, but not of this target's temporaries.
+        const std::string alike = "." + c.name.substr(0, 32) + "~00000000.tmpABCDEF";
+        std::ofstream(folder / alike) << "someone else's";
+        std::ofstream(folder / ".x.tmpABCDEF") << "someone else's";
+        KilledWhileWriting(folder / "other.plt");
+        KilledWhileWriting(target);
+        const std::vector<std::string> beforeNextWrite = NamesIn(folder);
+        ASSERT_EQ(beforeNextWrite.size(), 5u);
+        ASSERT_TRUE(WriteText(target, "second"));
+        EXPECT_EQ(trvtest::ReadFile(target), "second");
+        std::vector<std::string> after = NamesIn(folder);
+        EXPECT_EQ(after.size(), 4u);
+        for (const std::string& name : after)
+            EXPECT_NE(std::find(beforeNextWrite.begin(), beforeNextWrite.end(), name), beforeNextWrite.end()) << name;
+        EXPECT_NE(std::find(after.begin(), after.end(), alike), after.end());
+    }
+}
+
+// A temporary another writer still holds is not stale: both writes finish.
+TEST(Files, ALiveWritersTemporaryStays) {
+    trvtest::TempDir dir;
+    const fs::path target = dir / "job.plt";
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::alarm(20);
+        const bool ok = ReplaceFileWith(target.c_str(), 0644, [&](int fd) {
+            char c = 0;
+            return WriteAllBytes(fd, "child", 5) && ::write(ready[1], "r", 1) == 1 && ::read(go[0], &c, 1) == 1;
+        });
+        ::_exit(ok ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_TRUE(WriteText(target, "parent"));
+    EXPECT_EQ(NamesIn(dir.path()).size(), 2u) << "the child's temporary is still there";
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {}
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(trvtest::ReadFile(target), "child");
+    EXPECT_EQ(NamesIn(dir.path()).size(), 1u);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
 }
 
 TEST(Files, ReadOnlyDestinationIsAFailureAndStaysWhole) {

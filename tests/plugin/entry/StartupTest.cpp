@@ -5,12 +5,15 @@
 #include "support/TempDir.h"
 
 #include "AINotifier.h"
+#include "AIPreference.h"
 #include "ArtHost.h"
 
 #include <gtest/gtest.h>
 #include <picojson.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <system_error>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -265,6 +268,50 @@ TEST_F(StartupTest, PreferencesAreReadBeforeOrAfterTheModelAsTheStoredModelIsKno
         EXPECT_STREQ(block->Plotter, "<kVRSeries>") << c.plotter;
         EXPECT_EQ(block->PortType, c.portType) << c.plotter;  // the default model's own is USB
         EXPECT_EQ(host_->shutdown(plugin), kNoErr);
+        fs::remove_all(folder_ / "AI29");
+    }
+}
+
+// Where the preferences file cannot be written (its folder lies below a
+// regular file, so this holds for root too), the plug-in starts, its settings
+// are kept for the run, and the user is told once which file and why.
+TEST_F(StartupTest, UnwritablePreferencesKeepTheSettingsForTheRunAndSaySoOnce) {
+    const struct {
+        const char* name;
+        bool homeToo;  // nothing below the home folder can be made either
+    } cases[] = {{"configuration folder", false}, {"home folder", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        trvtest::TempHome home;
+        const fs::path blocker = home.path() / "blocker";
+        std::ofstream(blocker) << "a file, not a folder";
+        setenv("XDG_CONFIG_HOME", (blocker / "config").c_str(), 1);
+        if (c.homeToo) setenv("HOME", (blocker / "home").c_str(), 1);
+        Make();
+        SPPluginRef plugin = Load(CopyPluginFolder());
+        ASSERT_NE(plugin, nullptr);
+        ASSERT_EQ(host_->startup(plugin), kNoErr);
+        ASSERT_EQ(host_->alerts().size(), 1u);
+        const std::string& said = host_->alerts()[0].text;
+        EXPECT_EQ(host_->alerts()[0].kind, "warning");
+        EXPECT_NE(said.find((blocker / "config").string()), std::string::npos) << said;
+        EXPECT_NE(said.find(std::generic_category().message(ENOTDIR)), std::string::npos) << said;
+        EXPECT_NE(said.find("will not be kept"), std::string::npos) << said;
+
+        // What start-up stored is there for the rest of the run.
+        const auto* prefs = host_->suiteAs<AIPreferenceSuite>(kAIPreferenceSuite, kAIPreferenceSuiteVersion);
+        ASSERT_NE(prefs, nullptr);
+        char language[32] = {};
+        EXPECT_EQ(prefs->GetStringPreference("Trevani51", "Language", language, sizeof language), kNoErr);
+        EXPECT_STREQ(language, "ENGLISH");
+        // Later changes are kept too, without another alert.
+        EXPECT_EQ(prefs->PutIntegerPreference("Trevani51", "PortType", 2), kFileErr);
+        int32_t port = 0;
+        EXPECT_EQ(prefs->GetIntegerPreference("Trevani51", "PortType", &port), kNoErr);
+        EXPECT_EQ(port, 2);
+        EXPECT_EQ(host_->alerts().size(), 1u);
+        EXPECT_EQ(host_->shutdown(plugin), kNoErr);
+        host_.reset();
         fs::remove_all(folder_ / "AI29");
     }
 }

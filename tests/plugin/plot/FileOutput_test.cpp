@@ -50,8 +50,10 @@ TEST_F(FileOutputTest, AbortedJobKeepsTheOldFile) {
     EXPECT_EQ(WriteFileOutFile(3, "new"), 0);
     AbortFileOutFile();
     EXPECT_EQ(ReadFile(out), "old");
-    for (const auto& e : std::filesystem::directory_iterator(home_->path()))
-        EXPECT_EQ(e.path().filename().string().find("QVCommand.dat."), std::string::npos) << e.path();
+    for (const auto& e : std::filesystem::directory_iterator(home_->path())) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name == "QVCommand.dat" || name.find("QVCommand.dat") == std::string::npos) << e.path();
+    }
 }
 
 TEST_F(FileOutputTest, FailuresOfOpening) {
@@ -72,6 +74,33 @@ int32_t WriteJob(const std::string& text) {
         return e;
     }
     return CloseFileOutFile();
+}
+
+// A Linux name is bytes: whatever the save dialog names is written under
+// exactly that name, also where the plug-in's own encoding has no such letters
+// and where the name is as long as the file system allows.
+TEST_F(FileOutputTest, ChosenNameIsWrittenAsItsBytes) {
+    struct Case {
+        const char* name;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"Latin-1 bytes, not UTF-8", "caf\xe9.plt"},
+        {"UTF-8 outside the system encoding", "\xe6\x97\xa5\xe6\x9c\xac.plt"},
+        {"plain", "plain.plt"},
+        {"255 bytes, the file system's limit", std::string(251, 'n') + ".plt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = home_->path() / "names";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path out = folder / c.file;
+        host_->queueFileDialog(out.string());
+        ASSERT_EQ(WriteJob("IN;\n"), 0);
+        EXPECT_EQ(ReadFile(out), "IN;\n");
+        EXPECT_EQ(FilesIn(folder), 1u);
+    }
 }
 
 TEST_F(FileOutputTest, ReadOnlyFileIsAFailedJobAndStaysWhole) {

@@ -2,15 +2,18 @@
 // again box, About and the introduction, each run modally, looked at
 // (screenshots in build/screenshots/) and ended by its buttons.
 #include "ToolkitTestSupport.h"
+#include "support/TempDir.h"
 
 #include "entry/About.h"
 #include "entry/CautionDialogs.h"
 #include "entry/Commands.h"
+#include "core/ErrorAlert.h"
 #include "core/Globals.h"
 #include "core/Language.h"
 #include "toolkit/WxADMDialog.h"
 #include "toolkit/WxADMItem.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -176,6 +179,40 @@ TEST(ToolkitOnlineInformation, ArgumentsCarryTheStartFlagLanguageCodeProductAndV
     // A program that is not installed is reported, not started.
     g->OSCode = 2;
     EXPECT_EQ(LaunchTheFile("/nonexistent/QVOnlineInfo.app", "-P:0003"), 28688);
+    g = saved;
+}
+
+// Without the desktop's opener, a link or a document says which program is
+// missing, in both languages, instead of blaming the connection or the file.
+TEST(ToolkitOnlineInformation, AMissingOpenerIsNamed) {
+    Globals* saved = g;
+    auto block = std::make_unique<Globals>();
+    g = block.get();
+    g->OSCode = 2;
+    trvtest::TempDir emptyBin;
+    const char* oldPath = std::getenv("PATH");
+    const std::string keptPath = oldPath ? oldPath : "";
+    setenv("PATH", emptyBin.str().c_str(), 1);
+    const std::string document = std::string(TRV_DATA_DIR) + "/plugin/Lisence/OSS.html";
+    const char* const targets[] = {"https://www.tavoro.example/support/trevani/faq/", document.c_str()};
+    for (const char* file : {"MacEnglish.tfd", "MacJapanese.tfd"}) {
+        SCOPED_TRACE(file);
+        std::vector<LanguageEntry> entries;
+        ASSERT_EQ(ReadLanguageFile((std::string(TRV_DATA_DIR) + "/plugin/Language/" + file).c_str(), false, entries),
+                  0);
+        SetLanguageTable(entries);
+        for (const char* target : targets) {
+            SCOPED_TRACE(target);
+            const int32_t code = LaunchTheFile(target, nullptr);
+            EXPECT_EQ(code, kQVOpenerNotFoundErr);
+            char text[1024];
+            ErrorAlertText(code, text, sizeof text);
+            EXPECT_NE(std::string(text).find("xdg-open"), std::string::npos) << text;
+            EXPECT_EQ(std::string(text).find('<'), std::string::npos) << text;
+        }
+        FreeLanguageTable();
+    }
+    setenv("PATH", keptPath.c_str(), 1);
     g = saved;
 }
 
