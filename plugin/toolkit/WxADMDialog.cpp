@@ -133,6 +133,13 @@ void WxADMDialog::EscapeCallBack(wxKeyEvent& event) {
     EndModal(GetEscapeId());
 }
 
+void WxADMDialog::TakeKeyboard() {
+    for (wxWindow* child : GetChildren())
+        if (child->IsShown() && child->CanAcceptFocus()) return;
+    SetCanFocus(true);
+    SetFocus();
+}
+
 namespace {
 class FunctionTimer : public wxTimer {
   public:
@@ -194,6 +201,10 @@ int32_t WxModal(ADMPluginRef plugin, const char* name, int32_t dialogID, int32_t
     const int cancelID = dialog->GetEscapeId();
     int result = cancelID;
     bool show = true;
+    // Queued first: the keyboard is placed before a driver or an answer acts.
+    dialog->CallAfter([dialog] {
+        if (dialog->IsModal() && !dialog->ModalEnded()) dialog->TakeKeyboard();
+    });
     if (gModalDriver) {
         dialog->CallAfter([dialog] {
             if (dialog->IsModal() && !dialog->ModalEnded()) gModalDriver(ToADMDialog(dialog));

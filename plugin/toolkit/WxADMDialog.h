@@ -54,6 +54,9 @@ class WxADMDialog : public wxDialog {
     // disabled, and ends the dialog with its cancel id when it has none.
     void CloseCallBack(wxCloseEvent& event);
     void EscapeCallBack(wxKeyEvent& event);
+    // Once shown: the dialog itself takes the keyboard when no item can, so
+    // that Escape still reaches it.
+    void TakeKeyboard();
     // Calls onTimeout once after the given time unless the dialog is gone first.
     void StartWatchdog(int milliseconds, std::function<void()> onTimeout);
 
