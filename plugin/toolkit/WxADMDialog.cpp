@@ -19,6 +19,7 @@ WxADMDialog::WxADMDialog(wxWindow* parent, wxWindowID id, long style, ADMUserDat
     : wxDialog(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style), userData_(userData) {
     Bind(wxEVT_CLOSE_WINDOW, &WxADMDialog::CloseCallBack, this);
     Bind(wxEVT_CHAR_HOOK, &WxADMDialog::EscapeCallBack, this);
+    Bind(wxEVT_BUTTON, &WxADMDialog::ButtonCallBack, this);
 }
 
 WxADMDialog::~WxADMDialog() {
@@ -131,6 +132,15 @@ void WxADMDialog::EscapeCallBack(wxKeyEvent& event) {
         return;
     }
     EndModal(GetEscapeId());
+}
+
+void WxADMDialog::ButtonCallBack(wxCommandEvent& event) {
+    // Runs after the button's notify procedure and before wx ends the dialog.
+    if (clickRefused_) {
+        clickRefused_ = false;
+        return;
+    }
+    event.Skip();
 }
 
 void WxADMDialog::TakeKeyboard() {
@@ -350,6 +360,10 @@ ADMBoolean WxEndModal(ADMDialogRef dialog, int32_t modalResult, ADMBoolean) {
 }  // namespace
 
 void WxSetModalDriver(WxModalDriver driver) { gModalDriver = driver; }
+
+void WxRefuseClick(ADMDialogRef dialog) {
+    if (WxADMDialog* d = ToWxDialog(dialog)) d->RefuseClick();
+}
 
 bool WxModalCanBeAnswered() {
     if (!IsWxWidgetsAppRunning()) return false;

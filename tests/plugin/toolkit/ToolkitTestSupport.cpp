@@ -270,25 +270,33 @@ bool SendCloseRequest(wxWindow* topLevel) {
     return true;
 }
 
-bool SendKeyPress(wxWindow* topLevel, const char* keyName) {
+bool GiveKeyboard(wxWindow* topLevel) {
     static const auto xid = Gtk<unsigned long (*)(void*)>("gdk_x11_window_get_xid");
+    static const auto display = Gtk<void* (*)(void*)>("gdk_window_get_display");
+    static const auto xdisplay = Gtk<Display* (*)(void*)>("gdk_x11_display_get_xdisplay");
+    static const auto setInputFocus = Gtk<int (*)(Display*, Window, int, Time)>("XSetInputFocus");
+    static const auto sync = Gtk<int (*)(Display*, Bool)>("XSync");
+    void* gdkWindow = GdkWindowOf(topLevel);
+    if (!xid || !display || !xdisplay || !setInputFocus || !sync || !gdkWindow) return false;
+    Display* d = xdisplay(display(gdkWindow));
+    setInputFocus(d, xid(gdkWindow), RevertToParent, CurrentTime);
+    sync(d, False);
+    return true;
+}
+
+bool SendKeyPress(wxWindow* topLevel, const char* keyName) {
     static const auto display = Gtk<void* (*)(void*)>("gdk_window_get_display");
     static const auto xdisplay = Gtk<Display* (*)(void*)>("gdk_x11_display_get_xdisplay");
     static const auto stringToKeysym = Gtk<KeySym (*)(const char*)>("XStringToKeysym");
     static const auto keysymToKeycode = Gtk<KeyCode (*)(Display*, KeySym)>("XKeysymToKeycode");
-    static const auto setInputFocus = Gtk<int (*)(Display*, Window, int, Time)>("XSetInputFocus");
     static const auto fakeKey = Gtk<int (*)(Display*, unsigned int, Bool, unsigned long)>("XTestFakeKeyEvent");
     static const auto sync = Gtk<int (*)(Display*, Bool)>("XSync");
     void* gdkWindow = GdkWindowOf(topLevel);
-    if (!xid || !display || !xdisplay || !stringToKeysym || !keysymToKeycode || !setInputFocus || !fakeKey || !sync ||
-        !gdkWindow)
-        return false;
+    if (!display || !xdisplay || !stringToKeysym || !keysymToKeycode || !fakeKey || !sync || !gdkWindow) return false;
     Display* d = xdisplay(display(gdkWindow));
     const KeyCode code = keysymToKeycode(d, stringToKeysym(keyName));
     if (code == 0) return false;
-    // The window manager gives a new dialog the keyboard; Xvfb has none.
-    setInputFocus(d, xid(gdkWindow), RevertToParent, CurrentTime);
-    sync(d, False);
+    if (!GiveKeyboard(topLevel)) return false;
     if (!fakeKey(d, code, True, CurrentTime) || !fakeKey(d, code, False, CurrentTime)) return false;
     sync(d, False);
     return true;
