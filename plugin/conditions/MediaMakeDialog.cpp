@@ -12,6 +12,7 @@
 #include "core/Utilities.h"
 #include "core/SettingPredicates.h"
 #include "toolkit/DialogLayout.h"
+#include "toolkit/WxADMDialog.h"
 
 #include <AIUser.h>
 
@@ -74,6 +75,7 @@ void MediaMakeOKNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         sADMDialog->EndModal(d, id, false);
     });
     if (err) {
+        WxRefuseClick(d);
         if (ADMItemRef field = Item(d, kNameItem)) sADMItem->Activate(field, true);
         if (err != kQVUserCanceledErr) ErrorAlert(err, true);
     }
@@ -93,7 +95,8 @@ ADMErr MediaMakeDlgInitProc(ADMDialogRef d) {
         for (int32_t id : {3, kMakeConditionItem})
             if (ADMItemRef button = Item(d, id)) sADMItem->SetNotifyProc(button, MediaMakeOKNotifyProc);
         if (ADMItemRef cancel = Item(d, 2)) sADMItem->SetNotifyProc(cancel, CancelProc);
-        // The hidden item 1 stays the default, so a refused name keeps the dialog open.
+        // OK answers Return; a refused name keeps the dialog open (WxRefuseClick).
+        sADMDialog->SetDefaultItemID(d, 3);
         sADMDialog->SetCancelItemID(d, 2);
     });
     if (err) ErrorAlert(err, true);

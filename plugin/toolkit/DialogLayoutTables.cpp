@@ -56,6 +56,54 @@ const DialogItemRecord sNoIconMsgDlg[] = {
     {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
 };
 
+// The help layouts of the tool setup dialog's "?" buttons: texts and a
+// button to close them (Escape and the close box end them too).
+const DialogItemRecord sLimitLengthHelpDlg[] = {
+    {1, 360, 229, 90, 22, PUSH, 0, "<kOKButton>", 1, 1},
+    {3, 20, 16, 430, 16, STATIC, 0, "<kBothSidesCutHelpTitle>", 0, 1},
+    {4, 20, 36, 430, 84, MULTI, 0, "<kBothSidesCutHelpText>", 0, 0},
+    {5, 20, 128, 430, 16, STATIC, 0, "<kLLHelpTitle>", 0, 1},
+    {6, 20, 148, 430, 60, MULTI, 0, "<kLLHelpText>", 0, 0},
+    {7, 20, 216, 430, 1, FRAME, 0, "", 0, 0},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+const DialogItemRecord sLimitAngleHelpDlg[] = {
+    {1, 360, 399, 90, 22, PUSH, 0, "<kOKButton>", 1, 1},
+    {3, 20, 16, 430, 16, STATIC, 0, "<kBothSidesCutHelpTitle>", 0, 1},
+    {4, 20, 36, 430, 84, MULTI, 0, "<kBothSidesCutHelpText>", 0, 0},
+    {5, 20, 128, 430, 16, STATIC, 0, "<kLAHelpTitle>", 0, 1},
+    {6, 20, 148, 430, 72, MULTI, 0, "<kLAHelpText>", 0, 0},
+    {7, 20, 228, 430, 16, STATIC, 0, "<kLAHelpExampleTitle>", 0, 1},
+    {8, 40, 250, 410, 16, STATIC, 0, "<kLAHelpSquareText>", 0, 1},
+    {9, 40, 270, 410, 16, STATIC, 0, "<kLAHelpHexagonText>", 0, 1},
+    {10, 40, 290, 410, 16, STATIC, 0, "<kLAHelpStarText>", 0, 1},
+    {11, 20, 318, 430, 60, MULTI, 0, "<kLAHelpExampleText>", 0, 0},
+    {12, 20, 386, 430, 1, FRAME, 0, "", 0, 0},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+// Cutting depth with the Z origin on the felt (F) or on the work (W).
+const DialogItemRecord sCutDepFHelpDlg[] = {
+    {1, 360, 262, 90, 22, PUSH, 0, "<kOKButton>", 1, 1},
+    {3, 20, 16, 430, 16, STATIC, 0, "<kCutDepHelpTitle>", 0, 1},
+    {4, 20, 40, 430, 100, MULTI, 0, "<kCutDepFHelpText>", 0, 0},
+    {5, 20, 150, 430, 16, STATIC, 0, "<kKTWZOriginSetupText>", 0, 1},
+    {6, 20, 170, 430, 60, MULTI, 0, "<kCutDepHelpOriginText>", 0, 0},
+    {7, 20, 249, 430, 1, FRAME, 0, "", 0, 0},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+const DialogItemRecord sCutDepWHelpDlg[] = {
+    {1, 360, 262, 90, 22, PUSH, 0, "<kOKButton>", 1, 1},
+    {3, 20, 16, 430, 16, STATIC, 0, "<kCutDepHelpTitle>", 0, 1},
+    {4, 20, 40, 430, 100, MULTI, 0, "<kCutDepWHelpText>", 0, 0},
+    {5, 20, 150, 430, 16, STATIC, 0, "<kKTWZOriginSetupText>", 0, 1},
+    {6, 20, 170, 430, 60, MULTI, 0, "<kCutDepHelpOriginText>", 0, 0},
+    {7, 20, 249, 430, 1, FRAME, 0, "", 0, 0},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
 const DialogItemRecord sIntroDlg[] = {
     {1, 240, 140, 160, 21, PUSH, 0, "<kIntroOKButton>", 1, 1},
     {2, 130, 140, 90, 21, PUSH, 0, "<kCancelButton>", 1, 1},
@@ -504,8 +552,8 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     nullptr,
     sIntroDlg,
     sExtractFrameDlg,
-    nullptr,
-    nullptr,
+    sLimitLengthHelpDlg,
+    sLimitAngleHelpDlg,
     nullptr,
     sGravoTomboDlg,
     sGravoCameraTomboDlg,
@@ -517,8 +565,8 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
+    sCutDepFHelpDlg,
+    sCutDepWHelpDlg,
     nullptr,
     nullptr,
     nullptr,

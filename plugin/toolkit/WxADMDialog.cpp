@@ -19,6 +19,7 @@ WxADMDialog::WxADMDialog(wxWindow* parent, wxWindowID id, long style, ADMUserDat
     : wxDialog(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style), userData_(userData) {
     Bind(wxEVT_CLOSE_WINDOW, &WxADMDialog::CloseCallBack, this);
     Bind(wxEVT_CHAR_HOOK, &WxADMDialog::EscapeCallBack, this);
+    Bind(wxEVT_BUTTON, &WxADMDialog::ButtonCallBack, this);
 }
 
 WxADMDialog::~WxADMDialog() {
@@ -133,6 +134,22 @@ void WxADMDialog::EscapeCallBack(wxKeyEvent& event) {
     EndModal(GetEscapeId());
 }
 
+void WxADMDialog::ButtonCallBack(wxCommandEvent& event) {
+    // Runs after the button's notify procedure and before wx ends the dialog.
+    if (clickRefused_) {
+        clickRefused_ = false;
+        return;
+    }
+    event.Skip();
+}
+
+void WxADMDialog::TakeKeyboard() {
+    for (wxWindow* child : GetChildren())
+        if (child->IsShown() && child->CanAcceptFocus()) return;
+    SetCanFocus(true);
+    SetFocus();
+}
+
 namespace {
 class FunctionTimer : public wxTimer {
   public:
@@ -194,6 +211,10 @@ int32_t WxModal(ADMPluginRef plugin, const char* name, int32_t dialogID, int32_t
     const int cancelID = dialog->GetEscapeId();
     int result = cancelID;
     bool show = true;
+    // Queued first: the keyboard is placed before a driver or an answer acts.
+    dialog->CallAfter([dialog] {
+        if (dialog->IsModal() && !dialog->ModalEnded()) dialog->TakeKeyboard();
+    });
     if (gModalDriver) {
         dialog->CallAfter([dialog] {
             if (dialog->IsModal() && !dialog->ModalEnded()) gModalDriver(ToADMDialog(dialog));
@@ -339,6 +360,10 @@ ADMBoolean WxEndModal(ADMDialogRef dialog, int32_t modalResult, ADMBoolean) {
 }  // namespace
 
 void WxSetModalDriver(WxModalDriver driver) { gModalDriver = driver; }
+
+void WxRefuseClick(ADMDialogRef dialog) {
+    if (WxADMDialog* d = ToWxDialog(dialog)) d->RefuseClick();
+}
 
 bool WxModalCanBeAnswered() {
     if (!IsWxWidgetsAppRunning()) return false;

@@ -54,6 +54,13 @@ class WxADMDialog : public wxDialog {
     // disabled, and ends the dialog with its cancel id when it has none.
     void CloseCallBack(wxCloseEvent& event);
     void EscapeCallBack(wxKeyEvent& event);
+    // The OK button's procedure did not accept this click (a value the user
+    // must change first): the click goes no further, the dialog stays open.
+    void RefuseClick() { clickRefused_ = true; }
+    void ButtonCallBack(wxCommandEvent& event);
+    // Once shown: the dialog itself takes the keyboard when no item can, so
+    // that Escape still reaches it.
+    void TakeKeyboard();
     // Calls onTimeout once after the given time unless the dialog is gone first.
     void StartWatchdog(int milliseconds, std::function<void()> onTimeout);
 
@@ -69,6 +76,7 @@ class WxADMDialog : public wxDialog {
     ADMDialogTrackProc trackProc_ = nullptr;
     bool destroyProcRan_ = false;
     bool modalEnded_ = false;
+    bool clickRefused_ = false;
     std::string name_;
     std::unique_ptr<wxTimer> watchdog_;
 };
@@ -80,6 +88,10 @@ inline ADMDialogRef ToADMDialog(WxADMDialog* dialog) { return reinterpret_cast<A
 // shown, in place of a person (the run then counts as attended).
 using WxModalDriver = void (*)(ADMDialogRef dialog);
 void WxSetModalDriver(WxModalDriver driver);
+
+// For a notify procedure of a dialog's default (OK) button that refuses the
+// click, e.g. a name that is already taken: the dialog does not end.
+void WxRefuseClick(ADMDialogRef dialog);
 
 // Whether a modal dialog opened now could be answered: wx runs, and a
 // person, a test driver or an answers file is there to answer it. Callers

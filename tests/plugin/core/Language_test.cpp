@@ -4,6 +4,7 @@
 
 #include "conditions/ModelInformation.h"
 #include "core/Globals.h"
+#include "core/Utilities.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -235,6 +237,31 @@ TEST_F(LanguageTest, ShippedFilesHoldTheSameTagsAndFormats) {
     SetLanguageTable(en);
     EXPECT_NE(nullptr, std::strstr(Tag2Msg("<kErrorMsg>"), "%d"));
     EXPECT_STREQ("<kVRSeries>", Msg2Tag("[SETUP_DIALOG]", Tag2Msg("<kVRSeries>")));
+}
+
+// The stroke caution is raised for any stroked path, a hairline too, so its
+// text must not speak of thick strokes: it says that the cut follows the path.
+TEST_F(LanguageTest, TheStrokeCautionSaysTheCutFollowsThePathNotTheStroke) {
+    struct Case {
+        const char* file;
+        const char* encoding;
+        const char* says;     // UTF-8
+        const char* saysNot;  // UTF-8
+    } cases[] = {
+        {"MacEnglish.tfd", "MACINTOSH", "The cut follows each path itself, not the width of its stroke.", "thick"},
+        {"MacJapanese.tfd", "CP932", "カットは線幅ではなく、パスそのものに沿って行われます。", "太い"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<LanguageEntry> entries;
+        ASSERT_EQ(0, ReadLanguageFile((std::string(TRV_DATA_DIR) + "/plugin/Language/" + c.file).c_str(), false,
+                                      entries, c.encoding));
+        SetLanguageTable(entries);
+        std::string text;
+        ASSERT_EQ(0, ConvertTextEncoding(c.encoding, "UTF-8", Tag2Msg("<kLineWidthMsg>"), text));
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.saysNot), std::string::npos) << text;
+    }
 }
 
 // Numbers never follow a comma-decimal locale.

@@ -7,6 +7,7 @@
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/Language.h"
+#include "core/Utilities.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxADMDialog.h"
 #include "toolkit/WxADMItem.h"
@@ -102,6 +103,34 @@ TEST_F(ToolkitLayouts, EveryLayoutBuildsItsSizeCentredWithTheItemsOfItsTable) {
         }
     }
     EXPECT_EQ(layouts, 50);
+}
+
+// What a user reads of every layout that has items, in both shipped
+// languages: the caption and every item's text, never a raw tag.
+TEST_F(ToolkitLayouts, NoLayoutShowsARawTagInEitherLanguage) {
+    for (const char* language : {"ENGLISH", "JAPANESE"}) {
+        std::strcpy(g->UILanguage, language);
+        std::vector<LanguageEntry> entries;
+        const std::string file = std::string(TRV_DATA_DIR) + "/plugin/Language/" +
+                                 (std::strcmp(language, "JAPANESE") == 0 ? "MacJapanese.tfd" : "MacEnglish.tfd");
+        ASSERT_EQ(ReadLanguageFile(file.c_str(), false, entries, SystemEncodingForLanguage(language)), 0);
+        SetLanguageTable(entries);
+        for (DialogID id = 0; id <= kDialogIDMax; ++id) {
+            if (DialogItemCount(id) == 0) continue;
+            SCOPED_TRACE(std::string(language) + " DialogID " + std::to_string(id));
+            delete ToWxDialog(dialog_);
+            dialog_ = sADMDialog->Create(nullptr, "Layout Test", 16999, 0, nullptr, nullptr, 0);
+            ASSERT_EQ(Build(id), 0);
+            const std::string title = ToWxDialog(dialog_)->GetTitle().utf8_string();
+            EXPECT_FALSE(title.empty());
+            EXPECT_EQ(title.find("<k"), std::string::npos) << title;
+            for (int i = 0; i < DialogItemCount(id); ++i) {
+                const DialogItemRecord& rec = sDialogItemList[id][i];
+                const std::string text = ItemText(sADMDialog->GetItem(dialog_, rec.itemID));
+                EXPECT_EQ(text.find("<k"), std::string::npos) << "item " << rec.itemID << ": " << text;
+            }
+        }
+    }
 }
 
 TEST_F(ToolkitLayouts, ATagTheLanguageLacksShowsItsEnglishText) {

@@ -260,3 +260,35 @@ TEST_F(ToolkitModalDialog, EscapeEndsADialogWithoutACancelButton) {
         EXPECT_EQ(sADMDialog->Modal(nullptr, "Escape Test", 16996, 0, init, nullptr, 0), 2);
     }
 }
+
+// Escape as the keyboard sends it, through the X server to the dialog: it must
+// reach the dialog whatever has the focus, a dialog without items included.
+TEST_F(ToolkitModalDialog, EscapeFromTheKeyboardEndsEveryDialogWithItsCancelID) {
+    struct KeyCase {
+        const char* what;
+        ADMDialogInitProc init;
+        int cancelClicks;
+    };
+    const KeyCase cases[] = {
+        {"no items", FailingInit, 0},
+        {"only an OK button", OnlyOKInit, 0},
+        {"Cancel hidden", HiddenCancelInit, 0},
+        {"a Cancel button", CancelButtonInit, 1},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        gCancelNotified = 0;
+        toolkittest::ClearAlerts();
+        gDrive = [](ADMDialogRef d) {
+            WxADMDialog* dialog = ToWxDialog(d);
+            toolkittest::WaitUntilPainted(dialog);
+            EXPECT_TRUE(toolkittest::SendKeyPress(dialog, "Escape"));
+            const bool ended = toolkittest::RunEventsUntil([dialog] { return dialog->ModalEnded(); }, 5000);
+            EXPECT_TRUE(ended) << "Escape did not end the dialog";
+            if (!ended) sADMDialog->EndModal(d, 99, true);
+        };
+        EXPECT_EQ(sADMDialog->Modal(nullptr, "Escape Key Test", 16995, 0, c.init, nullptr, 0), 2);
+        EXPECT_EQ(gCancelNotified, c.cancelClicks);
+        EXPECT_TRUE(toolkittest::Alerts().empty());
+    }
+}

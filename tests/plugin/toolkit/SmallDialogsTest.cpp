@@ -10,8 +10,11 @@
 #include "core/ErrorAlert.h"
 #include "core/Globals.h"
 #include "core/Language.h"
+#include "core/Utilities.h"
 #include "toolkit/WxADMDialog.h"
 #include "toolkit/WxADMItem.h"
+
+#include <wx/textctrl.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -162,6 +165,76 @@ TEST_F(ToolkitSmallDialogs, TheIntroductionOffersSetupAndLinksOnlyInJapanese) {
             Click(d, 2);
         };
         EXPECT_EQ(sADMDialog->Modal(nullptr, "Trevani Intro Dialog", 16076, 0, IntroDlgInitProc, nullptr, 0), 2);
+    }
+}
+
+// The help dialogs of the tool setup dialog's "?" buttons, in both
+// languages: their caption and texts (never a raw tag), a button that closes
+// them, and Escape and the close box end them as well.
+TEST_F(ToolkitSmallDialogs, HelpDialogsShowTheirTextsAndEndByOKEscapeOrTheCloseBox) {
+    enum class End {
+        OK,
+        Escape,
+        CloseBox
+    };
+    struct HelpCase {
+        DialogID layout;
+        const char* name;
+        End end;
+    };
+    const HelpCase cases[] = {
+        {35, "limit-length", End::OK},
+        {36, "limit-angle", End::Escape},
+        {48, "cutting-depth-felt", End::CloseBox},
+        {49, "cutting-depth-work", End::Escape},
+    };
+    for (const char* language : {"ENGLISH", "JAPANESE"}) {
+        const bool japanese = std::strcmp(language, "JAPANESE") == 0;
+        std::strcpy(g->UILanguage, language);
+        std::vector<LanguageEntry> entries;
+        const std::string file = japanese ? "MacJapanese.tfd" : "MacEnglish.tfd";
+        ASSERT_EQ(ReadLanguageFile((std::string(TRV_DATA_DIR) + "/plugin/Language/" + file).c_str(), false, entries,
+                                   SystemEncodingForLanguage(language)),
+                  0);
+        SetLanguageTable(entries);
+        for (const HelpCase& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.name);
+            bool ended = false;
+            gDrive = [&](ADMDialogRef d) {
+                WxADMDialog* dialog = ToWxDialog(d);
+                const std::string title = dialog->GetTitle().utf8_string();
+                EXPECT_FALSE(title.empty());
+                EXPECT_EQ(title.find("<k"), std::string::npos) << title;
+                int texts = 0;
+                for (wxWindow* child : dialog->GetChildren()) {
+                    const std::string text =
+                        child->GetLabel().utf8_string() +
+                        (dynamic_cast<wxTextCtrl*>(child) ? static_cast<wxTextCtrl*>(child)->GetValue().utf8_string()
+                                                          : std::string());
+                    EXPECT_EQ(text.find("<k"), std::string::npos) << text;
+                    texts += !text.empty();
+                }
+                EXPECT_GE(texts, 4);
+                ADMItemRef close = sADMDialog->GetItem(d, 1);
+                if (!close) {
+                    ADD_FAILURE() << "no button closes the help dialog";
+                    sADMDialog->EndModal(d, 99, true);
+                    return;
+                }
+                EXPECT_STREQ(sADMItem->GetItemType(close), kADMTextPushButtonType);
+                EXPECT_TRUE(sADMItem->IsVisible(close));
+                LookAt(d, (std::string("help-") + c.name + (japanese ? "-japanese" : "")).c_str());
+                switch (c.end) {
+                    case End::OK: Click(d, 1); break;
+                    case End::Escape: EXPECT_TRUE(toolkittest::SendKeyPress(dialog, "Escape")); break;
+                    case End::CloseBox: EXPECT_TRUE(toolkittest::SendCloseRequest(dialog)); break;
+                }
+                ended = toolkittest::RunEventsUntil([dialog] { return dialog->ModalEnded(); }, 5000);
+                if (!ended) sADMDialog->EndModal(d, 99, true);
+            };
+            HelpDialog(c.layout);
+            EXPECT_TRUE(ended) << "the help dialog did not end";
+        }
     }
 }
 

@@ -270,6 +270,45 @@ bool SendCloseRequest(wxWindow* topLevel) {
     return true;
 }
 
+bool GiveKeyboard(wxWindow* topLevel) {
+    static const auto xid = Gtk<unsigned long (*)(void*)>("gdk_x11_window_get_xid");
+    static const auto display = Gtk<void* (*)(void*)>("gdk_window_get_display");
+    static const auto xdisplay = Gtk<Display* (*)(void*)>("gdk_x11_display_get_xdisplay");
+    static const auto setInputFocus = Gtk<int (*)(Display*, Window, int, Time)>("XSetInputFocus");
+    static const auto sync = Gtk<int (*)(Display*, Bool)>("XSync");
+    void* gdkWindow = GdkWindowOf(topLevel);
+    if (!xid || !display || !xdisplay || !setInputFocus || !sync || !gdkWindow) return false;
+    Display* d = xdisplay(display(gdkWindow));
+    setInputFocus(d, xid(gdkWindow), RevertToParent, CurrentTime);
+    sync(d, False);
+    return true;
+}
+
+bool SendKeyPress(wxWindow* topLevel, const char* keyName) {
+    static const auto display = Gtk<void* (*)(void*)>("gdk_window_get_display");
+    static const auto xdisplay = Gtk<Display* (*)(void*)>("gdk_x11_display_get_xdisplay");
+    static const auto stringToKeysym = Gtk<KeySym (*)(const char*)>("XStringToKeysym");
+    static const auto keysymToKeycode = Gtk<KeyCode (*)(Display*, KeySym)>("XKeysymToKeycode");
+    static const auto fakeKey = Gtk<int (*)(Display*, unsigned int, Bool, unsigned long)>("XTestFakeKeyEvent");
+    static const auto sync = Gtk<int (*)(Display*, Bool)>("XSync");
+    void* gdkWindow = GdkWindowOf(topLevel);
+    if (!display || !xdisplay || !stringToKeysym || !keysymToKeycode || !fakeKey || !sync || !gdkWindow) return false;
+    Display* d = xdisplay(display(gdkWindow));
+    const KeyCode code = keysymToKeycode(d, stringToKeysym(keyName));
+    if (code == 0) return false;
+    if (!GiveKeyboard(topLevel)) return false;
+    if (!fakeKey(d, code, True, CurrentTime) || !fakeKey(d, code, False, CurrentTime)) return false;
+    sync(d, False);
+    return true;
+}
+
+bool HasKeyboardFocus(wxWindow* control) {
+    static const auto focusOf = Gtk<void* (*)(void*)>("gtk_window_get_focus");
+    wxWindow* top = control ? wxGetTopLevelParent(control) : nullptr;
+    if (!focusOf || !top || !top->GetHandle() || !control->GetHandle()) return false;
+    return focusOf(top->GetHandle()) == control->GetHandle();
+}
+
 bool HasCloseBox(wxWindow* topLevel) {
     static const auto deletable = Gtk<int (*)(void*)>("gtk_window_get_deletable");
     return deletable && topLevel && topLevel->GetHandle() && deletable(topLevel->GetHandle());

@@ -62,6 +62,16 @@ bool HasDarkPixel(const wxImage& image, int x, int y, int width, int height, int
 // The close box as the window manager works it: a WM_DELETE_WINDOW message
 // to the window, through the X server.
 bool SendCloseRequest(wxWindow* topLevel);
+// The keyboard given to a top-level window through the X server, as a
+// window manager gives it to a window that opens (Xvfb has none).
+bool GiveKeyboard(wxWindow* topLevel);
+// A key pressed and released as the keyboard does it (the X test extension),
+// with the keyboard given to the window first as a window manager does, so
+// that the key reaches whatever has the focus in it. keyName as X names keys
+// ("Escape", "Return").
+bool SendKeyPress(wxWindow* topLevel, const char* keyName);
+// Whether the control is where its window sends the keys typed into it.
+bool HasKeyboardFocus(wxWindow* control);
 // Whether the window manager is told to offer a close box.
 bool HasCloseBox(wxWindow* topLevel);
 

@@ -6,10 +6,13 @@
 #include "conditions/ConditionFileVersion.h"
 #include "core/Exception.h"
 #include "core/Preferences.h"
+#include "core/Utilities.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -111,6 +114,57 @@ TEST_F(RollCutter, CancelLeavesTheFileByteIdenticalAndReloadsTheConditions) {
     EXPECT_EQ(GetCutConditionCount(0), 6);
     EXPECT_EQ(Name(0), "Vinyl");
     EXPECT_EQ(Stored(0, 0, 1), "30");
+}
+
+// The name dialog as a keyboard user meets it: typing goes into the name
+// field at once, Return is OK (a refused name keeps the dialog open) and
+// Escape is Cancel. Looked at in both languages.
+TEST_F(RollCutter, TheNameDialogTakesTypingAtOnceAndAnswersReturnAndEscape) {
+    struct KeyCase {
+        const char* what;
+        const char* language;
+        std::string name;
+        const char* key;
+        bool staysOpen;
+        const char* added;  // the name of the new last condition, or null for none
+    };
+    const KeyCase cases[] = {
+        {"Return is OK", "ENGLISH", "Typed name", "Return", false, "Typed name"},
+        {"Escape is Cancel", "ENGLISH", "Not added", "Escape", false, nullptr},
+        {"Return with a name already there", "ENGLISH", "Vinyl", "Return", true, nullptr},
+        {"Return in Japanese", "JAPANESE", "\x83\x65\x83\x58\x83\x67", "Return", false, "\x83\x65\x83\x58\x83\x67"},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::strcpy(g->UILanguage, c.language);
+        std::vector<LanguageEntry> entries;
+        const char* file = std::strcmp(c.language, "JAPANESE") == 0 ? "MacJapanese.tfd" : "MacEnglish.tfd";
+        ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language" / file).c_str(), false, entries,
+                                   SystemEncodingForLanguage(c.language)),
+                  0);
+        SetLanguageTable(entries);
+        bool focused = false, stayedOpen = false;
+        MediaMakeAnswer answer{c.name, 3, nullptr, nullptr, &stayedOpen};
+        answer.key = c.key;
+        answer.nameFocused = &focused;
+        if (std::strcmp(c.what, "Return is OK") == 0) answer.screenshot = "media-make-dialog-keyboard";
+        if (std::strcmp(c.what, "Return in Japanese") == 0) answer.screenshot = "media-make-dialog-japanese";
+        TheDriver().mediaMake.push_back(answer);
+        int16_t index = 0;
+        Run(&index, [&](ADMDialogRef d) {
+            const int32_t before = GetCutConditionCount(0);
+            Click(d, 177);
+            const int32_t after = GetCutConditionCount(0);
+            EXPECT_EQ(after, before + (c.added ? 1 : 0));
+            if (c.added) {
+                EXPECT_EQ(Name(after - 1), c.added);
+            }
+            Click(d, 175);
+        });
+        EXPECT_TRUE(focused) << "the name field did not have the keyboard focus";
+        EXPECT_EQ(stayedOpen, c.staysOpen);
+        EXPECT_TRUE(TheDriver().mediaMake.empty());
+    }
 }
 
 TEST_F(RollCutter, AddCopyDeleteAndEditKeepTheListAndTheTreeTogether) {

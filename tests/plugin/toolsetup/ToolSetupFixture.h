@@ -53,6 +53,8 @@ struct MediaMakeAnswer {
     std::string* shown = nullptr;     // receives the field's text after the press
     bool* stayedOpen = nullptr;       // whether the press left the dialog open
     std::string screenshot = {};      // saved under this name before the press
+    const char* key = nullptr;        // pressed on the keyboard in place of the item ("Return", "Escape")
+    bool* nameFocused = nullptr;      // receives whether the name field had the keyboard focus
 };
 
 struct Driver {
@@ -95,7 +97,19 @@ inline void Drive(ADMDialogRef dialog) {
             EXPECT_FALSE(
                 toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(dialog)), a.screenshot).empty());
         }
-        sADMItem->SendNotify(sADMDialog->GetItem(dialog, a.press), nullptr);
+        if (a.key || a.nameFocused) toolkittest::WaitUntilPainted(ToWxDialog(dialog));
+        if (a.nameFocused) {
+            EXPECT_TRUE(toolkittest::GiveKeyboard(ToWxDialog(dialog)));
+            toolkittest::RunPendingEvents(100);
+            ADMItemRef field = sADMDialog->GetItem(dialog, 5);
+            *a.nameFocused = field && toolkittest::HasKeyboardFocus(ToWxItem(field)->Control());
+        }
+        if (a.key) {
+            EXPECT_TRUE(toolkittest::SendKeyPress(ToWxDialog(dialog), a.key));
+            toolkittest::RunEventsUntil([dialog] { return ToWxDialog(dialog)->ModalEnded(); }, 3000);
+        } else {
+            sADMItem->SendNotify(sADMDialog->GetItem(dialog, a.press), nullptr);
+        }
         if (a.shown) *a.shown = ItemText(dialog, 5);
         const bool open = !ToWxDialog(dialog)->ModalEnded();
         if (a.stayedOpen) *a.stayedOpen = open;
