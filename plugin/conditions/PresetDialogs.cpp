@@ -17,6 +17,7 @@
 #include "core/Utilities.h"
 #include "core/SettingPredicates.h"
 #include "toolkit/DialogLayout.h"
+#include "toolkit/WxADMDialog.h"
 #include "toolkit/WxSuites.h"
 
 #include <AIDocument.h>
@@ -274,8 +275,12 @@ void PresetSaveOKButtonNotifyProc(ADMItemRef item, ADMNotifierRef) {
         QVException(OutputPresetJson(path.c_str(), &preset));
     });
     // The dialog stays open for another try; what was written stays written.
-    if (err) ErrorAlert(err, false);
-    else sADMDialog->EndModal(dialog, kOKItem, false);
+    if (err) {
+        WxRefuseClick(dialog);
+        ErrorAlert(err, false);
+    } else {
+        sADMDialog->EndModal(dialog, kOKItem, false);
+    }
 }
 
 void PresetSaveCancelButtonNotifyProc(ADMItemRef item, ADMNotifierRef) {

@@ -162,6 +162,7 @@ TEST_F(PresetSave, ABadNameGetsItsErrorWritesNothingAndTheDialogStaysOpen) {
             Click(d, 3);
             ++clicks;
             // Still open after the refusal: cancel it.
+            EXPECT_FALSE(ToWxDialog(d)->ModalEnded());
             EXPECT_EQ(AlertTexts(), std::string(c.message) + "\n");
             Click(d, 4);
         };
