@@ -1,6 +1,7 @@
 // The pathfinder (unite, trim, merge) and offset-path operations on the selected
-// shapes, with Clipper. Curves are flattened to 0.05 pt before Clipper sees
-// them (it works on integer polygons: 1/1000 pt units); results are polygons.
+// shapes, with Clipper; trim also cuts open paths by the filled shapes above
+// them. Curves are flattened to 0.05 pt before Clipper sees them (it works on
+// integer polygons: 1/1000 pt units); results are polygons.
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
@@ -137,6 +138,16 @@ void placeRegion(Document& doc, const Paths& polys, const AIPathStyle& style, Ar
     }
 }
 
+// Whether art holds locked or hidden members, which no operation may take.
+bool holdsUntouchable(const ArtRecord* a) {
+    for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next)
+        if ((c->d.attrs & (kArtHidden | kArtLocked)) || holdsUntouchable(c)) return true;
+    return false;
+}
+
+// Selected as a whole, and so taken as one object.
+bool takenWhole(Document& doc, const ArtRecord* a) { return doc.isFullySelected(a) && !holdsUntouchable(a); }
+
 // The selected art whose parent is not selected as a whole, top-down.
 std::vector<ArtRecord*> selectedObjects(Document& doc) {
     std::vector<ArtRecord*> out;
@@ -144,8 +155,8 @@ std::vector<ArtRecord*> selectedObjects(Document& doc) {
         if (!doc.isSelected(a) || !a->d.parent) continue;
         bool inside = false;
         for (ArtRecord* p = a->d.parent; p && p->d.parent; p = p->d.parent)
-            if (doc.isFullySelected(p)) inside = true;
-        if (!inside && (doc.isFullySelected(a) || a->d.type == kPathArt)) out.push_back(a);
+            if (takenWhole(doc, p)) inside = true;
+        if (!inside && (takenWhole(doc, a) || a->d.type == kPathArt)) out.push_back(a);
     }
     return out;
 }
@@ -189,6 +200,26 @@ int pathfinder(Document& doc, int kind) {
         for (const Piece& p : pieces) {
             const ArtData& d = p.art->d;
             const AIPathStyle& painted = paintedStyle(p.art);
+            if (kind == 7 && d.type == kPathArt && !d.closed && (painted.fillPaint || painted.strokePaint)) {
+                // Trim cuts an open path by the filled shapes above it; the pieces stay open paths.
+                Paths open{flatten(d, false)};
+                if (p.clipped) {
+                    Clipper c;
+                    c.AddPaths(open, ptSubject, false);
+                    c.AddPaths(p.clip, ptClip, true);
+                    PolyTree tree;
+                    c.Execute(ctIntersection, tree, pftNonZero, pftNonZero);
+                    OpenPathsFromPolyTree(tree, open);
+                }
+                Clipper cut;
+                cut.AddPaths(open, ptSubject, false);
+                cut.AddPaths(covered, ptClip, true);
+                PolyTree left;
+                cut.Execute(ctDifference, left, pftNonZero, pftNonZero);
+                OpenPathsFromPolyTree(left, open);
+                for (const Path& o : open) doc.placeArt(pathOf(doc, o, false, painted), kPlaceInsideOnBottom, result);
+                continue;
+            }
             if (painted.fillPaint) {
                 Paths r = region(p.art);
                 if (p.clipped) r = clipOp(r, p.clip, ctIntersection);
