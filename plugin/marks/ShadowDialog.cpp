@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/Language.h"
 #include "core/Preferences.h"
+#include "entry/CautionDialogs.h"
 #include "marks/MarkSuites.h"
 #include "marks/ShadowTool.h"
 #include "marks/ToolPreview.h"
@@ -82,12 +83,16 @@ namespace {
 constexpr float kOffsetLimit = 2834.6458f;  // 1000 mm
 constexpr int32_t kStdBlack = 0, kStdWhite = 1, kBackground = 5;
 constexpr int32_t kFirstKind = 8, kPreview = 14, kSwatch = 7;
+// Tracker masks: left presses; presses, releases and every move.
+constexpr ADMActionMask kTrackPress = 4, kTrackPressReleaseAndMoves = 0x60006;
 
 struct PreviewState {
     AIRealMatrix screen{}, draw{};
     bool ready = false;
 };
 PreviewState sPreview;
+// Set by the swatch's track proc: the press asked why the colour is marked.
+bool sShowGamutCaution = false;
 
 ADMItemRef Item(ADMDialogRef d, int32_t id) { return d ? sADMDialog->GetItem(d, id) : nullptr; }
 
@@ -225,7 +230,13 @@ void ShadowPreviewDrawProc(ADMItemRef item, ADMDrawerRef drawer) {
 
 void ColorPreviewNotifyProc(ADMItemRef item, ADMNotifierRef n) {
     sADMItem->DefaultNotify(item, n);
-    if (!UserChanged(n) || !sADMBasic || !sADMBasic->ChooseColor) return;
+    if (!UserChanged(n)) return;
+    if (sShowGamutCaution) {
+        sShowGamutCaution = false;
+        Caution3(kShadowColorCautionMsg);
+        return;
+    }
+    if (!sADMBasic || !sADMBasic->ChooseColor) return;
     ADMPoint where{0, 0};
     sADMItem->LocalToScreenPoint(item, &where);
     const ADMRGBColor in{g->ShadowColor.red, g->ShadowColor.green, g->ShadowColor.blue};
@@ -282,6 +293,138 @@ void ShadowCancelNotifyProc(ADMItemRef item, ADMNotifierRef n) {
 
 void DummyNotifyProc(ADMItemRef, ADMNotifierRef) {}
 
+const char* const kKindTexts[5] = {"<kDropShadowText>", "<kBoxShadowText>", "<kPerspectiveShadowText>",
+                                   "<kCastShadowText>", "<kEdgeOffsetText>"};
+
+// A kind button: its picture above its name, sunken while chosen.
+void FunctionRadioDrawProc(ADMItemRef item, ADMDrawerRef d) {
+    ADMRect r{};
+    sADMItem->GetLocalRect(item, &r);
+    const int32_t kind = std::clamp<int32_t>(sADMItem->GetID(item) - kFirstKind, 0, 4);
+    const bool on = sADMItem->GetBooleanValue(item);
+    sADMDrawer->SetADMColor(d, on ? kStdWhite : kBackground);
+    sADMDrawer->FillRect(d, &r);
+    if (on) sADMDrawer->DrawSunkenRect(d, &r);
+    else sADMDrawer->DrawRaisedRect(d, &r);
+    ADMRect picture = r;
+    picture.bottom -= 20;
+    sADMDrawer->DrawResPictureCentered(d, reinterpret_cast<ADMPluginRef>(g->PluginRef), 358 + kind, &picture);
+    const char* text = LayoutText(kKindTexts[kind]);
+    ADMRect band = r;
+    band.top = r.bottom - 30;
+    sADMDrawer->SetFont(d, 0);
+    if (sADMDrawer->GetTextWidth(d, text) > r.right - r.left) sADMDrawer->SetFont(d, 2);
+    sADMDrawer->SetADMColor(d, kStdBlack);
+    sADMDrawer->DrawTextCentered(d, text, &band);
+}
+
+void FunctionFrameDrawProc(ADMItemRef item, ADMDrawerRef d) {
+    ADMRect r{};
+    sADMItem->GetLocalRect(item, &r);
+    sADMDrawer->DrawSunkenRect(d, &r);
+}
+
+// The handle under an item pixel, or -1; the last one found wins.
+int32_t CornerAt(const ADMPoint& p) {
+    int32_t found = -1;
+    for (int32_t i = 0; i < 4; ++i) {
+        if (!IsShadowHandle(g->ShadowFunction, i)) continue;
+        const AIRealPoint c = MatrixXformPoint(sPreview.screen, gShadow.shadowFrame[i]);
+        const int32_t x = static_cast<int32_t>(c.h), y = static_cast<int32_t>(c.v);
+        if (p.h >= x - 3 && p.h <= x + 3 && p.v >= y - 3 && p.v <= y + 3) found = i;
+    }
+    return found;
+}
+
+bool InMovableFrame(const AIRealPoint& P) {
+    if (g->ShadowFunction == kCastShadow || g->ShadowFunction == kEdgeOffsetShadow) return false;
+    const AIRealPoint &a = gShadow.shadowFrame[0], &b = gShadow.shadowFrame[2];
+    return P.h >= std::min(a.h, b.h) && P.h <= std::max(a.h, b.h) && P.v >= std::min(a.v, b.v) &&
+           P.v <= std::max(a.v, b.v);
+}
+
+struct Drag {
+    int32_t state = 0;  // 0 none, 1 moving the shadow, 2 a handle
+    int32_t corner = 0;
+    AIRealPoint start{}, centre{};
+    float width = 0, height = 0, edge = 0;
+};
+Drag sDrag;
+
+void SetValue(ADMDialogRef d, int32_t id, float value) {
+    if (ADMItemRef i = Item(d, id)) {
+        sADMItem->SetFloatValue(i, value);
+        sADMItem->SendNotify(i, kADMUserChangedNotifier);
+    }
+}
+
+ADMBoolean ShadowPreviewTrackProc(ADMItemRef item, ADMTrackerRef tracker) {
+    if (!sPreview.ready) return false;
+    ADMDialogRef d = sADMItem->GetDialog(item);
+    ADMPoint p{};
+    sADMTracker->GetPoint(tracker, &p);
+    AIRealPoint P{};
+    if (MatrixInvertXformPoint(sPreview.screen, AIRealPoint{double(p.h), double(p.v)}, P) != 0) return false;
+    const int32_t action = sADMTracker->GetAction(tracker);
+    const ADMPluginRef plugin = reinterpret_cast<ADMPluginRef>(g->PluginRef);
+    if (action == kADMButtonDownAction) {
+        sDrag.start = P;
+        sDrag.centre = {(gShadow.shadowFrame[0].h + gShadow.shadowFrame[1].h) / 2,
+                        (gShadow.shadowFrame[0].v + gShadow.shadowFrame[3].v) / 2};
+        sDrag.width = g->ShadowWidthOffset, sDrag.height = g->ShadowHeightOffset, sDrag.edge = g->ShadowEdgeOffset;
+        const int32_t corner = CornerAt(p);
+        if (corner >= 0) {
+            sDrag.state = 2;
+            sDrag.corner = corner;
+            sADMItem->SetCursorID(item, plugin, 144);
+        } else if (InMovableFrame(P)) {
+            sDrag.state = 1;
+            sADMItem->SetCursorID(item, plugin, 132);
+        } else {
+            sDrag.state = 0;
+            sADMItem->SetCursorID(item, plugin, 128);
+        }
+        return false;
+    }
+    if (action == kADMButtonUpAction) {
+        sDrag.state = 0;
+        return false;
+    }
+    if (!sADMTracker->GetMouseState(tracker) || sDrag.state == 0) {
+        sDrag.state = 0;
+        sADMItem->SetCursorID(item, plugin, CornerAt(p) >= 0 ? 144 : InMovableFrame(P) ? 131 : 128);
+        return false;
+    }
+    const int32_t kind = g->ShadowFunction;
+    if (sDrag.state == 1 || (sDrag.state == 2 && kind == kCastShadow)) {
+        SetValue(d, 17, static_cast<float>(sDrag.width + (P.h - sDrag.start.h)));
+        SetValue(d, 19, static_cast<float>(sDrag.height + (P.v - sDrag.start.v)));
+    } else if (kind == kPerspectiveShadow) {
+        const AIRealRect& b = gShadow.originalBounds;
+        const double w = b.right - b.left, h = b.top - b.bottom;
+        const double sx = w > 0 ? std::fabs(P.h - sDrag.centre.h) * 2 / w * 100 : 0;
+        const double sy = h > 0 ? std::fabs(P.v - sDrag.centre.v) * 2 / h * 100 : 0;
+        SetValue(d, 21, static_cast<float>(std::max(sx, sy)));
+    } else if (kind == kEdgeOffsetShadow) {
+        const bool right = sDrag.corner == 1 || sDrag.corner == 2, top = sDrag.corner == 0 || sDrag.corner == 1;
+        const double dx = right ? P.h - sDrag.start.h : sDrag.start.h - P.h;
+        const double dy = top ? P.v - sDrag.start.v : sDrag.start.v - P.v;
+        SetValue(d, 23, static_cast<float>(sDrag.edge + std::max(dx, dy)));
+    }
+    return false;
+}
+
+ADMBoolean ShadowColorPreviewTrackProc(ADMItemRef item, ADMTrackerRef tracker) {
+    ADMRect r{};
+    sADMItem->GetLocalRect(item, &r);
+    ADMPoint p{};
+    sADMTracker->GetPoint(tracker, &p);
+    const bool right = p.h > r.left + (r.right - r.left) / 2;
+    if (right && gShadow.inGamut) return false;
+    sShowGamutCaution = right;
+    return true;
+}
+
 }  // namespace
 
 ADMErr ShadowDlgInitProc(ADMDialogRef d) {
@@ -313,11 +456,18 @@ ADMErr ShadowDlgInitProc(ADMDialogRef d) {
         if (ADMItemRef i = Item(d, kSwatch)) {
             sADMItem->SetNotifyProc(i, ColorPreviewNotifyProc);
             sADMItem->SetDrawProc(i, ShadowColorPreviewDrawProc);
+            sADMItem->SetTrackProc(i, ShadowColorPreviewTrackProc);
+            sADMItem->SetMask(i, kTrackPress);
         }
         if (ADMItemRef i = Item(d, kPreview)) {
             sADMItem->SetNotifyProc(i, ShadowPreviewNotifyProc);
             sADMItem->SetDrawProc(i, ShadowPreviewDrawProc);
+            sADMItem->SetTrackProc(i, ShadowPreviewTrackProc);
+            sADMItem->SetMask(i, kTrackPressReleaseAndMoves);
         }
+        for (int32_t id = kFirstKind; id < kFirstKind + 5; ++id)
+            if (ADMItemRef i = Item(d, id)) sADMItem->SetDrawProc(i, FunctionRadioDrawProc);
+        if (ADMItemRef i = Item(d, 13)) sADMItem->SetDrawProc(i, FunctionFrameDrawProc);
         const int32_t kind = std::clamp<int32_t>(g->ShadowFunction, 0, 4);
         if (ADMItemRef r = Item(d, kFirstKind + kind)) sADMItem->SendNotify(r, kADMUserChangedNotifier);
         if (ADMItemRef p = Item(d, 25)) sADMItem->SendNotify(p, kADMUserChangedNotifier);

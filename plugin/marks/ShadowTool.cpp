@@ -262,9 +262,7 @@ void ShadowBody() {
     DeselectCopies();
     Check(PathUnite());
     DeselectCopies();
-    gShadow.objectGroupArt = MoveSelectArtInsideGroup();
-    Check(Art().DuplicateArt(gShadow.objectGroupArt, kPlaceBelow, gShadow.objectGroupArt, &gShadow.shadowGroupArt));
-    CreatePers();
+    Check(BuildShadowGroups(MoveSelectArtInsideGroup()));
     Check(DeselectAll());
     if (!AnyPathIn(gShadow.objectGroupArt, nullptr)) {
         Message(kPathNotSelectMsg);
@@ -277,6 +275,14 @@ void ShadowBody() {
 }
 
 }  // namespace
+
+int32_t BuildShadowGroups(AIArtHandle objectGroup) {
+    return QVGuard([&] {
+        gShadow.objectGroupArt = objectGroup;
+        Check(Art().DuplicateArt(objectGroup, kPlaceBelow, objectGroup, &gShadow.shadowGroupArt));
+        CreatePers();
+    });
+}
 
 int32_t MoveShadow() {
     return QVGuard([&] {

@@ -23,6 +23,8 @@ struct ShadowCommandState {
 };
 extern ShadowCommandState gShadow;
 
+/** The shadow's groups for the object group: its copy below it and the side patches. */
+int32_t BuildShadowGroups(AIArtHandle objectGroup);
 /** Recolours and moves the shadow for the settings of Globals and updates
     the frame; kQVUnknownErr when the kind cannot be made for the object. */
 int32_t MoveShadow();

@@ -13,6 +13,7 @@
 #include "marks/ToolPreview.h"
 #include "marks/WeedTool.h"
 #include "plot/ArtSelector.h"
+#include "plot/Matrix.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 
@@ -205,6 +206,122 @@ void WeedPreviewDrawProc(ADMItemRef item, ADMDrawerRef drawer) {
     Show(code);
 }
 
+struct Placement {
+    AIRealMatrix screen{};
+    bool ready = false;
+};
+Placement PlacementOf(ADMItemRef item) {
+    Placement out;
+    AIRealRect frame{};
+    if (GetWeedFrameBounds(&frame) != kQVNoErr) return out;
+    ADMRect r{};
+    sADMItem->GetLocalRect(item, &r);
+    const ::PreviewPlacement p = PreviewPlacementFor(frame, static_cast<float>(r.right - r.left - 1),
+                                                     static_cast<float>(r.bottom - r.top - 1), 1);
+    out.screen = PreviewScreenMatrix(p, frame);
+    out.ready = p.s > 0;
+    return out;
+}
+
+// The line under an item pixel: within 3 pixels across it, along its length.
+AIArtHandle GetDraggableArt(const std::vector<AIArtHandle>& lines, const ADMPoint& p, const AIRealMatrix& m) {
+    for (AIArtHandle line : lines) {
+        AIPathSegment s[2] = {};
+        if (Path().GetPathSegments(line, 0, 2, s) != kNoErr) continue;
+        const AIRealPoint a = MatrixXformPoint(m, s[0].p), b = MatrixXformPoint(m, s[1].p);
+        const int16_t x1 = static_cast<int16_t>(a.h), y1 = static_cast<int16_t>(a.v);
+        const int16_t x2 = static_cast<int16_t>(b.h), y2 = static_cast<int16_t>(b.v);
+        if (y1 == y2) {
+            if (p.h >= std::min(x1, x2) && p.h <= std::max(x1, x2) && p.v >= y1 - 3 && p.v <= y2 + 3) return line;
+        } else if (p.h >= x1 - 3 && p.h <= x2 + 3 && p.v >= std::min(y1, y2) && p.v <= std::max(y1, y2)) {
+            return line;
+        }
+    }
+    return nullptr;
+}
+
+struct LineDrag {
+    AIArtHandle line = nullptr;
+    int32_t direction = 0;
+    bool outside = false;
+};
+LineDrag sLineDrag;
+
+void SwitchToFree(ADMDialogRef d) {
+    g->WeedType = kWeedFree;
+    SetRadios(d);
+    if (ADMItemRef r = Item(d, 16)) sADMItem->SendNotify(r, kADMUserChangedNotifier);
+}
+
+ADMBoolean WeedPreviewTrackProc(ADMItemRef item, ADMTrackerRef tracker) {
+    ADMDialogRef d = sADMItem->GetDialog(item);
+    const Placement placement = PlacementOf(item);
+    if (!placement.ready) return true;
+    ADMPoint p{};
+    sADMTracker->GetPoint(tracker, &p);
+    AIRealPoint P{};
+    if (MatrixInvertXformPoint(placement.screen, AIRealPoint{p.h + 0.5, p.v + 0.5}, P) != 0) return true;
+    const int32_t action = sADMTracker->GetAction(tracker);
+    const ADMPluginRef plugin = reinterpret_cast<ADMPluginRef>(g->PluginRef);
+    const int32_t code = QVGuard([&] {
+        AIRealRect f{};
+        Check(GetWeedFrameBounds(&f));
+        if (!sADMTracker->GetMouseState(tracker) && action != kADMButtonDownAction && action != kADMButtonUpAction) {
+            const bool inside = P.h > f.left && P.h < f.right && P.v > f.bottom && P.v < f.top;
+            int32_t cursor = 128;
+            if (GetDraggableArt(gWeed.horizontalLineArts, p, placement.screen)) cursor = 141;
+            else if (GetDraggableArt(gWeed.verticalLineArts, p, placement.screen)) cursor = 140;
+            else if (inside) cursor = g->WeedDirection == 0 ? 142 : 143;
+            sADMItem->SetCursorID(item, plugin, cursor);
+            return;
+        }
+        if (action == kADMButtonDownAction) {
+            sLineDrag = LineDrag{};
+            if (AIArtHandle h = GetDraggableArt(gWeed.horizontalLineArts, p, placement.screen)) {
+                sLineDrag.line = h;
+                sLineDrag.direction = 0;
+            } else if (AIArtHandle v = GetDraggableArt(gWeed.verticalLineArts, p, placement.screen)) {
+                sLineDrag.line = v;
+                sLineDrag.direction = 1;
+            } else {
+                Check(AddLineArt(P, g->WeedDirection));
+            }
+            SwitchToFree(d);
+            return;
+        }
+        AIBoolean valid = false;
+        if (sLineDrag.line) Art().ValidArt(sLineDrag.line, &valid);
+        if (sLineDrag.line && valid) {
+            bool outside = sLineDrag.outside;
+            Check(MoveLineArt(sLineDrag.line, P, sLineDrag.direction, &outside));
+            sLineDrag.outside = outside;
+            NotifyPreview(d);
+        }
+        if (action == kADMButtonUpAction) {
+            if (sLineDrag.line && valid && sLineDrag.outside) {
+                Check(RemoveLineArt(sLineDrag.line));
+                NotifyPreview(d);
+            }
+            sLineDrag = LineDrag{};
+        }
+    });
+    Show(code);
+    return true;
+}
+
+// The dialog as large as the workspace, the preview grown, the controls kept at the edges.
+void ResizeWeedDlgItems(ADMDialogRef d) {
+    ADMRect work{};
+    if (!sADMBasic || !sADMBasic->GetWorkspaceBounds || !sADMBasic->GetWorkspaceBounds(&work)) return;
+    const double k = g->LayoutScale > 0 ? g->LayoutScale : 1.0;
+    if (work.right - work.left < 804 * k || work.bottom - work.top < 534 * k) return;
+    sADMDialog->SetBoundsRect(d, &work);
+    ADMRect local{};
+    sADMDialog->GetLocalRect(d, &local);
+    const ADMPoint delta{static_cast<int32_t>(local.right - 804 * k), static_cast<int32_t>(local.bottom - 534 * k)};
+    ResizeDialog(d, 22, delta);
+}
+
 void WeedOKNotifyProc(ADMItemRef item, ADMNotifierRef n) {
     sADMItem->DefaultNotify(item, n);
     const int32_t code = QVGuard([&] {
@@ -233,6 +350,7 @@ void WeedDummyNotifyProc(ADMItemRef, ADMNotifierRef) {}
 ADMErr WeedToolDlgInitProc(ADMDialogRef d) {
     const int32_t code = QVGuard([&] {
         MakeDialog(d, 22);
+        ResizeWeedDlgItems(d);
         for (int32_t id : {1, 2})
             if (ADMItemRef i = Item(d, id)) {
                 sADMItem->Show(i, false);
@@ -271,6 +389,8 @@ ADMErr WeedToolDlgInitProc(ADMDialogRef d) {
         if (ADMItemRef i = Item(d, kPreview)) {
             sADMItem->SetNotifyProc(i, WeedPreviewNotifyProc);
             sADMItem->SetDrawProc(i, WeedPreviewDrawProc);
+            sADMItem->SetTrackProc(i, WeedPreviewTrackProc);
+            sADMItem->SetMask(i, 0x60006);  // presses, releases and every move
         }
         const int32_t radio = g->WeedType == 0 ? 16 : g->WeedType == 1 ? 17 : 18;
         if (ADMItemRef r = Item(d, radio)) sADMItem->SendNotify(r, kADMUserChangedNotifier);

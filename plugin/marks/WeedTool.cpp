@@ -381,6 +381,45 @@ int32_t MakeLineArt() {
     });
 }
 
+int32_t AddLineArt(const AIRealPoint& p, int32_t direction) {
+    return QVGuard([&] {
+        AIRealRect f{};
+        Check(GetWeedFrameBounds(&f));
+        if (!(p.h > f.left && p.h < f.right && p.v > f.bottom && p.v < f.top)) return;
+        if (direction == 0) gWeed.horizontalLineArts.push_back(NewLine({f.left, p.v}, {f.right, p.v}));
+        else gWeed.verticalLineArts.push_back(NewLine({p.h, f.top}, {p.h, f.bottom}));
+    });
+}
+
+int32_t MoveLineArt(AIArtHandle line, const AIRealPoint& p, int32_t direction, bool* outside) {
+    return QVGuard([&] {
+        if (!Valid(line)) QVException(kQVUnknownErr);
+        AIRealRect f{};
+        Check(GetWeedFrameBounds(&f));
+        AIPathSegment s[2] = {};
+        Check(Path().GetPathSegments(line, 0, 2, s));
+        const bool vertical = direction == 1;
+        if ((vertical ? s[0].p.h : s[0].p.v) == (vertical ? p.h : p.v)) return;
+        for (AIPathSegment& seg : s)
+            for (AIRealPoint* q : {&seg.p, &seg.in, &seg.out}) (vertical ? q->h : q->v) = vertical ? p.h : p.v;
+        Check(Path().SetPathSegments(line, 0, 2, s));
+        if (outside) *outside = !WeedLineInside(f, !vertical, vertical ? p.h : p.v);
+    });
+}
+
+int32_t RemoveLineArt(AIArtHandle line) {
+    return QVGuard([&] {
+        for (auto* list : {&gWeed.horizontalLineArts, &gWeed.verticalLineArts}) {
+            auto it = std::find(list->begin(), list->end(), line);
+            if (it == list->end()) continue;
+            list->erase(it);
+            if (Valid(line)) Check(Art().DisposeArt(line));
+            return;
+        }
+        QVException(kQVUnknownErr);
+    });
+}
+
 int32_t WeedBoundsOfObjects() {
     return QVGuard([&] {
         for (size_t i = 0; i < gWeed.objectArts.size(); ++i) {

@@ -27,3 +27,11 @@ int32_t WeedBoundsOfObjects();
 int32_t MakeFrameArt();
 /** (Re)makes the lines for the line type of Globals; free lines are fitted to the frame. */
 int32_t MakeLineArt();
+/** A line through `p` across the frame (0 horizontal, 1 vertical); nothing
+    when `p` is not strictly inside the frame. */
+int32_t AddLineArt(const AIRealPoint& p, int32_t direction);
+/** Moves a line parallel to itself through `p`; *outside tells whether it
+    now lies on or outside the frame's edges (unchanged when it did not move). */
+int32_t MoveLineArt(AIArtHandle line, const AIRealPoint& p, int32_t direction, bool* outside);
+/** Disposes of a line of either list; kQVUnknownErr for one in neither. */
+int32_t RemoveLineArt(AIArtHandle line);

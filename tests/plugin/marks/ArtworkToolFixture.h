@@ -3,10 +3,12 @@
 // the test, its dialog driven by Body(). Restored afterwards.
 #pragma once
 
+#include "ArtworkToolDocuments.h"
 #include "ToolkitTestSupport.h"
 
 #include "core/Globals.h"
 #include "core/Language.h"
+#include "core/Utilities.h"
 #include "entry/Suites.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
@@ -14,6 +16,8 @@
 #include "toolkit/WxADMDialog.h"
 
 #include <AIArt.h>
+#include <AIDrawArt.h>
+#include <AILayer.h>
 #include <AIPath.h>
 #include <AIPathStyle.h>
 #include <AITag.h>
@@ -34,6 +38,8 @@
 namespace artworktool {
 
 namespace fs = std::filesystem;
+
+inline const std::string kSignExample = std::string(TRV_SOURCE_DIR) + "/examples/sign.svg";
 
 inline SPErr IgnoreMessages(const char*, const char*, void*) { return kNoErr; }
 
@@ -104,9 +110,86 @@ class Fixture : public testing::Test {
         for (int i = 0; i < kImportSuiteCount; ++i) *imports[i].pointer = savedSuites_[i];
         host_.reset();
     }
+    // The texts of a language ("ENGLISH", "JAPANESE") from its file.
+    void UseLanguage(const char* language, const char* file) {
+        FreeLanguageTable();
+        std::strcpy(g->UILanguage, language);
+        std::vector<LanguageEntry> entries;
+        ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language" / file).c_str(), false, entries,
+                                   SystemEncodingForLanguage(language)),
+                  0);
+        SetLanguageTable(entries);
+    }
+    // The document as the host draws it, 2 pixels per point, on white.
+    std::string SaveDocumentPicture(const std::string& name) {
+        AIRealRect box{1e9, -1e9, -1e9, 1e9};
+        int32_t layers = 0;
+        sAILayer->CountLayers(&layers);
+        std::vector<AIArtHandle> roots;
+        for (int32_t i = 0; i < layers; ++i) {
+            AILayerHandle layer = nullptr;
+            AIArtHandle root = nullptr;
+            sAILayer->GetNthLayer(i, &layer);
+            sAIArt->GetFirstArtOfLayer(layer, &root);
+            AIRealRect r{};
+            sAIArt->GetArtBounds(root, &r);
+            if (r.left == r.right && r.top == r.bottom) continue;
+            box.left = std::min(box.left, r.left), box.right = std::max(box.right, r.right);
+            box.top = std::max(box.top, r.top), box.bottom = std::min(box.bottom, r.bottom);
+            roots.insert(roots.begin(), root);
+        }
+        const double k = 2, margin = 10;
+        const int w = static_cast<int>((box.right - box.left + 2 * margin) * k);
+        const int h = static_cast<int>((box.top - box.bottom + 2 * margin) * k);
+        const auto* draw = static_cast<const AIDrawArtSuite*>(sAIDrawArt);
+        AIDrawArtPortRef port = nullptr;
+        if (!draw || draw->NewPort(w, h, &port) != kNoErr) return {};
+        AIDrawArtData data{};
+        data.version = kAIDrawArtVersion;
+        data.flags = kAIDrawArtPreviewMask;
+        data.type = kAIDrawArtPortOutput;
+        data.port = port;
+        data.matrix = {k, 0, 0, k, (margin - box.left) * k, (margin + box.top) * k};
+        // Hairlines (the weeding art's) shown a pixel wide, as a document window shows them.
+        const auto* styles = static_cast<const AIPathStyleSuite*>(sAIPathStyle);
+        std::vector<std::pair<AIArtHandle, AIPathStyle>> thin;
+        for (arthost::ArtRecord* a : host_->document()->allArt()) {
+            if (a->d.type != kPathArt) continue;
+            AIArtHandle art = reinterpret_cast<AIArtHandle>(a);
+            AIPathStyle style{};
+            if (styles->GetPathStyle(art, &style) != kNoErr || !style.strokePaint || style.stroke.width >= 0.5)
+                continue;
+            thin.push_back({art, style});
+            style.stroke.width = 0.5;
+            styles->SetPathStyle(art, &style);
+        }
+        draw->BeginDrawArt(&data, kAIDrawArtDisplayConversion);
+        for (AIArtHandle root : roots) {
+            data.art = root;
+            draw->DrawArt(&data);
+        }
+        draw->EndDrawArt(&data);
+        for (const auto& [art, style] : thin) styles->SetPathStyle(art, &style);
+        const unsigned char* px = nullptr;
+        int32_t rowBytes = 0;
+        draw->GetPortPixels(port, &px, &rowBytes);
+        wxImage image(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned char* p = px + static_cast<size_t>(y) * rowBytes + x * 4;
+                const double a = p[0] / 255.0;
+                image.SetRGB(x, y, static_cast<unsigned char>(p[1] * a + 255 * (1 - a)),
+                             static_cast<unsigned char>(p[2] * a + 255 * (1 - a)),
+                             static_cast<unsigned char>(p[3] * a + 255 * (1 - a)));
+            }
+        draw->DisposePort(port);
+        return toolkittest::SaveScreenshot(image, name);
+    }
     void Open(const char* fixture) {
         std::string error;
-        ASSERT_TRUE(host_->openDocument(fs::path(TRV_FIXTURES_DIR) / "marks" / fixture, error)) << error;
+        const fs::path file =
+            fs::path(fixture).is_absolute() ? fs::path(fixture) : WriteDocument(plugins_->path(), fixture);
+        ASSERT_TRUE(host_->openDocument(file, error)) << error;
         host_->selectAll(true);
     }
     std::string Saved() {

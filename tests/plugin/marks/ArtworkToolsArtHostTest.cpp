@@ -1,6 +1,7 @@
 // The shadow and weeding commands in the arthost program, driven by answers
 // files: the made art is saved tagged, a plot of the saved document cuts it,
 // and the removal command gives back the document as it was, byte for byte.
+#include "ArtworkToolDocuments.h"
 #include "support/ArtHostRun.h"
 #include "support/TempDir.h"
 
@@ -71,8 +72,9 @@ TEST(ArtworkToolsArtHost, EachCommandIsCutAndItsRemovalGivesTheDocumentBack) {
         SCOPED_TRACE(c.name);
         trvtest::TempDir dir;
         const fs::path original = dir / "original.svg", made = dir / "made.svg", back = dir / "back.svg";
-        EXPECT_EQ(RunArtHost(dir, kFixtures / "ab-letters.svg", {}, "", original), "");
-        EXPECT_EQ(RunArtHost(dir, kFixtures / "ab-letters.svg", {c.make}, c.answers, made), "");
+        const fs::path letters = artworktool::WriteDocument(dir.path(), "ab-letters.svg");
+        EXPECT_EQ(RunArtHost(dir, letters, {}, "", original), "");
+        EXPECT_EQ(RunArtHost(dir, letters, {c.make}, c.answers, made), "");
         const std::string saved = trvtest::Slurp(made);
         EXPECT_NE(saved.find(c.tag), std::string::npos) << "the made art keeps its tag in the file";
         EXPECT_GT(CutStrokes(dir, made), CutStrokes(dir, original)) << "the plot cuts the new art";

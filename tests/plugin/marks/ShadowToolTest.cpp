@@ -226,3 +226,103 @@ TEST_F(ShadowTool, BadInputLeavesTheDocumentUnchanged) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace artworktool;
+
+int CountPixels(const wxImage& image, unsigned char r, unsigned char g, unsigned char b, int tolerance) {
+    int n = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (std::abs(image.GetRed(x, y) - r) <= tolerance && std::abs(image.GetGreen(x, y) - g) <= tolerance &&
+                std::abs(image.GetBlue(x, y) - b) <= tolerance)
+                ++n;
+    return n;
+}
+
+class ShadowDialog : public Fixture {
+  protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        OwnDialogItem() = 14;
+    }
+};
+
+TEST_F(ShadowDialog, ThePreviewShowsTheShadowAndItsFrameInBothLanguages) {
+    struct Case {
+        const char* language;
+        const char* file;
+        const char* name;
+        int32_t kind;
+    };
+    const Case cases[] = {
+        {"ENGLISH", "MacEnglish.tfd", "en", kBoxShadow},
+        {"JAPANESE", "MacJapanese.tfd", "ja", kPerspectiveShadow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        host_->closeDocument();
+        Open(kSignExample.c_str());
+        UseLanguage(c.language, c.file);
+        g->ShadowColor = PrefColor{0, 0, 0};
+        int blue = 0, black = 0;
+        bool scaleShown = false;
+        Body() = [&](ADMDialogRef d) {
+            Click(d, 8 + c.kind);
+            Type(d, 17, 12);
+            Type(d, 19, -12);
+            Type(d, 21, 70);
+            toolkittest::WaitUntilPainted(ToWxDialog(d));
+            const wxImage shot = toolkittest::Screenshot(ToWxDialog(d));
+            EXPECT_FALSE(toolkittest::SaveScreenshot(shot, std::string("shadow-dialog-") + c.name).empty());
+            blue = CountPixels(shot, 0, 0, 255, 10);
+            black = CountPixels(shot, 0, 0, 0, 10);
+            scaleShown = sADMItem->IsVisible(sADMDialog->GetItem(d, 21));
+            sADMItem->SendNotify(sADMDialog->GetItem(d, 3), nullptr);
+        };
+        ASSERT_EQ(AsCommand(Shadow), kQVNoErr);
+        EXPECT_TRUE(toolkittest::Alerts().empty());
+        EXPECT_GT(blue, 200) << "the shadow's frame";
+        EXPECT_GT(black, 500) << "the black shadow";
+        EXPECT_EQ(scaleShown, c.kind == kPerspectiveShadow);
+        EXPECT_FALSE(SaveDocumentPicture(std::string("document-after-shadow-") + c.name).empty());
+    }
+}
+
+}  // namespace
+
+#include "toolkit/ToolkitTestHooks.h"
+
+namespace {
+
+using namespace artworktool;
+
+TEST_F(ShadowDialog, DraggingInsideTheFrameMovesTheShadowByThePointer) {
+    Open("ab-letters.svg");
+    g->ShadowWidthOffset = g->ShadowHeightOffset = 0;
+    float width = 0, height = 0, scale = 0;
+    Body() = [&](ADMDialogRef d) {
+        Click(d, 8 + kDropShadow);
+        ADMItemRef preview = sADMDialog->GetItem(d, 14);
+        ADMRect r{};
+        sADMItem->GetLocalRect(preview, &r);
+        const int cx = (r.right - r.left) / 2, cy = (r.bottom - r.top) / 2;
+        // The object (the letters' bounds, 121 x 80 pt) fills two fifths of the preview.
+        scale = std::min((r.right - r.left - 1) / 121.0f, (r.bottom - r.top - 1) / 80.0f) * 0.4f;
+        ToolkitSendMouse(preview, ToolkitMouseStep::Press, cx, cy);
+        ToolkitSendMouse(preview, ToolkitMouseStep::Drag, cx + 5, cy + 5);
+        ToolkitSendMouse(preview, ToolkitMouseStep::Drag, cx + 10, cy + 10);
+        ToolkitSendMouse(preview, ToolkitMouseStep::Release, cx + 10, cy + 10);
+        width = sADMItem->GetFloatValue(sADMDialog->GetItem(d, 17));
+        height = sADMItem->GetFloatValue(sADMDialog->GetItem(d, 19));
+        sADMItem->SendNotify(sADMDialog->GetItem(d, 4), nullptr);
+    };
+    EXPECT_EQ(AsCommand(Shadow), kQVUserCanceledErr);
+    ASSERT_GT(scale, 0);
+    EXPECT_NEAR(width, 10 / scale, 0.05 * 10 / scale) << "right on the screen is right on the sheet";
+    EXPECT_NEAR(height, -10 / scale, 0.05 * 10 / scale) << "down on the screen is down on the sheet";
+    EXPECT_FLOAT_EQ(g->ShadowWidthOffset, width);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "core/ErrorCodes.h"
 #include "entry/Commands.h"
 #include "marks/WeedGeometry.h"
+#include "marks/WeedTool.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ TEST_F(WeedTool, LinesStopAtTheLettersAndNeverCrossThem) {
             }
         }
         EXPECT_GT(pieces, static_cast<int>(places.ys.size() + places.xs.size())) << "some lines are cut";
+        EXPECT_FALSE(SaveDocumentPicture(std::string("document-after-weed-ab-") + std::to_string(c.type)).empty());
         // The letters are untouched inside the tagged group.
         EXPECT_EQ(Letters(host_->document()).size(), letters.size());
     }
@@ -206,6 +208,92 @@ TEST_F(WeedTool, BadInputLeavesTheDocumentUnchanged) {
         host_->selectAll(false);
         EXPECT_EQ(Saved(), original);
     }
+}
+
+}  // namespace
+
+#include "toolkit/ToolkitTestHooks.h"
+
+namespace {
+
+using namespace artworktool;
+
+class WeedDialog : public Fixture {
+  protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        OwnDialogItem() = 10;
+    }
+};
+
+TEST_F(WeedDialog, ThePreviewShowsFrameAndLinesInBothLanguages) {
+    struct Case {
+        const char* language;
+        const char* file;
+        const char* name;
+    };
+    for (const Case c : {Case{"ENGLISH", "MacEnglish.tfd", "en"}, Case{"JAPANESE", "MacJapanese.tfd", "ja"}}) {
+        SCOPED_TRACE(c.language);
+        host_->closeDocument();
+        Open(kSignExample.c_str());
+        UseLanguage(c.language, c.file);
+        bool divisionsEnabled = false, distancesEnabled = true;
+
+        Body() = [&](ADMDialogRef d) {
+            Click(d, 17);
+            ADMItemRef columns = sADMDialog->GetItem(d, 20);
+            sADMItem->SetIntValue(columns, 4);
+            sADMItem->SendNotify(columns, nullptr);
+            divisionsEnabled = sADMItem->IsEnabled(columns);
+            distancesEnabled = sADMItem->IsEnabled(sADMDialog->GetItem(d, 24));
+            toolkittest::WaitUntilPainted(ToWxDialog(d));
+            const wxImage shot = toolkittest::Screenshot(ToWxDialog(d));
+            EXPECT_FALSE(toolkittest::SaveScreenshot(shot, std::string("weed-dialog-") + c.name).empty());
+
+            sADMItem->SendNotify(sADMDialog->GetItem(d, 3), nullptr);
+        };
+        ASSERT_EQ(AsCommand(::WeedTool), kQVNoErr);
+        EXPECT_TRUE(toolkittest::Alerts().empty());
+        EXPECT_TRUE(divisionsEnabled);
+        EXPECT_FALSE(distancesEnabled);
+        EXPECT_FALSE(SaveDocumentPicture(std::string("document-after-weed-") + c.name).empty());
+    }
+}
+
+TEST_F(WeedDialog, ClicksAddLinesAndALineDraggedOutOfTheFrameGoes) {
+    Open("ab-letters.svg");
+    g->WeedType = kWeedDivide;
+    g->WeedHorizontalDivide = g->WeedVerticalDivide = 2;
+    g->WeedDirection = 0;
+    size_t afterClick = 0, afterOutsideClick = 0, afterDrag = 0;
+    int32_t typeAfterClick = -1;
+    Body() = [&](ADMDialogRef d) {
+        ADMItemRef preview = sADMDialog->GetItem(d, 10);
+        ADMRect r{};
+        sADMItem->GetLocalRect(preview, &r);
+        const int cx = (r.right - r.left) / 2, cy = (r.bottom - r.top) / 2;
+        // Below the middle line: a new horizontal line; the division lines become free lines.
+        ToolkitSendMouse(preview, ToolkitMouseStep::Press, cx + 7, cy + 40);
+        ToolkitSendMouse(preview, ToolkitMouseStep::Release, cx + 7, cy + 40);
+        afterClick = gWeed.horizontalLineArts.size();
+        typeAfterClick = g->WeedType;
+        // Outside the frame (the frame fills the preview, so its very corner is on it).
+        ToolkitSendMouse(preview, ToolkitMouseStep::Press, 0, 0);
+        ToolkitSendMouse(preview, ToolkitMouseStep::Release, 0, 0);
+        afterOutsideClick = gWeed.horizontalLineArts.size();
+        // The new line dragged up past the frame's top and let go there.
+        ToolkitSendMouse(preview, ToolkitMouseStep::Press, cx + 7, cy + 40);
+        ToolkitSendMouse(preview, ToolkitMouseStep::Drag, cx + 7, cy);
+        ToolkitSendMouse(preview, ToolkitMouseStep::Drag, cx + 7, -20);
+        ToolkitSendMouse(preview, ToolkitMouseStep::Release, cx + 7, -20);
+        afterDrag = gWeed.horizontalLineArts.size();
+        sADMItem->SendNotify(sADMDialog->GetItem(d, 4), nullptr);
+    };
+    EXPECT_EQ(AsCommand(::WeedTool), kQVUserCanceledErr);
+    EXPECT_EQ(afterClick, 2u);
+    EXPECT_EQ(typeAfterClick, kWeedFree);
+    EXPECT_EQ(afterOutsideClick, 2u);
+    EXPECT_EQ(afterDrag, 1u);
 }
 
 }  // namespace
