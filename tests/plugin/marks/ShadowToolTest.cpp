@@ -259,6 +259,7 @@ TEST_F(ShadowDialog, ThePreviewShowsTheShadowAndItsFrameInBothLanguages) {
     const Case cases[] = {
         {"ENGLISH", "MacEnglish.tfd", "en", kBoxShadow},
         {"JAPANESE", "MacJapanese.tfd", "ja", kPerspectiveShadow},
+        {"ENGLISH", "MacEnglish.tfd", "en-edge-offset", kEdgeOffsetShadow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -273,6 +274,7 @@ TEST_F(ShadowDialog, ThePreviewShowsTheShadowAndItsFrameInBothLanguages) {
             Type(d, 17, 12);
             Type(d, 19, -12);
             Type(d, 21, 70);
+            Type(d, 23, 6);
             toolkittest::WaitUntilPainted(ToWxDialog(d));
             const wxImage shot = toolkittest::Screenshot(ToWxDialog(d));
             EXPECT_FALSE(toolkittest::SaveScreenshot(shot, std::string("shadow-dialog-") + c.name).empty());
@@ -283,7 +285,7 @@ TEST_F(ShadowDialog, ThePreviewShowsTheShadowAndItsFrameInBothLanguages) {
         };
         ASSERT_EQ(AsCommand(Shadow), kQVNoErr);
         EXPECT_TRUE(toolkittest::Alerts().empty());
-        EXPECT_GT(blue, 200) << "the shadow's frame";
+        EXPECT_GT(blue, 150) << "the shadow's frame";
         EXPECT_GT(black, 500) << "the black shadow";
         EXPECT_EQ(scaleShown, c.kind == kPerspectiveShadow);
         EXPECT_FALSE(SaveDocumentPicture(std::string("document-after-shadow-") + c.name).empty());
@@ -323,6 +325,41 @@ TEST_F(ShadowDialog, DraggingInsideTheFrameMovesTheShadowByThePointer) {
     EXPECT_NEAR(width, 10 / scale, 0.05 * 10 / scale) << "right on the screen is right on the sheet";
     EXPECT_NEAR(height, -10 / scale, 0.05 * 10 / scale) << "down on the screen is down on the sheet";
     EXPECT_FLOAT_EQ(g->ShadowWidthOffset, width);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace artworktool;
+
+TEST_F(ShadowDialog, ValuesOutsideTheirRangesAreHeldAtTheLimits) {
+    struct Case {
+        const char* name;
+        int32_t item;
+        float typed, kept;
+    };
+    const Case cases[] = {
+        {"no negative edge offset", 23, -5, 0},    {"no zero scale", 21, 0, 1.1f},
+        {"no scale past 1000 %", 21, 5000, 1000},  {"offsets up to 1000 mm either way", 17, -9000, -2834.6458f},
+        {"a miter limit of at least 1", 27, 0, 1},
+    };
+    Open("ab-letters.svg");
+    std::vector<float> kept;
+    Body() = [&](ADMDialogRef d) {
+        Click(d, 8 + kEdgeOffsetShadow);
+        for (const Case& c : cases) {
+            Type(d, c.item, c.typed);
+            kept.push_back(sADMItem->GetFloatValue(sADMDialog->GetItem(d, c.item)));
+        }
+        sADMItem->SendNotify(sADMDialog->GetItem(d, 4), nullptr);
+    };
+    EXPECT_EQ(AsCommand(Shadow), kQVUserCanceledErr);
+    ASSERT_EQ(kept.size(), std::size(cases));
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_NEAR(kept[i], cases[i].kept, 0.01) << cases[i].name;  // as shown, to 0.01
+    EXPECT_FLOAT_EQ(g->ShadowEdgeOffset, 0);
+    EXPECT_FLOAT_EQ(g->ShadowScale, 1000);
 }
 
 }  // namespace

@@ -297,3 +297,41 @@ TEST_F(WeedDialog, ClicksAddLinesAndALineDraggedOutOfTheFrameGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace artworktool;
+
+TEST_F(WeedDialog, ValuesOutsideTheirRangesAreHeldAtTheLimits) {
+    struct Case {
+        const char* name;
+        int32_t item;
+        float typed, kept;
+    };
+    const Case cases[] = {
+        {"no negative margin", 12, -3, 0},
+        {"margins up to 1000 mm", 14, 99999, 2834.6458f},
+        {"distances of at least 1 mm", 24, 0, 2.8346457f},
+    };
+    Open("ab-letters.svg");
+    std::vector<float> kept;
+    int32_t columns = 0;
+    Body() = [&](ADMDialogRef d) {
+        Click(d, 18);
+        for (const Case& c : cases) {
+            Type(d, c.item, c.typed);
+            kept.push_back(sADMItem->GetFloatValue(sADMDialog->GetItem(d, c.item)));
+        }
+        ADMItemRef divide = sADMDialog->GetItem(d, 20);
+        sADMItem->SetIntValue(divide, 0);
+        columns = sADMItem->GetIntValue(divide);
+        sADMItem->SendNotify(sADMDialog->GetItem(d, 4), nullptr);
+    };
+    EXPECT_EQ(AsCommand(::WeedTool), kQVUserCanceledErr);
+    ASSERT_EQ(kept.size(), std::size(cases));
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_NEAR(kept[i], cases[i].kept, 0.01) << cases[i].name;  // as shown, to 0.01
+    EXPECT_EQ(columns, 1) << "divisions run from 1 to 100";
+}
+
+}  // namespace
