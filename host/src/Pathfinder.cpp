@@ -118,23 +118,38 @@ ArtRecord* pathOf(Document& doc, const Path& poly, bool closed, const AIPathStyl
     return p;
 }
 
-// Polygons as paths: an outline with holes becomes a compound path.
-void placeRegion(Document& doc, const Paths& polys, const AIPathStyle& style, ArtRecord* into) {
+// A contour thinner than the flattening: what is left where two flattenings
+// of one curve meet (shapes joined along a curve), not a shape of its own.
+bool sliver(const Path& p) {
+    double perimeter = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const IntPoint &a = p[i], &b = p[(i + 1) % p.size()];
+        perimeter += std::hypot(double(b.X - a.X), double(b.Y - a.Y));
+    }
+    return perimeter <= 0 || 2 * std::fabs(Area(p)) / perimeter < kFlatness * kUnits;
+}
+
+// Polygons as paths: an outline with holes becomes a compound path; with
+// `dropSlivers` contours thinner than the flattening are left out.
+void placeRegion(Document& doc, const Paths& polys, const AIPathStyle& style, ArtRecord* into,
+                 bool dropSlivers = false) {
     Clipper c;
     c.AddPaths(polys, ptSubject, true);
     PolyTree tree;
     c.Execute(ctUnion, tree, pftNonZero, pftNonZero);
     for (PolyNode* n = tree.GetFirst(); n; n = n->GetNext()) {
-        if (n->IsHole()) continue;
-        if (n->ChildCount() == 0) {
+        if (n->IsHole() || (dropSlivers && sliver(n->Contour))) continue;
+        std::vector<PolyNode*> holes;
+        for (PolyNode* h : n->Childs)
+            if (!dropSlivers || !sliver(h->Contour)) holes.push_back(h);
+        if (holes.empty()) {
             doc.placeArt(pathOf(doc, n->Contour, true, style), kPlaceInsideOnBottom, into);
             continue;
         }
         ArtRecord* compound = doc.newArt(kCompoundPathArt);
         doc.placeArt(compound, kPlaceInsideOnBottom, into);
         doc.placeArt(pathOf(doc, n->Contour, true, style), kPlaceInsideOnBottom, compound);
-        for (PolyNode* h : n->Childs)
-            doc.placeArt(pathOf(doc, h->Contour, true, style), kPlaceInsideOnBottom, compound);
+        for (PolyNode* h : holes) doc.placeArt(pathOf(doc, h->Contour, true, style), kPlaceInsideOnBottom, compound);
     }
 }
 
@@ -269,7 +284,8 @@ int pathfinder(Document& doc, int kind) {
                 }
             }
         }
-        for (auto& [key, entry] : byColour) placeRegion(doc, entry.second, entry.first, result);
+        // Merge leaves no slivers where the shapes it joins met along a curve.
+        for (auto& [key, entry] : byColour) placeRegion(doc, entry.second, entry.first, result, kind == 8);
     }
     for (ArtRecord* o : objects) doc.disposeArt(o);
     doc.setSelected(result, true);

@@ -148,6 +148,22 @@ TEST_F(ShadowTool, EachKindGivesOneOutlineWithTheAreaAndBoundsOfItsGeometry) {
     }
 }
 
+TEST_F(ShadowTool, ABoxShadowOfCurvesHasNoSliversToCut) {
+    // Side faces meet the outline along curves flattened apart: what is left
+    // between them must not become hair-thin shapes the plotter would cut.
+    Open("ab-letters.svg");
+    ASSERT_EQ(Run(kBoxShadow, 9, -7, 100, 0), kQVNoErr);
+    const auto shadow = Tagged(kTag, kPathArt);
+    ASSERT_FALSE(shadow.empty());
+    for (const arthost::ArtRecord* p : shadow) {
+        double perimeter = 0;
+        const auto& s = p->d.segments;
+        for (size_t i = 0; i < s.size(); ++i)
+            perimeter += std::hypot(s[(i + 1) % s.size()].p.h - s[i].p.h, s[(i + 1) % s.size()].p.v - s[i].p.v);
+        EXPECT_GT(2 * std::fabs(SignedArea(p)) / perimeter, 0.05) << "a contour of " << s.size() << " points";
+    }
+}
+
 TEST_F(ShadowTool, ACastShadowKeepsTheBottomAndStretchesTheArea) {
     Open("ab-letters.svg");
     const Letters before = Measure(host_->document());
