@@ -1,6 +1,7 @@
 // The pathfinder (unite, trim, merge) and offset-path operations on the selected
-// shapes, with Clipper. Curves are flattened to 0.05 pt before Clipper sees
-// them (it works on integer polygons: 1/1000 pt units); results are polygons.
+// shapes, with Clipper; trim also cuts open paths by the filled shapes above
+// them. Curves are flattened to 0.05 pt before Clipper sees them (it works on
+// integer polygons: 1/1000 pt units); results are polygons.
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
@@ -117,25 +118,50 @@ ArtRecord* pathOf(Document& doc, const Path& poly, bool closed, const AIPathStyl
     return p;
 }
 
-// Polygons as paths: an outline with holes becomes a compound path.
-void placeRegion(Document& doc, const Paths& polys, const AIPathStyle& style, ArtRecord* into) {
+// A contour thinner than the flattening: what is left where two flattenings
+// of one curve meet (shapes joined along a curve), not a shape of its own.
+bool sliver(const Path& p) {
+    double perimeter = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const IntPoint &a = p[i], &b = p[(i + 1) % p.size()];
+        perimeter += std::hypot(double(b.X - a.X), double(b.Y - a.Y));
+    }
+    return perimeter <= 0 || 2 * std::fabs(Area(p)) / perimeter < kFlatness * kUnits;
+}
+
+// Polygons as paths: an outline with holes becomes a compound path; with
+// `dropSlivers` contours thinner than the flattening are left out.
+void placeRegion(Document& doc, const Paths& polys, const AIPathStyle& style, ArtRecord* into,
+                 bool dropSlivers = false) {
     Clipper c;
     c.AddPaths(polys, ptSubject, true);
     PolyTree tree;
     c.Execute(ctUnion, tree, pftNonZero, pftNonZero);
     for (PolyNode* n = tree.GetFirst(); n; n = n->GetNext()) {
-        if (n->IsHole()) continue;
-        if (n->ChildCount() == 0) {
+        if (n->IsHole() || (dropSlivers && sliver(n->Contour))) continue;
+        std::vector<PolyNode*> holes;
+        for (PolyNode* h : n->Childs)
+            if (!dropSlivers || !sliver(h->Contour)) holes.push_back(h);
+        if (holes.empty()) {
             doc.placeArt(pathOf(doc, n->Contour, true, style), kPlaceInsideOnBottom, into);
             continue;
         }
         ArtRecord* compound = doc.newArt(kCompoundPathArt);
         doc.placeArt(compound, kPlaceInsideOnBottom, into);
         doc.placeArt(pathOf(doc, n->Contour, true, style), kPlaceInsideOnBottom, compound);
-        for (PolyNode* h : n->Childs)
-            doc.placeArt(pathOf(doc, h->Contour, true, style), kPlaceInsideOnBottom, compound);
+        for (PolyNode* h : holes) doc.placeArt(pathOf(doc, h->Contour, true, style), kPlaceInsideOnBottom, compound);
     }
 }
+
+// Whether art holds locked or hidden members, which no operation may take.
+bool holdsUntouchable(const ArtRecord* a) {
+    for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next)
+        if ((c->d.attrs & (kArtHidden | kArtLocked)) || holdsUntouchable(c)) return true;
+    return false;
+}
+
+// Selected as a whole, and so taken as one object.
+bool takenWhole(Document& doc, const ArtRecord* a) { return doc.isFullySelected(a) && !holdsUntouchable(a); }
 
 // The selected art whose parent is not selected as a whole, top-down.
 std::vector<ArtRecord*> selectedObjects(Document& doc) {
@@ -144,8 +170,8 @@ std::vector<ArtRecord*> selectedObjects(Document& doc) {
         if (!doc.isSelected(a) || !a->d.parent) continue;
         bool inside = false;
         for (ArtRecord* p = a->d.parent; p && p->d.parent; p = p->d.parent)
-            if (doc.isFullySelected(p)) inside = true;
-        if (!inside && (doc.isFullySelected(a) || a->d.type == kPathArt)) out.push_back(a);
+            if (takenWhole(doc, p)) inside = true;
+        if (!inside && (takenWhole(doc, a) || a->d.type == kPathArt)) out.push_back(a);
     }
     return out;
 }
@@ -189,6 +215,26 @@ int pathfinder(Document& doc, int kind) {
         for (const Piece& p : pieces) {
             const ArtData& d = p.art->d;
             const AIPathStyle& painted = paintedStyle(p.art);
+            if (kind == 7 && d.type == kPathArt && !d.closed && (painted.fillPaint || painted.strokePaint)) {
+                // Trim cuts an open path by the filled shapes above it; the pieces stay open paths.
+                Paths open{flatten(d, false)};
+                if (p.clipped) {
+                    Clipper c;
+                    c.AddPaths(open, ptSubject, false);
+                    c.AddPaths(p.clip, ptClip, true);
+                    PolyTree tree;
+                    c.Execute(ctIntersection, tree, pftNonZero, pftNonZero);
+                    OpenPathsFromPolyTree(tree, open);
+                }
+                Clipper cut;
+                cut.AddPaths(open, ptSubject, false);
+                cut.AddPaths(covered, ptClip, true);
+                PolyTree left;
+                cut.Execute(ctDifference, left, pftNonZero, pftNonZero);
+                OpenPathsFromPolyTree(left, open);
+                for (const Path& o : open) doc.placeArt(pathOf(doc, o, false, painted), kPlaceInsideOnBottom, result);
+                continue;
+            }
             if (painted.fillPaint) {
                 Paths r = region(p.art);
                 if (p.clipped) r = clipOp(r, p.clip, ctIntersection);
@@ -238,7 +284,8 @@ int pathfinder(Document& doc, int kind) {
                 }
             }
         }
-        for (auto& [key, entry] : byColour) placeRegion(doc, entry.second, entry.first, result);
+        // Merge leaves no slivers where the shapes it joins met along a curve.
+        for (auto& [key, entry] : byColour) placeRegion(doc, entry.second, entry.first, result, kind == 8);
     }
     for (ArtRecord* o : objects) doc.disposeArt(o);
     doc.setSelected(result, true);

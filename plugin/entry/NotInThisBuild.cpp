@@ -39,10 +39,6 @@ int32_t JoinPath() { return NotInThisBuild("Trevani Join Path"); }
 int32_t MoveToCutLayer() { return NotInThisBuild("Trevani Move to Cut Layer"); }
 
 int32_t Trapping() { return NotInThisBuild("Trevani Filter Trapping"); }
-int32_t WeedTool() { return NotInThisBuild("Trevani Weed Tool"); }
-int32_t WeedRemove() { return NotInThisBuild("Trevani Weed Remove"); }
-int32_t Shadow() { return NotInThisBuild("Trevani Shadow"); }
-int32_t ShadowRemove() { return NotInThisBuild("Trevani Shadow Remove"); }
 int32_t AddToolNotifiers(SPInterfaceMessage*) {
     return StepNotInThisBuild("The free registration-mark tool's notifiers");
 }

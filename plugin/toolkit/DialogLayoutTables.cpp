@@ -446,6 +446,9 @@ extern const DialogItemRecord sLongXDivisionCutDlg[];
 extern const DialogItemRecord sCutPreviewDlg[];
 // Frame extraction's table lives with frame extraction.
 extern const DialogItemRecord sExtractFrameDlg[];
+// The shadow and weeding dialogs' tables live with them.
+extern const DialogItemRecord sWeedToolDlg[];
+extern const DialogItemRecord sShadowDlg[];
 // The tool setup and media make dialogs' tables live with them.
 extern const DialogItemRecord sToolSetupDlg[];
 extern const DialogItemRecord sToolSetupGridDlg[];
@@ -539,8 +542,8 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     sAboutDlg,
     sAutoCutDlg,
     nullptr,
-    nullptr,
-    nullptr,
+    sWeedToolDlg,
+    sShadowDlg,
     sCaution2Dlg,
     sCautionDlg,
     sNoIconMsgDlg,

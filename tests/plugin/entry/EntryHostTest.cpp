@@ -180,8 +180,8 @@ TEST_F(EntryTest, CommandsOfUnbuiltSubsystemsSaySo) {
     const std::pair<const char*, const char*> cases[] = {
         {"Trevani FilePlot", "Trevani FilePlot"},
         {"Trevani Filter Trapping", "Trevani Filter Trapping"},
-        {"Trevani Weed Tool", "Trevani Weed Tool"},
-        {"Trevani Shadow Remove", "Trevani Shadow Remove"},
+        {"Trevani Join Path", "Trevani Join Path"},
+        {"Trevani Move to Cut Layer", "Trevani Move to Cut Layer"},
         {"Trevani Lumivex Output", "Trevani Lumivex Output"},
     };
     for (const auto& [key, command] : cases) {

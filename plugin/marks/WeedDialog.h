@@ -1,0 +1,6 @@
+// The weeding dialog: frame margins, line type and spacing with a live preview.
+#pragma once
+
+#include "toolkit/ADMSuites.h"
+
+ADMErr WeedToolDlgInitProc(ADMDialogRef dialog);
