@@ -33,12 +33,17 @@ AIRealPoint xform(const AIRealMatrix& m, const AIRealPoint& p) {
 }
 void transformDeep(ArtRecord* a, const AIRealMatrix& m, double lineScale, bool geometry, bool lines) {
     if (geometry || lines) currentHost()->doc->willChange(a);
-    if (geometry)
+    if (geometry) {
         for (AIPathSegment& s : a->d.segments.edit()) {
             s.p = xform(m, s.p);
             s.in = xform(m, s.in);
             s.out = xform(m, s.out);
         }
+        // Text, images and instances are placed by their own matrix, not by points.
+        const int16_t t = a->d.type;
+        if (t == kTextFrameArt || t == kPlacedArt || t == kRasterArt || t == kSymbolArt || t == kUnknownArt)
+            a->d.extraForWrite().matrix = multiplyMatrix({m.a, m.b, m.c, m.d, m.tx, m.ty}, a->d.extra().matrix);
+    }
     if (lines) a->d.style.edit().stroke.width *= lineScale;
     for (ArtRecord* c = a->d.firstChild; c; c = c->d.next) transformDeep(c, m, lineScale, geometry, lines);
 }

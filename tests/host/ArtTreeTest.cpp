@@ -578,4 +578,32 @@ TEST(ArtHandles, EveryRecordMadeIsAHandleAndNothingElseIs) {
     EXPECT_TRUE(doc.isLiveArt(newest + 1));
 }
 
+// The transform suite moves what a group holds as a drag would: the placed,
+// raster, text and symbol art in it keep their place relative to its paths.
+TEST_F(ArtTree, TransformingAGroupMovesTheOwnMatrixOfWhatItHolds) {
+    const auto* xf = host_.suiteAs<AITransformArtSuite>(kAITransformArtSuite, kAITransformArtSuiteVersion);
+    arthost::Document* doc = host_.document();
+    AIArtHandle group = make(kGroupArt, kPlaceInsideOnTop, root_);
+    auto* groupRecord = reinterpret_cast<arthost::ArtRecord*>(group);
+    const arthost::ArtMatrix own{1, 0, 0, 1, 20, 30};
+    std::vector<arthost::ArtRecord*> held;
+    for (int16_t type : {kPlacedArt, kRasterArt, kTextFrameArt, kSymbolArt}) {
+        arthost::ArtRecord* a = doc->newArt(type);
+        a->d.extraForWrite().matrix = own;
+        a->d.extraForWrite().imageWidth = a->d.extraForWrite().imageHeight = 10;
+        ASSERT_TRUE(doc->placeArt(a, kPlaceInsideOnTop, groupRecord));
+        held.push_back(a);
+    }
+    const AIRealMatrix m{2, 0, 0, 2, 5, 0};
+    ASSERT_EQ(xf->TransformArt(group, &m, 1, kTransformObjects), kNoErr);
+    for (const arthost::ArtRecord* a : held) {
+        SCOPED_TRACE(a->d.type);
+        const arthost::ArtMatrix want{2, 0, 0, 2, 45, 60};
+        EXPECT_EQ(a->d.extra().matrix, want);
+    }
+    // Line scaling alone leaves every place as it was.
+    ASSERT_EQ(xf->TransformArt(group, &m, 2, kScaleLines), kNoErr);
+    EXPECT_EQ(held.front()->d.extra().matrix, (arthost::ArtMatrix{2, 0, 0, 2, 45, 60}));
+}
+
 }  // namespace
