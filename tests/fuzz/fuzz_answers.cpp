@@ -51,8 +51,16 @@ ADMErr Init(ADMDialogRef dialog) {
             sADMEntry->SetID(entry, id++);
         }
     }
-    // A list box whose rows track presses. No item opens a popup menu: one
-    // without a "menu" answer is left to a person, and waits for one.
+    // A button that opens a popup menu, and a list box whose rows track presses.
+    sADMItem->SetNotifyProc(make(16, kADMTextPushButtonType, {10, 180, 90, 204}), [](ADMItemRef, ADMNotifierRef) {
+        ADMListRef m = nullptr;
+        sADMBasic->CreateMenu(&m);
+        for (const char* t : {"One", "Two"})
+            sADMEntry->SetText(sADMList->InsertEntry(m, sADMList->NumberOfEntries(m)), t);
+        sADMBasic->DisplayMenu(m, nullptr, ADMPoint{0, 0});
+        sADMList->GetActiveEntry(m);
+        sADMBasic->DestroyMenu(m);
+    });
     ADMListRef tracked = sADMItem->GetList(make(17, kADMListBoxType, {340, 140, 480, 220}));
     for (const char* t : {"Row 0", "Row 1", "Row 2"}) sADMEntry->SetText(sADMEntry->Create(tracked), t);
     sADMList->SetMask(tracked, 0x00000004u);

@@ -127,19 +127,30 @@ void CutWith(const PerfLineParams& p) {
     PerforationCutExecute(curve, false, p, marks);
 }
 
+bool SameShapes(const std::vector<PerfLineParams>& x, const std::vector<PerfLineParams>& y) {
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (!(x[i].lineType == y[i].lineType && (x[i].a == y[i].a || x[i].a != x[i].a) &&
+              (x[i].b == y[i].b || x[i].b != x[i].b) && (x[i].spacing == y[i].spacing || x[i].spacing != x[i].spacing)))
+            return false;
+    return true;
+}
+
+// The saved list loaded again; the shapes it then gives.
+std::vector<PerfLineParams> SavedAndLoaded(const std::string& again) {
+    if (WriteDOMTree2PerfXMLFile(again.c_str()) != 0) trvfuzz::Fail("a perforation list that reads does not save");
+    if (ReadDOMTreeFromPerfXMLFile(again.c_str()) != 0) trvfuzz::Fail("a saved perforation list does not load");
+    return ReadShapes();
+}
+
 void Perforation(const std::string& path, bool cut) {
     if (ReadDOMTreeFromPerfXMLFile(path.c_str()) != 0) return;
     const std::vector<PerfLineParams> read = ReadShapes();
+    // The store drops the texts of elements that have children, so the first
+    // save may change what a malformed file said; from then on nothing changes.
     const std::string again = path + ".again";
-    if (WriteDOMTree2PerfXMLFile(again.c_str()) != 0) trvfuzz::Fail("a perforation list that reads does not save");
-    if (ReadDOMTreeFromPerfXMLFile(again.c_str()) != 0) trvfuzz::Fail("a saved perforation list does not load");
-    const std::vector<PerfLineParams> back = ReadShapes();
-    if (back.size() != read.size()) trvfuzz::Fail("a perforation list loads back with other shapes");
-    for (std::size_t i = 0; i < read.size(); ++i)
-        if (!(read[i].lineType == back[i].lineType && (read[i].a == back[i].a || read[i].a != read[i].a) &&
-              (read[i].b == back[i].b || read[i].b != read[i].b) &&
-              (read[i].spacing == back[i].spacing || read[i].spacing != read[i].spacing)))
-            trvfuzz::Fail("a perforation shape loads back as another");
+    const std::vector<PerfLineParams> once = SavedAndLoaded(again);
+    if (!SameShapes(once, SavedAndLoaded(again))) trvfuzz::Fail("a perforation shape loads back as another");
     // Merged into the shipped list as the user's file is.
     if (ReadDOMTreeFromPerfXMLFile(TRV_DATA_DIR "/plugin/Media/DefaultPerf/DefaultPerfCondition.xml") != 0)
         trvfuzz::Fail("the shipped perforation list does not load");
