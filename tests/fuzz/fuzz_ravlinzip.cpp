@@ -1,7 +1,8 @@
 // Ravlin's unpacking of a preset archive from another machine. Whether it
 // unpacks or refuses, nothing may land beside the target folder; an archive
-// that unpacks gives only plain files and folders inside it, no more bytes
-// than the limit allows.
+// refused by its entry list writes nothing at all; an archive that unpacks
+// gives only plain files and folders inside it, no more bytes than the
+// limit allows.
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -47,11 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     limits.MaxEntries = 200;
     limits.MaxTotalBytes = 4u << 20;
     bool unpacked = true;
+    bool refusedUnread = false;  // refused by the checks of the entry list, before any data was read
     try {
         Common::ExtractZipToFolder(archive, target.string(), limits);
-    } catch (const std::runtime_error&) {  // also the file system's errors
+    } catch (const std::runtime_error& e) {  // also the file system's errors
         unpacked = false;
+        const std::string what = e.what();
+        refusedUnread = what.find("damaged entry") == std::string::npos &&
+                        what.find("than it says") == std::string::npos && what.find("cannot") == std::string::npos;
     }
+    if (refusedUnread && !fs::is_empty(target)) trvfuzz::Fail("a refused archive left files behind");
     for (const auto& entry : fs::directory_iterator(root))
         if (entry.path() != target) trvfuzz::Fail("unpacking wrote beside its folder");
     std::uintmax_t bytes = 0;
