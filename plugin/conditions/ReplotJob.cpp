@@ -224,9 +224,10 @@ bool ReadReplotInfoText(const std::string& jobFolder, const char* key, std::size
     std::size_t i = text.find(':', at);
     if (i == std::string::npos) return false;
     ++i;
-    while (i < text.size() &&
-           (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n' || text[i] == '"'))
-        ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+    // One quote opens the text: blanks after it and a second quote are the
+    // text itself (a name that starts with a space, an empty date).
+    if (i < text.size() && text[i] == '"') ++i;
     // The writer escapes what JSON escapes (a quote, a backslash, a tab, a
     // newline, other control characters); the text is decoded as JSON decodes
     // it, or such a document would get a new job at every plot. A file cut

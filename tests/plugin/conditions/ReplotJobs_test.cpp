@@ -136,6 +136,8 @@ TEST_F(ReplotJobs, TheFindersTextScanDecodesAsJson) {
         {"quote and backslash", R"(say \"hi\" \\.svg)", "say \"hi\" \\.svg"},
         {"short escapes", R"(\t\n\r\b\f\/.svg)", "\t\n\r\b\f/.svg"},
         {"unicode escapes", R"(caf\u00e9 \u0001 \ud83d\ude00.svg)", "caf\xc3\xa9 \x01 \xf0\x9f\x98\x80.svg"},
+        {"leading blanks", "  sign.svg", "  sign.svg"},
+        {"empty", "", ""},
         {"cut short", "cut", "cut"},
     };
     const fs::path job = dir_ / "job";
