@@ -24,7 +24,7 @@ namespace {
 
 constexpr size_t kChunk = 2048;
 
-std::string FormatCell(short row, short column, ...) {
+std::string FormatCell(short row, int column, ...) {
     const std::string_view cell = CommandTblCell(row, column);
     if (cell.empty()) return {};
     va_list args, copy;

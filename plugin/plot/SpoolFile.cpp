@@ -158,7 +158,7 @@ bool HasTag(AIArtHandle art, const char* tag) {
 
 }  // namespace
 
-std::string FormatCommand(short row, ...) {
+std::string FormatCommand(int row, ...) {
     va_list args;
     va_start(args, row);
     std::string text;
@@ -167,14 +167,14 @@ std::string FormatCommand(short row, ...) {
     return text;
 }
 
-void AppendCommand(std::string& out, short row, ...) {
+void AppendCommand(std::string& out, int row, ...) {
     va_list args;
     va_start(args, row);
     VAppendCommand(out, row, args);
     va_end(args);
 }
 
-void SetCommand(std::string& out, short row, ...) {
+void SetCommand(std::string& out, int row, ...) {
     out.clear();
     va_list args;
     va_start(args, row);
@@ -182,7 +182,7 @@ void SetCommand(std::string& out, short row, ...) {
     va_end(args);
 }
 
-int32_t WriteCommand(short row, ...) {
+int32_t WriteCommand(int row, ...) {
     va_list args;
     va_start(args, row);
     const int32_t result = VWriteRow(RowFormatOf(row), args);

@@ -38,13 +38,14 @@ float GetStepSize();
 float ConvPlotUnit(float points);
 
 // Text of a command-table row of the current dialect formatted with args in
-// the "C" numeric conventions. An empty cell gives the empty text.
-std::string FormatCommand(short row, ...);
+// the "C" numeric conventions. An empty cell gives the empty text. (The row
+// is an int: va_start needs its last named parameter of a promoted type.)
+std::string FormatCommand(int row, ...);
 // The same text appended to out, or in place of what out held.
-void AppendCommand(std::string& out, short row, ...);
-void SetCommand(std::string& out, short row, ...);
+void AppendCommand(std::string& out, int row, ...);
+void SetCommand(std::string& out, int row, ...);
 // The same, appended to the spool; the spool's write result.
-int32_t WriteCommand(short row, ...);
+int32_t WriteCommand(int row, ...);
 
 // Writes the spool of the records of list, in its order.
 int32_t MakePlotData(const AIRealMatrix* matrix, const SortList& list, uint8_t* cancelled);
