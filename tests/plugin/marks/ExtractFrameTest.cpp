@@ -1,90 +1,21 @@
 // Frame extraction on a live stand-in host: a rectangle gets a cutting frame
 // at the chosen distance on a new layer of its own, with the frame style and
 // tag; the dialog is looked at (build/screenshots/extract-frame-dialog.png).
-#include "ToolkitTestSupport.h"
+#include "ArtworkToolFixture.h"
 
-#include "entry/Commands.h"
 #include "core/Exception.h"
-#include "core/Globals.h"
-#include "core/Language.h"
-#include "entry/Suites.h"
+#include "entry/Commands.h"
 #include "marks/ExtractFrame.h"
-#include "support/TempDir.h"
-#include "toolkit/DialogLayout.h"
-#include "toolkit/ToolkitEnv.h"
-#include "toolkit/WxADMDialog.h"
-
-#include <AIArt.h>
-#include <AILayer.h>
-#include <AIPath.h>
-#include <AIPathStyle.h>
-#include <AITag.h>
-#include <ArtHost.h>
-#include <ArtHostDocument.h>
-
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstring>
-#include <filesystem>
-#include <functional>
-#include <memory>
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace artworktool;
 
-SPErr IgnoreMessages(const char*, const char*, void*) { return kNoErr; }
-
-std::function<void(ADMDialogRef)>& Body() {
-    static std::function<void(ADMDialogRef)> body;
-    return body;
-}
-void Drive(ADMDialogRef dialog) {
-    if (Body()) Body()(dialog);
-    else sADMItem->SendNotify(sADMDialog->GetItem(dialog, 1), nullptr);
-}
-
-class ExtractFrame : public testing::Test {
+class ExtractFrame : public Fixture {
   protected:
     void SetUp() override {
-        REQUIRE_WX();
-        home_ = std::make_unique<trvtest::TempHome>();
-        plugins_ = std::make_unique<trvtest::TempDir>();
-        fs::create_directories(plugins_->path() / "TrevaniAI29.aip");
-        arthost::Host::Options options;
-        options.prefsFile = plugins_->path() / "Preferences.ini";
-        host_ = std::make_unique<arthost::Host>(options);
-        host_->newDocument();
-        SPPluginRef self = host_->addPlugin(plugins_->path() / "TrevaniAI29.aip", &IgnoreMessages);
-        for (int i = 0; i < kImportSuiteCount; ++i) savedSuites_[i] = *imports[i].pointer;
-        ASSERT_EQ(acquireSuites(host_->basicSuite()), kNoErr);
-        saved_ = g;
-        block_ = std::make_unique<Globals>();
-        g = block_.get();
-        InitGlobal(*g);
-        g->HostMajorVersion = 29;
-        g->BasicSuite = host_->basicSuite();
-        g->PluginRef = self;
-        std::strcpy(g->UILanguage, "ENGLISH");
-        std::vector<LanguageEntry> entries;
-        ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language/MacEnglish.tfd").c_str(), false, entries),
-                  0);
-        SetLanguageTable(entries);
-        ToolkitSetBundlePathOverride(std::string(TRV_PLUGIN_ROOT) + "/AI29/TrevaniAI29.aip");
-        ToolkitSetDarkOverride(false);
-        Body() = nullptr;
-        WxSetModalDriver(Drive);
-        toolkittest::ClearAlerts();
-    }
-    void TearDown() override {
-        WxSetModalDriver(nullptr);
-        Body() = nullptr;
-        FreeLanguageTable();
-        g = saved_;
-        releaseSuites(host_->basicSuite());
-        for (int i = 0; i < kImportSuiteCount; ++i) *imports[i].pointer = savedSuites_[i];
-        host_.reset();
+        Fixture::SetUp();
+        OwnDialogItem() = 6;  // the miter limit: no caution has it
     }
     // A filled rectangle on the first layer, selected.
     AIArtHandle Rectangle(double left, double bottom, double width, double height) {
@@ -130,13 +61,6 @@ class ExtractFrame : public testing::Test {
         }
         return r;
     }
-
-    std::unique_ptr<trvtest::TempHome> home_;
-    std::unique_ptr<trvtest::TempDir> plugins_;
-    std::unique_ptr<arthost::Host> host_;
-    std::unique_ptr<Globals> block_;
-    Globals* saved_ = nullptr;
-    std::array<const void*, kImportSuiteCount> savedSuites_{};
 };
 
 TEST_F(ExtractFrame, ARectangleGetsAFrameThatMuchLargerOnItsOwnLayer) {
