@@ -31,7 +31,7 @@ double Mm(double v) {
 double Mm(const object& o, const char* key) { return Mm(GetDouble(o, key)); }
 
 // A preset's lengths as the preset application and the plug-in always read
-// them: in single precision.
+// them: in single precision, the auto-cut position in whole millimetres.
 void RoundLengthsToSingle(CutSettingSet& c, PlotOptionSet& p) {
     auto single = [](double& v) { v = static_cast<float>(v); };
     for (double* v :
@@ -43,6 +43,7 @@ void RoundLengthsToSingle(CutSettingSet& c, PlotOptionSet& p) {
         single(*v);
     for (double& v : c.tiling.tileLineWidthTbl) single(v);
     for (double& v : c.tiling.tileLineHeightTbl) single(v);
+    p.autoCut.autoCutSize = JsonToInt<int32_t>(p.autoCut.autoCutSize);
 }
 
 // The name member of a favourite entry by what the preset's favourites name.
@@ -415,7 +416,7 @@ int SetPlotOptionItem(PlotOptionSet* p, const picojson::object& o) {
     p->isSheetFeed = GetBool(o, "isSheetFeed");
     const object autoCut = GetObject(o, "autoCut");
     p->autoCut.isAutoCut = GetBool(autoCut, "isAutoCut");
-    p->autoCut.autoCutSize = I32(autoCut, "autoCutSize");
+    p->autoCut.autoCutSize = Mm(autoCut, "autoCutSize");
     p->autoCut.isAutoCutDetailCut = GetBool(autoCut, "isAutoCutDetailCut");
     const object longX = GetObject(o, "longXDivitionCut");
     p->longXDivitionCut.isLongXDivisionCut = GetBool(longX, "isLongXDivisionCut");

@@ -347,7 +347,8 @@ int32_t SetPlotOptionSetFromParams(PresetSet& out, bool isPreset) {
         o.isAfterVacuumOff = g->AfterVacuumOff;
         o.isSheetFeed = g->SheetFeed;
         o.autoCut.isAutoCut = g->AutoCut;
-        o.autoCut.autoCutSize = static_cast<int32_t>(PresetPointsToMm(g->AutoCutPosition));
+        o.autoCut.autoCutSize = isPreset ? static_cast<int32_t>(PresetPointsToMm(g->AutoCutPosition))
+                                         : RecordMm(g->AutoCutPosition, isPreset);
         o.autoCut.isAutoCutDetailCut = g->AutoCutLineCut;
         o.longXDivitionCut.isLongXDivisionCut = g->LongXDivisionCut;
         o.longXDivitionCut.longXDivDivisionLeng = RecordMm(g->LongXDivisionCutDivLeng, isPreset);

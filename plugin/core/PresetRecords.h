@@ -179,7 +179,7 @@ struct PlotOptionSet {
     bool isReverseDirect = false, isBeforeVacuumOn = false, isAfterVacuumOff = false, isSheetFeed = false;
     struct {
         bool isAutoCut = false;
-        int32_t autoCutSize = 0;
+        double autoCutSize = 0;  // a preset's in whole millimetres
         bool isAutoCutDetailCut = false;
     } autoCut;
     struct {

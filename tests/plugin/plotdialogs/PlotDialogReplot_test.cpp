@@ -170,6 +170,11 @@ TEST_F(PlotDialogReplot, APlotWithTheDocumentsJobAppliedWritesTheSameBytes) {
         {"head move height of 0.394 in", [] { g->HeadMoveHeightAdder = 28.368f; }},
         {"head move width of 0.197 in", [] { g->HeadMoveWidthAdder = 14.184f; }},
         {"head move of 1/3 pt", [] { g->HeadMoveHeightAdder = g->HeadMoveWidthAdder = 1.0f / 3; }},
+        {"auto cut 0.5 in after the art",
+         [] {
+             g->AutoCut = true;
+             g->AutoCutPosition = 36;
+         }},
     };
     gParamButton = 4;  // the file
     int n = 0;
