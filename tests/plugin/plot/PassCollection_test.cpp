@@ -111,6 +111,8 @@ TEST_F(PassCollectionTest, CoordinatesBeyondThePlottersRangeStopTheCollection) {
         {"in range", {corner({20, 20}), corner({50, 20})}, identity, 0},
         {"just inside the range", {corner({limit * (1 - 1e-9), 20}), corner({50, 20})}, identity, 0},
         {"first anchor just outside", {corner({limit * (1 + 1e-9), 20}), corner({50, 20})}, identity, 28674},
+        {"first anchor where its block number overflows", {corner({1e20, 20}), corner({20, 20})}, identity, 28674},
+        {"first anchor beyond any block number", {corner({1e300, 20}), corner({20, 20})}, identity, 28674},
         {"last anchor far out", {corner({20, 20}), corner({1e12, 20})}, identity, 28674},
         {"anchor at the top of the doubles", {corner({20, 20}), corner({1e308, -1e308})}, identity, 28674},
         {"a handle far out", {corner({20, 20}), AIPathSegment{{50, 20}, {50, 1e15}, {50, 20}, 0}}, identity, 28674},
