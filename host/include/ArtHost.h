@@ -84,6 +84,9 @@ class Host {
     /** The user-interface language of the user's locale (LC_ALL, LC_MESSAGES, LANG),
         as "ll_CC"; "en_US" for the C locale, an unset one or one the host does not know. */
     static std::string languageFromLocale();
+    /** The user's preference store of a host major version, where a host with no
+        prefsFile keeps it: $XDG_CONFIG_HOME (or ~/.config)/arthost/AI<ver>/Preferences.ini. */
+    static std::filesystem::path userPreferencesFile(int hostVersion);
     /** "ja" -> "ja_JP", "ja_JP" and "ja-JP" -> "ja_JP"; false for anything else. */
     static bool normalizeLanguage(const std::string& code, std::string& out);
     ~Host();

@@ -148,14 +148,16 @@ Host::Host(Options options) : impl_(std::make_unique<Impl>()) {
         impl_->groups.push_back(std::move(rec));
     }
     std::filesystem::path prefs = impl_->options.prefsFile;
-    if (prefs.empty()) {
-        const char* xdg = std::getenv("XDG_CONFIG_HOME");
-        const char* home = std::getenv("HOME");
-        std::filesystem::path base =
-            xdg && *xdg ? std::filesystem::path(xdg) : std::filesystem::path(home ? home : ".") / ".config";
-        prefs = base / "arthost" / ("AI" + std::to_string(impl_->options.hostVersion)) / "Preferences.ini";
-    }
+    if (prefs.empty()) prefs = userPreferencesFile(impl_->options.hostVersion);
     impl_->prefs = std::make_unique<PreferenceStore>(prefs);
+}
+
+std::filesystem::path Host::userPreferencesFile(int hostVersion) {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    const std::filesystem::path base =
+        xdg && *xdg ? std::filesystem::path(xdg) : std::filesystem::path(home ? home : ".") / ".config";
+    return base / "arthost" / ("AI" + std::to_string(hostVersion)) / "Preferences.ini";
 }
 
 Host::~Host() {

@@ -6,6 +6,9 @@
 #include "conditions/JsonFile.h"
 #include "core/Globals.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 using picojson::array;
@@ -19,6 +22,29 @@ value Bool(bool v) { return value(v); }
 int16_t I16(const object& o, const char* key) { return JsonToInt<int16_t>(GetDouble(o, key)); }
 int32_t I32(const object& o, const char* key) { return JsonToInt<int32_t>(GetDouble(o, key)); }
 float F32(const object& o, const char* key) { return JsonToFloat(GetDouble(o, key)); }
+// A length (see PresetRecords.h): held to the single-precision range as every
+// number of these files, in double precision.
+double Mm(double v) {
+    constexpr double hi = std::numeric_limits<float>::max();
+    return std::clamp(v, -hi, hi);
+}
+double Mm(const object& o, const char* key) { return Mm(GetDouble(o, key)); }
+
+// A preset's lengths as the preset application and the plug-in always read
+// them: in single precision, the auto-cut position in whole millimetres.
+void RoundLengthsToSingle(CutSettingSet& c, PlotOptionSet& p) {
+    auto single = [](double& v) { v = static_cast<float>(v); };
+    for (double* v :
+         {&c.widthOffset, &c.heightOffset, &c.widthCopyMargin, &c.heightCopyMargin, &c.widthFrameMargin,
+          &c.heightFrameMargin, &c.markSize, &c.tiling.tileAllWidth, &c.tiling.tileAllHeight, &c.tiling.tileOverlap,
+          &c.tiling.tileMarkSize, &c.tiling.tileCutMargin, &c.tombo.teachingOffset, &p.headMove.headMoveWidthLen,
+          &p.headMove.headMoveHeightLen, &p.longXDivitionCut.longXDivDivisionLeng,
+          &p.longXDivitionCut.longXDivCrossCutLeng, &p.longXDivitionCut.longXDivWidthAdder})
+        single(*v);
+    for (double& v : c.tiling.tileLineWidthTbl) single(v);
+    for (double& v : c.tiling.tileLineHeightTbl) single(v);
+    p.autoCut.autoCutSize = JsonToInt<int32_t>(p.autoCut.autoCutSize);
+}
 
 // The name member of a favourite entry by what the preset's favourites name.
 void PutFavoriteName(object& entry, uint16_t favoriteConditionSelect, const char* condition, const char* tool) {
@@ -28,19 +54,19 @@ void PutFavoriteName(object& entry, uint16_t favoriteConditionSelect, const char
 
 // The first 20 numbers fill the table; an empty or missing array clears it;
 // a shorter one keeps the rest.
-void ReadTileTable(float (&table)[kTileTableSize], const object& o, const char* key) {
+void ReadTileTable(double (&table)[kTileTableSize], const object& o, const char* key) {
     const array a = GetArray(o, key);
     if (a.empty()) {
-        for (float& v : table) v = 0;
+        for (double& v : table) v = 0;
         return;
     }
     for (std::size_t i = 0; i < a.size() && i < kTileTableSize; ++i)
-        table[i] = a[i].is<double>() ? JsonToFloat(a[i].get<double>()) : 0.0f;
+        table[i] = a[i].is<double>() ? Mm(a[i].get<double>()) : 0.0;
 }
 
-value TileTable(const float (&table)[kTileTableSize]) {
+value TileTable(const double (&table)[kTileTableSize]) {
     array a;
-    for (float v : table) a.push_back(Num(v));
+    for (double v : table) a.push_back(Num(v));
     return value(a);
 }
 
@@ -218,41 +244,41 @@ picojson::value CutSettingSetToJson(const CutSettingSet* s) {
 
 int SetCutSettingItem(CutSettingSet* s, const picojson::object& o) {
     s->isSetCutSetting = GetBool(o, "isSetCutSetting");
-    s->widthOffset = F32(o, "widthOffset");
-    s->heightOffset = F32(o, "heightOffset");
+    s->widthOffset = Mm(o, "widthOffset");
+    s->heightOffset = Mm(o, "heightOffset");
     s->widthMagnification = F32(o, "widthMagnification");
     s->heightMagnification = F32(o, "heightMagnification");
     s->unLockRatioCheck = GetBool(o, "unLockRatioCheck");
     s->widthCopyCount = I32(o, "widthCopyCount");
     s->heightCopyCount = I32(o, "heightCopyCount");
-    s->widthCopyMargin = F32(o, "widthCopyMargin");
-    s->heightCopyMargin = F32(o, "heightCopyMargin");
+    s->widthCopyMargin = Mm(o, "widthCopyMargin");
+    s->heightCopyMargin = Mm(o, "heightCopyMargin");
     s->rotate = I16(o, "rotate");
     s->move = I16(o, "move");
     s->isFit = GetBool(o, "isFit");
     s->isMirror = GetBool(o, "isMirror");
     s->isOriginLock = GetBool(o, "isOriginLock");
     s->isFrame = GetBool(o, "isFrame");
-    s->widthFrameMargin = F32(o, "widthFrameMargin");
-    s->heightFrameMargin = F32(o, "heightFrameMargin");
+    s->widthFrameMargin = Mm(o, "widthFrameMargin");
+    s->heightFrameMargin = Mm(o, "heightFrameMargin");
     s->isCenterMark = GetBool(o, "isCenterMark");
     s->isCornerMark = GetBool(o, "isCornerMark");
-    s->markSize = F32(o, "markSize");
+    s->markSize = Mm(o, "markSize");
 
     const object tiling = GetObject(o, "tiling");
     PresetTilingSet& t = s->tiling;
     t.isTiling = GetBool(tiling, "isTiling");
     t.isTileAllSelected = GetBool(tiling, "isTileAllSelected");
-    t.tileAllWidth = F32(tiling, "tileAllWidth");
-    t.tileAllHeight = F32(tiling, "tileAllHeight");
+    t.tileAllWidth = Mm(tiling, "tileAllWidth");
+    t.tileAllHeight = Mm(tiling, "tileAllHeight");
     ReadTileTable(t.tileLineWidthTbl, tiling, "tileLineWidthTbl");
     ReadTileTable(t.tileLineHeightTbl, tiling, "tileLineHeightTbl");
     t.tileShowSize = GetBool(tiling, "tileShowSize");
-    t.tileOverlap = F32(tiling, "tileOverlap");
+    t.tileOverlap = Mm(tiling, "tileOverlap");
     t.tileBuildOrder = I32(tiling, "tileBuildOrder");
     t.isTileMark = GetBool(tiling, "isTileMark");
-    t.tileMarkSize = F32(tiling, "tileMarkSize");
-    t.tileCutMargin = F32(tiling, "tileCutMargin");
+    t.tileMarkSize = Mm(tiling, "tileMarkSize");
+    t.tileCutMargin = Mm(tiling, "tileCutMargin");
 
     const object tombo = GetObject(o, "tombo");
     PresetTomboSet& m = s->tombo;
@@ -272,7 +298,7 @@ int SetCutSettingItem(CutSettingSet* s, const picojson::object& o) {
     m.isTomboEdgeMode = GetBool(tombo, "isTomboEdgeMode");
     m.tomboEdgeCornerType = I16(tombo, "tomboEdgeCornerType");
     m.tomboEdgeProcType = I16(tombo, "tomboEdgeProcType");
-    m.teachingOffset = F32(tombo, "teachingOffset");
+    m.teachingOffset = Mm(tombo, "teachingOffset");
     m.isTeachingAllFirst = GetBool(tombo, "isTeachingAllFirst");
     return 0;
 }
@@ -374,9 +400,9 @@ int SetPlotOptionItem(PlotOptionSet* p, const picojson::object& o) {
     const object headMove = GetObject(o, "headMove");
     p->headMove.isHeadMove = GetBool(headMove, "isHeadMove");
     p->headMove.headMoveWidthPoint = I16(headMove, "headMoveWidthPoint");
-    p->headMove.headMoveWidthLen = F32(headMove, "headMoveWidthLen");
+    p->headMove.headMoveWidthLen = Mm(headMove, "headMoveWidthLen");
     p->headMove.headMoveHeightPoint = I16(headMove, "headMoveHeightPoint");
-    p->headMove.headMoveHeightLen = F32(headMove, "headMoveHeightLen");
+    p->headMove.headMoveHeightLen = Mm(headMove, "headMoveHeightLen");
     p->headMove.isHeadMoveOriginUpdate = GetBool(headMove, "isHeadMoveOriginUpdate");
     p->isOptimizeStart = GetBool(o, "isOptimizeStart");
     p->isOptimizeCutDirect = GetBool(o, "isOptimizeCutDirect");
@@ -390,14 +416,14 @@ int SetPlotOptionItem(PlotOptionSet* p, const picojson::object& o) {
     p->isSheetFeed = GetBool(o, "isSheetFeed");
     const object autoCut = GetObject(o, "autoCut");
     p->autoCut.isAutoCut = GetBool(autoCut, "isAutoCut");
-    p->autoCut.autoCutSize = I32(autoCut, "autoCutSize");
+    p->autoCut.autoCutSize = Mm(autoCut, "autoCutSize");
     p->autoCut.isAutoCutDetailCut = GetBool(autoCut, "isAutoCutDetailCut");
     const object longX = GetObject(o, "longXDivitionCut");
     p->longXDivitionCut.isLongXDivisionCut = GetBool(longX, "isLongXDivisionCut");
-    p->longXDivitionCut.longXDivDivisionLeng = F32(longX, "longXDivDivisionLeng");
-    p->longXDivitionCut.longXDivCrossCutLeng = F32(longX, "longXDivCrossCutLeng");
+    p->longXDivitionCut.longXDivDivisionLeng = Mm(longX, "longXDivDivisionLeng");
+    p->longXDivitionCut.longXDivCrossCutLeng = Mm(longX, "longXDivCrossCutLeng");
     p->longXDivitionCut.isLongXDivOriginRenewal = GetBool(longX, "isLongXDivOriginRenewal");
-    p->longXDivitionCut.longXDivWidthAdder = F32(longX, "longXDivWidthAdder");
+    p->longXDivitionCut.longXDivWidthAdder = Mm(longX, "longXDivWidthAdder");
     p->isRepeatCreasingTool = GetBool(o, "isRepeatCreasingTool");
     p->isStartEndRevision = GetBool(o, "isStartEndRevision");
     p->isMicroJoint = GetBool(o, "isMicroJoint");
@@ -465,6 +491,7 @@ int LoadPresetJson(const char* path, PresetSet* preset) {
     SetCutSettingItem(&p.cutSetting, GetObject(root, "cutSetting"));
     SetPlotCutConditionItem(&p.plotCutCondition, GetObject(root, "plotCutCondition"));
     SetPlotOptionItem(&p.plotOption, GetObject(root, "plotOption"));
+    if (!p.preset.isJob) RoundLengthsToSingle(p.cutSetting, p.plotOption);
     *preset = std::move(p);
     return 0;
 }

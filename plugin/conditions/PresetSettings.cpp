@@ -74,6 +74,15 @@ float PresetPointsToMm(double points) {
     return static_cast<float>(std::round(mm * 100.0) / 100.0);
 }
 
+namespace {
+
+// A length of the record (see PresetRecords.h): a preset's rounded, a job's whole.
+double RecordMm(double points, bool isPreset) {
+    return isPreset ? PresetPointsToMm(points) : points * kMillimetresPerPoint;
+}
+
+}  // namespace
+
 int32_t SetPresetInfoFromParams(PresetSet& out, const char* presetId, const char* presetName, bool isPreset) {
     return QVGuard([&] {
         PresetInfo& p = out.preset;
@@ -163,26 +172,26 @@ int32_t SetCutSettingSetFromParams(PresetSet& out, bool isPreset) {
     return QVGuard([&] {
         CutSettingSet& c = out.cutSetting;
         c.isSetCutSetting = true;
-        c.widthOffset = PresetPointsToMm(g->ObjectHOrigin);
-        c.heightOffset = PresetPointsToMm(g->ObjectVOrigin);
+        c.widthOffset = RecordMm(g->ObjectHOrigin, isPreset);
+        c.heightOffset = RecordMm(g->ObjectVOrigin, isPreset);
         c.widthMagnification = g->ObjectHScale;
         c.heightMagnification = g->ObjectVScale;
         c.unLockRatioCheck = g->UnlockRatio;
         c.widthCopyCount = g->CopyCountH;
         c.heightCopyCount = g->CopyCountV;
-        c.widthCopyMargin = PresetPointsToMm(g->HorizontalSpace);
-        c.heightCopyMargin = PresetPointsToMm(g->VerticalSpace);
+        c.widthCopyMargin = RecordMm(g->HorizontalSpace, isPreset);
+        c.heightCopyMargin = RecordMm(g->VerticalSpace, isPreset);
         SetRotate(c.rotate, g->Rotation);
         c.move = 0;
         c.isFit = false;
         c.isMirror = g->Mirror;
         c.isOriginLock = IsModelIDCut() ? g->OriginLockIDCut : g->OriginLock;
         c.isFrame = g->Frame;
-        c.widthFrameMargin = PresetPointsToMm(g->FrameMarginWidth);
-        c.heightFrameMargin = PresetPointsToMm(g->FrameMarginHeight);
+        c.widthFrameMargin = RecordMm(g->FrameMarginWidth, isPreset);
+        c.heightFrameMargin = RecordMm(g->FrameMarginHeight, isPreset);
         c.isCenterMark = g->CenterMark;
         c.isCornerMark = g->CornerMark;
-        c.markSize = PresetPointsToMm(g->MarkSize);
+        c.markSize = RecordMm(g->MarkSize, isPreset);
 
         PresetTilingSet& t = c.tiling;
         if (isPreset) {
@@ -191,18 +200,18 @@ int32_t SetCutSettingSetFromParams(PresetSet& out, bool isPreset) {
         } else {
             t.isTiling = IsGlobalValueTileListMode();
             t.isTileAllSelected = g->TileAllSelected;
-            t.tileAllWidth = PresetPointsToMm(g->TileAllWidth);
-            t.tileAllHeight = PresetPointsToMm(g->TileAllHeight);
+            t.tileAllWidth = RecordMm(g->TileAllWidth, isPreset);
+            t.tileAllHeight = RecordMm(g->TileAllHeight, isPreset);
             for (int i = 0; i < kTileTableSize; ++i) {
-                t.tileLineWidthTbl[i] = PresetPointsToMm(g->TileWidthTable[i]);
-                t.tileLineHeightTbl[i] = PresetPointsToMm(g->TileHeightTable[i]);
+                t.tileLineWidthTbl[i] = RecordMm(g->TileWidthTable[i], isPreset);
+                t.tileLineHeightTbl[i] = RecordMm(g->TileHeightTable[i], isPreset);
             }
             t.tileShowSize = g->TilShowSize;
-            t.tileOverlap = PresetPointsToMm(g->TilOverlap);
+            t.tileOverlap = RecordMm(g->TilOverlap, isPreset);
             t.tileBuildOrder = g->TilBuildOrder;
             t.isTileMark = g->TilMark;
-            t.tileMarkSize = PresetPointsToMm(g->TilMarkSize);
-            t.tileCutMargin = PresetPointsToMm(g->TilCutMargin);
+            t.tileMarkSize = RecordMm(g->TilMarkSize, isPreset);
+            t.tileCutMargin = RecordMm(g->TilCutMargin, isPreset);
         }
 
         PresetTomboSet& m = c.tombo;
@@ -246,7 +255,7 @@ int32_t SetCutSettingSetFromParams(PresetSet& out, bool isPreset) {
         m.tomboFirstSearchPos = static_cast<int16_t>(first);
         m.tomboContSearchPos = static_cast<int16_t>(cont);
         m.teachingSearchPos = static_cast<int16_t>(g->TomboTchSearchType);
-        m.teachingOffset = PresetPointsToMm(g->TeachingOffset);
+        m.teachingOffset = RecordMm(g->TeachingOffset, isPreset);
         m.isTeachingAllFirst = g->TeachingAllFirst;
 
         const int32_t separationCount = g->Tombo.TomboSepAreaCount;
@@ -280,8 +289,8 @@ int32_t SetCutSettingSetFromParams(PresetSet& out, bool isPreset) {
                 c.heightCopyCount = g->TomboHeightRepeat;
             }
             if (IsModelCameraOption() && IsStateRollTombo() && g->TomboRepeatType == 0 && separationCount <= 1) {
-                c.widthCopyMargin = PresetPointsToMm(g->TomboWidthMargin);
-                c.heightCopyMargin = PresetPointsToMm(g->TomboHeightMargin);
+                c.widthCopyMargin = RecordMm(g->TomboWidthMargin, isPreset);
+                c.heightCopyMargin = RecordMm(g->TomboHeightMargin, isPreset);
             }
             SetRotate(c.rotate, g->TomboRotation);
             c.isMirror = g->TomboMirror;
@@ -320,9 +329,9 @@ int32_t SetPlotOptionSetFromParams(PresetSet& out, bool isPreset) {
         o.isSortChangeCutStart = g->ChangeCutStart;
         o.headMove.isHeadMove = g->HeadMove;
         o.headMove.headMoveWidthPoint = IsTagValue(g->HeadMoveWidthType, "<kHeadMoveWidthMaxType>");
-        o.headMove.headMoveWidthLen = PresetPointsToMm(g->HeadMoveWidthAdder);
+        o.headMove.headMoveWidthLen = RecordMm(g->HeadMoveWidthAdder, isPreset);
         o.headMove.headMoveHeightPoint = IsTagValue(g->HeadMoveHeightType, "<kHeadMoveHeightMaxType>");
-        o.headMove.headMoveHeightLen = PresetPointsToMm(g->HeadMoveHeightAdder);
+        o.headMove.headMoveHeightLen = RecordMm(g->HeadMoveHeightAdder, isPreset);
         o.headMove.isHeadMoveOriginUpdate = g->HeadMoveOriginRenewal;
         o.isOptimizeStart = g->OptimizeStart;
         o.isOptimizeCutDirect = g->OptimizeCutDirect;
@@ -338,13 +347,14 @@ int32_t SetPlotOptionSetFromParams(PresetSet& out, bool isPreset) {
         o.isAfterVacuumOff = g->AfterVacuumOff;
         o.isSheetFeed = g->SheetFeed;
         o.autoCut.isAutoCut = g->AutoCut;
-        o.autoCut.autoCutSize = static_cast<int32_t>(PresetPointsToMm(g->AutoCutPosition));
+        o.autoCut.autoCutSize = isPreset ? static_cast<int32_t>(PresetPointsToMm(g->AutoCutPosition))
+                                         : RecordMm(g->AutoCutPosition, isPreset);
         o.autoCut.isAutoCutDetailCut = g->AutoCutLineCut;
         o.longXDivitionCut.isLongXDivisionCut = g->LongXDivisionCut;
-        o.longXDivitionCut.longXDivDivisionLeng = PresetPointsToMm(g->LongXDivisionCutDivLeng);
-        o.longXDivitionCut.longXDivCrossCutLeng = PresetPointsToMm(g->LongXDivisionCutCrossCutLeng);
+        o.longXDivitionCut.longXDivDivisionLeng = RecordMm(g->LongXDivisionCutDivLeng, isPreset);
+        o.longXDivitionCut.longXDivCrossCutLeng = RecordMm(g->LongXDivisionCutCrossCutLeng, isPreset);
         o.longXDivitionCut.isLongXDivOriginRenewal = g->LongXDivisionCutOriginRenewal;
-        o.longXDivitionCut.longXDivWidthAdder = PresetPointsToMm(g->LongXDivisionCutWidthAdder);
+        o.longXDivitionCut.longXDivWidthAdder = RecordMm(g->LongXDivisionCutWidthAdder, isPreset);
         o.isRepeatCreasingTool = g->RepeatCreasingTool;
         o.isStartEndRevision = g->OffsetJointLength;
         o.isMicroJoint = g->MicroJoint;

@@ -6,6 +6,11 @@
 //
 // Texts are UTF-8 in fixed fields (a field of N bytes keeps N - 1 bytes and a
 // terminator); lists are vectors, so no count can overrun a table.
+//
+// Lengths are millimetres in double precision: a preset's are rounded to
+// 0.01 mm in single precision, as the preset application reads them; a
+// replot job's keep the plotted points whole, so that applying the job brings
+// back the very values it was plotted with and a replot plots the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -91,15 +96,15 @@ inline constexpr int kTileTableSize = 20;
 struct PresetTilingSet {
     bool isTiling = false;
     bool isTileAllSelected = false;
-    float tileAllWidth = 0, tileAllHeight = 0;
-    float tileLineWidthTbl[kTileTableSize] = {};
-    float tileLineHeightTbl[kTileTableSize] = {};
+    double tileAllWidth = 0, tileAllHeight = 0;
+    double tileLineWidthTbl[kTileTableSize] = {};
+    double tileLineHeightTbl[kTileTableSize] = {};
     bool tileShowSize = false;
-    float tileOverlap = 0;
+    double tileOverlap = 0;
     int32_t tileBuildOrder = 0;
     bool isTileMark = false;
-    float tileMarkSize = 0;
-    float tileCutMargin = 0;
+    double tileMarkSize = 0;
+    double tileCutMargin = 0;
 };
 
 struct PresetTomboSet {
@@ -116,24 +121,24 @@ struct PresetTomboSet {
     int16_t mediaFlipType = 0;
     bool isTomboEdgeMode = false;
     int16_t tomboEdgeCornerType = 0, tomboEdgeProcType = 0;
-    float teachingOffset = 0;
+    double teachingOffset = 0;
     bool isTeachingAllFirst = false;
 };
 
 struct CutSettingSet {
     bool isSetCutSetting = false;
-    float widthOffset = 0, heightOffset = 0;
+    double widthOffset = 0, heightOffset = 0;
     float widthMagnification = 0, heightMagnification = 0;
     bool unLockRatioCheck = false;
     int32_t widthCopyCount = 0, heightCopyCount = 0;
-    float widthCopyMargin = 0, heightCopyMargin = 0;
+    double widthCopyMargin = 0, heightCopyMargin = 0;
     int16_t rotate = 0;
     int16_t move = 0;
     bool isFit = false;
     bool isMirror = false, isOriginLock = false, isFrame = false;
-    float widthFrameMargin = 0, heightFrameMargin = 0;
+    double widthFrameMargin = 0, heightFrameMargin = 0;
     bool isCenterMark = false, isCornerMark = false;
-    float markSize = 0;
+    double markSize = 0;
     PresetTilingSet tiling;
     PresetTomboSet tombo;
 };
@@ -160,9 +165,9 @@ struct PlotOptionSet {
     struct {
         bool isHeadMove = false;
         int16_t headMoveWidthPoint = 0;
-        float headMoveWidthLen = 0;
+        double headMoveWidthLen = 0;
         int16_t headMoveHeightPoint = 0;
-        float headMoveHeightLen = 0;
+        double headMoveHeightLen = 0;
         bool isHeadMoveOriginUpdate = false;
     } headMove;
     bool isOptimizeStart = false, isOptimizeCutDirect = false;
@@ -174,15 +179,15 @@ struct PlotOptionSet {
     bool isReverseDirect = false, isBeforeVacuumOn = false, isAfterVacuumOff = false, isSheetFeed = false;
     struct {
         bool isAutoCut = false;
-        int32_t autoCutSize = 0;
+        double autoCutSize = 0;  // a preset's in whole millimetres
         bool isAutoCutDetailCut = false;
     } autoCut;
     struct {
         bool isLongXDivisionCut = false;
-        float longXDivDivisionLeng = 0;
-        float longXDivCrossCutLeng = 0;
+        double longXDivDivisionLeng = 0;
+        double longXDivCrossCutLeng = 0;
         bool isLongXDivOriginRenewal = false;
-        float longXDivWidthAdder = 0;
+        double longXDivWidthAdder = 0;
     } longXDivitionCut;
     bool isRepeatCreasingTool = false, isStartEndRevision = false, isMicroJoint = false;
     int32_t jointNum = 0;

@@ -14,6 +14,7 @@
 #include "plot/Matrix.h"
 #include "plot/PathControl.h"
 #include "plot/PlotNotInThisBuild.h"
+#include "plot/SpoolFile.h"
 #include "core/SettingPredicates.h"
 
 #include <AIArt.h>
@@ -51,6 +52,20 @@ const char* ConditionOf(const char* entryCondition) {
 }
 
 bool SortWithChangeCutStart() { return IsModelSort() && g->SortFlg && g->ChangeCutStart; }
+
+// Coordinates beyond the plotter's range stop the job before anything
+// computes with them (offsets, block numbers, distances of the order).
+void CheckGroupPlotterRange(AIArtHandle group, const AIRealMatrix* matrix) {
+    const float step = GetStepSize();
+    for (AIArtHandle art = group; art != nullptr;) {
+        AIArtHandle next = nullptr;
+        QVException(NextArtInGroup(group, art, &next));
+        int16_t type = 0;
+        QVException(sAIArt->GetArtType(art, &type));
+        if (type == kPathArt) QVException(CheckPlotterRange(art, *matrix, step));
+        art = next;
+    }
+}
 
 // One work group per entry, or one for all, over a table of entries.
 template <class Entry>
@@ -210,6 +225,7 @@ int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIReal
         if ((conditionName != nullptr && !IsValidCutConditionName(conditionName)) ||
             (IsModelMiling() && conditionName == nullptr))
             QVException(kQVCutConditionNameNotFoundErr);
+        CheckGroupPlotterRange(group, matrix);
         if (IsModelMiling() && !gPlotJob.UnprocessedPreview) {
             float diameter = 0;
             if (conditionName != nullptr) QVException(GetFloatConditionItemValue(conditionName, 0, 9, &diameter));

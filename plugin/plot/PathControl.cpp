@@ -445,6 +445,18 @@ int32_t BezierToSpline(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix&
     });
 }
 
+int32_t CheckPlotterRange(AIArtHandle path, const AIRealMatrix& matrix, float stepSize) {
+    return QVGuard([&] {
+        // One list per thread, its room kept from path to path.
+        thread_local std::vector<AIPathSegment> segments;
+        ReadSegmentsInto(path, segments);
+        for (AIPathSegment s : segments) {
+            XformSegment(matrix, s);
+            RequirePlotterRange(s, stepSize);
+        }
+    });
+}
+
 int32_t SetDrawData(const DrawData& element, DrawDataBlock& block, int64_t index) {
     if (index < 0) return kBadParameterErr;
     const size_t at = static_cast<size_t>(index);

@@ -71,6 +71,11 @@ int32_t BezierToSpline(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix&
 
 int32_t SetDrawData(const DrawData& element, DrawDataBlock& block, int64_t index);
 
+// Every anchor and handle of the path, in the matrix's space, within the
+// plotter's 32-bit step range (the limit the approximations hold each curve
+// to); kQVFixedOverflowErr otherwise.
+int32_t CheckPlotterRange(AIArtHandle path, const AIRealMatrix& matrix, float stepSize);
+
 // Signed area of the flattened outline; positive is clockwise (y up).
 int32_t GetPathArea(AIArtHandle path, float* area);
 uint8_t IsClockwisePath(AIArtHandle path);

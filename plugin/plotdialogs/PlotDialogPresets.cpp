@@ -35,7 +35,7 @@ namespace {
 
 constexpr int32_t kFavoriteColorTool = 0, kFavoriteColorMedia = 1, kFavoriteLayerTool = 2, kFavoriteLayerMedia = 3;
 
-float Points(float mm) { return static_cast<float>(mm * kPointsPerMillimetre); }
+float Points(double mm) { return static_cast<float>(mm * kPointsPerMillimetre); }
 
 void Notify(int32_t id) {
     if (ADMItemRef item = PlotDlgItem(id)) sADMItem->SendNotify(item, kADMUserChangedNotifier);

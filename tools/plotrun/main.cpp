@@ -1,7 +1,7 @@
 // trevani-plotrun: opens an SVG document in the stand-in host, starts the
-// plug-in linked into this program, seeds its preferences, collects the art
-// as the plot command does and runs one plot job into a file, or without a
-// file through the port the preferences name.
+// plug-in linked into this program, seeds its preferences for this run only,
+// collects the art as the plot command does and runs one plot job into a
+// file, or without a file through the port the preferences name.
 // The exit status is the plug-in's error code modulo 256 (0 on success); the
 // whole code is printed on stderr.
 #include "core/ErrorAlert.h"
@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,35 @@ void Usage() {
                  "usage: trevani-plotrun --open DOC.svg [--pref Key=Value]... [--out FILE]\n"
                  "                       [--plugins DIR] [--marks]\n");
 }
+
+// The run's own copy of the user's preference store, in a folder of its own
+// that goes with the run: the run's --pref values and the plug-in's writes
+// hold for this run only, and the next run starts from the store as it was.
+class RunPreferences {
+  public:
+    RunPreferences() {
+        std::error_code ec;
+        std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
+        if (ec) temporary = "/tmp";
+        std::string folder = (temporary / "trevani-plotrun-XXXXXX").string();
+        if (!mkdtemp(folder.data())) return;
+        folder_ = folder;
+        const std::filesystem::path user = arthost::Host::userPreferencesFile(29);
+        file_ = folder_ / user.filename();
+        if (std::filesystem::is_regular_file(user, ec) && !std::filesystem::copy_file(user, file_, ec)) file_.clear();
+    }
+    ~RunPreferences() {
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+    RunPreferences(const RunPreferences&) = delete;
+    RunPreferences& operator=(const RunPreferences&) = delete;
+    // Empty when the copy could not be made.
+    const std::filesystem::path& file() const { return file_; }
+
+  private:
+    std::filesystem::path folder_, file_;
+};
 
 int Finish(int32_t code) {
     if (code == 0) return 0;
@@ -78,7 +108,15 @@ int main(int argc, char** argv) {
     // copies, hundreds of thousands in a large job) go back with the process
     // instead of being freed one by one. Still reachable through this pointer,
     // so leak checkers do not count them.
-    static arthost::Host* const kHost = new arthost::Host;
+    const RunPreferences runPreferences;
+    if (runPreferences.file().empty()) {
+        std::fprintf(stderr, "trevani-plotrun: cannot copy the preferences of %s for this run\n",
+                     arthost::Host::userPreferencesFile(29).c_str());
+        return 2;
+    }
+    arthost::Host::Options options;
+    options.prefsFile = runPreferences.file();
+    static arthost::Host* const kHost = new arthost::Host(options);
     arthost::Host& host = *kHost;
     for (const std::string& p : prefs) {
         const size_t eq = p.find('=');

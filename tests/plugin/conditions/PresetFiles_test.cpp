@@ -174,7 +174,7 @@ TEST_F(PresetFiles, ReadingKeepsTheRulesForMissingMistypedAndShortMembers) {
     EXPECT_EQ(preset.cutSetting.markSize, 0.1f);
 
     // Five table values replace the first five and keep the other fifteen.
-    for (float& v : preset.cutSetting.tiling.tileLineWidthTbl) v = 7;
+    for (double& v : preset.cutSetting.tiling.tileLineWidthTbl) v = 7;
     const std::string table = base.substr(base.find("\"tileLineWidthTbl\": ["));
     const std::string shortTable = "\"tileLineWidthTbl\": [1, 2, \"x\", 4, 5]";
     ASSERT_EQ(LoadPresetJson(variant(table.substr(0, table.find(']') + 1), shortTable).c_str(), &preset), 0);

@@ -255,6 +255,91 @@ TEST_F(WireTest, BadConditionValuesStopTheJob) {
     EXPECT_EQ(MakeCutConditionCommand(g->CutConditionName, 0, out), kQVCutConditionNameNotFoundErr);
 }
 
+// The model's limits are values it takes: a speed or pressure at its minimum
+// or maximum goes out, one just beyond stops the job. From a condition by
+// name and from the custom settings, on whole and on decimal speeds.
+TEST_F(WireTest, SpeedAndPressureAtTheModelsLimitsGoOutAndJustBeyondStop) {
+    const struct {
+        const char* what;
+        bool custom;
+        int16_t item;  // 1 speed, 2 pressure
+        const char* value;
+        const char* row;  // the row written; null: refused
+    } roll[] = {
+        {"speed at the minimum", false, 1, "1", "VS1,1;"},
+        {"speed at the maximum", false, 1, "60", "VS60,1;"},
+        {"speed just above", false, 1, "61", nullptr},
+        {"pressure at the minimum", false, 2, "10", "ZF10,1;"},
+        {"pressure at the maximum", false, 2, "400", "ZF400,1;"},
+        {"pressure just below", false, 2, "9", nullptr},
+        {"pressure just above", false, 2, "401", nullptr},
+        {"custom speed at the minimum", true, 1, "1", "VS1,1;"},
+        {"custom speed at the maximum", true, 1, "60", "VS60,1;"},
+        {"custom speed just below", true, 1, "0", nullptr},
+        {"custom speed just above", true, 1, "61", nullptr},
+        {"custom pressure at the minimum", true, 2, "10", "ZF10,1;"},
+        {"custom pressure at the maximum", true, 2, "400", "ZF400,1;"},
+        {"custom pressure just below", true, 2, "9", nullptr},
+        {"custom pressure just above", true, 2, "401", nullptr},
+    };
+    for (const auto& c : roll) {
+        SCOPED_TRACE(c.what);
+        UseModel("VRSeries", "<ZRL-IIc>");
+        std::string out;
+        ClearCurrentCutCondition();
+        int32_t result = 0;
+        if (c.custom) {
+            g->CutConditionType = 2;
+            std::strcpy(g->PlotTool, "CT1");
+            g->PlotSpeedEnable = g->PlotPressEnable = true;
+            g->PlotOffsetEnable = false;
+            g->PlotSpeed = 30;
+            g->PlotPress = 100;
+            (c.item == 1 ? g->PlotSpeed : g->PlotPress) = std::atoi(c.value);
+            result = MakeCutConditionCommand(nullptr, 0, out);
+        } else {
+            ByName("Vinyl");
+            SetItem("Vinyl", 0, c.item, c.value);
+            result = MakeCutConditionCommand(g->CutConditionName, 0, out);
+        }
+        if (c.row) {
+            EXPECT_EQ(result, 0);
+            EXPECT_NE(out.find(c.row), std::string::npos) << out;
+        } else {
+            EXPECT_EQ(result, kQVCutConditionFormatErr) << out;
+        }
+    }
+    // The flatbed cutter: speeds in tenths from 0.5 to 100, pressures 10 to 1000.
+    const struct {
+        const char* what;
+        int16_t item;
+        const char* value;
+        const char* row;
+    } flatbed[] = {
+        {"speed at the minimum", 1, "0.5", "VS0.5,11;"},  {"speed at the maximum", 1, "100", "VS100.0,11;"},
+        {"speed just below", 1, "0.4", nullptr},          {"speed just above", 1, "100.1", nullptr},
+        {"pressure at the minimum", 2, "10", "FS10,11;"}, {"pressure at the maximum", 2, "1000", "FS1000,11;"},
+        {"pressure just below", 2, "9", nullptr},         {"pressure just above", 2, "1001", nullptr},
+    };
+    for (const auto& c : flatbed) {
+        SCOPED_TRACE(std::string("flatbed ") + c.what);
+        UseModel("KTWCutSeries", "<ZRL-IIIc>");
+        ByName("Cardboard 3mm");
+        SetItem("Cardboard 3mm", 0, 0, "11");  // the swivel blade, which takes a pressure
+        SetItem("Cardboard 3mm", 0, 54, "<kMediaKTWUnitAText>");
+        SetItem("Cardboard 3mm", 0, c.item, c.value);
+        std::string out;
+        ClearCurrentCutCondition();
+        const int32_t result = MakeCutConditionCommand(g->CutConditionName, 0, out);
+        if (c.row) {
+            EXPECT_EQ(result, 0);
+            EXPECT_NE(out.find(c.row), std::string::npos) << out;
+        } else {
+            EXPECT_EQ(result, kQVCutConditionFormatErr) << out;
+        }
+    }
+}
+
 TEST_F(WireTest, PassCountsOutsideOneToAHundred) {
     UseModel("VRSeries", "<ZRL-IIc>");
     ByName("Vinyl");

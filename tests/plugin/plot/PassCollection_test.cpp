@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -89,6 +90,45 @@ TEST_F(PassCollectionTest, OptimizedStartSegment) {
         int16_t start = -1;
         ASSERT_EQ(OptimizeStartSegment(c.art, &m, &start), 0);
         EXPECT_EQ(start, c.start);
+    }
+}
+
+// Coordinates the plotter cannot take stop the collection before the order
+// computes block numbers or distances from them: the anchors and handles of
+// every segment, in the plot matrix's space, within 32-bit plotter steps.
+TEST_F(PassCollectionTest, CoordinatesBeyondThePlottersRangeStopTheCollection) {
+    // In points, at the factory step of 0.025 mm (as the plug-in reads it, in single precision).
+    const double limit = 2147483647.0 * static_cast<double>(0.025f) / (25.4 / 72);
+    const AIRealMatrix identity = Identity();
+    const AIRealMatrix enlarged{1e10, 0, 0, 1e10, 0, 0};
+    auto corner = [](AIRealPoint p) { return AIPathSegment{p, p, p, 1}; };
+    const struct {
+        const char* name;
+        std::vector<AIPathSegment> segments;
+        AIRealMatrix matrix;
+        int32_t result;
+    } cases[] = {
+        {"in range", {corner({20, 20}), corner({50, 20})}, identity, 0},
+        {"just inside the range", {corner({limit * (1 - 1e-9), 20}), corner({50, 20})}, identity, 0},
+        {"first anchor just outside", {corner({limit * (1 + 1e-9), 20}), corner({50, 20})}, identity, 28674},
+        {"first anchor where its block number overflows", {corner({1e20, 20}), corner({20, 20})}, identity, 28674},
+        {"first anchor beyond any block number", {corner({1e300, 20}), corner({20, 20})}, identity, 28674},
+        {"last anchor far out", {corner({20, 20}), corner({1e12, 20})}, identity, 28674},
+        {"anchor at the top of the doubles", {corner({20, 20}), corner({1e308, -1e308})}, identity, 28674},
+        {"a handle far out", {corner({20, 20}), AIPathSegment{{50, 20}, {50, 1e15}, {50, 20}, 0}}, identity, 28674},
+        {"not a number", {corner({20, 20}), corner({std::nan(""), 20})}, identity, 28674},
+        {"in range until enlarged", {corner({20, 20}), corner({50, 20})}, enlarged, 28674},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AIArtHandle art = nullptr;
+        ASSERT_EQ(sAIArt->NewArt(kPathArt, kPlaceInsideOnTop, Root(0), &art), kNoErr);
+        ASSERT_EQ(sAIPath->InsertPathSegments(art, 0, static_cast<int32_t>(c.segments.size()), c.segments.data()),
+                  kNoErr);
+        SortList list;
+        EXPECT_EQ(StoreSortList(Root(0), nullptr, &c.matrix, 0, list), c.result);
+        EXPECT_EQ(list.size(), c.result == 0 ? 1u : 0u);
+        ASSERT_EQ(sAIArt->DisposeArt(art), kNoErr);
     }
 }
 

@@ -65,6 +65,11 @@ TEST_F(PlotRunLimits, PointsBeyondThePlottersRangeEndTheJobWithAnError) {
         {"M 20 20 L 1e308 20", ""},
         {"M 20 20 C 20 1e15 50 -1e15 50 20", ""},
         {"M 20 20 A 2147483648 2147483648 0 1 1 50 50", ""},
+        // A far first anchor: the sort's block number of it would overflow
+        // (under UBSan these stop the runner when the range is checked late).
+        {"M 1e20 20 L 20 20", ""},
+        {"M 1e300 20 L 20 20", ""},
+        {"M 1e300 20 L 20 20", "ChangeCutStart=true"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.d);

@@ -199,3 +199,44 @@ TEST_F(PlotRunTest, HiddenLayersFollowDispLayerOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run's --pref values hold for that run only: the next run reads the store
+// as it was, and the store file is left byte for byte (or absent) as before.
+TEST_F(PlotRunTest, PrefsHoldForTheirRunAndLeaveTheStoreAsItWas) {
+    const std::filesystem::path store = home_.path() / ".config/arthost/AI29/Preferences.ini";
+    const struct {
+        const char* name;
+        const char* stored;  // the store's text before the runs; null: no store
+        const char* pref;    // the first run's extra --pref
+        int firstPaths, nextPaths;
+    } cases[] = {
+        {"no store", nullptr, "--pref DispLayerOnly=false", 2, 1},
+        {"a store that shows hidden layers", "# arthost preferences\n[Trevani51]\nDispLayerOnly=boolean:false\n",
+         "--pref DispLayerOnly=true", 1, 2},
+    };
+    const std::regex start(R"((?:^|;|\n)PU-?[0-9.]+,-?[0-9.]+;(?=\n))");
+    auto paths = [&](const std::string& text) {
+        return std::distance(std::sregex_iterator(text.begin(), text.end(), start), std::sregex_iterator());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(store.parent_path());
+        if (c.stored) {
+            std::filesystem::create_directories(store.parent_path());
+            std::ofstream(store, std::ios::binary) << c.stored;
+        }
+        ASSERT_EQ(Run(Fixture("plot/collect-hidden-layer.svg"), "<ZRL-IIc>", out_, c.pref), 0) << log_;
+        EXPECT_EQ(paths(trvtest::ReadFile(out_)), c.firstPaths);
+        ASSERT_EQ(Run(Fixture("plot/collect-hidden-layer.svg"), "<ZRL-IIc>", out_), 0) << log_;
+        EXPECT_EQ(paths(trvtest::ReadFile(out_)), c.nextPaths);
+        if (c.stored) EXPECT_EQ(trvtest::ReadFile(store), c.stored);
+        else EXPECT_FALSE(std::filesystem::exists(store));
+    }
+    // Nothing of the runs' own copies is left in the temporary folder.
+    for (const auto& e : std::filesystem::directory_iterator(home_.path() / "tmp"))
+        EXPECT_EQ(e.path().filename().string().rfind("trevani-plotrun-", 0), std::string::npos) << e.path();
+}
+
+}  // namespace

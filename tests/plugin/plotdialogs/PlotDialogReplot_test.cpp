@@ -39,12 +39,14 @@ namespace {
 
 std::function<void(ADMDialogRef)> gDrive;
 int gOpened = 0;
-// The plot parameter dialog is answered with its Plot button, which saves the
-// job; anything else (cautions, alerts) is closed as by OK.
+int32_t gParamButton = 1;
+// The plot parameter dialog is answered with its Plot button (or the button
+// the test names), which saves the job; anything else (cautions, alerts) is
+// closed as by OK.
 void Drive(ADMDialogRef dialog) {
     if (!sADMDialog->GetItem(dialog, 224)) {
         if (sADMDialog->GetItem(dialog, 221))
-            sADMItem->SendNotify(sADMDialog->GetItem(dialog, 1), kADMUserChangedNotifier);
+            sADMItem->SendNotify(sADMDialog->GetItem(dialog, gParamButton), kADMUserChangedNotifier);
         else sADMDialog->EndModal(dialog, 1, false);
         return;
     }
@@ -80,6 +82,7 @@ class PlotDialogReplot : public testing::Test {
     void TearDown() override {
         WxSetModalDriver(nullptr);
         gDrive = nullptr;
+        gParamButton = 1;
         if (host_) host_->shutdown(plugin_);
         host_.reset();
     }
@@ -152,6 +155,65 @@ TEST_F(PlotDialogReplot, PlotOfASavedDocumentKeepsItsJobAndASecondPlotRefreshesI
     };
     EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
     EXPECT_NE(entry.find("sign.svg"), std::string::npos) << entry;
+}
+
+// The second plot of a document, with its job applied from the popup, writes
+// the bytes of the first: every length comes back from the job as it went in,
+// also one that is no whole hundredth of a millimetre (a factory setting in
+// points, a value typed in inches).
+TEST_F(PlotDialogReplot, APlotWithTheDocumentsJobAppliedWritesTheSameBytes) {
+    const struct {
+        const char* name;
+        std::function<void()> set;
+    } cases[] = {
+        {"factory settings", [] {}},
+        {"head move height of 0.394 in", [] { g->HeadMoveHeightAdder = 28.368f; }},
+        {"head move width of 0.197 in", [] { g->HeadMoveWidthAdder = 14.184f; }},
+        {"head move of 1/3 pt", [] { g->HeadMoveHeightAdder = g->HeadMoveWidthAdder = 1.0f / 3; }},
+        {"auto cut 0.5 in after the art",
+         [] {
+             g->AutoCut = true;
+             g->AutoCutPosition = 36;
+         }},
+    };
+    gParamButton = 4;  // the file
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        const std::string name = "again" + std::to_string(++n);
+        OpenSaved((name + ".svg").c_str());
+        const fs::path first = dir_ / (name + "-first.dat"), second = dir_ / (name + "-second.dat");
+        host_->queueFileDialog(first.string());
+        gDrive = [&](ADMDialogRef d) {
+            UserChanged(d, 12);
+            sADMItem->SendNotify(Item(d, 14), nullptr);
+        };
+        EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+        ASSERT_TRUE(ExistCurrentFileInReplotJob((name + ".svg").c_str()));
+        const std::string firstBytes = trvtest::ReadFile(first);
+        ASSERT_FALSE(firstBytes.empty());
+
+        host_->queueFileDialog(second.string());
+        bool applied = false;
+        gDrive = [&](ADMDialogRef d) {
+            ADMEntryRef job = sADMList->GetEntry(sADMItem->GetList(Item(d, 4)), 0);
+            ASSERT_NE(job, nullptr);
+            sADMEntry->Select(job, true);
+            UserChanged(d, 5);
+            applied = g->Preset.appliedState == 2;
+            UserChanged(d, 12);
+            sADMItem->SendNotify(Item(d, 14), nullptr);
+        };
+        EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+        EXPECT_TRUE(applied);
+        // The head moves end the files: their last bytes show the difference.
+        const std::string secondBytes = trvtest::ReadFile(second);
+        auto tail = [](const std::string& b) { return b.substr(b.size() > 40 ? b.size() - 40 : 0); };
+        EXPECT_EQ(tail(secondBytes), tail(firstBytes));
+        EXPECT_TRUE(secondBytes == firstBytes);
+        for (const arthost::AlertRecord& a : host_->alerts()) ADD_FAILURE() << a.kind << ": " << a.text;
+    }
 }
 
 TEST_F(PlotDialogReplot, NoJobForAnUntitledDocumentTheSelectionOnlyOrWithSavingOff) {

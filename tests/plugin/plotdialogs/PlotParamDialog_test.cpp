@@ -461,4 +461,69 @@ TEST_F(PlotParamDialogHost, ConditionOutOfTheModelsRangeStopsTheJobWithTheCondit
     }
 }
 
+// Each value field of the condition section (speed 19, pressure 25, offset
+// 32) follows its own switch (17, 23, 29) when the source radio changes: the
+// custom values as the switches stand, a condition by name as its values are
+// given (-1: not given), the plotter's own conditions none.
+TEST_F(PlotParamDialogHost, TheSourceRadiosEnableEachValueByItsOwnSwitch) {
+    const struct {
+        const char* name;
+        int32_t radio;
+        bool speed, press, offset;
+    } cases[] = {
+        {"custom, speed only", 12, true, false, false},
+        {"custom, pressure only", 12, false, true, false},
+        {"custom, offset only", 12, false, false, true},
+        {"custom, pressure and offset", 12, false, true, true},
+        {"custom, speed and offset", 12, true, false, true},
+        {"by name, no pressure given", 11, true, false, true},
+        {"by name, no speed given", 11, false, true, true},
+        {"by name, no offset given", 11, true, true, false},
+        {"the plotter's", 10, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A home of its own: the previous case's Cancel wrote its settings.
+        home_.reset();
+        home_ = std::make_unique<trvtest::TempHome>();
+        Start({{"Command", "\"<ZRL-IIc>\""}, {"CutConditionType", "1"}, {"CutConditionName", "\"Vinyl\""}});
+        const int16_t type = GetCutConditionType();
+        const int32_t vinyl = GetIndexFromCutConditionName(type, "Vinyl");
+        ASSERT_GE(vinyl, 0);
+        if (c.radio == 11) {
+            const std::pair<int16_t, bool> given[] = {{1, c.speed}, {2, c.press}, {3, c.offset}};
+            for (const auto& [item, on] : given) {
+                if (!on) {
+                    ASSERT_EQ(SetConditionItemValue(type, vinyl, 0, item, "-1"), 0);
+                }
+            }
+        }
+        std::map<int32_t, bool> enabled;
+        gParam = [&](ADMDialogRef d) {
+            // The switches as a user sets them (each turns the source to custom).
+            const std::pair<int32_t, bool> switches[] = {{17, c.speed}, {23, c.press}, {29, c.offset}};
+            for (const auto& [id, on] : switches) {
+                sADMItem->SetBooleanValue(Item(d, id), on);
+                Click(d, id);
+            }
+            // Away to the plotter's conditions (every value off), then the case's radio.
+            for (const int32_t radio : {10, c.radio}) {
+                for (const int32_t id : {10, 11, 12}) sADMItem->SetBooleanValue(Item(d, id), id == radio);
+                Click(d, radio);
+            }
+            for (const int32_t id : {19, 25, 32}) enabled[id] = sADMItem->IsEnabled(Item(d, id));
+            Click(d, 2);
+        };
+        RunPlot();
+        ASSERT_EQ(gParamOpened, 1);
+        const bool values = c.radio != 10;
+        EXPECT_EQ(enabled[19], values && c.speed) << "speed";
+        EXPECT_EQ(enabled[25], values && c.press) << "pressure";
+        EXPECT_EQ(enabled[32], values && c.offset) << "offset";
+        EXPECT_EQ(Alerts(), "");
+        TearDown();
+        gParamOpened = 0;
+    }
+}
+
 }  // namespace
