@@ -13,6 +13,7 @@
 #include "marks/PileRecognite.h"
 #include "plot/ArtControl.h"
 #include "plot/ArtSelector.h"
+#include "toolkit/DialogItems.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 
@@ -51,26 +52,10 @@ namespace {
 
 constexpr float kSpinLimit = 16000;
 
-ADMItemRef Item(ADMDialogRef d, int32_t id) { return d ? sADMDialog->GetItem(d, id) : nullptr; }
-
-int32_t RulerUnits() {
-    int16_t units = kPointsUnits;
-    if (sAIDocument && sAIDocument->GetDocumentRulerUnits) sAIDocument->GetDocumentRulerUnits(&units);
-    switch (units) {
-        case kInchesUnits: return kADMInchUnits;
-        case kCentimetersUnits: return kADMCentimeterUnits;
-        case kMillimetersUnits: return kADMMillimeterUnits;
-        default: return kADMPointUnits;
-    }
-}
+using dlgitem::Item;
 
 void Spin(ADMDialogRef d, int32_t id, int32_t units, float value) {
-    ADMItemRef item = Item(d, id);
-    if (!item) return;
-    sADMItem->SetUnits(item, units);
-    sADMItem->SetMinFloatValue(item, -kSpinLimit);
-    sADMItem->SetMaxFloatValue(item, kSpinLimit);
-    sADMItem->SetFloatValue(item, value);
+    dlgitem::SetSpin(d, id, units, -kSpinLimit, kSpinLimit, value);
 }
 
 // The join's tag from the popup's shown text.
@@ -87,7 +72,7 @@ const char* JoinTag(ADMItemRef popup) {
 ADMErr ExtractFrameDlgInitProc(ADMDialogRef d) {
     const int32_t code = QVGuard([&] {
         MakeDialog(d, 34);
-        Spin(d, 3, RulerUnits(), g->ExtractFrameOffset);
+        Spin(d, 3, dlgitem::RulerUnits(), g->ExtractFrameOffset);
         Spin(d, 6, kADMNoUnits, g->ExtractFrameMiterLimit);
         QVException(PopupInit(d, 4, g->ExtractFrameJoin, 172, true));
         if (ADMItemRef inside = Item(d, 5)) sADMItem->SetBooleanValue(inside, g->ExtractFrameInside);

@@ -14,6 +14,7 @@
 #include "marks/ShadowTool.h"
 #include "marks/ToolPreview.h"
 #include "plot/Matrix.h"
+#include "toolkit/DialogItems.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 #include "toolkit/ToolkitEnv.h"
@@ -94,27 +95,7 @@ PreviewState sPreview;
 // Set by the swatch's track proc: the press asked why the colour is marked.
 bool sShowGamutCaution = false;
 
-ADMItemRef Item(ADMDialogRef d, int32_t id) { return d ? sADMDialog->GetItem(d, id) : nullptr; }
-
-int32_t DisplayUnits() {
-    int16_t units = kPointsUnits;
-    if (sAIDocument && sAIDocument->GetDocumentRulerUnits) sAIDocument->GetDocumentRulerUnits(&units);
-    switch (units) {
-        case kInchesUnits: return kADMInchUnits;
-        case kCentimetersUnits: return kADMCentimeterUnits;
-        case kMillimetersUnits: return kADMMillimeterUnits;
-        default: return kADMPointUnits;
-    }
-}
-
-void Spin(ADMDialogRef d, int32_t id, int32_t units, float lo, float hi, float value) {
-    ADMItemRef item = Item(d, id);
-    if (!item) return;
-    sADMItem->SetUnits(item, units);
-    sADMItem->SetMinFloatValue(item, lo);
-    sADMItem->SetMaxFloatValue(item, hi);
-    sADMItem->SetFloatValue(item, value);
-}
+using dlgitem::Item;
 
 bool UserChanged(ADMNotifierRef n) { return sADMNotifier->IsNotifierType(n, kADMUserChangedNotifier); }
 
@@ -440,12 +421,12 @@ ADMErr ShadowDlgInitProc(ADMDialogRef d) {
         sADMDialog->SetCancelItemID(d, 4);
         Check(Art().GetArtBounds(gShadow.objectGroupArt, &gShadow.originalBounds));
         if (ADMItemRef p = Item(d, kPreview)) PlacePreview(p);
-        const int32_t units = DisplayUnits();
-        Spin(d, 17, units, -kOffsetLimit, kOffsetLimit, g->ShadowWidthOffset);
-        Spin(d, 19, units, -kOffsetLimit, kOffsetLimit, g->ShadowHeightOffset);
-        Spin(d, 21, kADMNoUnits, 1.1f, 1000, g->ShadowScale);
-        Spin(d, 23, units, 0, kOffsetLimit, g->ShadowEdgeOffset);
-        Spin(d, 27, kADMNoUnits, 1, 500, g->ShadowEdgeMiterLimit);
+        const int32_t units = dlgitem::RulerUnits();
+        dlgitem::SetSpin(d, 17, units, -kOffsetLimit, kOffsetLimit, g->ShadowWidthOffset);
+        dlgitem::SetSpin(d, 19, units, -kOffsetLimit, kOffsetLimit, g->ShadowHeightOffset);
+        dlgitem::SetSpin(d, 21, kADMNoUnits, 1.1f, 1000, g->ShadowScale);
+        dlgitem::SetSpin(d, 23, units, 0, kOffsetLimit, g->ShadowEdgeOffset);
+        dlgitem::SetSpin(d, 27, kADMNoUnits, 1, 500, g->ShadowEdgeMiterLimit);
         QVException(PopupInit(d, 25, Tag2Msg(g->ShadowEdgeJoin), 172, true));
         for (int32_t id = kFirstKind; id < kFirstKind + 5; ++id)
             if (ADMItemRef i = Item(d, id)) sADMItem->SetNotifyProc(i, FunctionRadioNotifyProc);

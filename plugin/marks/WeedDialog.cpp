@@ -14,6 +14,7 @@
 #include "marks/WeedTool.h"
 #include "plot/ArtSelector.h"
 #include "plot/Matrix.h"
+#include "toolkit/DialogItems.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 
@@ -78,28 +79,8 @@ constexpr float kMarginLimit = 2834.6458f;  // 1000 mm
 constexpr float kMinDistance = 2.8346457f;  // 1 mm
 constexpr int32_t kBackground = 5, kPreview = 10;
 
-ADMItemRef Item(ADMDialogRef d, int32_t id) { return d ? sADMDialog->GetItem(d, id) : nullptr; }
+using dlgitem::Item;
 bool UserChanged(ADMNotifierRef n) { return sADMNotifier->IsNotifierType(n, kADMUserChangedNotifier); }
-
-int32_t DisplayUnits() {
-    int16_t units = kPointsUnits;
-    if (sAIDocument && sAIDocument->GetDocumentRulerUnits) sAIDocument->GetDocumentRulerUnits(&units);
-    switch (units) {
-        case kInchesUnits: return kADMInchUnits;
-        case kCentimetersUnits: return kADMCentimeterUnits;
-        case kMillimetersUnits: return kADMMillimeterUnits;
-        default: return kADMPointUnits;
-    }
-}
-
-void Spin(ADMDialogRef d, int32_t id, int32_t units, float lo, float hi, float value) {
-    ADMItemRef item = Item(d, id);
-    if (!item) return;
-    sADMItem->SetUnits(item, units);
-    sADMItem->SetMinFloatValue(item, lo);
-    sADMItem->SetMaxFloatValue(item, hi);
-    sADMItem->SetFloatValue(item, value);
-}
 
 void NotifyPreview(ADMDialogRef d) {
     if (ADMItemRef p = Item(d, kPreview)) sADMItem->SendNotify(p, kADMUserChangedNotifier);
@@ -364,9 +345,9 @@ ADMErr WeedToolDlgInitProc(ADMDialogRef d) {
         gWeed.verticalLineArts.clear();
         Check(MakeLineArt());
         SetRadios(d);
-        const int32_t units = DisplayUnits();
-        Spin(d, 12, units, 0, kMarginLimit, g->WeedWidthOffset);
-        Spin(d, 14, units, 0, kMarginLimit, g->WeedHeightOffset);
+        const int32_t units = dlgitem::RulerUnits();
+        dlgitem::SetSpin(d, 12, units, 0, kMarginLimit, g->WeedWidthOffset);
+        dlgitem::SetSpin(d, 14, units, 0, kMarginLimit, g->WeedHeightOffset);
         for (int32_t id : {20, 22}) {
             ADMItemRef i = Item(d, id);
             if (!i) continue;
@@ -375,8 +356,8 @@ ADMErr WeedToolDlgInitProc(ADMDialogRef d) {
             sADMItem->SetMaxIntValue(i, 100);
             sADMItem->SetIntValue(i, id == 20 ? g->WeedHorizontalDivide : g->WeedVerticalDivide);
         }
-        Spin(d, 24, units, kMinDistance, kMarginLimit, g->WeedWidthDistance);
-        Spin(d, 26, units, kMinDistance, kMarginLimit, g->WeedHeightDistance);
+        dlgitem::SetSpin(d, 24, units, kMinDistance, kMarginLimit, g->WeedWidthDistance);
+        dlgitem::SetSpin(d, 26, units, kMinDistance, kMarginLimit, g->WeedHeightDistance);
         for (int32_t id : {8, 9})
             if (ADMItemRef i = Item(d, id)) sADMItem->SetNotifyProc(i, DirectionRadioNotifyProc);
         for (int32_t id : {16, 17, 18})

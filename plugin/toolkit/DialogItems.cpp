@@ -1,6 +1,9 @@
 #include "toolkit/DialogItems.h"
 
+#include "core/HostSuites.h"
 #include "toolkit/WxSuites.h"
+
+#include <AIDocument.h>
 
 namespace dlgitem {
 
@@ -30,6 +33,26 @@ std::string ActiveText(ADMItemRef item) {
     char text[256] = {};
     sADMEntry->GetText(entry, text, sizeof text);
     return text;
+}
+
+int32_t RulerUnits() {
+    int16_t units = kPointsUnits;
+    if (sAIDocument && sAIDocument->GetDocumentRulerUnits) sAIDocument->GetDocumentRulerUnits(&units);
+    switch (units) {
+        case kInchesUnits: return kADMInchUnits;
+        case kCentimetersUnits: return kADMCentimeterUnits;
+        case kMillimetersUnits: return kADMMillimeterUnits;
+        default: return kADMPointUnits;
+    }
+}
+
+void SetSpin(ADMDialogRef dialog, int32_t id, int32_t units, float lo, float hi, float value) {
+    ADMItemRef item = Item(dialog, id);
+    if (!item) return;
+    sADMItem->SetUnits(item, units);
+    sADMItem->SetMinFloatValue(item, lo);
+    sADMItem->SetMaxFloatValue(item, hi);
+    sADMItem->SetFloatValue(item, value);
 }
 
 }  // namespace dlgitem

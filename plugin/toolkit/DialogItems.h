@@ -16,4 +16,8 @@ void SetNotify(ADMDialogRef dialog, int32_t id, ADMItemNotifyProc proc);
 void UserChanged(ADMDialogRef dialog, int32_t id);
 // The text of a popup list's active entry ("" without one), at most 255 bytes.
 std::string ActiveText(ADMItemRef item);
+// The document's ruler units as item units; points without a document.
+int32_t RulerUnits();
+// A number field in `units`, held between lo and hi, showing value.
+void SetSpin(ADMDialogRef dialog, int32_t id, int32_t units, float lo, float hi, float value);
 }  // namespace dlgitem
