@@ -217,6 +217,42 @@ TEST_F(MarkRecognition, HostTrimMarksGiveTheirRectangle) {
     // A model without host trim marks does not read them.
     g->Model.CreateTomboInfo.IllustratorTombo = false;
     EXPECT_EQ(Recognise(rect, size), kQVTomboNotFoundErr);
+    g->Model.CreateTomboInfo.IllustratorTombo = true;
+    // A fifth corner is one too many.
+    const Corner extra{L + 50, B, -1, -1};
+    stroke({{static_cast<AIReal>(extra.x - gap), static_cast<AIReal>(extra.y)},
+            {static_cast<AIReal>(extra.x - gap - a), static_cast<AIReal>(extra.y)}});
+    stroke({{static_cast<AIReal>(extra.x), static_cast<AIReal>(extra.y - gap)},
+            {static_cast<AIReal>(extra.x), static_cast<AIReal>(extra.y - gap - a)}});
+    Reopen();
+    EXPECT_EQ(Recognise(rect, size), kQVTooManyTomboErr);
+    EXPECT_FALSE(IsTrimMarkResult());
+}
+
+// Four trim-mark corners that are not the corners of one rectangle.
+TEST_F(MarkRecognition, TrimMarksOffTheCornersAreNotFound) {
+    UseModel("VRSeries");
+    const double a = 20, gap = 9;
+    auto corner = [&](double x, double y) {
+        for (int vertical = 0; vertical < 2; ++vertical) {
+            AIArtHandle art =
+                Piece("[Registration]",
+                      vertical ? std::vector<AIRealPoint>{{static_cast<AIReal>(x), static_cast<AIReal>(y - gap)},
+                                                          {static_cast<AIReal>(x), static_cast<AIReal>(y - gap - a)}}
+                               : std::vector<AIRealPoint>{{static_cast<AIReal>(x - gap), static_cast<AIReal>(y)},
+                                                          {static_cast<AIReal>(x - gap - a), static_cast<AIReal>(y)}});
+            ASSERT_EQ(sAIPath->SetPathClosed(art, false), kNoErr);
+            Paint(art, "[Registration]", false);
+        }
+    };
+    corner(100, 100);
+    corner(300, 100);
+    corner(300, 200);
+    corner(120, 200);  // off the left edge
+    Reopen();
+    AIRealRect rect{};
+    int32_t size = 0;
+    EXPECT_EQ(Recognise(rect, size), kQVTomboNotFoundErr);
 }
 
 // Free marks: an origin mark and free marks, in every combination the
