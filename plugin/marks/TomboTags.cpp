@@ -1,5 +1,8 @@
 #include "marks/TomboTags.h"
 
+#include "core/SettingPredicates.h"
+#include "plot/TomboRecognition.h"
+
 #include "core/Globals.h"
 #include "marks/MarkSuites.h"
 
@@ -142,7 +145,7 @@ bool ExistTomboTag(AIArtHandle art) {
     return false;
 }
 
-bool IsTomboArt(AIArtHandle art, bool) {
+bool IsTomboArt(AIArtHandle art, bool direction) {
     int32_t found = 0;
     try {
         found = ExistTomboTag(art) ? 1 : 0;
@@ -150,7 +153,14 @@ bool IsTomboArt(AIArtHandle art, bool) {
         found = 0;
     }
     if (found && g) g->ExistQVTombo = true;
-    return found != 0;
+    if (found || !IsModelIllustratorTombo()) return found != 0;
+    AIRealPoint point{};
+    bool produced = false;
+    try {
+        return IsTrimMark(art, &point, &produced, direction ? 1 : 0);
+    } catch (const QVRaised&) {
+        return false;
+    }
 }
 
 namespace {

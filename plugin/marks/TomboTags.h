@@ -47,8 +47,8 @@ bool MatchTomboNameWithOptions(AIArtHandle art, const char* kind, char* options,
 bool MatchTomboName(AIArtHandle art, const char* kind);
 // A piece of any of the kinds.
 bool ExistTomboTag(AIArtHandle art);
-// A piece of any kind (then ExistQVTombo is set). The host's own trim marks
-// are recognised with the mark recognition, which this build does not have.
+// A piece of any kind (then ExistQVTombo is set), or on models that accept
+// them one stroke of the host's own trim marks.
 bool IsTomboArt(AIArtHandle art, bool direction);
 // Index 0 sets rect to the piece's reference point, others extend it.
 int32_t UpdateTomboBounds(AIArtHandle art, AIRealRect* rect, int32_t index);

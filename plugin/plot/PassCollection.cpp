@@ -21,6 +21,7 @@
 #include <AIRealBezier.h>
 
 #include <cmath>
+#include <cstring>
 
 std::vector<WorkGroupPathSetList> vWorkGroupList;
 
@@ -67,13 +68,32 @@ void CheckGroupPlotterRange(AIArtHandle group, const AIRealMatrix* matrix) {
     }
 }
 
+bool IsDesignatedLayerEntry(const LayerTableFormat& entry) {
+    return std::strcmp(entry.title, g->DesignatedLayerName) == 0;
+}
+bool IsDesignatedLayerEntry(const ColorTableFormat&) { return false; }
+
+// The art is one of the designated layer's arts or lies inside one. The
+// colour table holds its own copies: their twins are the layer table's.
+bool OnDesignatedLayer(AIArtHandle art) {
+    for (int16_t i = 0; i < g->LayerTableCount; ++i) {
+        const LayerTableFormat& layer = g->LayerTable[i];
+        if (!IsDesignatedLayerEntry(layer)) continue;
+        for (AIArtHandle a = art; a != nullptr;) {
+            for (int32_t j = 0; j < layer.pathCount; ++j)
+                if (layer.paths[j].art == a) return true;
+            if (sAIArt->GetArtParent(a, &a) != kNoErr) break;
+        }
+    }
+    return false;
+}
+
 // One work group per entry, or one for all, over a table of entries.
 template <class Entry>
 void CollectTable(const AIRealMatrix* matrix, Entry* table, int32_t count, SortList& list) {
     const bool oneGroup = IsModelMiling() && !IsStateMediaSelectedList();
     const bool coating = IsModelCoating();
     const bool perEntry = !oneGroup && (!coating || IsStateMediaOrToolSelectedList());
-    if (IsDesignatedLayerMode() && IsGlobalValueTombo()) QVException(PlotNotInThisBuild("designated-layer marks"));
     AIArtHandle shared = nullptr;
     if (!perEntry) QVException(CreateWorkGroupOnWorkLayer(&shared));
     for (int32_t e = count - 1; e >= 0; --e) {
@@ -85,8 +105,13 @@ void CollectTable(const AIRealMatrix* matrix, Entry* table, int32_t count, SortL
             vWorkGroupList.clear();
             for (int32_t p = entry.pathCount - 1; p >= 0; --p) vWorkGroupList.push_back({entry.paths[p].art, 0});
         }
+        // The marks drawn on the designated layer are read, not cut.
+        if (!coating && IsDesignatedLayerMode() && IsDesignatedLayerEntry(entry)) continue;
         for (int32_t p = entry.pathCount - 1; p >= 0; --p) {
             AIArtHandle art = entry.paths[p].art;
+            if (!coating && IsDesignatedLayerMode() &&
+                (OnDesignatedLayer(art) || (entry.paths[p].twin && OnDesignatedLayer(entry.paths[p].twin))))
+                continue;
             if (IsPlotPath(art, matrix)) QVException(CopyPathIntoWorkGroup(group, art));
         }
         if (coating) vWorkGroupList.clear();

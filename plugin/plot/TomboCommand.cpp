@@ -10,13 +10,16 @@
 #include "plot/PlotCommand.h"
 #include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
-#include "plot/PlotNotInThisBuild.h"
 #include "plot/TomboRecognition.h"
 #include "core/Units.h"
 
+#include <ZrGeometry.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 std::string JobIDCommandText(const char* text, int32_t length) {
     std::string out;
@@ -71,13 +74,72 @@ double MarkHeight() { return (gPlotJob.TomboArea.top - gPlotJob.TomboArea.bottom
 
 }  // namespace
 
-int32_t ZRL3cTomboRecognition(const AIRealMatrix*) {
+namespace {
+
+// The mark points of free or designated-layer marks, collected for the
+// reversed side with the mirror and media turn of that side.
+std::vector<AIRealPoint> MarkPoints(const AIRealMatrix* matrix, bool designated, int32_t n) {
+    if (!g->TomboReverseMode) {
+        const AIRealMatrix m = matrix ? *matrix : AIRealMatrix{1, 0, 0, 1, 0, 0};
+        return designated ? GetDesignatedLayerTomboPointArray(m, n) : GetFreeTomboPointArray(m, n);
+    }
+    const bool mirror = g->Mirror;
+    const int16_t rotation = g->Rotation;
+    struct Restore {
+        bool mirror;
+        int16_t rotation;
+        ~Restore() { g->Mirror = mirror, g->Rotation = rotation; }
+    } restore{mirror, rotation};
+    g->Mirror = !mirror;
+    if (g->MediaRotateType) g->Rotation = static_cast<int16_t>((rotation + 180) % 360);
+    AIRealMatrix m{};
+    AIRealRect bounds{};
+    QVException(MakeMatrix(&m, &bounds));
+    const AIRealPoint origin{0, 0};
+    MakePlotMatrix(&m, &bounds, &origin);
+    return GetFreeTomboPointArray(m, n);
+}
+
+int32_t MarkPointList(const AIRealMatrix* matrix) {
+    return QVGuard([&] {
+        const bool designated = IsDesignatedLayerMode();
+        const int32_t n = designated ? gTomboRecog.DesignatedLayerTomboCount : g->FreeRM.FreeTomboCount;
+        char head[160];
+        std::snprintf(head, sizeof head, "JF1,%d,%d,%d,%d,0,0,1,0,0", designated ? 6 : 4,
+                      static_cast<int>(gTomboRecog.TomboRecogSize), static_cast<int>(n), static_cast<int>(n));
+        double w = MarkWidth(), h = MarkHeight();
+        if (designated && Turned()) std::swap(w, h);
+        char lengths[80];
+        std::snprintf(lengths, sizeof lengths, ",%.2lf,%.2lf", h, w);
+        QVException(PlotTextOut(std::string(head) + lengths, 0));
+        std::vector<AIRealPoint> points = MarkPoints(matrix, designated, n);
+        static ZrPOINTINFO info;
+        if (points.size() > static_cast<size_t>(kZrPointInfoMax)) QVException(kQVTooManyFreeRMErr);
+        info.count = static_cast<int32_t>(points.size());
+        for (size_t i = 0; i < points.size(); ++i) info.points[i] = ZRPOINT{points[i].h, points[i].v};
+        if (ZrFreeTomboSort(&info, &info) != 0) QVException(kQVTomboInvalidErr);
+        std::string list;
+        char one[64];
+        for (size_t i = 0; i < points.size(); ++i) {
+            std::snprintf(one, sizeof one, ",%.2lf,%.2lf", info.points[i].x, info.points[i].y);
+            list += one;
+        }
+        if (!list.empty()) QVException(PlotTextOut(list, 1));
+        QVException(PlotTextOut(";", 0));
+    });
+}
+
+}  // namespace
+
+int32_t ZRL3cTomboRecognition(const AIRealMatrix* matrix) {
     if (g == nullptr) return 0;
     return QVGuard([&] {
         if (IsTeachingMode()) QVException(PlotTomboRepeatForKTW(110));
         // Free and designated-layer marks send the point list of every mark.
-        if (g->FreeRM.FreeTomboFound || IsDesignatedLayerMode())
-            QVException(PlotNotInThisBuild("registration-mark point lists"));
+        if (g->FreeRM.FreeTomboFound || IsDesignatedLayerMode()) {
+            QVException(MarkPointList(matrix));
+            return;
+        }
         int mode = 0;
         if (g->TomboRepeatType == 2) {
             mode = 3;

@@ -8,10 +8,18 @@
 #include "marks/TomboTags.h"
 #include "plot/ArtControl.h"
 #include "plot/JobState.h"
-#include "plot/PlotNotInThisBuild.h"
 #include "core/SettingPredicates.h"
 #include "core/Units.h"
+#include "entry/CautionDialogs.h"
+#include "core/Preferences.h"
+#include "plot/Matrix.h"
+#include "plot/PathControl.h"
+#include "plot/SpoolFile.h"
 
+#include <AIPathStyle.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -55,14 +63,135 @@ bool Found(const char* kind) {
 
 bool IsTomboSquareShape() { return Found(kSquareTomboTag) || Found(kCircleTomboTag); }
 
-// The free-mark search finds something (any answer but "not found") as soon
-// as one free or free-origin piece is there; plain marks alone are not found.
 bool IsTomboFreeRMShape() {
-    bool any = false;
-    ForEachTablePath([&](const PathTableFormat& p) {
-        any = any || MatchTomboName(p.art, kFreeTomboTag) || MatchTomboName(p.art, kFreeOrigTomboTag);
+    const TomboRecognitionState saved = gTomboRecog;
+    const bool found = g->FreeRM.FreeTomboFound;
+    const int32_t count = g->FreeRM.FreeTomboCount;
+    AIRealRect r{};
+    int32_t size = 0;
+    const int32_t e = GetFreeTomboBoundsAndSizeByTagName(&r, &size);
+    gTomboRecog = saved;
+    g->FreeRM.FreeTomboFound = found;
+    g->FreeRM.FreeTomboCount = count;
+    return e != kQVTomboNotFoundErr;
+}
+
+AIRealRect Bounds(AIArtHandle art) {
+    AIRealRect b{};
+    marks::Check(marks::Art().GetArtBounds(art, &b));
+    return b;
+}
+
+// Pieces drawn as the mark of a free-origin point are square; anything else
+// with that colour is not a mark.
+bool SquareBounds(AIArtHandle art) {
+    const AIRealRect b = Bounds(art);
+    return static_cast<float>(b.right - b.left) == static_cast<float>(b.top - b.bottom);
+}
+
+// The registration colour of the document: the custom colour every
+// separation prints, which the host's trim marks are stroked with.
+#define kRegistrationColorName "[Registration]"
+
+bool StrokeOnly(const AIPathStyle& s) { return s.strokePaint && !s.fillPaint && s.stroke.color.kind == kCustomColor; }
+
+bool IsRegistrationColor(AICustomColorHandle c) {
+    char name[256] = {};
+    return c != nullptr && marks::Colors().GetCustomColorName(c, name, sizeof name) == kNoErr &&
+           std::strcmp(name, kRegistrationColorName) == 0;
+}
+
+// A trim-mark stroke: open, 2 or 3 straight segments.
+bool TrimStroke(AIArtHandle art, std::vector<AIPathSegment>& s) {
+    AIBoolean closed = false;
+    if (marks::Path().GetPathClosed(art, &closed) != kNoErr || closed) return false;
+    int32_t n = 0;
+    if (marks::Path().GetPathSegmentCount(art, &n) != kNoErr || (n != 2 && n != 3)) return false;
+    s.resize(static_cast<size_t>(n));
+    if (marks::Path().GetPathSegments(art, 0, n, s.data()) != kNoErr) return false;
+    for (const AIPathSegment& g : s)
+        if (g.p.h != g.in.h || g.p.v != g.in.v || g.p.h != g.out.h || g.p.v != g.out.v) return false;
+    return true;
+}
+
+bool Overlap(const AIRealRect& a, const AIRealRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+}
+
+// The two strokes of one corner are neighbours: the pairing is carried from
+// one call to the next.
+AIArtHandle sTrimPartner = nullptr;
+bool sTrimFirstMark = false;
+
+bool sIsTrimMark = false;
+
+int32_t GetTrimMarkBounds(AIRealRect* rect) {
+    return QVGuard([&] {
+        sTrimFirstMark = false;
+        sTrimPartner = nullptr;
+        AIRealPoint points[4] = {};
+        int n = 0;
+        ForEachTablePath([&](const PathTableFormat& p) {
+            AIRealPoint point{};
+            bool produced = false;
+            if (!IsTrimMark(p.art, &point, &produced, 0) || !produced) return;
+            if (n == 4) QVException(kQVTooManyTomboErr);
+            points[n++] = point;
+        });
+        if (n < 4) QVException(kQVTomboNotFoundErr);
+        AIRealRect r{points[0].h, points[0].v, points[0].h, points[0].v};
+        for (const AIRealPoint& q : points) {
+            r.left = std::min(r.left, q.h), r.right = std::max(r.right, q.h);
+            r.top = std::max(r.top, q.v), r.bottom = std::min(r.bottom, q.v);
+        }
+        for (const AIRealPoint& q : points)
+            if ((q.h != r.left && q.h != r.right) || (q.v != r.top && q.v != r.bottom))
+                QVException(kQVTomboNotFoundErr);
+        *rect = r;
     });
-    return any;
+}
+
+// The distance used to find the designated-layer mark nearest the origin.
+double Distance(float x, float y, const AIRealPoint& corner) { return std::hypot(x - corner.h, y - corner.v); }
+
+// Every enclosing art up to the layer must be a group.
+bool OnlyInGroups(AIArtHandle art) {
+    AIArtHandle parent = nullptr;
+    for (marks::Check(marks::Art().GetArtParent(art, &parent)); parent != nullptr;
+         marks::Check(marks::Art().GetArtParent(parent, &parent))) {
+        int16_t type = 0;
+        marks::Check(marks::Art().GetArtType(parent, &type));
+        if (type != kGroupArt) return false;
+    }
+    return true;
+}
+
+// A filled, closed path made only of curves.
+bool RoundShape(AIArtHandle art) {
+    AIBoolean closed = false;
+    marks::Check(marks::Path().GetPathClosed(art, &closed));
+    if (!closed || !OnlyInGroups(art)) return false;
+    AIPathStyle style{};
+    marks::Check(marks::Styles().GetPathStyle(art, &style));
+    if (!style.fillPaint) return false;
+    int32_t n = 0;
+    marks::Check(marks::Path().GetPathSegmentCount(art, &n));
+    if (n < 2) return false;
+    std::vector<AIPathSegment> s(static_cast<size_t>(n));
+    marks::Check(marks::Path().GetPathSegments(art, 0, n, s.data()));
+    for (int32_t i = 0; i < n; ++i) {
+        const AIPathSegment& a = s[static_cast<size_t>(i)];
+        const AIPathSegment& b = s[static_cast<size_t>((i + 1) % n)];
+        const AIRealBezier bezier{a.p, a.out, b.in, b.p};
+        if (IsStraightLine(bezier)) return false;
+    }
+    return true;
+}
+
+template <class Visit>
+void ForEachDesignatedLayer(Visit visit) {
+    for (int16_t i = 0; i < g->LayerTableCount; ++i)
+        if (std::strcmp(g->LayerTable[i].title, g->DesignatedLayerName) == 0) visit(g->LayerTable[i]);
 }
 
 int32_t SquareOrCircle(AIRealRect* rect, int32_t* size) {
@@ -85,6 +214,197 @@ bool PatternTag(AIArtHandle art, std::string& value) {
 }
 
 }  // namespace
+
+bool IsTrimMarkResult() { return sIsTrimMark; }
+
+bool IsTrimMark(AIArtHandle art, AIRealPoint* point, bool* produced, int32_t direction) {
+    *produced = false;
+    if (sTrimFirstMark && art == sTrimPartner) {
+        sTrimFirstMark = false;
+        return true;
+    }
+    AIArtHandle other = nullptr;
+    const SPErr e =
+        direction == 0 ? marks::Art().GetArtSibling(art, &other) : marks::Art().GetArtPriorSibling(art, &other);
+    if (e != kNoErr || other == nullptr) return false;
+    sTrimPartner = other;
+    int16_t t1 = 0, t2 = 0;
+    if (marks::Art().GetArtType(art, &t1) != kNoErr || marks::Art().GetArtType(other, &t2) != kNoErr ||
+        t1 != kPathArt || t2 != kPathArt)
+        return false;
+    AIPathStyle s1{}, s2{};
+    if (marks::Styles().GetPathStyle(art, &s1) != kNoErr || marks::Styles().GetPathStyle(other, &s2) != kNoErr)
+        return false;
+    if (!StrokeOnly(s1) || !StrokeOnly(s2) || !IsRegistrationColor(s1.stroke.color.c.c.color)) return false;
+    std::vector<AIPathSegment> a, b;
+    if (!TrimStroke(art, a) || !TrimStroke(other, b) || a.size() != b.size()) return false;
+    const AIRealRect ra = Bounds(art), rb = Bounds(other);
+    const bool overlap = Overlap(ra, rb);
+    const bool artNarrower = (ra.right - ra.left) <= (rb.right - rb.left);
+    if (a.size() == 2) {
+        if (!overlap) {
+            const std::vector<AIPathSegment>& narrow = artNarrower ? a : b;
+            const std::vector<AIPathSegment>& wide = artNarrower ? b : a;
+            *point = AIRealPoint{narrow[0].p.h, wide[0].p.v};
+            *produced = true;
+        }
+    } else {
+        if (!overlap) return false;
+        const std::vector<AIPathSegment>& narrow = artNarrower ? a : b;
+        const std::vector<AIPathSegment>& wide = artNarrower ? b : a;
+        *point = AIRealPoint{wide[1].p.h, narrow[1].p.v};
+        *produced = true;
+    }
+    sTrimFirstMark = true;
+    return true;
+}
+
+int32_t GetFreeTomboBoundsAndSizeByTagName(AIRealRect* rect, int32_t* size) {
+    return QVGuard([&] {
+        int32_t index = 0, free = 0, origin = 0, plain = 0, round = 0;
+        AIArtHandle shape = nullptr;
+        float firstLeft = 0, firstTop = 0;
+        bool firstPlain = true;
+        ForEachTablePath([&](const PathTableFormat& p) {
+            marks::Check(UpdateFreeTomboBounds(p.art, rect, index++));
+            if (MatchTomboName(p.art, kFreeTomboTag)) {
+                ++free;
+                shape = p.art;
+            } else if (MatchTomboName(p.art, kFreeOrigTomboTag)) {
+                if (!SquareBounds(p.art)) return;
+                ++origin;
+                shape = p.art;
+            } else if (MatchTomboName(p.art, kTomboTag)) {
+                ++plain;
+                if (firstPlain) firstLeft = p.left, firstTop = p.top, firstPlain = false;
+                if (p.left >= firstLeft && p.top <= firstTop) shape = p.art;
+            } else if (MatchTomboName(p.art, kTomboRoundTag)) {
+                ++round;
+            }
+        });
+        if (shape != nullptr) {
+            GetTomboShape(shape);
+            *size = static_cast<int16_t>(WidthInMm(shape));
+        }
+        if (free > 2047) QVException(kQVTooManyFreeRMErr);
+        if (origin > 1) QVException(kQVTomboInvalidErr);
+        if (free > 0 && origin > 0) g->FreeRM.FreeTomboFound = true;
+        const int32_t total = free + origin;
+        if (total == 0) QVException(kQVTomboNotFoundErr);
+        if (free == 0) QVException(kQVTomboInvalidErr);
+        if (origin == 0) QVException(kQVCannotFoundFreeOrgRMErr);
+        if (round > 0 && round != total) QVException(kQVTomboInvalidErr);
+        g->FreeRM.FreeTomboCount = total;
+    });
+}
+
+int32_t GetDesignatedLayerBoundAndSize(AIRealRect* rect, int32_t* size) {
+    return QVGuard([&] {
+        gTomboRecog.DesignatedLayerTomboCount = 0;
+        int named = 0;
+        ForEachDesignatedLayer([&](LayerTableFormat&) { ++named; });
+        if (named > 1) QVException(kQVTomboDesignatedLayerErr);
+        int32_t index = 0;
+        ForEachLayerPath([&](const PathTableFormat& p) { marks::Check(UpdateFreeTomboBounds(p.art, rect, index++)); });
+        AIRealPoint corner{0, 0};
+        if (IsGlobalValueRightBottomOrigin()) {
+            const bool m = g->Mirror;
+            switch (g->Rotation) {
+                case 90: corner = {rect->right, m ? rect->bottom : rect->top}; break;
+                case 180: corner = {m ? rect->right : rect->left, rect->top}; break;
+                case 270: corner = {rect->left, m ? rect->top : rect->bottom}; break;
+                default: corner = {m ? rect->left : rect->right, rect->bottom}; break;
+            }
+        }
+        const PathTableFormat* nearest = nullptr;
+        const LayerTableFormat* nearestLayer = nullptr;
+        double nearestDistance = 0, smallest = 12, largest = 0;
+        int32_t count = 0;
+        ForEachDesignatedLayer([&](LayerTableFormat& layer) {
+            for (int32_t j = 0; j < layer.pathCount; ++j) {
+                const PathTableFormat& p = layer.paths[j];
+                if (!RoundShape(p.art)) QVException(kQVRoundRegisterMarkErr);
+                const AIRealRect b = Bounds(p.art);
+                const double h = (b.top - b.bottom) * kMillimetresPerPoint,
+                             w = (b.right - b.left) * kMillimetresPerPoint;
+                if (std::fabs(h - w) > 0.1) QVException(kQVRoundRegisterMarkErr);
+                if (w < 2.99 || w > 12.01) QVException(kQVTomboLayerSizeOrFewErr);
+                if (h != w && (h < 2.99 || h > 12.01)) QVException(kQVTomboLayerSizeOrFewErr);
+                const double d = Distance(p.left, p.top, corner);
+                if (nearest == nullptr || d < nearestDistance) nearest = &p, nearestLayer = &layer, nearestDistance = d;
+                smallest = std::min(smallest, h);
+                largest = std::max(largest, h);
+                ++count;
+            }
+        });
+        if (nearest == nullptr) QVException(kQVTomboLayerSizeOrFewErr);
+        const AIRealRect b = Bounds(nearest->art);
+        const double across = std::min(b.right - b.left, b.top - b.bottom) * kMillimetresPerPoint;
+        *size = static_cast<int32_t>(across + 0.5);
+        gTomboRecog.DesignatedLayerOriginTombo = nearest->art;
+        if (nearestLayer->pathCount > 2048) QVException(kQVTomboLayerTooManyErr);
+        if (nearestLayer->pathCount < 2) QVException(kQVTomboLayerSizeOrFewErr);
+        if (*size < 3 || *size > 12) QVException(kQVTomboLayerSizeOrFewErr);
+        if (largest - smallest > 0.2 && g->RoundRegisterMarkCaution) {
+            uint8_t showAgain = 1;
+            const uint8_t go = Caution2(kRoundRegisterMarkCautionMsg, &showAgain, true);
+            g->RoundRegisterMarkCaution = showAgain != 0;
+            PutBooleanPreference("RoundRegisterMarkCaution", g->RoundRegisterMarkCaution);
+            if (!go) QVException(kQVUserCanceledErr);
+        }
+        gTomboRecog.DesignatedLayerTomboCount = count;
+    });
+}
+
+namespace {
+
+// The centre of a mark's transformed bounds in plotter steps.
+AIRealPoint StepCentre(AIArtHandle art, const AIRealMatrix& matrix, float step, AIRealRect* transformed) {
+    AIRealRect t{};
+    MatrixXformRect(matrix, Bounds(art), t);
+    if (t.left > t.right) std::swap(t.left, t.right);
+    if (t.bottom > t.top) std::swap(t.bottom, t.top);
+    if (transformed) *transformed = t;
+    const float x = static_cast<float>((t.left + t.right) / 2 * kMillimetresPerPoint / step);
+    const float y = static_cast<float>((t.top + t.bottom) / 2 * kMillimetresPerPoint / step);
+    return AIRealPoint{x, y};
+}
+
+}  // namespace
+
+std::vector<AIRealPoint> GetFreeTomboPointArray(const AIRealMatrix& matrix, int32_t count) {
+    std::vector<AIRealPoint> points(static_cast<size_t>(std::max(count, 0)));
+    const float step = GetStepSize();
+    size_t next = 1;
+    ForEachTablePath([&](const PathTableFormat& p) {
+        if (MatchTomboName(p.art, kFreeOrigTomboTag)) {
+            AIRealRect t{};
+            const AIRealPoint c = StepCentre(p.art, matrix, step, &t);
+            if (!points.empty() && std::fabs((t.right - t.left) - (t.top - t.bottom)) <= 0.01) points[0] = c;
+        } else if (MatchTomboName(p.art, kFreeTomboTag) && next < points.size()) {
+            points[next++] = StepCentre(p.art, matrix, step, nullptr);
+        }
+    });
+    return points;
+}
+
+std::vector<AIRealPoint> GetDesignatedLayerTomboPointArray(const AIRealMatrix& matrix, int32_t count) {
+    std::vector<AIRealPoint> points(static_cast<size_t>(std::max(count, 0)));
+    if (points.empty()) return points;
+    const float step = GetStepSize();
+    size_t next = 1;
+    bool first = true;
+    ForEachDesignatedLayer([&](LayerTableFormat& layer) {
+        if (!first) return;
+        first = false;
+        for (int32_t j = 0; j < layer.pathCount; ++j) {
+            AIArtHandle art = layer.paths[j].art;
+            if (art == gTomboRecog.DesignatedLayerOriginTombo) points[0] = StepCentre(art, matrix, step, nullptr);
+            else if (next < points.size()) points[next++] = StepCentre(art, matrix, step, nullptr);
+        }
+    });
+    return points;
+}
 
 int32_t GetTomboBoundsAndSizeByTagName(AIRealRect* rect, int32_t* size, const char* kind) {
     return QVGuard([&] {
@@ -156,7 +476,7 @@ int32_t GetTagTomboBoundsAndSize(AIRealRect* rect, int32_t* size) {
                 QVException(e == kQVTomboNotFoundErr ? GetTomboBoundsAndSizeByTagName(rect, size, kGravoTomboTag) : e);
             }
         } else if (IsModelFreeTombo() && gTomboRecog.TomboFreeFound) {
-            QVException(PlotNotInThisBuild("free registration marks"));
+            QVException(GetFreeTomboBoundsAndSizeByTagName(rect, size));
         } else {
             QVException(GetTomboBoundsAndSizeByTagName(rect, size, kTomboTag));
         }
@@ -165,10 +485,13 @@ int32_t GetTagTomboBoundsAndSize(AIRealRect* rect, int32_t* size) {
 
 int32_t GetTomboBoundsAndSize(AIRealRect* rect, int32_t* size) {
     *size = 0;
-    if (IsDesignatedLayerMode()) return PlotNotInThisBuild("designated-layer marks");
-    const int32_t e = GetTagTomboBoundsAndSize(rect, size);
-    if (e != kQVTomboNotFoundErr) return e;
-    return IsModelIllustratorTombo() ? PlotNotInThisBuild("host trim marks") : e;
+    sIsTrimMark = false;
+    const int32_t e =
+        IsDesignatedLayerMode() ? GetDesignatedLayerBoundAndSize(rect, size) : GetTagTomboBoundsAndSize(rect, size);
+    if (e != kQVTomboNotFoundErr || !IsModelIllustratorTombo()) return e;
+    const int32_t trim = GetTrimMarkBounds(rect);
+    sIsTrimMark = trim == 0;
+    return trim;
 }
 
 void GetTomboShape(AIArtHandle art) {

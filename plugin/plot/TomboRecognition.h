@@ -1,8 +1,8 @@
 // Finding the registration marks of a job in the collected artwork (layer or
 // colour table): the rectangle through their reference points, their size and
 // shape, the mid-revise marks, and the pattern ID. Nothing is written into the
-// document. Not here: free marks, designated-layer marks, the host's own trim
-// marks and separated mark areas (they stop with kQVFunctionNotSupportErr).
+// document. Marks of one kind, free marks, marks on the designated layer and
+// the host's own trim marks. Not here: separated mark areas.
 #pragma once
 
 #include "core/ErrorCodes.h"
@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // What the last successful search found.
 struct TomboRecognitionState {
@@ -23,13 +24,26 @@ struct TomboRecognitionState {
     int16_t TomboRecogMidDirection = 0;
     AIRealRect TomboSepAreaRect[5]{};                  // bounds of each separated mark area
     AIArtHandle DesignatedLayerOriginTombo = nullptr;  // the designated-layer mark nearest the machine origin
+    int32_t DesignatedLayerTomboCount = 0;
 };
 extern TomboRecognitionState gTomboRecog;
 
 int32_t GetTomboBoundsAndSize(AIRealRect* rect, int32_t* size);
 int32_t GetTagTomboBoundsAndSize(AIRealRect* rect, int32_t* size);
 int32_t GetTomboBoundsAndSizeByTagName(AIRealRect* rect, int32_t* size, const char* kind);
+int32_t GetFreeTomboBoundsAndSizeByTagName(AIRealRect* rect, int32_t* size);
+int32_t GetDesignatedLayerBoundAndSize(AIRealRect* rect, int32_t* size);
+// One stroke of a host trim mark, paired with its next (direction 0) or
+// previous (1) sibling; *produced when the pair gives a corner point.
+bool IsTrimMark(AIArtHandle art, AIRealPoint* point, bool* produced, int32_t direction);
+// Whether the last recognition found host trim marks.
+bool IsTrimMarkResult();
 void GetTomboShape(AIArtHandle art);
+// The centres of the free marks (the origin mark first) or of the
+// designated-layer marks (the one nearest the origin first), transformed by
+// matrix, in plotter steps; count entries, zero where no mark is.
+std::vector<AIRealPoint> GetFreeTomboPointArray(const AIRealMatrix& matrix, int32_t count);
+std::vector<AIRealPoint> GetDesignatedLayerTomboPointArray(const AIRealMatrix& matrix, int32_t count);
 // The pattern ID of the first tagged pattern-ID line of the layer table, cut
 // to capacity; false when there is none.
 bool GetTomboPatternIDText(char* text, size_t capacity);

@@ -111,6 +111,15 @@ TEST_F(JobSendTest, RegistrationMarkRows) {
          "IN;IP0,0,1,1;ZB1;JF0,0,10,4,4,0,0,0,0,0,4000.00,2000.00;JR0,3,2,2000.00,4000.00,1000.00,1000.00;"},
         {"ZRL-IIIc with square marks and mid-revise marks", [](Globals& b) { std::strcpy(b.Command, "<ZRL-IIIc>"); }, 2,
          3, 0, "IN;IP0,0,1,1;ZB1;JF0,2,10,4,4,0,3,0,0,0,4000.00,2000.00;JR0,3,2,2000.00,4000.00,600.00,600.00;"},
+        {"ZRL-IIIc with free marks: the point list in place of the recognition command",
+         [](Globals& b) {
+             std::strcpy(b.Command, "<ZRL-IIIc>");
+             b.FreeRM.FreeTomboFound = true;
+             b.FreeRM.FreeTomboCount = 2;
+         },
+         1, 0, 0,
+         "IN;IP0,0,1,1;ZB1;JF1,4,10,2,2,0,0,1,0,0,2000.00,4000.00,0.00,0.00,0.00,0.00;"
+         "JR0,3,2,2000.00,4000.00,1000.00,1000.00;"},
         {"ZRL-Ic has no mark rows", [](Globals& b) { std::strcpy(b.Command, "<ZRL-Ic>"); }, 2, 0, 0, "=\x03\x03"},
     };
     for (const auto& c : cases) {
@@ -137,18 +146,6 @@ TEST_F(JobSendTest, RegistrationMarkRows) {
         gTomboRecog.TomboRecogMidDirection = c.midDirection;
         EXPECT_EQ(Sent(), c.expected);
     }
-}
-
-// Free marks on ZRL-IIIc send the point list of every mark, which this build lacks.
-TEST_F(JobSendTest, FreeMarkPointListsAreRefused) {
-    std::strcpy(g->Command, "<ZRL-IIIc>");
-    g->PlotMode = 1;
-    g->FreeRM.FreeTomboFound = true;
-    gPlotJob.FileOutput = true;
-    host_->queueFileDialog((home_->path() / "marks.dat").string());
-    ASSERT_EQ(OpenFileOutFile(nullptr), 0);
-    const AIRealMatrix m = Identity();
-    EXPECT_EQ(PlotArt(&m, SortList{}), 28713);
 }
 
 }  // namespace

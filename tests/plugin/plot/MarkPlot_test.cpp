@@ -6,7 +6,9 @@
 
 #include <AIArt.h>
 #include <AILayer.h>
+#include <AICustomColor.h>
 #include <AIPath.h>
+#include <AIPathStyle.h>
 #include <ArtHost.h>
 
 #include <gtest/gtest.h>
@@ -80,6 +82,57 @@ class MarkPlot : public testing::Test {
         host_.reset();
         return saved;
     }
+    // The sign with an origin mark and three free marks of 5 mm, drawn
+    // through the host's suites and saved.
+    fs::path FreeMarkedDocument() {
+        host_.reset();
+        home_ = std::make_unique<trvtest::TempHome>();
+        host_ = std::make_unique<arthost::Host>();
+        std::string error;
+        EXPECT_TRUE(host_->openDocument(std::string(TRV_SOURCE_DIR) + "/examples/sign.svg", error)) << error;
+        const auto* art = host_->suiteAs<AIArtSuite>(kAIArtSuite, kAIArtSuiteVersion);
+        const auto* path = host_->suiteAs<AIPathSuite>(kAIPathSuite, kAIPathSuiteVersion);
+        const auto* styles =
+            static_cast<const AIPathStyleSuite*>(host_->suite(kAIPathStyleSuite, kAIPathStyleSuiteVersion));
+        const auto* colors =
+            static_cast<const AICustomColorSuite*>(host_->suite(kAICustomColorSuite, kAICustomColorSuiteVersion));
+        const double d = 5 * 72 / 25.4;
+        auto mark = [&](const char* spot, double x, double y) {
+            AICustomColorHandle c = nullptr;
+            if (colors->FindCustomColor(spot, &c) != kNoErr || !c) {
+                AICustomColor def{};
+                def.kind = kCustomFourColor;
+                def.c.f.black = 1;
+                EXPECT_EQ(colors->NewCustomColor(&def, spot, &c), kNoErr);
+            }
+            AIArtHandle a = nullptr;
+            EXPECT_EQ(art->NewArt(kPathArt, kPlaceAboveAll, nullptr, &a), kNoErr);
+            AIPathSegment s[4] = {};
+            const AIRealPoint p[4] = {{static_cast<AIReal>(x - d / 2), static_cast<AIReal>(y + d / 2)},
+                                      {static_cast<AIReal>(x - d / 2), static_cast<AIReal>(y - d / 2)},
+                                      {static_cast<AIReal>(x + d / 2), static_cast<AIReal>(y - d / 2)},
+                                      {static_cast<AIReal>(x + d / 2), static_cast<AIReal>(y + d / 2)}};
+            for (int i = 0; i < 4; ++i) s[i].p = s[i].in = s[i].out = p[i], s[i].corner = 1;
+            EXPECT_EQ(path->InsertPathSegments(a, 0, 4, s), kNoErr);
+            EXPECT_EQ(path->SetPathClosed(a, true), kNoErr);
+            AIPathStyle style{};
+            EXPECT_EQ(styles->GetPathStyle(a, &style), kNoErr);
+            style.fillPaint = true;
+            style.strokePaint = false;
+            style.fill.color.kind = kCustomColor;
+            style.fill.color.c.c.color = c;
+            style.fill.color.c.c.tint = 0;
+            EXPECT_EQ(styles->SetPathStyle(a, &style), kNoErr);
+        };
+        mark("TavoroQVFreOrgRM", 20, 20);
+        mark("TavoroQVFreRM", 380, 20);
+        mark("TavoroQVFreRM", 380, 180);
+        mark("TavoroQVFreRM", 20, 180);
+        const fs::path saved = dir_.path() / "free.svg";
+        EXPECT_TRUE(host_->saveDocument(saved, error)) << error;
+        host_.reset();
+        return saved;
+    }
     // The runner's exit status; the output in out_, stderr in log_.
     int Plot(const fs::path& document, const std::string& prefs) {
         const fs::path out = dir_.path() / "o.dat", log = dir_.path() / "run.log";
@@ -148,13 +201,27 @@ TEST_F(MarkPlot, MarksMadeByTheCommandGiveTheMarkRowsOfEachDialect) {
 }
 
 // Mark mode on a document without marks: on this model the search goes on to
-// the host's own trim marks, which this build does not recognise; nothing is written.
+// the host's own trim marks and finds none either; nothing is written.
 TEST_F(MarkPlot, NoMarksNoJob) {
     if (!fs::exists(kRunner)) GTEST_SKIP() << "build the trevani-plotrun target first";
-    EXPECT_EQ(Plot(fs::path(TRV_SOURCE_DIR) / "examples" / "sign.svg", "--pref 'Command=<ZRL-IIc>'"), 28713 % 256)
+    EXPECT_EQ(Plot(fs::path(TRV_SOURCE_DIR) / "examples" / "sign.svg", "--pref 'Command=<ZRL-IIc>'"), 28684 % 256)
         << log_;
-    EXPECT_NE(log_.find("host trim marks"), std::string::npos) << log_;
     EXPECT_TRUE(out_.empty());
+}
+
+// Free marks on the model that reads them: the mark command of ZRL-IIIc
+// lists every mark's centre in plotter steps, the origin mark first.
+TEST_F(MarkPlot, FreeMarksSendTheirPointList) {
+    if (!fs::exists(kRunner)) GTEST_SKIP() << "build the trevani-plotrun target first";
+    const fs::path doc = FreeMarkedDocument();
+    ASSERT_EQ(Plot(doc, "--pref 'Plotter=<kKTWCutSeries>' --pref 'Command=<ZRL-IIIc>'"), 0) << log_;
+    // The rectangle spans every path of the sign (height, then width); the
+    // origin mark comes first and the others follow round the centre.
+    // The file opens with the model's binary header.
+    EXPECT_NE(out_.find("IN;IP0,0,1,1;JF1,4,5,4,4,0,0,1,0,0,2596.44,5418.67,169.33,2427.11,5249.33,2427.11,"
+                        "5249.33,169.33,169.33,169.33;PU"),
+              std::string::npos)
+        << out_.substr(0, 300);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -56,6 +57,28 @@ TEST_F(PassCollectionTest, EachLayerOnGivesItsOwnKeyedGroup) {
     EXPECT_EQ(list.size(), 1u);
     g->LayerTable[0].on = 0;
     EXPECT_EQ(SetSortData(&m, list), 28692);
+}
+
+// In designated-layer mode the marks' layer (Back, two paths) is read, not
+// cut, whether the job is separated by layer or by colour.
+TEST_F(PassCollectionTest, TheDesignatedLayerIsNotCut) {
+    const AIRealMatrix m = Identity();
+    for (int16_t separation : {1, 0}) {
+        SCOPED_TRACE(separation);
+        g->Separation = separation;
+        CollectTwoLayers();
+        std::snprintf(g->DesignatedLayerName, sizeof g->DesignatedLayerName, "%s", "Back");
+        SortList all, marked;
+        ASSERT_EQ(SetSortData(&m, all), 0);
+        g->DesignatedLayerMode = true;
+        ASSERT_EQ(SetSortData(&m, marked), 0);
+        g->DesignatedLayerMode = false;
+        EXPECT_EQ(all.size(), 3u);
+        EXPECT_EQ(marked.size(), 1u);
+        sAILayer->DeleteLayer(GetWorkLayer());
+        SetWorkLayer(nullptr);
+        DisposePathHandle();
+    }
 }
 
 TEST_F(PassCollectionTest, RecordLength) {
