@@ -38,6 +38,7 @@ int main(int argc, char* argv[]) {
     popups.SetWindows(&windows);
     View::QuickMainWindow mainWindowSize;
     View::QmlPickerService pickers(engine, nullptr);
+    View::ColorPickerService colourPicker(engine, nullptr);
     View::MainPage page(popups, windows, &mainWindowSize);
     page.SetPickers(&pickers);
     QQuickWindow* window = View::CreateMainWindow(engine, page);
@@ -48,6 +49,7 @@ int main(int argc, char* argv[]) {
     mainWindowSize.Attach(window);
     popups.SetWindow(window);
     pickers.SetWindow(window);
+    colourPicker.SetWindow(window);
     QObject::connect(window, &QWindow::visibleChanged, &page, [&page](bool visible) {
         if (!visible) page.MainWindowDestroying();
     });

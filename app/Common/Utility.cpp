@@ -17,6 +17,7 @@
 #include "Common/TextLookup.h"
 #include "Data/DataManager.h"
 #include "JsonAccess/ColorInfo.h"
+#include "JsonAccess/JsonAccessor.h"
 #include "JsonAccess/MachineInfoJson.h"
 
 namespace Common {
@@ -317,6 +318,15 @@ std::string Extensions::ToStr(OutputConditionItem row) {
     const int index = ToInt(row);
     if (index < 0 || index >= static_cast<int>(std::size(keys))) return {};
     return TextLookup::GetString(keys[index]);
+}
+
+}  // namespace Common
+
+namespace Common {
+
+// Through a temporary beside the file, so a failed write never leaves half a file.
+void Utility::WriteWholeFile(const std::string& path, const std::string& text) {
+    JsonAccess::JsonAccessor::ReplaceFile(path, text);
 }
 
 }  // namespace Common

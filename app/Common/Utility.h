@@ -1,15 +1,20 @@
 // Static services of the application: colour conversions and colour names,
 // unit conversion, tag names of the machine information, command-line
-// enumeration names and the application's folders.
+// enumeration names, XML copies and files of objects, and the application's folders.
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Common/LogOut.h"
 #include "Common/PlatformColor.h"
+#include "Common/XmlForm.h"
 #include "JsonAccess/PresetEnums.h"
 
 namespace JsonAccess::Data {
@@ -100,6 +105,52 @@ class Utility {
     static AppMode GetAppMode(const std::string& value);
     static CutConditionKey GetCutConditionKey(const std::string& value);
 
+    // XML copies and files of any class that describes its members
+    // (JsonMembers). Writing an object and reading it back gives an equal object.
+    // An independent copy, or none for none or when the copy fails (logged).
+    template <class T>
+    static std::shared_ptr<T> DeepCopy(const std::shared_ptr<T>& source) {
+        if (!source) return nullptr;
+        try {
+            return JsonAccess::ReadRootObject<T>(XmlForm::FromXml(XmlForm::ToXml(XmlForm::ToJson(*source))));
+        } catch (const std::exception& e) {
+            LogOut::Instance().LogError(e);
+            return nullptr;
+        }
+    }
+    // Failures reach the caller.
+    template <class T>
+    static std::string SerializeXmlData(const T& data) {
+        return XmlForm::ToXml(XmlForm::ToJson(data));
+    }
+    // None for a text that is not an object's XML; the log then holds the text.
+    template <class T>
+    static std::shared_ptr<T> DeserializeXmlData(const std::string& xml) {
+        try {
+            return JsonAccess::ReadRootObject<T>(XmlForm::FromXml(xml));
+        } catch (const std::exception& e) {
+            LogOut::Instance().LogError(std::string(DeserializeFailedText) + xml, e);
+            return nullptr;
+        }
+    }
+    // Replaces the file whole (UTF-8, no byte-order mark); failures reach the caller.
+    template <class T>
+    static void WriteToXml(const std::string& path, const T& data) {
+        WriteWholeFile(path, SerializeXmlData(data));
+    }
+    // None when there is no file; failures reach the caller.
+    template <class T>
+    static std::shared_ptr<T> ReadFromXml(const std::string& path) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) return nullptr;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot open " + path);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) throw std::runtime_error("cannot read " + path);
+        return JsonAccess::ReadRootObject<T>(XmlForm::FromXml(text));
+    }
+    static constexpr const char* DeserializeFailedText = "Not an object's XML: ";
+
     // Version and folders.
     static VersionNumber GetVersion();
     static std::string GetAppExternalFileDir();
@@ -110,6 +161,9 @@ class Utility {
 
     // The shortest number text in the user's number format (decimal separator).
     static std::string FormatCultureNumber(double value);
+
+  private:
+    static void WriteWholeFile(const std::string& path, const std::string& text);
 };
 
 class UnitEnum {

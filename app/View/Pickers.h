@@ -1,7 +1,8 @@
-// The pickers for users: Qt Quick file and folder dialogs shown over the main
-// window. Tests give the pages a scripted IPickerService instead.
+// The pickers for users: Qt Quick file, folder and colour dialogs shown over
+// the main window. Tests give the pages a scripted IPickerService instead.
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -26,6 +27,28 @@ class QmlPickerService : public IPickerService {
   private:
     void show(const char* file, const QVariantMap& properties, std::function<void(std::optional<QString>)> done);
 
+    QQmlEngine& engine_;
+    QPointer<QQuickWindow> window_;
+    QPointer<QObject> current_;
+};
+
+// The system colour picker over the main window. No page asks for it yet; it
+// is made at start-up so that one exists with the same behaviour.
+class ColorPickerService : public IColorPickerService {
+  public:
+    ColorPickerService(QQmlEngine& engine, QQuickWindow* window) : engine_(engine), window_(window) {}
+    void SetWindow(QQuickWindow* window) { window_ = window; }
+
+    void PickColorAsync(const std::optional<QColor>& colour, std::function<void(std::optional<QColor>)> done) override;
+
+    // Red, green, blue and alpha from a picker's colour components: alpha is 1
+    // without a fourth; one or two components are a grey (and its alpha); none is black.
+    static QColor ColorFromComponents(const QList<double>& components);
+
+    // The picker shown last and not yet finished (tests drive it).
+    QObject* CurrentPicker() const { return current_; }
+
+  private:
     QQmlEngine& engine_;
     QPointer<QQuickWindow> window_;
     QPointer<QObject> current_;

@@ -3,6 +3,7 @@
 // through a continuation on the UI thread; nothing here blocks.
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -70,6 +71,15 @@ class IPickerService {
     virtual void SaveFileAsync(const QString& fileName, const QStringList& extensions,
                                std::function<void(std::optional<QString>)> done) = 0;
     virtual void PickFolderAsync(const QString& initialFolder, std::function<void(std::optional<QString>)> done) = 0;
+};
+
+// The system colour picker. Completes once: with the colour selected when the
+// picker closes, or with none when no window can show it.
+class IColorPickerService {
+  public:
+    virtual ~IColorPickerService() = default;
+    virtual void PickColorAsync(const std::optional<QColor>& colour,
+                                std::function<void(std::optional<QColor>)> done) = 0;
 };
 
 class IWindowService {

@@ -192,6 +192,29 @@ TEST_F(MainPageTest, ScreenshotWithTheShippedTexts) {
     EXPECT_TRUE(shot.save(dir + "/main_window.png"));
 }
 
+// The shipped model file names its model by tag: the main window shows it in
+// the user's language, as the plug-in does.
+TEST_F(MainPageTest, TheShippedModelShowsInTheUsersLanguage) {
+    struct Case {
+        const char* language;
+        const char* model;
+    };
+    for (const Case& c : {Case{"EN", "VR Series"}, Case{"JP", "VR \u30B7\u30EA\u30FC\u30BA"}}) {
+        SCOPED_TRACE(c.language);
+        HandOver h;
+        h.textFolder = std::string(TRV_DATA_DIR) + "/app";
+        h.machineInfo = std::string(TRV_DATA_DIR) + "/plugin/QVInfo/VRSeriesMachineInfo.json";
+        h.language = c.language;
+        Start(h);
+        EXPECT_EQ(Text(Find(window_, "ModelNameLabel")), QString::fromUtf8(c.model));
+        window_->close();
+        delete window_;
+        window_ = nullptr;
+        page_.reset();
+        fs::remove(presets_ / "PresetList.json");
+    }
+}
+
 // Two different kanji drawn in the style's font: missing glyphs would draw the
 // same empty box twice.
 QImage drawn(const QString& text) {

@@ -7,6 +7,7 @@
 #include <QOpenGLContext>
 #include <QQmlComponent>
 
+#include <cstring>
 #include <filesystem>
 
 #include "Common/LogOut.h"
@@ -16,6 +17,9 @@
 #include "View/ColorEditPopupView.h"
 #include "View/ColourLayerPages.h"
 #include "View/EditPage.h"
+#include "ViewModel/EditViewModel.h"
+#include "ViewModel/LayoutTabModel.h"
+#include "ViewModel/TomboTabModel.h"
 #include "ViewModel/ColorSet.h"
 #include "ViewModel/PresetEditInfo.h"
 #include "support/TempDir.h"
@@ -90,6 +94,46 @@ void ExpectNotBlack(const QImage& image, QObject* window, const char* name, std:
         EXPECT_LT(BlackShare(image, item), 0.5);
     }
     EXPECT_GE(seen, atLeast) << name;
+}
+
+// How many pixels inside the item are a strong blue (the look a checked radio must not have).
+int BluePixels(const QImage& image, QQuickItem* item) {
+    const qreal dpr = image.devicePixelRatio();
+    const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QRect r = QRectF(scene.topLeft() * dpr, scene.size() * dpr).toRect();
+    int blue = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (!image.rect().contains(x, y)) continue;
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > c.red() + 60 && c.blue() > c.green() + 30) ++blue;
+        }
+    return blue;
+}
+
+// The colour at the middle of an item, a few pixels in from its left edge.
+QColor InsideLeft(const QImage& image, QQuickItem* item) {
+    const qreal dpr = image.devicePixelRatio();
+    const QPointF p = item->mapToScene(QPointF(4, item->height() / 2)) * dpr;
+    return image.pixelColor(p.toPoint());
+}
+
+// Opens one section alone and scrolls it into view.
+QQuickItem* ShowSection(QQuickWindow* window, const char* name) {
+    for (const char* other : {"expLayout", "expTombo", "expOutput"}) {
+        QQuickItem* header = Find(window, other);
+        if (!header) return nullptr;
+        header->parentItem()->parentItem()->setProperty("expanded", std::strcmp(other, name) == 0);
+    }
+    QQuickItem* section = Find(window, name)->parentItem()->parentItem();
+    QCoreApplication::processEvents();
+    auto* flick = Find(window, "EditScroll")->property("contentItem").value<QQuickItem*>();
+    if (flick) {
+        const QPointF at = section->mapToItem(flick->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
+        flick->setProperty("contentY", at.y());
+    }
+    QTest::qWait(50);
+    return Find(window, (std::string(name) + "Content").c_str());
 }
 
 class TableRenderingTest : public ::testing::TestWithParam<Language> {
@@ -174,6 +218,83 @@ TEST_P(TableRenderingTest, TheFavouritesTableShowsItsCells) {
     }
 }
 
+// The tabs as the desktop draws them: checked radios are a ring and a dot like
+// every other radio (no blue disc), and a disabled number field is greyed.
+TEST_P(TableRenderingTest, TheTabsDrawOneRadioLookAndGreyDisabledFields) {
+    const fs::path folder = root_.path() / "presets";
+    fs::copy(Fixtures / "app/editor", folder, fs::copy_options::recursive);
+    saved_ = Data::DataManager::Instance().InputFileList;
+    auto input = std::make_shared<jd::InputFileListJson>();
+    input->ModelType = static_cast<Common::ModelType>(5);
+    input->PresetFolderPath = folder.string();
+    input->InputFilePaths->MachineInfo = (Fixtures / "shared/machineinfo/TestRollMachineInfo.json").string();
+    input->InputFilePaths->CutCondition = (Fixtures / "shared/handover/CutCondition.json").string();
+    input->InputFilePaths->ColorList = (Fixtures / "shared/ColorList.json").string();
+    Data::DataManager::Instance().InputFileList = input;
+    auto& shown = Data::DataManager::Instance().ModoInfo;
+    const auto savedMachine = shown;
+    shown = jd::MachineInfoJson::ReadFromJson(input->InputFilePaths->MachineInfo->c_str());
+    ASSERT_TRUE(shown && shown->FunctionInfo);
+    shown->FunctionInfo->CreateFrame = shown->FunctionInfo->EdgeMode = true;
+    struct Restore {
+        std::shared_ptr<jd::MachineInfoJson>& slot;
+        std::shared_ptr<jd::MachineInfoJson> value;
+        ~Restore() { slot = value; }
+    } restore{shown, savedMachine};
+    windows_ = std::make_unique<TrackedWindows>(*engine_, true);
+    ViewModel::PresetEditInfo info;
+    info.IsNew = false;
+    info.PresetID = "20261218103015123";
+    info.PresetName = "Preset";
+    info.SetPresetType(Common::PresetType::Color);
+    info.SetColorMode(Common::ColorMode::CMYK);
+    popups_ = std::make_unique<View::QmlPopupService>(*engine_, nullptr);
+    page_ = std::make_unique<View::EditPage>(info, *popups_, *windows_);
+    QQmlComponent component(engine_.get(), QUrl("qrc:/View/SubWindow.qml"));
+    QVariantMap props{{"page", QVariant::fromValue<QObject*>(page_.get())}};
+    window_ = qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+        {{"title", info.PresetName}, {"pageSource", QUrl("qrc:/View/EditPage.qml")}, {"pageProperties", props}}));
+    ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
+    View::OpenSizedWindows(window_, 1000, 800);
+    popups_->SetWindow(window_);
+    ASSERT_TRUE(WaitUntil([&] { return window_->isExposed() && Find(window_, "FavoriteRow"); }));
+    page_->SetView(Find(window_, "EditPage"));
+    ExpectOpenGl(window_);
+    auto* vm = page_->ViewModel();
+    vm->SetCutConditionSettings(true);
+    vm->TomboTabModel()->SetTomboRecognize(true);
+    vm->LayoutTabModel()->SetUnLockRatioCheck(false);  // the height magnification follows the width: disabled
+    vm->ChangeUI();
+
+    ASSERT_NE(ShowSection(window_, "expLayout"), nullptr);
+    const QImage image = Grab(window_, "gl_editor_layout_tab" + Suffix());
+    int disabledFields = 0;
+    for (QQuickItem* box : FindAll(window_, "NumberEntryBackground")) {
+        if (!box->isVisible() || box->parentItem()->isEnabled()) continue;
+        ++disabledFields;
+        EXPECT_NE(InsideLeft(image, box), QColor(Qt::white)) << "a disabled field keeps no white box";
+    }
+    EXPECT_GE(disabledFields, 1);
+
+    // Checked radios of a tab, drawn: a ring and a dot, no blue.
+    auto expectNoBlueRadios = [&](const QImage& shot) {
+        int checked = 0;
+        for (QQuickItem* ring : FindAll(window_, "Ring")) {
+            QQuickItem* radio = ring->parentItem() ? ring->parentItem()->parentItem() : nullptr;
+            if (!ring->isVisible() || !radio || !radio->property("checked").toBool()) continue;
+            ++checked;
+            EXPECT_EQ(BluePixels(shot, ring), 0) << radio->objectName().toStdString();
+        }
+        EXPECT_GE(checked, 1);
+    };
+    ASSERT_NE(ShowSection(window_, "expTombo"), nullptr);
+    Click(Find(window_, "rbTomboTeaching"));
+    QCoreApplication::processEvents();
+    expectNoBlueRadios(Grab(window_, "gl_editor_tombo_tab" + Suffix()));
+    ASSERT_NE(ShowSection(window_, "expOutput"), nullptr);
+    expectNoBlueRadios(Grab(window_, "gl_editor_output_tab" + Suffix()));
+}
+
 TEST_P(TableRenderingTest, TheColourChoiceListShowsItsEntries) {
     View::RegisterColourAndLayerSubPages();
     windows_ = std::make_unique<TrackedWindows>(*engine_, true);
@@ -192,6 +313,7 @@ TEST_P(TableRenderingTest, TheColourChoiceListShowsItsEntries) {
     popups_->ShowColorEdit("Vinyl", Common::StartMode::Edit, pair, [](ViewModel::ColorSet* r) { delete r; });
     QObject* edit = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (edit = popups_->CurrentPopup()) && Find(edit, "btnPaintColorEdit"); }));
+    Grab(window_, "gl_colour_edit_popup" + Suffix());
     Click(Find(edit, "btnPaintColorEdit"));
     auto choice = [&] { return qobject_cast<QQuickWindow*>(windows_->last.data()); };
     ASSERT_TRUE(WaitUntil([&] { return choice() && choice()->isExposed() && Find(choice(), "SelectColorRow"); }));

@@ -172,6 +172,17 @@ TEST_F(ColorAndInfoPopupsTest, EditingKeepsItsCaptionAndCancelLeavesThePair) {
     EXPECT_TRUE(name->property("truncated").toBool()) << "a long name ends in an ellipsis";
     EXPECT_EQ(In("ColorEditPopupView", "btnPaintColorEdit")->width(), 60);
     EXPECT_GE(In("ColorEditPopupView", "btnLineColorEdit")->width(), 60);
+    {
+        // Below the buttons lies only the frame's padding and border, as at the top.
+        QQuickItem* frame =
+            qobject_cast<QQuickItem*>(Shown("ColorEditPopupView")->property("contentItem").value<QObject*>());
+        ASSERT_NE(frame, nullptr);
+        QQuickItem* cancel = In("ColorEditPopupView", "btnCancel");
+        const qreal below = frame->height() - cancel->mapToItem(frame, QPointF(0, cancel->height())).y();
+        const qreal above = In("ColorEditPopupView", "PaintSwatch")->mapToItem(frame, QPointF(0, 0)).y();
+        EXPECT_NEAR(below, 25, 1) << "no empty band under the buttons";
+        EXPECT_LE(above, below + 3);
+    }
 
     // A chosen item without a colour empties that colour; with both empty, Apply goes off.
     Click(In("ColorEditPopupView", "btnPaintColorEdit"));

@@ -110,3 +110,85 @@ TEST(PickersTest, TheSavePickerTakesATypedNameWithReturnAndCancelsWithEscape) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ColorPickerTest, ComponentsBecomeAColourWithoutFailing) {
+    struct Case {
+        const char* name;
+        QList<double> components;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {"three components are opaque", {1.0, 0.5, 0.0}, QColor::fromRgbF(1.0, 0.5, 0.0, 1.0)},
+        {"the fourth is alpha", {0.0, 0.25, 1.0, 0.5}, QColor::fromRgbF(0.0, 0.25, 1.0, 0.5)},
+        {"further components are ignored", {0.2, 0.4, 0.6, 0.8, 0.9}, QColor::fromRgbF(0.2, 0.4, 0.6, 0.8)},
+        {"one component is a grey", {0.5}, QColor::fromRgbF(0.5, 0.5, 0.5, 1.0)},
+        {"a grey with alpha", {0.25, 0.75}, QColor::fromRgbF(0.25, 0.25, 0.25, 0.75)},
+        {"no component is black", {}, QColor::fromRgbF(0, 0, 0, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QColor got = View::ColorPickerService::ColorFromComponents(c.components);
+        EXPECT_TRUE(got.isValid());
+        EXPECT_EQ(got.rgba(), c.expected.rgba());
+    }
+}
+
+TEST(ColorPickerTest, FinishesOnceWithTheColourSelectedWhenItCloses) {
+    App();
+    trvtest::TempHome home;
+    Common::LogOut::Instance().UseLogDir((home.path() / "logs").string());
+    QQmlEngine engine;
+    View::ConfigureEngine(engine);
+
+    // No window to show it over: none at once.
+    View::ColorPickerService nowhere(engine, nullptr);
+    int calls = 0;
+    std::optional<QColor> result = QColor("pink");
+    nowhere.PickColorAsync(QColor(Qt::red), [&](std::optional<QColor> c) {
+        ++calls;
+        result = c;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(result.has_value());
+
+    std::unique_ptr<QQuickWindow> window = HostWindow(engine);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return window->isExposed(); }));
+    View::ColorPickerService picker(engine, window.get());
+    struct Case {
+        const char* name;
+        std::optional<QColor> preselected;
+        const char* close;
+    };
+    const Case cases[] = {
+        {"accepted", QColor(255, 0, 0), "accept"},
+        {"closed otherwise", QColor(0, 0, 255), "reject"},
+        {"nothing preselected", std::nullopt, "accept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls = 0;
+        result.reset();
+        picker.PickColorAsync(c.preselected, [&](std::optional<QColor> got) {
+            ++calls;
+            result = got;
+        });
+        QObject* dialog = picker.CurrentPicker();
+        ASSERT_NE(dialog, nullptr);
+        if (c.preselected) {
+            EXPECT_EQ(dialog->property("selectedColor").value<QColor>(), *c.preselected);
+        }
+        const QColor chosen = QColor::fromRgbF(0.0, 0.5, 1.0, 0.5);
+        dialog->setProperty("selectedColor", chosen);
+        QMetaObject::invokeMethod(dialog, c.close);
+        ASSERT_TRUE(WaitUntil([&] { return calls == 1; }));
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->rgba(), chosen.rgba());
+        QTest::qWait(20);
+        EXPECT_EQ(calls, 1) << "the picker finishes once";
+    }
+}
+
+}  // namespace

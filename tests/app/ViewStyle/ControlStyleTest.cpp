@@ -82,23 +82,66 @@ TEST_F(ControlStyleTest, LabelAndCheckBoxColours) {
     }
 }
 
-TEST_F(ControlStyleTest, RoundRadioTemplateStates) {
-    QQuickItem* radio = Build("RadioCircleTemplate { text: \"Colour\" }");
-    ASSERT_NE(radio, nullptr);
-    QQuickItem* circle = Find(radio, "CheckCircle");
-    QQuickItem* dot = Find(radio, "CheckDot");
-    ASSERT_TRUE(circle && dot);
-    EXPECT_FALSE(circle->isVisible());
-    EXPECT_FALSE(dot->isVisible());
-    radio->setProperty("checked", true);
-    EXPECT_TRUE(circle->isVisible());
-    EXPECT_TRUE(dot->isVisible());
-    EXPECT_EQ(circle->width(), 22);
-    EXPECT_EQ(Colour(circle).name(), "#005a9e");
-    radio->setEnabled(false);
-    EXPECT_EQ(Colour(circle).name(), "#808080");
-    radio->setEnabled(true);
-    EXPECT_EQ(Colour(circle).name(), "#005a9e");
+TEST_F(ControlStyleTest, EveryRadioHasTheSameMarkInEachState) {
+    struct State {
+        bool checked;
+        bool enabled;
+        const char* colour;
+    };
+    const State states[] = {
+        {false, true, "#000000"}, {true, true, "#000000"}, {true, false, "#acacac"}, {false, false, "#acacac"}};
+    for (const char* qml : {"RadioButton { text: \"Colour\" }", "RadioCircleTemplate { text: \"Colour\" }"}) {
+        SCOPED_TRACE(qml);
+        QQuickItem* radio = Build(qml);
+        ASSERT_NE(radio, nullptr);
+        QQuickItem* ring = Find(radio, "Ring");
+        QQuickItem* dot = Find(radio, "CheckDot");
+        ASSERT_TRUE(ring && dot);
+        for (const State& st : states) {
+            SCOPED_TRACE(std::string(st.checked ? "checked" : "unchecked") + (st.enabled ? " enabled" : " disabled"));
+            radio->setProperty("checked", st.checked);
+            radio->setEnabled(st.enabled);
+            EXPECT_EQ(ring->width(), 16);
+            EXPECT_EQ(Colour(ring).alpha(), 0) << "a ring, not a filled disc";
+            EXPECT_EQ(ring->property("border").value<QObject*>()->property("color").value<QColor>().name(), st.colour);
+            EXPECT_EQ(dot->isVisible(), st.checked);
+            EXPECT_EQ(dot->width(), 8);
+            EXPECT_EQ(Colour(dot).name(), st.colour);
+        }
+    }
+}
+
+TEST_F(ControlStyleTest, ButtonHeightDoesNotFollowTheCaptionsScript) {
+    QQuickItem* row = Build(
+        "Row { Button { text: \"OK\" } Button { text: \"\u30AD\u30E3\u30F3\u30BB\u30EB\" } "
+        "Button { text: \"\u9069\u7528\" } }");
+    ASSERT_NE(row, nullptr);
+    const auto buttons = row->childItems();
+    ASSERT_EQ(buttons.size(), 3);
+    for (QQuickItem* b : buttons)
+        EXPECT_EQ(b->height(), buttons[0]->height()) << b->property("text").toString().toStdString();
+}
+
+TEST_F(ControlStyleTest, DisabledNumberFieldLooksDisabled) {
+    QQuickItem* field = Build("import ExControl\nNumericUpDownView { value: 12 }");
+    ASSERT_NE(field, nullptr);
+    QQuickItem* entry = Find(field, "NumberEntry");
+    QQuickItem* box = Find(field, "NumberEntryBackground");
+    ASSERT_TRUE(entry && box);
+    struct Case {
+        bool enabled;
+        const char* text;
+        const char* box;
+        const char* border;
+    };
+    for (const Case c : {Case{true, "#000000", "#ffffff", "#808080"}, Case{false, "#acacac", "#f2f2f2", "#c8c8c8"},
+                         Case{true, "#000000", "#ffffff", "#808080"}}) {
+        SCOPED_TRACE(c.enabled);
+        field->setEnabled(c.enabled);
+        EXPECT_EQ(Colour(entry).name(), c.text);
+        EXPECT_EQ(Colour(box).name(), c.box);
+        EXPECT_EQ(box->property("border").value<QObject*>()->property("color").value<QColor>().name(), c.border);
+    }
 }
 
 TEST_F(ControlStyleTest, IconRadioFrameDarkensWhenChecked) {

@@ -22,8 +22,14 @@ Ex.NumericUpDownViewBase {
             anchors.verticalCenter: parent.verticalCenter
             horizontalAlignment: TextInput.AlignRight
             inputMethodHints: Qt.ImhFormattedNumbersOnly
-            color: "black"
-            background: Rectangle { color: "white"; border.width: 1; border.color: PaletteResources.buttonBorderColour }
+            // A disabled field must read as disabled: grey box, grey text.
+            color: control.enabled ? "black" : PaletteResources.greySoft
+            background: Rectangle {
+                objectName: "NumberEntryBackground"
+                color: control.enabled ? "white" : PaletteResources.pageBackground
+                border.width: 1
+                border.color: control.enabled ? PaletteResources.buttonBorderColour : PaletteResources.greyLight
+            }
             text: control.entryText
             onTextEdited: control.OnNumberEntryTextChanged(text)
             onActiveFocusChanged: {

@@ -12,10 +12,17 @@ T.Button {
     property real cornerRadius: 2
 
     implicitWidth: Math.max(20, implicitContentWidth + leftPadding + rightPadding)
-    implicitHeight: Math.max(20, implicitContentHeight + topPadding + bottomPadding)
+    // The height comes from the style's font, not from the caption: a caption
+    // drawn with a taller fallback font (Japanese) must not make its button taller.
+    implicitHeight: Math.max(20, Math.ceil(styleMetrics.height) + topPadding + bottomPadding)
     padding: 4
     font.family: PaletteResources.primaryFont
     font.pixelSize: PaletteResources.fontSize
+
+    FontMetrics {
+        id: styleMetrics
+        font: control.font
+    }
 
     contentItem: Text {
         objectName: "buttonText"

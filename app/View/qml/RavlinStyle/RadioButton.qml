@@ -12,23 +12,11 @@ T.RadioButton {
     font.family: PaletteResources.primaryFont
     font.pixelSize: PaletteResources.fontSize
 
-    indicator: Rectangle {
-        implicitWidth: 16
-        implicitHeight: 16
+    indicator: RadioMark {
         x: control.leftPadding
         y: (control.height - height) / 2
-        radius: 8
-        color: "transparent"
-        border.width: 1
-        border.color: control.textColour
-        Rectangle {
-            anchors.centerIn: parent
-            width: 8
-            height: 8
-            radius: 4
-            color: control.textColour
-            visible: control.checked
-        }
+        checked: control.checked
+        colour: control.textColour
     }
     contentItem: Text {
         leftPadding: control.indicator.width + control.spacing

@@ -15,27 +15,10 @@ T.RadioButton {
         width: 20
         height: 20
         y: (control.height - height) / 2
-        Rectangle {
-            objectName: "Ring"
+        RadioMark {
             anchors.centerIn: parent
-            width: 20; height: 20; radius: 10
-            color: "#F2F2F2"
-            border.color: PaletteResources.neutralColour
-        }
-        Rectangle {
-            objectName: "CheckCircle"
-            anchors.centerIn: parent
-            width: 22; height: 22; radius: 11
-            color: control.enabled ? "#005A9E" : PaletteResources.neutralColour
-            visible: control.checked
-        }
-        Rectangle {
-            objectName: "CheckDot"
-            anchors.centerIn: parent
-            width: 12; height: 12; radius: 6
-            color: PaletteResources.lightBase
-            border.color: PaletteResources.lightBase
-            visible: control.checked
+            checked: control.checked
+            colour: label.color
         }
     }
     contentItem: Text {

@@ -80,8 +80,8 @@ PopupFrame {
         columns: 2
         columnSpacing: 80
         Layout.fillWidth: true
+        // The frame's padding is the space below the buttons; a margin there too left an empty band.
         Layout.topMargin: 20
-        Layout.bottomMargin: 20
         DialogButton {
             objectName: "btnCancel"
             text: TranslateExtension.ProvideValue("Cancel")
