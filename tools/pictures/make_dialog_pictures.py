@@ -93,7 +93,7 @@ def model_picture(px, w, h, ink, kind):
 
 def tool_button(px, w, h, ink, tool, state):
     frame = {"normal": ink.faint, "selected": ink.accent, "disabled": ink.faint}[state]
-    c = ink.faint if state == "disabled" else ink.line
+    c = {"normal": ink.line, "selected": ink.accent, "disabled": ink.faint}[state]
     if state == "selected":
         rect(px, w, 1, 1, w - 1, h - 1, ink.paper)
     for x in range(w):
