@@ -258,12 +258,13 @@ TEST_F(StartupTest, UnbuiltCommandAlertIsInTheHostsLanguageAndNamesTheMenuText) 
          "\u30d1\u30b9\u306e\u9023\u7d50\uff1a\u3053\u306e\u6a5f\u80fd\u306f\u3053\u306e\u30d3\u30eb\u30c9"
          "\u306b\u306f\u542b\u307e\u308c\u3066\u3044\u307e\u305b\u3093\u3002"},
     };
+    const fs::path folder = CopyPluginFolder();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         arthost::Host::Options options;
         options.uiLanguage = c.language;
         Make(options);
-        SPPluginRef plugin = Load(CopyPluginFolder());
+        SPPluginRef plugin = Load(folder);
         ASSERT_NE(plugin, nullptr);
         ASSERT_EQ(host_->startup(plugin), kNoErr);
         host_->clearAlerts();
