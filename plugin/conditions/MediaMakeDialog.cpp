@@ -68,8 +68,7 @@ void MediaMakeOKNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         sADMItem->DefaultNotify(item, notifier);
         if (gName) std::snprintf(gName, gCapacity, "%s", name.c_str());
         if (id == kMakeConditionItem) {
-            if (sAIUser && sAIUser->ErrorAlert)
-                sAIUser->ErrorAlert("The Make Condition dialog: this command is not in this build");
+            NotInThisBuildAlert("<kMakeConditionDlgCaption>");
             QVException(kQVUserCanceledErr);
         }
         sADMDialog->EndModal(d, id, false);

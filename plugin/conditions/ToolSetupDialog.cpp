@@ -141,11 +141,8 @@ constexpr int32_t kMediaMakeMilling = 4;
 
 int16_t Type() { return GetCutConditionType(); }
 
-// Said to the user for the dialogs this build does not have.
-void NotInThisBuild(const char* what) {
-    const std::string text = std::string(what) + ": this command is not in this build";
-    if (sAIUser && sAIUser->ErrorAlert) sAIUser->ErrorAlert(text.c_str());
-}
+// Said to the user for the dialogs this build does not have, by their captions.
+void NotInThisBuild(const char* captionTag) { NotInThisBuildAlert(captionTag); }
 
 // The list's limit, said once per attempt.
 void SayListFull() {
@@ -477,19 +474,19 @@ void ExportNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
 void TestPlotNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     Guarded(item, notifier, [](ADMDialogRef d) {
         Commit(d);
-        NotInThisBuild("The test plot");
+        NotInThisBuild("<kTestPlotDlgCaption>");
     });
 }
 
 void DBManagementNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     Guarded(item, notifier, [](ADMDialogRef d) {
         Commit(d);
-        NotInThisBuild("The coating database management");
+        NotInThisBuild("<kDBManagementDlgCaption>");
     });
 }
 
 void MachineInfoNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
-    Guarded(item, notifier, [](ADMDialogRef) { NotInThisBuild("The machine information dialog"); });
+    Guarded(item, notifier, [](ADMDialogRef) { NotInThisBuild("<kMachineInfoDlgCaption>"); });
 }
 
 void HelpNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {

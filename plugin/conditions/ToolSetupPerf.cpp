@@ -113,8 +113,7 @@ void ClickPerfSettingNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         if (!PerfParamsAt(index, &params)) index = -1;
     }
     // The perforation condition list dialog is not in this build.
-    if (sAIUser && sAIUser->ErrorAlert)
-        sAIUser->ErrorAlert("The perforation condition list: this command is not in this build");
+    NotInThisBuildAlert("<kPerfCutSetDlgCaption>");
     PerfLineTypePopupInit(d, index, index >= 0 ? &params : nullptr);
 }
 

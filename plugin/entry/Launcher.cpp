@@ -196,6 +196,18 @@ void PanelWindowProc(int32_t buttonId) {
 }
 
 wxWindow* LauncherWindow() { return sLauncher; }
+
+std::vector<int32_t> LauncherPictureIDs() {
+    std::vector<int32_t> ids = {kTitlePicture, kCoatingTitlePicture};
+    for (const Button& b : kButtons) ids.push_back(kButtonPictureBase + b.id);
+    return ids;
+}
+
+std::vector<const char*> LauncherTipTags() {
+    std::vector<const char*> tags;
+    for (const Button& b : kButtons) tags.push_back(b.tipTag);
+    return tags;
+}
 wxWindow* LauncherButton(int32_t buttonId) {
     if (!sLauncher) return nullptr;
     auto it = sLauncher->buttons_.find(buttonId);

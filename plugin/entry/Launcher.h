@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class wxWindow;
 
@@ -10,3 +11,7 @@ void PanelWindowProc(int32_t buttonId);
 // The panel's window and one of its buttons (null when there is none); for tests.
 wxWindow* LauncherWindow();
 wxWindow* LauncherButton(int32_t buttonId);
+// The pictures the panel shows (its title pictures and every button's) and
+// the tags of the buttons' tips; for tests.
+std::vector<int32_t> LauncherPictureIDs();
+std::vector<const char*> LauncherTipTags();

@@ -18,10 +18,9 @@
 
 namespace {
 
-int32_t NotInThisBuild(const char* command) {
-    const std::string text = std::string(command) + ": this command is not in this build";
-    if (sAIUser && sAIUser->ErrorAlert) sAIUser->ErrorAlert(text.c_str());
-    else std::fprintf(stderr, "Trevani: %s\n", text.c_str());
+// The command is named by its menu text.
+int32_t NotInThisBuild(const char* menuTag) {
+    NotInThisBuildAlert(menuTag);
     return kQVFunctionNotSupportErr;
 }
 
@@ -34,25 +33,25 @@ int32_t StepNotInThisBuild(const char* step) {
 
 }  // namespace
 
-int32_t FilePlot() { return NotInThisBuild("Trevani FilePlot"); }
-int32_t JoinPath() { return NotInThisBuild("Trevani Join Path"); }
-int32_t MoveToCutLayer() { return NotInThisBuild("Trevani Move to Cut Layer"); }
+int32_t FilePlot() { return NotInThisBuild("<kFilePlotMenuText>"); }
+int32_t JoinPath() { return NotInThisBuild("<kJoinPathMenuText>"); }
+int32_t MoveToCutLayer() { return NotInThisBuild("<kMoveToCutLayerMenuText>"); }
 
-int32_t Trapping() { return NotInThisBuild("Trevani Filter Trapping"); }
+int32_t Trapping() { return NotInThisBuild("<kTrappingMenuText>"); }
 int32_t AddToolNotifiers(SPInterfaceMessage*) {
     return StepNotInThisBuild("The free registration-mark tool's notifiers");
 }
 int32_t CreateFreeRMDialog(AINotifierMessage*) { return StepNotInThisBuild("The free registration-mark palette"); }
 
-int32_t LumivexOutput() { return NotInThisBuild("Trevani Lumivex Output"); }
-int32_t TrotecLaserOutput() { return NotInThisBuild("Trevani TrotecLaser Output"); }
+int32_t LumivexOutput() { return NotInThisBuild("<kLumivexOutputMenuText>"); }
+int32_t TrotecLaserOutput() { return NotInThisBuild("<kTrotecLaserOutputMenuText>"); }
 
 // Tools: choosing one says so; the other callbacks answer "unimplemented".
 SPErr toolTrackCursor(AIToolMessage*) { return kSPUnimplementedError; }
 SPErr toolMouseDown(AIToolMessage*) { return kSPUnimplementedError; }
 SPErr toolMouseUp(AIToolMessage*) { return kSPUnimplementedError; }
 SPErr toolSelect(AIToolMessage*) {
-    NotInThisBuild("The start-point, cut-direction and free registration-mark tools");
+    NotInThisBuild("<kNotInThisBuildToolsText>");
     return kSPUnimplementedError;
 }
 SPErr toolDeselect(AIToolMessage*) { return kSPUnimplementedError; }

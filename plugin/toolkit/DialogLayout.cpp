@@ -328,6 +328,8 @@ std::vector<std::string> Texts(const char* const* table) {
     return out;
 }
 
+}  // namespace
+
 // The table of a menu code; false for a code the tables do not list. The
 // tables filled on each call take their texts from Globals now.
 bool MenuTableOf(int32_t code, std::vector<std::string>& out) {
@@ -388,8 +390,6 @@ bool MenuTableOf(int32_t code, std::vector<std::string>& out) {
         default: return false;
     }
 }
-
-}  // namespace
 
 int32_t PopupInit(ADMDialogRef dialog, int32_t itemID, const char* currentText, int32_t menuCode, bool rebuild) {
     std::vector<std::string> table;

@@ -12,6 +12,8 @@
 #include "toolkit/ADMSuites.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 using DialogID = int16_t;
 
@@ -57,6 +59,9 @@ void MoveItem(ADMItemRef item, int32_t dv);
 // the menu table of menuCode, selecting the entry whose text equals
 // currentText. Returns 0.
 int32_t PopupInit(ADMDialogRef dialog, int32_t itemID, const char* currentText, int32_t menuCode, bool rebuild);
+// The entries of the menu table of menuCode as PopupInit fills them (tags
+// untranslated); false for a code the tables do not have.
+bool MenuTableOf(int32_t menuCode, std::vector<std::string>& out);
 // The picture id a layout shows: the coating product's logos replace three.
 int32_t ChangeRogoID(int32_t pictureID);
 // The draw procedure MakeDialog installs: dark grey ground in dark appearance.

@@ -13,9 +13,10 @@ namespace {
 #define PICTURE kADMPictureStaticType
 #define FRAME kADMFrameType
 
-// Picture ids of the layouts: the product logo and the caution sign.
+// Picture ids of the layouts: the product logo and the caution sign (in the
+// toolkit's own range: 300 is the mark section's first search pattern).
 constexpr int32_t kLogoPicture = 136;
-constexpr int32_t kCautionPicture = 300;
+constexpr int32_t kCautionPicture = 9990;
 
 const DialogItemRecord sAboutDlg[] = {
     {1, 410, 248, 90, 22, PUSH, 0, "<kOKButton>", 1, 1},

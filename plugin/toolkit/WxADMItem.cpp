@@ -17,6 +17,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/image.h>
@@ -228,7 +229,8 @@ void WxADMItem::MakeControl(WxADMDialog* dialog, int32_t itemID, const ADMRect& 
             break;
         }
         case WxItemKind::PopupList:
-            control_ = new wxComboBox(parent, id, wxEmptyString, pos, size, 0, nullptr, wxCB_READONLY);
+            // A choice, not a read-only combo box: wxGTK shows the latter as a text field.
+            control_ = new wxChoice(parent, id, pos, size);
             break;
         case WxItemKind::TextEditPopup:
             control_ = new wxComboBox(parent, id, wxEmptyString, pos, size, 0, nullptr, wxTE_PROCESS_ENTER);
@@ -318,7 +320,7 @@ void WxADMItem::ADM_SetTextW(const wxString& text) {
         }
         case WxItemKind::SpinEdit: static_cast<WxSpinEdit*>(control_)->SetTextValue(text); break;
         case WxItemKind::PopupList: {
-            auto* combo = static_cast<wxComboBox*>(control_);
+            auto* combo = static_cast<wxChoice*>(control_);
             const int n = static_cast<int>(combo->GetCount());
             for (int i = 0; i < n; ++i)
                 if (combo->GetString(i) == text) {
@@ -345,7 +347,7 @@ wxString WxADMItem::ADM_GetTextW() const {
         case WxItemKind::TextEdit:
         case WxItemKind::TextStaticMultiLine: return static_cast<wxTextCtrl*>(control_)->GetValue();
         case WxItemKind::SpinEdit: return static_cast<WxSpinEdit*>(control_)->GetTextValue();
-        case WxItemKind::PopupList: return static_cast<wxComboBox*>(control_)->GetStringSelection();
+        case WxItemKind::PopupList: return static_cast<wxChoice*>(control_)->GetStringSelection();
         case WxItemKind::TextEditPopup: return static_cast<wxComboBox*>(control_)->GetValue();
         default: return wxString();
     }
@@ -635,7 +637,7 @@ void WxADMItem::HookNotifyEvents(bool hook) {
         case WxItemKind::TextRadioButton: bind(wxEVT_CHECKBOX, &WxADMItem::OnTextRadioClicked); break;
         case WxItemKind::PictureCheckBox: bind(wxEVT_TOGGLEBUTTON, &WxADMItem::OnNotifyEvent); break;
         case WxItemKind::SpinEdit: break;  // hooked at creation: the spin value flow runs without a procedure too
-        case WxItemKind::PopupList: bind(wxEVT_COMBOBOX, &WxADMItem::OnNotifyEvent); break;
+        case WxItemKind::PopupList: bind(wxEVT_CHOICE, &WxADMItem::OnNotifyEvent); break;
         case WxItemKind::TextEditPopup:
             bind(wxEVT_COMBOBOX, &WxADMItem::OnNotifyEvent);
             bind(wxEVT_TEXT_ENTER, &WxADMItem::OnNotifyEvent);
@@ -704,7 +706,15 @@ void WxADMItem::ADM_SendNotify() {
             control_->HandleWindowEvent(event);
             break;
         }
-        case WxItemKind::PopupList:
+        case WxItemKind::PopupList: {
+            auto* popup = static_cast<wxChoice*>(control_);
+            wxCommandEvent event(wxEVT_CHOICE, id);
+            event.SetEventObject(control_);
+            event.SetInt(popup->GetSelection());
+            event.SetString(popup->GetStringSelection());
+            control_->HandleWindowEvent(event);
+            break;
+        }
         case WxItemKind::TextEditPopup: {
             auto* combo = static_cast<wxComboBox*>(control_);
             wxCommandEvent event(wxEVT_COMBOBOX, id);

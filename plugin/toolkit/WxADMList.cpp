@@ -9,6 +9,7 @@
 #include "toolkit/WxADMEvents.h"
 #include "toolkit/WxADMItem.h"
 
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
@@ -17,8 +18,17 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
+
+// A popup list is a wxChoice and tells its choice by wxEVT_CHOICE; an edit
+// popup is a wxComboBox, which wxGTK derives from wxChoice, and tells it by
+// wxEVT_COMBOBOX.
+static_assert(std::is_base_of_v<wxChoice, wxComboBox>);
+const wxEventTypeTag<wxCommandEvent>& SelectionEvent(wxChoice* popup) {
+    return dynamic_cast<wxComboBox*>(popup) ? wxEVT_COMBOBOX : wxEVT_CHOICE;
+}
 
 // A menu item cannot have an empty label; an empty text shows as one space.
 wxString MenuLabel(const wxString& text) { return text.empty() ? wxString(" ") : text; }
@@ -46,7 +56,7 @@ MyListCtrl::MyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 }
 
 WxADMList::WxADMList(wxWindow* control)
-    : kind_(dynamic_cast<wxComboBox*>(control) ? WxListKind::PopupList : WxListKind::ListBox), control_(control) {
+    : kind_(dynamic_cast<wxChoice*>(control) ? WxListKind::PopupList : WxListKind::ListBox), control_(control) {
     if (!control) return;
     entryTextRect_ = wxRect(0, 0, control->GetSize().x, 20);
     if (MyListCtrl* box = ListBox()) {
@@ -78,8 +88,8 @@ WxADMList::~WxADMList() {
         rows->Unbind(wxEVT_KEY_UP, &WxADMList::OnRowsKeyUp, this);
         box->Unbind(wxEVT_LIST_ITEM_SELECTED, &WxADMList::OnRowSelected, this);
     }
-    if (wxComboBox* combo = Combo(); combo && comboNotifyHooked_)
-        combo->Unbind(wxEVT_COMBOBOX, &WxADMList::OnComboSelected, this);
+    if (wxChoice* combo = Combo(); combo && comboNotifyHooked_)
+        combo->Unbind(SelectionEvent(combo), &WxADMList::OnComboSelected, this);
     for (int32_t i = control_ ? Count() - 1 : -1; i >= 0; --i) {
         WxADMEntry* entry = EntryAt(i);
         if (entry == gTrackedEntry) gTrackedEntry = nullptr;
@@ -97,13 +107,13 @@ MyListCtrl* WxADMList::ListBox() const {
     return kind_ == WxListKind::ListBox ? dynamic_cast<MyListCtrl*>(control_) : nullptr;
 }
 
-wxComboBox* WxADMList::Combo() const {
-    return kind_ == WxListKind::PopupList ? static_cast<wxComboBox*>(control_) : nullptr;
+wxChoice* WxADMList::Combo() const {
+    return kind_ == WxListKind::PopupList ? static_cast<wxChoice*>(control_) : nullptr;
 }
 
 int32_t WxADMList::Count() const {
     if (MyListCtrl* box = ListBox()) return box->GetItemCount();
-    if (wxComboBox* combo = Combo()) return static_cast<int32_t>(combo->GetCount());
+    if (wxChoice* combo = Combo()) return static_cast<int32_t>(combo->GetCount());
     if (menu_) return static_cast<int32_t>(menu_->GetMenuItemCount());
     return 0;
 }
@@ -112,7 +122,7 @@ WxADMEntry* WxADMList::EntryAt(int32_t index) const {
     if (index < 0 || index >= Count()) return nullptr;
     if (MyListCtrl* box = ListBox()) return reinterpret_cast<WxADMEntry*>(box->GetItemData(index));
     // Strings added without the Entry suite have no entry.
-    if (wxComboBox* combo = Combo())
+    if (wxChoice* combo = Combo())
         return combo->HasClientUntypedData() ? static_cast<WxADMEntry*>(combo->GetClientData(index)) : nullptr;
     return static_cast<std::size_t>(index) < menuEntries_.size() ? menuEntries_[index] : nullptr;
 }
@@ -132,7 +142,7 @@ void WxADMList::Add(WxADMEntry* entry, const wxString& text, int32_t index) {
         const long row = box->InsertItem(index, text);
         box->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(entry));
         box->SetItem(row, 1, wxEmptyString, -1);
-    } else if (wxComboBox* combo = Combo()) {
+    } else if (wxChoice* combo = Combo()) {
         combo->Insert(text, static_cast<unsigned>(index), entry);
         FitComboFont();
     } else if (menu_) {
@@ -144,7 +154,7 @@ void WxADMList::Add(WxADMEntry* entry, const wxString& text, int32_t index) {
 }
 
 void WxADMList::FitComboFont() {
-    wxComboBox* combo = Combo();
+    wxChoice* combo = Combo();
     if (!combo || combo->GetSize().x >= combo->GetBestSize().x) return;
     wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     font.SetPointSize(std::max(4, font.GetPointSize() - 2));
@@ -157,7 +167,7 @@ void WxADMList::Take(WxADMEntry* entry) {
     if (index < 0) return;
     if (MyListCtrl* box = ListBox()) {
         box->DeleteItem(index);
-    } else if (wxComboBox* combo = Combo()) {
+    } else if (wxChoice* combo = Combo()) {
         combo->Delete(static_cast<unsigned>(index));
     } else if (menu_) {
         // The item is addressed by its position used as command id, as when it was made.
@@ -170,7 +180,7 @@ wxString WxADMList::TextOf(const WxADMEntry* entry) const {
     const int32_t index = IndexOf(entry);
     if (index < 0) return wxString();
     if (MyListCtrl* box = ListBox()) return box->GetItemText(index, 0);
-    if (wxComboBox* combo = Combo()) return combo->GetString(static_cast<unsigned>(index));
+    if (wxChoice* combo = Combo()) return combo->GetString(static_cast<unsigned>(index));
     if (menu_)
         if (wxMenuItem* item = menu_->FindItem(index)) {
             const wxString label = item->GetItemLabelText();
@@ -184,7 +194,7 @@ void WxADMList::SetTextOf(const WxADMEntry* entry, const wxString& text) {
     if (index < 0) return;
     if (MyListCtrl* box = ListBox()) {
         box->SetItemText(index, text);
-    } else if (wxComboBox* combo = Combo()) {
+    } else if (wxChoice* combo = Combo()) {
         combo->SetString(static_cast<unsigned>(index), text);
     } else if (menu_) {
         if (wxMenuItem* item = menu_->FindItem(index)) item->SetItemLabel(MenuLabel(text));
@@ -194,7 +204,7 @@ void WxADMList::SetTextOf(const WxADMEntry* entry, const wxString& text) {
 int32_t WxADMList::Selection() const {
     if (MyListCtrl* box = ListBox())
         return static_cast<int32_t>(box->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
-    if (wxComboBox* combo = Combo()) return combo->GetSelection();
+    if (wxChoice* combo = Combo()) return combo->GetSelection();
     return menuChoice_ == wxID_NONE ? -1 : menuChoice_;
 }
 
@@ -211,7 +221,7 @@ void WxADMList::Select(int32_t index) {
     if (MyListCtrl* box = ListBox()) {
         ClearSelection();
         box->SetItemState(index, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    } else if (wxComboBox* combo = Combo()) {
+    } else if (wxChoice* combo = Combo()) {
         combo->SetSelection(index);
     }
     selecting_ = false;
@@ -224,7 +234,7 @@ void WxADMList::ClearSelection() {
         for (long row = box->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
              row = box->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
             box->SetItemState(row, 0, wxLIST_STATE_SELECTED);
-    } else if (wxComboBox* combo = Combo()) {
+    } else if (wxChoice* combo = Combo()) {
         combo->SetSelection(wxNOT_FOUND);
     }
     selecting_ = wasSelecting;
@@ -234,8 +244,8 @@ void WxADMList::ClearSelection() {
 
 void WxADMList::SetNotifyProc(ADMEntryNotifyProc proc) {
     notifyProc = proc;
-    if (wxComboBox* combo = Combo(); combo && proc && !comboNotifyHooked_) {
-        combo->Bind(wxEVT_COMBOBOX, &WxADMList::OnComboSelected, this);
+    if (wxChoice* combo = Combo(); combo && proc && !comboNotifyHooked_) {
+        combo->Bind(SelectionEvent(combo), &WxADMList::OnComboSelected, this);
         comboNotifyHooked_ = true;
     }
 }

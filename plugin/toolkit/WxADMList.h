@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-class wxComboBox;
+class wxChoice;
 class wxImageList;
 class wxMenu;
 class wxWindow;
@@ -65,7 +65,7 @@ class WxADMList : public wxEvtHandler {
     wxMenu* Menu() const { return menu_; }
     bool IsPopupMenu() const { return kind_ == WxListKind::PopupMenu; }
     MyListCtrl* ListBox() const;
-    wxComboBox* Combo() const;
+    wxChoice* Combo() const;
     std::vector<WxADMEntry*>& MenuEntries() { return menuEntries_; }
     int32_t MenuChoice() const { return menuChoice_; }
     void SetMenuChoice(int32_t choice) { menuChoice_ = choice; }

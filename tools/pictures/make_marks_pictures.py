@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the registration-mark dialog's pictures into data/plugin-resources/:
 shape radios (204 outside corners, 205 inside corners, 388 square, 489
-engraver, 493 engraver camera), division directions 130 and 131, previews
+engraver, 493 engraver camera), previews (the division directions 130 and 131:
+make_dialog_pictures.py),
 (206/449 outside, 207/448 inside, 389/450 square, 490/491 engraver, 494/495
 engraver camera; the second of each pair with the direction triangle) and the
 small caution sign 129, which the plot dialog shows too. Run once after a
@@ -86,8 +87,6 @@ def main():
     radio(489, lambda c: (c.disc(11.5, 11.5, 9, CYAN), c.disc(11.5, 11.5, 2, YELLOW)))
     radio(493, lambda c: (c.disc(11.5, 11.5, 9, BLACK), c.disc(11.5, 11.5, 2, LIGHT)))
     # Division along x: areas side by side; along y: stacked.
-    radio(130, lambda c: (c.rect(3, 6, 20, 17, GREY), c.rect(4, 7, 19, 16, LIGHT), c.rect(11, 4, 12, 19, BLACK)))
-    radio(131, lambda c: (c.rect(6, 3, 17, 20, GREY), c.rect(7, 4, 16, 19, LIGHT), c.rect(4, 11, 19, 12, BLACK)))
     for pid, tri in ((206, False), (449, True)):
         preview(pid, lambda c: (art(c, 14, 12, 45, 43), corner_marks(c, 14, 12, 45, 43, 8, False, 2)), tri)
     for pid, tri in ((207, False), (448, True)):

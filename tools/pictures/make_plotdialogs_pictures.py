@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Draws the plot dialog's pictures into data/plugin-resources/: the four
-command buttons (Initial, read media, Plot, End; normal, selected and
-disabled), the turn button's four states, the nine move buttons, fit and
-original, the art-view tools, the width and height signs and the chain
-links. The caution sign 129 the dialog shows is the registration-mark
+command buttons Initial, Plot and End (normal, selected and disabled; read
+media and the art-view tools: make_dialog_pictures.py), the turn button's
+four states, the nine move buttons, fit and original and the chain links
+(the width and height signs: make_dialog_pictures.py). The caution sign 129 the dialog shows is the registration-mark
 dialog's (make_marks_pictures.py). Run once after a change; the PNGs
 are committed. Plain Python, no imaging library."""
 import os
@@ -31,11 +31,6 @@ def shape(kind, w, h, c):
                 r = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
                 if 5 <= r <= 7.5:
                     px[y * w + x] = c
-    elif kind == "sheet":   # media on a roll: a sheet with a fold
-        rect(px, w, cx - 8, cy - 6, cx + 8, cy - 4, c)
-        rect(px, w, cx - 8, cy - 6, cx - 6, cy + 7, c)
-        rect(px, w, cx + 6, cy - 6, cx + 8, cy + 7, c)
-        rect(px, w, cx - 8, cy + 5, cx + 8, cy + 7, c)
     elif kind.startswith("turn"):  # an L that turns with the state
         q = int(kind[4:])
         pts = [(-6, -6, -3, 7), (-6, 4, 7, 7)]
@@ -47,7 +42,7 @@ def shape(kind, w, h, c):
 
 
 def main():
-    for base, kind in ((342, "initial"), (339, "sheet"), (336, "plot"), (345, "end")):
+    for base, kind in ((342, "initial"), (336, "plot"), (345, "end")):
         for k, col in enumerate((GREY, ACCENT, LIGHT)):
             write_png(base + k, 40, 32, shape(kind, 40, 32, col))
     for q in range(4):
@@ -73,24 +68,6 @@ def main():
             rect(px, 32, x, y, x + 1, y + 12, col)
             rect(px, 32, x + 11, y, x + 12, y + 12, col)
         write_png(pid, 32, 32, px)
-    for (normal, selected, disabled) in ((161, 160, 226), (209, 208, 225), (163, 162, None), (165, 164, None)):
-        for pid, col in ((normal, GREY), (selected, ACCENT), (disabled, LIGHT)):
-            if pid is None:
-                continue
-            px = canvas(30, 26, WHITE if col == ACCENT else CLEAR, col)
-            rect(px, 30, 11, 8, 19, 18, col)
-            write_png(pid, 30, 26, px)
-    for pid, vertical in ((145, False), (146, True)):  # width and height signs
-        px = canvas(16, 16)
-        if vertical:
-            rect(px, 16, 7, 2, 9, 14, GREY)
-            rect(px, 16, 4, 2, 12, 3, GREY)
-            rect(px, 16, 4, 13, 12, 14, GREY)
-        else:
-            rect(px, 16, 2, 7, 14, 9, GREY)
-            rect(px, 16, 2, 4, 3, 12, GREY)
-            rect(px, 16, 13, 4, 14, 12, GREY)
-        write_png(pid, 16, 16, px)
     px = canvas(14, 8)
     rect(px, 14, 3, 0, 11, 2, GREY)
     rect(px, 14, 3, 0, 5, 8, GREY)

@@ -4,8 +4,7 @@ check mark of a plotted row (128), the swatch substitutes for no fill, no
 stroke, pattern and gradient paints (138 to 143), the condition column's
 icon (348), the zoom buttons (461/462), the resize box (180), the option
 button (152/153), the favourite buttons (set
-479-481, apply 482-484), the tiling build orders (210 to 217) and the
-product picture at the dialog's top-left (367). Run once after a change;
+479-481, apply 482-484), and the tiling build orders (210 to 217). Run once after a change;
 the PNGs are committed. Plain Python, no imaging library."""
 import os
 
@@ -127,18 +126,6 @@ def main():
     px = canvas(16, 20)
     rect(px, 16, 3, 5, 13, 15, LIGHT)
     write_png(217, 16, 20, px)
-    # the product picture: a blade cutting a curve, in the accent colour
-    w = h = 44
-    px = canvas(w, h)
-    for y in range(h):
-        for x in range(w):
-            r = ((x - 22) ** 2 + (y - 22) ** 2) ** 0.5
-            if 17 <= r <= 20:
-                px[y * w + x] = ACCENT
-    for k in range(10):
-        rect(px, w, 16 + k, 12 + k, 30 - k // 2, 13 + k, GREY)
-    rect(px, w, 10, 30, 34, 32, GREY)
-    write_png(367, w, h, px)
     # zoom in and out (461, 462) beside the zoom field, and the resize box (180)
     for pid, plus in ((461, True), (462, False)):
         px = canvas(20, 20)

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the toolkit's resource pictures into data/plugin-resources/:
 the text radio button states 9996-9999 (with dark variants "<n>-d.png") and
-the cursors c128-c146, the launcher's title pictures 181 and 499 and its
-buttons 702-720. Run once after a change; the PNGs are committed.
+the cursors c128-c146, the caution sign 9990 and the launcher's title
+pictures 181 and 499 (its buttons: make_dialog_pictures.py). Run once after a change; the PNGs are committed.
 Plain Python: PNG is written with zlib, no imaging library needed."""
 import math
 import os
@@ -95,26 +95,6 @@ def caution_sign():
     return size, size, pixels
 
 
-def logo():
-    """The product logo, 96 x 96: a blue tile with a white blade line."""
-    size = 96
-    pixels = []
-    for y in range(size):
-        for x in range(size):
-            inside = 6 <= x < 90 and 6 <= y < 90
-            corner = min(x - 6, 89 - x) < 8 and min(y - 6, 89 - y) < 8 and \
-                math.hypot(min(x - 6, 89 - x) - 8, min(y - 6, 89 - y) - 8) > 8
-            if not inside or corner:
-                pixels.append(CLEAR)
-            elif abs((x - 48) - (48 - y) * 0.55) < 4 and 20 <= y <= 76:
-                pixels.append(WHITE)
-            elif 70 <= y <= 74 and 24 <= x <= 72:
-                pixels.append(WHITE)
-            else:
-                pixels.append(ACCENT)
-    return size, size, pixels
-
-
 def launcher_title(colour):
     """The launcher's title band, 190 x 16: a coloured bar with a white stripe."""
     width, height = 190, 16
@@ -125,26 +105,6 @@ def launcher_title(colour):
     return width, height, pixels
 
 
-def launcher_button(button):
-    """A launcher button, 20 x 20: a blue tile with the button's number as
-    white marks (tens as tall bars, ones as dots), so each looks different."""
-    size = 20
-    tens, ones = divmod(button, 10)
-    marks = set()
-    for i in range(tens):
-        for y in range(4, 16):
-            marks.add((4 + 3 * i, y))
-    for i in range(ones):
-        x, y = 9 + 3 * (i % 3), 4 + 4 * (i // 3)
-        marks.update({(x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1)})
-    pixels = []
-    for y in range(size):
-        for x in range(size):
-            edge = x in (0, size - 1) or y in (0, size - 1)
-            pixels.append(CLEAR if edge else WHITE if (x, y) in marks else ACCENT)
-    return size, size, pixels
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     states = {9999: (False, True), 9998: (True, True), 9997: (False, False), 9996: (True, False)}
@@ -153,12 +113,9 @@ def main():
         write_png(os.path.join(OUT, "%d-d.png" % pid), *radio(checked, enabled, True))
     for cid in HOT_SPOTS:
         write_png(os.path.join(OUT, "c%d.png" % cid), *cursor(cid))
-    write_png(os.path.join(OUT, "300.png"), *caution_sign())
-    write_png(os.path.join(OUT, "136.png"), *logo())
+    write_png(os.path.join(OUT, "9990.png"), *caution_sign())
     write_png(os.path.join(OUT, "181.png"), *launcher_title(ACCENT))
     write_png(os.path.join(OUT, "499.png"), *launcher_title((40, 150, 70, 255)))  # the coating product
-    for button in range(2, 21):
-        write_png(os.path.join(OUT, "%d.png" % (700 + button)), *launcher_button(button))
 
 
 if __name__ == "__main__":

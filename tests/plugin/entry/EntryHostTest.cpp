@@ -172,24 +172,24 @@ TEST_F(EntryTest, UnloadAndReloadKeepTheSameBlock) {
     EXPECT_EQ(host_->totalAcquisitions("AI Menu Suite"), before + 1);
     EXPECT_EQ(host_->openAcquisitions("AI Menu Suite", 1011), 0);
     ASSERT_EQ(host_->alerts().size(), 1u);
-    EXPECT_EQ(host_->alerts()[0].text, "Trevani FilePlot: this command is not in this build");
+    EXPECT_EQ(host_->alerts()[0].text, "Plot File: this command is not in this build.");
 }
 
 TEST_F(EntryTest, CommandsOfUnbuiltSubsystemsSaySo) {
     Start();
     const std::pair<const char*, const char*> cases[] = {
-        {"Trevani FilePlot", "Trevani FilePlot"},
-        {"Trevani Filter Trapping", "Trevani Filter Trapping"},
-        {"Trevani Join Path", "Trevani Join Path"},
-        {"Trevani Move to Cut Layer", "Trevani Move to Cut Layer"},
-        {"Trevani Lumivex Output", "Trevani Lumivex Output"},
+        {"Trevani FilePlot", "Plot File"},
+        {"Trevani Filter Trapping", "Trapping"},
+        {"Trevani Join Path", "Join Paths"},
+        {"Trevani Move to Cut Layer", "Move to Cut Layer"},
+        {"Trevani Lumivex Output", "Lumivex Output"},
     };
     for (const auto& [key, command] : cases) {
         host_->clearAlerts();
         EXPECT_EQ(host_->runMenu(key), kNoErr) << key;
         ASSERT_EQ(host_->alerts().size(), 1u) << key;
         EXPECT_EQ(host_->alerts()[0].kind, "error") << key;
-        EXPECT_EQ(host_->alerts()[0].text, std::string(command) + ": this command is not in this build");
+        EXPECT_EQ(host_->alerts()[0].text, std::string(command) + ": this command is not in this build.");
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(EntryTest, LumivexItemRunsTheTrotecExportOnTrotecModels) {
     Start();
     EXPECT_EQ(host_->runMenu("Trevani Lumivex Output"), kNoErr);
     ASSERT_EQ(host_->alerts().size(), 1u);
-    EXPECT_EQ(host_->alerts()[0].text, "Trevani TrotecLaser Output: this command is not in this build");
+    EXPECT_EQ(host_->alerts()[0].text, "Trotec Laser Output: this command is not in this build.");
 }
 
 TEST_F(EntryTest, IntroComesOnTheFirstOpenedDocumentOnly) {

@@ -247,6 +247,34 @@ TEST_F(StartupTest, JapaneseHostGetsJapaneseMenus) {
     EXPECT_EQ(host_->shutdown(plugin), kNoErr);
 }
 
+// A command this build lacks says so in the user's language, by its menu text.
+TEST_F(StartupTest, UnbuiltCommandAlertIsInTheHostsLanguageAndNamesTheMenuText) {
+    const struct {
+        const char* language;
+        const char* expected;
+    } cases[] = {
+        {"en_US", "Join Paths: this command is not in this build."},
+        {"ja_JP",
+         "\u30d1\u30b9\u306e\u9023\u7d50\uff1a\u3053\u306e\u6a5f\u80fd\u306f\u3053\u306e\u30d3\u30eb\u30c9"
+         "\u306b\u306f\u542b\u307e\u308c\u3066\u3044\u307e\u305b\u3093\u3002"},
+    };
+    const fs::path folder = CopyPluginFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        arthost::Host::Options options;
+        options.uiLanguage = c.language;
+        Make(options);
+        SPPluginRef plugin = Load(folder);
+        ASSERT_NE(plugin, nullptr);
+        ASSERT_EQ(host_->startup(plugin), kNoErr);
+        host_->clearAlerts();
+        EXPECT_EQ(host_->runMenu("Trevani Join Path"), kNoErr);
+        ASSERT_EQ(host_->alerts().size(), 1u);
+        EXPECT_EQ(host_->alerts()[0].text, c.expected);
+        EXPECT_EQ(host_->shutdown(plugin), kNoErr);
+    }
+}
+
 // A known stored model is read first and the preferences over it, so the
 // user's port stays; an unknown one makes start-up read the preferences
 // first, and the default model's own port then takes over.

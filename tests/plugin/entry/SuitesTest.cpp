@@ -126,8 +126,9 @@ TEST_F(SuitesTest, UnbuiltCommandAlertsAndReturnsAnError) {
     EXPECT_NE(Trapping(), 0);
     releaseSuites(host_.basicSuite());
     ASSERT_EQ(host_.alerts().size(), 2u);
-    EXPECT_EQ(host_.alerts()[0].text, "Trevani FilePlot: this command is not in this build");
-    EXPECT_EQ(host_.alerts()[1].text, "Trevani Filter Trapping: this command is not in this build");
+    // No language table here: each names its command by its menu-text tag.
+    EXPECT_EQ(host_.alerts()[0].text, "<kFilePlotMenuText>: this command is not in this build.");
+    EXPECT_EQ(host_.alerts()[1].text, "<kTrappingMenuText>: this command is not in this build.");
 }
 
 }  // namespace

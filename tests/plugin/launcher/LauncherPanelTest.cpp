@@ -80,13 +80,13 @@ TEST_F(LauncherTest, TheHostHoldsThePanelWithThePluginsWindow) {
 }
 
 TEST_F(LauncherTest, AButtonRunsItsMenuCommand) {
-    Click(15);  // file plot
+    Click(15);  // file plot (no language table here: the menu text is its tag)
     ASSERT_EQ(host_->alerts().size(), 1u);
-    EXPECT_EQ(host_->alerts()[0].text, "Trevani FilePlot: this command is not in this build");
+    EXPECT_EQ(host_->alerts()[0].text, "<kFilePlotMenuText>: this command is not in this build.");
     host_->clearAlerts();
     Click(19);  // move to cut layer
     ASSERT_EQ(host_->alerts().size(), 1u);
-    EXPECT_EQ(host_->alerts()[0].text, "Trevani Move to Cut Layer: this command is not in this build");
+    EXPECT_EQ(host_->alerts()[0].text, "<kMoveToCutLayerMenuText>: this command is not in this build.");
 }
 
 TEST_F(LauncherTest, AMissingCompanionPluginAndUnknownIdsShowNothing) {

@@ -903,8 +903,8 @@ TEST_F(ArtViewHost, TileListStacksTheTilesAlongTheSheetWithTheirSpacing) {
 }
 
 // The picture buttons draw their own state: the tool button of the arrow
-// (pictures 161 normal, 160 selected, 226 disabled; the middle of each is its
-// state's colour) on the dialog's background or on the item's own colour.
+// (pictures 161 normal, 160 selected, 226 disabled; the arrow in the middle
+// of each is in its state's colour) on the dialog's background or on the item's own colour.
 TEST_F(ArtViewHost, PictureButtonsShowTheirStateOnTheirBackground) {
     Run([&](ADMDialogRef d) {
         ADMItemRef arrow = Item(d, 191);
@@ -928,11 +928,11 @@ TEST_F(ArtViewHost, PictureButtonsShowTheirStateOnTheirBackground) {
         EXPECT_EQ(middle(draw(IconDrawProc)), (std::vector<int>{0, 122, 204})) << "selected";
         UserChanged(d, 193);  // the hand tool: the arrow's button is off
         const ViewPixels off = draw(IconDrawProc);
-        EXPECT_EQ(middle(off), (std::vector<int>{110, 110, 110})) << "normal";
+        EXPECT_EQ(middle(off), (std::vector<int>{70, 70, 70})) << "normal";
         const unsigned char* corner = off.at(0, 0);
         EXPECT_FALSE(corner[0] == 0 && corner[1] == 255 && corner[2] == 0) << "the background is filled";
         sADMItem->Enable(arrow, false);
-        EXPECT_EQ(middle(draw(IconDrawProc)), (std::vector<int>{190, 190, 190})) << "disabled";
+        EXPECT_EQ(middle(draw(IconDrawProc)), (std::vector<int>{175, 175, 175})) << "disabled";
         sADMItem->Enable(arrow, true);
         // An item's own colour in its user data fills behind the picture.
         ADMRGBColor red{0xFFFF, 0, 0};

@@ -7,6 +7,7 @@
 #include "toolkit/WxADMItem.h"
 #include "toolkit/WxAnswers.h"
 
+#include <wx/choice.h>
 #include <wx/combobox.h>
 
 #include <cstdio>
@@ -56,7 +57,7 @@ ADMErr AnswerInit(ADMDialogRef dialog) {
         length, [](ADMItemRef item, ADMNotifierRef) { gSeen.valueInNotify = sADMItem->GetFloatValue(item); });
     sADMItem->Enable(make(9, kADMTextEditType, {10, 100, 200, 124}), false);
     ADMItemRef popup = make(10, kADMPopupListType, {210, 10, 330, 34});
-    auto* combo = static_cast<wxComboBox*>(ToWxItem(popup)->Control());
+    auto* combo = static_cast<wxChoice*>(ToWxItem(popup)->Control());
     combo->Append("9600bps");
     combo->Append("19200bps");
     combo->SetSelection(0);

@@ -6,10 +6,12 @@
 #include "toolkit/WxADMItem.h"
 #include "toolkit/WxSpinEdit.h"
 
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/image.h>
 #include <wx/scrolbar.h>
 #include <wx/textctrl.h>
+#include <wx/textentry.h>
 
 #include <clocale>
 #include <cmath>
@@ -245,7 +247,9 @@ TEST_F(ToolkitItemValues, TextRadioButtonStaysCheckedWhenClickedAndStillNotifies
 
 TEST_F(ToolkitItemValues, PopupListSelectsByTextAndIgnoresUnknownTexts) {
     ADMItemRef popup = Make(10, kADMPopupListType);
-    auto* combo = static_cast<wxComboBox*>(ToWxItem(popup)->Control());
+    // It offers its entries only: no field to type another text into.
+    EXPECT_EQ(dynamic_cast<wxTextEntry*>(ToWxItem(popup)->Control()), nullptr);
+    auto* combo = static_cast<wxChoice*>(ToWxItem(popup)->Control());
     combo->Append("9600bps");
     combo->Append("19200bps");
     sADMItem->SetText(popup, "19200bps");
