@@ -140,7 +140,9 @@ uint64_t CZrHatching::AddTangentLineData(const ZRAPPROXIMATION* points, long cou
         for (size_t i = 0; i < list.size(); ++i) {
             const TANGENTDATA& first = list[i];
             if (first.area != area) continue;
-            for (size_t j = i + 1; j < list.size(); ++j) {
+            // Sorted by x: past the merge gap no later record can be dropped
+            // (an equal record lies at the same x, inside the gap).
+            for (size_t j = i + 1; j < list.size() && list[j].x0 - first.x0 <= kTangentMergeGap; ++j) {
                 TANGENTDATA& later = list[j];
                 if (later.area < 0) continue;
                 const bool same =
@@ -228,21 +230,83 @@ uint64_t CZrHatching::SetSortAreaData(const ZRRECT& area, const ZRPOINT* from, i
     });
 }
 
+namespace {
+
+bool Holds(const ZRRECT& a, const ZRHATCHINGLINE& line) {
+    return Within(line.start.y, a.bottom, a.top) &&
+           (Within(line.start.x, a.left, a.right) || Within(line.end.x, a.left, a.right));
+}
+
+// Areas filed by horizontal bands of y, each band listing the areas that reach
+// into it in list order, so a line is tested only against the areas of its
+// band. The first holding area of the band is the first of the whole list.
+class AreaBands {
+  public:
+    explicit AreaBands(const std::vector<ZRRECT>& areas) : areas_(areas) {
+        if (areas.empty()) return;
+        low_ = areas[0].bottom;
+        double high = areas[0].top;
+        for (const ZRRECT& a : areas) {
+            low_ = std::min(low_, a.bottom);
+            high = std::max(high, a.top);
+        }
+        const size_t count = areas.size();
+        height_ = (high - low_) / static_cast<double>(count);
+        if (!(height_ > 0) || !std::isfinite(height_)) return;
+        bands_.resize(count);
+        size_t filed = 0;
+        for (size_t i = 0; i < count; ++i) {
+            for (size_t b = Band(areas[i].bottom); b <= Band(areas[i].top); ++b) {
+                bands_[b].push_back(static_cast<int16_t>(i));
+                // Tall areas over many bands: the plain scan is as good.
+                if (++filed > 16 * count) {
+                    bands_.clear();
+                    return;
+                }
+            }
+        }
+    }
+    // The first area holding the line, or -1.
+    int16_t First(const ZRHATCHINGLINE& line) const {
+        if (bands_.empty()) {
+            for (size_t i = 0; i < areas_.size(); ++i)
+                if (Holds(areas_[i], line)) return static_cast<int16_t>(i);
+            return -1;
+        }
+        if (!(line.start.y >= low_)) return -1;
+        for (int16_t i : bands_[Band(line.start.y)])
+            if (Holds(areas_[static_cast<size_t>(i)], line)) return i;
+        return -1;
+    }
+
+  private:
+    // Monotone in y, so every y of an area falls in a band the area is filed in.
+    size_t Band(double y) const {
+        const double b = std::floor((y - low_) / height_);
+        if (!(b > 0)) return 0;
+        return std::min(static_cast<size_t>(b), bands_.size() - 1);
+    }
+    const std::vector<ZRRECT>& areas_;
+    double low_ = 0;
+    double height_ = 0;
+    std::vector<std::vector<int16_t>> bands_;
+};
+
+}  // namespace
+
 uint64_t CZrHatching::SetSortAreaNum(ZrHatchingLines& list, int16_t kind) {
     return ZrFramed([&] {
         if (kind != 0 && kind != 1) return;
         const std::vector<ZRRECT>& areas = kind == 0 ? meshCells : boxAreas;
-        for (size_t i = 0; i < areas.size(); ++i) {
-            const ZRRECT& a = areas[i];
-            for (ZRHATCHINGLINE& line : list) {
-                int16_t& number = kind == 0 ? line.meshArea : line.boxArea;
-                if (number != -1) continue;
-                if (ZrIsEmptyLine(line)) {
-                    number = -2;
-                } else if (Within(line.start.y, a.bottom, a.top) &&
-                           (Within(line.start.x, a.left, a.right) || Within(line.end.x, a.left, a.right))) {
-                    number = static_cast<int16_t>(i);
-                }
+        if (areas.empty()) return;
+        const AreaBands bands(areas);
+        for (ZRHATCHINGLINE& line : list) {
+            int16_t& number = kind == 0 ? line.meshArea : line.boxArea;
+            if (number != -1) continue;
+            if (ZrIsEmptyLine(line)) {
+                number = -2;
+            } else {
+                number = bands.First(line);
             }
         }
     });

@@ -368,13 +368,18 @@ uint64_t CZrHatching::SortBoundingBox(ZrHatchingLines& list, int16_t type) {
         ZrHatchingLines work;
         work.swap(list);
         std::vector<ZRRECT> areas = boxAreas;
+        // The lines of each area in list order, gathered once: a page of many
+        // areas must not scan every line for every area.
+        std::vector<ZrHatchingLines> byArea(areas.size());
+        for (const ZRHATCHINGLINE& l : work)
+            if (l.boxArea >= 0 && static_cast<size_t>(l.boxArea) < byArea.size())
+                byArea[static_cast<size_t>(l.boxArea)].push_back(l);
         ZRPOINT at = origin;
         for (size_t k = 0; k < areas.size(); ++k) {
             const int16_t index = GetNearAreaNum(&at, areas);
             if (index < 0) break;
             ZrHatchingLines collected;
-            for (const ZRHATCHINGLINE& l : work)
-                if (l.boxArea == index) collected.push_back(l);
+            collected.swap(byArea[static_cast<size_t>(index)]);
             if (!collected.empty()) {
                 if (type == kZrSortMeshAndBoundingBox || type == kZrSortTangentAndBoundingBox) {
                     Exception(SortMeshArea(collected, areas[static_cast<size_t>(index)], &at, type));

@@ -5,6 +5,7 @@
 #include "ZrHatching.h"
 
 #include <cmath>
+#include <random>
 #include <string>
 
 namespace {
@@ -144,6 +145,45 @@ TEST_F(HatchingAreas, ALineBelongsToTheFirstAreaHoldingItsStartRowAndAnEnd) {
     EXPECT_EQ(lines[2].meshArea, -1);
     EXPECT_EQ(lines[3].meshArea, -2);
     EXPECT_EQ(lines[0].boxArea, -1);
+}
+
+// The plain rule: for each area in list order, every line still unnumbered.
+std::vector<int16_t> ReferenceNumbers(const std::vector<ZRRECT>& areas, const std::vector<ZRHATCHINGLINE>& lines) {
+    std::vector<int16_t> out(lines.size(), -1);
+    for (size_t i = 0; i < areas.size(); ++i)
+        for (size_t k = 0; k < lines.size(); ++k) {
+            if (out[k] != -1) continue;
+            const ZRRECT& a = areas[i];
+            const ZRHATCHINGLINE& l = lines[k];
+            if (ZrIsEmptyLine(l)) out[k] = -2;
+            else if (a.bottom <= l.start.y && l.start.y <= a.top &&
+                     ((a.left <= l.start.x && l.start.x <= a.right) || (a.left <= l.end.x && l.end.x <= a.right)))
+                out[k] = static_cast<int16_t>(i);
+        }
+    return out;
+}
+
+TEST_F(HatchingAreas, ManyAreasNumberTheLinesAsThePlainScanDoes) {
+    std::mt19937 random(45);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::uniform_real_distribution<double> at(0, 200), size(0, round % 2 ? 120 : 15);
+        engine_->boxAreas.clear();
+        for (int i = 0; i < 300; ++i) {
+            const double l = at(random), b = at(random);
+            engine_->boxAreas.push_back({b + size(random), l, l + size(random), b});
+        }
+        std::vector<ZRHATCHINGLINE> lines(2000);
+        for (ZRHATCHINGLINE& line : lines) {
+            const double y = round == 3 ? engine_->boxAreas[random() % 300].top : at(random);
+            line.start = {at(random), y};
+            line.end = {at(random), y};
+        }
+        lines[7] = ZRHATCHINGLINE{};
+        const std::vector<int16_t> expected = ReferenceNumbers(engine_->boxAreas, lines);
+        ASSERT_EQ(engine_->SetSortAreaNum(lines, 1), 0u);
+        for (size_t k = 0; k < lines.size(); ++k) ASSERT_EQ(lines[k].boxArea, expected[k]) << k;
+    }
 }
 
 TEST_F(HatchingAreas, TheNearestAreaIsFoundByItsCornersAndEqualDistancesKeepTheEarlier) {
