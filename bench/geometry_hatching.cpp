@@ -70,3 +70,5 @@ void BM_HatchLetters(benchmark::State& state) {
 BENCHMARK(BM_HatchLetters)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
+
+BENCHMARK_MAIN();
