@@ -1,6 +1,6 @@
 // The geometry library: in-memory documents of layers, groups, compound paths
 // and paths in millimetres (y grows upwards), reference maps with cut orders,
-// curve conversion and path mathematics.
+// curve conversion, path mathematics and the hatching of closed shapes.
 //
 // This header is the whole interface. Every function returns a library code
 // (0 for success, see gMakeErrCode) unless it says otherwise, and no C++
@@ -124,6 +124,8 @@ extern const uint64_t kZrErrTooManyPoints;  // (5, 41) more points than a fixed 
 extern const uint64_t kZrErrTextSize;       // (6, 40) a text-out buffer too small for the text
 extern const uint64_t kZrErrMapRange;       // (6, 41) a reference map number that names no map
 extern const uint64_t kZrErrNoMemory;       // (9, 40) an allocation failed
+extern const uint64_t kZrErrClipRange;      // (5, 42) a coordinate too large for the integer clipping grid
+extern const uint64_t kZrErrHatchPitch;     // (5, 43) a hatching pitch of zero or less, or not a number
 
 // An error frame lives in the stack frame of the function it guards.
 // Frames opened by the library resume their function when a code is raised
@@ -365,3 +367,51 @@ double ZrMiPointLength(const ZRPOINT* a, const ZRPOINT* b);
 int32_t ZrMiPointEqual(const ZRPOINT* a, const ZRPOINT* b, double tolerance);
 uint64_t ZrMiOptimizeStartSegment(void* path, const ZRKIFMATRIX* m, int32_t mode, int16_t* newStart);
 }
+
+// ---------------------------------------------------------------- hatching
+// Fills the closed paths of the active document's layer
+// "Tavoro_HatchingWorkLayer" (attribute bit 1 set, bit 4 clear) with
+// horizontal strokes of a frame turned by minus angle, clipped to the shapes
+// grown by targetOffset, and writes them as two-point paths into
+// "Tavoro_HatchingPathLayer" of the given document, in drawing order. Lengths
+// are millimetres after matrix.
+
+struct ZRHATCHINGINGO {
+    double pitch = 5.0;
+    double startOffset = 0.0;   // each line's start moves back against its direction
+    double endOffset = 0.0;     // each line's end moves back against its direction
+    double angle = 0.0;         // radians
+    double targetOffset = 0.0;  // negative shrinks the shapes
+    ZRKIFMATRIX matrix;         // document millimetres to output millimetres
+    int32_t mirror = 0;         // the hatching starts on the right
+    int32_t evenOdd = 0;        // clip with even-odd, else non-zero
+    int32_t spreadRemainder = 1;
+    int32_t mode = 1;  // 0 lines and frame, 1 lines only, 2 frame only
+    double frameOffset = 0.0;
+    int32_t hatchOpenPaths = 0;
+    int32_t frameOpenPaths = 0;
+    int32_t keepStartEndOffset = 1;  // 0: the offsets only enter the travel measurement
+    double connectGap = 0.0;         // pieces of one row closer than this are joined
+    double accelDistance = 0.0;      // travel measurement only
+    double decelDistance = 0.0;      // travel measurement only
+    int32_t reserved = 5;
+    double meshWidth = 0.0;
+    double meshHeight = 0.0;
+    double areaMarginX = 0.0;
+    double areaMarginY = 0.0;
+    char logFolder[1024] = {0};  // folder of the sort logs, ending with '/'; empty: no log
+};
+
+// meshArea / boxArea: -1 not yet assigned, -2 empty line. A line whose start
+// equals its end at x 0 is empty (deleted lines are zeroed).
+struct ZRHATCHINGLINE {
+    ZRPOINT start;
+    ZRPOINT end;
+    int16_t meshArea = -1;
+    int16_t boxArea = -1;
+};
+
+// Always 0.
+uint64_t ZrInitializeHatchingInfo(ZRHATCHINGINGO* info);
+// A pitch that is not above 0 fails with kZrErrHatchPitch before anything is written.
+uint64_t ZrCreateHatching(int16_t* document, ZRHATCHINGINGO* info);

@@ -19,6 +19,8 @@ const uint64_t kZrErrTooManyPoints = gMakeErrCode(5, 41);
 const uint64_t kZrErrTextSize = gMakeErrCode(6, 40);
 const uint64_t kZrErrMapRange = gMakeErrCode(6, 41);
 const uint64_t kZrErrNoMemory = gMakeErrCode(9, 40);
+const uint64_t kZrErrClipRange = gMakeErrCode(5, 42);
+const uint64_t kZrErrHatchPitch = gMakeErrCode(5, 43);
 
 ZrExceptionFrame* PushExceptionInfo(ZrExceptionFrame* frame) {
     ZrExceptionFrame* previous = g_ExceptionContext.innermost;

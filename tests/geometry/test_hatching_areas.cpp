@@ -1,0 +1,199 @@
+// The areas the orders walk: merged bounding boxes, tangent positions of an
+// outline, mesh cells, and which area holds a line.
+#include "GeoTestSupport.h"
+
+#include "ZrHatching.h"
+
+#include <cmath>
+#include <random>
+#include <string>
+
+namespace {
+
+std::vector<ZRAPPROXIMATION> Outline(const std::vector<ZRPOINT>& pts) {
+    std::vector<ZRAPPROXIMATION> out;
+    for (ZRPOINT p : pts) {
+        ZRAPPROXIMATION r;
+        r.pt1 = p;
+        out.push_back(r);
+    }
+    out.push_back(out.front());
+    return out;
+}
+
+class HatchingAreas : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine_ = CZrHatching::CreateInstance();
+        ZRHATCHINGINGO info;
+        ZrInitializeHatchingInfo(&info);
+        engine_->SetHatchingInfo(&info);
+        engine_->boxAreas.clear();
+        engine_->tangents.clear();
+        engine_->meshCells.clear();
+    }
+    void TearDown() override { SetUp(); }
+    std::vector<double> TangentsOf(const std::vector<ZRPOINT>& outline) {
+        const std::vector<ZRAPPROXIMATION> points = Outline(outline);
+        EXPECT_EQ(engine_->AddTangentLineData(points.data(), static_cast<long>(points.size()), 0, engine_->tangents),
+                  0u);
+        std::vector<double> xs;
+        for (const TANGENTDATA& t : engine_->tangents) xs.push_back(t.x0);
+        return xs;
+    }
+    CZrHatching* engine_ = nullptr;
+};
+
+struct MergeCase {
+    const char* name;
+    double marginX;
+    std::vector<ZRRECT> in;  // top, left, right, bottom
+    std::vector<ZRRECT> out;
+};
+
+TEST_F(HatchingAreas, BoxesThatTouchWithinTheMarginMerge) {
+    const MergeCase cases[] = {
+        {"apart", 0, {{10, 0, 10, 0}, {10, 20, 30, 0}}, {{10, 0, 10, 0}, {10, 20, 30, 0}}},
+        {"within the margin", 12, {{10, 0, 10, 0}, {10, 20, 30, 0}}, {{10, 0, 30, 0}}},
+        {"one inside the other", 0, {{5, 4, 6, 4}, {10, 0, 10, 0}}, {{10, 0, 10, 0}}},
+        {"crossing like a plus sign", 0, {{6, 0, 30, 4}, {20, 13, 17, -10}}, {{6, 0, 30, 4}, {20, 13, 17, -10}}},
+        {"a chain grows", 0, {{10, 0, 10, 0}, {10, 10, 20, 0}, {10, 20, 30, 0}}, {{10, 0, 30, 0}}},
+    };
+    for (const MergeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_->info.areaMarginX = c.marginX;
+        engine_->boxAreas = c.in;
+        ASSERT_EQ(engine_->RoundBoundingBoxAreaData(), 0u);
+        EXPECT_EQ(engine_->boxAreas, c.out);
+    }
+}
+
+TEST_F(HatchingAreas, TangentsMarkTheEdgesAndWhereTheOutlineTurnsBack) {
+    engine_->boxAreas = {{20, 0, 100, 0}};
+    const std::vector<double> rect = TangentsOf({{0, 0}, {0, 20}, {100, 20}, {100, 0}});
+    ASSERT_EQ(rect.size(), 2u);
+    EXPECT_EQ(rect[0], 0);
+    EXPECT_NEAR(rect[1], 100, 0.011);  // the scan's own step may stand for the edge
+
+    engine_->tangents.clear();
+    engine_->boxAreas = {{10, 0, 10, 0}};
+    // A C open to the right, its inner back at x = 3.
+    const std::vector<double> c = TangentsOf({{0, 0}, {0, 10}, {10, 10}, {10, 7}, {3, 7}, {3, 3}, {10, 3}, {10, 0}});
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0], 0);
+    // The first step past the back, counted in steps of 0.01 from the left edge.
+    EXPECT_GE(c[1], 3.0 - 1e-9);
+    EXPECT_LE(c[1], 3.011);
+    EXPECT_NEAR(c[2], 10, 0.011);
+
+    engine_->tangents.clear();
+    // A U open at the top: every vertical line meets its outline twice.
+    const std::vector<double> u = TangentsOf({{0, 0}, {0, 10}, {3, 10}, {3, 3}, {7, 3}, {7, 10}, {10, 10}, {10, 0}});
+    ASSERT_EQ(u.size(), 2u) << u[1];
+    EXPECT_NEAR(u[1], 10, 0.011);
+}
+
+TEST_F(HatchingAreas, TheTangentScanEndsFarFromZero) {
+    const double far = 1e15;  // where adding 0.01 no longer moves x
+    engine_->boxAreas = {{10, far, far + 1000, 0}};
+    const std::vector<double> xs = TangentsOf({{far, 0}, {far, 10}, {far + 1000, 10}, {far + 1000, 0}});
+    EXPECT_EQ(xs.front(), far);
+    EXPECT_EQ(xs.back(), far + 1000);
+}
+
+struct CellCase {
+    const char* name;
+    int16_t type;
+    double meshHeight;
+    ZRPOINT from;
+    std::vector<ZRRECT> cells;
+};
+
+TEST_F(HatchingAreas, CellsFollowOneAnotherFromTheNearestCorner) {
+    const ZRRECT area{10, 0, 10, 0};
+    engine_->boxAreas = {area};
+    engine_->tangents = {{0, 0, 0, 10, 0}, {3.01, 0, 3.01, 10, 0}, {10, 0, 10, 10, 0}};
+    const CellCase cases[] = {
+        {"two columns from the left", 5, 0, {-5, 0}, {{10, -1, 5, 0}, {10, 5, 11, 0}}},
+        {"two columns from the right", 5, 0, {15, 0}, {{10, 5, 11, 0}, {10, -1, 5, 0}}},
+        {"rows of 4 upwards", 3, 4, {0, 0}, {{4, -1, 11, 0}, {8, -1, 11, 4}, {12, -1, 11, 8}}},
+        {"rows of 4 downwards", 3, 4, {0, 20}, {{10, -1, 11, 6}, {6, -1, 11, 2}, {2, -1, 11, -2}}},
+        {"tangent strips from the left", 6, 0, {0, 0}, {{10, -1, 3.01, 0}, {10, 3.01, 10, 0}}},
+        {"tangent strips from the right", 6, 0, {20, 0}, {{10, 3.01, 11, 0}, {10, 0, 3.01, 0}}},
+    };
+    for (const CellCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_->info.meshHeight = c.meshHeight;
+        ASSERT_EQ(engine_->SetSortAreaData(area, &c.from, c.type), 0u);
+        EXPECT_EQ(engine_->meshCells, c.cells);
+    }
+}
+
+TEST_F(HatchingAreas, ALineBelongsToTheFirstAreaHoldingItsStartRowAndAnEnd) {
+    engine_->meshCells = {{10, -1, 5, 0}, {10, 5, 11, 0}};
+    std::vector<ZRHATCHINGLINE> lines(4);
+    lines[0].start = {5, 2};  // on the boundary: the first cell
+    lines[0].end = {9, 2};
+    lines[1].start = {8, 3};
+    lines[1].end = {6, 3};
+    lines[2].start = {30, 3};  // in no cell
+    lines[2].end = {40, 3};
+    // lines[3] is empty
+    ASSERT_EQ(engine_->SetSortAreaNum(lines, 0), 0u);
+    EXPECT_EQ(lines[0].meshArea, 0);
+    EXPECT_EQ(lines[1].meshArea, 1);
+    EXPECT_EQ(lines[2].meshArea, -1);
+    EXPECT_EQ(lines[3].meshArea, -2);
+    EXPECT_EQ(lines[0].boxArea, -1);
+}
+
+// The plain rule: for each area in list order, every line still unnumbered.
+std::vector<int16_t> ReferenceNumbers(const std::vector<ZRRECT>& areas, const std::vector<ZRHATCHINGLINE>& lines) {
+    std::vector<int16_t> out(lines.size(), -1);
+    for (size_t i = 0; i < areas.size(); ++i)
+        for (size_t k = 0; k < lines.size(); ++k) {
+            if (out[k] != -1) continue;
+            const ZRRECT& a = areas[i];
+            const ZRHATCHINGLINE& l = lines[k];
+            if (ZrIsEmptyLine(l)) out[k] = -2;
+            else if (a.bottom <= l.start.y && l.start.y <= a.top &&
+                     ((a.left <= l.start.x && l.start.x <= a.right) || (a.left <= l.end.x && l.end.x <= a.right)))
+                out[k] = static_cast<int16_t>(i);
+        }
+    return out;
+}
+
+TEST_F(HatchingAreas, ManyAreasNumberTheLinesAsThePlainScanDoes) {
+    std::mt19937 random(45);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::uniform_real_distribution<double> at(0, 200), size(0, round % 2 ? 120 : 15);
+        engine_->boxAreas.clear();
+        for (int i = 0; i < 300; ++i) {
+            const double l = at(random), b = at(random);
+            engine_->boxAreas.push_back({b + size(random), l, l + size(random), b});
+        }
+        std::vector<ZRHATCHINGLINE> lines(2000);
+        for (ZRHATCHINGLINE& line : lines) {
+            const double y = round == 3 ? engine_->boxAreas[random() % 300].top : at(random);
+            line.start = {at(random), y};
+            line.end = {at(random), y};
+        }
+        lines[7] = ZRHATCHINGLINE{};
+        const std::vector<int16_t> expected = ReferenceNumbers(engine_->boxAreas, lines);
+        ASSERT_EQ(engine_->SetSortAreaNum(lines, 1), 0u);
+        for (size_t k = 0; k < lines.size(); ++k) ASSERT_EQ(lines[k].boxArea, expected[k]) << k;
+    }
+}
+
+TEST_F(HatchingAreas, TheNearestAreaIsFoundByItsCornersAndEqualDistancesKeepTheEarlier) {
+    const std::vector<ZRRECT> areas = {{10, 20, 30, 0}, {10, -30, -20, 0}, {50, 0, 10, 40}};
+    const ZRPOINT origin{0, 0};
+    EXPECT_EQ(CZrHatching::GetNearAreaNum(&origin, areas), 0);
+    const ZRPOINT high{5, 45};
+    EXPECT_EQ(CZrHatching::GetNearAreaNum(&high, areas), 2);
+    EXPECT_EQ(CZrHatching::GetNearAreaNum(&origin, {ZRRECT{}, ZRRECT{}}), -1);
+    EXPECT_EQ(CZrHatching::GetNearAreaNum(&origin, {}), -1);
+}
+
+}  // namespace
