@@ -34,7 +34,6 @@ int32_t StepNotInThisBuild(const char* step) {
 
 }  // namespace
 
-int32_t FilePlot() { return NotInThisBuild("Trevani FilePlot"); }
 int32_t JoinPath() { return NotInThisBuild("Trevani Join Path"); }
 int32_t MoveToCutLayer() { return NotInThisBuild("Trevani Move to Cut Layer"); }
 

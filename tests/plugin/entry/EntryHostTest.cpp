@@ -168,17 +168,16 @@ TEST_F(EntryTest, UnloadAndReloadKeepTheSameBlock) {
     EXPECT_EQ(host_->pluginGlobals(plugin_), block);
 
     // The next call acquires afresh and finds the block's menu handles.
-    EXPECT_EQ(host_->runMenu("Trevani FilePlot"), kNoErr);
+    EXPECT_EQ(host_->runMenu("Trevani Join Path"), kNoErr);
     EXPECT_EQ(host_->totalAcquisitions("AI Menu Suite"), before + 1);
     EXPECT_EQ(host_->openAcquisitions("AI Menu Suite", 1011), 0);
     ASSERT_EQ(host_->alerts().size(), 1u);
-    EXPECT_EQ(host_->alerts()[0].text, "Trevani FilePlot: this command is not in this build");
+    EXPECT_EQ(host_->alerts()[0].text, "Trevani Join Path: this command is not in this build");
 }
 
 TEST_F(EntryTest, CommandsOfUnbuiltSubsystemsSaySo) {
     Start();
     const std::pair<const char*, const char*> cases[] = {
-        {"Trevani FilePlot", "Trevani FilePlot"},
         {"Trevani Filter Trapping", "Trevani Filter Trapping"},
         {"Trevani Join Path", "Trevani Join Path"},
         {"Trevani Move to Cut Layer", "Trevani Move to Cut Layer"},

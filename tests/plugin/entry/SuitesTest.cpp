@@ -122,11 +122,11 @@ TEST_F(SuitesTest, ReloadResetsTheAcquireCount) {
 
 TEST_F(SuitesTest, UnbuiltCommandAlertsAndReturnsAnError) {
     acquireSuites(host_.basicSuite());
-    EXPECT_NE(FilePlot(), 0);
+    EXPECT_NE(JoinPath(), 0);
     EXPECT_NE(Trapping(), 0);
     releaseSuites(host_.basicSuite());
     ASSERT_EQ(host_.alerts().size(), 2u);
-    EXPECT_EQ(host_.alerts()[0].text, "Trevani FilePlot: this command is not in this build");
+    EXPECT_EQ(host_.alerts()[0].text, "Trevani Join Path: this command is not in this build");
     EXPECT_EQ(host_.alerts()[1].text, "Trevani Filter Trapping: this command is not in this build");
 }
 
