@@ -33,7 +33,6 @@ int32_t StepNotInThisBuild(const char* step) {
 
 }  // namespace
 
-int32_t FilePlot() { return NotInThisBuild("<kFilePlotMenuText>"); }
 int32_t JoinPath() { return NotInThisBuild("<kJoinPathMenuText>"); }
 int32_t MoveToCutLayer() { return NotInThisBuild("<kMoveToCutLayerMenuText>"); }
 

@@ -4,6 +4,7 @@
 // speed or pressure outside the model's range stops the job instead of
 // reaching the plotter.
 #include "plot/CutConditionCommand.h"
+#include "plot/DeviceQueries.h"
 
 #include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionNumbers.h"
@@ -18,7 +19,6 @@
 #include "plot/JobState.h"
 #include "plot/OutputEngine.h"
 #include "plot/PlotCommand.h"
-#include "plot/PlotNotInThisBuild.h"
 #include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
 #include "core/ConditionTypes.h"
@@ -534,8 +534,16 @@ void ClearCurrentCutCondition() {
 
 void ClearToolSet() { sToolSet.clear(); }
 
-// The mounted tools are asked of the cutter, whose queries this build lacks.
-int32_t ToolInstConfirm() { return PlotNotInThisBuild("mounted-tool query"); }
+int32_t ToolInstConfirm() {
+    // Units 1 to 4 are the tool slots, 5 and 6 the further units; a failed
+    // query leaves the table as it was, for the job fails with it.
+    short mounted[6] = {};
+    if (const int32_t err =
+            ReadKTWToolInfo(&mounted[0], &mounted[1], &mounted[2], &mounted[3], &mounted[4], &mounted[5]))
+        return err;
+    for (int16_t unit = 1; unit <= 6; ++unit) SetKTWMountedTool(unit, mounted[unit - 1]);
+    return 0;
+}
 
 void SetKTWMountedTool(int16_t unit, int16_t tool) {
     if (unit >= 1 && unit <= 6) sMountedTool[unit - 1] = tool;

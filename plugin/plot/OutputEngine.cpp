@@ -19,6 +19,8 @@
 #include "plot/PlotProgress.h"
 #include "plot/SpoolFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -779,14 +781,19 @@ int32_t PlotFileData(const char* path, uint8_t flag) {
     FILE* file = nullptr;
     bool portOpen = false;
     const int32_t result = QVGuard([&] {
+        // The file is checked before the plotter is spoken to: a file that
+        // cannot be sent must not leave the device waiting for a job.
+        file = MyOpen(path, "rb");
+        struct stat info {};
+        if (file == nullptr || fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) QVException(kQVUnknownErr);
+        if (std::fseek(file, 0, SEEK_END) != 0) QVException(kQVUnknownErr);
+        const int64_t size = std::ftell(file);
+        // An empty file (or one whose length cannot be told) has
+        // nothing to send; sending nothing is not a finished file plot.
+        if (size <= 0 || std::fseek(file, 0, SEEK_SET) != 0) QVException(kQVUnknownErr);
         if (flag == 1 && !IsGlobalValueJapanese() && !IsModelLaserOutput() && !IsGlobalValueG_Code() &&
             !IsGlobalValueZRL3c())
             QVException(CheckTavoroPlotter());
-        file = MyOpen(path, "rb");
-        if (file == nullptr) QVException(kQVUnknownErr);
-        std::fseek(file, 0, SEEK_END);
-        const int64_t size = std::ftell(file);
-        std::fseek(file, 0, SEEK_SET);
         QVException(PortOpen());
         portOpen = true;
         WriteBufferClear();

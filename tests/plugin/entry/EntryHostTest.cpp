@@ -168,17 +168,16 @@ TEST_F(EntryTest, UnloadAndReloadKeepTheSameBlock) {
     EXPECT_EQ(host_->pluginGlobals(plugin_), block);
 
     // The next call acquires afresh and finds the block's menu handles.
-    EXPECT_EQ(host_->runMenu("Trevani FilePlot"), kNoErr);
+    EXPECT_EQ(host_->runMenu("Trevani Join Path"), kNoErr);
     EXPECT_EQ(host_->totalAcquisitions("AI Menu Suite"), before + 1);
     EXPECT_EQ(host_->openAcquisitions("AI Menu Suite", 1011), 0);
     ASSERT_EQ(host_->alerts().size(), 1u);
-    EXPECT_EQ(host_->alerts()[0].text, "Plot File: this command is not in this build.");
+    EXPECT_EQ(host_->alerts()[0].text, "Join Paths: this command is not in this build.");
 }
 
 TEST_F(EntryTest, CommandsOfUnbuiltSubsystemsSaySo) {
     Start();
     const std::pair<const char*, const char*> cases[] = {
-        {"Trevani FilePlot", "Plot File"},
         {"Trevani Filter Trapping", "Trapping"},
         {"Trevani Join Path", "Join Paths"},
         {"Trevani Move to Cut Layer", "Move to Cut Layer"},

@@ -80,10 +80,10 @@ TEST_F(LauncherTest, TheHostHoldsThePanelWithThePluginsWindow) {
 }
 
 TEST_F(LauncherTest, AButtonRunsItsMenuCommand) {
-    Click(15);  // file plot (no language table here: the menu text is its tag)
-    ASSERT_EQ(host_->alerts().size(), 1u);
-    EXPECT_EQ(host_->alerts()[0].text, "<kFilePlotMenuText>: this command is not in this build.");
-    host_->clearAlerts();
+    Click(15);  // file plot: asks for a file; cancelled, it sends and shows nothing
+    ASSERT_FALSE(host_->progressLog().empty());
+    EXPECT_EQ(host_->progressLog().back().rfind("open-dialog:", 0), 0u) << host_->progressLog().back();
+    EXPECT_TRUE(host_->alerts().empty());
     Click(19);  // move to cut layer
     ASSERT_EQ(host_->alerts().size(), 1u);
     EXPECT_EQ(host_->alerts()[0].text, "<kMoveToCutLayerMenuText>: this command is not in this build.");

@@ -2,6 +2,7 @@
 // plot channel's open, write, read and close, the plotters that misbehave,
 // and the gigabit set-up.
 #include "PortsFixture.h"
+#include "support/fakeplotter/StallingPeer.h"
 #include "core/ErrorCodes.h"
 
 #include <gtest/gtest.h>
@@ -136,61 +137,6 @@ TEST_F(NetworkTransportTest, PlotterThatStopsReadingEndsTheWriteAfterThreePauses
     EXPECT_EQ(PortWrite("x", 1), kQVPortNotFoundErr);  // reset and closed
 }
 
-// A plotter on 127.0.0.1 with a small receive buffer that reads up to
-// `takes` bytes of one connection and then stops reading until it is told to
-// go (or 10 s pass); one that takes everything closes at the end of the stream.
-class StallingPeer {
-  public:
-    explicit StallingPeer(size_t takes) : takes_(takes) {
-        listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        int small = 2048;  // set before listen, so the accepted socket has it from the start
-        setsockopt(listen_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof at;
-        if (bind(listen_, reinterpret_cast<sockaddr*>(&at), size) == 0 && listen(listen_, 1) == 0 &&
-            getsockname(listen_, reinterpret_cast<sockaddr*>(&at), &size) == 0)
-            port_ = ntohs(at.sin_port);
-        thread_ = std::thread([this] { Run(); });
-    }
-    ~StallingPeer() {
-        stop_ = true;
-        thread_.join();
-        close(listen_);
-    }
-    uint16_t Port() const { return port_; }
-    size_t Taken() const { return taken_; }
-
-  private:
-    void Run() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        auto live = [&] { return !stop_ && std::chrono::steady_clock::now() < end; };
-        pollfd p{listen_, POLLIN, 0};
-        while (live() && poll(&p, 1, 20) == 0) {}
-        if (!live()) return;
-        const int fd = accept(listen_, nullptr, nullptr);
-        if (fd < 0) return;
-        char bytes[512];
-        while (live() && taken_ < takes_) {
-            pollfd q{fd, POLLIN, 0};
-            if (poll(&q, 1, 20) <= 0) continue;
-            const ssize_t n = read(fd, bytes, std::min(sizeof bytes, takes_ - taken_));
-            if (n <= 0) break;
-            taken_ += static_cast<size_t>(n);
-        }
-        while (live() && taken_ >= takes_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        close(fd);
-    }
-
-    size_t takes_;
-    int listen_ = -1;
-    uint16_t port_ = 0;
-    std::atomic<size_t> taken_{0};
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 TEST_F(NetworkTransportTest, CloseFailsUnlessThePlotterTookEveryByte) {
     // Small enough for the socket buffers to take it all, so every write succeeds.
     const std::string job(12 << 10, 'P');
@@ -204,7 +150,7 @@ TEST_F(NetworkTransportTest, CloseFailsUnlessThePlotterTookEveryByte) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StallingPeer peer(c.takes);
+        fakeplotter::StallingPeer peer(c.takes);
         ASSERT_NE(peer.Port(), 0);
         UseNetwork(peer.Port());
         ASSERT_EQ(PortOpen(), 0);
