@@ -32,6 +32,7 @@
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -134,6 +135,82 @@ void PutMark(AIArtHandle path, int16_t segment, uint8_t mark) {
     QVException(sAIPath->SetPathSegments(path, segment, 1, &s));
 }
 
+// A path the offset made, read once: its anchors, outline and anchor box.
+struct NewPath {
+    AIArtHandle art = nullptr;
+    std::vector<AIPathSegment> segments;
+    std::vector<AIRealPoint> outline;  // flattened on first use
+    bool flattened = false;
+    double left = 0, right = 0, bottom = 0, top = 0;
+
+    static NewPath Of(AIArtHandle art) {
+        NewPath p;
+        p.art = art;
+        p.segments = Segments(art);
+        SegmentCount16(static_cast<int32_t>(p.segments.size()));
+        if (!p.segments.empty()) {
+            p.left = p.right = p.segments[0].p.h;
+            p.bottom = p.top = p.segments[0].p.v;
+        }
+        for (const AIPathSegment& s : p.segments) {
+            p.left = std::min<double>(p.left, s.p.h), p.right = std::max<double>(p.right, s.p.h);
+            p.bottom = std::min<double>(p.bottom, s.p.v), p.top = std::max<double>(p.top, s.p.v);
+        }
+        return p;
+    }
+    // The anchor nearest to point and its distance, as GetNearestSegmentNumber gives them.
+    std::pair<int16_t, float> Nearest(const AIRealPoint& point) const {
+        std::pair<int16_t, float> best{0, 10000.0f};
+        for (size_t i = 0; i < segments.size(); ++i) {
+            const float d = static_cast<float>(std::hypot(segments[i].p.h - point.h, segments[i].p.v - point.v));
+            if (d < best.second) best = {static_cast<int16_t>(i), d};
+        }
+        return best;
+    }
+    // No anchor lies nearer to point than this.
+    float LowerBound(const AIRealPoint& point) const {
+        const double dx = std::max({left - point.h, 0.0, point.h - right});
+        const double dy = std::max({bottom - point.v, 0.0, point.v - top});
+        return static_cast<float>(std::hypot(dx, dy)) * 0.999f;
+    }
+    bool Inside(const AIRealPoint& point) {
+        if (!flattened) {
+            QVException(FlattenOutline(segments, outline));
+            flattened = true;
+        }
+        return IsPointInsideOutline(outline, point) != 0;
+    }
+};
+
+// Among the paths whose inside test of point differs from flag, the one with
+// the nearest anchor; the earlier path on equal distance (-1: none). The paths
+// are visited nearest box first, so that the costly inside test runs only on
+// paths that could still be chosen; the choice is the one a scan in order
+// would make.
+int32_t NearestOnItsSide(std::vector<NewPath>& paths, const AIRealPoint& point, bool flag) {
+    using Entry = std::pair<float, int32_t>;
+    std::vector<Entry> heap;
+    heap.reserve(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) heap.push_back({paths[i].LowerBound(point), static_cast<int32_t>(i)});
+    auto later = [](const Entry& a, const Entry& b) { return a > b; };
+    std::make_heap(heap.begin(), heap.end(), later);
+    int32_t chosen = -1;
+    float best = 0;
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        const Entry next = heap.back();
+        heap.pop_back();
+        if (chosen >= 0 && next.first > best) break;
+        NewPath& path = paths[static_cast<size_t>(next.second)];
+        const float d = path.Nearest(point).second;
+        if (chosen >= 0 && !(d < best || (d == best && next.second < chosen))) continue;
+        if (path.Inside(point) == flag) continue;
+        chosen = next.second;
+        best = d;
+    }
+    return chosen;
+}
+
 float SegmentLength(const std::vector<AIPathSegment>& s, size_t k, const AIRealMatrix& matrix) {
     AIRealBezier b = BezierOf(s, k);
     Bezier().BezierTransform(&b, &matrix);
@@ -192,27 +269,16 @@ int32_t RouterOffset(AIArtHandle group, const AIRealMatrix* matrix, float offset
         QVException(sAIArt->DisposeArt(compound));
 
         // Each old start goes to the nearest anchor of a new path on its side.
-        std::vector<AIArtHandle> made;
+        std::vector<NewPath> made;
         for (AIArtHandle path : PathsIn(group))
-            if (!Tagged(path)) made.push_back(path);
+            if (!Tagged(path)) made.push_back(NewPath::Of(path));
         for (auto e = starts.rbegin(); e != starts.rend(); ++e) {
-            AIArtHandle chosen = nullptr;
-            int16_t chosenSegment = 0;
-            float nearest = 0;
-            for (AIArtHandle path : made) {
-                uint8_t inside = 0;
-                QVException(JudgeInsidePoint(path, e->point, &inside));
-                if ((inside != 0) == e->clockwise) continue;
-                int16_t segment = 0;
-                float distance = 0;
-                QVException(GetNearestSegmentNumber(path, e->point, &segment, &distance));
-                if (chosen == nullptr || distance < nearest) {
-                    chosen = path;
-                    chosenSegment = segment;
-                    nearest = distance;
-                }
+            const int32_t chosen = NearestOnItsSide(made, e->point, e->clockwise);
+            if (chosen >= 0) {
+                NewPath& path = made[static_cast<size_t>(chosen)];
+                QVException(RotateStartSegment(path.art, path.Nearest(e->point).first));
+                path = NewPath::Of(path.art);  // renumbered from its new start
             }
-            if (chosen != nullptr) QVException(RotateStartSegment(chosen, chosenSegment));
         }
 
         AIRealMatrix inverse{};
