@@ -14,10 +14,12 @@
 #include "plot/Matrix.h"
 #include "plot/PathControl.h"
 #include "plot/PlotNotInThisBuild.h"
+#include "plot/Router.h"
 #include "plot/SpoolFile.h"
 #include "core/SettingPredicates.h"
 
 #include <AIArt.h>
+#include <AIPathStyle.h>
 #include <AIRealBezier.h>
 
 #include <cmath>
@@ -30,6 +32,11 @@ namespace {
 const AIRealBezierSuite& Bezier() {
     if (sAIRealBezier == nullptr) QVException(kSPSuiteNotFoundError);
     return *static_cast<const AIRealBezierSuite*>(sAIRealBezier);
+}
+
+const AIPathStyleSuite& PathStyles() {
+    if (sAIPathStyle == nullptr) QVException(kSPSuiteNotFoundError);
+    return *static_cast<const AIPathStyleSuite*>(sAIPathStyle);
 }
 
 std::vector<AIPathSegment> Segments(AIArtHandle art) {
@@ -146,8 +153,24 @@ int32_t CopyPathIntoWorkGroup(AIArtHandle group, AIArtHandle art) {
     return QVGuard([&] {
         AIArtHandle copy = nullptr;
         if (!IsModelCoating()) {
-            if (IsModelMiling() && !gPlotJob.IDCutOutput) QVException(PlotNotInThisBuild("milling"));
             QVException(sAIArt->DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
+            if (!IsModelMiling() || gPlotJob.IDCutOutput) return;
+            AIBoolean closed = false;
+            QVException(sAIPath->GetPathClosed(copy, &closed));
+            if (!closed) return;
+            // The closed copies of a group form one compound path with holes,
+            // which the router offset treats as one part.
+            AIPathStyle style{};
+            QVException(PathStyles().GetPathStyle(copy, &style));
+            style.fillPaint = false;
+            QVException(PathStyles().SetPathStyle(copy, &style));
+            AIArtHandle compound = nullptr;
+            QVException(sAIArt->GetArtFirstChild(group, &compound));
+            int16_t type = 0;
+            if (compound != nullptr) QVException(sAIArt->GetArtType(compound, &type));
+            if (type != kCompoundPathArt)
+                QVException(sAIArt->NewArt(kCompoundPathArt, kPlaceInsideOnTop, group, &compound));
+            QVException(sAIArt->ReorderArt(copy, kPlaceInsideOnBottom, compound));
             return;
         }
         auto find = [](AIArtHandle a) -> WorkGroupPathSetList* {
@@ -256,6 +279,7 @@ int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIReal
             if (conditionName != nullptr) QVException(GetFloatConditionItemValue(conditionName, 0, 9, &diameter));
             QVException(RouterOffset(group, matrix, diameter * 0.5f, IsModelReverseInOutSide() && g->ReverseOffset,
                                      diameter == -1));
+            SetRouterToolWidth(diameter);
         }
         if (IsModelCoating() && !gPlotJob.UnprocessedPreview) {
             int32_t index = -1;

@@ -24,29 +24,6 @@ int32_t PlotNotInThisBuild(const char* feature) {
     return kQVFunctionNotSupportErr;
 }
 
-void ClearMicroJointData() {}
-
-int32_t MicroJointCut(const AIRealMatrix*, const AIRealPoint&) {
-    return IsStateMicroJoint() ? PlotNotInThisBuild("micro joints") : 0;
-}
-
-bool IsUpcut(const char*, int32_t) {
-    if (IsModelMiling()) QVException(PlotNotInThisBuild("milling cut direction"));
-    return true;
-}
-
-int32_t RouterOffset(AIArtHandle, const AIRealMatrix*, float, bool, bool) {
-    return PlotNotInThisBuild("router offsets");
-}
-int32_t InsertMillingStartPosition(AIArtHandle, const AIRealMatrix*) {
-    return PlotNotInThisBuild("milling start positions");
-}
-int32_t InsertMicroJointSegment(AIArtHandle, const AIRealMatrix*) { return PlotNotInThisBuild("micro joints"); }
-int32_t MakeMicroJointZCommand(const char*, int32_t, bool) { return PlotNotInThisBuild("micro joints"); }
-int32_t CreateMicroJointPath(const char*, int32_t, AIArtHandle, const AIRealMatrix*, bool, int32_t) {
-    return PlotNotInThisBuild("micro joints");
-}
-
 int32_t ConvertGroupToKIF(AIArtHandle, int32_t* documentIndex) {
     *documentIndex = -1;
     return PlotNotInThisBuild("coating hatching");

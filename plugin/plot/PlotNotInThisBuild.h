@@ -1,6 +1,6 @@
 // Functions of the plot pipeline whose owners come later. Each does exactly
-// what its owner will do for a plain job (one pass, no registration marks, no
-// milling, no coating, file output) and refuses every other setting with
+// what its owner will do for a plain job (one pass, no registration marks,
+// no coating, file output) and refuses every other setting with
 // kQVFunctionNotSupportErr, so a job never writes wrong bytes silently.
 // Defined in PlotNotInThisBuild.cpp; delete a declaration with its stand-in.
 #pragma once
@@ -16,17 +16,6 @@
 
 // The code and message of a refused setting (also printed on stderr).
 int32_t PlotNotInThisBuild(const char* feature);
-
-// Router offsets and micro joints.
-void ClearMicroJointData();
-int32_t MicroJointCut(const AIRealMatrix* matrix, const AIRealPoint& origin);
-bool IsUpcut(const char* conditionName, int32_t pass);
-int32_t RouterOffset(AIArtHandle group, const AIRealMatrix* matrix, float offset, bool reverse, bool selectOnly);
-int32_t InsertMillingStartPosition(AIArtHandle path, const AIRealMatrix* matrix);
-int32_t InsertMicroJointSegment(AIArtHandle path, const AIRealMatrix* matrix);
-int32_t MakeMicroJointZCommand(const char* conditionName, int32_t pass, bool up);
-int32_t CreateMicroJointPath(const char* conditionName, int32_t pass, AIArtHandle path, const AIRealMatrix* matrix,
-                             bool downCut, int32_t sortIndex);
 
 // Hatching of coating models.
 int32_t ConvertGroupToKIF(AIArtHandle group, int32_t* documentIndex);

@@ -19,6 +19,7 @@
 #include "plot/PathControl.h"
 #include "plot/PlotCommand.h"
 #include "plot/PlotNotInThisBuild.h"
+#include "plot/Router.h"
 #include "core/SettingPredicates.h"
 #include "core/ConditionTypes.h"
 

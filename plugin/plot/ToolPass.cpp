@@ -17,6 +17,7 @@
 #include "plot/PathControl.h"
 #include "plot/PlotCommand.h"
 #include "plot/PlotNotInThisBuild.h"
+#include "plot/Router.h"
 #include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
 #include "core/ConditionTypes.h"
@@ -290,7 +291,11 @@ int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_
             bool perforate = false;
             PerfLineParams params;
             if (IsModelMiling() && closed && !gPlotJob.UnprocessedPreview && p > 0) {
-                QVException(PlotNotInThisBuild("milling passes"));
+                uint8_t lift = 0;
+                QVException(CreateRepeatOffsetPath(art, matrix, GetIndexFromCutConditionName(type, conditionName), p,
+                                                   pieces, &lift));
+                // A new offset starts elsewhere: the bit comes up between passes from now on.
+                if (lift) continueDown = 0;
             } else {
                 if (IsModelPerforation() && ConditionPerEntryOrName() && conditionName != nullptr &&
                     !MatchTomboName(art, "TavoroTrevaniSquareTomboLinTag") &&

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -195,6 +197,113 @@ TEST_F(PlotRunTest, HiddenLayersFollowDispLayerOnly) {
         const std::regex start(R"((?:^|;|\n)PU-?[0-9.]+,-?[0-9.]+;(?=\n))");
         EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), start), std::sregex_iterator()), c.paths)
             << text;
+    }
+}
+
+// The sign on the milling model: every tool-centre path lies half the 3 mm
+// bit outside the cutter's contours, the bit lifts over N joints of each
+// closed path in each of the condition's two passes (joints that overlap on
+// small letters run into one), and the joint pieces, each at least as long as
+// the bridge plus the bit, are cut after everything else.
+TEST_F(PlotRunTest, MillingModelCompensatesTheBitAndCutsTheJointsLast) {
+    const std::string sign = std::string(TRV_SOURCE_DIR) + "/examples/sign.svg";
+    struct Box {
+        double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    };
+    const std::regex move(R"(^P([UD])(-?[0-9.]+),(-?[0-9.]+);$)");
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    };
+    auto bounds = [&](const std::vector<std::string>& rows) {
+        Box b;
+        std::smatch m;
+        for (const std::string& r : rows)
+            if (std::regex_match(r, m, move)) {
+                const double x = std::stod(m[2].str()), y = std::stod(m[3].str());
+                b.minX = std::min(b.minX, x), b.maxX = std::max(b.maxX, x);
+                b.minY = std::min(b.minY, y), b.maxY = std::max(b.maxY, y);
+            }
+        return b;
+    };
+    // Pen-up starts of pieces, by row index.
+    auto starts = [&](const std::vector<std::string>& rows) {
+        std::vector<size_t> at;
+        std::smatch m;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (std::regex_match(rows[i], m, move) && m[1] == "U") at.push_back(i);
+        return at;
+    };
+
+    const std::filesystem::path cutter = home_.path() / "cutter.dat";
+    ASSERT_EQ(Run(sign, "<ZRL-IIIc>", cutter, "--pref 'Plotter=<kKTWCutSeries>'"), 0) << log_;
+    const Box plain = bounds(lines(trvtest::ReadFile(cutter)));
+
+    const struct {
+        const char* name;
+        int joints;
+        double length;  // mm
+    } cases[] = {{"no joints", 0, 2}, {"4 joints of 2 mm", 4, 2}, {"3 joints of 5 mm", 3, 5}};
+    size_t startsWithout = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path out = home_.path() / (std::to_string(c.joints) + ".dat");
+        const std::string prefs =
+            "--pref 'Plotter=<kKTWPSeries>' --pref CutConditionType=1 --pref 'CutConditionName=string:Acrylic 3mm' "
+            "--pref OffsetJointLength=false --pref MicroJointHeight=5 --pref MicroJoint=" +
+            std::string(c.joints > 0 ? "true" : "false") + " --pref MicroJointNumber=" + std::to_string(c.joints) +
+            " --pref MicroJointLength=" + std::to_string(c.length);
+        ASSERT_EQ(Run(sign, "<ZRL-IIIc>", out, prefs), 0) << log_;
+        const std::vector<std::string> rows = lines(trvtest::ReadFile(out));
+
+        // 1.5 mm is 60 steps of 0.025 mm, on every side.
+        const Box milled = bounds(rows);
+        EXPECT_NEAR(milled.minX, plain.minX - 60, 0.02);
+        EXPECT_NEAR(milled.maxX, plain.maxX + 60, 0.02);
+        EXPECT_NEAR(milled.minY, plain.minY - 60, 0.02);
+        EXPECT_NEAR(milled.maxY, plain.maxY + 60, 0.02);
+
+        std::vector<size_t> lifts;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i] == "JG1;JZ50;") lifts.push_back(i);
+        const std::vector<size_t> pieceStarts = starts(rows);
+        if (c.joints == 0) {
+            EXPECT_TRUE(lifts.empty());
+            startsWithout = pieceStarts.size();
+            continue;
+        }
+        ASSERT_FALSE(lifts.empty());
+        // Between two lifts the bit went down again (pass 0 and pass 1 depths).
+        for (size_t k = 0; k + 1 < lifts.size(); ++k) {
+            bool down = false;
+            for (size_t i = lifts[k] + 1; i < lifts[k + 1]; ++i)
+                down = down || rows[i] == "JG1;JZ15;" || rows[i] == "JG1;JZ0;";
+            EXPECT_TRUE(down) << "after row " << lifts[k];
+        }
+        // One more pen-up start per piece, and the pieces come last.
+        ASSERT_EQ(pieceStarts.size(), startsWithout + lifts.size());
+        const std::vector<size_t> pieces(pieceStarts.end() - static_cast<std::ptrdiff_t>(lifts.size()),
+                                         pieceStarts.end());
+        EXPECT_GT(pieces.front(), lifts.back());
+        // A piece is the bridge plus the bit; on a small letter the joints
+        // run into one longer piece, never a shorter one. The panel and the
+        // cut contour are long enough for separate joints: N each, per pass.
+        const double span = (c.length + 3) / 0.025;
+        int exact = 0;
+        std::smatch m;
+        for (size_t start : pieces) {
+            double length = 0, x = 0, y = 0;
+            for (size_t i = start; i < rows.size() && std::regex_match(rows[i], m, move); ++i) {
+                const double nx = std::stod(m[2].str()), ny = std::stod(m[3].str());
+                if (i != start) length += std::hypot(nx - x, ny - y);
+                x = nx, y = ny;
+            }
+            EXPECT_GT(length, span - 30) << "piece at row " << start;
+            if (std::fabs(length - span) <= 30) ++exact;
+        }
+        EXPECT_GE(exact, 2 * 2 * c.joints);
     }
 }
 

@@ -401,6 +401,43 @@ TEST_F(PlotParamDialogHost, MenuCommandPlotFileEqualsPlotrunForTheSameSettings) 
     EXPECT_EQ(bytes, trvtest::ReadFile(reference));
 }
 
+// The milling model through the Plot menu: the same bytes as the runner's,
+// but for the cut range the plot parameter dialog asks for, which spans the
+// tool-centre paths (half the bit outside the art) and the lead-in points.
+TEST_F(PlotParamDialogHost, MilledSignThroughThePlotMenuEqualsPlotrun) {
+    const fs::path bin = fs::path(TRV_BINARY_DIR) / "bin";
+    const fs::path out = dir_.path() / "menu.dat", reference = dir_.path() / "plotrun.dat";
+    const std::string common =
+        " --pref 'Command=<ZRL-IIIc>' --pref 'Plotter=<kKTWPSeries>' --pref CutConditionType=1"
+        " --pref 'CutConditionName=string:Acrylic 3mm' --pref MicroJoint=true --pref MicroJointNumber=4"
+        " --pref MicroJointLength=2 --pref MicroJointHeight=5 --pref OffsetJointLength=true ";
+    const std::string menu = HomeEnv(dir_.path() / "h1") + "'" + (bin / "arthost").string() +
+                             "' --host-version 29 --pref Setup=true --pref VersionNumber=string:5.10"
+                             " --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false" +
+                             common + "--open '" + std::string(TRV_SOURCE_DIR) + "/examples/sign.svg' --answers '" +
+                             std::string(TRV_SOURCE_DIR) + "/examples/sign-plot.json' --file-dialog '" + out.string() +
+                             "' --menu 'Trevani Plot' >/dev/null 2>&1";
+    const std::string plotrun = HomeEnv(dir_.path() / "h2") + "'" + (bin / "trevani-plotrun").string() + "' --open '" +
+                                std::string(TRV_SOURCE_DIR) + "/examples/sign.svg'" + common + "--out '" +
+                                reference.string() + "' >/dev/null 2>&1";
+    fs::create_directories(dir_.path() / "h1");
+    fs::create_directories(dir_.path() / "h2");
+    ASSERT_EQ(std::system(menu.c_str()), 0);
+    ASSERT_EQ(std::system(plotrun.c_str()), 0);
+    std::string bytes = trvtest::ReadFile(out);
+    const std::string head = "IN;IP0,0,1,1;";
+    ASSERT_EQ(bytes.rfind(head, 0), 0u) << bytes.substr(0, 80);
+    // The sign's cutter bounds are 4..5422.67 by 4..2600.44 steps; 1.5 mm is
+    // 60 steps, and the lead-in of the contour's corner 80 more below it.
+    const std::string range = "JN-56.00,-136.00,5482.67,2660.44,2;";
+    ASSERT_EQ(bytes.compare(head.size(), range.size(), range), 0) << bytes.substr(0, 80);
+    bytes.erase(head.size(), range.size());
+    const std::string runner = trvtest::ReadFile(reference);
+    ASSERT_FALSE(runner.empty());
+    EXPECT_EQ(bytes, runner);
+    EXPECT_NE(runner.find("JG1;JZ50;"), std::string::npos);
+}
+
 // What a roll cutter answers before a job.
 std::vector<fakeplotter::Rule> PlotterScript() {
     return {{"OI;", "5100T\r"}, {"ZI;", "VR-QM\r"}, {"OH;", "0,0,40000,20000\r"}};
