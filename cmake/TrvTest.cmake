@@ -29,6 +29,8 @@ function(trv_add_test)
   if(T_ENV)
     list(APPEND props ENVIRONMENT "${T_ENV}")
   endif()
+  # No test meets arthost's document window unless it asks for it.
+  list(APPEND props ENVIRONMENT_MODIFICATION "ARTHOST_SCRIPTED=set:1")
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60

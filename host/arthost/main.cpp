@@ -1,5 +1,7 @@
-// arthost: runs the plug-in the way the drawing host would, from the command
-// line, so that whole commands run without a person (tests, the README's job).
+// arthost: runs the plug-in the way the drawing host would. Scripted (any of
+// --answers, --menu, --file-dialog, --list-menus, --save, --alerts, or no
+// display) it runs whole commands without a person (tests, the README's job);
+// otherwise it opens the document window for a person.
 #include <unistd.h>
 
 #include <charconv>
@@ -14,6 +16,8 @@
 #include "AINotifier.h"
 #include "ArtHost.h"
 #include "ArtHostDocument.h"
+#include "../gui/HostGui.h"
+#include "../gui/PersonWindows.h"
 #include "../src/PreferenceStore.h"
 
 namespace {
@@ -30,6 +34,7 @@ enum Exit {
     kPluginError = 1,
     kLoadError = 2,
     kDocumentError = 3,
+    kUnansweredError = 4,  // a dialog of the run failed for want of an answer
     kUsageError = 64
 };
 
@@ -128,6 +133,20 @@ int main(int argc, char** argv) {
         }
     }
     options.interactive = isatty(STDIN_FILENO) && isatty(STDERR_FILENO) && options.answersFile.empty();
+    // A person is present when the run is on a display and scripts nothing.
+    // ARTHOST_SCRIPTED set (the test suite sets it) keeps every run scripted.
+    const char* scriptedEnv = std::getenv("ARTHOST_SCRIPTED");
+    const bool scripted = !options.answersFile.empty() || !menus.empty() || !fileDialogs.empty() || listMenus ||
+                          !saveFile.empty() || !alertsFile.empty() || (scriptedEnv && *scriptedEnv);
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool display = (x11 && *x11) || (wayland && *wayland);
+    std::unique_ptr<arthost::WxPerson> person;
+    if (!scripted && display && arthost::startHostGui(argc, argv)) {
+        person = std::make_unique<arthost::WxPerson>(options.uiLanguage);
+        options.person = person.get();
+        options.interactive = true;
+    }
 
     arthost::Host host(options);
     for (const std::string& path : fileDialogs) host.queueFileDialog(path);
@@ -185,12 +204,20 @@ int main(int argc, char** argv) {
             }
         }
         if (listMenus) std::fputs(host.menuTree().c_str(), stdout);
+        if (person) arthost::runDocumentWindow(host, *person, options.uiLanguage);
         if (!saveFile.empty() && !host.saveDocument(saveFile, error)) {
             std::fprintf(stderr, "arthost: %s\n", error.c_str());
             if (status == kOk) status = kDocumentError;
         }
         check(host.shutdown(plugin), "Shutdown");
     }
+    if (person) {
+        person.reset();
+        arthost::endHostGui();
+    }
+    for (const std::string& text : host.unansweredDialogs())
+        std::fprintf(stderr, "arthost: not answered: %s\n", oneLine(text).c_str());
+    if (!host.unansweredDialogs().empty() && status == kOk) status = kUnansweredError;
 
     if (!alertsFile.empty()) {
         std::string text;

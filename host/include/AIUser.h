@@ -1,6 +1,7 @@
 // "AI User Suite": what the host shows the user: alerts, progress, file
 // choosers, and the user-interface language. Every alert is also recorded by the
-// host. Without a terminal, or when automation is on, alerts are not shown,
+// host. With a person at a display they are windows (message windows, the file
+// chooser, a progress window with Cancel). Otherwise alerts are not shown,
 // YesNoAlert takes the scripted (default: yes) answer and file choosers take the
 // scripted path (default: cancelled).
 #pragma once

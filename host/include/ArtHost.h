@@ -56,6 +56,12 @@ struct MenuItemInfo {
     int32_t options = 0;
 };
 
+/** A menu group: `nearGroup` is the group it sits beside (in the same menu),
+    `ownerItem` the key of the item whose submenu it is ("" for none). */
+struct MenuGroupInfo {
+    std::string name, nearGroup, ownerItem;
+};
+
 /** A panel as the host holds it. */
 struct PanelInfo {
     std::string id, title;
@@ -66,6 +72,42 @@ struct PanelInfo {
 
 class Document;
 
+/** What a person at the host sees of its alerts, questions, file choosers and
+    progress: windows of a program with a display (arthost's document window).
+    Without one the host answers as scripted (see Host::queueYesNo). */
+class PersonInterface {
+  public:
+    virtual ~PersonInterface() = default;
+    /** kind: "error" or "message"; shown until the person closes it. */
+    virtual void alert(const std::string& kind, const std::string& text) = 0;
+    virtual bool askYesNo(const std::string& text) = 0;
+    enum class FileKind {
+        open,
+        save,
+        folder
+    };
+    struct FileRequest {
+        FileKind kind = FileKind::open;
+        std::string title, filterName, filterPattern, proposedName;
+    };
+    /** The absolute path chosen, or nullopt when the person cancelled. */
+    virtual std::optional<std::string> chooseFile(const FileRequest& request) = 0;
+    virtual void progressText(const std::string& text) = 0;
+    virtual void progressUpdate(int32_t current, int32_t maximum) = 0;
+    /** True once the person pressed the progress window's Cancel. */
+    virtual bool progressCancelled() = 0;
+    virtual void progressClose() = 0;
+    /** A plug-in asked for the view to be drawn again (its annotations changed). */
+    virtual void viewChanged() {}
+};
+
+/** A plug-in tool as the palette shows it. */
+struct ToolInfo {
+    std::string title, tooltip, toolName;
+    std::string bundle;  // the folder of the plug-in that added it
+    int32_t icon = 0, darkIcon = 0;
+};
+
 class Host {
   public:
     struct Options {
@@ -74,9 +116,10 @@ class Host {
         int hostRevision = 0;
         std::string systemVersion = "14.0.0";  // macOS-like, compared by plug-ins
         std::string uiLanguage = "en_US";
-        bool interactive = false;         // ask a person (terminal) for alerts
-        std::string answersFile;          // exposed through the automation suite
-        std::filesystem::path prefsFile;  // empty: $XDG_CONFIG_HOME/arthost/AI<ver>/Preferences.ini
+        bool interactive = false;           // a person may be asked (terminal, or `person`)
+        PersonInterface* person = nullptr;  // windows for alerts and choosers; not owned
+        std::string answersFile;            // exposed through the automation suite
+        std::filesystem::path prefsFile;    // empty: $XDG_CONFIG_HOME/arthost/AI<ver>/Preferences.ini
     };
 
     Host();
@@ -132,6 +175,18 @@ class Host {
     SPErr updateMenu(const std::string& keyName);
     /** Undo the last command's document changes; false when there is nothing to undo. */
     bool undo();
+    bool canUndo() const;
+    /** Tell the plug-ins that the selection changed, when it did (after the host's own
+        selection edits, as after a click of the selection tool). */
+    void announceSelection();
+    /** Make the tool with this tool name current (kSelectTool or a plug-in tool's
+        toolName), sending "AI Deselect" to the tool that was and "AI Select" to the
+        new one. kNotFoundErr when there is none. */
+    SPErr chooseTool(const std::string& toolName);
+    /** Send an "AI Tool" message (Track Cursor, Mouse Down, Mouse Up) to the current
+        plug-in tool; kNoErr when a host tool is current. A press and its release are
+        one command for undo. */
+    SPErr sendToolEvent(const char* selector, double h, double v, int32_t modifiers, int32_t clickCount);
 
     // --- document ------------------------------------------------------------
     /** Open an SVG file as the document (replacing any). On failure the old document
@@ -156,6 +211,7 @@ class Host {
     /** What annotators drew, in order: "annotator <name>", "color r,g,b",
         "line h,v h,v", "rect l,t,r,b", "fill-rect ...", "ellipse ...", "fill-ellipse ...". */
     const std::vector<std::string>& annotationLog() const;
+    void clearAnnotationLog();
 
     // --- suites ----------------------------------------------------------------
     /** The suite table offered under name/version, or null. Not counted as an acquisition. */
@@ -176,6 +232,7 @@ class Host {
 
     // --- registries and records ------------------------------------------------
     std::vector<MenuItemInfo> menuItems() const;
+    std::vector<MenuGroupInfo> menuGroups() const;
     /** The live panels in creation order (PanelSuite.cpp). */
     std::vector<PanelInfo> panels() const;
     /** The menu tree as text: groups with their items (key name, text, flags). */
@@ -196,6 +253,7 @@ class Host {
     std::vector<std::string> toolTitles() const;
     std::vector<std::string> annotatorNames() const;
     std::string selectedToolName() const;
+    std::vector<ToolInfo> tools() const;
     /** Progress calls and file choosers in order: "text:..", "update:c/m", "close",
         "open-dialog:<title>", "save-dialog:<title>", "folder-dialog:<title>". Texts and
         updates are kept while the log holds fewer than 10,000 entries. */
@@ -209,6 +267,9 @@ class Host {
     void queueFileDialog(std::optional<std::string> path);
     /** The cancel query answers true from now on. */
     void setCancelRequested(bool cancel);
+    /** Texts of the dialogs that failed because nobody could answer them (reported by
+        the plug-in's dialog toolkit through the automation suite), in order. */
+    const std::vector<std::string>& unansweredDialogs() const;
 
     struct Impl;
     Impl& impl() { return *impl_; }

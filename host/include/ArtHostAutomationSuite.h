@@ -6,7 +6,7 @@
 #include "SPTypes.h"
 
 #define kArtHostAutomationSuite "ArtHost Automation Suite"
-#define kArtHostAutomationSuiteVersion 1
+#define kArtHostAutomationSuiteVersion 2
 
 #ifdef __cplusplus
 extern "C" {
@@ -18,6 +18,9 @@ typedef struct ArtHostAutomationSuite {
     SPErr (*GetAnswersFilePath)(char* buf, size_t len);
     /** *yes = true when a person may be asked (a terminal, and no automation). */
     SPErr (*IsInteractive)(bool* yes);
+    /** A modal dialog or question of the run failed for want of an answer (none in
+        the answers file, one that does not fit, or nobody to ask); `text` says which. */
+    SPErr (*ReportUnanswered)(const char* text);
 } ArtHostAutomationSuite;
 
 #ifdef __cplusplus

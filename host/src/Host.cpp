@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 #include "AINotifier.h"
 
@@ -118,7 +119,12 @@ MenuGroupRec* Host::Impl::findGroup(const std::string& name) const {
 
 void Host::Impl::recordAlert(const char* kind, const char* text) {
     alerts.push_back({kind, text ? text : ""});
-    if (options.interactive) std::fprintf(stderr, "[%s] %s\n", kind, text ? text : "");
+    if (options.person) {
+        // A question is shown by the one who asks it.
+        if (std::string_view(kind) != "yesno") options.person->alert(kind, text ? text : "");
+    } else if (options.interactive) {
+        std::fprintf(stderr, "[%s] %s\n", kind, text ? text : "");
+    }
 }
 
 Host::Host() : Host(Options{}) {}
@@ -349,6 +355,76 @@ bool Host::undo() {
     return true;
 }
 
+bool Host::canUndo() const { return impl_->doc && impl_->undoStep && !impl_->commandStep; }
+
+void Host::announceSelection() { impl_->announceSelection(); }
+
+SPErr Host::chooseTool(const std::string& toolName) {
+    ToolRec* next = nullptr;
+    for (const auto& t : impl_->tools)
+        if (t->toolName == toolName) next = t.get();
+    if (!next && toolName != kSelectTool) return kNotFoundErr;
+    ToolRec* old = nullptr;
+    for (const auto& t : impl_->tools)
+        if (t->toolName == impl_->selectedTool) old = t.get();
+    if (old == next && old) {
+        AIToolMessage m{};
+        m.tool = reinterpret_cast<AIToolHandle>(next);
+        return send(next->plugin, kCallerAITool, kSelectorAIReselectTool, &m);
+    }
+    SPErr first = kNoErr;
+    if (old) {
+        AIToolMessage m{};
+        m.tool = reinterpret_cast<AIToolHandle>(old);
+        first = send(old->plugin, kCallerAITool, kSelectorAIDeselectTool, &m);
+    }
+    impl_->selectedTool = toolName;
+    if (next) {
+        AIToolMessage m{};
+        m.tool = reinterpret_cast<AIToolHandle>(next);
+        const SPErr e = send(next->plugin, kCallerAITool, kSelectorAISelectTool, &m);
+        if (first == kNoErr) first = e;
+    }
+    return first;
+}
+
+SPErr Host::sendToolEvent(const char* selector, double h, double v, int32_t modifiers, int32_t clickCount) {
+    ToolRec* tool = nullptr;
+    for (const auto& t : impl_->tools)
+        if (t->toolName == impl_->selectedTool) tool = t.get();
+    if (!tool) return kNoErr;
+    const std::string_view sel = selector ? selector : "";
+    if (sel == kSelectorAIToolMouseDown && !impl_->toolCommand) impl_->toolCommand = impl_->beginCommand();
+    AIToolMessage m{};
+    m.tool = reinterpret_cast<AIToolHandle>(tool);
+    m.cursor = AIRealPoint{h, v};
+    m.pressure = 1;
+    m.modifiers = modifiers;
+    m.clickCount = clickCount;
+    const SPErr e = send(tool->plugin, kCallerAITool, selector, &m);
+    if (sel == kSelectorAIToolMouseUp && impl_->toolCommand) {
+        impl_->toolCommand = false;
+        impl_->endCommand();
+    }
+    return e;
+}
+
+std::vector<MenuGroupInfo> Host::menuGroups() const {
+    std::vector<MenuGroupInfo> out;
+    for (const auto& g : impl_->groups)
+        out.push_back({g->name, g->nearGroup, g->ownerItem ? g->ownerItem->key : std::string()});
+    return out;
+}
+
+void Host::clearAnnotationLog() { impl_->annotationLog.clear(); }
+
+std::vector<ToolInfo> Host::tools() const {
+    std::vector<ToolInfo> out;
+    for (const auto& t : impl_->tools)
+        out.push_back({t->title, t->tooltip, t->toolName, t->plugin ? t->plugin->bundle : "", t->icon, t->darkIcon});
+    return out;
+}
+
 bool Host::openDocument(const std::filesystem::path& file, std::string& error) {
     std::unique_ptr<Document> doc = readSvgDocument(file.string(), error);
     if (!doc) return false;
@@ -486,5 +562,6 @@ const std::vector<std::string>& Host::progressLog() const { return impl_->progre
 void Host::queueYesNo(bool yes) { impl_->yesNoAnswers.push_back(yes); }
 void Host::queueFileDialog(std::optional<std::string> path) { impl_->fileAnswers.push_back(std::move(path)); }
 void Host::setCancelRequested(bool cancel) { impl_->cancelRequested = cancel; }
+const std::vector<std::string>& Host::unansweredDialogs() const { return impl_->unanswered; }
 
 }  // namespace arthost

@@ -97,6 +97,7 @@ struct Host::Impl {
     // and the one running now, recorded as it goes.
     std::unique_ptr<UndoStep> undoStep;
     std::unique_ptr<UndoStep> commandStep;
+    bool toolCommand = false;  // a tool's press began the running command
     /** A command begins: its changes go into a step of their own. False (and
         nothing begun) without a document or inside a running command. */
     bool beginCommand();
@@ -111,6 +112,7 @@ struct Host::Impl {
     std::vector<bool> yesNoAnswers;
     std::vector<std::optional<std::string>> fileAnswers;
     bool cancelRequested = false;
+    std::vector<std::string> unanswered;
     std::vector<std::string> progress;
     std::vector<AIArtHandle> selectionCache;
     std::vector<std::string> annotationLog;

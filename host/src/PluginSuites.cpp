@@ -389,7 +389,11 @@ SPErr annIsActive(AIAnnotatorHandle a, AIBoolean* active) {
     *active = reinterpret_cast<AnnotatorRec*>(a)->active;
     return kNoErr;
 }
-SPErr annInval(AIDocumentViewHandle, const AIRect*) { return kNoErr; }
+SPErr annInval(AIDocumentViewHandle, const AIRect*) {
+    HOST_OR_FAIL();
+    if (h->options.person) h->options.person->viewChanged();
+    return kNoErr;
+}
 const AIAnnotatorSuite kAnnotator = {annAdd, annSetActive, annIsActive, annInval};
 
 }  // namespace

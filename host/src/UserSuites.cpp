@@ -39,6 +39,8 @@ SPErr yesNoAlert(const char* text, AIBoolean* yes) {
     if (!h->yesNoAnswers.empty()) {
         *yes = h->yesNoAnswers.front();
         h->yesNoAnswers.erase(h->yesNoAnswers.begin());
+    } else if (h->options.person) {
+        *yes = h->options.person->askYesNo(text ? text : "");
     } else if (h->options.interactive) {
         std::fprintf(stderr, "[y/n]? ");
         std::string line;
@@ -58,44 +60,61 @@ constexpr size_t kProgressLogLimit = 10000;
 SPErr progressText(const char* text) {
     HOST_OR_FAIL();
     if (h->progress.size() < kProgressLogLimit) h->progress.push_back(std::string("text:") + (text ? text : ""));
+    if (h->options.person) h->options.person->progressText(text ? text : "");
     return kNoErr;
 }
 SPErr progressUpdate(int32_t current, int32_t maximum) {
     HOST_OR_FAIL();
     if (h->progress.size() < kProgressLogLimit)
         h->progress.push_back("update:" + std::to_string(current) + "/" + std::to_string(maximum));
+    if (h->options.person) h->options.person->progressUpdate(current, maximum);
     return kNoErr;
 }
 SPErr progressCancel(AIBoolean* cancelled) {
     HOST_OR_FAIL();
     if (!cancelled) return kBadParameterErr;
-    *cancelled = h->cancelRequested;
+    *cancelled = h->cancelRequested || (h->options.person && h->options.person->progressCancelled());
     return kNoErr;
 }
 SPErr progressClose() {
     HOST_OR_FAIL();
     h->progress.push_back("close");
+    if (h->options.person) h->options.person->progressClose();
     return kNoErr;
 }
-SPErr nextFileAnswer(Host::Impl* h, const char* kind, const char* title, char* path, size_t len) {
-    h->progress.push_back(std::string(kind) + ":" + (title ? title : ""));
-    if (h->fileAnswers.empty()) return kCanceledErr;
-    std::optional<std::string> a = h->fileAnswers.front();
-    h->fileAnswers.erase(h->fileAnswers.begin());
+// A queued answer first (tests), then the person; nobody to ask is a cancel.
+SPErr nextFileAnswer(Host::Impl* h, const char* kind, const PersonInterface::FileRequest& request, char* path,
+                     size_t len) {
+    h->progress.push_back(std::string(kind) + ":" + request.title);
+    std::optional<std::string> a;
+    if (!h->fileAnswers.empty()) {
+        a = h->fileAnswers.front();
+        h->fileAnswers.erase(h->fileAnswers.begin());
+    } else if (h->options.person) {
+        a = h->options.person->chooseFile(request);
+    }
     if (!a) return kCanceledErr;
     return copyOut(*a, path, len);
 }
-SPErr getFileDialog(const char* title, const char*, const char*, char* path, size_t len) {
+std::string orEmpty(const char* s) { return s ? s : ""; }
+SPErr getFileDialog(const char* title, const char* filterName, const char* filterPattern, char* path, size_t len) {
     HOST_OR_FAIL();
-    return nextFileAnswer(h, "open-dialog", title, path, len);
+    return nextFileAnswer(
+        h, "open-dialog",
+        {PersonInterface::FileKind::open, orEmpty(title), orEmpty(filterName), orEmpty(filterPattern), ""}, path, len);
 }
-SPErr putFileDialog(const char* title, const char*, const char*, const char*, char* path, size_t len) {
+SPErr putFileDialog(const char* title, const char* filterName, const char* filterPattern, const char* proposedName,
+                    char* path, size_t len) {
     HOST_OR_FAIL();
-    return nextFileAnswer(h, "save-dialog", title, path, len);
+    return nextFileAnswer(h, "save-dialog",
+                          {PersonInterface::FileKind::save, orEmpty(title), orEmpty(filterName), orEmpty(filterPattern),
+                           orEmpty(proposedName)},
+                          path, len);
 }
 SPErr dirDialog(const char* title, char* path, size_t len) {
     HOST_OR_FAIL();
-    return nextFileAnswer(h, "folder-dialog", title, path, len);
+    return nextFileAnswer(h, "folder-dialog", {PersonInterface::FileKind::folder, orEmpty(title), "", "", ""}, path,
+                          len);
 }
 const AIUserSuite kUser = {errorAlert,     messageAlert,  yesNoAlert,    uiLanguage,    progressText, progressUpdate,
                            progressCancel, progressClose, getFileDialog, putFileDialog, dirDialog};
@@ -284,7 +303,12 @@ SPErr isInteractive(bool* yes) {
     *yes = h->options.interactive;
     return kNoErr;
 }
-const ArtHostAutomationSuite kAutomation = {answersPath, isInteractive};
+SPErr reportUnanswered(const char* text) {
+    HOST_OR_FAIL();
+    h->unanswered.push_back(text ? text : "");
+    return kNoErr;
+}
+const ArtHostAutomationSuite kAutomation = {answersPath, isInteractive, reportUnanswered};
 
 }  // namespace
 

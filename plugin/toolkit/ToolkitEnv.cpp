@@ -257,3 +257,9 @@ std::optional<bool> ToolkitHostIsInteractive() {
     if (automation->IsInteractive(&yes) != kNoErr) return std::nullopt;
     return yes;
 }
+
+void ToolkitHostReportUnanswered(const wxString& text) {
+    ScopedSuite<ArtHostAutomationSuite> automation(HostBasic(), kArtHostAutomationSuite,
+                                                   kArtHostAutomationSuiteVersion);
+    if (automation && automation->ReportUnanswered) automation->ReportUnanswered(text.utf8_str());
+}

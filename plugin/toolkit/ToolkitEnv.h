@@ -63,6 +63,8 @@ void* ToolkitHostMainWindow();
 std::string ToolkitHostAnswersFilePath();
 // Whether the host may ask a person; unknown when the host does not say.
 std::optional<bool> ToolkitHostIsInteractive();
+// Tells the host that a dialog of the run failed for want of an answer.
+void ToolkitHostReportUnanswered(const wxString& text);
 
 // Tests (and tools without a host) point the toolkit at a bundle folder.
 void ToolkitSetBundlePathOverride(const std::string& path);

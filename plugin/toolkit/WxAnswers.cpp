@@ -219,8 +219,15 @@ wxString DialogLabel(WxADMDialog* dialog, int32_t dialogID) {
     return wxString::Format("\"%s\" (%d)", ToolkitDecodeText(dialog->DialogName().c_str()), static_cast<int>(dialogID));
 }
 
-void FailRunning(WxADMDialog* dialog, const wxString& message) {
+// Every failure to answer is an alert and, for the host, a run that did not
+// go as scripted.
+void AnswerFailed(const wxString& message) {
     ToolkitErrorAlert(message);
+    ToolkitHostReportUnanswered(message);
+}
+
+void FailRunning(WxADMDialog* dialog, const wxString& message) {
+    AnswerFailed(message);
     dialog->EndModal(dialog->GetEscapeId());
 }
 
@@ -290,7 +297,7 @@ void Apply(WxADMDialog* dialog, int32_t dialogID, const DialogAnswer& answer) {
     const wxString label = DialogLabel(dialog, dialogID);
     for (const ItemAnswer& a : answer.items) {
         if (!dialog->IsModal() || dialog->ModalEnded()) {
-            ToolkitErrorAlert("Answers: the dialog " + label + " ended before all its answers were applied.");
+            AnswerFailed("Answers: the dialog " + label + " ended before all its answers were applied.");
             return;
         }
         WxADMItem* item = dialog->FindItem(a.item);
@@ -415,34 +422,33 @@ bool WxPrepareModalRun(WxADMDialog* dialog, int32_t dialogID) {
     const wxString label = DialogLabel(dialog, dialogID);
     if (!WxAnswersActive()) {
         if (!WxRunIsUnattended()) return true;
-        ToolkitErrorAlert("The dialog " + label +
-                          " needs an answer, but nobody can answer it in this run (no terminal and no answers file).");
+        AnswerFailed("The dialog " + label +
+                     " needs an answer, but nobody can answer it in this run (no terminal and no answers file).");
         return false;
     }
     AnswersState& s = State();
     if (!s.error.empty()) {
-        ToolkitErrorAlert(wxString::Format("The dialog %s cannot be answered: the answers file \"%s\" is unusable: %s.",
-                                           label, wxString::FromUTF8(s.path), wxString::FromUTF8(s.error)));
+        AnswerFailed(wxString::Format("The dialog %s cannot be answered: the answers file \"%s\" is unusable: %s.",
+                                      label, wxString::FromUTF8(s.path), wxString::FromUTF8(s.error)));
         return false;
     }
     if (s.next >= s.dialogs.size()) {
-        ToolkitErrorAlert(wxString::Format("The answers file has no answer for the dialog %s (dialog %d of this run).",
-                                           label, static_cast<int>(s.next + 1)));
+        AnswerFailed(wxString::Format("The answers file has no answer for the dialog %s (dialog %d of this run).",
+                                      label, static_cast<int>(s.next + 1)));
         ++s.next;
         return false;
     }
     const DialogAnswer& answer = s.dialogs[s.next++];
     if (answer.question) {
-        ToolkitErrorAlert(
-            wxString::Format("The next answer (for the question %s) does not fit the dialog %s that opened.",
-                             wxString::FromUTF8(answer.name.value_or("")), label));
+        AnswerFailed(wxString::Format("The next answer (for the question %s) does not fit the dialog %s that opened.",
+                                      wxString::FromUTF8(answer.name.value_or("")), label));
         return false;
     }
     if ((answer.name && *answer.name != dialog->DialogName()) || (answer.id && *answer.id != dialogID)) {
-        ToolkitErrorAlert(wxString::Format("The next answer (for %s) does not fit the dialog %s that opened.",
-                                           wxString::FromUTF8(answer.name.value_or("")) +
-                                               (answer.id ? wxString::Format(" (%d)", *answer.id) : wxString()),
-                                           label));
+        AnswerFailed(wxString::Format("The next answer (for %s) does not fit the dialog %s that opened.",
+                                      wxString::FromUTF8(answer.name.value_or("")) +
+                                          (answer.id ? wxString::Format(" (%d)", *answer.id) : wxString()),
+                                      label));
         return false;
     }
     const DialogAnswer copy = answer;
@@ -457,21 +463,19 @@ bool WxAnswerQuestion(const char* tag, bool* yes) {
     const wxString label = "\"" + wxString::FromUTF8(tag ? tag : "") + "\"";
     AnswersState& s = State();
     if (!s.error.empty()) {
-        ToolkitErrorAlert(
-            wxString::Format("The question %s cannot be answered: the answers file \"%s\" is unusable: %s.", label,
-                             wxString::FromUTF8(s.path), wxString::FromUTF8(s.error)));
+        AnswerFailed(wxString::Format("The question %s cannot be answered: the answers file \"%s\" is unusable: %s.",
+                                      label, wxString::FromUTF8(s.path), wxString::FromUTF8(s.error)));
         return true;
     }
     if (s.next >= s.dialogs.size()) {
-        ToolkitErrorAlert(
-            wxString::Format("The answers file has no answer for the question %s (answer %d of this run).", label,
-                             static_cast<int>(s.next + 1)));
+        AnswerFailed(wxString::Format("The answers file has no answer for the question %s (answer %d of this run).",
+                                      label, static_cast<int>(s.next + 1)));
         ++s.next;
         return true;
     }
     const DialogAnswer& answer = s.dialogs[s.next++];
     if (!answer.question || (answer.name && *answer.name != (tag ? tag : ""))) {
-        ToolkitErrorAlert("The next answer does not fit the question " + label + " that was asked.");
+        AnswerFailed("The next answer does not fit the question " + label + " that was asked.");
         return true;
     }
     *yes = answer.yes;
@@ -489,7 +493,7 @@ bool WxAnswerMenu(WxADMList* menu, int32_t* index) {
             *index = i;
             return true;
         }
-    ToolkitErrorAlert("Answers: the popup menu has no entry \"" + text + "\"; nothing was chosen.");
+    AnswerFailed("Answers: the popup menu has no entry \"" + text + "\"; nothing was chosen.");
     return true;
 }
 

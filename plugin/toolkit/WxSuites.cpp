@@ -58,6 +58,7 @@ const WrapperRecord wxWrapper[] = {
 };
 
 bool gAppRunning = false;
+bool gAppBorrowed = false;  // the host's app, not ours to end
 
 // wx's own failures must never open a message box or an assertion dialog:
 // in a run without a person nobody would close it.
@@ -114,6 +115,15 @@ class WxWidgetsApp : public wxApp {
 
 int32_t StartWxWidgetsApp() {
     if (gAppRunning) return 0;
+    if (wxTheApp) {
+        // The host runs wx itself (its document window): dialogs live in its app,
+        // which outlives the plug-in.
+        ToolkitSetDialogParent(nullptr);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+        gAppRunning = true;
+        gAppBorrowed = true;
+        return 0;
+    }
     wxSetAssertHandler(LogAssertion);
     wxApp::SetInstance(new WxWidgetsApp);
     int argc = 0;
@@ -135,6 +145,10 @@ int32_t StartWxWidgetsApp() {
 void EndWxWidgetsApp() {
     if (!gAppRunning) return;
     gAppRunning = false;
+    if (gAppBorrowed) {
+        gAppBorrowed = false;
+        return;
+    }
     if (wxTheApp) wxTheApp->OnExit();
     wxEntryCleanup();
 }

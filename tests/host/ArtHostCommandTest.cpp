@@ -263,3 +263,38 @@ TEST_F(ArtHostCommand, ShippedPluginStartsForEveryHostVersion) {
 }
 
 }  // namespace
+
+// A run whose dialog cannot be answered is not a success: on a fresh profile
+// the plot command meets the introduction first, which the plot answers do
+// not fit; with the example's seeded settings the same answers end with 0.
+TEST_F(ArtHostCommand, ADialogLeftWithoutAnAnswerFailsTheRun) {
+    const std::string examples = std::string(TRV_SOURCE_DIR) + "/examples/";
+    struct Case {
+        const char* what;
+        std::vector<std::string> seeds;
+        int status;
+    } cases[] = {
+        {"fresh profile", {}, 4},
+        {"seeded as the example",
+         {"--pref", "Setup=true", "--pref", "VersionNumber=string:5.10", "--pref", "OpenPath=false", "--pref",
+          "LineWidth=false", "--pref", "OtherCheck=false", "--pref", "Command=<ZRL-IIc>"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trvtest::TempHome home;
+        const auto plot = dir_ / "sign.dat", alerts = dir_ / "alerts.txt";
+        std::filesystem::remove(plot);
+        std::vector<std::string> args = {"--host-version", "29"};
+        args.insert(args.end(), c.seeds.begin(), c.seeds.end());
+        for (const std::string& a :
+             {std::string("--open"), examples + "sign.svg", std::string("--answers"), examples + "sign-plot.json",
+              std::string("--file-dialog"), plot.string(), std::string("--menu"), std::string("Trevani Plot"),
+              std::string("--alerts"), alerts.string()})
+            args.push_back(a);
+        RunResult r = arthost(dir_, args);
+        EXPECT_EQ(r.status, c.status) << r.err << trvtest::ReadFile(alerts);
+        EXPECT_EQ(std::filesystem::exists(plot), c.status == 0);
+        EXPECT_EQ(r.err.find("not answered") != std::string::npos, c.status != 0) << r.err;
+    }
+}

@@ -83,7 +83,9 @@ class PresetCommand : public ::testing::Test {
 
     int Arthost(const std::vector<std::string>& menus) {
         std::string cmd = "\"" + (kBuild / "bin/arthost").string() + "\" --plugin \"" +
-                          (folder_ / "TrevaniAI29.aip").string() + "\" --open \"" TRV_SOURCE_DIR "/examples/sign.svg\"";
+                          (folder_ / "TrevaniAI29.aip").string() +
+                          "\" --pref Setup=true --pref VersionNumber=string:5.10"  // past the introduction
+                          " --open \"" TRV_SOURCE_DIR "/examples/sign.svg\"";
         for (const auto& m : menus) cmd += " --menu \"" + m + "\"";
         cmd += " --alerts \"" + (dir_ / "alerts.txt").string() + "\" > \"" + (dir_ / "log.txt").string() + "\" 2>&1";
         const int status = std::system(cmd.c_str());

@@ -73,7 +73,9 @@ class RavlinRefusal : public ::testing::Test {
     }
 
     // The alert record of one menu command, with or without the application.
-    std::string Alerts(const std::string& menu, bool ravlinRunning) {
+    // A run succeeds unless a dialog of the command opened with nobody to
+    // answer it (status 4, named on stderr).
+    std::string Alerts(const std::string& menu, bool ravlinRunning, int* statusOut = nullptr) {
         const fs::path alerts = dir_ / "alerts.txt";
         fs::remove(alerts);
         // The sleeper's own command line names the bundle from its fork on, so
@@ -82,7 +84,9 @@ class RavlinRefusal : public ::testing::Test {
         const int status = RunInNamespace(
             script, {ravlin_, kArthost, "--host-version", "29", "--menu", menu, "--alerts", alerts.string()},
             dir_ / "log.txt");
-        EXPECT_EQ(status, 0) << menu << ": " << trvtest::ReadFile(dir_ / "log.txt");
+        const std::string log = trvtest::ReadFile(dir_ / "log.txt");
+        EXPECT_EQ(status, log.find("arthost: not answered: ") != std::string::npos ? 4 : 0) << menu << ": " << log;
+        if (statusOut) *statusOut = status;
         return trvtest::ReadFile(alerts);
     }
 
@@ -102,15 +106,18 @@ TEST_F(RavlinRefusal, CommandsAreSkippedWhileTheApplicationRunsAndFilePlotAndLau
         {"Trevani Make Layer", true}, {"Trevani FilePlot", false}, {"Trevani Launcher", false},
     };
     for (const auto& c : cases) {
-        const std::string alone = Alerts(c.menu, false);
-        const std::string running = Alerts(c.menu, true);
+        int aloneStatus = -1, runningStatus = -1;
+        const std::string alone = Alerts(c.menu, false, &aloneStatus);
+        const std::string running = Alerts(c.menu, true, &runningStatus);
         EXPECT_EQ(alone.find(refusal), std::string::npos) << c.menu << ": " << alone;
         if (c.refused) {
             // Nothing of the command runs: the refusal is the only alert.
             EXPECT_NE(running.find(refusal), std::string::npos) << c.menu << ": " << running;
             EXPECT_EQ(running.find('\n'), running.size() - 1) << c.menu << ": " << running;
+            EXPECT_EQ(runningStatus, 0) << c.menu;
         } else {
             EXPECT_EQ(running, alone) << c.menu;
+            EXPECT_EQ(runningStatus, aloneStatus) << c.menu;
         }
     }
 }

@@ -59,7 +59,8 @@ const ArtHostAutomationSuite kAutomation = {[](char* buf, size_t len) { return C
                                             [](bool* yes) -> SPErr {
                                                 *yes = false;
                                                 return kNoErr;
-                                            }};
+                                            },
+                                            [](const char*) -> SPErr { return kNoErr; }};
 
 const std::map<std::string, const void*> kSuites = {
     {kAIUserSuite, &kUser},

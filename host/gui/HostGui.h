@@ -1,0 +1,21 @@
+// The host's windows for a person: wx started by the host (the plug-in's
+// dialog toolkit then uses the same app) and the document window. Scripted
+// runs use none of this.
+#pragma once
+
+#include <string>
+
+namespace arthost {
+
+class Host;
+class WxPerson;
+
+/** Start wx; false (and nothing started) when there is no display. */
+bool startHostGui(int& argc, char** argv);
+void endHostGui();
+
+/** Show the document window over `host` (its plug-ins started) and run until the
+    person closes it. `document` names the file the host was started with, if any. */
+void runDocumentWindow(Host& host, WxPerson& person, const std::string& language);
+
+}  // namespace arthost

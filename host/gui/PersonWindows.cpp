@@ -1,0 +1,155 @@
+// Message windows, the file chooser and the progress window of the host.
+// Alerts are recorded by the host before they come here.
+#include "PersonWindows.h"
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/progdlg.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+namespace arthost {
+
+std::string hostWord(const std::string& language, const std::string& english) {
+    static const std::map<std::string, std::string> kJapanese = {
+        {"OK", "OK"},
+        {"Cancel", "キャンセル"},
+        {"Yes", "はい"},
+        {"No", "いいえ"},
+        {"Error", "エラー"},
+        {"Caution", "注意"},
+        {"Question", "確認"},
+        {"Working", "処理中"},
+        {"All files", "すべてのファイル"},
+        {"&File", "ファイル(&F)"},
+        {"&Edit", "編集(&E)"},
+        {"&View", "表示(&V)"},
+        {"&Open...", "開く(&O)..."},
+        {"&Save", "保存(&S)"},
+        {"Save &As...", "別名で保存(&A)..."},
+        {"Open &Recent", "最近使用したファイル(&R)"},
+        {"&Close", "閉じる(&C)"},
+        {"&Undo", "取り消し(&U)"},
+        {"&Redo", "やり直し(&R)"},
+        {"Select &All", "すべてを選択(&A)"},
+        {"&Deselect", "選択を解除(&D)"},
+        {"Zoom &In", "ズームイン(&I)"},
+        {"Zoom &Out", "ズームアウト(&O)"},
+        {"&Fit Page", "ページ全体(&F)"},
+        {"Actual &Size", "100%表示(&S)"},
+        {"Selection", "選択"},
+        {"Tools", "ツール"},
+        {"Open Document", "ドキュメントを開く"},
+        {"Save Document", "ドキュメントを保存"},
+        {"SVG documents", "SVG ドキュメント"},
+        {"Save changes to \"%s\" before closing?", "閉じる前に「%s」への変更を保存しますか?"},
+        {"Untitled", "名称未設定"},
+        {"Window", "ウィンドウ"},
+    };
+    if (language.rfind("ja", 0) == 0) {
+        auto it = kJapanese.find(english);
+        if (it != kJapanese.end()) return it->second;
+    }
+    return english;
+}
+
+WxPerson::WxPerson(std::string language) : language_(std::move(language)) {}
+WxPerson::~WxPerson() { progressClose(); }
+
+void WxPerson::alert(const std::string& kind, const std::string& text) {
+    const bool error = kind == "error";
+    // The generic window, because GTK's own shows no icon.
+    wxGenericMessageDialog dialog(parent_, wxString::FromUTF8(text),
+                                  wxString::FromUTF8(hostWord(language_, error ? "Error" : "Caution")),
+                                  wxOK | (error ? wxICON_ERROR : wxICON_WARNING));
+    dialog.SetOKLabel(wxString::FromUTF8(hostWord(language_, "OK")));
+    dialog.ShowModal();
+}
+
+bool WxPerson::askYesNo(const std::string& text) {
+    wxGenericMessageDialog dialog(parent_, wxString::FromUTF8(text),
+                                  wxString::FromUTF8(hostWord(language_, "Question")),
+                                  wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION);
+    dialog.SetYesNoLabels(wxString::FromUTF8(hostWord(language_, "Yes")),
+                          wxString::FromUTF8(hostWord(language_, "No")));
+    return dialog.ShowModal() == wxID_YES;
+}
+
+std::optional<std::string> WxPerson::chooseFile(const FileRequest& request) {
+    const wxString title = wxString::FromUTF8(request.title);
+    if (request.kind == FileKind::folder) {
+        wxDirDialog dialog(parent_, title, wxString(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+        return std::string(dialog.GetPath().fn_str());
+    }
+    wxString wildcard;
+    if (!request.filterPattern.empty()) {
+        const wxString pattern = wxString::FromUTF8(request.filterPattern);
+        const wxString name = request.filterName.empty() ? pattern : wxString::FromUTF8(request.filterName);
+        wildcard = name + " (" + pattern + ")|" + pattern + "|";
+    }
+    wildcard += wxString::FromUTF8(hostWord(language_, "All files")) + " (*)|*";
+    wxString dir, file;
+    if (!request.proposedName.empty()) {
+        const std::filesystem::path proposed(request.proposedName);
+        dir = wxString(proposed.parent_path().string().c_str(), *wxConvFileName);
+        file = wxString(proposed.filename().string().c_str(), *wxConvFileName);
+    }
+    const bool save = request.kind == FileKind::save;
+    wxFileDialog dialog(parent_, title, dir, file, wildcard,
+                        save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    const std::string path(dialog.GetPath().fn_str());
+    if (path.empty()) return std::nullopt;
+    return path;
+}
+
+void WxPerson::openProgress() {
+    if (progress_) return;
+    cancelled_ = false;
+    progress_ = new wxProgressDialog(wxString::FromUTF8(hostWord(language_, "Working")),
+                                     wxString::FromUTF8(progressMessage_), progressRange_, parent_,
+                                     wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
+}
+
+void WxPerson::progressText(const std::string& text) {
+    progressMessage_ = text;
+    openProgress();
+    if (!progress_->Update(progressValue_, wxString::FromUTF8(text))) cancelled_ = true;
+}
+
+void WxPerson::progressUpdate(int32_t current, int32_t maximum) {
+    openProgress();
+    if (maximum > 0) {
+        if (maximum != progressRange_) {
+            progressRange_ = maximum;
+            progress_->SetRange(maximum);
+        }
+        progressValue_ = std::clamp<int32_t>(current, 0, maximum);
+        if (!progress_->Update(progressValue_)) cancelled_ = true;
+    } else if (!progress_->Pulse()) {
+        cancelled_ = true;
+    }
+}
+
+bool WxPerson::progressCancelled() {
+    // The query is where the person's click is seen: let the window take it.
+    if (progress_ && !cancelled_ && !progress_->Update(progressValue_)) cancelled_ = true;
+    return cancelled_ || (progress_ && progress_->WasCancelled());
+}
+
+void WxPerson::progressClose() {
+    if (!progress_) return;
+    progress_->Destroy();
+    progress_ = nullptr;
+    progressValue_ = 0;
+    progressRange_ = 100;
+    progressMessage_.clear();
+    cancelled_ = false;
+}
+
+}  // namespace arthost

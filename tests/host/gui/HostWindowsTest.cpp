@@ -1,0 +1,207 @@
+// The host's windows for a person, driven by synthetic input (xdotool) on the
+// test display: message windows answered by a click, the file chooser chosen
+// from and cancelled. Skips where there is no display or no xdotool.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+
+#include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include "AIUser.h"
+#include "ArtHost.h"
+#include "HostGui.h"
+#include "PersonWindows.h"
+#include "support/TempDir.h"
+
+namespace {
+
+bool haveXdotool() { return std::system("command -v xdotool >/dev/null 2>&1") == 0; }
+
+std::string shellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// With TRV_SHOTS set to a folder, each window is kept there as it is shown
+// (xwd files), to be looked at.
+std::string shotCommand() {
+    const char* dir = std::getenv("TRV_SHOTS");
+    if (!dir || !*dir || std::system("command -v xwd >/dev/null 2>&1") != 0) return "";
+    static int n = 0;
+    return "xwd -silent -id $W > " + shellQuote(std::string(dir) + "/" + std::to_string(++n) + ".xwd") + "; ";
+}
+
+// Waits for the window titled `title`, then runs `then` on it: %W is its id,
+// %X %Y its position and %w %h its size, set by getwindowgeometry --shell.
+std::future<int> whenShown(const std::string& title, const std::string& then) {
+    // xdotool matches titles in the X server's text encoding, which holds no
+    // Japanese: those are found as the window this process shows.
+    bool ascii = true;
+    for (unsigned char c : title) ascii = ascii && c < 0x80;
+    const std::string match = ascii ? "--name " + shellQuote("^" + title + "$") : "--pid " + std::to_string(getpid());
+    const std::string script = "for i in $(seq 100); do W=$(xdotool search --onlyvisible " + match +
+                               " 2>/dev/null | head -1); [ -n \"$W\" ] && break; sleep 0.1; done; "
+                               "[ -n \"$W\" ] || exit 3; sleep 0.5; eval $(xdotool getwindowgeometry --shell $W); " +
+                               shotCommand() + "xdotool windowfocus $W 2>/dev/null; " + then;
+    // Bounded, so that a helper that goes wrong fails the test instead of hanging it.
+    return std::async(std::launch::async,
+                      [script] { return std::system(("timeout 40 bash -c " + shellQuote(script)).c_str()); });
+}
+
+// A click on the button at the bottom right corner (OK, Yes), or the one left of it (No).
+std::string clickButton(bool rightmost) {
+    return std::string("xdotool mousemove $((X+WIDTH-") + (rightmost ? "45" : "135") + ")) $((Y+HEIGHT-28)) click 1";
+}
+
+// Ends a chooser nobody answered, so that a failed helper fails the test
+// instead of hanging it.
+class ModalWatchdog : public wxTimer {
+  public:
+    ModalWatchdog() { StartOnce(30000); }
+    void Notify() override {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+    }
+};
+
+class HostWindows : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        const char* d = std::getenv("DISPLAY");
+        if (!d || !*d || !haveXdotool()) return;
+        setenv("GSETTINGS_BACKEND", "memory", 0);  // no desktop settings service here
+        static int argc = 1;
+        static char name[] = "host-windows-test";
+        static char* argv[] = {name, nullptr};
+        started_ = arthost::startHostGui(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        if (started_) arthost::endHostGui();
+        started_ = false;
+    }
+    void SetUp() override {
+        if (!started_) GTEST_SKIP() << "no display or no xdotool";
+    }
+    static bool started_;
+};
+bool HostWindows::started_ = false;
+
+TEST_F(HostWindows, QuestionsAndCautionsAreWindowsAnsweredByAClickAndRecorded) {
+    for (const std::string language : {"en_US", "ja_JP"}) {
+        SCOPED_TRACE(language);
+        trvtest::TempHome home;
+        arthost::WxPerson person(language);
+        arthost::Host::Options o;
+        o.person = &person;
+        o.uiLanguage = language;
+        arthost::Host host(o);
+        auto* user = host.suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
+        struct Case {
+            const char* call;  // "yesno", "message", "error"
+            const char* title;
+            bool rightmost;
+            bool yes;  // the answer expected of a question
+        } cases[] = {
+            {"yesno", "Question", true, true},
+            {"yesno", "Question", false, false},
+            {"message", "Caution", true, false},
+            {"error", "Error", true, false},
+        };
+        std::vector<arthost::AlertRecord> expected;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.call) + (c.rightmost ? " right" : " left"));
+            const std::string text =
+                std::string(language == "ja_JP" ? "ウィンドウの文: " : "Text of the window: ") + c.call;
+            std::future<int> clicker = whenShown(arthost::hostWord(language, c.title), clickButton(c.rightmost));
+            ModalWatchdog watchdog;
+            AIBoolean yes = !c.yes;
+            const std::string call = c.call;
+            const SPErr e = call == "yesno"     ? user->YesNoAlert(text.c_str(), &yes)
+                            : call == "message" ? user->MessageAlert(text.c_str())
+                                                : user->ErrorAlert(text.c_str());
+            EXPECT_EQ(e, kNoErr);
+            EXPECT_EQ(clicker.get(), 0) << "the window did not appear";
+            if (call == "yesno") {
+                EXPECT_EQ(static_cast<bool>(yes), c.yes);
+            }
+            expected.push_back({c.call, text});
+        }
+        EXPECT_EQ(host.alerts(), expected);
+    }
+}
+
+TEST_F(HostWindows, TheFileChooserGivesThePathTypedAndACancelIsACancel) {
+    for (const auto& [language, title] :
+         {std::pair<std::string, std::string>{"en_US", "Plot to File"}, {"ja_JP", "ファイルに出力"}}) {
+        SCOPED_TRACE(language);
+        trvtest::TempHome home;
+        arthost::WxPerson person(language);
+        arthost::Host::Options o;
+        o.person = &person;
+        arthost::Host host(o);
+        auto* user = host.suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
+        const std::filesystem::path target = home.path() / "chosen.dat";
+        struct Case {
+            const char* what;
+            std::string keys;  // typed into the chooser once it is shown
+            SPErr result;
+            std::string path;
+        } cases[] = {
+            {"chosen",
+             "xdotool mousemove $((X+WIDTH/2)) $((Y+HEIGHT/2)); xdotool key ctrl+a; xdotool type --delay 20 " +
+                 shellQuote(target.string()) + "; sleep 0.3; xdotool key Return",
+             kNoErr, target.string()},
+            {"cancelled", "xdotool mousemove $((X+WIDTH/2)) $((Y+HEIGHT/2)); xdotool key Escape", kCanceledErr, ""},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::future<int> typist = whenShown(title, c.keys);
+            ModalWatchdog watchdog;
+            char path[1024] = "";
+            EXPECT_EQ(user->PutFileDialog(title.c_str(), "Plot files", "*.dat", "plot.dat", path, sizeof path),
+                      c.result);
+            EXPECT_EQ(typist.get(), 0) << "the chooser did not appear";
+            EXPECT_EQ(std::string(path), c.path);
+        }
+    }
+}
+
+}  // namespace
+
+// The progress window's Cancel is what the cancel query answers.
+TEST_F(HostWindows, TheProgressWindowsCancelStopsTheJob) {
+    trvtest::TempHome home;
+    arthost::WxPerson person("en_US");
+    arthost::Host::Options o;
+    o.person = &person;
+    arthost::Host host(o);
+    auto* user = host.suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
+    ModalWatchdog watchdog;
+    std::future<int> clicker = whenShown("Working", clickButton(true));
+    ASSERT_EQ(user->SetProgressText("Plotting sign.svg"), kNoErr);
+    AIBoolean cancelled = false;
+    int steps = 0;
+    constexpr int kSteps = 1000;
+    for (; steps < kSteps && !cancelled; ++steps) {
+        ASSERT_EQ(user->UpdateProgress(steps, kSteps), kNoErr);
+        ASSERT_EQ(user->Cancel(&cancelled), kNoErr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(clicker.get(), 0) << "the progress window did not appear";
+    EXPECT_TRUE(cancelled);
+    EXPECT_LT(steps, kSteps);
+    ASSERT_EQ(user->CloseProgress(), kNoErr);
+    ASSERT_EQ(user->Cancel(&cancelled), kNoErr);
+    EXPECT_FALSE(cancelled) << "a new job starts uncancelled";
+}
