@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include <wx/combobox.h>
+#include <wx/ctrlsub.h>
 #include <wx/log.h>
 
 #include "FuzzSupport.h"
@@ -35,10 +35,12 @@ ADMErr Init(ADMDialogRef dialog) {
     sADMItem->SetUnits(make(6, kADMTextEditType, {10, 70, 200, 94}), 3);
     sADMItem->Enable(make(9, kADMTextEditType, {10, 100, 200, 124}), false);
     ADMItemRef popup = make(10, kADMPopupListType, {210, 10, 330, 34});
-    auto* combo = static_cast<wxComboBox*>(ToWxItem(popup)->Control());
-    combo->Append("9600bps");
-    combo->Append("19200bps");
-    combo->SetSelection(0);
+    // A popup list is a choice or a combo box: both hold items.
+    auto* items = dynamic_cast<wxItemContainer*>(ToWxItem(popup)->Control());
+    if (!items) trvfuzz::Fail("a popup list holds no items");
+    items->Append("9600bps");
+    items->Append("19200bps");
+    items->SetSelection(0);
     make(12, kADMSliderType, {210, 40, 330, 60});
     make(13, kADMPictureRadioButtonType, {210, 70, 240, 100});
     ADMListRef box = sADMItem->GetList(make(14, kADMListBoxType, {340, 10, 480, 100}));
