@@ -43,6 +43,18 @@ void writeValue(pugi::xml_node parent, const Json& value, const std::string* key
     throw std::runtime_error("not the XML form of an object: " + what);
 }
 
+// The JSON side takes UTF-8 only: a text that is not must be refused here,
+// not found when the object is written again.
+std::string utf8(const char* text) {
+    std::string s(text);
+    try {
+        (void)Json(s).dump();
+    } catch (const Json::exception&) {
+        refuse("a text that is not UTF-8");
+    }
+    return s;
+}
+
 Json readValue(const pugi::xml_node& node, int depth) {
     if (depth > JsonAccess::MaxNestingDepth) refuse("nesting too deep");
     const std::string kind = node.name();
@@ -53,7 +65,7 @@ Json readValue(const pugi::xml_node& node, int depth) {
             if (child.type() != pugi::node_element) continue;
             const pugi::xml_attribute key = child.attribute("key");
             if (!key) refuse("a member without a key");
-            obj[key.value()] = readValue(child, depth + 1);
+            obj[utf8(key.value())] = readValue(child, depth + 1);
         }
         return obj;
     }
@@ -65,7 +77,7 @@ Json readValue(const pugi::xml_node& node, int depth) {
     }
     if (kind == "null") return nullptr;
     if (!value) refuse("<" + kind + "> without a value");
-    if (kind == "string") return std::string(value.value());
+    if (kind == "string") return utf8(value.value());
     if (kind == "bool") {
         const std::string text = value.value();
         if (text != "true" && text != "false") refuse("a flag \"" + text + "\"");

@@ -400,18 +400,23 @@ double GaussLength(const Cubic& k, double t0, double t1) {
 }
 
 constexpr int kMaxLengthDepth = 24;  // bounds the halving near a cusp, and for numbers that never agree
+// Halvings per measurement: coordinates whose rounding never lets the halves
+// agree would otherwise take the whole depth everywhere (2^24 pieces).
+constexpr int kLengthBudget = 4096;
 
-double AdaptiveLength(const Cubic& k, double t0, double t1, double whole, int depth) {
+double AdaptiveLength(const Cubic& k, double t0, double t1, double whole, int depth, int& budget) {
     const double mid = (t0 + t1) / 2;
     const double left = GaussLength(k, t0, mid), right = GaussLength(k, mid, t1);
     const double tolerance = 1e-10 + 1e-13 * std::fabs(whole);
     // Written so that a value that is not a number ends the halving too.
-    if (depth >= kMaxLengthDepth || !(std::fabs(left + right - whole) > tolerance)) return left + right;
-    return AdaptiveLength(k, t0, mid, left, depth + 1) + AdaptiveLength(k, mid, t1, right, depth + 1);
+    if (depth >= kMaxLengthDepth || budget <= 0 || !(std::fabs(left + right - whole) > tolerance)) return left + right;
+    --budget;
+    return AdaptiveLength(k, t0, mid, left, depth + 1, budget) + AdaptiveLength(k, mid, t1, right, depth + 1, budget);
 }
 
 double ArcLength(const Cubic& k, double t0, double t1) {
-    return t1 > t0 ? AdaptiveLength(k, t0, t1, GaussLength(k, t0, t1), 0) : 0;
+    int budget = kLengthBudget;
+    return t1 > t0 ? AdaptiveLength(k, t0, t1, GaussLength(k, t0, t1), 0, budget) : 0;
 }
 
 constexpr double kSplitPrecision = 1e-7;  // of a length, far below a plotter step

@@ -298,7 +298,9 @@ int32_t PerforationCutExecute(std::vector<ZRBEZIERPOINT>& points, bool closed, c
             else target = rest;
         } else {
             ended = true;
-            if (length - target > kSplitTolerance) {
+            // A piece shorter than the tolerance is not split off: a pattern of
+            // zero lengths would otherwise split at the same point for ever.
+            if (length - target > kSplitTolerance && target > kSplitTolerance) {
                 ZRBEZIERPOINT mid;
                 ZrMiDivideBezierByLength(&p, &q, &mid, target);
                 points.insert(points.begin() + static_cast<std::ptrdiff_t>(m + 1), mid);

@@ -149,6 +149,16 @@ TEST_F(UtilityXmlTest, TextsThatAreNoObjectsXmlGiveNoneAndALogEntryWithTheText) 
     EXPECT_NE(Utility::DeserializeXmlData<LayerListJson>(good), nullptr);
 }
 
+// The JSON side holds UTF-8 only: a key or text that is not is refused as
+// it is read, not found when the object is written again.
+TEST_F(UtilityXmlTest, KeysAndTextsThatAreNotUtf8AreRefused) {
+    for (const char* xml : {"<Ravlin><object><string key=\"File\xff\" value=\"1.00\"/></object></Ravlin>",
+                            "<Ravlin><object><string key=\"FileVersion\" value=\"1.\xff\"/></object></Ravlin>"}) {
+        SCOPED_TRACE(xml);
+        EXPECT_EQ(Utility::DeserializeXmlData<LayerListJson>(xml), nullptr);
+    }
+}
+
 TEST_F(UtilityXmlTest, FilesAreReplacedWholeAndAMissingFileIsNone) {
     const fs::path path = home_.path() / "layers.xml";
     EXPECT_EQ(Utility::ReadFromXml<LayerListJson>(path.string()), nullptr);

@@ -88,6 +88,20 @@ TEST_F(PerfConditionTest, SplitsAStraightPathIntoPieces) {
     EXPECT_EQ(kPerfMarkCut, marks[0]);
 }
 
+// Pieces shorter than the split tolerance are not split off: a pattern of zero
+// lengths, as a hostile or empty file gives, ends instead of splitting at one
+// point for ever.
+TEST_F(PerfConditionTest, APatternOfZeroLengthsEnds) {
+    for (const PerfLineParams& params : {PerfLineParams{0, 0, 0, 0}, PerfLineParams{1, 0, 0, 0},
+                                         PerfLineParams{2, 0, 0, 0}, PerfLineParams{0, 5, 0, 0}}) {
+        SCOPED_TRACE(params.lineType);
+        std::vector<ZRBEZIERPOINT> points = Line(30);
+        std::vector<uint8_t> marks;
+        ASSERT_EQ(0, PerforationCutExecute(points, false, params, marks));
+        EXPECT_LE(points.size(), 2u);
+    }
+}
+
 // The segment's length (points) as a sum of 20,000 chords.
 double DenseLength(const ZRBEZIERPOINT& p, const ZRBEZIERPOINT& q) {
     auto at = [&](double t) {
