@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace trvfuzz {
 
@@ -35,6 +37,25 @@ inline std::string WriteScratchFile(const char* name, const uint8_t* data, size_
     if (size && std::fwrite(data, 1, size, f) != size) std::abort();
     std::fclose(f);
     return s->path;
+}
+
+// A private folder per process, "trvfuzz-<name>-<pid>" in TMPDIR, removed
+// with everything in it when the process ends. One name per target.
+inline const std::filesystem::path& ScratchFolder(const char* name) {
+    static const std::filesystem::path root = [name] {
+        const char* tmp = std::getenv("TMPDIR");
+        std::filesystem::path p = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") /
+                                  (std::string("trvfuzz-") + name + "-" + std::to_string(getpid()));
+        std::filesystem::create_directories(p);
+        return p;
+    }();
+    static struct Remove {
+        ~Remove() {
+            std::error_code ec;
+            std::filesystem::remove_all(root, ec);
+        }
+    } remove;
+    return root;
 }
 
 // A broken promise of the code under test: a crash the fuzzer reports.

@@ -22,18 +22,11 @@ namespace {
 
 // A model folder per process holding one job folder.
 const fs::path& ModelFolder() {
-    static const fs::path root = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        fs::path p = fs::path(tmp && *tmp ? tmp : "/tmp") / ("trvfuzz-replot-" + std::to_string(getpid()));
+    static const fs::path& root = []() -> const fs::path& {
+        const fs::path& p = trvfuzz::ScratchFolder("replot");
         fs::create_directories(p / "job");
         return p;
     }();
-    static struct Remove {
-        ~Remove() {
-            std::error_code ec;
-            fs::remove_all(root, ec);
-        }
-    } remove;
     return root;
 }
 

@@ -18,21 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A private folder per process; the archive is unpacked to "x" inside it.
-const fs::path& Scratch() {
-    static const fs::path root = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        fs::path p = fs::path(tmp && *tmp ? tmp : "/tmp") / ("trvfuzz-ravlinzip-" + std::to_string(getpid()));
-        fs::create_directories(p);
-        return p;
-    }();
-    static struct Remove {
-        ~Remove() {
-            std::error_code ec;
-            fs::remove_all(root, ec);
-        }
-    } remove;
-    return root;
-}
+const fs::path& Scratch() { return trvfuzz::ScratchFolder("ravlinzip"); }
 
 }  // namespace
 
