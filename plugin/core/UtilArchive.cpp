@@ -159,7 +159,9 @@ int ZipDirectory(char* folder, const char* archivePath) {
 int UnzipToDirectory(const char* archivePath, const char* folder) {
     if (!archivePath || !folder || !*folder || !ExistFile(archivePath)) return kQVUnknownErr;
     int zerr = 0;
-    zip_t* za = zip_open(archivePath, ZIP_RDONLY, &zerr);
+    // Opened as CheckArchive opens it: an archive with several directory
+    // records reads as another archive without the consistency check.
+    zip_t* za = zip_open(archivePath, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
     if (!za) return kQVUnknownErr;
     if (MyMakeSureDirectoryPathExists(folder) != 0) {
         zip_discard(za);

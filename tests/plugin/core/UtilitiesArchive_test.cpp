@@ -190,6 +190,18 @@ TEST(Unzip, DamagedEntryIsReportedNotSkipped) {
     EXPECT_EQ(kQVUnknownErr, UnzipToDirectory((dir / "a.zip").c_str(), (dir / "t").c_str()));
 }
 
+// An archive may end in more than one directory record; unpacking must read
+// the one the check read, or it writes what was never checked.
+TEST(Unzip, WritesOnlyWhatTheCheckSaw) {
+    trvtest::TempDir dir;
+    MakeArchive(dir / "a.zip", "job/big.json", std::string(2000, 'b'));
+    const std::string bytes = trvtest::ReadFile(dir / "a.zip") + std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    std::ofstream(dir / "a.zip", std::ios::binary | std::ios::trunc) << bytes;
+    ASSERT_EQ(0, CheckArchive((dir / "a.zip").c_str(), 10000, 1000));
+    EXPECT_EQ(0, UnzipToDirectory((dir / "a.zip").c_str(), (dir / "t").c_str()));
+    EXPECT_FALSE(fs::exists(dir / "t" / "job"));
+}
+
 // The cap is on what the archive unpacks to in all, not on each entry: many
 // small entries that add up past it are refused like one large one.
 TEST(CheckArchive, RefusesWhatUnpacksToMoreThanTheCapInAll) {
