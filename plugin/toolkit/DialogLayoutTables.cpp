@@ -455,6 +455,8 @@ extern const DialogItemRecord sToolSetupDlg[];
 extern const DialogItemRecord sToolSetupGridDlg[];
 extern const DialogItemRecord sToolSetupPictureDlg[];
 extern const DialogItemRecord sMediaMakeDlg[];
+// The device tools' and perforation list's tables live with them.
+extern const DialogItemRecord sMachineInfoDlg[];
 
 const double sDialogWidth[kDialogIDCount] = {
     994,  // 0 sPlotDlg_LeftBottom
@@ -566,7 +568,7 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     nullptr,
     sLongXDivisionCutDlg,
     nullptr,
-    nullptr,
+    sMachineInfoDlg,
     nullptr,
     nullptr,
     sCutDepFHelpDlg,
