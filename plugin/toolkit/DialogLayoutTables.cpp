@@ -457,6 +457,8 @@ extern const DialogItemRecord sToolSetupPictureDlg[];
 extern const DialogItemRecord sMediaMakeDlg[];
 // The device tools' and perforation list's tables live with them.
 extern const DialogItemRecord sMachineInfoDlg[];
+extern const DialogItemRecord sPerfCutSetDlg[];
+extern const DialogItemRecord sPerfCutAddDlg[];
 
 const double sDialogWidth[kDialogIDCount] = {
     994,  // 0 sPlotDlg_LeftBottom
@@ -574,8 +576,8 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     sCutDepFHelpDlg,
     sCutDepWHelpDlg,
     nullptr,
-    nullptr,
-    nullptr,
+    sPerfCutSetDlg,
+    sPerfCutAddDlg,
     sPresetSelectDlg,
     sPresetSaveDlg,
 };
