@@ -456,6 +456,7 @@ extern const DialogItemRecord sToolSetupGridDlg[];
 extern const DialogItemRecord sToolSetupPictureDlg[];
 extern const DialogItemRecord sMediaMakeDlg[];
 // The device tools' and perforation list's tables live with them.
+extern const DialogItemRecord sFWUpdateDlg[];
 extern const DialogItemRecord sMachineInfoDlg[];
 extern const DialogItemRecord sPerfCutSetDlg[];
 extern const DialogItemRecord sPerfCutAddDlg[];
@@ -546,7 +547,7 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     sSquareInOutTomboDlg,
     sAboutDlg,
     sAutoCutDlg,
-    nullptr,
+    sFWUpdateDlg,
     sWeedToolDlg,
     sShadowDlg,
     sCaution2Dlg,
