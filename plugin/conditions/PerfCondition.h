@@ -1,8 +1,7 @@
 // Perforation conditions: the list of dash shapes (its own document in
 // Globals), its default and user files, finding, adding and deleting a shape,
 // display names, the both-sides-cut rule, and splitting a path into cut and
-// uncut pieces. Not here: the list and add dialogs (they come with the tool
-// setup dialog).
+// uncut pieces. Not here: the list and add dialogs (PerfSetDialog).
 #pragma once
 
 #include "conditions/DOMTree.h"

@@ -17,6 +17,7 @@
 #include "core/Preferences.h"
 #include "core/HostSuites.h"
 #include "plot/FileOutput.h"
+#include "plot/MachineInfoDialog.h"
 #include "core/SettingPredicates.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/ToolkitEnv.h"
@@ -486,7 +487,7 @@ void DBManagementNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
 }
 
 void MachineInfoNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
-    Guarded(item, notifier, [](ADMDialogRef) { NotInThisBuild("<kMachineInfoDlgCaption>"); });
+    Guarded(item, notifier, [](ADMDialogRef) { MachineInfoDlg(); });
 }
 
 void HelpNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {

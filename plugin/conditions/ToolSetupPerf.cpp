@@ -6,6 +6,7 @@
 #include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionNumbers.h"
 #include "conditions/PerfCondition.h"
+#include "conditions/PerfSetDialog.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
@@ -112,8 +113,7 @@ void ClickPerfSettingNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         index = ActivePerfIndex(d);
         if (!PerfParamsAt(index, &params)) index = -1;
     }
-    // The perforation condition list dialog is not in this build.
-    NotInThisBuildAlert("<kPerfCutSetDlgCaption>");
+    PerfSetDialog(index);
     PerfLineTypePopupInit(d, index, index >= 0 ? &params : nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "core/Language.h"
 #include "core/Utilities.h"
 #include "core/SettingPredicates.h"
+#include "plot/FWUpdateDialog.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 
@@ -143,8 +144,7 @@ void ButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             case 7: return CallOnlineInfo(false);
             case 8: return LaunchTheFile(kFAQAddress, nullptr);
             case 9:
-                // The firmware update dialog comes with the port layer.
-                if (Caution(kFWUpdateCautionMsg)) return kQVFunctionNotSupportErr;
+                if (Caution(kFWUpdateCautionMsg)) FWUpdateDialog();
                 return 0;
             case 10: {
                 char folder[kPathCapacity], path[kPathCapacity];

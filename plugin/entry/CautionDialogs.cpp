@@ -27,8 +27,7 @@ constexpr std::size_t kCautionTextMax = 512;
 bool sShowCancel = true;
 bool sCheckBox = false;
 
-std::string CautionText(CautionID id) {
-    const char* tag = CautionTagOf(id);
+std::string TextOfTag(const char* tag) {
     if (!tag) return {};
     std::string text = Tag2Msg(tag);
     if (text.size() >= kCautionTextMax)
@@ -36,6 +35,8 @@ std::string CautionText(CautionID id) {
             CharBoundaryPrefix(text.c_str(), kCautionTextMax - 1, SystemEncodingForLanguage(CurrentUILanguage())));
     return text;
 }
+
+std::string CautionText(CautionID id) { return TextOfTag(CautionTagOf(id)); }
 
 std::string ForHost(const std::string& text) {
     std::string utf8;
@@ -111,6 +112,14 @@ uint8_t Caution2(int32_t id, uint8_t* showAgain, bool showCancel) {
 void Caution3(CautionID id) {
     if (!CautionTagOf(id)) return;
     const std::string text = CautionText(id);
+    if (!WxModalCanBeAnswered()) return TellHost(text);
+    sShowCancel = false;
+    RunModal("Trevani Caution Dialog", 16052, CautionInitProc, text.c_str());
+}
+
+void CautionOfTag(const char* tag) {
+    if (!tag) return;
+    const std::string text = TextOfTag(tag);
     if (!WxModalCanBeAnswered()) return TellHost(text);
     sShowCancel = false;
     RunModal("Trevani Caution Dialog", 16052, CautionInitProc, text.c_str());

@@ -14,6 +14,8 @@
 uint8_t Caution2(int32_t id, uint8_t* showAgain, bool showCancel);
 // OK only.
 void Caution3(CautionID id);
+// OK only, the text of a message tag that has no caution row.
+void CautionOfTag(const char* tag);
 // OK and Cancel: true when ended by OK.
 bool Caution4(CautionID id);
 // OK only, no icon: the dialog's result (1 for OK); 0 for an identifier without a row.

@@ -549,6 +549,8 @@ void SetKTWMountedTool(int16_t unit, int16_t tool) {
     if (unit >= 1 && unit <= 6) sMountedTool[unit - 1] = tool;
 }
 
+int16_t GetKTWMountedTool(int16_t unit) { return unit >= 1 && unit <= 6 ? sMountedTool[unit - 1] : 0; }
+
 const char* GetToolTagName(int16_t tool) {
     const KTWTool* t = FindKTWTool(tool);
     return t != nullptr ? t->tag : nullptr;

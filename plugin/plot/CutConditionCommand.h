@@ -49,3 +49,5 @@ int32_t GetConditionRepeatCount(const char* conditionName, int32_t* count);
 
 // The tools mounted in the units of the flatbed cutter (units 1 to 6).
 void SetKTWMountedTool(int16_t unit, int16_t tool);
+// The tool last read in a unit (0 for a unit out of range).
+int16_t GetKTWMountedTool(int16_t unit);

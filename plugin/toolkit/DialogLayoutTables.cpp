@@ -455,6 +455,11 @@ extern const DialogItemRecord sToolSetupDlg[];
 extern const DialogItemRecord sToolSetupGridDlg[];
 extern const DialogItemRecord sToolSetupPictureDlg[];
 extern const DialogItemRecord sMediaMakeDlg[];
+// The device tools' and perforation list's tables live with them.
+extern const DialogItemRecord sFWUpdateDlg[];
+extern const DialogItemRecord sMachineInfoDlg[];
+extern const DialogItemRecord sPerfCutSetDlg[];
+extern const DialogItemRecord sPerfCutAddDlg[];
 
 const double sDialogWidth[kDialogIDCount] = {
     994,  // 0 sPlotDlg_LeftBottom
@@ -542,7 +547,7 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     sSquareInOutTomboDlg,
     sAboutDlg,
     sAutoCutDlg,
-    nullptr,
+    sFWUpdateDlg,
     sWeedToolDlg,
     sShadowDlg,
     sCaution2Dlg,
@@ -566,14 +571,14 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     nullptr,
     sLongXDivisionCutDlg,
     nullptr,
-    nullptr,
+    sMachineInfoDlg,
     nullptr,
     nullptr,
     sCutDepFHelpDlg,
     sCutDepWHelpDlg,
     nullptr,
-    nullptr,
-    nullptr,
+    sPerfCutSetDlg,
+    sPerfCutAddDlg,
     sPresetSelectDlg,
     sPresetSaveDlg,
 };

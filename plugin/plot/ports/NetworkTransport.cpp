@@ -302,19 +302,55 @@ int32_t LANReadBuffX(char* buffer, long length) { return ReadChannel(&sSock, buf
 int32_t LANReadBuffForHqsX(char* buffer, long length) {
     return ReadChannel(&sSockHqs, buffer, length, 180, true, true);
 }
+namespace {
+
+// The status block is a record of fixed length that TCP may hand over in
+// pieces; a block cut short would read as empty tool slots and a zero
+// thickness, so the pieces are gathered for up to a second and a block that
+// stays short is a failed read. The first byte has been waited for.
+int32_t ReadWholeStatusBlock(char* buffer, long length, const std::atomic<bool>* cancel) {
+    const int64_t deadline = TickCount() + 60;
+    long got = 0;
+    int32_t code = 0;
+    while (got < length) {
+        if (cancel != nullptr && cancel->load()) break;
+        const int64_t left = deadline - TickCount();
+        if (left <= 0) break;
+        if (!IsReceivable(sSockStatus, cancel != nullptr ? std::min<int64_t>(left, 3) : left)) continue;
+        const ssize_t n = read(sSockStatus, buffer + got, static_cast<size_t>(length - got));
+        if (n > 0) {
+            got += n;
+            continue;
+        }
+        if (n == 0) break;  // the plotter closed the connection
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
+        code = errno;
+        break;
+    }
+    if (code == 0 && got < length) code = kQVReadTimeOverErr;
+    if (code != 0) std::memset(buffer, 0, static_cast<size_t>(length));
+    return code;
+}
+
+}  // namespace
+
 int32_t LANReadBuffForStatusX(char* buffer, long length) {
-    return ReadChannel(&sSockStatus, buffer, length, 180, false, false);
+    if (buffer == nullptr || length < 1) return kQVUnknownErr;
+    std::memset(buffer, 0, static_cast<size_t>(length));
+    if (sSockStatus == -1) return kQVPortNotFoundErr;
+    if (!IsReceivable(sSockStatus, 180)) return kQVReadTimeOverErr;
+    return ReadWholeStatusBlock(buffer, length, nullptr);
 }
 int32_t LANReadBuffForStatusX(char* buffer, long length, const std::atomic<bool>& cancel) {
+    if (buffer == nullptr || length < 1) return kQVUnknownErr;
+    std::memset(buffer, 0, static_cast<size_t>(length));
     // The same 3-second wait for the block, given up within 50 ms of a cancel.
     const int64_t deadline = TickCount() + 180;
     while (sSockStatus != -1 && !IsReceivable(sSockStatus, 3)) {
-        if (cancel.load() || TickCount() >= deadline) {
-            if (buffer != nullptr && length > 0) std::memset(buffer, 0, static_cast<size_t>(length));
-            return kQVReadTimeOverErr;
-        }
+        if (cancel.load() || TickCount() >= deadline) return kQVReadTimeOverErr;
     }
-    return ReadChannel(&sSockStatus, buffer, length, 0, false, false);
+    if (sSockStatus == -1) return kQVPortNotFoundErr;
+    return ReadWholeStatusBlock(buffer, length, &cancel);
 }
 
 void LANReadBuffClearX() {

@@ -83,6 +83,7 @@ const CodePictures kCodePictures[] = {
     {"setup dialog product logo of the second product", 128, 25, {498}},
     {"plot dialog product picture of the second product", 44, 44, {498}},
     {"second product's logo in place of 136", 64, 20, {497}},
+    {"firmware wizard page title", 450, 40, {324}},
 };
 
 // The plot dialog's model picture (item 209, 40 x 40) of every shipped model.

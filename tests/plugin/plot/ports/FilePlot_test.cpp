@@ -11,6 +11,9 @@
 #include "support/fakeplotter/StallingPeer.h"
 
 #include <AIUser.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 #include <ArtHost.h>
 #include <gtest/gtest.h>
 
@@ -91,6 +94,20 @@ TEST_F(FilePlotTest, TcpPlotterReceivesTheFileUnchanged) {
     EXPECT_TRUE(fake.Connections()[0] == bytes) << fake.Connections()[0].size() << " of " << bytes.size();
 }
 
+// Each network write waits 200 ms first; a model that buffers its network
+// output gathers the 512-byte chunks into full buffers, so a megabyte takes
+// about a hundred writes, not two thousand.
+TEST_F(FilePlotTest, MegabyteOverTcpGoesOutInFullBuffers) {
+    const std::string bytes = FileBytes(1 << 20);
+    TcpPlotter fake;
+    UseNetwork(fake.Port());
+    g->Model.Buffering.LAN = true;
+    ASSERT_EQ(PlotFileData(Write("job.plt", bytes).c_str(), 1), 0);
+    ASSERT_TRUE(fake.Record().WaitEnded(1, 5000));
+    ASSERT_EQ(fake.Connections().size(), 1u);
+    EXPECT_TRUE(fake.Connections()[0] == bytes) << fake.Connections()[0].size() << " of " << bytes.size();
+}
+
 TEST_F(FilePlotTest, SerialPlotterReceivesTheFileUnchanged) {
     const std::string bytes = FileBytes(3000);
     fakeplotter::PtyPlotter fake;
@@ -133,6 +150,41 @@ TEST_F(FilePlotTest, CancelHalfWayStopsTheTransferAsCancelled) {
     EXPECT_LT(got.size(), bytes.size() * 3 / 4);
     EXPECT_GT(got.size(), bytes.size() / 4);
     EXPECT_EQ(got, bytes.substr(0, got.size()));
+}
+
+TEST_F(FilePlotTest, CancelStopsBeforeTheNextChunk) {
+    const std::string bytes = FileBytes(64 * 512 + 1);
+    TcpPlotter fake;
+    UseNetwork(fake.Port());
+    // Asked before and after each chunk: the 65th question, before chunk 33, is answered yes.
+    sCancelAfter = 64;
+    EXPECT_EQ(PlotFileData(Write("job.plt", bytes).c_str(), 1), kQVUserCanceledErr);
+    ASSERT_TRUE(fake.Record().WaitEnded(1, 5000));
+    // The first chunk is one byte, the next 31 are 512: nothing after the cancel.
+    EXPECT_EQ(fake.Connections()[0], bytes.substr(0, 1 + 31 * 512));
+    EXPECT_EQ(sCancelQueries.load(), 65);
+}
+
+// A serial plotter that takes nothing more (its handshake held off): the
+// line's buffer fills and the transfer ends with the time-out error.
+TEST_F(FilePlotTest, SerialPlotterThatStopsReadingEndsWithTheTimeOut) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string slave = ptsname(master);
+    const std::filesystem::path dev = dir_.path() / "dev", sys = dir_.path() / "sys";
+    std::filesystem::create_directories(sys / "ttyUSB0" / "device");
+    std::filesystem::create_directories(dev);
+    std::filesystem::create_symlink(slave, dev / "ttyUSB0");
+    SetSerialScanRoots(dev.c_str(), sys.c_str());
+    g->PortType = 0;
+    std::strcpy(g->Port, "ttyUSB0");
+    std::strcpy(g->Baudrate, "38400bps");
+    // Far more than a terminal's buffer holds; nothing is ever read from it.
+    EXPECT_EQ(PlotFileData(Write("job.plt", FileBytes(4 << 20)).c_str(), 1), kQVReadTimeOverErr);
+    PortClose();
+    close(master);
 }
 
 TEST_F(FilePlotTest, PlotterThatStopsReadingAfterFourKilobytesFails) {
