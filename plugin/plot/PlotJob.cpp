@@ -12,6 +12,7 @@
 #include "core/HostSuites.h"
 #include "plot/ArtControl.h"
 #include "plot/ArtSort.h"
+#include "plot/CoatingQuestions.h"
 #include "plot/CutConditionCommand.h"
 #include "plot/FileOutput.h"
 #include "plot/JobSend.h"
@@ -174,8 +175,11 @@ int32_t PlotProc(void* dialog) {
     if (const int32_t e = RecognizeJobTombo()) return e;
     TeachingAdjustment teaching;
     if (IsGlobalValueTombo() && IsTeachingMode()) teaching.Apply();
-    if (IsModelCoating() && !gPlotJob.CutPreview && !gPlotJob.FileOutput && !IsStateTrace())
-        return PlotNotInThisBuild("coating unit questions");
+    if (IsModelCoating() && !gPlotJob.CutPreview && !gPlotJob.FileOutput && !IsStateTrace()) {
+        bool run = false;
+        if (const int32_t e = AskCoatingQuestions(&run)) return e;
+        if (!run) return 0;
+    }
 
     JobCleanup cleanup;
     cleanup.result = QVGuard([&] {
