@@ -28,7 +28,7 @@ std::string Database(const std::string& ink, const std::string& media, const std
 }
 
 const std::string kRow =
-    R"({"NozzleType": "<kCoatNozzleRound>", "NozzleRotation": "<kCoatRotationNormal>", "CoatingThickness": 20,)"
+    R"({"NozzleType": "<kMediaCoatingRoundSprayText>", "NozzleRotation": "<OFF>", "CoatingThickness": 20,)"
     R"( "FlowRate": 12.5, "AtomizationPress": 0.12, "Gap": 1, "Speed": 150.9, "Pitch": 3})";
 
 class CoatingDBTest : public condtest::ConditionsTest {
