@@ -23,6 +23,10 @@ class FakeUnit {
         std::lock_guard lock(mutex_);
         return frames_;
     }
+    void ClearFrames() {
+        std::lock_guard lock(mutex_);
+        frames_.clear();
+    }
 
     // A reply: byte 6 LF, fields at their offsets.
     static std::string Reply(std::map<int, int> fields) {

@@ -2,6 +2,7 @@
 #include "FakeHqsUnit.h"
 #include "PortsFixture.h"
 #include "plot/HqsCommand.h"
+#include "plot/PlotJob.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,20 @@ TEST_F(HqsTest, MarkSearchTeachesOneMarkAndHandsTheUnitBack) {
     EXPECT_EQ(commands[0], "IST");
     EXPECT_EQ(commands[1], "FGO");  // 35: cancelled to local first
     EXPECT_EQ(state, 64);           // remote again at the end
+
+    // A job's pass is moved onto the mark found.
+    unit.ClearFrames();
+    {
+        std::lock_guard lock(m);
+        state = 35;
+    }
+    g->TomboDKTSearchType = 1;
+    AIRealMatrix matrix{1, 0, 0, 1, 10, 20};
+    ASSERT_EQ(CorrectMatrixByCoatingMarks(matrix), 0);
+    EXPECT_EQ(matrix.a, 1);
+    EXPECT_EQ(matrix.d, 1);
+    EXPECT_NEAR(matrix.tx, 10 + 15 * 2.834645669291339, 1e-3);
+    EXPECT_NEAR(matrix.ty, 20 + 110 * 2.834645669291339, 1e-3);
 }
 
 }  // namespace
