@@ -67,7 +67,7 @@ void BM_HatchLetters(benchmark::State& state) {
     ZrGiDeleteAllDocuments();
     ZrGiDeleteRefMapTable();
 }
-BENCHMARK(BM_HatchLetters)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_HatchLetters)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

@@ -51,13 +51,18 @@ CZrContainer::~CZrContainer() {
 
 void CZrContainer::AddChild(short code, Position position, CZrArt* child) {
     if (!child || !Accepts(child)) return;
+    Position at;
     switch (code) {
-        case 0: children_.push_front(child); break;
-        case 1: children_.push_back(child); break;
-        case 2: children_.insert(position == children_.end() ? children_.end() : std::next(position), child); break;
-        case 3: children_.insert(position, child); break;
+        case 0: at = children_.insert(children_.begin(), child); break;
+        case 1: at = children_.insert(children_.end(), child); break;
+        case 2:
+            at = children_.insert(position == children_.end() ? children_.end() : std::next(position), child);
+            break;
+        case 3: at = children_.insert(position, child); break;
         default: return;
     }
+    child->listOwner = this;
+    child->listPosition = at;
     ZrAttach(child);
 }
 
@@ -92,11 +97,13 @@ CZrArt* CZrContainer::GetChild(short code) {
 void CZrContainer::DeleteChild(Position position) {
     if (position == children_.end()) return;  // nothing to unlink; erasing the end would corrupt the list
     CZrArt* child = *position;
+    if (child->listOwner == this) child->listOwner = nullptr;
     children_.erase(position);
     ZrDetach(child);
 }
 
 CZrArt::Position CZrContainer::GetArtIterator(const CZrArt* child) {
+    if (child != nullptr && child->listOwner == this) return child->listPosition;
     return std::find(children_.begin(), children_.end(), child);
 }
 

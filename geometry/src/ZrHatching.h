@@ -28,6 +28,31 @@ struct SORTDATA {
 
 using ZrHatchingLines = std::vector<ZRHATCHINGLINE>;
 
+// The area order's "nearest area next" over many areas: the corners sit in a
+// grid of cells, so a query looks at the cells around its point instead of
+// every area. Take answers what CZrHatching::GetNearAreaNum answers over the
+// areas not yet taken (the lowest index among equally near ones) and takes
+// that area out; -1 when none is left.
+class ZrNearAreaFinder {
+  public:
+    explicit ZrNearAreaFinder(const std::vector<ZRRECT>& areas);
+    int16_t Take(const ZRPOINT& from);
+
+  private:
+    struct Corner {
+        ZRPOINT at;
+        int16_t area;
+    };
+    size_t CellOf(double x, double y, long* cx, long* cy) const;
+    void Remove(int16_t area);
+
+    std::vector<std::vector<Corner>> cells_;
+    std::vector<std::vector<size_t>> cellsOfArea_;
+    double left_ = 0, bottom_ = 0, size_ = 1;
+    long columns_ = 0, rows_ = 0;
+    size_t remaining_ = 0;
+};
+
 // Line order types, as the sort log names them.
 enum : int16_t {
     kZrSortNone = 0,

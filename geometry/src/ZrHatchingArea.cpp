@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -33,6 +36,87 @@ void ForEachAreaArt(F&& visit) {
         art = next;
     }
 }
+
+// The x positions where an outline turns back within its area, with the
+// area's two sides: a record at every change of the crossing count.
+std::vector<TANGENTDATA> ScanTangents(const ZRRECT& a, const ZRAPPROXIMATION* points, long count, int16_t area) {
+    std::vector<TANGENTDATA> added;
+    const double t = a.top, l = a.left, r = a.right, b = a.bottom;
+    added.push_back({l, b, l, t, area});
+    if (l <= r) {
+        long previous = 0;
+        for (double x = l; x <= r; x += kTangentStep) {
+            long k = 0;
+            for (long j = 1; j < count; ++j)
+                if (CZrHatching::Intersection({x, b}, {x, t}, points[j - 1].pt1, points[j].pt1)) ++k;
+            if (k != previous) added.push_back({x, b, x, t, area});
+            previous = k;
+            // Far from zero a step no longer moves x: the scan would never end.
+            if (x + kTangentStep == x) break;
+        }
+    }
+    added.push_back({r, b, r, t, area});
+    return added;
+}
+
+// The tangent records of a page ordered by x, the earlier added first among
+// equal ones (what a stable sort of the list after each addition gives), so
+// that adding an area's records costs its own records, not the whole page.
+// After an addition, each record of that area drops the later records
+// within the merge gap that span the same height.
+class TangentList {
+  public:
+    explicit TangentList(const std::vector<TANGENTDATA>& start) {
+        for (const TANGENTDATA& t : start) Insert(t);
+    }
+    void Add(const std::vector<TANGENTDATA>& added, int16_t area) {
+        for (const TANGENTDATA& t : added) Insert(t);
+        std::vector<Key>& own = byArea_[area];
+        std::sort(own.begin(), own.end());
+        std::vector<std::pair<Key, int16_t>> dropped;
+        for (const Key& k : own) {
+            const auto at = records_.find(k);
+            if (at == records_.end() || at->second.area != area) continue;
+            const TANGENTDATA& first = at->second;
+            // Sorted by x: past the merge gap no later record can be dropped
+            // (an equal record lies at the same x, inside the gap).
+            for (auto j = std::next(at); j != records_.end() && j->second.x0 - first.x0 <= kTangentMergeGap; ++j) {
+                TANGENTDATA& later = j->second;
+                if (later.area < 0) continue;
+                const bool same =
+                    later.x0 == first.x0 && later.y0 == first.y0 && later.x1 == first.x1 && later.y1 == first.y1;
+                const bool close =
+                    later.x0 - first.x0 <= kTangentMergeGap && later.y0 == first.y0 && later.y1 == first.y1;
+                if (same || close) {
+                    dropped.push_back({j->first, later.area});
+                    later.area = -1;
+                }
+            }
+        }
+        for (const auto& [key, owner] : dropped) {
+            records_.erase(key);
+            std::vector<Key>& keys = byArea_[owner];
+            keys.erase(std::remove(keys.begin(), keys.end(), key), keys.end());
+        }
+    }
+    std::vector<TANGENTDATA> Records() const {
+        std::vector<TANGENTDATA> out;
+        out.reserve(records_.size());
+        for (const auto& entry : records_) out.push_back(entry.second);
+        return out;
+    }
+
+  private:
+    using Key = std::pair<double, uint64_t>;  // x, then the order of addition
+    void Insert(const TANGENTDATA& t) {
+        const Key key{t.x0, next_++};
+        records_.emplace(key, t);
+        byArea_[t.area].push_back(key);
+    }
+    std::map<Key, TANGENTDATA> records_;
+    std::map<int16_t, std::vector<Key>> byArea_;
+    uint64_t next_ = 0;
+};
 
 }  // namespace
 
@@ -75,6 +159,8 @@ uint64_t CZrHatching::RoundBoundingBoxAreaData() {
 uint64_t CZrHatching::SetSortTangentData() {
     return ZrFramed([&] {
         tangents.clear();
+        // One ordered list for the whole page; the vector is written once.
+        TangentList kept(tangents);
         ForEachAreaArt([&](void* art, int16_t type) {
             ZRRECT box;
             Exception(ZrGiGetArtBounds(art, &box));
@@ -103,9 +189,12 @@ uint64_t CZrHatching::SetSortTangentData() {
                 std::vector<ZRBEZIERPOINT> run;
                 if (!ZrReadBezierRun(path, run)) continue;
                 const std::vector<ZRAPPROXIMATION> points = ZrFlattenForHatching(run);
-                Exception(AddTangentLineData(points.data(), static_cast<long>(points.size()), area, tangents));
+                kept.Add(ScanTangents(boxAreas[static_cast<size_t>(area)], points.data(),
+                                      static_cast<long>(points.size()), area),
+                         area);
             }
         });
+        tangents = kept.Records();
     });
 }
 
@@ -119,41 +208,9 @@ uint64_t CZrHatching::AddTangentLineData(const ZRAPPROXIMATION* points, long cou
                                          std::vector<TANGENTDATA>& list) {
     return ZrFramed([&] {
         if (area < 0 || static_cast<size_t>(area) >= boxAreas.size()) return;
-        const ZRRECT a = boxAreas[static_cast<size_t>(area)];
-        const double t = a.top, l = a.left, r = a.right, b = a.bottom;
-        list.push_back({l, b, l, t, area});
-        if (l <= r) {
-            long previous = 0;
-            for (double x = l; x <= r; x += kTangentStep) {
-                long k = 0;
-                for (long j = 1; j < count; ++j)
-                    if (Intersection({x, b}, {x, t}, points[j - 1].pt1, points[j].pt1)) ++k;
-                if (k != previous) list.push_back({x, b, x, t, area});
-                previous = k;
-                // Far from zero a step no longer moves x: the scan would never end.
-                if (x + kTangentStep == x) break;
-            }
-        }
-        list.push_back({r, b, r, t, area});
-        std::stable_sort(list.begin(), list.end(),
-                         [](const TANGENTDATA& p, const TANGENTDATA& q) { return p.x0 < q.x0; });
-        for (size_t i = 0; i < list.size(); ++i) {
-            const TANGENTDATA& first = list[i];
-            if (first.area != area) continue;
-            // Sorted by x: past the merge gap no later record can be dropped
-            // (an equal record lies at the same x, inside the gap).
-            for (size_t j = i + 1; j < list.size() && list[j].x0 - first.x0 <= kTangentMergeGap; ++j) {
-                TANGENTDATA& later = list[j];
-                if (later.area < 0) continue;
-                const bool same =
-                    later.x0 == first.x0 && later.y0 == first.y0 && later.x1 == first.x1 && later.y1 == first.y1;
-                const bool close =
-                    later.x0 - first.x0 <= kTangentMergeGap && later.y0 == first.y0 && later.y1 == first.y1;
-                if (same || close) later.area = -1;
-            }
-        }
-        list.erase(std::remove_if(list.begin(), list.end(), [](const TANGENTDATA& d) { return d.area < 0; }),
-                   list.end());
+        TangentList kept(list);
+        kept.Add(ScanTangents(boxAreas[static_cast<size_t>(area)], points, count, area), area);
+        list = kept.Records();
     });
 }
 
@@ -237,59 +294,82 @@ bool Holds(const ZRRECT& a, const ZRHATCHINGLINE& line) {
            (Within(line.start.x, a.left, a.right) || Within(line.end.x, a.left, a.right));
 }
 
-// Areas filed by horizontal bands of y, each band listing the areas that reach
-// into it in list order, so a line is tested only against the areas of its
-// band. The first holding area of the band is the first of the whole list.
+// Areas filed in a grid of cells, each cell listing the areas that reach
+// into it in list order, so a line is tested only against the areas of the
+// cells of its two ends. The first holding area there is the first of the
+// whole list: a holding area holds one of the ends.
 class AreaBands {
   public:
     explicit AreaBands(const std::vector<ZRRECT>& areas) : areas_(areas) {
         if (areas.empty()) return;
         low_ = areas[0].bottom;
-        double high = areas[0].top;
+        left_ = areas[0].left;
+        double high = areas[0].top, right = areas[0].right;
         for (const ZRRECT& a : areas) {
             low_ = std::min(low_, a.bottom);
             high = std::max(high, a.top);
+            left_ = std::min(left_, a.left);
+            right = std::max(right, a.right);
         }
         const size_t count = areas.size();
-        height_ = (high - low_) / static_cast<double>(count);
-        if (!(height_ > 0) || !std::isfinite(height_)) return;
-        bands_.resize(count);
+        const double n = static_cast<double>(count), width = right - left_, height = high - low_;
+        // About one area per cell; a page of one row gets columns only.
+        const double side = width > 0 && height > 0 ? std::sqrt(width * height / n) : std::max(width, height) / n;
+        if (!(side > 0) || !std::isfinite(side)) return;
+        columns_ = std::min(count, static_cast<size_t>(std::min(width / side, n)) + 1);
+        rows_ = std::min(count, static_cast<size_t>(std::min(height / side, n)) + 1);
+        width_ = width > 0 ? width / static_cast<double>(columns_) : 1;
+        height_ = height > 0 ? height / static_cast<double>(rows_) : 1;
+        cells_.resize(columns_ * rows_);
         size_t filed = 0;
         for (size_t i = 0; i < count; ++i) {
-            for (size_t b = Band(areas[i].bottom); b <= Band(areas[i].top); ++b) {
-                bands_[b].push_back(static_cast<int16_t>(i));
-                // Tall areas over many bands: the plain scan is as good.
-                if (++filed > 16 * count) {
-                    bands_.clear();
-                    return;
+            const ZRRECT& a = areas[i];
+            for (size_t r = Row(a.bottom); r <= Row(a.top); ++r)
+                for (size_t c = Column(a.left); c <= Column(a.right); ++c) {
+                    cells_[r * columns_ + c].push_back(static_cast<int16_t>(i));
+                    // Large areas over many cells: the plain scan is as good.
+                    if (++filed > 16 * count) {
+                        cells_.clear();
+                        return;
+                    }
                 }
-            }
         }
     }
     // The first area holding the line, or -1.
     int16_t First(const ZRHATCHINGLINE& line) const {
-        if (bands_.empty()) {
+        if (cells_.empty()) {
             for (size_t i = 0; i < areas_.size(); ++i)
                 if (Holds(areas_[i], line)) return static_cast<int16_t>(i);
             return -1;
         }
         if (!(line.start.y >= low_)) return -1;
-        for (int16_t i : bands_[Band(line.start.y)])
-            if (Holds(areas_[static_cast<size_t>(i)], line)) return i;
-        return -1;
+        const size_t row = Row(line.start.y) * columns_;
+        int16_t best = -1;
+        for (double x : {line.start.x, line.end.x})
+            for (int16_t i : cells_[row + Column(x)]) {
+                if (best >= 0 && i >= best) break;
+                if (Holds(areas_[static_cast<size_t>(i)], line)) {
+                    best = i;
+                    break;
+                }
+            }
+        return best;
     }
 
   private:
-    // Monotone in y, so every y of an area falls in a band the area is filed in.
-    size_t Band(double y) const {
-        const double b = std::floor((y - low_) / height_);
+    // Monotone, so every point of an area falls in a cell the area is filed in.
+    static size_t Step(double v, double origin, double size, size_t count) {
+        const double b = std::floor((v - origin) / size);
         if (!(b > 0)) return 0;
-        return std::min(static_cast<size_t>(b), bands_.size() - 1);
+        return b >= static_cast<double>(count - 1) ? count - 1 : static_cast<size_t>(b);
     }
+    size_t Row(double y) const { return Step(y, low_, height_, rows_); }
+    size_t Column(double x) const { return Step(x, left_, width_, columns_); }
     const std::vector<ZRRECT>& areas_;
-    double low_ = 0;
-    double height_ = 0;
-    std::vector<std::vector<int16_t>> bands_;
+    double low_ = 0, left_ = 0;
+    double width_ = 1, height_ = 1;
+    size_t columns_ = 1, rows_ = 1;
+    std::vector<std::vector<int16_t>> cells_;
 };
 
 }  // namespace
@@ -327,5 +407,102 @@ int16_t CZrHatching::GetNearAreaNum(const ZRPOINT* from, const std::vector<ZRREC
             }
         }
     }
+    return best;
+}
+
+ZrNearAreaFinder::ZrNearAreaFinder(const std::vector<ZRRECT>& areas) : cellsOfArea_(areas.size()) {
+    std::vector<Corner> corners;
+    double right = 0, top = 0;
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const ZRRECT& a = areas[i];
+        if (IsRemoved(a)) continue;
+        ++remaining_;
+        const auto area = static_cast<int16_t>(i);
+        for (const ZRPOINT& c :
+             {ZRPOINT{a.left, a.bottom}, ZRPOINT{a.left, a.top}, ZRPOINT{a.right, a.bottom}, ZRPOINT{a.right, a.top}}) {
+            if (corners.empty()) {
+                left_ = right = c.x;
+                bottom_ = top = c.y;
+            }
+            left_ = std::min(left_, c.x);
+            right = std::max(right, c.x);
+            bottom_ = std::min(bottom_, c.y);
+            top = std::max(top, c.y);
+            corners.push_back({c, area});
+        }
+    }
+    if (remaining_ == 0) return;
+    // About one area per cell, whatever the page's shape.
+    const double width = right - left_, height = top - bottom_, n = static_cast<double>(remaining_);
+    size_ = width > 0 && height > 0 ? std::sqrt(width * height / n) : std::max(width, height) / n;
+    size_ = std::max(size_, std::max(width, height) / (4 * n));
+    if (!(size_ > 0) || !std::isfinite(size_)) size_ = 1;
+    columns_ = static_cast<long>(width / size_) + 1;
+    rows_ = static_cast<long>(height / size_) + 1;
+    cells_.resize(static_cast<size_t>(columns_ * rows_));
+    for (const Corner& c : corners) {
+        long cx = 0, cy = 0;
+        const size_t cell = CellOf(c.at.x, c.at.y, &cx, &cy);
+        std::vector<size_t>& own = cellsOfArea_[static_cast<size_t>(c.area)];
+        if (std::find(own.begin(), own.end(), cell) == own.end()) own.push_back(cell);
+        cells_[cell].push_back(c);
+    }
+}
+
+size_t ZrNearAreaFinder::CellOf(double x, double y, long* cx, long* cy) const {
+    auto clamp = [](double v, long count) {
+        if (!(v > 0)) return 0L;
+        return v >= static_cast<double>(count - 1) ? count - 1 : static_cast<long>(v);
+    };
+    *cx = clamp(std::floor((x - left_) / size_), columns_);
+    *cy = clamp(std::floor((y - bottom_) / size_), rows_);
+    return static_cast<size_t>(*cy * columns_ + *cx);
+}
+
+void ZrNearAreaFinder::Remove(int16_t area) {
+    for (size_t cell : cellsOfArea_[static_cast<size_t>(area)]) {
+        std::vector<Corner>& corners = cells_[cell];
+        corners.erase(std::remove_if(corners.begin(), corners.end(), [&](const Corner& c) { return c.area == area; }),
+                      corners.end());
+    }
+    --remaining_;
+}
+
+int16_t ZrNearAreaFinder::Take(const ZRPOINT& from) {
+    if (remaining_ == 0) return -1;
+    long qx = 0, qy = 0;
+    CellOf(from.x, from.y, &qx, &qy);
+    int16_t best = -1;
+    double nearest = 0;
+    auto visit = [&](long cx, long cy) {
+        if (cx < 0 || cy < 0 || cx >= columns_ || cy >= rows_) return;
+        for (const Corner& c : cells_[static_cast<size_t>(cy * columns_ + cx)]) {
+            const double d = ZrMiPointLength(&from, &c.at);
+            if (best < 0 || d < nearest || (d == nearest && c.area < best)) {
+                best = c.area;
+                nearest = d;
+            }
+        }
+    };
+    const long rings = std::max(columns_, rows_);
+    for (long r = 0; r <= rings; ++r) {
+        // Every corner of ring r lies at least r - 1 cells away (also from a
+        // point outside the grid); the margin covers the rounding of the
+        // distances, so an equally near area of lower index is still seen.
+        if (best >= 0 && static_cast<double>(r - 1) * size_ > nearest * (1 + 1e-9) + 1e-9) break;
+        if (r == 0) {
+            visit(qx, qy);
+            continue;
+        }
+        for (long x = qx - r; x <= qx + r; ++x) {
+            visit(x, qy - r);
+            visit(x, qy + r);
+        }
+        for (long y = qy - r + 1; y <= qy + r - 1; ++y) {
+            visit(qx - r, y);
+            visit(qx + r, y);
+        }
+    }
+    if (best >= 0) Remove(best);
     return best;
 }

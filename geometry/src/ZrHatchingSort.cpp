@@ -375,8 +375,9 @@ uint64_t CZrHatching::SortBoundingBox(ZrHatchingLines& list, int16_t type) {
             if (l.boxArea >= 0 && static_cast<size_t>(l.boxArea) < byArea.size())
                 byArea[static_cast<size_t>(l.boxArea)].push_back(l);
         ZRPOINT at = origin;
+        ZrNearAreaFinder nearest(areas);
         for (size_t k = 0; k < areas.size(); ++k) {
-            const int16_t index = GetNearAreaNum(&at, areas);
+            const int16_t index = nearest.Take(at);
             if (index < 0) break;
             ZrHatchingLines collected;
             collected.swap(byArea[static_cast<size_t>(index)]);

@@ -129,6 +129,11 @@ class CZrArt {
     CZrKIFMemoryData* detachedIn = nullptr;
     // Number of reference-map registrations; the maps forget the art when it dies.
     int32_t refCount = 0;
+    // Where the art sits in its container's list, so that a walk of siblings
+    // does not search the list at every step; meaningful only while listOwner
+    // is that container (set and cleared by the container alone).
+    const CZrArt* listOwner = nullptr;
+    Position listPosition{};
 
   private:
     CZrArt* parent_ = nullptr;
@@ -155,7 +160,11 @@ class CZrContainer : public CZrArt {
 
     const ChildList& Children() const { return children_; }
     // Unlinks every child without destroying it (they belong elsewhere now).
-    void ReleaseChildren() { children_.clear(); }
+    void ReleaseChildren() {
+        for (CZrArt* child : children_)
+            if (child->listOwner == this) child->listOwner = nullptr;
+        children_.clear();
+    }
 
   protected:
     virtual bool Accepts(const CZrArt* child) const = 0;
@@ -540,14 +549,17 @@ class CZrRefMapArt {
     uint8_t GetRefFlag() const { return flag_; }
     void SetUserField(int16_t kind, const void* pointer);
     char* GetUserField() const { return user_.get(); }
-    const std::vector<CZrArt*>& Arts() const { return arts_; }
+    // Most recently added first.
+    std::vector<CZrArt*> Arts() const { return {arts_.rbegin(), arts_.rend()}; }
+    bool HasArts() const { return !arts_.empty(); }
+    CZrArt* Newest() const { return arts_.back(); }
     void Forget(const std::unordered_set<const CZrArt*>& dead);
 
   private:
     uint8_t flag_ = 0;
     int16_t userKind_ = 0;
     std::unique_ptr<char[]> user_;
-    std::vector<CZrArt*> arts_;  // most recently added first
+    std::vector<CZrArt*> arts_;  // oldest first: adding many to one key stays linear
 };
 
 class CZrRefMapMng {

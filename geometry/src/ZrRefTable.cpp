@@ -14,7 +14,7 @@ CZrRefMapArt::CZrRefMapArt(CZrArt* art) { AddArt(art); }
 CZrRefMapArt::~CZrRefMapArt() = default;
 
 int64_t CZrRefMapArt::AddArt(CZrArt* art) {
-    arts_.insert(arts_.begin(), art);
+    arts_.push_back(art);
     if (art) ++art->refCount;
     return static_cast<int64_t>(arts_.size());
 }
@@ -288,7 +288,7 @@ uint64_t CZrRefTable::RefMapTableUniqTrace(int16_t map, void* data, ZrVisitor vi
     return ZrFramed([&] {
         const auto order = Map(map).CutOrder();
         for (auto pos : order)
-            if (!pos->second->Arts().empty()) Exception(visitor(data, pos->second->Arts().front()));
+            if (pos->second->HasArts()) Exception(visitor(data, pos->second->Newest()));
     });
 }
 

@@ -2,6 +2,7 @@
 // default-tool group, the enabling rules, OK (the user's condition file is
 // written) and Cancel (it is read back, dropping every change).
 #include "conditions/ToolSetupInternal.h"
+#include "conditions/CoatingDB.h"
 
 #include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionFileVersion.h"
@@ -302,6 +303,8 @@ void OKNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
 
 void CancelNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     Guarded(item, notifier, [](ADMDialogRef d) {
+        // Databases added or deleted while the dialog was open go with the edits.
+        if (IsModelCoating()) QVException(RestoreDBFiles());
         QVException(ReadMediaFile(Type()));
         if (IsModelPerforation()) QVException(ReadPerfFile());
         sADMDialog->EndModal(d, kToolSetupCancelItem, true);
@@ -640,6 +643,7 @@ int32_t ToolSetupDialog(int16_t* conditionIndex) {
     if (result == kToolSetupOKItem) return 0;
     // Ended without OK or Cancel (it could not run): whatever changed in memory goes, as with Cancel.
     if (result != kToolSetupCancelItem) {
+        if (IsModelCoating()) RestoreDBFiles();
         ReadMediaFile(GetCutConditionType());
         if (IsModelPerforation()) ReadPerfFile();
     }
@@ -653,6 +657,11 @@ ADMErr ToolDlgInitProc(ADMDialogRef d) {
     enableSpinEdit = true;
     const int32_t err = QVGuard([&] {
         const int16_t type = Type();
+        if (IsModelCoating()) {
+            // The snapshot that Cancel puts back, then the shipped databases.
+            QVException(BackupDBFiles());
+            if (const int32_t e = ReadCoatingDB()) ErrorAlert(e, false);
+        }
         MakeDialog(d, kToolSetupLayout);
         Show(d, 1, false);
         const double s = ToolkitScaleFactor();

@@ -357,12 +357,15 @@ void ErrorAlert(int32_t code, bool portFollowUp) {
 
 bool Caution(CautionID id) {
     const char* tag = CautionTagOf(id);
-    if (!tag) return false;
+    return tag != nullptr && AskYesNo(tag, Tag2Msg(tag));
+}
+
+bool AskYesNo(const char* tag, const char* text) {
     bool answered = false;
     if (sQuestionAnswerLookup && sQuestionAnswerLookup(tag, &answered)) return answered;
     AIBoolean yes = false;
     if (!sAIUser || !sAIUser->YesNoAlert) return false;
-    if (sAIUser->YesNoAlert(ForHost(Tag2Msg(tag)).c_str(), &yes) != kNoErr) return false;
+    if (sAIUser->YesNoAlert(ForHost(text).c_str(), &yes) != kNoErr) return false;
     return yes;
 }
 

@@ -39,6 +39,9 @@ void ErrorAlert2(int32_t code);
 // Yes/no alert; true only for yes. False without showing anything for an
 // identifier without a row.
 bool Caution(CautionID id);
+// Yes/no alert of a text already made from the tag's (system encoding);
+// scripted runs answer it by the tag. True only for yes.
+bool AskYesNo(const char* tag, const char* text);
 // Message alert.
 void Message3(CautionID id);
 // Says that a command or dialog is not in this build, naming it by the menu

@@ -9,6 +9,7 @@
 #include "plot/ArtControl.h"
 #include "plot/ArtSelector.h"
 #include "plot/CutConditionCommand.h"
+#include "plot/HatchingBridge.h"
 #include "plot/ArtSort.h"
 #include "plot/JobState.h"
 #include "plot/Matrix.h"
@@ -281,10 +282,7 @@ int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIReal
                                      diameter == -1));
             SetRouterToolWidth(diameter);
         }
-        if (IsModelCoating() && !gPlotJob.UnprocessedPreview) {
-            int32_t index = -1;
-            QVException(ConvertGroupToKIF(group, &index));
-        }
+        if (IsModelCoating() && !gPlotJob.UnprocessedPreview) QVException(HatchWorkGroup(group, conditionName));
         const bool sortChangesStart = SortWithChangeCutStart();
         for (AIArtHandle art = group; art != nullptr;) {
             AIArtHandle next = nullptr;

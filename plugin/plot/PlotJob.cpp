@@ -12,6 +12,7 @@
 #include "core/HostSuites.h"
 #include "plot/ArtControl.h"
 #include "plot/ArtSort.h"
+#include "plot/CoatingQuestions.h"
 #include "plot/CutConditionCommand.h"
 #include "plot/FileOutput.h"
 #include "plot/JobSend.h"
@@ -128,10 +129,8 @@ void PassLoop(uint8_t* cancel) {
             QVException(TrotecProcessManualTomboSerch(&a, &b, &c));
             MakeTrotecTomboCorrectMatrix(matrix, a, b, c);
         }
-        if (IsModelCoating() && IsGlobalValueTombo() && !gPlotJob.FileOutput && !gPlotJob.CutPreview) {
-            AIRealPoint a{0, 0}, b{0, 0}, c{0, 0};
-            QVException(DKTProcessManualTomboSerch(g->TomboDKTSearchType, &a, &b, &c));
-        }
+        if (IsModelCoating() && IsGlobalValueTombo() && !gPlotJob.FileOutput && !gPlotJob.CutPreview)
+            QVException(CorrectMatrixByCoatingMarks(matrix));
         // The pass's sort list; a rectangle cut has none.
         SortList list;
         const bool rectCut = IsStateTomboRectCut();
@@ -157,6 +156,14 @@ void PassLoop(uint8_t* cancel) {
 
 }  // namespace
 
+int32_t CorrectMatrixByCoatingMarks(AIRealMatrix& matrix) {
+    AIRealPoint a{0, 0}, b{0, 0}, c{0, 0};
+    if (const int32_t e = DKTProcessManualTomboSerch(g->TomboDKTSearchType, &a, &b, &c)) return e;
+    // The correction takes the first two marks the other way round.
+    MakeDktTomboCorrectMatrixFor(matrix, b, a, c, g->TomboDKTSearchType, g->Rotation, gPlotJob.TomboArea);
+    return 0;
+}
+
 int32_t PlotProc(void* dialog) {
     if (g == nullptr) return kQVUnknownErr;
     uint8_t cancel = 0;
@@ -174,8 +181,11 @@ int32_t PlotProc(void* dialog) {
     if (const int32_t e = RecognizeJobTombo()) return e;
     TeachingAdjustment teaching;
     if (IsGlobalValueTombo() && IsTeachingMode()) teaching.Apply();
-    if (IsModelCoating() && !gPlotJob.CutPreview && !gPlotJob.FileOutput && !IsStateTrace())
-        return PlotNotInThisBuild("coating unit questions");
+    if (IsModelCoating() && !gPlotJob.CutPreview && !gPlotJob.FileOutput && !IsStateTrace()) {
+        bool run = false;
+        if (const int32_t e = AskCoatingQuestions(&run)) return e;
+        if (!run) return 0;
+    }
 
     JobCleanup cleanup;
     cleanup.result = QVGuard([&] {

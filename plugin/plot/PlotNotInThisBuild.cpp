@@ -24,11 +24,6 @@ int32_t PlotNotInThisBuild(const char* feature) {
     return kQVFunctionNotSupportErr;
 }
 
-int32_t ConvertGroupToKIF(AIArtHandle, int32_t* documentIndex) {
-    *documentIndex = -1;
-    return PlotNotInThisBuild("coating hatching");
-}
-
 int32_t WriteTileMarkCommand(const AIRealMatrix*, int16_t) {
     return (IsGlobalValueTileList() && g->TilMark) ? PlotNotInThisBuild("tile marks") : 0;
 }

@@ -17,9 +17,6 @@
 // The code and message of a refused setting (also printed on stderr).
 int32_t PlotNotInThisBuild(const char* feature);
 
-// Hatching of coating models.
-int32_t ConvertGroupToKIF(AIArtHandle group, int32_t* documentIndex);
-
 // Tile marks.
 int32_t WriteTileMarkCommand(const AIRealMatrix* matrix, int16_t dialect);
 

@@ -4,6 +4,7 @@
 
 #include "ZrHatching.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -194,6 +195,123 @@ TEST_F(HatchingAreas, TheNearestAreaIsFoundByItsCornersAndEqualDistancesKeepTheE
     EXPECT_EQ(CZrHatching::GetNearAreaNum(&high, areas), 2);
     EXPECT_EQ(CZrHatching::GetNearAreaNum(&origin, {ZRRECT{}, ZRRECT{}}), -1);
     EXPECT_EQ(CZrHatching::GetNearAreaNum(&origin, {}), -1);
+}
+
+// The finder takes the areas in the order of the plain scan: nearest corner
+// first, the lower index among equally near ones, from points inside and far
+// outside the page, with removed areas left out from the start.
+TEST_F(HatchingAreas, TheFinderTakesAreasInThePlainScansOrder) {
+    const struct {
+        const char* name;
+        int areas;
+        double spread;  // mm of the page; small pages give many equal distances
+        bool wholeNumbers;
+    } cases[] = {{"few", 5, 50, false},
+                 {"page of letters", 600, 400, false},
+                 {"equal distances", 300, 20, true},
+                 {"one row", 200, 2000, false}};
+    std::mt19937 random(7);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uniform_real_distribution<double> at(0, c.spread), size(0.5, 12);
+        auto value = [&](double v) { return c.wholeNumbers ? std::round(v) : v; };
+        std::vector<ZRRECT> areas;
+        for (int i = 0; i < c.areas; ++i) {
+            const double left = value(at(random)), bottom = std::string(c.name) == "one row" ? 0 : value(at(random));
+            areas.push_back({bottom + value(size(random)), left, left + value(size(random)), bottom});
+        }
+        areas[c.areas / 2] = ZRRECT{};
+        ZrNearAreaFinder finder(areas);
+        std::vector<ZRRECT> plain = areas;
+        std::uniform_real_distribution<double> jump(-c.spread, 2 * c.spread);
+        ZRPOINT from{-c.spread, -c.spread};
+        for (int k = 0; k <= c.areas; ++k) {
+            const int16_t expected = CZrHatching::GetNearAreaNum(&from, plain);
+            ASSERT_EQ(finder.Take(from), expected) << "step " << k;
+            if (expected < 0) break;
+            plain[static_cast<size_t>(expected)] = ZRRECT{};
+            // Mostly on from the area just taken, now and then a long way off.
+            from = k % 7 == 0
+                       ? ZRPOINT{value(jump(random)), value(jump(random))}
+                       : ZRPOINT{areas[static_cast<size_t>(expected)].right, areas[static_cast<size_t>(expected)].top};
+        }
+        EXPECT_EQ(finder.Take(from), -1);
+    }
+}
+
+// The tangent records kept after each addition are those of the plain form:
+// the whole list sorted again (stably, by x) and every record of the added
+// area dropping the later ones of the same height within the merge gap.
+std::vector<TANGENTDATA> ReferenceTangents(std::vector<TANGENTDATA> list, const ZRRECT& a,
+                                           const std::vector<ZRAPPROXIMATION>& points, int16_t area) {
+    const double t = a.top, l = a.left, r = a.right, b = a.bottom;
+    list.push_back({l, b, l, t, area});
+    long previous = 0;
+    for (double x = l; x <= r; x += 0.01) {
+        long k = 0;
+        for (size_t j = 1; j < points.size(); ++j)
+            if (CZrHatching::Intersection({x, b}, {x, t}, points[j - 1].pt1, points[j].pt1)) ++k;
+        if (k != previous) list.push_back({x, b, x, t, area});
+        previous = k;
+    }
+    list.push_back({r, b, r, t, area});
+    std::stable_sort(list.begin(), list.end(), [](const TANGENTDATA& p, const TANGENTDATA& q) { return p.x0 < q.x0; });
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].area != area) continue;
+        for (size_t j = i + 1; j < list.size(); ++j) {
+            TANGENTDATA& later = list[j];
+            if (later.area < 0) continue;
+            const bool same =
+                later.x0 == list[i].x0 && later.y0 == list[i].y0 && later.x1 == list[i].x1 && later.y1 == list[i].y1;
+            const bool close = later.x0 - list[i].x0 <= 0.011 && later.y0 == list[i].y0 && later.y1 == list[i].y1;
+            if (same || close) later.area = -1;
+        }
+    }
+    list.erase(std::remove_if(list.begin(), list.end(), [](const TANGENTDATA& d) { return d.area < 0; }), list.end());
+    return list;
+}
+
+TEST_F(HatchingAreas, TangentRecordsMatchThePlainForm) {
+    std::mt19937 random(11);
+    // Rows of boxes of one height side by side, some touching within the
+    // merge gap, each added once or twice (a compound's contours).
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        engine_->boxAreas.clear();
+        engine_->tangents.clear();
+        std::uniform_int_distribution<int> width(2, 12), gap(0, 3);
+        double x = 0;
+        for (int i = 0; i < 40; ++i) {
+            const double bottom = (i / 10) * 6.0, w = width(random) * 0.25;
+            if (i % 10 == 0) x = 0;
+            engine_->boxAreas.push_back({bottom + 5, x, x + w, bottom});
+            x += w + gap(random) * 0.005;
+        }
+        std::vector<TANGENTDATA> expected;
+        std::uniform_int_distribution<int> pick(0, 39), twice(0, 2);
+        for (int call = 0; call < 60; ++call) {
+            const auto area = static_cast<int16_t>(pick(random));
+            const ZRRECT& a = engine_->boxAreas[static_cast<size_t>(area)];
+            // A zigzag outline across the box: several turning points.
+            const double mid = (a.left + a.right) / 2;
+            const std::vector<ZRAPPROXIMATION> points = Outline(
+                {{a.left, a.bottom}, {mid, a.top}, {mid + 0.1, a.bottom + 1}, {a.right, a.top}, {a.right, a.bottom}});
+            for (int k = 0; k <= (twice(random) == 0 ? 1 : 0); ++k) {
+                expected = ReferenceTangents(expected, a, points, area);
+                ASSERT_EQ(engine_->AddTangentLineData(points.data(), static_cast<long>(points.size()), area,
+                                                      engine_->tangents),
+                          0u);
+                ASSERT_EQ(engine_->tangents.size(), expected.size()) << "call " << call;
+                for (size_t n = 0; n < expected.size(); ++n) {
+                    const TANGENTDATA& got = engine_->tangents[n];
+                    ASSERT_EQ(got.x0, expected[n].x0) << n;
+                    ASSERT_EQ(got.y0, expected[n].y0) << n;
+                    ASSERT_EQ(got.y1, expected[n].y1) << n;
+                    ASSERT_EQ(got.area, expected[n].area) << n;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

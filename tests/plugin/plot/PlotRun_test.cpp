@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -153,6 +154,33 @@ TEST_F(PlotRunTest, UnwritableOutput) {
     EXPECT_EQ(Run(Fixture("square10.svg"), "<ZRL-IIc>", bad), 28682 & 0xff) << log_;
     EXPECT_FALSE(std::filesystem::exists(bad.parent_path()));
     EXPECT_FALSE(SpoolLeft());
+}
+
+// The sign on the coating model: its closed shapes come out as coating
+// strokes, one per row at the condition's 3 mm pitch (120 steps of
+// 0.025 mm), all the same way round the sheet and each row the next one on,
+// with the head coming back the other way (the cheapest order).
+TEST_F(PlotRunTest, CoatingModelFillsTheSignWithStrokes) {
+    const std::string sign = std::string(TRV_SOURCE_DIR) + "/examples/sign.svg";
+    ASSERT_EQ(Run(sign, "<G_Code>", out_,
+                  "--pref 'Plotter=<kDKTSeries>' --pref CutConditionType=1 "
+                  "--pref 'CutConditionName=string:Gloss Varnish'"),
+              0)
+        << log_;
+    const std::string text = trvtest::ReadFile(out_);
+    const std::regex stroke(R"(G100 X(-?[0-9]+) Y(-?[0-9]+) U(-?[0-9]+) V(-?[0-9]+) F9000)");
+    std::vector<std::array<long, 4>> strokes;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), stroke); it != std::sregex_iterator(); ++it)
+        strokes.push_back({std::stol((*it)[1]), std::stol((*it)[2]), std::stol((*it)[3]), std::stol((*it)[4])});
+    ASSERT_GE(strokes.size(), 20u) << text;
+    for (size_t k = 0; k < strokes.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(strokes[k][0], strokes[k][2]);
+        if (k == 0) continue;
+        EXPECT_EQ(strokes[k][0] - strokes[k - 1][0], 120);
+        // Down one row, up the next.
+        EXPECT_NE(strokes[k][1] < strokes[k][3], strokes[k - 1][1] < strokes[k - 1][3]);
+    }
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(SetupDialog, AnotherModelBringsItsLanguagesPortsAndProductName) {
         int32_t logo;
     } cases[] = {
         {"KTW Cut Series", "<kKTWCutSeries>", "<ZRL-IIIc>", "0.01mm", false, false, true, "Trevani", 367},
-        {"DKT Coater", "<kDKTSeries>", "<ZRL-IIIc>", "0.01mm", false, true, false, "Glazvik", 498},
+        {"DKT Coater", "<kDKTSeries>", "<ZRL-IIIc>", "0.01mm", false, true, true, "Glazvik", 498},
         {"PZN Engraver", "<kPZNSeries>", "<Gravo_HP-GL>", "0.025mm", true, true, false, "Trevani", 367},
         {"BOSW Laser", "<kBOSWSeries>", "<Trotec_HP-GL>", "0.025mm", false, true, true, "Trevani", 367},
     };

@@ -1,6 +1,8 @@
 // The HQS frames and the coating unit's operations against a fake unit on TCP.
+#include "FakeHqsUnit.h"
 #include "PortsFixture.h"
 #include "plot/HqsCommand.h"
+#include "plot/PlotJob.h"
 
 #include <gtest/gtest.h>
 
@@ -15,47 +17,6 @@ std::string Bytes(std::initializer_list<int> values) {
     for (int v : values) s += static_cast<char>(v);
     return s;
 }
-
-// A coating unit: whole frames in, a reply per frame out, built by `answer`
-// from the command, the sub-command and the payload.
-class FakeUnit {
-  public:
-    using Answer = std::function<std::string(const std::string& command, int sub, const std::string& payload)>;
-    explicit FakeUnit(Answer answer)
-        : answer_(std::move(answer)), tcp_([this](std::string& pending) { return Take(pending); }) {}
-    uint16_t Port() const { return tcp_.Port(); }
-    std::vector<std::string> Frames() {
-        std::lock_guard lock(mutex_);
-        return frames_;
-    }
-
-    // A reply: byte 6 LF, fields at their offsets.
-    static std::string Reply(std::map<int, int> fields) {
-        std::string r(20, '\0');
-        r[6] = '\n';
-        for (auto [at, v] : fields) r[static_cast<size_t>(at)] = static_cast<char>(v);
-        return r;
-    }
-
-  private:
-    std::optional<std::string> Take(std::string& pending) {
-        if (pending.size() < 12) return std::nullopt;
-        const size_t length = static_cast<unsigned char>(pending[9]) + 12u;
-        if (pending.size() < length) return std::nullopt;
-        const std::string frame = pending.substr(0, length);
-        pending.erase(0, length);
-        {
-            std::lock_guard lock(mutex_);
-            frames_.push_back(frame);
-        }
-        return answer_(frame.substr(3, 3), static_cast<unsigned char>(frame[8]), frame.substr(11, length - 12));
-    }
-
-    Answer answer_;
-    std::mutex mutex_;
-    std::vector<std::string> frames_;
-    TcpPlotter tcp_;
-};
 
 class HqsTest : public PortsFixture {
   protected:
@@ -163,6 +124,20 @@ TEST_F(HqsTest, MarkSearchTeachesOneMarkAndHandsTheUnitBack) {
     EXPECT_EQ(commands[0], "IST");
     EXPECT_EQ(commands[1], "FGO");  // 35: cancelled to local first
     EXPECT_EQ(state, 64);           // remote again at the end
+
+    // A job's pass is moved onto the mark found.
+    unit.ClearFrames();
+    {
+        std::lock_guard lock(m);
+        state = 35;
+    }
+    g->TomboDKTSearchType = 1;
+    AIRealMatrix matrix{1, 0, 0, 1, 10, 20};
+    ASSERT_EQ(CorrectMatrixByCoatingMarks(matrix), 0);
+    EXPECT_EQ(matrix.a, 1);
+    EXPECT_EQ(matrix.d, 1);
+    EXPECT_NEAR(matrix.tx, 10 + 15 * 2.834645669291339, 1e-3);
+    EXPECT_NEAR(matrix.ty, 20 + 110 * 2.834645669291339, 1e-3);
 }
 
 }  // namespace
