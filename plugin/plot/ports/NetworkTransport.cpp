@@ -313,10 +313,13 @@ int32_t ReadWholeStatusBlock(char* buffer, long length, const std::atomic<bool>*
     long got = 0;
     int32_t code = 0;
     while (got < length) {
-        if (cancel != nullptr && cancel->load()) break;
         const int64_t left = deadline - TickCount();
         if (left <= 0) break;
-        if (!IsReceivable(sSockStatus, cancel != nullptr ? std::min<int64_t>(left, 3) : left)) continue;
+        // A cancel gives up the wait, never a block that has arrived.
+        if (!IsReceivable(sSockStatus, cancel != nullptr ? std::min<int64_t>(left, 3) : left)) {
+            if (cancel != nullptr && cancel->load()) break;
+            continue;
+        }
         const ssize_t n = read(sSockStatus, buffer + got, static_cast<size_t>(length - got));
         if (n > 0) {
             got += n;
