@@ -33,6 +33,11 @@ ArtRecord* expandSymbolInstance(Document& doc, const ArtRecord* instance);
     Results replace the selected art and are selected. */
 int pathfinder(Document& doc, int kind);
 
+/** The one selected closed path divides the shapes below it on the editable
+    layers (KnifeCommand.cpp); kBadParameterErr when the selection is not one
+    closed path. */
+int knifeDivide(Document& doc);
+
 /** Offset every selected path and compound path by `distance` (points; negative
     inward) with join 0 round, 1 bevel, 2 miter. The results are placed above
     each shape and selected; the shapes themselves stay, deselected. */
