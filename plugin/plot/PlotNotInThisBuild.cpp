@@ -29,10 +29,6 @@ int32_t ConvertGroupToKIF(AIArtHandle, int32_t* documentIndex) {
     return PlotNotInThisBuild("coating hatching");
 }
 
-int32_t WriteTileMarkCommand(const AIRealMatrix*, int16_t) {
-    return (IsGlobalValueTileList() && g->TilMark) ? PlotNotInThisBuild("tile marks") : 0;
-}
-
 int32_t TrotecProcessManualTomboSerch(AIRealPoint*, AIRealPoint*, AIRealPoint*) {
     return PlotNotInThisBuild("laser mark search");
 }

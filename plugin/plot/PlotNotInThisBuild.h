@@ -20,9 +20,6 @@ int32_t PlotNotInThisBuild(const char* feature);
 // Hatching of coating models.
 int32_t ConvertGroupToKIF(AIArtHandle group, int32_t* documentIndex);
 
-// Tile marks.
-int32_t WriteTileMarkCommand(const AIRealMatrix* matrix, int16_t dialect);
-
 // Registration-mark commands.
 int32_t TrotecProcessManualTomboSerch(AIRealPoint* p0, AIRealPoint* p1, AIRealPoint* p2);
 
