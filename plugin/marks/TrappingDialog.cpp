@@ -13,7 +13,6 @@
 #include "toolkit/WxSuites.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -72,10 +71,11 @@ bool IsInRect(const ADMRect& r, const ADMPoint& p) {
     return p.h > r.left && p.h < r.right && p.v > r.top && p.v < r.bottom;
 }
 
-// The entry index the pointer points at: whole entries from the pressed one, halves away from zero.
-int32_t DragTarget(int32_t index, int32_t dy, int32_t h, int32_t count) {
+// The entry index the pointer points at: the pressed entry's index plus the
+// pointer's offset from that entry in whole entries, halves away from zero.
+int32_t DragTarget(int32_t index, int32_t y, int32_t h, int32_t count) {
     if (h <= 0) return index;
-    const int32_t rows = static_cast<int32_t>(std::lround(static_cast<double>(dy) / h));
+    const int32_t rows = (y + (y >= 0 ? h / 2 : -(h / 2))) / h;
     return std::clamp(index + rows, 0, count);
 }
 
@@ -118,7 +118,7 @@ ADMBoolean ColorListTrackProc(ADMEntryRef entry, ADMTrackerRef tracker) {
     sADMEntry->GetBoundsRect(entry, &sDrag.bounds);
     const int32_t h = sDrag.bounds.bottom - sDrag.bounds.top;
     const int32_t index = sADMEntry->GetIndex(entry);
-    const int32_t target = DragTarget(index, p.v - (sDrag.bounds.top + h / 2), h, sADMList->NumberOfEntries(list));
+    const int32_t target = DragTarget(index, p.v, h, sADMList->NumberOfEntries(list));
     sDrag.insPos = target - index;
     if (action == kADMMouseMovedDownAction) {
         if (sDrag.dragType == 0) {
@@ -160,7 +160,7 @@ void DragFrameDrawProc(ADMItemRef, ADMDrawerRef d) {
     Black(d);
     const ADMRect& e = sDrag.bounds;
     const int32_t h = e.bottom - e.top;
-    const int32_t dy = sDrag.mousePoint.v - (e.top + h / 2);
+    const int32_t dy = sDrag.mousePoint.v - h / 2;
     const ADMRect frame{e.left + 4, e.top + dy, e.right + 1, e.bottom + dy};
     sADMDrawer->DrawRect(d, &frame);
     const int32_t y = e.top + sDrag.insPos * h;

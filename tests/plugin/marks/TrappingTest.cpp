@@ -7,6 +7,8 @@
 #include "ArtworkToolFixture.h"
 
 #include "marks/Trapping.h"
+#include "toolkit/WxADMItem.h"
+#include "toolkit/WxADMList.h"
 
 #include <AIUndo.h>
 
@@ -100,6 +102,54 @@ TEST_F(Trap, EachLowerColourGrowsUnderTheOneAboveOnlyWhereItBordersIt) {
     EXPECT_EQ(Saved().find("TavoroTrevaniTrapTag"), std::string::npos);
     host_->document()->undoTo(step);
     EXPECT_EQ(Saved(), before);
+}
+
+// The mouse on an entry of the colour list, in the entry's coordinates.
+void EntryMouse(ADMDialogRef d, wxEventType type, int entry, int x, int y) {
+    WxADMList* list = ToWxItem(sADMDialog->GetItem(d, 5))->List();
+    wxRect r;
+    ASSERT_TRUE(list->ListBox()->GetItemRect(entry, r));
+    wxWindow* rows = list->ListBox()->GetChildren().front();
+    wxMouseEvent event(type);
+    event.SetEventObject(rows);
+    event.SetPosition(wxPoint(x, r.y + y));
+    event.SetLeftDown(type != wxEVT_LEFT_UP);
+    rows->HandleWindowEvent(event);
+}
+
+TEST_F(Trap, DraggingAColourDownTheListPutsItLowerInTheStack) {
+    OpenText(kStacked);
+    g->TrapSize = 5;
+    OwnDialogItem() = 5;
+    std::vector<std::string> rows;
+    Body() = [&](ADMDialogRef d) {
+        ADMRect row{};
+        sADMEntry->GetLocalRect(sADMList->IndexEntry(sADMItem->GetList(sADMDialog->GetItem(d, 5)), 0), &row);
+        const int h = row.bottom - row.top;
+        // Black, on top, goes down to the top of the third row: below magenta, above cyan.
+        EntryMouse(d, wxEVT_LEFT_DOWN, 0, 100, 8);
+        EntryMouse(d, wxEVT_MOTION, 0, 100, 8 + h);
+        EntryMouse(d, wxEVT_MOTION, 0, 100, 2 * h + 2);
+        EntryMouse(d, wxEVT_LEFT_UP, 0, 100, 2 * h + 2);
+        rows = Rows(d);
+        Click(d, 1);
+    };
+    arthost::UndoStep step;
+    ASSERT_EQ(RunTrapping(step), 0);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], "R=255 G=0 B=255");
+    EXPECT_EQ(rows[1], "R=0 G=0 B=0");
+    EXPECT_EQ(rows[2], "R=0 G=255 B=255");
+    // Magenta now lies on top and keeps its size; black and cyan each grow under it.
+    std::vector<arthost::ArtRecord*> paths;
+    for (arthost::ArtRecord* a : host_->document()->allArt())
+        if (a->d.type == kPathArt) paths.push_back(a);
+    ASSERT_EQ(paths.size(), 3u);
+    const AIColor& top = paths[0]->d.style->fill.color;
+    EXPECT_NEAR(top.c.rgb.red + top.c.rgb.blue - top.c.rgb.green, 2, 1e-6) << "magenta on top";
+    EXPECT_NEAR(Area(paths[0]), 60 * 100, 1);
+    EXPECT_NEAR(Area(paths[1]), 105 * 100, 1);
+    EXPECT_NEAR(Area(paths[2]), 65 * 100, 1);
 }
 
 TEST_F(Trap, OneColourOrCancelLeavesTheDocumentAsItWas) {
