@@ -226,7 +226,11 @@ void GetTileFrame(int32_t col, int32_t row, TileFrameInfo& frame, TileMarkInfo& 
         const AIRealPoint d = ToDocument(static_cast<float>(markCorner[m].h), static_cast<float>(markCorner[m].v));
         marks.mark[m] = AIDoubleRect{d.h, d.v, d.h, d.v};
     }
-    auto drop = [&](int32_t m) { marks.mark[m] = AIDoubleRect{}; };
+    bool dropped[4] = {false, false, false, false};
+    auto drop = [&](int32_t m) {
+        marks.mark[m] = AIDoubleRect{};
+        dropped[m] = true;
+    };
     // The outer corner of the whole tiling.
     if (at.left) {
         if (at.bottom) drop(3);
@@ -240,8 +244,10 @@ void GetTileFrame(int32_t col, int32_t row, TileFrameInfo& frame, TileMarkInfo& 
     if (!xp && yp && !at.right && !at.bottom) drop(2);
     if (!xp && !yp && !at.right && !at.top) drop(1);
     if (xp && !yp && !at.left && !at.top) drop(0);
+    // A kept mark whose corner falls on the document's origin is still a mark:
+    // its direction point tells it from an absent one.
     for (int32_t m = 0; m < 4; ++m) {
-        if (!HaveTileMark(marks.mark[m])) continue;
+        if (dropped[m]) continue;
         int32_t dx = 0, dy = 0;
         MarkDirection(m, xp, yp, at, dx, dy);
         const AIRealPoint d = ToDocument(static_cast<float>(markCorner[m].h) + dx * kMarkDirectionLength,

@@ -215,6 +215,24 @@ TEST_F(TileGeometry, MarksSitAtTheCutCornersAndPointOutOfTheTilingOrToTheOverlap
     }
 }
 
+TEST_F(TileGeometry, AMarkWhoseCornerFallsOnTheDocumentOriginIsKept) {
+    // Sheet point (110, 110), where the bottom-left tile's top-right mark sits, is document (0, 0).
+    const double shifted[6] = {1, 0, 0, 1, -110, -110};
+    std::copy(shifted, shifted + 6, g->PreviewSheet2Screen);
+    Layout(200, 200, {100}, {100}, kLeftBottom);
+    g->TilBuildOrder = 0;
+    TileFrameInfo frame{};
+    TileMarkInfo marks{};
+    GetTileFrame(-1, -1, frame, marks);
+    const AIDoubleRect& m = marks.mark[1];
+    ASSERT_TRUE(HaveTileMark(m));
+    EXPECT_DOUBLE_EQ(m.left, 0);
+    EXPECT_DOUBLE_EQ(m.top, 0);
+    EXPECT_GT(m.right, 0) << "pointing right";
+    EXPECT_GT(m.bottom, 0) << "and up";
+    EXPECT_FALSE(HaveTileMark(marks.mark[3])) << "the tiling's outer corner stays dropped";
+}
+
 TEST_F(TileGeometry, OneColumnDropsOnlyTheLeftColumnsOuterCorner) {
     Layout(100, 200, {}, {100}, kLeftBottom);
     g->TilBuildOrder = 0;
