@@ -70,7 +70,10 @@ typedef struct AIPathfinderSuite {
         shapes of one colour stay apart), 8 merge (touching or
         overlapping shapes of one fill colour become one; hidden and clipped-off
         parts go; strokes go). The results replace the selected art and are
-        selected. Other kinds answer kSPUnimplementedError. */
+        selected. 12 trap: where a lighter fill meets a darker one, a new shape
+        of the lighter colour reaches `trapThickness` under the darker; the new
+        shapes are selected with the selection, which stays. Other kinds
+        answer kSPUnimplementedError. */
     SPErr (*PlayPathfinder)(int16_t kind, const AIPathfinderParams* params);
 } AIPathfinderSuite;
 

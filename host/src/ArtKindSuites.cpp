@@ -134,9 +134,10 @@ SPErr expand(AIArtHandle handle, int32_t flags, int32_t) {
 }
 const AIExpandSuite kExpand = {expand};
 
-SPErr playPathfinder(int16_t kind, const AIPathfinderParams*) {
+SPErr playPathfinder(int16_t kind, const AIPathfinderParams* params) {
     HOST_OR_FAIL();
     if (!h->doc) return kNoDocumentErr;
+    if (kind == kTrapKind) return trapSelection(*h->doc, params ? params->trapThickness : 0);
     return pathfinder(*h->doc, kind);
 }
 const AIPathfinderSuite kPathfinder = {playPathfinder};

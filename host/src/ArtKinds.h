@@ -33,6 +33,19 @@ ArtRecord* expandSymbolInstance(Document& doc, const ArtRecord* instance);
     Results replace the selected art and are selected. */
 int pathfinder(Document& doc, int kind);
 
+inline constexpr int kTrapKind = 12;
+/** The pathfinder's trap (TrapEffect.cpp): where a lighter fill meets a
+    darker one among the selected shapes, a new shape of the lighter colour
+    reaches `thickness` points under the darker; the new shapes are placed
+    above the selection and selected with it. kBadParameterErr for a
+    thickness that is not positive. */
+int trapSelection(Document& doc, double thickness);
+
+/** The one selected closed path divides the shapes below it on the editable
+    layers (KnifeCommand.cpp); kBadParameterErr when the selection is not one
+    closed path. */
+int knifeDivide(Document& doc);
+
 /** Offset every selected path and compound path by `distance` (points; negative
     inward) with join 0 round, 1 bevel, 2 miter. The results are placed above
     each shape and selected; the shapes themselves stay, deselected. */

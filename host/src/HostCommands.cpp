@@ -2,9 +2,11 @@
 // host's own commands are, so that plug-ins reach them by their menu key
 // through the SP Interface suite. "OffsetPath v22" outlines the strokes of the
 // selected paths: each stroke becomes a filled shape of the stroke's colour,
-// a fill stays as a shape of its own below it.
+// a fill stays as a shape of its own below it. "Knife Tool2" divides the
+// shapes below the selected path (KnifeCommand.cpp).
 #include <cmath>
 
+#include "ArtKinds.h"
 #include "ClipperShapes.h"
 #include "CompoundStyle.h"
 #include "HostImpl.h"
@@ -90,20 +92,34 @@ SPErr offsetPathMain(const char* caller, const char* selector, void*) {
     return outlineStroke(*h->doc);
 }
 
-}  // namespace
+SPErr knifeMain(const char* caller, const char* selector, void*) {
+    Host::Impl* h = currentHost();
+    if (!h) return kBadParameterErr;
+    if (std::string(caller) != kCallerAIMenu || std::string(selector) != kSelectorAIGoMenuItem) return kNoErr;
+    if (!h->doc) return kNoDocumentErr;
+    return knifeDivide(*h->doc);
+}
 
-void registerHostCommands(Host::Impl& h) {
+void addCommand(Host::Impl& h, const char* pluginName, SPErr (*main)(const char*, const char*, void*), const char* key,
+                const char* text) {
     auto plugin = std::make_unique<SPPlugin>();
-    plugin->name = "Offset Path";
-    plugin->main = offsetPathMain;
+    plugin->name = pluginName;
+    plugin->main = main;
     auto item = std::make_unique<MenuItemRec>();
-    item->key = "OffsetPath v22";
-    item->text = "Outline Stroke";
+    item->key = key;
+    item->text = text;
     item->group = "Object Path";
     item->plugin = plugin.get();
     h.menuItems.push_back(item.get());
     h.menuPool.push_back(std::move(item));
     h.builtins.push_back(std::move(plugin));
+}
+
+}  // namespace
+
+void registerHostCommands(Host::Impl& h) {
+    addCommand(h, "Offset Path", offsetPathMain, "OffsetPath v22", "Outline Stroke");
+    addCommand(h, "Knife", knifeMain, "Knife Tool2", "Divide Objects Below");
 }
 
 }  // namespace arthost

@@ -1,9 +1,10 @@
 // The tiling's division lines and tiles as the plot dialog and the pipeline
 // read them: which lines cut the layout, the edges and numbers of the tiles
-// between them, the side their overlap lies on, and the bounds and marks of
-// the tiles of the tile list. Lines are sheet positions (points) from the
-// origin corner in the settings' line tables; the layout spans from its
-// position to its far edges.
+// between them, the side their overlap lies on, each tile's frame with its
+// overlap and its corner marks, and the bounds and marks of the tiles of the
+// tile list. Lines are sheet positions (points) from the origin corner in the
+// settings' line tables; the layout spans from its position to its far edges.
+// Not here: splitting the artwork into tiles (TileSplit.h).
 #pragma once
 
 #include "plot/ArtControl.h"
@@ -22,6 +23,23 @@ int32_t GetTileNumber(int32_t col, int32_t row);
 // Signed overlaps: positive puts the band on the far side of a tile.
 void GetOverlap(float* ox, float* oy, bool* xPositive, bool* yPositive);
 float TileLine(int32_t dir, int32_t n);
+// Column (row) n, the band from line n (the sheet origin for n = -1) to the next, meets the layout.
+bool IsValidTileLine2(int32_t dir, int32_t n);
+// Every line at (i + 1) times the one tile size, for equal tiles.
+void MakeTileLineAll(float width, float height);
+
+// A tile's outline with its overlap, in sheet points: 4, 6 or 8 corners, the
+// places after the last repeating it.
+struct TileFrameInfo {
+    AIRealPoint point[10];
+};
+// The frame and marks of the tile in column col and row row (each -1 to 19);
+// the marks are in document coordinates. Raises conversion errors.
+void GetTileFrame(int32_t col, int32_t row, TileFrameInfo& frame, TileMarkInfo& marks);
+// The overlap squares cut out of the frame computed last, sheet points,
+// each from the tile corner to the point diagonally opposite.
+int32_t FrameCornerCount();
+const AIRealRect& FrameCorner(int32_t i);
 
 // False only when all four values of the mark are 0.
 bool HaveTileMark(const AIDoubleRect& mark);

@@ -1,4 +1,4 @@
-// The arc rewrite of a finished spool and the frame writer.
+// The arc rewrite of a finished spool, the frame writer and the tile marks.
 #include "plot/ArcFrame.h"
 
 #include "core/Exception.h"
@@ -6,10 +6,13 @@
 #include "core/Language.h"
 #include "core/HostSuites.h"
 #include "plot/CutConditionCommand.h"
+#include "marks/TileLines.h"
 #include "plot/JobState.h"
+#include "plot/Matrix.h"
 #include "plot/PlotCommand.h"
 #include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
+#include "plotdialogs/PlotDialogState.h"
 
 #include <AIFolders.h>
 
@@ -206,6 +209,34 @@ int32_t WriteFrameCommand(int16_t column) {
             pu(xMax - m, yMin), pd(xMax - m, yMin + m), pd(xMax, yMin + m);
         }
         pu(xMax, yMin), pd(xMax, yMax), pd(xMin, yMax), pd(xMin, yMin), pd(xMax, yMin), pu(xMax, yMin);
+        QVException(WritePlotData(text.data(), static_cast<int64_t>(text.size())));
+    });
+}
+
+int32_t WriteTileMarkCommand(const AIRealMatrix* matrix, int16_t column) {
+    if (g == nullptr || !IsGlobalValueTileList() || !g->TilMark) return 0;
+    return QVGuard([&] {
+        std::string text;
+        QVException(MakeCutConditionCommand(nullptr, 0, text));
+        const int32_t t = gPlotDlg.CurrentTile;
+        if (g->TileTable != nullptr && t >= 0 && t < g->TileCount) {
+            for (const AIDoubleRect& mark : g->TileTable[t].marks.mark) {
+                if (!HaveTileMark(mark)) continue;
+                AIRealRect square{}, r{};
+                GetTileMarkRect(mark, square);
+                MatrixXformRect(*matrix, square, r);
+                auto at = [&](short row, AIReal x, AIReal y) {
+                    text += FormatCell(row, column, static_cast<double>(ConvPlotUnit(static_cast<float>(x))),
+                                       static_cast<double>(ConvPlotUnit(static_cast<float>(y))));
+                };
+                at(4, r.left, r.top);
+                at(6, r.right, r.top);
+                at(6, r.right, r.bottom);
+                at(6, r.left, r.bottom);
+                at(6, r.left, r.top);
+            }
+        }
+        text += std::string(CommandTblCell(31, column));
         QVException(WritePlotData(text.data(), static_cast<int64_t>(text.size())));
     });
 }

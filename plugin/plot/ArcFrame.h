@@ -1,8 +1,10 @@
 // Writers of the spool beside the path writer: the rewrite that turns the arc
 // records of arc approximation into the dialect's arc commands, and the frame
-// around the job with its corner and centre marks. Not here: tile marks (tile
-// separation is not in this build).
+// around the job with its corner and centre marks, and the marks of the
+// current tile.
 #pragma once
+
+#include <SPTypes.h>
 
 #include <cstdint>
 #include <string>
@@ -18,3 +20,5 @@ int32_t JoinArcCommand();
 void MakeArcCommand(short column, std::string& out, long n, ArcPoint start, ArcPoint middle, ArcPoint end,
                     ArcPoint centre);
 int32_t WriteFrameCommand(int16_t column);
+// The current tile's marks (tile list with tile marks on), squares through the plot matrix.
+int32_t WriteTileMarkCommand(const AIRealMatrix* matrix, int16_t column);

@@ -675,7 +675,12 @@ void CollectPathInfo(AILayerHandle work, Entry* table, int16_t count) {
 
 int32_t SetPathInfo(int16_t kind) {
     return QVGuard([&] {
-        if (kind != 0 && kind != 1) return;  // the tile table is filled by the tiling tool
+        if (kind == 2) {
+            if (gPlotDlg.TileLayer != nullptr)
+                CollectPathInfo(static_cast<AILayerHandle>(gPlotDlg.TileLayer), g->TileTable, g->TileCount);
+            return;
+        }
+        if (kind != 0 && kind != 1) return;
         const bool layers = kind == 1;
         AILayerHandle work = static_cast<AILayerHandle>(layers ? g->LayerWorkLayer : g->ColorWorkLayer);
         if (work == nullptr) return;
@@ -731,12 +736,26 @@ int32_t DisposeLayer() { return DisposeTable(g->LayerTable, g->LayerTableCopy, g
 
 int32_t DisposeColor() { return DisposeTable(g->ColorTable, g->ColorTableCopy, g->ColorTableCount, g->ColorWorkLayer); }
 
+int32_t DisposeTile() {
+    return QVGuard([&] {
+        FreePathLists(g->TileTable, g->TileCount);
+        g->TileCount = 0;
+        MyDisposePtr(g->TileTable);
+        g->TileTable = nullptr;
+        if (AILayerHandle layer = gPlotDlg.TileLayer) {
+            gPlotDlg.TileLayer = nullptr;
+            QVException(Layers().DeleteLayer(layer));
+        }
+    });
+}
+
 int32_t DisposePathHandle() {
-    // The colour table is freed even when the layer table's work layer could
-    // not be deleted; the first error is reported.
+    // Each table is freed even when an earlier work layer could not be
+    // deleted; the first error is reported.
     const int32_t layers = DisposeLayer();
     const int32_t colors = DisposeColor();
-    return layers != 0 ? layers : colors;
+    const int32_t tiles = DisposeTile();
+    return layers != 0 ? layers : colors != 0 ? colors : tiles;
 }
 
 int32_t UnlockDocument() {

@@ -91,6 +91,8 @@ int32_t SetRelatePath();
 int32_t DisposePathHandle();
 int32_t DisposeLayer();
 int32_t DisposeColor();
+// Frees the tile table and its path lists and deletes the tile layer.
+int32_t DisposeTile();
 int32_t UnlockDocument();
 int32_t VisibleDocument();
 int32_t DeleteInvisibleLayer();

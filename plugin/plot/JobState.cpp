@@ -26,6 +26,7 @@ AIRealPoint GetPlotterOrigin() { return sPlotterOrigin; }
 AILayerHandle GetWorkLayer() { return sWorkLayer; }
 void SetWorkLayer(AILayerHandle layer) { sWorkLayer = layer; }
 float GetTileFeedSize() { return sTileFeedSize; }
+void SetTileFeedSize(float size) { sTileFeedSize = size; }
 
 bool IsArtOffSheet(float left, float bottom, float width, float height, float sheetWidth, float sheetHeight) {
     // Sums in single precision, compared with the sheet plus 0.01 pt in double.

@@ -44,6 +44,7 @@ AILayerHandle GetWorkLayer();
 // For callers that collect outside a job (tests, tools).
 void SetWorkLayer(AILayerHandle layer);
 float GetTileFeedSize();
+void SetTileFeedSize(float size);
 
 // Sheet size of the job in points (the read or initial sheet).
 // Whether art placed at (left, bottom) with this size leaves the sheet on any

@@ -18,6 +18,7 @@
 #include "plot/Router.h"
 #include "plot/SpoolFile.h"
 #include "core/SettingPredicates.h"
+#include "plotdialogs/PlotDialogState.h"
 
 #include <AIArt.h>
 #include <AIPathStyle.h>
@@ -130,6 +131,19 @@ void CollectTable(const AIRealMatrix* matrix, Entry* table, int32_t count, SortL
         else if (IsGlobalValueNameSelectCutContionType())
             QVException(StoreSortList(shared, g->CutConditionName, matrix, 0, list));
     }
+}
+
+// The current tile: every art of its entry in one work group, the tiling
+// having already kept only what the tile cuts.
+void CollectTile(const AIRealMatrix* matrix, SortList& list) {
+    const int32_t t = gPlotDlg.CurrentTile;
+    if (!g->TileTable || t < 0 || t >= g->TileCount) return;
+    const TileTableFormat& tile = g->TileTable[t];
+    AIArtHandle group = nullptr;
+    QVException(CreateWorkGroupOnWorkLayer(&group));
+    for (int32_t p = tile.pathCount - 1; p >= 0; --p) QVException(CopyPathIntoWorkGroup(group, tile.paths[p].art));
+    const char* condition = IsGlobalValueNameSelectCutContionType() ? g->CutConditionName : nullptr;
+    QVException(StoreSortList(group, condition, matrix, 0, list));
 }
 
 }  // namespace
@@ -314,7 +328,7 @@ int32_t SetSortData(const AIRealMatrix* matrix, SortList& list) {
         list.clear();
         if (IsGlobalValueLayerList()) CollectTable(matrix, g->LayerTable, g->LayerTableCount, list);
         else if (IsGlobalValueColorList()) CollectTable(matrix, g->ColorTable, g->ColorTableCount, list);
-        else QVException(PlotNotInThisBuild("tile separation"));
+        else CollectTile(matrix, list);
         if (IsStateTomboCrossCut()) QVException(PlotNotInThisBuild("cross cut of reversed marks"));
         if (list.empty() && (!IsStateTomboRectCut() || gPlotJob.CutPreview)) QVException(kQVNoDataErr);
     });

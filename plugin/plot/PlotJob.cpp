@@ -27,7 +27,12 @@
 #include "plot/SpoolFile.h"
 #include "plot/TomboRecognition.h"
 
+#include "plotdialogs/PlotDialogState.h"
+#include "plotdialogs/SizeArithmetic.h"
+
 #include <AILayer.h>
+
+#include <vector>
 
 namespace {
 
@@ -154,6 +159,64 @@ void PassLoop(uint8_t* cancel) {
     }
 }
 
+// The layout the tile loop moves from tile to tile, put back however it ends.
+struct TileLayoutGuard {
+    float verticalOrigin = g->ObjectVOrigin;
+    float width = gPlotJob.ObjectWidth, height = gPlotJob.ObjectHeight;
+    float dialogWidth = gPlotDlg.ObjectWidth, dialogHeight = gPlotDlg.ObjectHeight;
+    int32_t tile = gPlotDlg.CurrentTile;
+    ~TileLayoutGuard() {
+        g->ObjectVOrigin = verticalOrigin;
+        gPlotJob.ObjectWidth = width, gPlotJob.ObjectHeight = height;
+        gPlotDlg.ObjectWidth = dialogWidth, gPlotDlg.ObjectHeight = dialogHeight;
+        gPlotDlg.CurrentTile = tile;
+    }
+};
+
+// The switched-on tiles one after another, each its own job on the device,
+// stacked along the sheet with the tiles' spacing.
+void TileLoop(uint8_t* cancel) {
+    TileLayoutGuard saved;
+    SetTileFeedSize(gPlotJob.ObjectHeight);
+    std::vector<int32_t> order;
+    const bool forwards = IsGlobalValueLeftTopOrigin();
+    for (int32_t k = 0; g->TileTable && k < g->TileCount; ++k) {
+        const int32_t i = forwards ? k : g->TileCount - 1 - k;
+        if (g->TileTable[i].on) order.push_back(i);
+    }
+    SetTileLast(0);
+    SetTileFirst(1);
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k + 1 == order.size()) SetTileLast(1);
+        gPlotDlg.CurrentTile = order[k];
+        CalcObjectSize(12);
+        gPlotJob.ObjectWidth = gPlotDlg.ObjectWidth;
+        gPlotJob.ObjectHeight = gPlotDlg.ObjectHeight;
+        AIRealMatrix matrix{};
+        AIRealRect bounds{};
+        QVException(MakeMatrix(&matrix, &bounds));
+        const AIRealPoint origin = GetPlotterOrigin();
+        MakePlotMatrix(&matrix, &bounds, &origin);
+        SortList list;
+        QVException(SetSortData(&matrix, list));
+        QVException(ArtSort(&matrix, list, cancel));
+        if (*cancel) break;
+        QVException(ChangeBothSidesCutData(&matrix, list));
+        QVException(OpenSpoolFile());
+        uint8_t skipped = 0;
+        QVException(MakePlotData(&matrix, list, &skipped));
+        if (!skipped) {
+            QVException(PlotArt(&matrix, list));
+            if (TakePlotPlotCancel()) *cancel = 1;
+        }
+        g->ObjectVOrigin += gPlotJob.ObjectHeight + g->TilCutMargin;
+        CloseSpoolFile();
+        SetTileFirst(0);
+        if (*cancel) break;
+    }
+    QVException(TilingAutoCut(g->ObjectVOrigin - g->TilCutMargin));
+}
+
 }  // namespace
 
 int32_t CorrectMatrixByCoatingMarks(AIRealMatrix& matrix) {
@@ -216,7 +279,7 @@ int32_t PlotProc(void* dialog) {
             }
             if (IsStateTomboCrossCut() && !Caution(kTomboCrossCutCautionMsg)) QVException(kQVUserCanceledErr);
         }
-        if (IsGlobalValueTileList()) QVException(PlotNotInThisBuild("tile separation"));
+        if (IsGlobalValueTileList()) TileLoop(&cancel);
         else PassLoop(&cancel);
         if (gPlotJob.FileOutput) {
             // A cancelled job leaves no output file behind.

@@ -24,10 +24,6 @@ int32_t PlotNotInThisBuild(const char* feature) {
     return kQVFunctionNotSupportErr;
 }
 
-int32_t WriteTileMarkCommand(const AIRealMatrix*, int16_t) {
-    return (IsGlobalValueTileList() && g->TilMark) ? PlotNotInThisBuild("tile marks") : 0;
-}
-
 int32_t TrotecProcessManualTomboSerch(AIRealPoint*, AIRealPoint*, AIRealPoint*) {
     return PlotNotInThisBuild("laser mark search");
 }

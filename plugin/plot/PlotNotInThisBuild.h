@@ -17,9 +17,6 @@
 // The code and message of a refused setting (also printed on stderr).
 int32_t PlotNotInThisBuild(const char* feature);
 
-// Tile marks.
-int32_t WriteTileMarkCommand(const AIRealMatrix* matrix, int16_t dialect);
-
 // Registration-mark commands.
 int32_t TrotecProcessManualTomboSerch(AIRealPoint* p0, AIRealPoint* p1, AIRealPoint* p2);
 

@@ -148,9 +148,11 @@ void OptionTabDrawProc(ADMItemRef item, ADMDrawerRef drawer) {
 
 void SeparationTabDrawProc(ADMItemRef item, ADMDrawerRef drawer) {
     (void)item;
-    // This build keeps no tile table: the tile tab never shows.
-    const char* labels[2] = {Tag2Msg("<kColorTabText>"), Tag2Msg("<kLayerTabText>")};
-    DrawTabImage(drawer, labels, 2, g->Separation, gArtView.SeparationTabEdges, true, IsModelFavorite() ? 98 : 17);
+    // The tile tab shows while tiles exist; then no tab can be chosen.
+    const bool tiles = g->TileCount > 0;
+    const char* labels[3] = {Tag2Msg("<kColorTabText>"), Tag2Msg("<kLayerTabText>"), Tag2Msg("<kTileTabText>")};
+    DrawTabImage(drawer, labels, tiles ? 3 : 2, g->Separation, gArtView.SeparationTabEdges, !tiles,
+                 IsModelFavorite() ? 98 : 17);
 }
 
 // The arrow tool.

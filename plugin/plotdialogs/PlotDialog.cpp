@@ -524,9 +524,13 @@ void ColorSeparation(ADMListRef list, bool rebuild) {
 }
 
 void TileSeparation(ADMListRef list) {
-    // The tile table comes with tiling: the tile list is empty.
     if (!list) return;
     while (sADMList->NumberOfEntries(list) > 0) sADMList->RemoveEntry(list, 0);
+    for (int i = 0; g->TileTable && i < g->TileCount; ++i) {
+        ADMEntryRef entry = sADMList->InsertEntry(list, i);
+        sADMEntry->SetID(entry, i + 1);
+        sADMEntry->SetText(entry, g->TileTable[i].name);
+    }
 }
 
 void InitialItem(int16_t record) {

@@ -16,6 +16,7 @@
 #include "core/Preferences.h"
 #include "core/HostSuites.h"
 #include "plot/ArtControl.h"
+#include "plot/Matrix.h"
 #include "core/SettingPredicates.h"
 #include "plotdialogs/LayoutInputs.h"
 #include "plotdialogs/PlotDialog.h"
@@ -283,6 +284,8 @@ int32_t SetPresetValueFavoriteToPlotDialog(const PresetFavoriteSet& fav, bool re
 int32_t SetPresetValueCutSettingToPlotDialog(const CutSettingSet& c, bool registered) {
     if (!c.isSetCutSetting) return 0;
     return QVGuard([&] {
+        // Tiles already made are discarded first: the layout changes under them.
+        if (IsGlobalValueTileListMode()) Notify(90);
         g->PlotDlgTab = 0;
         ShowOptionPage();
         g->ObjectHScale = c.widthMagnification;
@@ -350,9 +353,20 @@ int32_t SetPresetValueCutSettingToPlotDialog(const CutSettingSet& c, bool regist
             if (t.tomboDetectionType >= 1 && t.tomboDetectionType <= 3) QVException(kQVFunctionNotSupportErr);
         } else if (c.tiling.isTiling && !registered) {
             const PresetTilingSet& t = c.tiling;
+            // Entering the page starts tile setup with its defaults; the preset's values follow.
             g->PlotDlgTab = 1;
+            ShowOptionPage();
+            g->TileAllSelected = t.isTileAllSelected;
             gPlotDlg.TilAllWidth = Points(t.tileAllWidth);
             gPlotDlg.TilAllHeight = Points(t.tileAllHeight);
+            for (int i = 0; i < kTileTableSize; ++i) {
+                g->TileWidthTable[i] = Points(t.tileLineWidthTbl[i]);
+                g->TileHeightTable[i] = Points(t.tileLineHeightTbl[i]);
+            }
+            if (ADMItemRef all = PlotDlgItem(91)) sADMItem->SetBooleanValue(all, t.isTileAllSelected);
+            if (ADMItemRef free = PlotDlgItem(92)) sADMItem->SetBooleanValue(free, !t.isTileAllSelected);
+            for (int32_t id : {94, 96})
+                if (ADMItemRef field = PlotDlgItem(id)) sADMItem->Enable(field, t.isTileAllSelected);
             g->TilShowSize = t.tileShowSize;
             g->TilOverlap = Points(t.tileOverlap);
             g->TilBuildOrder = t.tileBuildOrder;
@@ -360,10 +374,21 @@ int32_t SetPresetValueCutSettingToPlotDialog(const CutSettingSet& c, bool regist
             g->TilMark = t.isTileMark;
             g->TilMarkSize = Points(t.tileMarkSize);
             g->TilCutMargin = Points(t.tileCutMargin);
-            ShowOptionPage();
             SetValueTilingTab();
-            // Making the tiles needs the tiling tool.
-            QVException(kQVFunctionNotSupportErr);
+            AIRealMatrix path2Screen{};
+            AIRealRect bounds{};
+            QVException(MakePath2ScreenMatrix(&path2Screen, &bounds));
+            AIRealMatrix sheet2Screen{};
+            MakeSheet2ScreenMatrix(&sheet2Screen);
+            // The split converts the tiles' frames with the view's matrices.
+            const AIRealMatrix* kept[2] = {&path2Screen, &sheet2Screen};
+            double* fields[2] = {g->PreviewPath2Screen, g->PreviewSheet2Screen};
+            for (int i = 0; i < 2; ++i) {
+                const AIRealMatrix& m = *kept[i];
+                const double values[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+                std::copy(values, values + 6, fields[i]);
+            }
+            Notify(90);
         }
         for (int32_t id : {89, 51, 204}) Notify(id);
     });

@@ -38,6 +38,7 @@ struct PlotDialogState {
     int32_t CutAreaNumber = 1;
     int32_t CurrentTile = -1;
     bool TileForceExit = false;
+    AILayerHandle TileLayer = nullptr;  // the layer of the tiles' groups, while tiles exist
     bool IDCutOutputRequest = false;
     float TilAllWidth = 0, TilAllHeight = 0;
     ADMDialogRef PlotDialog = nullptr;

@@ -14,7 +14,9 @@
 #include "plotdialogs/PlotDialog.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "plotdialogs/SizeArithmetic.h"
-#include "plotdialogs/TilingStandIns.h"
+#include "marks/TileSplit.h"
+#include "marks/TilingPage.h"
+#include "plot/ArtControl.h"
 #include "toolkit/WxSuites.h"
 
 namespace {
@@ -161,8 +163,7 @@ void OptionTabNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
 ADMBoolean SeparationTabTrackProc(ADMItemRef item, ADMTrackerRef tracker) {
     bool chosen = false;
     if (!IsGlobalValueTileListMode()) {
-        // This build makes no tiles: the tile tab is never offered.
-        const int32_t tab = TabClicked(tracker, gArtView.SeparationTabEdges, 2);
+        const int32_t tab = TabClicked(tracker, gArtView.SeparationTabEdges, g->TileCount > 0 ? 3 : 2);
         if (tab >= 0) {
             g->Separation = static_cast<uint8_t>(tab);
             chosen = true;
@@ -306,6 +307,11 @@ void SetSeparationListProcs() {
     notify(90, TilMakeButtonNotifyProc);
     notify(104, TilMarkCheckBoxNotifyProc);
     notify(101, TilBuildOrderNotifyProc);
+    notify(91, TileSizeRadioNotifyProc);
+    notify(92, TileSizeRadioNotifyProc);
+    notify(94, TileSizeInputNotifyProc);
+    notify(96, TileSizeInputNotifyProc);
+    notify(97, TileShowSizeNotifyProc);
     for (int32_t id = 185; id <= 187; ++id)
         if (ADMItemRef button = item(id)) sADMItem->SetDrawProc(button, IconDrawProc);
     notify(185, SeparationOptionNotifyProc);

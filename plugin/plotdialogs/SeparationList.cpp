@@ -126,8 +126,9 @@ void SetAllOn(bool on) {
         for (int i = 0; i < g->ColorTableCount; ++i) g->ColorTable[i].on = on;
     } else if (IsGlobalValueLayerList()) {
         for (int i = 0; i < g->LayerTableCount; ++i) g->LayerTable[i].on = on;
+    } else {
+        for (int i = 0; g->TileTable && i < g->TileCount; ++i) g->TileTable[i].on = on;
     }
-    // The tile table comes with tiling, which this build does not have.
 }
 
 // Per-row conditions or tools switched on ask once whether the user knows
@@ -325,6 +326,8 @@ void ChangeCutMode(ADMEntryRef entry) {
         if (i >= 0 && i < g->LayerTableCount) g->LayerTable[i].on = !g->LayerTable[i].on;
     } else if (IsGlobalValueColorList()) {
         if (i >= 0 && i < g->ColorTableCount) g->ColorTable[i].on = !g->ColorTable[i].on;
+    } else if (g->TileTable && i >= 0 && i < g->TileCount) {
+        g->TileTable[i].on = !g->TileTable[i].on;
     }
     sADMEntry->SetPictureID(entry, 128);
     ObjectEmptyCheck();

@@ -177,9 +177,16 @@ void ColorEntryDrawProc(ADMEntryRef entry, ADMDrawerRef d) {
     Text(d, Field(title, 101).c_str(), R(60, 3, end, 15));
 }
 
-void TileEntryDrawProc(ADMEntryRef, ADMDrawerRef) {
-    // The tile table comes with tiling, which this build does not have: a
-    // tile list has no rows to draw.
+void TileEntryDrawProc(ADMEntryRef entry, ADMDrawerRef d) {
+    const int32_t i = EntryIndex(entry);
+    if (!g->TileTable || i < 0 || i >= g->TileCount) return;
+    // A row being dragged leaves the rows to the drag frame.
+    if (gSeparationList.DragState == 1 || gSeparationList.DragState == 2) return;
+    const TileTableFormat& tile = g->TileTable[i];
+    ADMRect row{};
+    sADMDrawer->GetBoundsRect(d, &row);
+    OnOffCell(d, row, tile.on != 0);
+    Text(d, Field(tile.name, sizeof tile.name).c_str(), R(25, 3, 329, 15));
 }
 
 void SeparationDragFrameDrawProc(ADMItemRef, ADMDrawerRef d) {

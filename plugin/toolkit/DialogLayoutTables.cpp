@@ -450,6 +450,8 @@ extern const DialogItemRecord sExtractFrameDlg[];
 // The shadow and weeding dialogs' tables live with them.
 extern const DialogItemRecord sWeedToolDlg[];
 extern const DialogItemRecord sShadowDlg[];
+// The trapping dialog's table lives with it.
+extern const DialogItemRecord sTrappingDlg[];
 // The tool setup and media make dialogs' tables live with them.
 extern const DialogItemRecord sToolSetupDlg[];
 extern const DialogItemRecord sToolSetupGridDlg[];
@@ -538,7 +540,7 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     sToolSetupPictureDlg,
     sMediaMakeDlg,
     nullptr,
-    nullptr,
+    sTrappingDlg,
     sPlotParamDlg,
     sCutPreviewDlg,
     sInOutTomboDlg,

@@ -178,7 +178,6 @@ TEST_F(EntryTest, UnloadAndReloadKeepTheSameBlock) {
 TEST_F(EntryTest, CommandsOfUnbuiltSubsystemsSaySo) {
     Start();
     const std::pair<const char*, const char*> cases[] = {
-        {"Trevani Filter Trapping", "Trapping"},
         {"Trevani Join Path", "Join Paths"},
         {"Trevani Move to Cut Layer", "Move to Cut Layer"},
         {"Trevani Lumivex Output", "Lumivex Output"},

@@ -285,26 +285,41 @@ TEST_F(PlotJobTest, CancelDuringTheReplayOfCopiesEndsTheJob) {
     EXPECT_EQ(gPlotJob.WidthCopyCount, 2);
 }
 
-TEST_F(PlotJobTest, SettingsOfLaterWorkAreRefusedNotWrittenWrong) {
-    const struct {
-        const char* name;
-        void (*set)(Globals&);
-    } cases[] = {
-        {"tile separation", [](Globals& b) { b.Separation = 2; }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        InitGlobal(*g);
-        g->Separation = 1;
-        g->PlotSelectedOnly = true;
-        OpenSquare();
-        c.set(*g);
-        host_->queueFileDialog(out_.string());
-        EXPECT_EQ(Run(), 28713);
-        ExpectNothingLeft();
-        EXPECT_FALSE(std::filesystem::exists(out_));
-        DisposePathHandle();
-    }
+// The tile list is plotted tile by tile: one tile holding the whole artwork
+// writes what the layer list writes, and the layout is as it was afterwards.
+TEST_F(PlotJobTest, OneTileOfTheWholeArtworkPlotsWhatTheLayerListPlots) {
+    InitGlobal(*g);
+    g->Separation = 1;
+    g->PlotSelectedOnly = true;
+    OpenSquare();
+    host_->queueFileDialog(out_.string());
+    ASSERT_EQ(Run(), 0);
+    const std::string layers = ReadFile(out_);
+    DisposePathHandle();
+
+    OpenSquare();
+    ASSERT_EQ(MakePathSet(), 0);
+    ASSERT_GE(g->LayerTableCount, 1);
+    TileTableFormat tile{};
+    tile.on = 1;
+    tile.number = 1;
+    tile.group = g->LayerTable[0].group;
+    tile.paths = g->LayerTable[0].paths;
+    tile.pathCount = g->LayerTable[0].pathCount;
+    g->TileTable = &tile;
+    g->TileCount = 1;
+    g->Separation = 2;
+    g->TilMark = false;
+    const float origin = g->ObjectVOrigin;
+    const std::filesystem::path tiles = home_->path() / "tiles.dat";
+    host_->queueFileDialog(tiles.string());
+    layersBefore_ = LayerCount();
+    EXPECT_EQ(PlotProc(nullptr), 0);
+    g->TileTable = nullptr;
+    g->TileCount = 0;
+    ExpectNothingLeft();
+    EXPECT_EQ(ReadFile(tiles), layers);
+    EXPECT_FLOAT_EQ(g->ObjectVOrigin, origin);
 }
 
 }  // namespace

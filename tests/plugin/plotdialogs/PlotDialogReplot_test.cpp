@@ -399,3 +399,54 @@ TEST_F(PlotDialogReplot, ApplyingAPresetFromThePopupSetsItsValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tile setup on the tiling page: free lines cutting the layout into 3 x 2 tiles.
+void ThreeByTwoTiles(ADMDialogRef d) {
+    g->PlotDlgTab = 1;
+    UserChanged(d, 177);
+    sADMItem->SetBooleanValue(Item(d, 92), true);
+    UserChanged(d, 92);
+    for (int i = 0; i < 20; ++i) g->TileWidthTable[i] = g->TileHeightTable[i] = 100000.0f + 1000.0f * i;
+    for (int i = 1; i < 3; ++i) g->TileWidthTable[i - 1] = g->ObjectHOrigin + gPlotDlg.ObjectWidth * i / 3;
+    g->TileHeightTable[0] = g->ObjectVOrigin + gPlotDlg.ObjectHeight / 2;
+    g->TilMark = true;
+    UserChanged(d, 90);
+}
+
+TEST_F(PlotDialogReplot, TheDocumentsJobWithTilesMakesTheTilesAgainAndPlotsTheSameBytes) {
+    gParamButton = 4;  // the file
+    OpenSaved("tiles.svg");
+    const fs::path first = dir_ / "tiles-first.dat", second = dir_ / "tiles-second.dat";
+    host_->queueFileDialog(first.string());
+    gDrive = [&](ADMDialogRef d) {
+        ThreeByTwoTiles(d);
+        ASSERT_EQ(g->TileCount, 6);
+        UserChanged(d, 12);
+        sADMItem->SendNotify(Item(d, 14), nullptr);
+    };
+    EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+    ASSERT_TRUE(ExistCurrentFileInReplotJob("tiles.svg"));
+    const std::string firstBytes = trvtest::ReadFile(first);
+    ASSERT_FALSE(firstBytes.empty());
+
+    host_->queueFileDialog(second.string());
+    int16_t tiles = 0;
+    gDrive = [&](ADMDialogRef d) {
+        ADMEntryRef job = sADMList->GetEntry(sADMItem->GetList(Item(d, 4)), 0);
+        ASSERT_NE(job, nullptr);
+        sADMEntry->Select(job, true);
+        UserChanged(d, 5);
+        tiles = g->TileCount;
+        EXPECT_EQ(g->PlotMode, 3) << "the job's tiles are made again";
+        UserChanged(d, 12);
+        sADMItem->SendNotify(Item(d, 14), nullptr);
+    };
+    EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+    EXPECT_EQ(tiles, 6);
+    EXPECT_TRUE(trvtest::ReadFile(second) == firstBytes);
+    for (const arthost::AlertRecord& a : host_->alerts()) ADD_FAILURE() << a.kind << ": " << a.text;
+}
+
+}  // namespace

@@ -206,13 +206,18 @@ TEST_F(SeparationListHost, TabsSwitchTheListsAndPagesAndTheTilingPageKeepsTheCop
         EXPECT_FALSE(sADMItem->IsVisible(Item(d, 65)));
         EXPECT_FALSE(sADMItem->IsEnabled(Item(d, 42)));
         Look(d, "plot-dialog-tiling-page");
-        // Making tiles is not in this build: an alert, and tile setup stays.
+        // Making tiles lists the tiles, one row each; the same button goes back to setup.
         host_->clearAlerts();
         sADMItem->SendNotify(Item(d, 90), kADMUserChangedNotifier);
-        EXPECT_NE(Alerts(), "");
-        host_->clearAlerts();
+        EXPECT_EQ(Alerts(), "");
+        EXPECT_EQ(g->PlotMode, 3);
+        EXPECT_EQ(g->Separation, 2);
+        EXPECT_GT(g->TileCount, 0);
+        EXPECT_EQ(Rows(d), g->TileCount);
+        sADMItem->SendNotify(Item(d, 90), kADMUserChangedNotifier);
         EXPECT_EQ(g->PlotMode, 2);
         EXPECT_EQ(g->Separation, 0);
+        EXPECT_EQ(g->TileCount, 0);
         // Build order 7 shows the picture of any order past 6.
         sADMItem->SetIntValue(Item(d, 101), 7);
         sADMItem->SendNotify(Item(d, 101), kADMUserChangedNotifier);

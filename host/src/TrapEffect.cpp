@@ -1,0 +1,118 @@
+// The pathfinder's trap effect on the selected filled shapes, with Clipper:
+// where a lighter colour meets a darker one, the lighter spreads under the
+// darker by the trap thickness. Each trap is a new shape of the lighter
+// colour: the lighter colour grown by the thickness, within the darker
+// colours and outside the lighter one. The traps are placed above the
+// topmost selected shape and selected; the shapes themselves stay as they
+// are, still selected. Not here: the other pathfinder kinds (Pathfinder.cpp).
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <vector>
+
+#include "ArtKinds.h"
+#include "ClipperShapes.h"
+#include "CompoundStyle.h"
+#include "HostImpl.h"
+
+namespace arthost {
+namespace {
+
+using namespace ClipperLib;
+
+bool filledShape(const ArtRecord* a) {
+    if (a->d.type == kCompoundPathArt) return paintedStyle(a).fillPaint;
+    return a->d.type == kPathArt && a->d.closed && a->d.parent && a->d.parent->d.type != kCompoundPathArt &&
+           a->d.style->fillPaint;
+}
+
+Paths regionOf(const ArtRecord* a) {
+    Paths raw;
+    if (a->d.type == kPathArt) raw.push_back(flattenedOutline(a->d, true));
+    for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next)
+        if (c->d.alive && c->d.type == kPathArt && c->d.segments.size() > 1)
+            raw.push_back(flattenedOutline(c->d, true));
+    Paths out;
+    SimplifyPolygons(raw, out, paintedStyle(a).evenodd ? pftEvenOdd : pftNonZero);
+    return out;
+}
+
+// How light a fill is: the sum of its screen colour's channels.
+double lightness(const Document& doc, const AIColor& c) {
+    switch (c.kind) {
+        case kGrayColor: return 3 * (1 - c.c.g.gray);
+        case kFourColor: {
+            const double k = 1 - c.c.f.black;
+            return ((1 - c.c.f.cyan) + (1 - c.c.f.magenta) + (1 - c.c.f.yellow)) * k;
+        }
+        case kThreeColor: return c.c.rgb.red + c.c.rgb.green + c.c.rgb.blue;
+        case kCustomColor: {
+            if (!doc.isSpot(c.c.c.color)) return 0;
+            const AICustomColor& def = reinterpret_cast<const SpotColor*>(c.c.c.color)->def;
+            const double t = std::clamp(static_cast<double>(c.c.c.tint), 0.0, 1.0);
+            double full = 0;
+            if (def.kind == kCustomThreeColor) full = def.c.rgb.red + def.c.rgb.green + def.c.rgb.blue;
+            else full = ((1 - def.c.f.cyan) + (1 - def.c.f.magenta) + (1 - def.c.f.yellow)) * (1 - def.c.f.black);
+            return full + (3 - full) * t;
+        }
+        default: return 0;
+    }
+}
+
+Paths clip(const Paths& a, const Paths& b, ClipType op) {
+    Clipper c;
+    c.AddPaths(a, ptSubject, true);
+    c.AddPaths(b, ptClip, true);
+    Paths out;
+    c.Execute(op, out, pftNonZero, pftNonZero);
+    return out;
+}
+
+struct Shape {
+    ArtRecord* art;
+    Paths region;
+    double light;
+};
+
+}  // namespace
+
+int trapSelection(Document& doc, double thickness) {
+    if (!(thickness > 0)) return kBadParameterErr;
+    std::vector<Shape> shapes;
+    for (ArtRecord* a : doc.allArt())
+        if (doc.isSelected(a) && filledShape(a) && !paintedStyle(a).clip)
+            shapes.push_back({a, regionOf(a), lightness(doc, paintedStyle(a).fill.color)});
+    if (shapes.size() < 2) return kNoErr;
+    std::vector<ArtRecord*> traps;
+    for (const Shape& s : shapes) {
+        Paths darker;
+        for (const Shape& o : shapes)
+            if (o.light < s.light) darker.insert(darker.end(), o.region.begin(), o.region.end());
+        if (darker.empty()) continue;
+        ClipperOffset grow(2.0, 0.01 * kClipperUnits);
+        grow.AddPaths(s.region, jtMiter, etClosedPolygon);
+        Paths grown;
+        grow.Execute(grown, thickness * kClipperUnits);
+        const Paths trap = clip(clip(grown, darker, ctIntersection), s.region, ctDifference);
+        if (trap.empty()) continue;
+        AIPathStyle style = paintedStyle(s.art);
+        style.strokePaint = false;
+        style.stroke.color.kind = kNoneColor;
+        style.evenodd = false;
+        ArtRecord* holder = doc.newArt(kGroupArt);
+        if (!doc.placeArt(holder, kPlaceAbove, shapes.front().art)) return kBadParameterErr;
+        placePolygons(doc, trap, style, holder);
+        for (ArtRecord* p : childrenOf(holder)) {
+            doc.detachArt(p);
+            doc.placeArt(p, kPlaceAbove, holder);
+            traps.push_back(p);
+        }
+        doc.disposeArt(holder);
+    }
+    for (ArtRecord* t : traps) doc.setSelected(t, true);
+    doc.modified = true;
+    doc.selectionChanged();
+    return kNoErr;
+}
+
+}  // namespace arthost
