@@ -235,6 +235,25 @@ bool collectPage(const Document& doc, PageContent& page, std::string& error) {
         error = "the print export has nothing to write (no visible, printable art)";
         return false;
     }
+    // Spot colours in the document's order (the order they were made), not
+    // the order the page happens to use them in.
+    std::vector<const SpotColor*> ordered;
+    std::vector<int> newIndex(page.spots.size());
+    for (const SpotColor* s : doc.spots()) {
+        auto it = std::find(page.spots.begin(), page.spots.end(), s);
+        if (it == page.spots.end()) continue;
+        newIndex[static_cast<size_t>(it - page.spots.begin())] = static_cast<int>(ordered.size());
+        ordered.push_back(s);
+    }
+    for (size_t i = 0; i < page.spots.size(); ++i)
+        if (std::find(ordered.begin(), ordered.end(), page.spots[i]) == ordered.end()) {
+            newIndex[i] = static_cast<int>(ordered.size());
+            ordered.push_back(page.spots[i]);
+        }
+    for (PageItem& item : page.items)
+        for (Ink* ink : {&item.fillInk, &item.strokeInk})
+            if (ink->kind == Ink::spot) ink->spotIndex = newIndex[static_cast<size_t>(ink->spotIndex)];
+    page.spots = std::move(ordered);
     return true;
 }
 

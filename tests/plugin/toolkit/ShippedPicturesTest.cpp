@@ -83,6 +83,8 @@ const CodePictures kCodePictures[] = {
     {"setup dialog product logo of the second product", 128, 25, {498}},
     {"plot dialog product picture of the second product", 44, 44, {498}},
     {"second product's logo in place of 136", 64, 20, {497}},
+    {"RIP export turn button", 50, 50, {435, 436, 437, 438, 439, 440, 441, 442}},
+    {"RIP export layer marks", 12, 12, {433, 434}},
 };
 
 // The plot dialog's model picture (item 209, 40 x 40) of every shipped model.
