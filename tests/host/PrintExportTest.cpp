@@ -59,11 +59,46 @@ bool readBox(const std::string& text, const std::string& key, Box& box) {
 
 constexpr double kLeft = 10, kBottom = 20, kRight = 190, kTop = 142;
 
+// Not a file under tests/fixtures: every SVG there is a recorded plot fixture.
+constexpr const char* kDocument = R"svg(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1"
+     width="200pt" height="150pt" viewBox="0 0 200 150" ah:rulerUnits="5" ah:colorModel="cmyk">
+  <!-- Printed art reaches 10..190 across and 20..142 up (artwork coordinates):
+       the curve's handles reach down to 10, its curve to 20; the stroke adds
+       half its width at the top. The hidden and the non-printing layer lie
+       far outside and must not count. -->
+  <metadata>
+    <ah:swatches>
+      <ah:spot name="Blue Spot" color="cmyk 1 0.5 0 0 1"/>
+      <ah:spot name="Green (RGB)" color="rgb 0 0.6 0 1"/>
+    </ah:swatches>
+  </metadata>
+  <g ah:layer="1" ah:title="Far" ah:visible="0">
+    <rect x="-300" y="10" width="50" height="50" fill="#000000" ah:fill="gray 1"/>
+  </g>
+  <g ah:layer="1" ah:title="Guide" ah:printed="0">
+    <rect x="10" y="-200" width="50" height="50" fill="#000000" ah:fill="gray 1"/>
+  </g>
+  <g ah:layer="1" ah:title="Art">
+    <rect x="10" y="20" width="60" height="40" fill="#ff0000" ah:fill="cmyk 0 1 1 0" ah:stroke="none"/>
+    <path d="M 100 100 C 100 140 160 140 160 100 Z" fill="#0080ff" ah:fill="spot 0 Blue%20Spot" ah:stroke="none"/>
+    <rect x="150" y="60" width="40" height="20" fill="#808080" ah:fill="gray 0.5" ah:stroke="none"/>
+    <path d="M 20 90 L 60 90 L 60 130 L 20 130 Z M 30 100 L 50 100 L 50 120 L 30 120 Z" fill-rule="evenodd"
+          fill="#66c266" ah:fill="spot 0.4 Green%20(RGB)" ah:stroke="none"/>
+    <path d="M 30 10 L 120 10" fill="none" stroke="#0000ff" stroke-width="4" stroke-linejoin="bevel"
+          ah:fill="none" ah:stroke="rgb 0 0 1"/>
+  </g>
+</svg>
+)svg";
+
 class PrintExport : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(host_.openDocument(std::string(TRV_FIXTURES_DIR) + "/host/print-export.svg", error)) << error;
+        const fs::path file = dir_ / "print-export.svg";
+        std::ofstream(file, std::ios::binary) << kDocument;
+        ASSERT_TRUE(host_.openDocument(file, error)) << error;
+        fs::remove(file);
         ASSERT_NE(formats_, nullptr);
     }
     std::string write(const char* format, const std::string& name) {

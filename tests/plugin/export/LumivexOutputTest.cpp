@@ -4,6 +4,8 @@
 // files, and the document as it was afterwards, also when the export fails.
 #include "plugin/marks/ArtworkToolFixture.h"
 
+#include "ExportDocuments.h"
+
 #include "core/ErrorCodes.h"
 #include "export/ClampPressDlg.h"
 #include "export/RipExportDialog.h"
@@ -16,7 +18,6 @@ namespace {
 
 using namespace artworktool;
 
-const fs::path kFixtures = fs::path(TRV_FIXTURES_DIR) / "export";
 constexpr float kTenMm = 28.346457f;
 
 class LumivexOutputTest : public Fixture {
@@ -63,6 +64,7 @@ class LumivexOutputTest : public Fixture {
                     names.push_back(e.path().filename().string());
         return names;
     }
+    void OpenExport(const std::string& name) { Open(exporttest::WriteExportDocument(plugins_->path(), name).c_str()); }
     // Every alert shown: the host's and the toolkit's.
     std::vector<std::string> Shown() const {
         std::vector<std::string> all = toolkittest::Alerts();
@@ -91,7 +93,7 @@ std::string BlockOf(const std::string& eps) {
 }
 
 TEST_F(LumivexOutputTest, PrintAndCutFilesArriveUnderOneStampAndTheDocumentStaysAsItWas) {
-    Open((kFixtures / "print-and-cut.svg").c_str());
+    OpenExport("print-and-cut.svg");
     const std::string before = Saved();
     OutputInto(hot_);
     EXPECT_EQ(AsCommand(LumivexOutput), kQVNoErr);
@@ -134,7 +136,7 @@ TEST_F(LumivexOutputTest, PrintAndCutFilesArriveUnderOneStampAndTheDocumentStays
 
 TEST_F(LumivexOutputTest, GhostscriptReadsBothFilesWithinTheirBox) {
     if (std::system("gs --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "gs is not installed";
-    Open((kFixtures / "print-and-cut.svg").c_str());
+    OpenExport("print-and-cut.svg");
     OutputInto(hot_);
     ASSERT_EQ(AsCommand(LumivexOutput), kQVNoErr);
     ASSERT_EQ(HotFiles().size(), 2u);
@@ -158,7 +160,7 @@ TEST_F(LumivexOutputTest, GhostscriptReadsBothFilesWithinTheirBox) {
 }
 
 TEST_F(LumivexOutputTest, APrintOnlyJobWritesOnlyThePrintFile) {
-    Open((kFixtures / "print-and-cut.svg").c_str());
+    OpenExport("print-and-cut.svg");
     g->Model.Attribute.PrintCut = false;  // nothing is cut on such a model
     OutputInto(hot_);
     EXPECT_EQ(AsCommand(LumivexOutput), kQVNoErr);
@@ -180,7 +182,7 @@ TEST_F(LumivexOutputTest, BadInputShowsItsMessageLeavesNoFileAndPutsTheDocumentB
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Open((kFixtures / c.document).c_str());
+        OpenExport(c.document);
         const std::string before = Saved();
         ClearShown();
         OutputInto(c.missingFolder ? hot_ / "missing" : hot_, c.missingFolder);
@@ -231,7 +233,7 @@ TEST_F(LumivexOutputTest, TheClampPressDialogStoresItsThreeChoicesAndTheBlockWri
         for (const auto& w : host_->preferenceWrites()) stored = stored || (w.key == key && w.value == value);
         EXPECT_TRUE(stored) << key;
     }
-    Open((kFixtures / "print-and-cut.svg").c_str());
+    OpenExport("print-and-cut.svg");
     g->LXOutputClampPress = true;
     OwnDialogItem() = 69;
     OutputInto(hot_);
@@ -248,7 +250,7 @@ TEST_F(LumivexOutputTest, TheDialogsAreLaidOutInEachLanguage) {
         UseLanguage(language, file);
         std::strcpy(g->ClampPressPrint, "<kClampPressHighType>");
         std::strcpy(g->ClampPressCutEnds, "<kClampPressMiddleType>");
-        Open((kFixtures / "print-and-cut.svg").c_str());
+        OpenExport("print-and-cut.svg");
         OwnDialogItem() = 69;
         std::string shot;
         bool outputEnabled = false;
