@@ -9,6 +9,7 @@
 #include "core/ErrorCodes.h"
 #include "export/ClampPressDlg.h"
 #include "export/RipExportDialog.h"
+#include "export/RipExportState.h"
 
 #include <cstdlib>
 #include <regex>
@@ -157,6 +158,27 @@ TEST_F(LumivexOutputTest, GhostscriptReadsBothFilesWithinTheirBox) {
         EXPECT_LE(r, 251.5);
         EXPECT_LE(t, 161.5);
     }
+}
+
+// Rows with tools: the cut file names each row's tool as the RIP does.
+TEST_F(LumivexOutputTest, ToolsOfTheCutLayersGoIntoTheCutFileByTheirRipNames) {
+    OpenExport("print-and-cut.svg");
+    Body() = [this](ADMDialogRef d) {
+        gRipExport.conditionMode = 2;
+        gRipExport.layers[1].condition = "CT3";
+        gRipExport.layers[2].condition = "HLF";
+        ADMItemRef path = sADMDialog->GetItem(d, 8);
+        sADMItem->SetText(path, hot_.c_str());
+        sADMItem->SendNotify(path, nullptr);
+        sADMItem->SendNotify(sADMDialog->GetItem(d, 4), nullptr);
+    };
+    ASSERT_EQ(AsCommand(LumivexOutput), kQVNoErr);
+    const std::vector<std::string> files = HotFiles();
+    ASSERT_EQ(files.size(), 2u) << (Shown().empty() ? "" : Shown().front());
+    const std::string cut = trvtest::ReadFile(hot_ / files[0]);
+    EXPECT_NE(cut.find("\r%TavoroCutCondition: HWB_CD_1 [CUT3] -1 -1 -1.000000\r"
+                       "%TavoroCutCondition: HWB_CD_2 [HALF] -1 -1 -1.000000\r"),
+              std::string::npos);
 }
 
 TEST_F(LumivexOutputTest, APrintOnlyJobWritesOnlyThePrintFile) {
