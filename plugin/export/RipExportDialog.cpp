@@ -4,6 +4,9 @@
 // view update, which shows the sizes, the offscale icon and enables Output.
 #include "export/RipExportDialog.h"
 
+#include "conditions/CutConditionDB.h"
+#include "conditions/ToolSetupDialog.h"
+#include "conditions/ConditionDocuments.h"
 #include "core/ErrorAlert.h"
 #include "core/ErrorCodes.h"
 #include "core/Exception.h"
@@ -42,7 +45,8 @@ constexpr int32_t kUnitMenu = 162;
 constexpr float kSheetMin = 28.346457f, kSheetMax = 144566.92f;
 constexpr float kOriginMax = 2834.6458f;
 constexpr int32_t kHorizontalCountMax = 330, kVerticalCountMax = 5100;
-constexpr int32_t kPrintPicture = 433, kCutPicture = 434;
+constexpr int32_t kPrintPicture = 433, kCutPicture = 434, kArrowPicture = 348;
+constexpr size_t kConditionBytes = 69;
 constexpr ADMActionMask kEveryEvent = 0xFFFFFFFFu;
 
 double Scale() { return g->LayoutScale > 0 ? g->LayoutScale : 1.0; }
@@ -150,6 +154,72 @@ void LXOutputLayerDrawProc(ADMEntryRef entry, ADMDrawerRef drawer) {
     sADMDrawer->DrawLine(drawer, &a, &b);
     const ADMRect name{S(45), row.top, S(gRipExport.conditionMode == 0 ? 329 : 185), row.bottom};
     sADMDrawer->DrawTextLeft(drawer, r->name.c_str(), &name);
+    if (gRipExport.conditionMode == 0) return;
+    const ADMPoint c{row.left + S(187), row.top}, e{row.left + S(187), row.bottom};
+    sADMDrawer->DrawLine(drawer, &c, &e);
+    if (!r->cut) return;
+    const ADMRect condition{S(190), row.top, S(329), row.bottom};
+    sADMDrawer->DrawTextLeft(drawer, r->condition.c_str(), &condition);
+    const ADMRect cell{S(329), row.top, S(347), row.bottom};
+    sADMDrawer->SetRGBColor(drawer, &grey);
+    sADMDrawer->FillRect(drawer, &cell);
+    sADMDrawer->DrawResPictureCentered(drawer, g->PluginRef, kArrowPicture, &cell);
+}
+
+// The names a row's condition can be: the current type's conditions (mode 1),
+// or the tools (mode 2): the model's on print-and-cut models, else the
+// plotter's own.
+std::vector<std::string> ConditionChoices() {
+    std::vector<std::string> names;
+    if (gRipExport.conditionMode == 1) {
+        const int16_t type = GetCutConditionType();
+        for (int32_t n = 0, count = GetCutConditionCount(type); n < count; ++n) {
+            char name[256] = {};
+            names.push_back(GetCutConditionName(type, n, name, sizeof name));
+        }
+    } else if (gRipExport.conditionMode == 2) {
+        if (IsModelPrintCut()) {
+            for (const auto& tool : g->Model.ToolList) {
+                if (!tool.Name[0]) break;
+                names.emplace_back(tool.Name, strnlen(tool.Name, sizeof tool.Name));
+            }
+        } else {
+            names = {"PEN", "CT1", "CT2", "CT3", "HLF"};
+        }
+    }
+    return names;
+}
+
+// A condition field holds 69 bytes; a longer name is cut on a character boundary.
+std::string ConditionField(const std::string& name) {
+    return name.substr(0, CharBoundaryPrefix(name.c_str(), kConditionBytes));
+}
+
+// The condition menu of a row at `where` (dialog coordinates).
+void SelectCutCondition(ADMDialogRef d, RipLayerRecord& r, ADMPoint where) {
+    const std::vector<std::string> names = ConditionChoices();
+    ADMListRef menu = nullptr;
+    QVException(sADMBasic->CreateMenu(&menu));
+    for (size_t i = 0; i < names.size(); ++i) {
+        ADMEntryRef e = sADMList->InsertEntry(menu, sADMList->NumberOfEntries(menu));
+        sADMEntry->SetID(e, static_cast<int32_t>(i) + 1);
+        sADMEntry->SetText(e, gRipExport.conditionMode == 2 ? Tag2Msg(names[i].c_str()) : names[i].c_str());
+        if (names[i] == r.condition) sADMEntry->Check(e, true);
+    }
+    const int32_t shown = QVGuard([&] { QVException(sADMBasic->DisplayMenu(menu, d, where)); });
+    ADMEntryRef chosen = shown == kQVNoErr ? sADMList->GetActiveEntry(menu) : nullptr;
+    const int32_t id = chosen ? sADMEntry->GetID(chosen) : 0;
+    sADMBasic->DestroyMenu(menu);
+    QVException(shown);
+    if (id >= 1 && id <= static_cast<int32_t>(names.size()))
+        r.condition = ConditionField(names[static_cast<size_t>(id - 1)]);
+}
+
+// Rows whose condition the current type no longer has lose it.
+void CutConditionExist() {
+    const std::vector<std::string> names = ConditionChoices();
+    for (RipLayerRecord& r : gRipExport.layers)
+        if (std::find(names.begin(), names.end(), r.condition) == names.end()) r.condition.clear();
 }
 
 ADMBoolean LXOutputLayerListTrackProc(ADMEntryRef entry, ADMTrackerRef tracker) {
@@ -162,9 +232,18 @@ ADMBoolean LXOutputLayerListTrackProc(ADMEntryRef entry, ADMTrackerRef tracker) 
     ADMItemRef item = sADMList->GetItem(list);
     ADMDialogRef d = sADMItem->GetDialog(item);
     const int32_t code = QVGuard([&] {
-        if (p.h < S(20)) r->print = !r->print;
-        else if (p.h < S(40) && IsModelPrintCut()) SetCut(*r, !r->cut);
-        else return;
+        if (p.h < S(20)) {
+            r->print = !r->print;
+        } else if (p.h < S(40) && IsModelPrintCut()) {
+            SetCut(*r, !r->cut);
+        } else if (p.h >= S(187) && p.h < S(347) && gRipExport.conditionMode != 0 && r->cut) {
+            ADMRect list{}, row{};
+            sADMItem->GetBoundsRect(item, &list);
+            sADMEntry->GetBoundsRect(entry, &row);
+            SelectCutCondition(d, *r, ADMPoint{list.left + S(190), list.top + row.bottom + S(4)});
+        } else {
+            return;
+        }
         sADMEntry->Invalidate(entry);
         UpdateView(d);
     });
@@ -310,9 +389,21 @@ void LXOutputLayerOptionNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         };
         add(1, "<kAllSelectPrintText>");
         add(2, "<kAllResetPrintText>");
+        auto separator = [&](int32_t id) {
+            ADMEntryRef e = sADMList->InsertEntry(menu, sADMList->NumberOfEntries(menu));
+            sADMEntry->SetID(e, id);
+            sADMEntry->MakeSeparator(e, true);
+        };
         if (IsModelPrintCut()) {
             add(3, "<kAllSelectCutText>");
             add(4, "<kAllResetCutText>");
+            separator(5);
+            add(6, "<kLXOutputMediaSelectLayerText>");
+            if (gRipExport.conditionMode == 1) sADMEntry->Check(sADMList->IndexEntry(menu, 5), true);
+            add(7, "<kToolSelectLayerText>");
+            if (gRipExport.conditionMode == 2) sADMEntry->Check(sADMList->IndexEntry(menu, 6), true);
+            separator(8);
+            add(9, "<kLXOutputMediaEditText>");
         }
         ADMRect b{};
         sADMItem->GetBoundsRect(item, &b);
@@ -323,6 +414,22 @@ void LXOutputLayerOptionNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         const int32_t id = chosen ? sADMEntry->GetID(chosen) : 0;
         sADMBasic->DestroyMenu(menu);
         QVException(shown);
+        if (id == 6 || id == 7) {
+            const int16_t mode = id == 6 ? 1 : 2;
+            gRipExport.conditionMode = gRipExport.conditionMode == mode ? 0 : mode;
+            const std::vector<std::string> names = ConditionChoices();
+            const std::string first = id == 7 ? "CT1" : names.empty() ? "" : names.front();
+            for (RipLayerRecord& r : gRipExport.layers) r.condition = ConditionField(first);
+            if (ADMItemRef tab = Item(d, 71)) sADMItem->Invalidate(tab);
+            RedrawList(d);
+            return;
+        }
+        if (id == 9) {
+            ToolSetupDialog(nullptr);
+            if (gRipExport.conditionMode == 1) CutConditionExist();
+            RedrawList(d);
+            return;
+        }
         for (RipLayerRecord& r : gRipExport.layers) {
             if (id == 1 || id == 2) r.print = id == 1;
             else if (id == 3 || id == 4) SetCut(r, id == 3);

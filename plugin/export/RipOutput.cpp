@@ -6,6 +6,7 @@
 // print file fails is removed again: the workflow must not get half a job.
 #include "export/RipOutput.h"
 
+#include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
 #include "core/ErrorCodes.h"
 #include "core/Exception.h"
@@ -170,7 +171,7 @@ RipCutCondition CutConditionOf(const RipLayerRecord& r) {
     if (gRipExport.conditionMode == 2) {
         c.tool = r.condition;
     } else if (gRipExport.conditionMode == 1) {
-        const auto type = static_cast<int16_t>(g->CutConditionType);
+        const int16_t type = GetCutConditionType();
         const int32_t n = GetIndexFromCutConditionName(type, r.condition.c_str());
         if (n < 0 || n >= GetCutConditionCount(type)) QVException(kQVUnknownErr);
         char tool[256] = {};

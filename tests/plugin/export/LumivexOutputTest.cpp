@@ -10,6 +10,7 @@
 #include "export/ClampPressDlg.h"
 #include "export/RipExportDialog.h"
 #include "export/RipExportState.h"
+#include "toolkit/WxAnswers.h"
 
 #include <cstdlib>
 #include <regex>
@@ -179,6 +180,55 @@ TEST_F(LumivexOutputTest, ToolsOfTheCutLayersGoIntoTheCutFileByTheirRipNames) {
     EXPECT_NE(cut.find("\r%TavoroCutCondition: HWB_CD_1 [CUT3] -1 -1 -1.000000\r"
                        "%TavoroCutCondition: HWB_CD_2 [HALF] -1 -1 -1.000000\r"),
               std::string::npos);
+}
+
+// The dialog driven as a user's clicks drive it (answers): the layer option
+// menu, a row's condition menu, a row's print switch.
+TEST_F(LumivexOutputTest, ClicksOnTheLayerListChooseToolsAndSwitchPrinting) {
+    const char* tools[] = {"CT1", "CT2", "CT3", "HLF"};
+    for (size_t i = 0; i < 4; ++i)
+        std::snprintf(g->Model.ToolList[i].Name, sizeof g->Model.ToolList[i].Name, "%s", tools[i]);
+    const std::string folder = hot_.string();
+    struct Case {
+        const char* name;
+        std::string items;
+        std::vector<std::string> files;  // name patterns, sorted
+        std::vector<std::string> lines;  // in the cut file
+    } cases[] = {
+        {"tools per layer",
+         R"({"item": 70, "click": true, "menu": "A tool per layer"},
+            {"item": 69, "row": 1, "at": [338, 8], "menu": "CT3"},
+            {"item": 69, "row": 2, "at": [338, 8], "menu": "HLF"})",
+         {"HWB_CU_01_[0-9]{13}\\.tvrcps", "HWB_PR_01_[0-9]{13}\\.tvrpps"},
+         {"%TavoroCutCondition: HWB_CD_1 [CUT3] -1 -1 -1.000000\r%TavoroCutCondition: HWB_CD_2 [HALF] -1 -1 "
+          "-1.000000\r"}},
+        {"the print layer switched off",
+         R"({"item": 69, "row": 0, "at": [10, 8]})",
+         {"HWB_CU_02_[0-9]{13}\\.tvrcps"},
+         {"%TavoroCutCondition: HWB_CD_1 [DF] -1 -1 -1.000000\r"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(hot_)) fs::remove(e.path());
+        OpenExport("print-and-cut.svg");
+        const fs::path answers = plugins_->path() / "answers.json";
+        std::ofstream(answers)
+            << R"({"dialogs": [{"dialog": "Trevani Lumivex Output Dialog", "items": [{"item": 8, "text": ")" << folder
+            << "\"}, " << c.items << R"(], "end": 4}]})";
+        WxSetModalDriver(nullptr);
+        WxSetAnswersFile(answers.string());
+        ClearShown();
+        EXPECT_EQ(AsCommand(LumivexOutput), kQVNoErr);
+        WxSetAnswersFile("");
+        WxSetModalDriver(Drive);
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+        const std::vector<std::string> files = HotFiles();
+        ASSERT_EQ(files.size(), c.files.size());
+        for (size_t i = 0; i < files.size(); ++i)
+            EXPECT_TRUE(std::regex_match(files[i], std::regex(c.files[i]))) << files[i];
+        const std::string cut = trvtest::ReadFile(hot_ / files[0]);
+        for (const std::string& line : c.lines) EXPECT_NE(cut.find(line), std::string::npos) << BlockOf(cut);
+    }
 }
 
 TEST_F(LumivexOutputTest, APrintOnlyJobWritesOnlyThePrintFile) {
