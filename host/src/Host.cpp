@@ -144,6 +144,7 @@ Host::Host(Options options) : impl_(std::make_unique<Impl>()) {
     registerShapeSuites(*impl_);
     registerArtKindSuites(*impl_);
     registerDrawArtSuites(*impl_);
+    registerFileFormatSuite(*impl_);
     registerPreferenceSuite(*impl_);
     registerHostCommands(*impl_);
     registerPanelSuite(*impl_);

@@ -175,6 +175,9 @@ void registerPanelSuite(
     Host::Impl&
         h);  // PanelSuite.cpp: panels holding a plug-in's window   // HostCommands.cpp: the host's own menu commands (outline stroke)
 
+// FileFormatSuite.cpp: the EPS and PDF writers.
+void registerFileFormatSuite(Host::Impl& h);
+
 /** Grow `r` by the curves of `art` and its children (ArtBounds.cpp); `any` tells
     whether `r` holds a point yet. */
 void growArtBounds(const ArtRecord* art, AIRealRect& r, bool& any);

@@ -41,7 +41,6 @@ int32_t AddToolNotifiers(SPInterfaceMessage*) {
 }
 int32_t CreateFreeRMDialog(AINotifierMessage*) { return StepNotInThisBuild("The free registration-mark palette"); }
 
-int32_t LumivexOutput() { return NotInThisBuild("<kLumivexOutputMenuText>"); }
 int32_t TrotecLaserOutput() { return NotInThisBuild("<kTrotecLaserOutputMenuText>"); }
 
 // Tools: choosing one says so; the other callbacks answer "unimplemented".

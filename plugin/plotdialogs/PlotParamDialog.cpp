@@ -18,6 +18,7 @@
 #include "plotdialogs/PlotDialogState.h"
 #include "conditions/ReplotJob.h"
 #include "plotdialogs/CutPreview.h"
+#include "export/HotFolder.h"
 #include "plotdialogs/PlotParamStandIns.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"

@@ -11,5 +11,4 @@
 
 int32_t IDCutOutput(ADMDialogRef dialog);
 int32_t OutputCutCommand(ADMDialogRef dialog);
-int32_t CheckHotFolder(const char* folder);
 int32_t RunEdgeDetectDialog();

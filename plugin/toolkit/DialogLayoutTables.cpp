@@ -447,6 +447,9 @@ extern const DialogItemRecord sLongXDivisionCutDlg[];
 extern const DialogItemRecord sCutPreviewDlg[];
 // Frame extraction's table lives with frame extraction.
 extern const DialogItemRecord sExtractFrameDlg[];
+// The RIP export's table lives with the RIP export.
+extern const DialogItemRecord sLumivexOutputDlg[];
+extern const DialogItemRecord sClampPressDlg[];
 // The shadow and weeding dialogs' tables live with them.
 extern const DialogItemRecord sWeedToolDlg[];
 extern const DialogItemRecord sShadowDlg[];
@@ -558,8 +561,8 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
+    sLumivexOutputDlg,
+    sClampPressDlg,
     nullptr,
     sIntroDlg,
     sExtractFrameDlg,

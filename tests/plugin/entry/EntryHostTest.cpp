@@ -180,7 +180,6 @@ TEST_F(EntryTest, CommandsOfUnbuiltSubsystemsSaySo) {
     const std::pair<const char*, const char*> cases[] = {
         {"Trevani Join Path", "Join Paths"},
         {"Trevani Move to Cut Layer", "Move to Cut Layer"},
-        {"Trevani Lumivex Output", "Lumivex Output"},
     };
     for (const auto& [key, command] : cases) {
         host_->clearAlerts();
@@ -194,6 +193,15 @@ TEST_F(EntryTest, CommandsOfUnbuiltSubsystemsSaySo) {
 TEST_F(EntryTest, TrotecExportOnAModelWithoutItIsNotSupported) {
     Start();
     EXPECT_EQ(host_->runMenu("Trevani TrotecLaser Output"), kNoErr);
+    ASSERT_EQ(host_->alerts().size(), 1u);
+    EXPECT_EQ(host_->alerts()[0].kind, "error");
+    EXPECT_EQ(host_->alerts()[0].text, EnglishText("<kFunctionNotSupportMsg>"));
+}
+
+TEST_F(EntryTest, LumivexExportOnAModelWithoutItIsNotSupported) {
+    ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "Plotter", "\"<kKTWCutSeries>\""), kNoErr);
+    Start();
+    EXPECT_EQ(host_->runMenu("Trevani Lumivex Output"), kNoErr);
     ASSERT_EQ(host_->alerts().size(), 1u);
     EXPECT_EQ(host_->alerts()[0].kind, "error");
     EXPECT_EQ(host_->alerts()[0].text, EnglishText("<kFunctionNotSupportMsg>"));

@@ -84,6 +84,8 @@ const CodePictures kCodePictures[] = {
     {"plot dialog product picture of the second product", 44, 44, {498}},
     {"second product's logo in place of 136", 64, 20, {497}},
     {"firmware wizard page title", 450, 40, {324}},
+    {"RIP export turn button", 50, 50, {435, 436, 437, 438, 439, 440, 441, 442}},
+    {"RIP export layer marks", 12, 12, {433, 434}},
 };
 
 // The plot dialog's model picture (item 209, 40 x 40) of every shipped model.
