@@ -138,6 +138,8 @@ void OptionTabBehavior(ADMItemRef) {
     for (int32_t id : {90, 98, 99, 100, 103}) Show(id, tiling);
     for (int32_t id = 104; id <= 107; ++id) Show(id, false);
     for (int32_t id : {42, 44, 47, 49}) Enable(id, !tiling);
+    // The layout page's dividers cross the mark page's lines.
+    for (int32_t id : {179, 180}) Show(id, page != 2);
     if (page == 2) {
         DisplayTombo();
     } else {

@@ -25,9 +25,12 @@
 #include "plotdialogs/SizeArithmetic.h"
 #include "toolkit/WxSuites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -82,15 +85,107 @@ struct SavedLayout {
 // when marks went on.
 bool sMirrorBeforeTombo = false;
 bool sSheetCaution = false;
+// The plotter measured the marks at this switch: the measured-size table has values to show.
+bool sMeasured = false;
 
 bool ModelHasReversedIDCut() { return IsModelIDCutReverseTombo() || IsModelCameraOption(); }
 
+// The page's lines, in order: each starts a new line and wraps when full.
+const std::vector<std::vector<int32_t>> kTomboLines = {
+    {108, 109, 111, 157, 114, 115, 116},
+    {110},
+    {112, 113},
+    {161},
+    {117},
+    {118, 119, 120, 121, 122},
+    {123, 124, 125, 126, 127},
+    {128, 129, 130, 131, 132},
+    {133, 135},
+    {134},
+    {138, 136, 137, 222, 139, 140, 141, 142, 143},
+    {144, 145, 146, 147, 148, 149, 150},
+    {151, 152, 153, 154, 155, 156},
+    {165, 166, 167, 168, 169, 170, 171, 172},
+    {174, 175, 176},
+    {158, 159},
+    {160, 162, 163, 164},
+    {173},
+    {217, 213, 214, 215, 216},
+    {218, 219, 221, 220},
+    {223, 224},
+};
+
+// Places the shown items of the page in its frame, line by line, each at
+// its own best size (spin edits and popups at a fixed width); lines that do
+// not fit one column go on in a second. False when they do not fit either.
+bool PlaceTomboItems(const ADMRect& area, int32_t columns) {
+    const double k = g->LayoutScale > 0 ? g->LayoutScale : 1.0;
+    const int32_t gap = static_cast<int32_t>(6 * k), top = area.top + static_cast<int32_t>(4 * k);
+    const int32_t width = (area.right - area.left - gap) / columns;
+    int32_t column = 0;
+    int32_t left = area.left + gap, right = left + width - gap;
+    int32_t x = left, y = top, lineHeight = 0;
+    bool fits = true;
+    auto newLine = [&] {
+        if (lineHeight == 0) return;
+        y += lineHeight + static_cast<int32_t>(2 * k);
+        x = left;
+        lineHeight = 0;
+    };
+    for (const std::vector<int32_t>& line : kTomboLines) {
+        newLine();
+        for (const int32_t id : line) {
+            ADMItemRef item = PlotDlgItem(id);
+            if (!item || !sADMItem->IsVisible(item)) continue;
+            const char* type = sADMItem->GetItemType(item);
+            auto is = [type](const char* kind) { return type && std::strcmp(type, kind) == 0; };
+            ADMPoint best{};
+            sADMItem->GetBestSize(item, &best);
+            int32_t w = best.h, h = best.v;
+            if (is(kADMSpinEditType)) w = static_cast<int32_t>(64 * k);
+            else if (is(kADMPopupListType)) w = static_cast<int32_t>(150 * k);
+            else if (is(kADMTextPushButtonType)) w = std::max(w, static_cast<int32_t>(90 * k));
+            else if (is(kADMFrameType)) w = right - left, h = 1;
+            else if (is(kADMPictureRadioButtonType))
+                w = std::min(w, static_cast<int32_t>(40 * k)), h = std::min(h, static_cast<int32_t>(20 * k));
+            if (x > left && x + w > right) newLine();
+            if (y + h > area.bottom && column + 1 < columns) {
+                ++column;
+                left = area.left + gap + column * width;
+                right = left + width - gap;
+                x = left;
+                y = top;
+                lineHeight = 0;
+            }
+            // Texts that the page sets take the rest of their line.
+            if (id == 114 || id == 135) w = right - x;
+            w = std::min(w, right - x);
+            if (y + h > area.bottom) fits = false;
+            ADMRect r{x, y, x + w, y + h};
+            sADMItem->SetBoundsRect(item, &r);
+            x += w + gap;
+            lineHeight = std::max(lineHeight, h);
+        }
+    }
+    return fits;
+}
+
+void ArrangeTomboItems() {
+    ADMItemRef frame = PlotDlgItem(178);
+    if (!frame) return;
+    ADMRect area{};
+    sADMItem->GetBoundsRect(frame, &area);
+    for (int32_t columns = 1; columns <= 3 && !PlaceTomboItems(area, columns); ++columns) {}
+}
+
 void ShowSize() {
-    const char* label = Tag2Msg("<kTomboSizeText>");
+    // The text also labels a field elsewhere, with its own colon; the value follows one colon only.
+    std::string label = Tag2Msg("<kTomboSizeText>");
+    if (!label.empty() && label.back() == ':') label.pop_back();
     char text[256] = {};
     if (std::strcmp(g->Unit, "<kUnitInch>") == 0)
-        sprintf_loc(text, "%s:  %.2f in", label, std::floor(gTomboRecog.TomboRecogSize / 25.4 * 100) / 100);
-    else sprintf_loc(text, "%s:  %d mm", label, static_cast<int>(gTomboRecog.TomboRecogSize));
+        sprintf_loc(text, "%s:  %.2f in", label.c_str(), std::floor(gTomboRecog.TomboRecogSize / 25.4 * 100) / 100);
+    else sprintf_loc(text, "%s:  %d mm", label.c_str(), static_cast<int>(gTomboRecog.TomboRecogSize));
     Text(114, text);
 }
 
@@ -113,6 +208,7 @@ void MeasuredSheet(float w, float h) {
     if ((pw != 0 && std::fabs(w / pw - 1) > 0.05) || (ph != 0 && std::fabs(h / ph - 1) > 0.05))
         QVException(kQVTomboSizeErr);
     SetTomboInfo(pw, ph, w, h);
+    sMeasured = true;
 }
 
 void SwitchOff() {
@@ -128,7 +224,8 @@ void SwitchOff() {
     if (IsModelDesignatedLayerTombo()) Enable(108, IsGlobalValueExistQVTombo());
 }
 
-void SwitchOn(int32_t itemID) {
+void SwitchOn() {
+    sMeasured = false;
     gTomboRecog.TomboSquareFound = false;
     gTomboRecog.TomboFreeFound = false;
     sMirrorBeforeTombo = g->TomboMirror = g->Mirror;
@@ -215,7 +312,6 @@ void SwitchOn(int32_t itemID) {
             if (IsModelBottomCutTombo() && g->Tombo.TomboSepAreaCount > 0) g->TomboReverseMode = false;
         }
     }
-    (void)itemID;
     g->PlotMode = 1;
     g->CanNotReadSheetWidth = w;
     g->CanNotReadSheetHeight = h;
@@ -355,8 +451,9 @@ void DisplayTombo() {
     show(115, on && teaching);
     show(116, on && teaching);
     show(161, on && teaching && IsGlobalValueTomboRepeatRollType());
+    // Teaching points and designated-layer marks are not measured: no table of empty values.
     const bool measuring = IsModelDetectSizeCheckTombo();
-    for (int32_t id = 117; id <= 132; ++id) show(id, on && measuring);
+    for (int32_t id = 117; id <= 132; ++id) show(id, on && measuring && sMeasured);
     const bool idMarks = IsStateIDAuthenticateTombo();
     show(133, idMarks);
     show(135, idMarks && g->TomboIDAuthenticateMode);
@@ -425,6 +522,7 @@ void DisplayTombo() {
         sADMItem->SetBooleanValue(cut, g->TomboReverseCutRepeatMode);
         sADMItem->Enable(cut, g->TomboReverseMode && IsModelBottomCutTombo());
     }
+    if (page) ArrangeTomboItems();
     if (!on)
         for (int32_t id : {195, 196, 197}) Notify(id);
     else Notify(197);
@@ -438,7 +536,7 @@ int32_t TomboSwitch(int32_t itemID) {
     const bool reverseMode = g->TomboReverseMode;
     const int32_t code = QVGuard([&] {
         if (IsGlobalValueTombo()) SwitchOff();
-        else SwitchOn(itemID);
+        else SwitchOn();
         if (IsModelSquareTombo() && gTomboRecog.TomboSquareFound && (IsModelBottomCutTombo() || IsModelCameraOption()))
             VerticalReverse(PlotDlgItem(itemID));
         DisplayTombo();

@@ -7,6 +7,9 @@
 // document unchanged and nothing written.
 #include "../toolkit/ToolkitTestSupport.h"
 
+#include "conditions/PresetFolders.h"
+#include "conditions/PresetJson.h"
+#include "conditions/PresetListJson.h"
 #include "conditions/ReplotJob.h"
 #include "core/ErrorAlert.h"
 #include "core/ErrorCodes.h"
@@ -34,6 +37,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -88,7 +92,17 @@ void MarkPage(ADMDialogRef d) {
 }
 
 const std::string kSign = std::string(TRV_SOURCE_DIR) + "/examples/sign.svg";
-const std::string kPanel = std::string(TRV_FIXTURES_DIR) + "/marks/panel.svg";
+// A panel to mark and cut: a circle inside a 320 x 120 pt rectangle, the
+// rectangle selected (ah:attrs 1), both stroked black on one layer.
+const char* const kPanelSvg = R"(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1"
+     width="400pt" height="200pt" viewBox="0 0 400 200" ah:colorModel="cmyk">
+  <g ah:layer="1" ah:title="Layer 1">
+    <path d="M 40 40 L 360 40 L 360 160 L 40 160 Z" fill="none" stroke="#000000" ah:stroke="gray 1" ah:attrs="1"/>
+    <circle cx="200" cy="100" r="40" fill="none" stroke="#000000" ah:stroke="gray 1"/>
+  </g>
+</svg>
+)";
 
 class TomboSection : public testing::Test {
   protected:
@@ -216,8 +230,7 @@ TEST_F(TomboSection, MarksOnMakeTheMarkRectangleTheSheetAndOffGiveTheLayoutBack)
         EXPECT_NEAR(g->CanNotReadSheetHeight, 120, 0.01);
         EXPECT_EQ(TextOf(d, 108), Tag2Msg("<kTomboOffButtonName>"));
         EXPECT_TRUE(Visible(d, 114));
-        EXPECT_EQ(TextOf(d, 114), std::string(Tag2Msg("<kTomboSizeText>")) + ":  " +
-                                      std::to_string(gTomboRecog.TomboRecogSize) + " mm");
+        EXPECT_EQ(TextOf(d, 114), "Mark size:  " + std::to_string(gTomboRecog.TomboRecogSize) + " mm");
         EXPECT_GT(gTomboRecog.TomboRecogSize, 0);
         EXPECT_FALSE(sADMItem->IsEnabled(Item(d, 42)));
         UserChanged(d, 108);
@@ -314,6 +327,65 @@ TEST_F(TomboSection, AReplotJobOfAMarkedDocumentPlotsTheSameBytes) {
     EXPECT_TRUE(marks);
     EXPECT_TRUE(trvtest::ReadFile(second) == firstBytes);
     EXPECT_EQ(Alerts(), "");
+}
+
+// A registered preset that holds mark settings applies without a refusal:
+// on a marked document its marks go on with its repeat and search values;
+// without marks the search says so and the marks stay off.
+TEST_F(TomboSection, AMarkPresetSwitchesTheMarksOnOrSaysWhyNot) {
+    PresetSet preset;
+    std::strcpy(preset.schemaVersion, "1.00");
+    std::strcpy(preset.application.softwareName, "Illustrator");
+    std::strcpy(preset.preset.presetId, "20250102030405007");
+    std::strcpy(preset.preset.presetName, "Marked");
+    CutSettingSet& c = preset.cutSetting;
+    c.isSetCutSetting = true;
+    c.widthMagnification = c.heightMagnification = 100;
+    c.widthCopyCount = 3;
+    c.heightCopyCount = 2;
+    c.tombo.isTomboMode = true;
+    c.tombo.tomboDetectionType = 1;
+    c.tombo.tomboFirstSearchPos = 4;
+    c.tombo.tomboContSearchPos = 2;
+    std::string path, listPath;
+    ASSERT_EQ(GetPresetJsonFilePath(preset.preset.presetId, path), 0);
+    fs::create_directories(fs::path(path).parent_path());
+    ASSERT_EQ(OutputPresetJson(path.c_str(), &preset), 0);
+    PresetPresetList entry;
+    std::strcpy(entry.presetId, preset.preset.presetId);
+    std::strcpy(entry.presetName, preset.preset.presetName);
+    std::strcpy(g->Preset.presetListSet.schemaVersion, "1.00");
+    g->Preset.presetListSet.presetList = {entry};
+    ASSERT_EQ(GetPresetListJsonFilePath(listPath), 0);
+    ASSERT_EQ(OutputPresetListJson(listPath.c_str()), 0);
+
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "marked" : "no marks");
+        if (marked) {
+            MarkedSign("preset.svg");
+        } else {
+            std::string error;
+            ASSERT_TRUE(host_->openDocument(kSign, error)) << error;
+        }
+        bool on = !marked;
+        gDrive = [&](ADMDialogRef d) {
+            sADMEntry->Select(sADMList->GetEntry(sADMItem->GetList(Item(d, 4)), 1), true);
+            host_->clearAlerts();
+            UserChanged(d, 5);
+            on = IsGlobalValueTombo();
+            if (on) {
+                EXPECT_EQ(g->TomboWidthRepeat, 3);
+                EXPECT_EQ(g->TomboHeightRepeat, 2);
+                EXPECT_EQ(g->TomboFirstSearchType, 4);
+                EXPECT_EQ(g->TomboSecondSearchType, 2);
+                EXPECT_EQ(g->PlotDlgTab, 2);
+            }
+            sADMItem->SendNotify(Item(d, 14), nullptr);
+        };
+        EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+        EXPECT_EQ(on, marked);
+        EXPECT_EQ(Alerts(), marked ? "" : std::string(Tag2Msg("<kTomboNotFoundMsg>")) + "\n");
+    }
 }
 
 // Each failure leaves the marks off with the message of its code, the
@@ -527,6 +599,8 @@ TEST(TomboSectionArtHost, MarksMadeThenPlottedFromTheMarkPageToAFile) {
     REQUIRE_WX();
     trvtest::TempDir dir;
     const fs::path bin = fs::path(TRV_BINARY_DIR) / "bin";
+    const fs::path panel = dir.path() / "panel.svg";
+    std::ofstream(panel) << kPanelSvg;
     const fs::path answers = dir.path() / "answers.json", out = dir.path() / "marks.dat",
                    marked = dir.path() / "marked.svg";
     std::ofstream(answers) << R"({"dialogs": [
@@ -542,10 +616,10 @@ TEST(TomboSectionArtHost, MarksMadeThenPlottedFromTheMarkPageToAFile) {
                             "' --host-version 29 --pref Setup=true --pref VersionNumber=string:5.10"
                             " --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false --pref "
                             "CutRangeCheckFlag=false" +
-                            common + "--open '" + kPanel + "' --answers '" + answers.string() + "' --file-dialog '" +
-                            out.string() + "' --menu 'Trevani Make Tombo' --menu 'Trevani Plot'" + " --save '" +
-                            marked.string() + "' --alerts '" + (dir.path() / "alerts.txt").string() + "' >'" +
-                            (dir.path() / "run.log").string() + "' 2>&1";
+                            common + "--open '" + panel.string() + "' --answers '" + answers.string() +
+                            "' --file-dialog '" + out.string() + "' --menu 'Trevani Make Tombo' --menu 'Trevani Plot'" +
+                            " --save '" + marked.string() + "' --alerts '" + (dir.path() / "alerts.txt").string() +
+                            "' >'" + (dir.path() / "run.log").string() + "' 2>&1";
     ASSERT_EQ(std::system(run.c_str()), 0) << trvtest::ReadFile(dir.path() / "run.log");
     EXPECT_EQ(trvtest::ReadFile(dir.path() / "alerts.txt"), "");
     const std::string bytes = trvtest::ReadFile(out);
