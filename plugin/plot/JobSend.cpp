@@ -57,8 +57,8 @@ void MarkHeader(const AIRealMatrix* matrix, float s) {
         if (!GetTomboPatternIDText(text, sizeof text) || std::sscanf(text, "%d", &id) != 1) QVException(kQVUnknownErr);
         Send(FormatCommand(18, id, static_cast<int>(GetTurnStateOfPatternTombo() / 90)));
     }
-    // Separated mark areas stop the job before its passes; only the whole area is sent here.
-    const AIRealRect& area = gPlotJob.TomboArea;
+    const bool separated = IsStatePlotSeparationTombo() && g->Tombo.TomboSepAreaCount > 0;
+    const AIRealRect area = separated ? SelectedTomboSepArea() : gPlotJob.TomboArea;
     double w = area.right - area.left, h = area.top - area.bottom;
     if (Turned()) std::swap(w, h);
     double x = w * kMmPerPoint / s, y = h * kMmPerPoint / s;
@@ -81,6 +81,10 @@ void MarkHeader(const AIRealMatrix* matrix, float s) {
             Send(FormatCommand(15, static_cast<int>(g->TomboFirstSearchType),
                                static_cast<int>(g->TomboSecondSearchType)));
         }
+    }
+    if (separated && !IsStateTomboCrossCut()) {
+        const double oh = GetPlotterOriginH() * kMmPerPoint / s, ov = GetPlotterOriginV() * kMmPerPoint / s;
+        Send(FormatCommand(43, oh, ov, x + oh, y + ov));
     }
 }
 

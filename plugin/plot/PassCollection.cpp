@@ -17,6 +17,8 @@
 #include "plot/PlotNotInThisBuild.h"
 #include "plot/Router.h"
 #include "plot/SpoolFile.h"
+#include "plot/TomboRecognition.h"
+#include "marks/TomboTags.h"
 #include "core/SettingPredicates.h"
 #include "plotdialogs/PlotDialogState.h"
 
@@ -223,11 +225,63 @@ int32_t CopyPathIntoWorkGroup(AIArtHandle group, AIArtHandle art) {
     });
 }
 
-bool IsPlotPath(AIArtHandle art, const AIRealMatrix*) {
-    if (IsStateTomboCrossCut()) QVException(PlotNotInThisBuild("cross cut of reversed marks"));
+namespace {
+
+bool SeparatedAreasPlotted() {
+    return IsStatePlotSeparationTombo() && IsGlobalValueTombo() && g->Tombo.TomboSepAreaCount > 0;
+}
+
+AIRealRect ArtBounds(AIArtHandle art) {
+    AIRealRect b{};
+    QVException(sAIArt->GetArtBounds(art, &b));
+    return b;
+}
+
+}  // namespace
+
+bool IsOverlapCutArea(AIArtHandle art) {
+    const AIRealRect a = ArtBounds(art), area = SelectedTomboSepArea();
+    return a.left <= area.right && area.left <= a.right && a.bottom <= area.top && area.bottom <= a.top;
+}
+
+bool IsTargetTomboLine(AIArtHandle art, const AIRealMatrix* matrix) {
+    AIRealRect r{};
+    MatrixXformRect(*matrix, SeparatedAreasPlotted() ? SelectedTomboSepArea() : gPlotJob.TomboArea, r);
+    SwapRealRect(r);
+    const AIRealRect b = ArtBounds(art);
+    const AIRealPoint c = MatrixXformPoint(*matrix, AIRealPoint{(b.left + b.right) / 2, (b.top + b.bottom) / 2});
+    // Within one plotter unit of a corner, in both axes.
+    const double unit = GetStepSize() / kMmPerPoint;
+    auto at = [&](AIReal x, AIReal y) { return std::fabs(c.h - x) < unit && std::fabs(c.v - y) < unit; };
+    if (IsGlobalValueTomboKTSearchType1()) return at(r.left, r.top);
+    if (IsGlobalValueTomboKTSearchType2A()) return at(r.left, r.top) || at(r.left, r.bottom);
+    if (IsGlobalValueTomboKTSearchType4())
+        return at(r.left, r.top) || at(r.left, r.bottom) || at(r.right, r.top) || at(r.right, r.bottom);
+    return false;
+}
+
+int32_t CreateCrossCutArt(AIArtHandle group, AIArtHandle* first, AIArtHandle* second, const AIRealPoint& point) {
+    return QVGuard([&] {
+        constexpr AIReal d = 28.34645652770996f;  // 10 mm each way
+        auto line = [group](AIArtHandle* art, AIRealPoint a, AIRealPoint b) {
+            QVException(sAIArt->NewArt(kPathArt, kPlaceInsideOnBottom, group, art));
+            AIPathSegment s[2] = {};
+            s[0].p = s[0].in = s[0].out = a;
+            s[1].p = s[1].in = s[1].out = b;
+            s[0].corner = s[1].corner = 1;
+            QVException(sAIPath->InsertPathSegments(*art, 0, 2, s));
+        };
+        line(first, {point.h - d, point.v + d}, {point.h + d, point.v - d});
+        line(second, {point.h - d, point.v - d}, {point.h + d, point.v + d});
+    });
+}
+
+bool IsPlotPath(AIArtHandle art, const AIRealMatrix* matrix) {
+    if (IsStateTomboCrossCut())
+        return (MatchTomboName(art, kSquareTomboLinTag) || MatchTomboName(art, kCircleTomboLinTag)) &&
+               IsTargetTomboLine(art, matrix);
     if (IsGlobalValueTombo() && IsTomboArt(art, true)) return false;
-    if (IsStatePlotSeparationTombo() && IsGlobalValueTombo() && g->Tombo.TomboSepAreaCount > 0)
-        QVException(PlotNotInThisBuild("separated mark areas"));
+    if (SeparatedAreasPlotted() && !IsOverlapCutArea(art)) return false;
     return true;
 }
 
@@ -329,7 +383,26 @@ int32_t SetSortData(const AIRealMatrix* matrix, SortList& list) {
         if (IsGlobalValueLayerList()) CollectTable(matrix, g->LayerTable, g->LayerTableCount, list);
         else if (IsGlobalValueColorList()) CollectTable(matrix, g->ColorTable, g->ColorTableCount, list);
         else CollectTile(matrix, list);
-        if (IsStateTomboCrossCut()) QVException(PlotNotInThisBuild("cross cut of reversed marks"));
+        if (IsStateTomboCrossCut()) {
+            // Marks known by their art tags bring their own cross lines; others get crosses at the corners.
+            AIRealRect rect{};
+            int32_t size = 0;
+            const TomboRecognitionState kept = gTomboRecog;
+            const bool tagged = GetTagTomboBoundsAndSize(&rect, &size) == 0;
+            gTomboRecog = kept;
+            if (!tagged) {
+                QVException(GetTomboBoundsAndSize(&rect, &size));
+                AIArtHandle group = nullptr;
+                QVException(CreateWorkGroupOnWorkLayer(&group));
+                for (const AIRealPoint corner :
+                     {AIRealPoint{rect.left, rect.bottom}, AIRealPoint{rect.left, rect.top},
+                      AIRealPoint{rect.right, rect.top}, AIRealPoint{rect.right, rect.bottom}}) {
+                    AIArtHandle first = nullptr, second = nullptr;
+                    QVException(CreateCrossCutArt(group, &first, &second, corner));
+                }
+                QVException(StoreSortList(group, nullptr, matrix, 1, list));
+            }
+        }
         if (list.empty() && (!IsStateTomboRectCut() || gPlotJob.CutPreview)) QVException(kQVNoDataErr);
     });
 }

@@ -26,6 +26,13 @@ int32_t CopyPathIntoWorkGroup(AIArtHandle group, AIArtHandle art);
 int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIRealMatrix* matrix, int64_t groupKey,
                       SortList& list);
 bool IsPlotPath(AIArtHandle art, const AIRealMatrix* matrix);
+// The art's bounds overlap the separated mark area the cut-area number selects.
+bool IsOverlapCutArea(AIArtHandle art);
+// A mark cross line at a corner of the mark area that the search type reads.
+bool IsTargetTomboLine(AIArtHandle art, const AIRealMatrix* matrix);
+// Two crossing lines through point, 10 mm each way, made in group (a work
+// group: the user's document never gets them).
+int32_t CreateCrossCutArt(AIArtHandle group, AIArtHandle* first, AIArtHandle* second, const AIRealPoint& point);
 int32_t OptimizeStartSegment(AIArtHandle art, const AIRealMatrix* matrix, int16_t* start);
 // Length of a path in points (curves flattened to 0.01).
 double PathLength(AIArtHandle art);

@@ -127,8 +127,9 @@ void PassLoop(uint8_t* cancel) {
         QVException(MakeMatrix(&matrix, &bounds));
         const AIRealPoint origin = GetPlotterOrigin();
         MakePlotMatrix(&matrix, &bounds, &origin);
+        // One separated area is plotted at the place of the whole mark area.
         if (IsStatePlotSeparationTombo() && IsGlobalValueTombo() && g->Tombo.TomboSepAreaCount > 0)
-            QVException(PlotNotInThisBuild("separated mark areas"));
+            MakeSepTomboMatrixFor(matrix, gPlotJob.TomboArea, SelectedTomboSepArea());
         if (IsGlobalValueTrotecHPGL() && IsGlobalValueTombo() && !gPlotJob.FileOutput) {
             AIRealPoint a{0, 0}, b{0, 0}, c{0, 0};
             QVException(TrotecProcessManualTomboSerch(&a, &b, &c));

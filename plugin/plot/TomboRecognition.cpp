@@ -15,6 +15,7 @@
 #include "plot/Matrix.h"
 #include "plot/PathControl.h"
 #include "plot/SpoolFile.h"
+#include "plotdialogs/PlotDialogState.h"
 
 #include <AIPathStyle.h>
 
@@ -561,8 +562,12 @@ int32_t GetTurnStateOfPatternTombo() {
 }
 
 int32_t RecognizeJobTombo() {
-    // Teaching mode takes its rectangle from the plot dialog, not from marks.
-    if (!IsGlobalValueTombo() || IsTeachingMode()) return 0;
+    if (!IsGlobalValueTombo()) return 0;
+    // Teaching mode takes its rectangle from the plot dialog's switch, not from marks.
+    if (IsTeachingMode()) {
+        gPlotJob.TomboArea = gTomboRecog.TomboRect;
+        return 0;
+    }
     AIRealRect rect{};
     int32_t size = 0;
     if (const int32_t e = GetTomboBoundsAndSize(&rect, &size)) return e;
@@ -570,4 +575,101 @@ int32_t RecognizeJobTombo() {
     gTomboRecog.TomboRecogSize = size;
     gPlotJob.TomboArea = rect;
     return 0;
+}
+
+namespace {
+
+constexpr size_t kSepPointCapacity = 13;
+
+AIRealPoint ReferencePoint(AIArtHandle art) {
+    AIRealRect r{};
+    marks::Check(UpdateTomboBounds(art, &r, 0));
+    return AIRealPoint{r.left, r.top};
+}
+
+bool Near(AIReal a, AIReal b) { return std::fabs(static_cast<float>(a) - static_cast<float>(b)) < 0.001f; }
+
+}  // namespace
+
+int32_t GetTomboSepBounds(AIRealPoint* points, int32_t n) {
+    return QVGuard([&] {
+        gTomboRecog.TomboSepAreaDirection = 0;
+        // No point at all is no separation either: there is no first point to line the others up with.
+        if (n == 4 || n == 0) {
+            g->Tombo.TomboSepAreaCount = 0;
+            return;
+        }
+        if (n % 2 != 0 || n < 4) QVException(kQVTomboInvalidErr);
+        AIRealMatrix toSheet{};
+        AIRealRect bounds{};
+        QVException(MakeMatrix(&toSheet, &bounds));
+        std::vector<AIRealPoint> sheet(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) sheet[static_cast<size_t>(i)] = MatrixXformPoint(toSheet, points[i]);
+        int32_t sameX = 0, sameY = 0;
+        for (int32_t i = 1; i < n; ++i) {
+            if (Near(sheet[static_cast<size_t>(i)].h, sheet[0].h)) ++sameX;
+            if (Near(sheet[static_cast<size_t>(i)].v, sheet[0].v)) ++sameY;
+        }
+        gTomboRecog.TomboSepAreaDirection = sameX < sameY ? 2 : 1;
+        const int32_t fewer = std::min(sameX, sameY), more = std::max(sameX, sameY);
+        if (fewer != 1 || more < 2 || more != n / 2 - 1) QVException(kQVTomboInvalidErr);
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = i + 1; j < n; ++j) {
+                const AIRealPoint& a = sheet[static_cast<size_t>(i)];
+                const AIRealPoint& b = sheet[static_cast<size_t>(j)];
+                const bool exchange = sameX < sameY ? b.h < a.h : sameY < sameX ? b.v > a.v : false;
+                if (!exchange) continue;
+                std::swap(sheet[static_cast<size_t>(i)], sheet[static_cast<size_t>(j)]);
+                std::swap(points[i], points[j]);
+            }
+        g->Tombo.TomboSepAreaCount = n / 2 - 1;
+        for (int32_t i = 0; i < g->Tombo.TomboSepAreaCount; ++i) {
+            AIRealRect& r = gTomboRecog.TomboSepAreaRect[i];
+            r = AIRealRect{points[2 * i].h, points[2 * i].v, points[2 * i].h, points[2 * i].v};
+            for (int32_t k = 2 * i + 1; k <= 2 * i + 3; ++k) {
+                r.left = std::min(r.left, points[k].h);
+                r.right = std::max(r.right, points[k].h);
+                r.bottom = std::min(r.bottom, points[k].v);
+                r.top = std::max(r.top, points[k].v);
+            }
+        }
+    });
+}
+
+int32_t GetSepTomboInfo() {
+    return QVGuard([&] {
+        std::vector<AIRealPoint> points;
+        points.reserve(kSepPointCapacity);
+        if (sOldTombo) {
+            const AIRealRect& r = gTomboRecog.TomboRect;
+            points = {{r.left, r.top}, {r.left, r.bottom}, {r.right, r.top}, {r.right, r.bottom}};
+        }
+        ForEachTablePath([&](const PathTableFormat& p) {
+            if (MatchTomboName(p.art, kSquareSepTomboTag) || MatchTomboName(p.art, kCircleSepTomboTag)) {
+                if (points.size() >= kSepPointCapacity - 1) QVException(kQVTooManyTomboErr);
+                points.push_back(ReferencePoint(p.art));
+            } else if (MatchTomboName(p.art, kMidReviseTomboTag)) {
+                if (points.size() >= kSepPointCapacity) QVException(kQVTooManyTomboErr);
+                AIPathSegment middle{};
+                marks::Check(marks::Path().GetPathSegments(p.art, 1, 1, &middle));
+                if (points.size() < 4) return;
+                bool seen = false;
+                for (size_t k = 4; k < points.size(); ++k)
+                    seen = seen || (Near(points[k].h, middle.p.h) && Near(points[k].v, middle.p.v));
+                if (points.size() == 4 || !seen) points.push_back(middle.p);
+            }
+        });
+        QVException(GetTomboSepBounds(points.data(), static_cast<int32_t>(points.size())));
+    });
+}
+
+bool IsTomboSquareLine() {
+    bool found = false;
+    ForEachLayerPath([&](const PathTableFormat& p) { found = found || MatchTomboName(p.art, kSquareTomboLinTag); });
+    return found;
+}
+
+AIRealRect SelectedTomboSepArea() {
+    const int32_t count = std::clamp(g->Tombo.TomboSepAreaCount, 1, 5);
+    return gTomboRecog.TomboSepAreaRect[std::clamp(gPlotDlg.CutAreaNumber, 1, count) - 1];
 }

@@ -1,8 +1,8 @@
 // Finding the registration marks of a job in the collected artwork (layer or
 // colour table): the rectangle through their reference points, their size and
 // shape, the mid-revise marks, and the pattern ID. Nothing is written into the
-// document. Marks of one kind, free marks, marks on the designated layer and
-// the host's own trim marks. Not here: separated mark areas.
+// document. Marks of one kind, free marks, marks on the designated layer,
+// the host's own trim marks and the separated mark areas of long jobs.
 #pragma once
 
 #include "core/ErrorCodes.h"
@@ -23,6 +23,7 @@ struct TomboRecognitionState {
     int16_t TomboRecogMidCount = 0;  // 0: none, else mid-revise pieces / 4 + 1
     int16_t TomboRecogMidDirection = 0;
     AIRealRect TomboSepAreaRect[5]{};                  // bounds of each separated mark area
+    int16_t TomboSepAreaDirection = 0;                 // 1 along the sheet's y axis, 2 along x, 0 none
     AIArtHandle DesignatedLayerOriginTombo = nullptr;  // the designated-layer mark nearest the machine origin
     int32_t DesignatedLayerTomboCount = 0;
 };
@@ -49,6 +50,19 @@ std::vector<AIRealPoint> GetDesignatedLayerTomboPointArray(const AIRealMatrix& m
 bool GetTomboPatternIDText(char* text, size_t capacity);
 // The angle of the lowest pattern-ID line plus the plot turn, modulo 360.
 int32_t GetTurnStateOfPatternTombo();
+
+// The separated mark areas from the separation and mid-revise pieces (with
+// the four corners of TomboRect first when the marks came from art tags):
+// their count in g->Tombo.TomboSepAreaCount, their bounds and direction.
+int32_t GetSepTomboInfo();
+// Orders n points (4 to 12, two rows) along their row and makes the areas
+// between neighbouring pairs; n = 4 is no separation.
+int32_t GetTomboSepBounds(AIRealPoint* points, int32_t n);
+// The separated area the plot dialog's cut-area number selects (1-based,
+// held within the areas found).
+AIRealRect SelectedTomboSepArea();
+// Whether any path of the layer table is a cross line of square marks.
+bool IsTomboSquareLine();
 
 // Recognition for a job in mark mode: the job's mark area and size.
 int32_t RecognizeJobTombo();

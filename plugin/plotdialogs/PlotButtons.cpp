@@ -3,6 +3,7 @@
 // still closes. Plot hands the layout to the plot job for the time of the
 // job only.
 #include "plotdialogs/PlotButtons.h"
+#include "plotdialogs/TomboSection.h"
 
 #include "conditions/CutConditionChoice.h"
 #include "conditions/ReplotJob.h"
@@ -134,6 +135,26 @@ void PlotDlgOKNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     if (code != 0 && code != kQVUserCanceledErr) ErrorAlert(code, true);
 }
 
+namespace {
+
+// Reversed marks are cut from the back: the mark page's reverse settings are
+// put in force before the job, turning the layout over where they say so.
+void PrepareReversedMarks(ADMItemRef item, ADMNotifierRef notifier) {
+    const bool a = IsModelIDCutReverseTombo() && g->TomboReverseMode && IsGlobalValueTomboTab() &&
+                   (g->Tombo.TomboSepAreaCount == 0 || !IsStatePlotSeparationTombo());
+    const bool b = g->TomboReverseMode && g->MediaRotateType != 0 && IsGlobalValueZRL3c();
+    if (!a && !b) return;
+    auto set = [](int32_t id, bool on) {
+        if (ADMItemRef i = PlotDlgItem(id)) sADMItem->SetBooleanValue(i, on);
+    };
+    set(160, g->TomboReverseMode);
+    set(162, false);
+    set(164, g->TomboReverseMode);
+    TomboReverseTypeNotifyProc(item, notifier);
+}
+
+}  // namespace
+
 void PlotButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     sADMItem->DefaultNotify(item, notifier);
     if (sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier)) {
@@ -145,7 +166,7 @@ void PlotButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             gPlotJob.CutPreview = false;
             r = RunPlotParamDialog();
             if (r != 2 && r != 6) {
-                // Reversed-mark preparation needs the mark section; without it the job plots as set.
+                PrepareReversedMarks(item, notifier);
                 if (!IsStateCutRangeCheck() || !g->CutRangeCheckFlag) {
                     LayoutForJob layout;
                     Raise(PlotProc(gPlotDlg.PlotDialog));

@@ -24,6 +24,7 @@
 #include "plotdialogs/PlotDialogState.h"
 #include "plotdialogs/SeparationList.h"
 #include "plotdialogs/SizeArithmetic.h"
+#include "plotdialogs/TomboSection.h"
 #include "toolkit/WxSuites.h"
 #include "toolkit/DialogLayout.h"
 #include "core/Units.h"
@@ -274,6 +275,7 @@ void SetCallBackProc() {
     notify(79, OriginalButtonNotifyProc);
     notify(210, CommunicationSetupNotifyProc);
     notify(113, DesignatedLayerPopupNotifyProc);
+    SetTomboSectionProcs();
     // The caution icons show a hand over them, as buttons do.
     for (int32_t id : {6, 7, 84})
         if (ADMItemRef item = PlotDlgItem(id)) sADMItem->SetCursorID(item, g->PluginRef, 130);

@@ -20,6 +20,7 @@
 #include "core/SettingPredicates.h"
 #include "plotdialogs/LayoutInputs.h"
 #include "plotdialogs/PlotDialog.h"
+#include "plotdialogs/TomboSection.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "plotdialogs/SizeArithmetic.h"
 #include "toolkit/WxSuites.h"
@@ -281,11 +282,54 @@ int32_t SetPresetValueFavoriteToPlotDialog(const PresetFavoriteSet& fav, bool re
     });
 }
 
+namespace {
+
+// Marks switched on the way the preset found them: by the marks in the art,
+// by teaching points, or on the named designated layer. Only a button that
+// cannot be used is this function's failure.
+int32_t SwitchTomboForPreset(const PresetTomboSet& t) {
+    auto enabled = [](int32_t id) {
+        ADMItemRef item = PlotDlgItem(id);
+        return item && sADMItem->IsEnabled(item);
+    };
+    switch (t.tomboDetectionType) {
+        case 3: {
+            if (!enabled(111)) return kQVTomboDesignatedLayerDisableErr;
+            ADMItemRef popup = PlotDlgItem(113);
+            ADMListRef list = popup ? sADMItem->GetList(popup) : nullptr;
+            ADMEntryRef found = nullptr;
+            for (int32_t i = 0; list && i < sADMList->NumberOfEntries(list) && !found; ++i) {
+                ADMEntryRef entry = sADMList->IndexEntry(list, i);
+                char text[sizeof t.tomboLayerName + 1] = {};
+                sADMEntry->GetText(entry, text, sizeof text);
+                if (std::strncmp(text, t.tomboLayerName, sizeof t.tomboLayerName) == 0) found = entry;
+            }
+            if (!found) return kQVTomboDesignatedLayerNotFoundErr;
+            sADMEntry->Select(found, true);
+            sADMItem->SendNotify(popup, kADMUserChangedNotifier);
+            TomboSwitch(111);
+            break;
+        }
+        case 2: TomboSwitch(109); break;
+        case 1:
+            if (!enabled(108)) return kQVTomboNotFoundErr;
+            TomboSwitch(108);
+            break;
+        default: break;
+    }
+    // A failed switch has shown its message and leaves the marks off.
+    return 0;
+}
+
+}  // namespace
+
 int32_t SetPresetValueCutSettingToPlotDialog(const CutSettingSet& c, bool registered) {
     if (!c.isSetCutSetting) return 0;
     return QVGuard([&] {
         // Tiles already made are discarded first: the layout changes under them.
         if (IsGlobalValueTileListMode()) Notify(90);
+        // A preset starts from the user's own layout, not from the marks' one.
+        if (IsGlobalValueTombo()) TomboSwitch(108);
         g->PlotDlgTab = 0;
         ShowOptionPage();
         g->ObjectHScale = c.widthMagnification;
@@ -338,19 +382,28 @@ int32_t SetPresetValueCutSettingToPlotDialog(const CutSettingSet& c, bool regist
             if ((CnvStrCmp(g->Plotter, "<kKT6Cut>") == 0 || CnvStrCmp(g->Plotter, "<kKT6Milling>") == 0) &&
                 t.tomboFirstSearchPos == 3)
                 g->TomboKTSearchType = 2;
-            if (!registered && t.isReverseCut) {
+            const bool reverse = !registered && t.isReverseCut;
+            if (reverse) {
                 g->TomboReverseCutRepeatMode = t.isMultiCopyReverseCut;
                 g->MediaRotateType = t.mediaFlipType;
                 g->EdgeDetFlag = t.isTomboEdgeMode;
                 g->EdgeDetCornerPos = t.tomboEdgeCornerType;
                 g->EdgeDetProcType = t.tomboEdgeProcType;
+            }
+            ShowOptionPage();
+            QVException(SwitchTomboForPreset(t));
+            if (reverse) {
                 g->TomboReverseMode = true;
                 g->TomboReverseType = t.reverseCutMethod != 1;
             }
-            ShowOptionPage();
+            const int32_t repeat = g->TomboRepeatType == 0 ? 136 : g->TomboRepeatType == 1 ? 137 : 222;
+            if (ADMItemRef radio = PlotDlgItem(repeat)) {
+                sADMItem->SetBooleanValue(radio, true);
+                Notify(repeat);
+            }
             SetValueTomboTab();
-            // Switching the marks on needs the mark recognition of the mark section.
-            if (t.tomboDetectionType >= 1 && t.tomboDetectionType <= 3) QVException(kQVFunctionNotSupportErr);
+            SetTeachingPointIcon();
+            if (reverse) Notify(160);
         } else if (c.tiling.isTiling && !registered) {
             const PresetTilingSet& t = c.tiling;
             // Entering the page starts tile setup with its defaults; the preset's values follow.

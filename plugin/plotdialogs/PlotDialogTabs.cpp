@@ -17,6 +17,7 @@
 #include "marks/TileSplit.h"
 #include "marks/TilingPage.h"
 #include "plot/ArtControl.h"
+#include "plotdialogs/TomboSection.h"
 #include "toolkit/WxSuites.h"
 
 namespace {
@@ -139,13 +140,15 @@ void OptionTabBehavior(ADMItemRef) {
     for (int32_t id : {90, 98, 99, 100, 103}) Show(id, tiling);
     for (int32_t id = 104; id <= 107; ++id) Show(id, false);
     for (int32_t id : {42, 44, 47, 49}) Enable(id, !tiling);
-    const bool marks = page == 2;
-    Show(108, marks);
-    Show(109, marks && IsModelTeachingTombo());
-    for (int32_t id = 110; id <= 113; ++id) Show(id, marks && IsModelDesignatedLayerTombo());
-    for (int32_t id = 114; id <= 176; ++id) Show(id, false);
-    for (int32_t id = 213; id <= 224; ++id) Show(id, false);
-    if (IsModelDesignatedLayerTombo()) {
+    // The layout page's dividers cross the mark page's lines.
+    for (int32_t id : {179, 180}) Show(id, page != 2);
+    if (page == 2) {
+        DisplayTombo();
+    } else {
+        for (int32_t id = 108; id <= 176; ++id) Show(id, false);
+        for (int32_t id = 213; id <= 224; ++id) Show(id, false);
+    }
+    if (IsModelDesignatedLayerTombo() && !IsGlobalValueTombo()) {
         // Our own marks are found by the mark section when it collects them.
         const bool own = IsGlobalValueExistQVTombo();
         if (own) Enable(108, true);

@@ -374,4 +374,79 @@ TEST_F(MarkRecognition, DesignatedLayerMarksAndTheirFailures) {
     }
 }
 
+// Separation points in two rows make the separated areas between
+// neighbouring pairs, ordered along the row; anything else is refused.
+TEST_F(MarkRecognition, SeparationPointsInTwoRowsMakeTheSeparatedAreas) {
+    const struct Case {
+        const char* what;
+        std::vector<AIRealPoint> points;
+        int32_t code, areas;
+        int16_t direction;
+    } cases[] = {
+        {"four corners: no separation", {{0, 100}, {0, 0}, {300, 100}, {300, 0}}, 0, 0, 0},
+        {"no point at all: no separation", {}, 0, 0, 0},
+        {"two rows of three along x", {{0, 100}, {0, 0}, {300, 100}, {300, 0}, {150, 100}, {150, 0}}, 0, 2, 2},
+        {"two rows of three along y", {{0, 300}, {100, 300}, {0, 0}, {100, 0}, {0, 150}, {100, 150}}, 0, 2, 1},
+        {"five points", {{0, 100}, {0, 0}, {300, 100}, {300, 0}, {150, 100}}, kQVTomboInvalidErr, 0, 0},
+        {"six points out of line",
+         {{0, 100}, {0, 0}, {300, 100}, {300, 0}, {150, 90}, {160, 0}},
+         kQVTomboInvalidErr,
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host_->newDocument();
+        Piece(kSquareTomboTag, Square(100, 100, 10 * kMM, 10 * kMM));
+        Reopen();
+        g->Tombo.TomboSepAreaCount = -1;
+        std::vector<AIRealPoint> points = c.points;
+        EXPECT_EQ(GetTomboSepBounds(points.data(), static_cast<int32_t>(points.size())), c.code);
+        if (c.code != 0) continue;
+        EXPECT_EQ(g->Tombo.TomboSepAreaCount, c.areas);
+        EXPECT_EQ(gTomboRecog.TomboSepAreaDirection, c.direction);
+    }
+    // Along x the areas run from left to right, each between two pairs.
+    std::vector<AIRealPoint> row = {{300, 100}, {300, 0}, {0, 100}, {0, 0}, {150, 100}, {150, 0}};
+    ASSERT_EQ(GetTomboSepBounds(row.data(), 6), 0);
+    ExpectRect(gTomboRecog.TomboSepAreaRect[0], 0, 100, 150, 0);
+    ExpectRect(gTomboRecog.TomboSepAreaRect[1], 150, 100, 300, 0);
+}
+
+// Square marks made with separation: the corners and the division marks
+// (one spot colour) give the areas between neighbouring pairs; more
+// division marks than the point list holds are too many.
+TEST_F(MarkRecognition, SeparatedMarksMadeByTheBuilderGiveTheirAreas) {
+    const TomboRect r{40, 40, 340, 160};
+    const struct Case {
+        int32_t divisions;
+        int32_t code, areas;
+    } cases[] = {{2, 0, 2}, {5, 0, 5}, {6, kQVTooManyTomboErr, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.divisions);
+        host_->newDocument();
+        UseModel("KTWCutSeries");
+        ASSERT_TRUE(IsModelSeparationTombo());
+        g->Tombo.TomboShape = 2;
+        g->Tombo.TomboSize = g->Tombo.TomboSquareSize = static_cast<float>(5 * kMM);
+        g->Tombo.TomboSeparation = true;
+        g->Tombo.TomboSepDirection = true;
+        g->Tombo.TomboSeparationCount = c.divisions;
+        Build(r);
+        Reopen();
+        AIRealRect rect{};
+        int32_t size = 0;
+        ASSERT_EQ(GetTagTomboBoundsAndSize(&rect, &size), 0);
+        gTomboRecog.TomboRect = rect;
+        sOldTombo = false;
+        EXPECT_EQ(GetSepTomboInfo(), c.code);
+        if (c.code != 0) continue;
+        EXPECT_EQ(g->Tombo.TomboSepAreaCount, c.areas);
+        EXPECT_EQ(gTomboRecog.TomboSepAreaDirection, 2);
+        const double step = (r.maxX - r.minX) / c.divisions;
+        for (int32_t i = 0; i < c.areas; ++i)
+            ExpectRect(gTomboRecog.TomboSepAreaRect[i], r.minX + i * step, r.maxY, r.minX + (i + 1) * step, r.minY);
+    }
+}
+
 }  // namespace

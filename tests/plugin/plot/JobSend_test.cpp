@@ -3,6 +3,7 @@
 #include "plot/JobSend.h"
 #include "plot/PlotCommand.h"
 #include "plot/TomboRecognition.h"
+#include "plotdialogs/PlotDialogState.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,46 @@ TEST_F(JobSendTest, RegistrationMarkRows) {
         gTomboRecog.TomboRecogMidDirection = c.midDirection;
         EXPECT_EQ(Sent(), c.expected);
     }
+}
+
+// Separated mark areas: the mark distances are those of the area the cut
+// number selects, the area window follows the search rows, and the repeat
+// row plots the area once.
+TEST_F(JobSendTest, SeparatedMarkAreaRows) {
+    constexpr double mm = 2.834645669291339;
+    const struct {
+        const char* name;
+        int32_t cutArea;
+        std::string expected;
+    } cases[] = {
+        {"the first of two areas", 1, "IN;IP0,0,1,1;ZB1;JS2000,2000;JD1,2;IW0.00,0.00,2000.00,2000.00;JR1,1,0;"},
+        {"the second, narrower", 2, "IN;IP0,0,1,1;ZB1;JS1200,2000;JD1,2;IW0.00,0.00,1200.00,2000.00;JR1,1,0;"},
+        {"a number past the areas is the last", 7,
+         "IN;IP0,0,1,1;ZB1;JS1200,2000;JD1,2;IW0.00,0.00,1200.00,2000.00;JR1,1,0;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        *g = Globals{};
+        InitGlobal(*g);
+        g->PlotMode = 1;
+        g->Model.TomboDetectType.MultiCopyTombo = true;
+        g->Model.TomboFunction.DivideTombo = true;
+        g->Model.DvideTomboKinds = 2;  // outside corners
+        g->Model.OriginCorner = 1;
+        g->TomboFirstSearchType = 1;
+        g->TomboSecondSearchType = 2;
+        g->Tombo.TomboSepAreaCount = 2;
+        gPlotJob.TomboArea = AIRealRect{0, static_cast<AIReal>(50 * mm), static_cast<AIReal>(80 * mm), 0};
+        gTomboRecog = TomboRecognitionState{};
+        gTomboRecog.TomboRecogSize = 10;
+        gTomboRecog.TomboRecogShape = 1;
+        gTomboRecog.TomboSepAreaRect[0] = AIRealRect{0, static_cast<AIReal>(50 * mm), static_cast<AIReal>(50 * mm), 0};
+        gTomboRecog.TomboSepAreaRect[1] =
+            AIRealRect{static_cast<AIReal>(50 * mm), static_cast<AIReal>(50 * mm), static_cast<AIReal>(80 * mm), 0};
+        gPlotDlg.CutAreaNumber = c.cutArea;
+        EXPECT_EQ(Sent(), c.expected);
+    }
+    gPlotDlg.CutAreaNumber = 1;
 }
 
 }  // namespace
