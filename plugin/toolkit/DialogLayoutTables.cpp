@@ -455,6 +455,10 @@ extern const DialogItemRecord sToolSetupDlg[];
 extern const DialogItemRecord sToolSetupGridDlg[];
 extern const DialogItemRecord sToolSetupPictureDlg[];
 extern const DialogItemRecord sMediaMakeDlg[];
+// The mark-search dialogs' and the free-mark palette's tables live with them.
+extern const DialogItemRecord sFreeRMDlg[];
+extern const DialogItemRecord sEdgeDetectDlg[];
+extern const DialogItemRecord sTeachingPntSelDlg[];
 
 const double sDialogWidth[kDialogIDCount] = {
     994,  // 0 sPlotDlg_LeftBottom
@@ -565,13 +569,13 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     nullptr,
     nullptr,
     sLongXDivisionCutDlg,
+    sFreeRMDlg,
     nullptr,
-    nullptr,
-    nullptr,
+    sEdgeDetectDlg,
     nullptr,
     sCutDepFHelpDlg,
     sCutDepWHelpDlg,
-    nullptr,
+    sTeachingPntSelDlg,
     nullptr,
     nullptr,
     sPresetSelectDlg,
