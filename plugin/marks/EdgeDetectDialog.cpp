@@ -25,7 +25,7 @@ extern const DialogItemRecord sEdgeDetectDlg[] = {
     {0, 229, 120, 90, 20, kADMTextPushButtonType, 0, "<kOKButton>", 1, 1},
     {1, 119, 120, 90, 20, kADMTextPushButtonType, 0, "<kCancelButton>", 1, 1},
     {2, 20, 20, 140, 20, kADMTextStaticType, 0, "<kEdgeDetCornerText>", 0, 0},
-    {3, 170, 20, 150, 20, kADMPopupListType, 0, "", 0, 0},
+    {3, 170, 18, 150, 24, kADMPopupListType, 0, "", 0, 0},  // GTK popups need 24 to show their text whole
     {4, 20, 70, 140, 20, kADMTextStaticType, 0, "<kEdgeDetProcText>", 0, 0},
     {5, 170, 60, 36, 36, kADMPictureRadioButtonType, 0, "", 576, 0},
     {7, 210, 60, 36, 36, kADMPictureRadioButtonType, 0, "", 577, 0},
