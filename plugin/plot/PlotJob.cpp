@@ -25,6 +25,7 @@
 #include "plot/SortList.h"
 #include "plot/SpoolFile.h"
 #include "plot/TomboRecognition.h"
+#include "plot/TrotecTomboSearch.h"
 
 #include <AILayer.h>
 

@@ -33,10 +33,6 @@ int32_t WriteTileMarkCommand(const AIRealMatrix*, int16_t) {
     return (IsGlobalValueTileList() && g->TilMark) ? PlotNotInThisBuild("tile marks") : 0;
 }
 
-int32_t TrotecProcessManualTomboSerch(AIRealPoint*, AIRealPoint*, AIRealPoint*) {
-    return PlotNotInThisBuild("laser mark search");
-}
-
 int32_t ChangeBothSidesCutData(const AIRealMatrix*, const SortList& list) {
     if (!IsStateAvailableBothSideCut()) return 0;
     // Only closed paths whose condition asks for it get a both-sides cut; the

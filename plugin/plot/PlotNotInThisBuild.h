@@ -23,9 +23,6 @@ int32_t ConvertGroupToKIF(AIArtHandle group, int32_t* documentIndex);
 // Tile marks.
 int32_t WriteTileMarkCommand(const AIRealMatrix* matrix, int16_t dialect);
 
-// Registration-mark commands.
-int32_t TrotecProcessManualTomboSerch(AIRealPoint* p0, AIRealPoint* p1, AIRealPoint* p2);
-
 // Both-sides cut.
 int32_t ChangeBothSidesCutData(const AIRealMatrix* matrix, const SortList& list);
 
