@@ -292,6 +292,56 @@ TEST_F(FreeRMToolTest, TheLayerHoldsNoMoreThanItsMarks) {
     EXPECT_EQ(Pieces().size(), 2047u);
 }
 
+// The pieces' spot colours: black marks and a magenta-and-yellow surrounding
+// fill in CMYK, or in RGB for the engraver camera's marks; the fill lies
+// below its mark.
+TEST_F(FreeRMToolTest, ThePiecesColoursFollowTheMarkShape) {
+    struct Colour {
+        int16_t kind;
+        float c0, c1, c2, c3;
+    };
+    const struct {
+        const char* name;
+        int16_t shape;
+        Colour mark, around;
+    } cases[] = {
+        {"printed marks: CMYK", 0, {kCustomFourColor, 0, 0, 0, 1}, {kCustomFourColor, 0, 1, 1, 0}},
+        {"engraver camera: RGB", 4, {kCustomThreeColor, 0, 0, 0, 0}, {kCustomThreeColor, 0, 1, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (host_) host_->shutdown(plugin_);
+        ASSERT_NO_FATAL_FAILURE(Start("<kKTWCutSeries>"));
+        ASSERT_EQ(host_->chooseTool(tool_), kNoErr);
+        g->Tombo.TomboShape = c.shape;
+        ASSERT_NO_FATAL_FAILURE(SetPaletteBox(2, true));
+        Click(100, 100);
+        const std::vector<Piece> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), 2u);
+        EXPECT_EQ(pieces[0].spot, "TavoroQVFreOrgRM");
+        EXPECT_EQ(pieces[1].spot, "TavoroQVRMRnd");
+        ExpectCentredSquare(pieces[1].bounds, 100, 100, 12 * kMM);
+        for (const auto& [spot, want] : {std::pair{"TavoroQVFreOrgRM", c.mark}, std::pair{"TavoroQVRMRnd", c.around}}) {
+            SCOPED_TRACE(spot);
+            AICustomColorHandle handle = nullptr;
+            ASSERT_EQ(colors_->FindCustomColor(spot, &handle), kNoErr);
+            AICustomColor got{};
+            ASSERT_EQ(colors_->GetCustomColor(handle, &got), kNoErr);
+            EXPECT_EQ(got.kind, want.kind);
+            if (want.kind == kCustomFourColor) {
+                EXPECT_EQ(got.c.f.cyan, want.c0);
+                EXPECT_EQ(got.c.f.magenta, want.c1);
+                EXPECT_EQ(got.c.f.yellow, want.c2);
+                EXPECT_EQ(got.c.f.black, want.c3);
+            } else {
+                EXPECT_EQ(got.c.rgb.red, want.c0);
+                EXPECT_EQ(got.c.rgb.green, want.c1);
+                EXPECT_EQ(got.c.rgb.blue, want.c2);
+            }
+        }
+    }
+}
+
 // On a model without free marks the tool refuses at once and draws nothing.
 TEST_F(FreeRMToolTest, AModelWithoutFreeMarksRefusesTheTool) {
     ASSERT_NO_FATAL_FAILURE(Start("<kVRSeries>"));
