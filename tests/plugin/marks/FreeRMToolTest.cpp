@@ -7,6 +7,7 @@
 #include "ToolkitTestSupport.h"
 
 #include "core/Globals.h"
+#include "core/HostSuites.h"
 #include "entry/PluginMain.h"
 #include "support/PluginHost.h"
 #include "support/ReadFile.h"
@@ -340,6 +341,27 @@ TEST_F(FreeRMToolTest, ThePiecesColoursFollowTheMarkShape) {
             }
         }
     }
+}
+
+// A click whose drawing fails part way (here the host's shape suite is gone
+// after the layer was made) leaves the document as it was and says so.
+TEST_F(FreeRMToolTest, AClickThatFailsPartWayChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(Start("<kKTWCutSeries>"));
+    ASSERT_EQ(host_->chooseTool(tool_), kNoErr);
+    std::string error;
+    const fs::path before = home_->path() / "before.svg", after = home_->path() / "after.svg";
+    ASSERT_TRUE(host_->saveDocument(before, error)) << error;
+    // The palette keeps the plug-in's suites between messages, so the click runs without it.
+    const void* shapes = sAIShapeConstruction;
+    sAIShapeConstruction = nullptr;
+    Click(100, 100);
+    sAIShapeConstruction = shapes;
+    EXPECT_EQ(host_->alerts().size(), 1u);
+    EXPECT_EQ(LayerGroup(), nullptr);
+    AICustomColorHandle colour = nullptr;
+    EXPECT_NE(colors_->FindCustomColor("TavoroQVFreOrgRM", &colour) == kNoErr && colour, true);
+    ASSERT_TRUE(host_->saveDocument(after, error)) << error;
+    EXPECT_EQ(trvtest::ReadFile(after), trvtest::ReadFile(before));
 }
 
 // On a model without free marks the tool refuses at once and draws nothing.
