@@ -207,7 +207,9 @@ ADMErr FreeRMDlgInitProc(ADMDialogRef d) {
         dlgitem::SetNotify(d, 1, FreeRMOrgCheckBoxProc);
         dlgitem::SetNotify(d, 2, FreeRMAroundCheckBoxProc);
     });
-    return code == 0 ? 0 : code;
+    // The palette stays as far as it was built; the tool works without it.
+    if (code != 0) ErrorAlert(code, false);
+    return 0;
 }
 
 void FreeRMOrgCheckBoxProc(ADMItemRef item, ADMNotifierRef notifier) {
