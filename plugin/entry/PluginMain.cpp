@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "entry/Startup.h"
 #include "entry/Suites.h"
+#include "marks/FreeRMTool.h"
 #include "core/SettingPredicates.h"
 #include "toolkit/WxSuites.h"
 
@@ -65,6 +66,18 @@ SPErr OnAnnotation(AIAnnotatorMessage* message) {
         // The model has no free marks: leave the tool; its error does not matter.
         if (sAITool) sAITool->SetSelectedToolByName(kSelectTool);
     }
+    return kNoErr;
+}
+
+bool IsFreeRMTool(const AIToolMessage* message) { return g && message->tool && message->tool == g->Tools[kFreeRMTool]; }
+
+// The free-mark tool's messages; it has no cursor of its own.
+SPErr FreeRMToolMessage(const SPBasicSuite* basic, const char* selector, AIToolMessage* tool) {
+    if (Same(basic, selector, kSelectorAIToolMouseDown)) return FreeRMToolMouseDown(tool);
+    if (Same(basic, selector, kSelectorAIToolMouseUp)) return FreeRMToolMouseUp(tool);
+    if (Same(basic, selector, kSelectorAISelectTool) || Same(basic, selector, kSelectorAIReselectTool))
+        return FreeRMToolSelect(tool);
+    if (Same(basic, selector, kSelectorAIDeselectTool)) return FreeRMToolDeselect(tool);
     return kNoErr;
 }
 
@@ -188,7 +201,9 @@ SPErr handlePluginCaller(const char* caller, const char* selector, void* message
         if (Same(basic, selector, kSelectorAINotify)) OnNotify(static_cast<AINotifierMessage*>(message));
         result = kNoErr;
     }
-    if (Same(basic, caller, kCallerAITool)) {
+    if (Same(basic, caller, kCallerAITool) && IsFreeRMTool(static_cast<AIToolMessage*>(message))) {
+        result = FreeRMToolMessage(basic, selector, static_cast<AIToolMessage*>(message));
+    } else if (Same(basic, caller, kCallerAITool)) {
         auto* tool = static_cast<AIToolMessage*>(message);
         if (Same(basic, selector, kSelectorAITrackToolCursor)) result = toolTrackCursor(tool);
         else if (Same(basic, selector, kSelectorAIToolMouseDown)) result = toolMouseDown(tool);

@@ -14,6 +14,7 @@
 #include "core/Preferences.h"
 #include "core/HostSuites.h"
 #include "core/Utilities.h"
+#include "marks/FreeRMTool.h"
 #include "toolkit/WxSuites.h"
 
 #include <clocale>
@@ -376,6 +377,7 @@ SPErr StartupPlugin(SPInterfaceMessage* message) {
 
 void pluginShutdown() {
     if (g && g->LauncherPanel) DestroyLauncherDialog();
+    if (g && g->FreeRM.FreeRMPalette) DestroyFreeRMDialog();
     EndWxWidgetsApp();
 }
 

@@ -26,6 +26,7 @@
 #include "plot/SortList.h"
 #include "plot/SpoolFile.h"
 #include "plot/TomboRecognition.h"
+#include "plot/TrotecTomboSearch.h"
 
 #include "plotdialogs/PlotDialogState.h"
 #include "plotdialogs/SizeArithmetic.h"

@@ -24,10 +24,6 @@ int32_t PlotNotInThisBuild(const char* feature) {
     return kQVFunctionNotSupportErr;
 }
 
-int32_t TrotecProcessManualTomboSerch(AIRealPoint*, AIRealPoint*, AIRealPoint*) {
-    return PlotNotInThisBuild("laser mark search");
-}
-
 int32_t ChangeBothSidesCutData(const AIRealMatrix*, const SortList& list) {
     if (!IsStateAvailableBothSideCut()) return 0;
     // Only closed paths whose condition asks for it get a both-sides cut; the

@@ -17,9 +17,6 @@
 // The code and message of a refused setting (also printed on stderr).
 int32_t PlotNotInThisBuild(const char* feature);
 
-// Registration-mark commands.
-int32_t TrotecProcessManualTomboSerch(AIRealPoint* p0, AIRealPoint* p1, AIRealPoint* p2);
-
 // Both-sides cut.
 int32_t ChangeBothSidesCutData(const AIRealMatrix* matrix, const SortList& list);
 

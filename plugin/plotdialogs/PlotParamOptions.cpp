@@ -10,7 +10,7 @@
 #include "core/Language.h"
 #include "plot/HqsCommand.h"
 #include "core/SettingPredicates.h"
-#include "plotdialogs/PlotParamStandIns.h"
+#include "marks/MarkSearchDialogs.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 

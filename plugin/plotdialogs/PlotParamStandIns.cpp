@@ -26,4 +26,3 @@ int32_t Silent(const char* step) {
 
 int32_t IDCutOutput(ADMDialogRef) { return Silent("ID-cut preparation"); }
 int32_t OutputCutCommand(ADMDialogRef) { return NotInThisBuild("ID-cut output"); }
-int32_t RunEdgeDetectDialog() { return NotInThisBuild("The edge-detection dialog"); }

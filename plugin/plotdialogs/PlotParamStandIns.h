@@ -1,5 +1,5 @@
 // Work the plot parameter dialog reaches that other parts of the plug-in do
-// not have yet: ID-cut output and the edge-detection dialog. Each says so (an
+// not have yet: ID-cut output. Each says so (an
 // alert for what the user asked for, a note on stderr for silent steps) and
 // does nothing else.
 // Their owners delete these when the real functions land.
@@ -11,4 +11,3 @@
 
 int32_t IDCutOutput(ADMDialogRef dialog);
 int32_t OutputCutCommand(ADMDialogRef dialog);
-int32_t RunEdgeDetectDialog();

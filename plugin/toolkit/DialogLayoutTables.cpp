@@ -465,6 +465,10 @@ extern const DialogItemRecord sFWUpdateDlg[];
 extern const DialogItemRecord sMachineInfoDlg[];
 extern const DialogItemRecord sPerfCutSetDlg[];
 extern const DialogItemRecord sPerfCutAddDlg[];
+// The mark-search dialogs' and the free-mark palette's tables live with them.
+extern const DialogItemRecord sFreeRMDlg[];
+extern const DialogItemRecord sEdgeDetectDlg[];
+extern const DialogItemRecord sTeachingPntSelDlg[];
 
 const double sDialogWidth[kDialogIDCount] = {
     994,  // 0 sPlotDlg_LeftBottom
@@ -575,13 +579,13 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     nullptr,
     nullptr,
     sLongXDivisionCutDlg,
-    nullptr,
+    sFreeRMDlg,
     sMachineInfoDlg,
-    nullptr,
+    sEdgeDetectDlg,
     nullptr,
     sCutDepFHelpDlg,
     sCutDepWHelpDlg,
-    nullptr,
+    sTeachingPntSelDlg,
     sPerfCutSetDlg,
     sPerfCutAddDlg,
     sPresetSelectDlg,
