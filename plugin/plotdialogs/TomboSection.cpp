@@ -21,7 +21,7 @@
 #include "plotdialogs/LayoutInputs.h"
 #include "plotdialogs/PlotDialog.h"
 #include "plotdialogs/PlotDialogState.h"
-#include "plotdialogs/PlotParamStandIns.h"
+#include "marks/MarkSearchDialogs.h"
 #include "plotdialogs/SizeArithmetic.h"
 #include "toolkit/WxSuites.h"
 
@@ -667,7 +667,7 @@ void TomboEdgeDetectModeNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     if (!UserChanged(item, notifier)) return;
     ShowCode(QVGuard([&] {
         if (ItemID(item) == 220) {
-            QVException(RunEdgeDetectDialog());
+            RunEdgeDetectDialog();
             return;
         }
         g->TomboEdgeMode = sADMItem->GetBooleanValue(item);
@@ -678,6 +678,12 @@ void TomboEdgeDetectModeNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         }
         Enable(220, g->TomboEdgeMode);
     }));
+}
+
+// The taught corners change the teaching picture, which item 223 shows.
+void TomboTeachingPointNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
+    if (!UserChanged(item, notifier)) return;
+    if (RunTeachingPointSelectDialog() == 0) Notify(223);
 }
 
 void TomboReverseModeNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
@@ -777,6 +783,7 @@ void SetTomboSectionProcs() {
     for (int32_t id = 166; id <= 172; ++id) notify(id, TomboSearchNotifyProc);
     for (int32_t id = 174; id <= 176; ++id) notify(id, TomboSearchNotifyProc);
     notify(223, TomboSearchNotifyProc);
+    notify(224, TomboTeachingPointNotifyProc);
     notify(159, TomboCutAreaNotifyProc);
     notify(157, TomboSizeAdjustNotifyProc);
     notify(160, TomboReverseModeNotifyProc);

@@ -25,6 +25,7 @@ void TomboRepeatNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
 void TomboSearchNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
 void TomboCutAreaNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
 void TomboSizeAdjustNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
+void TomboTeachingPointNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
 void TomboReverseModeNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
 void TomboAllTeachingFirstNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
 void TomboReverseTypeNotifyProc(ADMItemRef item, ADMNotifierRef notifier);

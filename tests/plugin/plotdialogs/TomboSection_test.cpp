@@ -292,6 +292,24 @@ TEST_F(TomboSection, TheOptionsStoreWhatIsPicked) {
     EXPECT_EQ(gOpened, 1);
 }
 
+// The teaching-point and edge-detection buttons open their dialogs; a
+// cancelled dialog is no error.
+TEST_F(TomboSection, TheSearchButtonsOpenTheirDialogs) {
+    MarkedSign("buttons.svg");
+    gDrive = [&](ADMDialogRef d) {
+        MarkPage(d);
+        gOthers.clear();
+        UserChanged(d, 224);
+        UserChanged(d, 220);
+        EXPECT_EQ(gOthers,
+                  (std::vector<std::string>{"Trevani Teaching Point Select Dialog", "Trevani Edge Detect Dialog"}));
+        sADMItem->SendNotify(Item(d, 14), nullptr);
+    };
+    EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+    EXPECT_EQ(gOpened, 1);
+    EXPECT_EQ(Alerts(), "");
+}
+
 // Plot to a file with the marks on, then again with the document's replot
 // job applied: the job switches the marks on by itself and the bytes are the same.
 TEST_F(TomboSection, AReplotJobOfAMarkedDocumentPlotsTheSameBytes) {
