@@ -732,7 +732,7 @@ bool DocumentFrame::askToSave() {
     std::string text = word("Save changes to \"%s\" before closing?");
     text.replace(text.find("%s"), 2, name);
     wxGenericMessageDialog d(this, wxString::FromUTF8(text), "ArtHost", wxYES_NO | wxCANCEL | wxICON_QUESTION);
-    d.SetYesNoCancelLabels(wword("&Save"), wword("No"), wword("Cancel"));
+    d.SetYesNoCancelLabels(wword("&Save"), wword("Do&n't Save"), wword("Cancel"));
     const int answer = d.ShowModal();
     if (answer == wxID_CANCEL) return false;
     if (answer == wxID_YES) return save(false);
@@ -741,7 +741,11 @@ bool DocumentFrame::askToSave() {
 
 void DocumentFrame::onOpen() {
     if (!askToSave()) return;
-    wxFileDialog d(this, wword("Open Document"), wxString(), wxString(),
+    // Where the document shown lies: the person's drawings are usually together.
+    const Document* doc = host_.document();
+    const std::filesystem::path folder =
+        doc && !doc->filePath.empty() ? std::filesystem::path(doc->filePath).parent_path() : std::filesystem::path();
+    wxFileDialog d(this, wword("Open Document"), wxString(folder.string().c_str(), *wxConvFileName), wxString(),
                    wword("SVG documents") + " (*.svg)|*.svg;*.SVG|" + wword("All files") + " (*)|*",
                    wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (d.ShowModal() != wxID_OK) return;
@@ -842,11 +846,15 @@ void endHostGui() {
     wxEntryCleanup();
 }
 
-void runDocumentWindow(Host& host, WxPerson& person, const std::string& language) {
+wxFrame* openDocumentWindow(Host& host, WxPerson& person, const std::string& language) {
     auto* frame = new DocumentFrame(host, person, language);
     frame->Show();
     frame->fitPage();
-    wxTheApp->SetTopWindow(frame);
+    return frame;
+}
+
+void runDocumentWindow(Host& host, WxPerson& person, const std::string& language) {
+    wxTheApp->SetTopWindow(openDocumentWindow(host, person, language));
     wxTheApp->OnRun();
 }
 

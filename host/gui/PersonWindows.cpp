@@ -30,6 +30,7 @@ std::string hostWord(const std::string& language, const std::string& english) {
         {"&View", "表示(&V)"},
         {"&Open...", "開く(&O)..."},
         {"&Save", "保存(&S)"},
+        {"Do&n't Save", "保存しない(&N)"},
         {"Save &As...", "別名で保存(&A)..."},
         {"Open &Recent", "最近使用したファイル(&R)"},
         {"&Close", "閉じる(&C)"},
