@@ -1,7 +1,7 @@
 // The document window's File and Edit menus as a person meets them, with the
 // recording module's commands: documents that cannot be opened or saved,
 // closing with unsaved changes, a command that fails, Undo and Redo, Open
-// Recent. Message windows and choosers are
+// Recent, and the notices the plug-ins get. Message windows and choosers are
 // answered by synthetic input (xdotool); skips without a display or xdotool.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -308,6 +308,31 @@ TEST_F(DocumentWindow, OpenRecentOpensTheFilesOpenedBeforeAndTellsThePlugIns) {
     EXPECT_EQ(host_->document()->filePath, first.string());
     EXPECT_EQ(notices(), std::vector<std::string>{"document opened"});
     EXPECT_TRUE(frame_->GetTitle().StartsWith("first.svg")) << frame_->GetTitle();
+}
+
+TEST_F(DocumentWindow, ThePlugInsAreToldOfOpenedDocumentsAndSelectionChanges) {
+    const std::filesystem::path other = home_->path() / "other.svg";
+    writeFile(other, kCard);
+    struct Case {
+        const char* name;
+        int item;
+        std::vector<std::string> notices;
+    } cases[] = {
+        {"Select All", wxID_SELECTALL, {"selection changed"}},
+        {"Select All again, nothing changes", wxID_SELECTALL, {}},
+        {"Deselect", findItem(frame_->GetMenuBar()->GetMenu(1), "Deselect"), {"selection changed"}},
+        {"Open", wxID_OPEN, {"document opened"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_->clearAlerts();
+        ModalWatchdog watchdog;
+        std::future<int> chooser =
+            c.item == wxID_OPEN ? whenShown("Open Document", typeName(other)) : std::async([] { return 0; });
+        menu(c.item);
+        EXPECT_EQ(chooser.get(), 0);
+        EXPECT_EQ(notices(), c.notices);
+    }
 }
 
 }  // namespace
