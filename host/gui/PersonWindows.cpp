@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/progdlg.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -24,6 +25,7 @@ std::string hostWord(const std::string& language, const std::string& english) {
         {"Caution", "注意"},
         {"Question", "確認"},
         {"Working", "処理中"},
+        {"Elapsed time:", "経過時間:"},
         {"All files", "すべてのファイル"},
         {"&File", "ファイル(&F)"},
         {"&Edit", "編集(&E)"},
@@ -115,6 +117,14 @@ void WxPerson::openProgress() {
     progress_ = new wxProgressDialog(wxString::FromUTF8(hostWord(language_, "Working")),
                                      wxString::FromUTF8(progressMessage_), progressRange_, parent_,
                                      wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
+    // wx's own words in the window, in the host's language as the rest.
+    if (wxWindow* cancel = progress_->FindWindow(wxID_CANCEL))
+        cancel->SetLabel(wxString::FromUTF8(hostWord(language_, "Cancel")));
+    const wxString elapsed = wxGetTranslation("Elapsed time:");
+    for (wxWindow* child : progress_->GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child); text && text->GetLabel() == elapsed)
+            text->SetLabel(wxString::FromUTF8(hostWord(language_, "Elapsed time:")));
+    progress_->Layout();
 }
 
 void WxPerson::progressText(const std::string& text) {

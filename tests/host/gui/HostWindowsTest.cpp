@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +13,11 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
@@ -134,27 +138,44 @@ TEST_F(HostWindows, TheFileChooserGivesThePathTypedAndACancelIsACancel) {
 
 // The progress window's Cancel is what the cancel query answers.
 TEST_F(HostWindows, TheProgressWindowsCancelStopsTheJob) {
-    trvtest::TempHome home;
-    arthost::WxPerson person("en_US");
-    arthost::Host::Options o;
-    o.person = &person;
-    arthost::Host host(o);
-    auto* user = host.suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
-    ModalWatchdog watchdog;
-    std::future<int> clicker = whenShown("Working", clickButton(true));
-    ASSERT_EQ(user->SetProgressText("Plotting sign.svg"), kNoErr);
-    AIBoolean cancelled = false;
-    int steps = 0;
-    constexpr int kSteps = 1000;
-    for (; steps < kSteps && !cancelled; ++steps) {
-        ASSERT_EQ(user->UpdateProgress(steps, kSteps), kNoErr);
+    for (const std::string language : {"en_US", "ja_JP"}) {
+        SCOPED_TRACE(language);
+        trvtest::TempHome home;
+        arthost::WxPerson person(language);
+        arthost::Host::Options o;
+        o.person = &person;
+        arthost::Host host(o);
+        auto* user = host.suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
+        ModalWatchdog watchdog;
+        std::future<int> clicker = whenShown(arthost::hostWord(language, "Working"), clickButton(true));
+        ASSERT_EQ(user->SetProgressText(language == "ja_JP" ? "sign.svg を出力しています" : "Plotting sign.svg"),
+                  kNoErr);
+        AIBoolean cancelled = false;
+        int steps = 0;
+        constexpr int kSteps = 1000;
+        for (; steps < kSteps && !cancelled; ++steps) {
+            ASSERT_EQ(user->UpdateProgress(steps, kSteps), kNoErr);
+            if (steps == 0) {
+                // Its words are the host's, not wx's English.
+                std::vector<std::string> words;
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (w->IsShown())
+                        for (wxWindow* child : w->GetChildren())
+                            if (dynamic_cast<wxButton*>(child) || dynamic_cast<wxStaticText*>(child))
+                                words.push_back(child->GetLabel().utf8_string());
+                for (const char* english : {"Cancel", "Elapsed time:"}) {
+                    EXPECT_NE(std::find(words.begin(), words.end(), arthost::hostWord(language, english)), words.end())
+                        << english;
+                }
+            }
+            ASSERT_EQ(user->Cancel(&cancelled), kNoErr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(clicker.get(), 0) << "the progress window did not appear";
+        EXPECT_TRUE(cancelled);
+        EXPECT_LT(steps, kSteps);
+        ASSERT_EQ(user->CloseProgress(), kNoErr);
         ASSERT_EQ(user->Cancel(&cancelled), kNoErr);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(cancelled) << "a new job starts uncancelled";
     }
-    EXPECT_EQ(clicker.get(), 0) << "the progress window did not appear";
-    EXPECT_TRUE(cancelled);
-    EXPECT_LT(steps, kSteps);
-    ASSERT_EQ(user->CloseProgress(), kNoErr);
-    ASSERT_EQ(user->Cancel(&cancelled), kNoErr);
-    EXPECT_FALSE(cancelled) << "a new job starts uncancelled";
 }
