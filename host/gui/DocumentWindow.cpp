@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -150,6 +151,18 @@ class DocumentFrame : public wxFrame {
     DocumentFrame(Host& host, WxPerson& person, const std::string& language);
     ~DocumentFrame() override;
     std::string word(const std::string& english) const { return hostWord(language_, english); }
+    // The host's sentence with each "%s" replaced by the next value.
+    std::string sentence(const std::string& english, std::initializer_list<std::string> values) const {
+        std::string text = word(english);
+        size_t at = 0;
+        for (const std::string& v : values) {
+            at = text.find("%s", at);
+            if (at == std::string::npos) break;
+            text.replace(at, 2, v);
+            at += v.size();
+        }
+        return text;
+    }
     wxString wword(const std::string& english) const { return wxString::FromUTF8(word(english)); }
     void documentChanged() {
         canvas_->Refresh();
@@ -718,8 +731,8 @@ void DocumentFrame::runCommand(const std::string& key) {
         std::string name = key;
         for (const MenuItemInfo& item : host_.menuItems())
             if (item.keyName == key) name = item.text;
-        showError("\"" + name + "\" could not be completed (error " + std::to_string(e) +
-                  (printable ? std::string(" '") + code + "'" : std::string()) + ").");
+        showError(sentence("\"%s\" could not be completed (error %s).",
+                           {name, std::to_string(e) + (printable ? std::string(" '") + code + "'" : std::string())}));
     }
     documentChanged();
 }
@@ -756,7 +769,7 @@ void DocumentFrame::openFile(const std::string& path) {
     std::string error;
     if (!host_.openDocument(path, error)) {
         // The document shown stays.
-        showError(error);
+        showError(sentence("The document could not be opened.\n%s", {error}));
         return;
     }
     recent_->AddFileToHistory(wxString(path.c_str(), *wxConvFileName));
@@ -783,12 +796,12 @@ bool DocumentFrame::save(bool as) {
     // Writing beside and renaming would replace a file the person may not write.
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && access(path.c_str(), W_OK) != 0) {
-        showError("\"" + path + "\" cannot be saved: the file is read-only.");
+        showError(sentence("\"%s\" cannot be saved: the file is read-only.", {path}));
         return false;
     }
     std::string error;
     if (!host_.saveDocument(path, error)) {
-        showError(error);
+        showError(sentence("The document could not be saved.\n%s", {error}));
         return false;
     }
     recent_->AddFileToHistory(wxString(path.c_str(), *wxConvFileName));

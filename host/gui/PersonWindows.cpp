@@ -51,6 +51,10 @@ std::string hostWord(const std::string& language, const std::string& english) {
         {"SVG documents", "SVG ドキュメント"},
         {"Save changes to \"%s\" before closing?", "閉じる前に「%s」への変更を保存しますか?"},
         {"Untitled", "名称未設定"},
+        {"\"%s\" could not be completed (error %s).", "「%s」を完了できませんでした(エラー %s)。"},
+        {"The document could not be opened.\n%s", "ドキュメントを開けませんでした。\n%s"},
+        {"The document could not be saved.\n%s", "ドキュメントを保存できませんでした。\n%s"},
+        {"\"%s\" cannot be saved: the file is read-only.", "「%s」は読み取り専用のため保存できません。"},
         {"Window", "ウィンドウ"},
     };
     if (language.rfind("ja", 0) == 0) {
