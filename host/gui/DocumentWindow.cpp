@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -150,6 +151,18 @@ class DocumentFrame : public wxFrame {
     DocumentFrame(Host& host, WxPerson& person, const std::string& language);
     ~DocumentFrame() override;
     std::string word(const std::string& english) const { return hostWord(language_, english); }
+    // The host's sentence with each "%s" replaced by the next value.
+    std::string sentence(const std::string& english, std::initializer_list<std::string> values) const {
+        std::string text = word(english);
+        size_t at = 0;
+        for (const std::string& v : values) {
+            at = text.find("%s", at);
+            if (at == std::string::npos) break;
+            text.replace(at, 2, v);
+            at += v.size();
+        }
+        return text;
+    }
     wxString wword(const std::string& english) const { return wxString::FromUTF8(word(english)); }
     void documentChanged() {
         canvas_->Refresh();
@@ -718,8 +731,8 @@ void DocumentFrame::runCommand(const std::string& key) {
         std::string name = key;
         for (const MenuItemInfo& item : host_.menuItems())
             if (item.keyName == key) name = item.text;
-        showError("\"" + name + "\" could not be completed (error " + std::to_string(e) +
-                  (printable ? std::string(" '") + code + "'" : std::string()) + ").");
+        showError(sentence("\"%s\" could not be completed (error %s).",
+                           {name, std::to_string(e) + (printable ? std::string(" '") + code + "'" : std::string())}));
     }
     documentChanged();
 }
@@ -732,7 +745,7 @@ bool DocumentFrame::askToSave() {
     std::string text = word("Save changes to \"%s\" before closing?");
     text.replace(text.find("%s"), 2, name);
     wxGenericMessageDialog d(this, wxString::FromUTF8(text), "ArtHost", wxYES_NO | wxCANCEL | wxICON_QUESTION);
-    d.SetYesNoCancelLabels(wword("&Save"), wword("No"), wword("Cancel"));
+    d.SetYesNoCancelLabels(wword("&Save"), wword("Do&n't Save"), wword("Cancel"));
     const int answer = d.ShowModal();
     if (answer == wxID_CANCEL) return false;
     if (answer == wxID_YES) return save(false);
@@ -741,7 +754,11 @@ bool DocumentFrame::askToSave() {
 
 void DocumentFrame::onOpen() {
     if (!askToSave()) return;
-    wxFileDialog d(this, wword("Open Document"), wxString(), wxString(),
+    // Where the document shown lies: the person's drawings are usually together.
+    const Document* doc = host_.document();
+    const std::filesystem::path folder =
+        doc && !doc->filePath.empty() ? std::filesystem::path(doc->filePath).parent_path() : std::filesystem::path();
+    wxFileDialog d(this, wword("Open Document"), wxString(folder.string().c_str(), *wxConvFileName), wxString(),
                    wword("SVG documents") + " (*.svg)|*.svg;*.SVG|" + wword("All files") + " (*)|*",
                    wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (d.ShowModal() != wxID_OK) return;
@@ -752,7 +769,7 @@ void DocumentFrame::openFile(const std::string& path) {
     std::string error;
     if (!host_.openDocument(path, error)) {
         // The document shown stays.
-        showError(error);
+        showError(sentence("The document could not be opened.\n%s", {error}));
         return;
     }
     recent_->AddFileToHistory(wxString(path.c_str(), *wxConvFileName));
@@ -779,12 +796,12 @@ bool DocumentFrame::save(bool as) {
     // Writing beside and renaming would replace a file the person may not write.
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && access(path.c_str(), W_OK) != 0) {
-        showError("\"" + path + "\" cannot be saved: the file is read-only.");
+        showError(sentence("\"%s\" cannot be saved: the file is read-only.", {path}));
         return false;
     }
     std::string error;
     if (!host_.saveDocument(path, error)) {
-        showError(error);
+        showError(sentence("The document could not be saved.\n%s", {error}));
         return false;
     }
     recent_->AddFileToHistory(wxString(path.c_str(), *wxConvFileName));
@@ -842,11 +859,15 @@ void endHostGui() {
     wxEntryCleanup();
 }
 
-void runDocumentWindow(Host& host, WxPerson& person, const std::string& language) {
+wxFrame* openDocumentWindow(Host& host, WxPerson& person, const std::string& language) {
     auto* frame = new DocumentFrame(host, person, language);
     frame->Show();
     frame->fitPage();
-    wxTheApp->SetTopWindow(frame);
+    return frame;
+}
+
+void runDocumentWindow(Host& host, WxPerson& person, const std::string& language) {
+    wxTheApp->SetTopWindow(openDocumentWindow(host, person, language));
     wxTheApp->OnRun();
 }
 

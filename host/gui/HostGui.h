@@ -5,6 +5,8 @@
 
 #include <string>
 
+class wxFrame;
+
 namespace arthost {
 
 class Host;
@@ -15,7 +17,11 @@ bool startHostGui(int& argc, char** argv);
 void endHostGui();
 
 /** Show the document window over `host` (its plug-ins started) and run until the
-    person closes it. `document` names the file the host was started with, if any. */
+    person closes it. */
 void runDocumentWindow(Host& host, WxPerson& person, const std::string& language);
+
+/** Show the document window and return it; the caller runs the events (tests).
+    The window destroys itself when it is closed. */
+wxFrame* openDocumentWindow(Host& host, WxPerson& person, const std::string& language);
 
 }  // namespace arthost

@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/progdlg.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -24,12 +25,14 @@ std::string hostWord(const std::string& language, const std::string& english) {
         {"Caution", "注意"},
         {"Question", "確認"},
         {"Working", "処理中"},
+        {"Elapsed time:", "経過時間:"},
         {"All files", "すべてのファイル"},
         {"&File", "ファイル(&F)"},
         {"&Edit", "編集(&E)"},
         {"&View", "表示(&V)"},
         {"&Open...", "開く(&O)..."},
         {"&Save", "保存(&S)"},
+        {"Do&n't Save", "保存しない(&N)"},
         {"Save &As...", "別名で保存(&A)..."},
         {"Open &Recent", "最近使用したファイル(&R)"},
         {"&Close", "閉じる(&C)"},
@@ -48,6 +51,10 @@ std::string hostWord(const std::string& language, const std::string& english) {
         {"SVG documents", "SVG ドキュメント"},
         {"Save changes to \"%s\" before closing?", "閉じる前に「%s」への変更を保存しますか?"},
         {"Untitled", "名称未設定"},
+        {"\"%s\" could not be completed (error %s).", "「%s」を完了できませんでした(エラー %s)。"},
+        {"The document could not be opened.\n%s", "ドキュメントを開けませんでした。\n%s"},
+        {"The document could not be saved.\n%s", "ドキュメントを保存できませんでした。\n%s"},
+        {"\"%s\" cannot be saved: the file is read-only.", "「%s」は読み取り専用のため保存できません。"},
         {"Window", "ウィンドウ"},
     };
     if (language.rfind("ja", 0) == 0) {
@@ -114,6 +121,14 @@ void WxPerson::openProgress() {
     progress_ = new wxProgressDialog(wxString::FromUTF8(hostWord(language_, "Working")),
                                      wxString::FromUTF8(progressMessage_), progressRange_, parent_,
                                      wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
+    // wx's own words in the window, in the host's language as the rest.
+    if (wxWindow* cancel = progress_->FindWindow(wxID_CANCEL))
+        cancel->SetLabel(wxString::FromUTF8(hostWord(language_, "Cancel")));
+    const wxString elapsed = wxGetTranslation("Elapsed time:");
+    for (wxWindow* child : progress_->GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child); text && text->GetLabel() == elapsed)
+            text->SetLabel(wxString::FromUTF8(hostWord(language_, "Elapsed time:")));
+    progress_->Layout();
 }
 
 void WxPerson::progressText(const std::string& text) {

@@ -3,7 +3,9 @@
 data/plugin-resources/: the product and maker logos (136, 367, 498, 147),
 the model pictures of the plot dialog (1-8), the art view's four tools
 (arrow, direct selection, zoom, hand), the read-media button, the
-launcher's buttons (702-720), the plot parameter dialog's status lamp and
+launcher's buttons (702-720), the host palette's three plug-in tools (467
+start point, 473 cut direction, 568 free registration mark), the plot
+parameter dialog's status lamp and
 flute directions, the mark section's search patterns, the Z origin and
 division-cut illustrations. Each has a dark variant "<n>-d.png" where its
 lines would vanish on the dark ground. Run once after a change; the PNGs
@@ -137,6 +139,29 @@ def read_media(px, w, h, ink, c):
         line(px, w, 33 - d, 22 - d, 33 - d, 22 + d, c)
     rect(px, w, 6, 19, 7, 26, c)
     rect(px, w, 33, 19, 34, 26, c)
+
+
+# ---- the plug-in's tools in the host's palette ----------------------------
+
+def palette_tool(px, w, h, ink, kind):
+    """A palette tool, 24 x 24: the art it works on in lines, its act in the accent."""
+    if kind == "start":       # a closed path with its start point and first direction
+        for a, b, c, d in ((5, 6, 19, 6), (19, 6, 19, 19), (19, 19, 5, 19), (5, 19, 5, 6)):
+            line(px, w, a, b, c, d, ink.line)
+        disc(px, w, 5, 6, 0, 3.2, ink.accent)
+        polygon(px, w, [(10, 2.5), (15, 6), (10, 9.5)], ink.accent)
+    elif kind == "direction":  # a circle cut one way round
+        disc(px, w, 12, 12, 7, 8, ink.line)
+        polygon(px, w, [(11, 1), (18, 4.5), (11, 8)], ink.accent)
+        polygon(px, w, [(13, 16), (6, 19.5), (13, 23)], ink.accent)
+    else:                      # a registration mark placed anywhere: a target with its cross
+        disc(px, w, 12, 12, 5, 6, ink.line)
+        line(px, w, 12, 2, 12, 22, ink.line)
+        line(px, w, 2, 12, 22, 12, ink.line)
+        disc(px, w, 12, 12, 0, 2.2, ink.accent)
+
+
+PALETTE_TOOLS = {467: "start", 473: "direction", 568: "freemark"}
 
 
 # ---- the launcher --------------------------------------------------------
@@ -355,6 +380,8 @@ def main():
     save(339, 40, 32, lambda px, w, h, ink: read_media(px, w, h, ink, ink.line))
     save(340, 40, 32, lambda px, w, h, ink: read_media(px, w, h, ink, ink.accent))
     save(341, 40, 32, lambda px, w, h, ink: read_media(px, w, h, ink, ink.faint))
+    for pid, kind in PALETTE_TOOLS.items():
+        save(pid, 24, 24, palette_tool, kind)
     for button, kind in LAUNCHER.items():
         save(700 + button, 20, 20, launcher, kind)
     for pid, colour, sign in ((585, (150, 150, 150, 255), "?"), (584, GREEN, ""), (581, AMBER, ""),

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the mark-search dialogs and the free-mark tool into
-data/plugin-resources/: the artwork between the teaching-point check boxes
-(608), the edge-detection processing patterns 1 to 4 (576, 578, 577, 579:
-the sensor's passes over the medium's corner, with as many dots as the
-pattern's number), and the free-mark
-tool's palette picture (568). Light and dark like make_dialog_pictures.py.
+"""Draws the pictures of the mark-search dialogs into data/plugin-resources/:
+the artwork between the teaching-point check boxes (608) and the
+edge-detection processing patterns 1 to 4 (576, 578, 577, 579: the sensor's
+passes over the medium's corner, with as many dots as the pattern's number).
+The free-mark tool's palette picture (568) is drawn with the other tools' in
+make_dialog_pictures.py. Light and dark like make_dialog_pictures.py.
 Run once after a change; the PNGs are committed."""
 from make_dialog_pictures import RED, save
 from png_out import disc, line, rect
@@ -33,17 +33,10 @@ def edge_pattern(px, w, h, ink, n):
         rect(px, w, 31, 3 + 5 * k, 34, 6 + 5 * k, ink.line)
 
 
-def free_mark_tool(px, w, h, ink):
-    """A round mark with the origin bar, as the tool draws it."""
-    disc(px, w, w // 2, h // 2, 0, 9, ink.line)
-    rect(px, w, w // 2 - 4, h // 2 - 4, w // 2 + 4, h // 2 - 2, ink.paper)
-
-
 def main():
     save(608, 100, 100, teaching_artwork)
     for pid, n in ((576, 1), (578, 2), (577, 3), (579, 4)):
         save(pid, 36, 36, edge_pattern, n)
-    save(568, 24, 24, free_mark_tool)
 
 
 if __name__ == "__main__":

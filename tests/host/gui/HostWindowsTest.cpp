@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +13,11 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
@@ -22,58 +26,11 @@
 #include "HostGui.h"
 #include "PersonWindows.h"
 #include "support/TempDir.h"
+#include "WindowDriver.h"
 
 namespace {
 
-bool haveXdotool() { return std::system("command -v xdotool >/dev/null 2>&1") == 0; }
-
-std::string shellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// With TRV_SHOTS set to a folder, each window is kept there as it is shown
-// (xwd files), to be looked at.
-std::string shotCommand() {
-    const char* dir = std::getenv("TRV_SHOTS");
-    if (!dir || !*dir || std::system("command -v xwd >/dev/null 2>&1") != 0) return "";
-    static int n = 0;
-    return "xwd -silent -id $W > " + shellQuote(std::string(dir) + "/" + std::to_string(++n) + ".xwd") + "; ";
-}
-
-// Waits for the window titled `title`, then runs `then` on it: %W is its id,
-// %X %Y its position and %w %h its size, set by getwindowgeometry --shell.
-std::future<int> whenShown(const std::string& title, const std::string& then) {
-    // xdotool matches titles in the X server's text encoding, which holds no
-    // Japanese: those are found as the window this process shows.
-    bool ascii = true;
-    for (unsigned char c : title) ascii = ascii && c < 0x80;
-    const std::string match = ascii ? "--name " + shellQuote("^" + title + "$") : "--pid " + std::to_string(getpid());
-    const std::string script = "for i in $(seq 100); do W=$(xdotool search --onlyvisible " + match +
-                               " 2>/dev/null | head -1); [ -n \"$W\" ] && break; sleep 0.1; done; "
-                               "[ -n \"$W\" ] || exit 3; sleep 0.5; eval $(xdotool getwindowgeometry --shell $W); " +
-                               shotCommand() + "xdotool windowfocus $W 2>/dev/null; " + then;
-    // Bounded, so that a helper that goes wrong fails the test instead of hanging it.
-    return std::async(std::launch::async,
-                      [script] { return std::system(("timeout 40 bash -c " + shellQuote(script)).c_str()); });
-}
-
-// A click on the button at the bottom right corner (OK, Yes), or the one left of it (No).
-std::string clickButton(bool rightmost) {
-    return std::string("xdotool mousemove $((X+WIDTH-") + (rightmost ? "45" : "135") + ")) $((Y+HEIGHT-28)) click 1";
-}
-
-// Ends a chooser nobody answered, so that a failed helper fails the test
-// instead of hanging it.
-class ModalWatchdog : public wxTimer {
-  public:
-    ModalWatchdog() { StartOnce(30000); }
-    void Notify() override {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
-    }
-};
+using namespace trvtest;
 
 class HostWindows : public ::testing::Test {
   protected:
@@ -181,27 +138,44 @@ TEST_F(HostWindows, TheFileChooserGivesThePathTypedAndACancelIsACancel) {
 
 // The progress window's Cancel is what the cancel query answers.
 TEST_F(HostWindows, TheProgressWindowsCancelStopsTheJob) {
-    trvtest::TempHome home;
-    arthost::WxPerson person("en_US");
-    arthost::Host::Options o;
-    o.person = &person;
-    arthost::Host host(o);
-    auto* user = host.suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
-    ModalWatchdog watchdog;
-    std::future<int> clicker = whenShown("Working", clickButton(true));
-    ASSERT_EQ(user->SetProgressText("Plotting sign.svg"), kNoErr);
-    AIBoolean cancelled = false;
-    int steps = 0;
-    constexpr int kSteps = 1000;
-    for (; steps < kSteps && !cancelled; ++steps) {
-        ASSERT_EQ(user->UpdateProgress(steps, kSteps), kNoErr);
+    for (const std::string language : {"en_US", "ja_JP"}) {
+        SCOPED_TRACE(language);
+        trvtest::TempHome home;
+        arthost::WxPerson person(language);
+        arthost::Host::Options o;
+        o.person = &person;
+        arthost::Host host(o);
+        auto* user = host.suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
+        ModalWatchdog watchdog;
+        std::future<int> clicker = whenShown(arthost::hostWord(language, "Working"), clickButton(true));
+        ASSERT_EQ(user->SetProgressText(language == "ja_JP" ? "sign.svg を出力しています" : "Plotting sign.svg"),
+                  kNoErr);
+        AIBoolean cancelled = false;
+        int steps = 0;
+        constexpr int kSteps = 1000;
+        for (; steps < kSteps && !cancelled; ++steps) {
+            ASSERT_EQ(user->UpdateProgress(steps, kSteps), kNoErr);
+            if (steps == 0) {
+                // Its words are the host's, not wx's English.
+                std::vector<std::string> words;
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (w->IsShown())
+                        for (wxWindow* child : w->GetChildren())
+                            if (dynamic_cast<wxButton*>(child) || dynamic_cast<wxStaticText*>(child))
+                                words.push_back(child->GetLabel().utf8_string());
+                for (const char* english : {"Cancel", "Elapsed time:"}) {
+                    EXPECT_NE(std::find(words.begin(), words.end(), arthost::hostWord(language, english)), words.end())
+                        << english;
+                }
+            }
+            ASSERT_EQ(user->Cancel(&cancelled), kNoErr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(clicker.get(), 0) << "the progress window did not appear";
+        EXPECT_TRUE(cancelled);
+        EXPECT_LT(steps, kSteps);
+        ASSERT_EQ(user->CloseProgress(), kNoErr);
         ASSERT_EQ(user->Cancel(&cancelled), kNoErr);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(cancelled) << "a new job starts uncancelled";
     }
-    EXPECT_EQ(clicker.get(), 0) << "the progress window did not appear";
-    EXPECT_TRUE(cancelled);
-    EXPECT_LT(steps, kSteps);
-    ASSERT_EQ(user->CloseProgress(), kNoErr);
-    ASSERT_EQ(user->Cancel(&cancelled), kNoErr);
-    EXPECT_FALSE(cancelled) << "a new job starts uncancelled";
 }

@@ -83,6 +83,7 @@ SPErr startup(SPMessageData* d) {
     const char* items[][2] = {{"Test Alert", "Show Alert"},
                               {"Test Fail", "Fail"},
                               {"Test Modify", "Modify"},
+                              {"Test Half Done", "Half Done"},
                               {"Test Work Copy", "Work Copy"}};
     for (auto& it : items)
         if (!e) e = menu->AddMenuItem(d->self, it[0], "Test Group", it[1], 0, &item);
@@ -164,6 +165,10 @@ SPErr menuGo(AIMenuMessage* m) {
         result = 1234;
     } else if (k == "Test Modify") {
         result = modify(basic);
+    } else if (k == "Test Half Done") {
+        // Changes the document, then fails: the host takes the changes back.
+        result = modify(basic);
+        if (!result) result = 1234;
     } else if (k == "Test Work Copy") {
         result = workCopy(basic);
     } else if (k == "Test Check") {

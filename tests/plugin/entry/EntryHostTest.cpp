@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -93,6 +94,16 @@ TEST_P(HostVersionTest, StartsWithItsMenusAndStopsCleanly) {
     EXPECT_NE(std::find(notifiers.begin(), notifiers.end(), "notifierName"), notifiers.end());
     EXPECT_NE(std::find(notifiers.begin(), notifiers.end(), "Trevani Open Document"), notifiers.end());
     EXPECT_EQ(host.toolTitles().size(), 3u);
+    // The palette shows each tool by its picture, in either appearance.
+    for (const arthost::ToolInfo& tool : host.tools()) {
+        for (const int32_t id : {tool.icon, tool.darkIcon}) {
+            for (const char* appearance : {"", "-d"}) {
+                const std::filesystem::path picture = std::filesystem::path(tool.bundle) / "Contents" / "Resources" /
+                                                      (std::to_string(id) + appearance + ".png");
+                EXPECT_TRUE(std::filesystem::is_regular_file(picture)) << tool.title << ": " << picture;
+            }
+        }
+    }
     EXPECT_EQ(host.annotatorNames().size(), 3u);
 
     EXPECT_EQ(host.shutdown(plugin), kNoErr);
