@@ -16,9 +16,9 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "host", "gui"))
 from document_window_check import SKIP, dark_pixels, find_window, wait_stable, xdo  # noqa: E402
 
-# The palette column: the selection tool, the start-point and cut-direction
+# The palette, one column: the selection tool, the start-point and cut-direction
 # tools, then the free-mark tool.
-TOOL_BUTTON = (67, 158)
+TOOL_BUTTON = (24, 158)
 CLICK = (300, 160)
 
 
