@@ -12,6 +12,7 @@
 #include "core/HostSuites.h"
 #include "plot/ArtControl.h"
 #include "plot/ArtSort.h"
+#include "plot/BothSidesCut.h"
 #include "plot/CutConditionCommand.h"
 #include "plot/FileOutput.h"
 #include "plot/JobSend.h"

@@ -26,9 +26,6 @@ int32_t WriteTileMarkCommand(const AIRealMatrix* matrix, int16_t dialect);
 // Registration-mark commands.
 int32_t TrotecProcessManualTomboSerch(AIRealPoint* p0, AIRealPoint* p1, AIRealPoint* p2);
 
-// Both-sides cut.
-int32_t ChangeBothSidesCutData(const AIRealMatrix* matrix, const SortList& list);
-
 // The port layer, the device queries and the coating unit live in their own files.
 #include "plot/DeviceQueries.h"
 #include "plot/HqsCommand.h"
