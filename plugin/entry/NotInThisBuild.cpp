@@ -33,9 +33,6 @@ int32_t StepNotInThisBuild(const char* step) {
 
 }  // namespace
 
-int32_t JoinPath() { return NotInThisBuild("<kJoinPathMenuText>"); }
-int32_t MoveToCutLayer() { return NotInThisBuild("<kMoveToCutLayerMenuText>"); }
-
 int32_t Trapping() { return NotInThisBuild("<kTrappingMenuText>"); }
 int32_t AddToolNotifiers(SPInterfaceMessage*) {
     return StepNotInThisBuild("The free registration-mark tool's notifiers");

@@ -447,6 +447,8 @@ extern const DialogItemRecord sLongXDivisionCutDlg[];
 extern const DialogItemRecord sCutPreviewDlg[];
 // Frame extraction's table lives with frame extraction.
 extern const DialogItemRecord sExtractFrameDlg[];
+// The join path dialog's table lives with join path.
+extern const DialogItemRecord sJoinPathDlg[];
 // The shadow and weeding dialogs' tables live with them.
 extern const DialogItemRecord sWeedToolDlg[];
 extern const DialogItemRecord sShadowDlg[];
@@ -553,7 +555,7 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
+    sJoinPathDlg,
     sIntroDlg,
     sExtractFrameDlg,
     sLimitLengthHelpDlg,

@@ -122,12 +122,12 @@ TEST_F(SuitesTest, ReloadResetsTheAcquireCount) {
 
 TEST_F(SuitesTest, UnbuiltCommandAlertsAndReturnsAnError) {
     acquireSuites(host_.basicSuite());
-    EXPECT_NE(JoinPath(), 0);
+    EXPECT_NE(LumivexOutput(), 0);
     EXPECT_NE(Trapping(), 0);
     releaseSuites(host_.basicSuite());
     ASSERT_EQ(host_.alerts().size(), 2u);
     // No language table here: each names its command by its menu-text tag.
-    EXPECT_EQ(host_.alerts()[0].text, "<kJoinPathMenuText>: this command is not in this build.");
+    EXPECT_EQ(host_.alerts()[0].text, "<kLumivexOutputMenuText>: this command is not in this build.");
     EXPECT_EQ(host_.alerts()[1].text, "<kTrappingMenuText>: this command is not in this build.");
 }
 
