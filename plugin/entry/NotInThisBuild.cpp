@@ -41,15 +41,3 @@ int32_t CreateFreeRMDialog(AINotifierMessage*) { return StepNotInThisBuild("The 
 
 int32_t LumivexOutput() { return NotInThisBuild("<kLumivexOutputMenuText>"); }
 int32_t TrotecLaserOutput() { return NotInThisBuild("<kTrotecLaserOutputMenuText>"); }
-
-// Tools: choosing one says so; the other callbacks answer "unimplemented".
-SPErr toolTrackCursor(AIToolMessage*) { return kSPUnimplementedError; }
-SPErr toolMouseDown(AIToolMessage*) { return kSPUnimplementedError; }
-SPErr toolMouseUp(AIToolMessage*) { return kSPUnimplementedError; }
-SPErr toolSelect(AIToolMessage*) {
-    NotInThisBuild("<kNotInThisBuildToolsText>");
-    return kSPUnimplementedError;
-}
-SPErr toolDeselect(AIToolMessage*) { return kSPUnimplementedError; }
-SPErr DispStartSelectMark(AIAnnotatorMessage*) { return kSPUnimplementedError; }
-SPErr DispCutDirectionMark(AIAnnotatorMessage*) { return kSPUnimplementedError; }
