@@ -44,6 +44,7 @@ const ErrTblEntry ErrTbl[] = {
     {kQVImpossibleArt2Err, "<kImpossibleArt2ErrMsg>"},
     {kQVInternetConnectErr, "<kInternetConnectErrMsg>"},
     {kQVOpenerNotFoundErr, "<kOpenerNotFoundErrMsg>"},
+    {kQVMakeConditionDepthErr, "<kMakeCdnDepthErrMsg>"},
     {kQVFitErr, "<kFitErrMsg>"},
     {kQVBitmapFontErr, "<kBitmapFontErrMsg>"},
     // Plain text: it must show when there is no language file.

@@ -457,6 +457,8 @@ extern const DialogItemRecord sToolSetupDlg[];
 extern const DialogItemRecord sToolSetupGridDlg[];
 extern const DialogItemRecord sToolSetupPictureDlg[];
 extern const DialogItemRecord sMediaMakeDlg[];
+// The Make Condition dialog's table lives with it.
+extern const DialogItemRecord sMakeConditionDlg[];
 
 const double sDialogWidth[kDialogIDCount] = {
     994,  // 0 sPlotDlg_LeftBottom
@@ -570,7 +572,7 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
+    sMakeConditionDlg,
     sCutDepFHelpDlg,
     sCutDepWHelpDlg,
     nullptr,
