@@ -45,6 +45,7 @@ const ErrTblEntry ErrTbl[] = {
     {kQVInternetConnectErr, "<kInternetConnectErrMsg>"},
     {kQVOpenerNotFoundErr, "<kOpenerNotFoundErrMsg>"},
     {kQVMakeConditionDepthErr, "<kMakeCdnDepthErrMsg>"},
+    {kQVNotInThisVersionErr, "<kNotInThisVersionMsg>"},
     {kQVFitErr, "<kFitErrMsg>"},
     {kQVBitmapFontErr, "<kBitmapFontErrMsg>"},
     // Plain text: it must show when there is no language file.

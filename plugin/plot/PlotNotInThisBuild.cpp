@@ -21,7 +21,8 @@
 
 int32_t PlotNotInThisBuild(const char* feature) {
     std::fprintf(stderr, "trevani: %s is not available in this build\n", feature);
-    return kQVFunctionNotSupportErr;
+    // The plotter may well have it; this version does not.
+    return kQVNotInThisVersionErr;
 }
 
 int32_t ConvertGroupToKIF(AIArtHandle, int32_t* documentIndex) {

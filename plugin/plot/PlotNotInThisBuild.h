@@ -1,7 +1,7 @@
 // Functions of the plot pipeline whose owners come later. Each does exactly
 // what its owner will do for a plain job (one pass, no registration marks,
 // no coating, file output) and refuses every other setting with
-// kQVFunctionNotSupportErr, so a job never writes wrong bytes silently.
+// kQVNotInThisVersionErr, so a job never writes wrong bytes silently.
 // Defined in PlotNotInThisBuild.cpp; delete a declaration with its stand-in.
 #pragma once
 
