@@ -1,8 +1,11 @@
 // Router offsets of n closed squares held in one compound path (one work
-// group of a milling pass), beside the plain sort-list collection of the same
-// squares on a cutter: the offset is the milling job's added cost.
+// group of a milling pass), beside the host's offset action alone and the
+// plain sort-list collection of the same squares on a cutter: the offset is
+// the milling job's added cost.
 #include "plot_pipeline_env.h"
 
+#include "entry/PathOperations.h"
+#include "plot/ArtSelector.h"
 #include "plot/Router.h"
 
 #include <AIActionManager.h>
@@ -70,6 +73,36 @@ static void BM_RouterOffset(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RouterOffset)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The host's own offset of the same compound path, which the router offset
+// calls once: the share of the offset that is not the plug-in's.
+static void BM_HostOffsetAction(benchmark::State& state) {
+    PlotBenchEnvironment env;
+    BindRouterSuites(env);
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        AIArtHandle group = SquaresInCompound(n);
+        AIArtHandle compound = nullptr;
+        if (group == nullptr || sAIArt->GetArtFirstChild(group, &compound) != kNoErr ||
+            SetDeepAttr(compound, kArtSelected, 1) != 0) {
+            state.SkipWithError("the squares were not built");
+            break;
+        }
+        state.ResumeTiming();
+        const int32_t code = PathOffsetAction("<kRoundJoinType>", 1.4173229f, 4.0f);
+        state.PauseTiming();
+        DeselectAll();
+        sAIArt->DisposeArt(group);
+        state.ResumeTiming();
+        if (code != 0) {
+            state.SkipWithError("the offset failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_HostOffsetAction)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 static void BM_PlainSortList(benchmark::State& state) {
     PlotBenchEnvironment env;

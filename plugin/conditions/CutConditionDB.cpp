@@ -6,6 +6,10 @@
 #include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionNumbers.h"
 #include "conditions/DefaultTools.h"
+#include "conditions/ToolSetupDialog.h"
+#include "core/ErrorCodes.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 #include "core/ConditionTypes.h"
 #include "core/Preferences.h"
 #include "core/Utilities.h"
@@ -307,6 +311,62 @@ int32_t AddConditionItemValue(int16_t type, int32_t n, int32_t, const char* name
     }
     if (err) doc->DeleteElement(condition);
     return err;
+}
+
+int32_t AddConditionForMilling(int16_t type, int32_t n, const char* name) {
+    const ConditionItemRecord* row = ConditionItemRow(GetCutConditionDialogType());
+    if (!row) return kDOMNotFoundErr;
+    DOMTree* doc = GetConditionDocument(type);
+    DOMElement condition = nullptr;
+    if (int32_t err = NewCondition(type, n, &condition)) return err;
+    if (int32_t err = doc->AppendChildByText(condition, kName, name ? name : "", nullptr)) return err;
+    const int32_t cuts = g->MakeCdnCutCount;
+    const float thickness = g->MakeCdnWorkThickness;
+    const bool finishing = std::strcmp(g->MakeCdnFinishing, "<kMakeCdnFinishingOffText>") != 0;
+    // The setting's shown text as the file keeps it.
+    auto stored = [&](int16_t item, const char* tag) {
+        return std::string(TableChar2TableNumber(type, item, Tag2Msg(tag)));
+    };
+    DOMElement first = nullptr;
+    for (int32_t p = 1; p <= cuts; ++p) {
+        DOMElement pass = nullptr;
+        if (int32_t err = doc->AppendChildByText(condition, kPass, "", &pass)) return err;
+        if (p == 1) first = pass;
+        for (const ConditionItemRecord* r = row; r->item != kConditionItemEnd; ++r) {
+            std::string text;
+            switch (r->item) {
+                case 0: text = stored(0, g->MakeCdnTool); break;
+                case 5: text = stored(5, g->MakeCdnCutDirection); break;
+                case 54: text = stored(54, g->MakeCdnUnit); break;
+                case 1: text = ConditionFormat("%f", g->MakeCdnSpeedEnable ? g->MakeCdnSpeed : -1.0); break;
+                case 4: text = ConditionFormat("%f", static_cast<double>(thickness)); break;
+                case 6: text = g->MakeCdnRpmEnable ? ConditionFormat("%d", g->MakeCdnRpm) : "-1"; break;
+                case 8: text = g->MakeCdnZSpeedEnable ? ConditionFormat("%d", g->MakeCdnZSpeed) : "-1"; break;
+                // Each pass a share deeper; the last ends at 0.
+                case 7:
+                    text = ConditionFormat(
+                        "%f",
+                        static_cast<double>(thickness / static_cast<float>(cuts) * static_cast<float>(p) - thickness));
+                    break;
+                // The passes before the last leave the finishing allowance on each side.
+                case 9: {
+                    const float milling =
+                        finishing && p != cuts ? g->MakeCdnMilling + 2 * g->MakeCdnFinishingOffset : g->MakeCdnMilling;
+                    text = ConditionFormat("%f", static_cast<double>(milling));
+                    break;
+                }
+                default: return kQVUnknownErr;
+            }
+            int32_t err = 0;
+            if (r->level == 1) {
+                if (p == 1) err = doc->InsertElement(first, r->element, text.c_str(), nullptr);
+            } else {
+                err = doc->AppendChildByText(pass, r->element, text.c_str(), nullptr);
+            }
+            if (err) return err;
+        }
+    }
+    return 0;
 }
 
 int32_t AddCondition(int16_t type, int32_t n, int32_t m, const MediaSet* media) {

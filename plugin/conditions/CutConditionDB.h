@@ -126,6 +126,9 @@ int32_t SortCondition(int16_t type);
 // 0 unchanged, kQVOverlapedMediaNameErr suffixed, kQVMediaNameErr empty.
 int32_t CheckCutConditionName(int16_t type, char* name, int32_t size);
 int32_t AddConditionItemValue(int16_t type, int32_t n, int32_t reserved, const char* name);
+// A new milling condition named name before condition n (appended when there
+// is none), its passes built from the Make Condition settings of Globals.
+int32_t AddConditionForMilling(int16_t type, int32_t n, const char* name);
 int32_t AddCondition(int16_t type, int32_t n, int32_t m, const MediaSet* media);
 int32_t ConvertPrefs2DOMTree(int16_t type);
 

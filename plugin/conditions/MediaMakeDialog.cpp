@@ -4,6 +4,7 @@
 #include "conditions/ToolSetupInternal.h"
 
 #include "conditions/ConditionDocuments.h"
+#include "conditions/MakeConditionDialog.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
@@ -67,10 +68,7 @@ void MediaMakeOKNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         }
         sADMItem->DefaultNotify(item, notifier);
         if (gName) std::snprintf(gName, gCapacity, "%s", name.c_str());
-        if (id == kMakeConditionItem) {
-            NotInThisBuildAlert("<kMakeConditionDlgCaption>");
-            QVException(kQVUserCanceledErr);
-        }
+        if (id == kMakeConditionItem && !MakeCondition()) QVException(kQVUserCanceledErr);
         sADMDialog->EndModal(d, id, false);
     });
     if (err) {

@@ -334,7 +334,7 @@ void AddNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         sAddButtonClicked = 0;
         const int32_t result = RunMediaMakeDialog(mediaName, sizeof mediaName, false);
         if (result == kMediaMakeOK) QVException(AddConditionItemValue(type, count, 0, mediaName));
-        else if (result == kMediaMakeMilling) QVException(kQVFunctionNotSupportErr);
+        else if (result == kMediaMakeMilling) QVException(AddConditionForMilling(type, count, mediaName));
         else return;
         ADMListRef list = MediaList(d);
         QVException(UpdateMediaList(list));

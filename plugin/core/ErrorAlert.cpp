@@ -44,6 +44,8 @@ const ErrTblEntry ErrTbl[] = {
     {kQVImpossibleArt2Err, "<kImpossibleArt2ErrMsg>"},
     {kQVInternetConnectErr, "<kInternetConnectErrMsg>"},
     {kQVOpenerNotFoundErr, "<kOpenerNotFoundErrMsg>"},
+    {kQVMakeConditionDepthErr, "<kMakeCdnDepthErrMsg>"},
+    {kQVNotInThisVersionErr, "<kNotInThisVersionMsg>"},
     {kQVFitErr, "<kFitErrMsg>"},
     {kQVBitmapFontErr, "<kBitmapFontErrMsg>"},
     // Plain text: it must show when there is no language file.

@@ -82,7 +82,9 @@ enum : int32_t {
     kQVPresetNameInvalidErr = 28751,
     kQVPresetNameDuplicateErr = 28752,
     kQVTimeoutErr = 28753,
-    kQVOpenerNotFoundErr = 28757,  // the desktop's opener (xdg-open) is not installed
+    kQVOpenerNotFoundErr = 28757,      // the desktop's opener (xdg-open) is not installed
+    kQVMakeConditionDepthErr = 28770,  // a depth per pass beyond the work's thickness
+    kQVNotInThisVersionErr = 28771,    // a step of the job this version does not have
     kQVBitmapFontErr = 221,
     kQVSegmentOverflowErr = 0x5347454D,  // 'SGEM': more segments than a path may hold
     kQVOutOfMemoryErr = 0x214D454D,      // the host's '!MEM'

@@ -23,20 +23,4 @@ int32_t NotInThisBuild(const char* menuTag) {
 
 }  // namespace
 
-int32_t JoinPath() { return NotInThisBuild("<kJoinPathMenuText>"); }
-int32_t MoveToCutLayer() { return NotInThisBuild("<kMoveToCutLayerMenuText>"); }
-
 int32_t TrotecLaserOutput() { return NotInThisBuild("<kTrotecLaserOutputMenuText>"); }
-
-// The start-point and cut-direction tools: choosing one says so; the other
-// callbacks answer "unimplemented". The free-mark tool has its own (marks/FreeRMTool.h).
-SPErr toolTrackCursor(AIToolMessage*) { return kSPUnimplementedError; }
-SPErr toolMouseDown(AIToolMessage*) { return kSPUnimplementedError; }
-SPErr toolMouseUp(AIToolMessage*) { return kSPUnimplementedError; }
-SPErr toolSelect(AIToolMessage*) {
-    NotInThisBuild("<kNotInThisBuildToolsText>");
-    return kSPUnimplementedError;
-}
-SPErr toolDeselect(AIToolMessage*) { return kSPUnimplementedError; }
-SPErr DispStartSelectMark(AIAnnotatorMessage*) { return kSPUnimplementedError; }
-SPErr DispCutDirectionMark(AIAnnotatorMessage*) { return kSPUnimplementedError; }

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -598,32 +600,112 @@ double CalculateSegmentLength(const AIPathSegment& a, const AIPathSegment& b) {
     return std::sqrt((a.p.h - b.p.h) * (a.p.h - b.p.h) + (a.p.v - b.p.v) * (a.p.v - b.p.v)) * kMmPerPoint;
 }
 
+namespace {
+
+// A selected path as the nesting pass reads it: its outline, the box of the
+// points an inside test takes from it and the box of the whole outline,
+// and its direction. Read again whenever the path is reversed.
+struct NestingPath {
+    AIArtHandle art = nullptr;
+    std::vector<AIRealPoint> outline;
+    double left = 0, right = 0, bottom = 0, top = 0;                      // the tested points (all but the last)
+    double outerLeft = 0, outerRight = 0, outerBottom = 0, outerTop = 0;  // every point
+    bool clockwise = false;
+
+    // JudgeInsidePath tests no point of such an outline: it lies inside everything.
+    bool Vacuous() const { return outline.size() < 2; }
+
+    void Read() {
+        QVException(FlattenOutline(ReadSegments(art), outline));
+        clockwise = IsClockwisePath(art) != 0;
+        if (outline.empty()) return;
+        auto box = [&](size_t count, double& l, double& r, double& b, double& t) {
+            l = r = outline[0].h;
+            b = t = outline[0].v;
+            for (size_t k = 1; k < count; ++k) {
+                l = std::min<double>(l, outline[k].h), r = std::max<double>(r, outline[k].h);
+                b = std::min<double>(b, outline[k].v), t = std::max<double>(t, outline[k].v);
+            }
+        };
+        box(std::max<size_t>(outline.size() - 1, 1), left, right, bottom, top);
+        box(outline.size(), outerLeft, outerRight, outerBottom, outerTop);
+    }
+    // A point outside the container's box cannot lie inside its outline.
+    bool MayLieIn(const NestingPath& container) const {
+        if (Vacuous()) return true;
+        if (container.outline.size() < 2) return false;
+        return left >= container.outerLeft && right <= container.outerRight && bottom >= container.outerBottom &&
+               top <= container.outerTop;
+    }
+    // JudgeInsidePath on the outlines as read.
+    bool LiesIn(const NestingPath& container) const {
+        for (size_t k = 0; k + 1 < outline.size(); ++k)
+            if (!IsPointInsideOutline(container.outline, outline[k])) return false;
+        return true;
+    }
+};
+
+}  // namespace
+
 int32_t InsideOutsideTurnControl(uint8_t direction) {
     return QVGuard([&] {
-        std::vector<AIArtHandle> paths;
-        QVException(GetSelectedPathVector(paths));
-        for (AIArtHandle p : paths)
+        std::vector<AIArtHandle> arts;
+        QVException(GetSelectedPathVector(arts));
+        for (AIArtHandle p : arts)
             if (IsClockwisePath(p) == direction) QVException(ReverseClosedPath(p));
-        if (paths.size() < 2) return;
-        std::vector<float> areas;
-        for (AIArtHandle p : paths) {
+        if (arts.size() < 2) return;
+        std::vector<std::pair<float, AIArtHandle>> byArea;
+        for (AIArtHandle p : arts) {
             float area = 0;
             QVException(GetPathArea(p, &area));
-            areas.push_back(std::fabs(area));
+            byArea.push_back({std::fabs(area), p});
         }
-        // Largest first; neighbours change places only when the earlier is strictly smaller.
-        for (size_t pass = 0; pass + 1 < paths.size(); ++pass)
-            for (size_t i = 0; i + 1 < paths.size() - pass; ++i)
-                if (areas[i] < areas[i + 1]) {
-                    std::swap(areas[i], areas[i + 1]);
-                    std::swap(paths[i], paths[i + 1]);
-                }
-        for (size_t i = 0; i < paths.size(); ++i)
-            for (size_t j = i + 1; j < paths.size(); ++j) {
-                uint8_t inside = 0;
-                QVException(JudgeInsidePath(paths[j], paths[i], &inside));
-                if (inside && IsClockwisePath(paths[j]) == IsClockwisePath(paths[i]))
-                    QVException(ReverseClosedPath(paths[j]));
+        // Largest first; equal areas keep their order.
+        std::stable_sort(byArea.begin(), byArea.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        const size_t n = byArea.size();
+        std::vector<NestingPath> paths(n);
+        for (size_t i = 0; i < n; ++i) {
+            paths[i].art = byArea[i].second;
+            paths[i].Read();
+        }
+
+        // Each path is compared only with the containers whose box holds its
+        // own: the paths are indexed by the left edge of their box as first
+        // read; a path whose box moved when it was reversed, or that lies in
+        // everything, is tried against every later container.
+        std::vector<size_t> byLeft, everywhere;
+        std::vector<double> indexedLeft(n);
+        for (size_t j = 0; j < n; ++j) {
+            indexedLeft[j] = paths[j].left;
+            if (paths[j].Vacuous()) everywhere.push_back(j);
+            else byLeft.push_back(j);
+        }
+        std::sort(byLeft.begin(), byLeft.end(),
+                  [&](size_t a, size_t b) { return std::tie(indexedLeft[a], a) < std::tie(indexedLeft[b], b); });
+        std::vector<size_t> candidates;
+        for (size_t i = 0; i + 1 < n; ++i) {
+            const NestingPath& container = paths[i];
+            candidates.clear();
+            if (container.outline.size() >= 2) {
+                auto from = std::lower_bound(byLeft.begin(), byLeft.end(), container.outerLeft,
+                                             [&](size_t a, double v) { return indexedLeft[a] < v; });
+                for (auto it = from; it != byLeft.end() && indexedLeft[*it] <= container.outerRight; ++it)
+                    if (*it > i) candidates.push_back(*it);
             }
+            for (size_t j : everywhere)
+                if (j > i) candidates.push_back(j);
+            std::sort(candidates.begin(), candidates.end());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+            for (size_t j : candidates) {
+                NestingPath& path = paths[j];
+                if (!path.MayLieIn(container) || !path.LiesIn(container)) continue;
+                if (path.clockwise != container.clockwise) continue;
+                QVException(ReverseClosedPath(path.art));
+                path.Read();
+                if (!path.Vacuous() && path.left != indexedLeft[j] &&
+                    std::find(everywhere.begin(), everywhere.end(), j) == everywhere.end())
+                    everywhere.push_back(j);
+            }
+        }
     });
 }

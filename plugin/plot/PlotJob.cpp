@@ -13,6 +13,7 @@
 #include "plot/ArtControl.h"
 #include "plot/ArtSort.h"
 #include "plot/CoatingQuestions.h"
+#include "plot/BothSidesCut.h"
 #include "plot/CutConditionCommand.h"
 #include "plot/FileOutput.h"
 #include "plot/JobSend.h"

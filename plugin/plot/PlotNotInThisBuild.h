@@ -1,7 +1,7 @@
 // Functions of the plot pipeline whose owners come later. Each does exactly
 // what its owner will do for a plain job (one pass, no registration marks,
 // no coating, file output) and refuses every other setting with
-// kQVFunctionNotSupportErr, so a job never writes wrong bytes silently.
+// kQVNotInThisVersionErr, so a job never writes wrong bytes silently.
 // Defined in PlotNotInThisBuild.cpp; delete a declaration with its stand-in.
 #pragma once
 
@@ -16,9 +16,6 @@
 
 // The code and message of a refused setting (also printed on stderr).
 int32_t PlotNotInThisBuild(const char* feature);
-
-// Both-sides cut.
-int32_t ChangeBothSidesCutData(const AIRealMatrix* matrix, const SortList& list);
 
 // The port layer, the device queries and the coating unit live in their own files.
 #include "plot/DeviceQueries.h"

@@ -182,32 +182,110 @@ struct NewPath {
     }
 };
 
+// The new paths by the grid cells their anchor boxes cover, so that a search
+// for the nearest anchor visits the paths near the point first. A path whose
+// box covers many cells is kept aside and visited on every search.
+class NearbyPaths {
+  public:
+    explicit NearbyPaths(const std::vector<NewPath>& paths) : seen_(paths.size(), 0) {
+        if (paths.empty()) return;
+        double left = paths[0].left, right = paths[0].right, bottom = paths[0].bottom, top = paths[0].top;
+        for (const NewPath& p : paths) {
+            left = std::min(left, p.left), right = std::max(right, p.right);
+            bottom = std::min(bottom, p.bottom), top = std::max(top, p.top);
+        }
+        const double width = right - left, height = top - bottom;
+        const double perPath = std::sqrt(width * height / static_cast<double>(paths.size()));
+        cell_ = std::max({perPath, std::max(width, height) / kMostCellsAcross, 1e-6});
+        left_ = left;
+        bottom_ = bottom;
+        across_ = static_cast<int32_t>(width / cell_) + 1;
+        up_ = static_cast<int32_t>(height / cell_) + 1;
+        cells_.resize(static_cast<size_t>(across_) * static_cast<size_t>(up_));
+        for (size_t i = 0; i < paths.size(); ++i) {
+            const NewPath& p = paths[i];
+            const int32_t x0 = Column(p.left), x1 = Column(p.right), y0 = Row(p.bottom), y1 = Row(p.top);
+            if (int64_t{x1 - x0 + 1} * int64_t{y1 - y0 + 1} > kMostCellsPerPath) {
+                large_.push_back(static_cast<int32_t>(i));
+                continue;
+            }
+            for (int32_t y = y0; y <= y1; ++y)
+                for (int32_t x = x0; x <= x1; ++x) cells_[Index(x, y)].push_back(static_cast<int32_t>(i));
+        }
+    }
+
+    // Calls visit for every path, each once, ring by ring of cells around
+    // point, while keepGoing(distance) holds for the distance below which
+    // every path not yet visited lies farther away.
+    template <class Visit, class KeepGoing>
+    void Around(const AIRealPoint& point, Visit visit, KeepGoing keepGoing) {
+        if (cells_.empty()) return;
+        ++stamp_;
+        auto once = [&](int32_t i) {
+            if (seen_[static_cast<size_t>(i)] == stamp_) return;
+            seen_[static_cast<size_t>(i)] = stamp_;
+            visit(i);
+        };
+        for (int32_t i : large_) once(i);
+        const int32_t cx = Column(point.h), cy = Row(point.v);
+        const int32_t last = std::max({cx, across_ - 1 - cx, cy, up_ - 1 - cy});
+        for (int32_t r = 0; r <= last; ++r) {
+            for (int32_t y = cy - r; y <= cy + r; ++y) {
+                if (y < 0 || y >= up_) continue;
+                const bool edge = y == cy - r || y == cy + r;
+                for (int32_t x = cx - r; x <= cx + r; x += edge ? 1 : 2 * r) {
+                    if (x >= 0 && x < across_)
+                        for (int32_t i : cells_[Index(x, y)]) once(i);
+                    if (r == 0) break;
+                }
+            }
+            if (!keepGoing(static_cast<float>(static_cast<double>(r) * cell_))) return;
+        }
+    }
+
+  private:
+    static constexpr double kMostCellsAcross = 4096;
+    static constexpr int64_t kMostCellsPerPath = 64;
+
+    int32_t Column(double h) const {
+        return std::clamp(static_cast<int32_t>(std::floor((h - left_) / cell_)), 0, across_ - 1);
+    }
+    int32_t Row(double v) const {
+        return std::clamp(static_cast<int32_t>(std::floor((v - bottom_) / cell_)), 0, up_ - 1);
+    }
+    size_t Index(int32_t x, int32_t y) const {
+        return static_cast<size_t>(y) * static_cast<size_t>(across_) + static_cast<size_t>(x);
+    }
+
+    double cell_ = 1, left_ = 0, bottom_ = 0;
+    int32_t across_ = 0, up_ = 0;
+    std::vector<std::vector<int32_t>> cells_;
+    std::vector<int32_t> large_;
+    std::vector<uint32_t> seen_;
+    uint32_t stamp_ = 0;
+};
+
 // Among the paths whose inside test of point differs from flag, the one with
-// the nearest anchor; the earlier path on equal distance (-1: none). The paths
-// are visited nearest box first, so that the costly inside test runs only on
-// paths that could still be chosen; the choice is the one a scan in order
+// the nearest anchor; the earlier path on equal distance (-1: none). Paths
+// are visited near the point first, so that the costly inside test runs only
+// on paths that could still be chosen; the choice is the one a scan in order
 // would make.
-int32_t NearestOnItsSide(std::vector<NewPath>& paths, const AIRealPoint& point, bool flag) {
-    using Entry = std::pair<float, int32_t>;
-    std::vector<Entry> heap;
-    heap.reserve(paths.size());
-    for (size_t i = 0; i < paths.size(); ++i) heap.push_back({paths[i].LowerBound(point), static_cast<int32_t>(i)});
-    auto later = [](const Entry& a, const Entry& b) { return a > b; };
-    std::make_heap(heap.begin(), heap.end(), later);
+int32_t NearestOnItsSide(std::vector<NewPath>& paths, NearbyPaths& nearby, const AIRealPoint& point, bool flag) {
     int32_t chosen = -1;
     float best = 0;
-    while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), later);
-        const Entry next = heap.back();
-        heap.pop_back();
-        if (chosen >= 0 && next.first > best) break;
-        NewPath& path = paths[static_cast<size_t>(next.second)];
-        const float d = path.Nearest(point).second;
-        if (chosen >= 0 && !(d < best || (d == best && next.second < chosen))) continue;
-        if (path.Inside(point) == flag) continue;
-        chosen = next.second;
-        best = d;
-    }
+    nearby.Around(
+        point,
+        [&](int32_t i) {
+            NewPath& path = paths[static_cast<size_t>(i)];
+            if (chosen >= 0 && path.LowerBound(point) > best) return;
+            const float d = path.Nearest(point).second;
+            if (chosen >= 0 && !(d < best || (d == best && i < chosen))) return;
+            if (path.Inside(point) == flag) return;
+            chosen = i;
+            best = d;
+        },
+        // LowerBound's margin: a path that could still tie is never left out.
+        [&](float distance) { return chosen < 0 || !(distance * 0.999f > best); });
     return chosen;
 }
 
@@ -272,8 +350,9 @@ int32_t RouterOffset(AIArtHandle group, const AIRealMatrix* matrix, float offset
         std::vector<NewPath> made;
         for (AIArtHandle path : PathsIn(group))
             if (!Tagged(path)) made.push_back(NewPath::Of(path));
+        NearbyPaths nearby(made);
         for (auto e = starts.rbegin(); e != starts.rend(); ++e) {
-            const int32_t chosen = NearestOnItsSide(made, e->point, e->clockwise);
+            const int32_t chosen = NearestOnItsSide(made, nearby, e->point, e->clockwise);
             if (chosen >= 0) {
                 NewPath& path = made[static_cast<size_t>(chosen)];
                 QVException(RotateStartSegment(path.art, path.Nearest(e->point).first));

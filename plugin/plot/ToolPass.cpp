@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/HostSuites.h"
 #include "marks/TomboTags.h"
+#include "plot/BothSidesCut.h"
 #include "plot/CutConditionCommand.h"
 #include "plot/JobState.h"
 #include "plot/Matrix.h"
@@ -282,6 +283,8 @@ int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_
         const bool bothSides = HasTag(art, "TavoroTrevaniBothSidesCutTag");
         uint8_t continueDown = 1;
         AIRealPoint last{0, 0};
+        // Split once in pass 0; every pass cuts the same pieces.
+        std::vector<AIArtHandle> bothSidesPieces;
         for (int32_t p = 0; p < repeat; ++p) {
             std::vector<AIArtHandle> pieces;
             AIArtHandle perforated = nullptr;
@@ -310,7 +313,8 @@ int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_
                     PerforationCutExecute(perforated, *matrix, params);
                     pieces.push_back(perforated);
                 } else if (bothSides) {
-                    QVException(PlotNotInThisBuild("both-sides cut"));
+                    if (p == 0) QVException(BothSidesCutExecute(art, bothSidesPieces));
+                    pieces = bothSidesPieces;
                 } else {
                     pieces.push_back(art);
                 }

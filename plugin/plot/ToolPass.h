@@ -2,7 +2,7 @@
 // condition's rows and then its pieces, written plainly, as perforation dashes,
 // or segment by segment with the flute state of creasing rollers; the creasing
 // tool may repeat once more. Not here: the path writer of one piece (SpoolFile)
-// and the milling pieces (Router); both-sides pieces are refused for now.
+// and the pieces it cuts (Router for milling, BothSidesCut for both sides).
 #pragma once
 
 #include <AIPath.h>

@@ -450,6 +450,8 @@ extern const DialogItemRecord sExtractFrameDlg[];
 // The RIP export's table lives with the RIP export.
 extern const DialogItemRecord sLumivexOutputDlg[];
 extern const DialogItemRecord sClampPressDlg[];
+// The join path dialog's table lives with join path.
+extern const DialogItemRecord sJoinPathDlg[];
 // The shadow and weeding dialogs' tables live with them.
 extern const DialogItemRecord sWeedToolDlg[];
 extern const DialogItemRecord sShadowDlg[];
@@ -469,6 +471,8 @@ extern const DialogItemRecord sPerfCutAddDlg[];
 extern const DialogItemRecord sFreeRMDlg[];
 extern const DialogItemRecord sEdgeDetectDlg[];
 extern const DialogItemRecord sTeachingPntSelDlg[];
+// The Make Condition dialog's table lives with it.
+extern const DialogItemRecord sMakeConditionDlg[];
 
 const double sDialogWidth[kDialogIDCount] = {
     994,  // 0 sPlotDlg_LeftBottom
@@ -567,7 +571,7 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     nullptr,
     sLumivexOutputDlg,
     sClampPressDlg,
-    nullptr,
+    sJoinPathDlg,
     sIntroDlg,
     sExtractFrameDlg,
     sLimitLengthHelpDlg,
@@ -582,7 +586,7 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     sFreeRMDlg,
     sMachineInfoDlg,
     sEdgeDetectDlg,
-    nullptr,
+    sMakeConditionDlg,
     sCutDepFHelpDlg,
     sCutDepWHelpDlg,
     sTeachingPntSelDlg,

@@ -49,6 +49,7 @@ TEST(ErrorCodes, EachNamedCodeShowsTheTextItIsNamedAfter) {
         {"kQVOverlapedMediaNameErr", kQVOverlapedMediaNameErr, "<kOverlapedMediaNameErrMsg>"},
         {"kQVNoData2Err", kQVNoData2Err, "<kNoDataError2Msg>"},
         {"kQVFunctionNotSupportErr", kQVFunctionNotSupportErr, "<kFunctionNotSupportMsg>"},
+        {"kQVNotInThisVersionErr", kQVNotInThisVersionErr, "<kNotInThisVersionMsg>"},
         {"kQVHotFolderNotFoundErr", kQVHotFolderNotFoundErr, "<kHotFolderNotFoundtMsg>"},
         {"kQVTomboNotInPrintLayerErr", kQVTomboNotInPrintLayerErr, "<kTomboNotInPrintLayerMsg>"},
         {"kQVMediaUndetectingErr", kQVMediaUndetectingErr, "<kMediaUndetectingErrMsg>"},

@@ -2,6 +2,7 @@
 // creates, unload and reload, and the commands this build does not have.
 #include "support/TempDir.h"
 
+#include "AILayer.h"
 #include "AIMenu.h"
 #include "AINotifier.h"
 #include "ArtHost.h"
@@ -179,18 +180,17 @@ TEST_F(EntryTest, UnloadAndReloadKeepTheSameBlock) {
     EXPECT_EQ(host_->pluginGlobals(plugin_), block);
 
     // The next call acquires afresh and finds the block's menu handles.
-    EXPECT_EQ(host_->runMenu("Trevani Join Path"), kNoErr);
+    EXPECT_EQ(host_->runMenu("Trevani TrotecLaser Output"), kNoErr);
     EXPECT_EQ(host_->totalAcquisitions("AI Menu Suite"), before + 1);
     EXPECT_EQ(host_->openAcquisitions("AI Menu Suite", 1011), 0);
     ASSERT_EQ(host_->alerts().size(), 1u);
-    EXPECT_EQ(host_->alerts()[0].text, "Join Paths: this command is not in this build.");
+    EXPECT_EQ(host_->alerts()[0].text, "Trotec Laser Output: this command is not in this build.");
 }
 
 TEST_F(EntryTest, CommandsOfUnbuiltSubsystemsSaySo) {
     Start();
     const std::pair<const char*, const char*> cases[] = {
-        {"Trevani Join Path", "Join Paths"},
-        {"Trevani Move to Cut Layer", "Move to Cut Layer"},
+        {"Trevani TrotecLaser Output", "Trotec Laser Output"},
     };
     for (const auto& [key, command] : cases) {
         host_->clearAlerts();
@@ -198,6 +198,29 @@ TEST_F(EntryTest, CommandsOfUnbuiltSubsystemsSaySo) {
         ASSERT_EQ(host_->alerts().size(), 1u) << key;
         EXPECT_EQ(host_->alerts()[0].kind, "error") << key;
         EXPECT_EQ(host_->alerts()[0].text, std::string(command) + ": this command is not in this build.");
+    }
+}
+
+// Path commands with nothing selected say so and make nothing.
+TEST_F(EntryTest, PathCommandsWithoutASelectionSaySo) {
+    Start();
+    host_->newDocument();
+    const std::pair<const char*, const char*> cases[] = {
+        {"Trevani Join Path", "No path is selected."},
+        {"Trevani Move to Cut Layer", "Please select a path."},
+    };
+    for (const auto& [key, message] : cases) {
+        SCOPED_TRACE(key);
+        host_->clearAlerts();
+        const auto* layers = host_->suiteAs<AILayerSuite>(kAILayerSuite, kAILayerSuiteVersion);
+        ASSERT_NE(layers, nullptr);
+        int32_t before = 0, after = 0;
+        ASSERT_EQ(layers->CountLayers(&before), kNoErr);
+        EXPECT_EQ(host_->runMenu(key), kNoErr);
+        ASSERT_EQ(host_->alerts().size(), 1u);
+        EXPECT_EQ(host_->alerts()[0].text, message);
+        ASSERT_EQ(layers->CountLayers(&after), kNoErr);
+        EXPECT_EQ(after, before);
     }
 }
 

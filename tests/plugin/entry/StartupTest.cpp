@@ -253,9 +253,9 @@ TEST_F(StartupTest, UnbuiltCommandAlertIsInTheHostsLanguageAndNamesTheMenuText) 
         const char* language;
         const char* expected;
     } cases[] = {
-        {"en_US", "Join Paths: this command is not in this build."},
+        {"en_US", "Trapping: this command is not in this build."},
         {"ja_JP",
-         "\u30d1\u30b9\u306e\u9023\u7d50\uff1a\u3053\u306e\u6a5f\u80fd\u306f\u3053\u306e\u30d3\u30eb\u30c9"
+         "\u30c8\u30e9\u30c3\u30d4\u30f3\u30b0\uff1a\u3053\u306e\u6a5f\u80fd\u306f\u3053\u306e\u30d3\u30eb\u30c9"
          "\u306b\u306f\u542b\u307e\u308c\u3066\u3044\u307e\u305b\u3093\u3002"},
     };
     const fs::path folder = CopyPluginFolder();
@@ -268,7 +268,7 @@ TEST_F(StartupTest, UnbuiltCommandAlertIsInTheHostsLanguageAndNamesTheMenuText) 
         ASSERT_NE(plugin, nullptr);
         ASSERT_EQ(host_->startup(plugin), kNoErr);
         host_->clearAlerts();
-        EXPECT_EQ(host_->runMenu("Trevani Join Path"), kNoErr);
+        EXPECT_EQ(host_->runMenu("Trevani Filter Trapping"), kNoErr);
         ASSERT_EQ(host_->alerts().size(), 1u);
         EXPECT_EQ(host_->alerts()[0].text, c.expected);
         EXPECT_EQ(host_->shutdown(plugin), kNoErr);

@@ -84,9 +84,9 @@ TEST_F(LauncherTest, AButtonRunsItsMenuCommand) {
     ASSERT_FALSE(host_->progressLog().empty());
     EXPECT_EQ(host_->progressLog().back().rfind("open-dialog:", 0), 0u) << host_->progressLog().back();
     EXPECT_TRUE(host_->alerts().empty());
-    Click(19);  // move to cut layer
+    Click(19);  // move to cut layer: there is no document to take art from
     ASSERT_EQ(host_->alerts().size(), 1u);
-    EXPECT_EQ(host_->alerts()[0].text, "<kMoveToCutLayerMenuText>: this command is not in this build.");
+    EXPECT_EQ(host_->alerts()[0].text, "<kNoDocumentErrMsg>");
 }
 
 TEST_F(LauncherTest, AMissingCompanionPluginAndUnknownIdsShowNothing) {

@@ -16,7 +16,10 @@
 #include "plot/PlotJob.h"
 #include "plot/TomboCommand.h"
 
+#include <AIActionManager.h>
 #include <AIPreference.h>
+#include <AIRealMath.h>
+#include <AITransformArt.h>
 
 #include <gtest/gtest.h>
 
@@ -533,3 +536,49 @@ TEST_F(WireTest, JobIDText) {
 }
 
 }  // namespace
+
+// A condition made through Make Condition on the router: each pass goes a
+// share deeper, and the job cuts the passes in turn at their depths.
+TEST_F(WireTest, AMadeMillingConditionCutsEachPassAShareDeeper) {
+    UseModel("KTWPSeries", "<ZRL-IIIc>");
+    std::strcpy(g->MakeCdnUnit, "<kMediaKTWUnitDText>");
+    std::strcpy(g->MakeCdnTool, "<kMediaKTWToolRouterText>");
+    std::strcpy(g->MakeCdnFinishing, "<kMakeCdnFinishingOnText>");
+    std::strcpy(g->MakeCdnCutDirection, "<kMediaUpCutText>");
+    g->MakeCdnSpeed = 3;
+    g->MakeCdnRpm = 30;
+    g->MakeCdnZSpeed = 10;
+    g->MakeCdnMilling = 3;
+    g->MakeCdnFinishingOffset = 0.3f;
+    g->MakeCdnSpeedEnable = g->MakeCdnRpmEnable = g->MakeCdnZSpeedEnable = true;
+    g->MakeCdnCutCount = 3;
+    g->MakeCdnWorkThickness = 3;
+    const int16_t type = GetCutConditionType();
+    ASSERT_EQ(0, AddConditionForMilling(type, GetCutConditionCount(type), "Made"));
+    ByName("Made");
+    const char* const depths[] = {"JG1;JZ20;", "JG1;JZ10;", "JG1;JZ0;"};
+    for (int32_t pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_NE(Rows("Made", pass).find(depths[pass]), std::string::npos) << Rows("Made", pass);
+    }
+    // The milling job offsets its paths through the host.
+    const auto* math = sAIRealMath;
+    const auto* transform = sAITransformArt;
+    const auto* actions = sAIActionManager;
+    sAIRealMath = host_->suite(kAIRealMathSuite, kAIRealMathSuiteVersion);
+    sAITransformArt = host_->suiteAs<AITransformArtSuite>(kAITransformArtSuite, kAITransformArtSuiteVersion);
+    sAIActionManager = host_->suite(kAIActionManagerSuite, kAIActionManagerSuiteVersion);
+    const int32_t result = RunJob("two-squares.svg");
+    sAIRealMath = math;
+    sAITransformArt = transform;
+    sAIActionManager = actions;
+    ASSERT_EQ(result, 0);
+    const std::string job = Output();
+    size_t at = 0;
+    for (const char* depth : depths) {
+        SCOPED_TRACE(depth);
+        const size_t found = job.find(depth, at);
+        ASSERT_NE(found, std::string::npos) << job;
+        at = found + 1;
+    }
+}

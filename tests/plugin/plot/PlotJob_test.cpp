@@ -1,6 +1,7 @@
 // One plot job from collected artwork to the output file, and every way out
 // of it leaving the document and the folders as they were.
 #include "PlotJob_fixture.h"
+#include "core/ErrorCodes.h"
 #include "plot/ArtControl.h"
 #include "plot/JobState.h"
 #include "plot/PlotJob.h"

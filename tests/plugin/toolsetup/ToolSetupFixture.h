@@ -60,7 +60,8 @@ struct MediaMakeAnswer {
 struct Driver {
     std::function<void(ADMDialogRef)> body;
     std::deque<MediaMakeAnswer> mediaMake;
-    std::vector<std::string> shown;  // texts of the small dialogs, in order
+    std::function<void(ADMDialogRef)> makeCondition;  // drives the Make Condition dialog
+    std::vector<std::string> shown;                   // texts of the small dialogs, in order
     bool answerYes = true;
 };
 
@@ -80,6 +81,15 @@ inline void Drive(ADMDialogRef dialog) {
             toolkittest::RunPendingEvents(30);
             body(dialog);
         }
+        return;
+    }
+    if (name == "Trevani Make Condition Dialog") {
+        if (!driver.makeCondition) {
+            ADD_FAILURE() << "the make condition dialog opened unexpectedly";
+            sADMItem->SendNotify(sADMDialog->GetItem(dialog, 2), nullptr);
+            return;
+        }
+        driver.makeCondition(dialog);
         return;
     }
     if (name == "Trevani Media Make Dialog") {

@@ -1,0 +1,354 @@
+// Both-sides cut of closed paths: the inside/outside classification of a
+// pass's paths, the corner marks and split anchors on the work copies, and
+// the open pieces a marked path is cut as. The user's artwork is never
+// touched. Not here: writing the pieces' commands (ToolPass, SpoolFile).
+#include "plot/BothSidesCut.h"
+
+#include "conditions/CutConditionDB.h"
+#include "conditions/ConditionDocuments.h"
+#include "conditions/PerfCondition.h"
+#include "core/ErrorCodes.h"
+#include "core/Exception.h"
+#include "core/Globals.h"
+#include "core/HostSuites.h"
+#include "core/SettingPredicates.h"
+#include "plot/PathControl.h"
+#include "plot/PlotProgress.h"
+
+#include <AIArt.h>
+#include <AIRealBezier.h>
+#include <AITag.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr double kPointsPerMm = 2.834645669291339;
+constexpr float kPi = 3.1415927410125732f;
+// A turn of more than this many degrees makes an anchor a corner.
+constexpr double kCornerTurn = 1.0;
+constexpr const char* kInsidePathTag = "TavoroTrevaniInsidePathTag";
+constexpr const char* kInToOutTag = "TavoroTrevaniInToOutTag";
+constexpr const char* kBothSidesCutTag = "TavoroTrevaniBothSidesCutTag";
+constexpr const char* kIdCutDummyTag = "TavoroTrevaniIdCutDummyTag";
+// The condition item that holds the cut's values.
+constexpr int16_t kDivideCutItem = 18;
+
+uint8_t sBothSidesCutFlag = 0;
+
+template <class Suite>
+const Suite& Need(const void* suite) {
+    if (suite == nullptr) QVException(kSPSuiteNotFoundError);
+    return *static_cast<const Suite*>(suite);
+}
+const AIRealBezierSuite& Bezier() { return Need<AIRealBezierSuite>(sAIRealBezier); }
+const AITagSuite& Tags() { return Need<AITagSuite>(sAITag); }
+
+bool Tagged(AIArtHandle art, const char* tag) { return sAITag != nullptr && Tags().TestTag(art, tag) == kNoErr; }
+void Tag(AIArtHandle art, const char* tag) { QVException(Tags().SetTag(art, tag, "string", "")); }
+
+std::vector<AIPathSegment> Segments(AIArtHandle path) {
+    int32_t count = 0;
+    QVException(sAIPath->GetPathSegmentCount(path, &count));
+    SegmentCount16(count);
+    std::vector<AIPathSegment> s(static_cast<size_t>(count));
+    if (count > 0) QVException(sAIPath->GetPathSegments(path, 0, count, s.data()));
+    return s;
+}
+
+// The segment from anchor k to its successor, mapped by the matrix.
+AIRealBezier MappedBezier(const std::vector<AIPathSegment>& s, size_t k, const AIRealMatrix& matrix) {
+    const AIPathSegment& a = s[k];
+    const AIPathSegment& b = s[(k + 1) % s.size()];
+    AIRealBezier bezier{a.p, a.out, b.in, b.p};
+    Bezier().BezierTransform(&bezier, &matrix);
+    return bezier;
+}
+
+float BezierLength(const AIRealBezier& bezier) {
+    AIRealBezier b = bezier;
+    return static_cast<float>(Bezier().BezierLength(&b, static_cast<double>(0.01f)));
+}
+
+// The condition's "DivideCut" values as stored (lengths in millimetres); a
+// condition without the item reads as the item's defaults.
+struct DivideCutItem {
+    bool available = false;
+    char direction[12] = "0";
+    float limit = 30.0f;
+    float angle = 30.0f;
+    char position[12] = "0";
+    float length = 10.0f;
+};
+
+DivideCutItem ReadDivideCut(const char* conditionName, bool available) {
+    DivideCutItem item;
+    item.available = available;
+    const int16_t type = GetCutConditionType();
+    const int32_t n = GetIndexFromCutConditionName(type, conditionName);
+    const int32_t code = GetDivideConditionItemValue(type, n, 0, kDivideCutItem, &item.available, item.direction,
+                                                     &item.limit, &item.angle, item.position, &item.length);
+    if (code == kDOMNotFoundErr) return DivideCutItem{};
+    QVException(code);
+    return item;
+}
+
+AIArtHandle NewPiece(AIArtHandle path) {
+    AIArtHandle piece = nullptr;
+    QVException(sAIArt->NewArt(kPathArt, kPlaceAbove, path, &piece));
+    return piece;
+}
+
+void Append(AIArtHandle piece, const AIPathSegment& segment) {
+    int32_t count = 0;
+    QVException(sAIPath->GetPathSegmentCount(piece, &count));
+    QVException(sAIPath->InsertPathSegments(piece, count, 1, &segment));
+}
+
+AIPathSegment Backwards(AIPathSegment s) {
+    std::swap(s.in, s.out);
+    return s;
+}
+
+}  // namespace
+
+uint8_t GetBothSidesCutFlag() { return sBothSidesCutFlag; }
+void ClearBothSidesCutFlag() { sBothSidesCutFlag = 0; }
+
+bool IsBothSidesCutLine(float deviation, float angle, uint8_t inside, uint8_t clockwise) {
+    return inside != clockwise ? deviation > angle : deviation < -angle;
+}
+
+int32_t GetBothSidesCut(const char* conditionName, uint8_t* available) {
+    *available = 1;
+    return QVGuard([&] { *available = ReadDivideCut(conditionName, true).available ? 1 : 0; });
+}
+
+int32_t GetBothSidesCutParams(const char* conditionName, BothSidesCutParams* params) {
+    return QVGuard([&] {
+        const DivideCutItem item = ReadDivideCut(conditionName, true);
+        params->direction = static_cast<uint8_t>(std::atoi(item.direction));
+        params->limit = static_cast<float>(item.limit * kPointsPerMm);
+        params->angle = item.angle;
+        params->position = static_cast<uint8_t>(std::atoi(item.position));
+        params->length = static_cast<float>(item.length * kPointsPerMm);
+    });
+}
+
+int32_t JudgeInsideOutsidePath(const SortList& list) {
+    struct InOutStore {
+        AIArtHandle path;
+        uint8_t inside;
+        float area;
+        std::vector<AIRealPoint> outline;
+        AIRealRect box;
+    };
+    std::vector<InOutStore> store;
+    const int32_t code = QVGuard([&] {
+        for (const SortData& record : list)
+            if (!Tagged(record.art, kIdCutDummyTag)) store.push_back({record.art, 0, 0, {}, {}});
+        if (store.empty()) return;
+        const int32_t n = static_cast<int32_t>(store.size());
+        auto progress = [&](int32_t index) {
+            const int32_t percent =
+                n > 1 ? static_cast<int32_t>(static_cast<float>(index) * 100.0f / static_cast<float>(n - 1)) : 100;
+            PlotProgressText("<kMakePlotDataMsg>", 1, &percent);
+            PlotProgressUpdate(index, n > 1 ? n - 1 : 1);
+            if (PlotProgressCancelled()) QVException(kQVUserCanceledErr);
+        };
+        for (InOutStore& entry : store) {
+            QVException(GetPathArea(entry.path, &entry.area));
+            entry.area = std::fabs(entry.area);
+            QVException(sAIArt->GetArtBounds(entry.path, &entry.box));
+        }
+        progress(0);
+        // Largest first; equal areas keep their order.
+        std::stable_sort(store.begin(), store.end(),
+                         [](const InOutStore& a, const InOutStore& b) { return a.area > b.area; });
+        for (InOutStore& entry : store) {
+            int32_t count = 0;
+            QVException(sAIPath->GetPathSegmentCount(entry.path, &count));
+            std::vector<AIPathSegment> s(static_cast<size_t>(count));
+            if (count > 0) QVException(sAIPath->GetPathSegments(entry.path, 0, count, s.data()));
+            QVException(FlattenOutline(s, entry.outline));
+        }
+        // A path lies in another when every point of its outline but the
+        // closing one does; a point outside the container's box cannot.
+        auto inside = [](const InOutStore& path, const InOutStore& container) {
+            for (size_t k = 0; k + 1 < path.outline.size(); ++k) {
+                const AIRealPoint& p = path.outline[k];
+                if (p.h < container.box.left || p.h > container.box.right || p.v < container.box.bottom ||
+                    p.v > container.box.top)
+                    return false;
+                if (!IsPointInsideOutline(container.outline, p)) return false;
+            }
+            return true;
+        };
+        for (int32_t b = 0; b + 1 < n; ++b) {
+            progress(b);
+            for (int32_t i = b + 1; i < n; ++i) {
+                InOutStore& path = store[static_cast<size_t>(i)];
+                const InOutStore& container = store[static_cast<size_t>(b)];
+                if (path.inside == container.inside && inside(path, container)) path.inside ^= 1;
+            }
+        }
+        if (IsModelReverseInOutSide() && g->ReverseInOutSide)
+            for (InOutStore& entry : store) entry.inside ^= 1;
+        for (const InOutStore& entry : store)
+            if (entry.inside) Tag(entry.path, kInsidePathTag);
+    });
+    if (!store.empty()) PlotProgressClose();
+    return code;
+}
+
+int32_t EntryBothSidesCutInfo(const char* conditionName, const AIRealMatrix* matrix, SortData& record) {
+    return QVGuard([&] {
+        BothSidesCutParams params;
+        QVException(GetBothSidesCutParams(conditionName, &params));
+        AIArtHandle path = record.art;
+        QVException(RotateStartSegment(path, record.startSegment));
+        record.startSegment = 0;
+        const bool inToOut = params.direction == 1;
+        if (inToOut) {
+            QVException(ReverseClosedPath(path));
+            params.position = params.position == 1 ? 0 : 1;
+            Tag(path, kInToOutTag);
+        }
+        const uint8_t inside = Tagged(path, kInsidePathTag) ? 1 : 0;
+        const uint8_t clockwise = IsClockwisePathMirrorCare(path);
+        QVException(SetMarkToSegment(path, 0, kBothSidesCorner));
+
+        // Corners, and the ones to cut from both sides.
+        std::vector<AIPathSegment> s = Segments(path);
+        int16_t n = SegmentCount16(static_cast<int32_t>(s.size()));
+        float carry = 0;
+        for (int16_t i = 0; i < n; ++i) {
+            const int16_t next = NextSegmentNumber(i, n);
+            const AIRealBezier first = MappedBezier(s, static_cast<size_t>(i), *matrix);
+            const AIRealBezier second = MappedBezier(s, static_cast<size_t>(next), *matrix);
+            const float stretch = carry + BezierLength(first);
+            const double deviation =
+                (CalcAngleOfBezier(first, second) - static_cast<double>(kPi)) * 180.0 / static_cast<double>(kPi);
+            if (stretch >= params.limit && stretch > params.length &&
+                IsBothSidesCutLine(static_cast<float>(deviation), params.angle, inside, clockwise))
+                QVException(SetMarkToSegment(path, next, kBothSidesCutCorner));
+            if (std::fabs(deviation) > kCornerTurn) {
+                QVException(SetMarkToSegment(path, next, kBothSidesCorner));
+                carry = 0;
+            } else {
+                carry = stretch;
+            }
+        }
+
+        // Split anchors "Length" after the corner before, or before the corner.
+        bool tagged = false;
+        s = Segments(path);
+        for (int16_t a = 0; a < n;) {
+            if (!(s[static_cast<size_t>(a)].corner & kBothSidesCorner)) {
+                ++a;
+                continue;
+            }
+            int16_t b = NextSegmentNumber(a, n);
+            while (!(s[static_cast<size_t>(b)].corner & kBothSidesCorner)) b = NextSegmentNumber(b, n);
+            if (!(s[static_cast<size_t>(b)].corner & kBothSidesCutCorner)) {
+                ++a;
+                continue;
+            }
+            const bool forwards = params.position == 1;
+            int16_t m = forwards ? a : PreSegmentNumber(b, n);
+            // The walk stays between the two corners, whose stretch is longer than "Length".
+            const int16_t stop = forwards ? b : PreSegmentNumber(a, n);
+            float sum = 0, u = 0;
+            bool found = false;
+            for (;;) {
+                u = BezierLength(MappedBezier(s, static_cast<size_t>(m), *matrix));
+                sum += u;
+                if (sum >= params.length) {
+                    found = true;
+                    break;
+                }
+                m = forwards ? NextSegmentNumber(m, n) : PreSegmentNumber(m, n);
+                if (m == stop) break;
+            }
+            if (found) {
+                const float over = sum - params.length;
+                const float d = forwards ? u - over : over;
+                QVException(CreateJointSegment(path, *matrix, m, MappedBezier(s, static_cast<size_t>(m), *matrix), d));
+                n = static_cast<int16_t>(n + 1);
+                QVException(SetMarkToSegment(path, NextSegmentNumber(m, n), kBothSidesSplit));
+                if (!tagged) Tag(path, kBothSidesCutTag);
+                tagged = true;
+                s = Segments(path);
+                n = SegmentCount16(static_cast<int32_t>(s.size()));
+            }
+            a = static_cast<int16_t>(a + 2);
+        }
+        if (inToOut) QVException(ReverseClosedPath(path));
+    });
+}
+
+int32_t ChangeBothSidesCutData(const AIRealMatrix* matrix, SortList& list) {
+    if (!IsStateAvailableBothSideCut()) return 0;
+    return QVGuard([&] {
+        sBothSidesCutFlag = 0;
+        QVException(JudgeInsideOutsidePath(list));
+        for (SortData& record : list) {
+            if (record.conditionName == nullptr || IsDiableBothSidesCut(record.conditionName) ||
+                Tagged(record.art, kIdCutDummyTag))
+                continue;
+            AIBoolean closed = false;
+            QVException(sAIPath->GetPathClosed(record.art, &closed));
+            if (!closed) continue;
+            uint8_t available = 0;
+            QVException(GetBothSidesCut(record.conditionName, &available));
+            if (!available) continue;
+            sBothSidesCutFlag = available;
+            QVException(EntryBothSidesCutInfo(record.conditionName, matrix, record));
+        }
+    });
+}
+
+int32_t BothSidesCutExecute(AIArtHandle path, std::vector<AIArtHandle>& pieces) {
+    return QVGuard([&] {
+        const bool reversed = Tagged(path, kInToOutTag);
+        auto finish = [&](AIArtHandle piece) {
+            if (!reversed) {
+                pieces.push_back(piece);
+                return;
+            }
+            QVException(sAIPath->ReversePathSegments(piece));
+            pieces.insert(pieces.begin(), piece);
+        };
+        if (reversed) QVException(ReverseClosedPath(path));
+        const std::vector<AIPathSegment> s = Segments(path);
+        const int32_t n = static_cast<int32_t>(s.size());
+        auto at = [&](int32_t k) -> const AIPathSegment& { return s[static_cast<size_t>(k % n)]; };
+        AIArtHandle current = NewPiece(path);
+        int32_t inCurrent = 0;
+        // Positions run 0 … n, n standing for anchor 0 again; anchor 0 is
+        // always a corner, so every search below ends by n.
+        for (int32_t i = 0; i <= n && n > 0; ++i) {
+            Append(current, at(i));
+            ++inCurrent;
+            if (!(at(i).corner & kBothSidesSplit)) continue;
+            finish(current);
+            int32_t c = i + 1;
+            while (c < n && !(at(c).corner & kBothSidesCorner)) ++c;
+            AIArtHandle back = NewPiece(path);
+            for (int32_t k = c;; --k) {
+                Append(back, Backwards(at(k)));
+                if (at(k).corner & kBothSidesSplit) break;
+            }
+            finish(back);
+            current = NewPiece(path);
+            inCurrent = 0;
+            i = c - 1;
+        }
+        if (inCurrent <= 1) QVException(sAIArt->DisposeArt(current));
+        else finish(current);
+        if (reversed) QVException(ReverseClosedPath(path));
+    });
+}

@@ -1,0 +1,296 @@
+// Both-sides cut on work copies in a stand-in host document: the inside and
+// outside classification, the corner marks and split anchors a condition
+// asks for, and the open pieces a split path is cut as.
+#include "plot/BothSidesCut.h"
+
+#include "PlotHostFixture.h"
+#include "conditions/ConditionDocuments.h"
+#include "conditions/CutConditionDB.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPt = 2.834645669291339;  // points per mm
+const AIRealMatrix kIdentity{1, 0, 0, 1, 0, 0};
+constexpr const char* kBoard = "Board";
+constexpr int16_t kDivideCutItem = 18;
+
+using Points = std::vector<AIRealPoint>;
+
+// Millimetres to points.
+Points Mm(std::initializer_list<std::pair<double, double>> mm) {
+    Points p;
+    for (const auto& [x, y] : mm) p.push_back({x * kPt, y * kPt});
+    return p;
+}
+
+// Clockwise with y up; its one concave corner is (50, 50), anchor 2.
+const Points kLShape = Mm({{0, 100}, {50, 100}, {50, 50}, {100, 50}, {100, 0}, {0, 0}});
+
+class BothSidesCutTest : public PlotHostFixture {
+  protected:
+    void SetUp() override {
+        PlotHostFixture::SetUp();
+        g->Model.Function.LineDivideCut = true;
+        g->Model.CurrentConditionType = 1;
+        g->Model.ConditionDialogType = 1;
+        g->Model.CutConditionFileVer = 5;
+    }
+    void TearDown() override {
+        DeleteAllConditionDocuments();
+        PlotHostFixture::TearDown();
+    }
+
+    // One condition "Board" whose pass holds the given "DivideCut" text.
+    void Condition(const std::string& divideCut) {
+        ASSERT_EQ(DOMTreeInitialize(1), 0);
+        ASSERT_EQ(AddConditionItemValue(1, 0, 0, kBoard), 0);
+        ASSERT_EQ(SetConditionItemValue(1, 0, 0, kDivideCutItem, divideCut.c_str()), 0);
+    }
+
+    AIArtHandle NewPath(const Points& points, bool closed = true) {
+        AIArtHandle path = nullptr;
+        EXPECT_EQ(sAIArt->NewArt(kPathArt, kPlaceInsideOnBottom, Root(0), &path), kNoErr);
+        std::vector<AIPathSegment> s;
+        for (const AIRealPoint& p : points) s.push_back({p, p, p, 1});
+        EXPECT_EQ(sAIPath->InsertPathSegments(path, 0, static_cast<int32_t>(s.size()), s.data()), kNoErr);
+        EXPECT_EQ(sAIPath->SetPathClosed(path, closed), kNoErr);
+        return path;
+    }
+    static std::vector<AIPathSegment> SegmentsOf(AIArtHandle path) {
+        int32_t n = 0;
+        sAIPath->GetPathSegmentCount(path, &n);
+        std::vector<AIPathSegment> s(static_cast<size_t>(n));
+        if (n > 0) sAIPath->GetPathSegments(path, 0, n, s.data());
+        return s;
+    }
+    static Points AnchorsOf(AIArtHandle path) {
+        Points p;
+        for (const AIPathSegment& s : SegmentsOf(path)) p.push_back(s.p);
+        return p;
+    }
+    static bool HasTag(AIArtHandle art, const char* tag) {
+        return static_cast<const AITagSuite*>(sAITag)->TestTag(art, tag) == kNoErr;
+    }
+    static SortList ListOf(std::initializer_list<AIArtHandle> paths, const char* condition = kBoard) {
+        SortList list;
+        for (AIArtHandle a : paths) {
+            SortData d;
+            d.art = a;
+            d.conditionName = condition;
+            list.push_back(d);
+        }
+        return list;
+    }
+};
+
+// Split anchors lie within a point of their length along the path.
+void ExpectPoints(const Points& expected, const Points& actual) {
+    ASSERT_EQ(expected.size(), actual.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(expected[i].h, actual[i].h, 1.0);
+        EXPECT_NEAR(expected[i].v, actual[i].v, 1.0);
+    }
+}
+
+TEST(BothSidesCutLine, TheTurnMustGoTheWayOfThePathsSide) {
+    struct Case {
+        float deviation, angle;
+        uint8_t inside, clockwise;
+        bool expected;
+    } cases[] = {
+        {90, 30, 0, 1, true},  {30, 30, 0, 1, false},  {-90, 30, 0, 1, false}, {90, 30, 1, 0, true},
+        {-90, 30, 0, 0, true}, {-30, 30, 1, 1, false}, {-31, 30, 1, 1, true},  {90, 30, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.deviation) + " " + std::to_string(c.inside) + std::to_string(c.clockwise));
+        EXPECT_EQ(c.expected, IsBothSidesCutLine(c.deviation, c.angle, c.inside, c.clockwise));
+    }
+}
+
+TEST_F(BothSidesCutTest, TheConcaveCornerIsSplitWhereTheConditionSays) {
+    // Limit 30 mm, angle 30 degrees, length 10 mm; direction and position vary.
+    struct Case {
+        const char* name;
+        const char* divideCut;
+        Points anchors;  // after the marks, in the path's own order
+        size_t split;
+        bool inToOut;
+        std::vector<Points> pieces;
+    } cases[] = {
+        {"before the corner",
+         "Available=1,[0][30.0][30.0][0][10.0]",
+         Mm({{0, 100}, {50, 100}, {50, 60}, {50, 50}, {100, 50}, {100, 0}, {0, 0}}),
+         2,
+         false,
+         {Mm({{0, 100}, {50, 100}, {50, 60}}), Mm({{50, 50}, {50, 60}}),
+          Mm({{50, 50}, {100, 50}, {100, 0}, {0, 0}, {0, 100}})}},
+        {"after the corner before",
+         "Available=1,[0][30.0][30.0][1][10.0]",
+         Mm({{0, 100}, {50, 100}, {50, 90}, {50, 50}, {100, 50}, {100, 0}, {0, 0}}),
+         2,
+         false,
+         {Mm({{0, 100}, {50, 100}, {50, 90}}), Mm({{50, 50}, {50, 90}}),
+          Mm({{50, 50}, {100, 50}, {100, 0}, {0, 0}, {0, 100}})}},
+        {"reversed, after the corner before",
+         "Available=1,[1][30.0][30.0][1][10.0]",
+         Mm({{0, 100}, {50, 100}, {50, 50}, {60, 50}, {100, 50}, {100, 0}, {0, 0}}),
+         3,
+         true,
+         {Mm({{0, 100}, {50, 100}, {50, 50}}), Mm({{60, 50}, {50, 50}}),
+          Mm({{60, 50}, {100, 50}, {100, 0}, {0, 0}, {0, 100}})}},
+        {"reversed, before the corner",
+         "Available=1,[1][30.0][30.0][0][10.0]",
+         Mm({{0, 100}, {50, 100}, {50, 50}, {90, 50}, {100, 50}, {100, 0}, {0, 0}}),
+         3,
+         true,
+         {Mm({{0, 100}, {50, 100}, {50, 50}}), Mm({{90, 50}, {50, 50}}),
+          Mm({{90, 50}, {100, 50}, {100, 0}, {0, 0}, {0, 100}})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Condition(c.divideCut);
+        AIArtHandle path = NewPath(kLShape);
+        SortList list = ListOf({path});
+        ASSERT_EQ(ChangeBothSidesCutData(&kIdentity, list), 0);
+        EXPECT_EQ(GetBothSidesCutFlag(), 1);
+        ExpectPoints(c.anchors, AnchorsOf(path));
+        const std::vector<AIPathSegment> s = SegmentsOf(path);
+        for (size_t i = 0; i < s.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ((s[i].corner & kBothSidesSplit) != 0, i == c.split);
+            // Every anchor of the L turns by 90 degrees; the split lies on a side.
+            EXPECT_EQ((s[i].corner & kBothSidesCorner) != 0, i != c.split);
+        }
+        EXPECT_TRUE(HasTag(path, "TavoroTrevaniBothSidesCutTag"));
+        EXPECT_EQ(HasTag(path, "TavoroTrevaniInToOutTag"), c.inToOut);
+        EXPECT_FALSE(HasTag(path, "TavoroTrevaniInsidePathTag"));
+
+        std::vector<AIArtHandle> pieces;
+        ASSERT_EQ(BothSidesCutExecute(path, pieces), 0);
+        ASSERT_EQ(pieces.size(), c.pieces.size());
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            SCOPED_TRACE("piece " + std::to_string(k));
+            ExpectPoints(c.pieces[k], AnchorsOf(pieces[k]));
+            AIBoolean closed = true;
+            sAIPath->GetPathClosed(pieces[k], &closed);
+            EXPECT_FALSE(closed);
+        }
+        // The path itself stays as it was marked.
+        ExpectPoints(c.anchors, AnchorsOf(path));
+        for (AIArtHandle piece : pieces) sAIArt->DisposeArt(piece);
+        sAIArt->DisposeArt(path);
+        DeleteAllConditionDocuments();
+    }
+}
+
+TEST_F(BothSidesCutTest, WhatIsNeverSplit) {
+    struct Case {
+        const char* name;
+        const char* divideCut;
+        bool closed;
+        const char* condition;
+    } cases[] = {
+        {"stretch shorter than the limit", "Available=1,[0][60.0][30.0][0][10.0]", true, kBoard},
+        {"stretch shorter than the length", "Available=1,[0][30.0][30.0][0][60.0]", true, kBoard},
+        {"turn not sharper than the angle", "Available=1,[0][30.0][95.0][0][10.0]", true, kBoard},
+        {"cut off in the condition", "Available=0,[0][30.0][30.0][0][10.0]", true, kBoard},
+        {"open path", "Available=1,[0][30.0][30.0][0][10.0]", false, kBoard},
+        {"no condition name", "Available=1,[0][30.0][30.0][0][10.0]", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Condition(c.divideCut);
+        AIArtHandle path = NewPath(kLShape, c.closed);
+        SortList list = ListOf({path}, c.condition);
+        ASSERT_EQ(ChangeBothSidesCutData(&kIdentity, list), 0);
+        ExpectPoints(kLShape, AnchorsOf(path));
+        for (const AIPathSegment& s : SegmentsOf(path)) EXPECT_EQ(s.corner & kBothSidesSplit, 0);
+        EXPECT_FALSE(HasTag(path, "TavoroTrevaniBothSidesCutTag"));
+        sAIArt->DisposeArt(path);
+        DeleteAllConditionDocuments();
+    }
+}
+
+TEST_F(BothSidesCutTest, NestedPathsAlternateInsideAndOutside) {
+    Condition("Available=0,[0][30.0][30.0][0][10.0]");
+    auto square = [](double side) {
+        const double a = 50 - side / 2, b = 50 + side / 2;
+        return Mm({{a, b}, {b, b}, {b, a}, {a, a}});
+    };
+    struct Case {
+        const char* name;
+        bool modelReverses, reverseSetting;
+        bool innerInside, middleInside, outerInside;
+    } cases[] = {
+        {"plain", false, false, false, true, false},
+        {"reversed on a model that offers it", true, true, true, false, true},
+        {"setting on a model that does not offer it", false, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->Model.OutputOption.UseOutside = c.modelReverses;
+        g->ReverseInOutSide = c.reverseSetting;
+        // Listed smallest first: the classification orders them by area.
+        AIArtHandle inner = NewPath(square(20)), middle = NewPath(square(50)), outer = NewPath(square(90));
+        SortList list = ListOf({inner, middle, outer});
+        ASSERT_EQ(ChangeBothSidesCutData(&kIdentity, list), 0);
+        EXPECT_EQ(HasTag(inner, "TavoroTrevaniInsidePathTag"), c.innerInside);
+        EXPECT_EQ(HasTag(middle, "TavoroTrevaniInsidePathTag"), c.middleInside);
+        EXPECT_EQ(HasTag(outer, "TavoroTrevaniInsidePathTag"), c.outerInside);
+        for (AIArtHandle a : {inner, middle, outer}) sAIArt->DisposeArt(a);
+    }
+}
+
+TEST_F(BothSidesCutTest, NothingHappensWhereTheModelCannotCutBothSides) {
+    Condition("Available=1,[0][30.0][30.0][0][10.0]");
+    g->Model.Function.LineDivideCut = false;
+    AIArtHandle path = NewPath(kLShape);
+    SortList list = ListOf({path});
+    ASSERT_EQ(ChangeBothSidesCutData(&kIdentity, list), 0);
+    ExpectPoints(kLShape, AnchorsOf(path));
+    EXPECT_FALSE(HasTag(path, "TavoroTrevaniBothSidesCutTag"));
+    EXPECT_FALSE(HasTag(path, "TavoroTrevaniInsidePathTag"));
+}
+
+TEST_F(BothSidesCutTest, ACornerAtTheStartLeavesNoOneAnchorPiece) {
+    // Split at 3 before a both-sides corner at anchor 0.
+    AIArtHandle path = NewPath(Mm({{0, 0}, {10, 0}, {20, 0}, {30, 0}}));
+    std::vector<AIPathSegment> s = SegmentsOf(path);
+    s[0].corner |= kBothSidesCorner | kBothSidesCutCorner;
+    s[3].corner |= kBothSidesSplit;
+    ASSERT_EQ(sAIPath->SetPathSegments(path, 0, 4, s.data()), kNoErr);
+    std::vector<AIArtHandle> pieces;
+    ASSERT_EQ(BothSidesCutExecute(path, pieces), 0);
+    ASSERT_EQ(pieces.size(), 2u);
+    ExpectPoints(Mm({{0, 0}, {10, 0}, {20, 0}, {30, 0}}), AnchorsOf(pieces[0]));
+    ExpectPoints(Mm({{0, 0}, {30, 0}}), AnchorsOf(pieces[1]));
+}
+
+TEST_F(BothSidesCutTest, TheBackwardPieceRunsItsCurvesBackwards) {
+    AIArtHandle path = NewPath(Mm({{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}}));
+    std::vector<AIPathSegment> s = SegmentsOf(path);
+    s[0].corner |= kBothSidesCorner;
+    s[1].corner |= kBothSidesSplit;
+    s[2].corner |= kBothSidesCorner | kBothSidesCutCorner;
+    s[1].in = {5 * kPt, 1 * kPt};
+    s[1].out = {15 * kPt, -1 * kPt};
+    ASSERT_EQ(sAIPath->SetPathSegments(path, 0, 5, s.data()), kNoErr);
+    std::vector<AIArtHandle> pieces;
+    ASSERT_EQ(BothSidesCutExecute(path, pieces), 0);
+    ASSERT_EQ(pieces.size(), 3u);
+    const std::vector<AIPathSegment> back = SegmentsOf(pieces[1]);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_DOUBLE_EQ(back[1].p.h, 10 * kPt);
+    // The split anchor's handles are exchanged, so the curve into it runs backwards.
+    EXPECT_DOUBLE_EQ(back[1].in.h, 15 * kPt);
+    EXPECT_DOUBLE_EQ(back[1].out.h, 5 * kPt);
+    ExpectPoints(Mm({{20, 0}, {30, 0}, {40, 0}, {0, 0}}), AnchorsOf(pieces[2]));
+}
+
+}  // namespace
