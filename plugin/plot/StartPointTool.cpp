@@ -260,11 +260,8 @@ SPErr toolMouseUp(AIToolMessage* message) {
 
 SPErr toolSelect(AIToolMessage* message) {
     const int tool = ToolIndexOf(message->tool);
-    if (tool == kFreeRMTool) {
-        NotInThisBuildAlert("<kNotInThisBuildToolsText>");
-        return kSPUnimplementedError;
-    }
-    if (tool < 0) return kNoErr;
+    // The free-mark tool's messages go to its own file.
+    if (tool < 0 || tool == kFreeRMTool) return kNoErr;
     return QVGuard([&] {
         QVException(DeselectAll());
         QVException(Annotators().SetAnnotatorActive(static_cast<AIAnnotatorHandle>(g->Annotators[tool]), true));

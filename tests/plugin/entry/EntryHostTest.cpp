@@ -169,6 +169,7 @@ TEST_F(EntryTest, SameVersionKeepsSetup) {
 }
 
 TEST_F(EntryTest, UnloadAndReloadKeepTheSameBlock) {
+    ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "Plotter", "\"<kBOSWSeries>\""), kNoErr);
     Start();
     void* block = host_->pluginGlobals(plugin_);
     ASSERT_NE(block, nullptr);
@@ -188,6 +189,8 @@ TEST_F(EntryTest, UnloadAndReloadKeepTheSameBlock) {
 }
 
 TEST_F(EntryTest, CommandsOfUnbuiltSubsystemsSaySo) {
+    // The laser model's export is the command still missing.
+    ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "Plotter", "\"<kBOSWSeries>\""), kNoErr);
     Start();
     const std::pair<const char*, const char*> cases[] = {
         {"Trevani TrotecLaser Output", "Trotec Laser Output"},

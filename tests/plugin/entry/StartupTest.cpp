@@ -253,9 +253,9 @@ TEST_F(StartupTest, UnbuiltCommandAlertIsInTheHostsLanguageAndNamesTheMenuText) 
         const char* language;
         const char* expected;
     } cases[] = {
-        {"en_US", "Trapping: this command is not in this build."},
+        {"en_US", "Trotec Laser Output: this command is not in this build."},
         {"ja_JP",
-         "\u30c8\u30e9\u30c3\u30d4\u30f3\u30b0\uff1a\u3053\u306e\u6a5f\u80fd\u306f\u3053\u306e\u30d3\u30eb\u30c9"
+         "Trotec \u30ec\u30fc\u30b6\u30fc\u51fa\u529b\uff1a\u3053\u306e\u6a5f\u80fd\u306f\u3053\u306e\u30d3\u30eb\u30c9"
          "\u306b\u306f\u542b\u307e\u308c\u3066\u3044\u307e\u305b\u3093\u3002"},
     };
     const fs::path folder = CopyPluginFolder();
@@ -266,9 +266,11 @@ TEST_F(StartupTest, UnbuiltCommandAlertIsInTheHostsLanguageAndNamesTheMenuText) 
         Make(options);
         SPPluginRef plugin = Load(folder);
         ASSERT_NE(plugin, nullptr);
+        // The laser model's export is the command still missing.
+        ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "Plotter", "\"<kBOSWSeries>\""), kNoErr);
         ASSERT_EQ(host_->startup(plugin), kNoErr);
         host_->clearAlerts();
-        EXPECT_EQ(host_->runMenu("Trevani Filter Trapping"), kNoErr);
+        EXPECT_EQ(host_->runMenu("Trevani TrotecLaser Output"), kNoErr);
         ASSERT_EQ(host_->alerts().size(), 1u);
         EXPECT_EQ(host_->alerts()[0].text, c.expected);
         EXPECT_EQ(host_->shutdown(plugin), kNoErr);
