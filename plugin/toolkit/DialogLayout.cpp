@@ -441,6 +441,8 @@ int32_t PopupInit(ADMDialogRef dialog, int32_t itemID, const char* currentText, 
         default: return 0;
     }
     sADMEntry->Select(first, true);
-    if (setting) CopyTextField(setting, capacity, text, ToolkitSystemEncoding());
+    // A command language is kept as its tag: the entry shows its text.
+    if (menuCode == 129 && setting) CopyTextField(setting, capacity, table.front().c_str(), ToolkitSystemEncoding());
+    else if (setting) CopyTextField(setting, capacity, text, ToolkitSystemEncoding());
     return 0;
 }
