@@ -262,6 +262,8 @@ TEST_F(ItemsFit, PlotAndParameterDialogsPerModelAndLanguage) {
             SCOPED_TRACE(std::string(language.name) + " " + m.plotter);
             ASSERT_NO_FATAL_FAILURE(Start(language.host, m));
             int plotOpened = 0, paramOpened = 0;
+            std::string shotName = std::string(language.name) + "-" + std::string(m.plotter).substr(2);
+            shotName.pop_back();
             gDrive = [&](ADMDialogRef d) {
                 if (IsPlotDialog(d)) {
                     ++plotOpened;
@@ -273,6 +275,9 @@ TEST_F(ItemsFit, PlotAndParameterDialogsPerModelAndLanguage) {
                         sADMItem->SendNotify(Item(d, 177), kADMUserChangedNotifier);
                         toolkittest::RunPendingEvents(20);
                         check(d, "plot");
+                        toolkittest::RunPendingEvents(300);
+                        toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(d)),
+                                                    "fit-plot-" + shotName + "-page" + std::to_string(tab));
                     }
                     g->PlotDlgTab = 0;
                     sADMItem->SendNotify(Item(d, 177), kADMUserChangedNotifier);
@@ -284,6 +289,8 @@ TEST_F(ItemsFit, PlotAndParameterDialogsPerModelAndLanguage) {
                     ++paramOpened;
                     toolkittest::WaitUntilPainted(ToWxDialog(d));
                     check(d, "param");
+                    toolkittest::RunPendingEvents(300);
+                    toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(d)), "fit-param-" + shotName);
                     sADMItem->SendNotify(Item(d, 2), kADMUserChangedNotifier);
                     return;
                 }
