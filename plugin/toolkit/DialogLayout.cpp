@@ -11,6 +11,7 @@
 #include "toolkit/ToolkitEnv.h"
 #include "toolkit/WxSuites.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -106,11 +107,15 @@ void AdjustBounds(ADMItemRef item, const char* itemType, uint16_t fitOption) {
         ADMPoint best{};
         sADMItem->GetBestSize(item, &best);
         if (best.v <= 0) return;
-        const int16_t lines = static_cast<int16_t>(h / best.v);
+        // An item shorter than a line of its font still holds that one line.
+        const int16_t lines = static_cast<int16_t>(std::max<int32_t>(1, h / best.v));
         if (lines * w < best.h) {
-            // The text cannot fit the lines it has: the smaller font, a little lower.
+            // The text cannot fit the lines it has: the smaller font, a little
+            // lower, never so low that the item cuts off its text.
             sADMItem->SetFont(item, 2);
-            r.top += 2;
+            ADMPoint small{};
+            sADMItem->GetBestSize(item, &small);
+            r.top += std::clamp<int32_t>(h - small.v, 0, 2);
         } else if (!keepWidth && best.h < w) {
             switch (sADMItem->GetJustify(item)) {
                 case 2: r.left = r.right - best.h; break;
@@ -441,6 +446,8 @@ int32_t PopupInit(ADMDialogRef dialog, int32_t itemID, const char* currentText, 
         default: return 0;
     }
     sADMEntry->Select(first, true);
-    if (setting) CopyTextField(setting, capacity, text, ToolkitSystemEncoding());
+    // A command language is kept as its tag: the entry shows its text.
+    if (menuCode == 129 && setting) CopyTextField(setting, capacity, table.front().c_str(), ToolkitSystemEncoding());
+    else if (setting) CopyTextField(setting, capacity, text, ToolkitSystemEncoding());
     return 0;
 }

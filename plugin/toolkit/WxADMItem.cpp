@@ -819,12 +819,16 @@ void WxADMItem::OnPaintTextRadio(wxPaintEvent&) {
     const bool checked = ADM_GetBooleanValue();
     const int32_t id = enabled ? (checked ? 9998 : 9999) : (checked ? 9996 : 9997);
     const wxBitmap picture = ToolkitLoadPictureFile(ToolkitPicturePathUnchecked(pluginRef_, id));
-    if (picture.IsOk()) dc.DrawBitmap(picture, 0, 3, true);
+    // Circle and label share the item's vertical middle, so they read as a pair.
+    const int height = control_->GetClientSize().y;
+    if (picture.IsOk()) dc.DrawBitmap(picture, 0, std::max(0, (height - picture.GetHeight()) / 2), true);
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(*wxBLACK_PEN);
     dc.SetFont(control_->GetFont());
     dc.SetTextForeground(enabled ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT) : wxColour(128, 128, 128));
-    dc.DrawText(static_cast<wxControl*>(control_)->GetLabelText(), static_cast<int>(16 * ToolkitScaleFactor()), 0);
+    const wxString label = static_cast<wxControl*>(control_)->GetLabelText();
+    const int textHeight = dc.GetTextExtent(label).y;
+    dc.DrawText(label, static_cast<int>(16 * ToolkitScaleFactor()), (height - textHeight) / 2);
 }
 
 void WxADMItem::OnPaintFrame(wxPaintEvent&) {

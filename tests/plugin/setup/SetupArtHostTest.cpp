@@ -65,8 +65,7 @@ TEST(SetupArtHost, AModelChosenWithOKIsStoredAndNamesTheMenusCancelChangesNothin
 
     const fs::path cancel = WriteAnswers(
         dir, "cancel.json",
-        R"({"item": 8, "text": "KTW Mill Series"}, {"item": 10, "text": "<G_Code>"}, {"item": 12, "text": "0.01mm"})",
-        2);
+        R"({"item": 8, "text": "KTW Mill Series"}, {"item": 10, "text": "G-code"}, {"item": 12, "text": "0.01mm"})", 2);
     ASSERT_TRUE(
         RunArtHost(dir, {"--menu", "Trevani Setup", "--answers", cancel.string(), "--list-menus"}, &output, &alerts));
     EXPECT_EQ(alerts, "") << output;

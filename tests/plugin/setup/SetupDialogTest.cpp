@@ -91,7 +91,7 @@ TEST_F(SetupDialog, OpensWithTheStoredSettingsAndTheModelList) {
         EXPECT_EQ(Entries(d, 8), (std::vector<std::string>{"VR Series", "KTW Cut Series", "KTW Mill Series",
                                                            "DKT Coater", "BOSW Laser", "PZN Engraver"}));
         EXPECT_EQ(Active(d, 8), "VR Series");
-        EXPECT_EQ(Active(d, 10), "<ZRL-IIc>");
+        EXPECT_EQ(Active(d, 10), "ZRL-IIc");
         EXPECT_EQ(Entries(d, 12), (std::vector<std::string>{"0.025mm", "0.01mm"}));
         EXPECT_EQ(Active(d, 24), "19200bps");
         EXPECT_EQ(ItemText(d, 45), "192.0.2.7");
@@ -130,7 +130,7 @@ TEST_F(SetupDialog, AnotherModelBringsItsLanguagesPortsAndProductName) {
             EXPECT_STREQ(g->Plotter, c.tag);
             EXPECT_STREQ(g->Command, c.command);
             EXPECT_STREQ(g->StepSize, c.step);
-            EXPECT_EQ(Active(d, 10), c.command);
+            EXPECT_EQ(Active(d, 10), English(c.command));
             EXPECT_EQ(Active(d, 12), c.step);
             EXPECT_EQ(Enabled(d, 17), c.serial);
             EXPECT_EQ(Enabled(d, 18), c.usb);
@@ -155,7 +155,7 @@ TEST_F(SetupDialog, AMissingOrMalformedModelFileKeepsTheModelAndSaysSo) {
             Pick(d, 8, "KTW Cut Series");
             EXPECT_STREQ(g->Plotter, "<kVRSeries>");
             EXPECT_EQ(Active(d, 8), "VR Series");
-            EXPECT_EQ(Active(d, 10), "<ZRL-IIc>");
+            EXPECT_EQ(Active(d, 10), "ZRL-IIc");
             Click(d, 2);
         });
         ASSERT_EQ(Shown().size(), 1u);
@@ -175,7 +175,7 @@ TEST_F(SetupDialog, LanguageChangeChoosesItsStepSizes) {
     UseModel("<kKTWPSeries>");
     Run(0, 127, [&](ADMDialogRef d) {
         EXPECT_TRUE(Enabled(d, 15));
-        Pick(d, 10, "<G_Code>");
+        Pick(d, 10, "G-code");
         EXPECT_STREQ(g->Command, "<G_Code>");
         EXPECT_EQ(Entries(d, 12), (std::vector<std::string>{"0.001mm", "0.01mm"}));
         EXPECT_STREQ(g->StepSize, "0.001mm");

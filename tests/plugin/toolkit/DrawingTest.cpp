@@ -2,6 +2,7 @@
 // button, checked pixel by pixel.
 #include "ToolkitTestSupport.h"
 
+#include "toolkit/WxADMDialog.h"
 #include "toolkit/WxADMDrawer.h"
 #include "toolkit/WxADMItem.h"
 #include "toolkit/WxPaintedControls.h"
@@ -10,7 +11,10 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -346,6 +350,41 @@ TEST_F(ToolkitPictureRadio, SendNotifyClicksItOnBeforeTheProcedureRuns) {
     sADMItem->SendNotify(item, kADMUserChangedNotifier);
     EXPECT_TRUE(onInNotify);
     EXPECT_TRUE(sADMItem->GetBooleanValue(item));
+}
+
+// A text radio's label stands beside its circle: the two share their
+// vertical middle within a pixel or two, as a person reads them as a pair.
+using ToolkitTextRadio = DialogTest;
+
+TEST_F(ToolkitTextRadio, LabelIsCentredOnItsCircle) {
+    ToolkitSetBundlePathOverride(std::string(TRV_PLUGIN_ROOT) + "/AI29/TrevaniAI29.aip");
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        ADMItemRef item = Make(on ? 31 : 30, kADMTextRadioButtonType, {10, on ? 40 : 10, 130, on ? 56 : 26});
+        sADMItem->SetText(item, "Hxg");
+        sADMItem->SetBooleanValue(item, on);
+        toolkittest::ShowAndPaint(ToWxDialog(dialog_));
+        wxWindow* control = ToWxItem(item)->Control();
+        const wxImage shot = toolkittest::Screenshot(control);
+        ASSERT_TRUE(shot.IsOk());
+        // The rows where the circle, and where the label, differ from the ground.
+        const auto middle = [&](int from, int to) {
+            const int gr = shot.GetRed(shot.GetWidth() - 1, 0), gg = shot.GetGreen(shot.GetWidth() - 1, 0);
+            int top = -1, bottom = -1;
+            for (int y = 0; y < shot.GetHeight(); ++y)
+                for (int x = from; x < to && x < shot.GetWidth(); ++x)
+                    if (std::abs(shot.GetRed(x, y) - gr) + std::abs(shot.GetGreen(x, y) - gg) > 60) {
+                        if (top < 0) top = y;
+                        bottom = y;
+                        break;
+                    }
+            return top < 0 ? -100.0 : (top + bottom) / 2.0;
+        };
+        const double circle = middle(0, 14), label = middle(17, 60);
+        ASSERT_GT(circle, -100.0);
+        ASSERT_GT(label, -100.0);
+        EXPECT_LE(std::abs(circle - label), 2.0) << "circle " << circle << ", label " << label;
+    }
 }
 
 }  // namespace

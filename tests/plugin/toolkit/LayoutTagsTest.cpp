@@ -3,10 +3,13 @@
 // falls back to English in Japanese.
 #include "ToolkitTestSupport.h"
 
+#include "conditions/ModelInformation.h"
 #include "core/Language.h"
 #include "entry/Launcher.h"
 #include "toolkit/DialogLayout.h"
 
+#include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +65,27 @@ TEST(LayoutTags, EveryUsedTagHasAnEntryInBothLanguages) {
         const std::set<std::string> tags = TagsOf(language.file, language.encoding);
         ASSERT_FALSE(tags.empty());
         for (const TagUse& u : uses) EXPECT_TRUE(tags.count(u.tag)) << u.tag << " (" << u.where << ")";
+    }
+}
+
+// The command languages of every shipped model file are shown by their
+// texts in the setup dialog's popup, never as the raw tags the files hold.
+TEST(LayoutTags, EveryCommandLanguageOfTheShippedModelsHasATextInBothLanguages) {
+    std::set<std::string> commands;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TRV_DATA_DIR) + "/plugin/QVInfo")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("MachineInfo.json") == std::string::npos) continue;
+        auto info = std::make_unique<QVMachineInformation>();
+        ASSERT_EQ(ReadMachineInformation(entry.path().c_str(), info.get()), kInfoReadOK) << name;
+        for (const auto& command : info->CommandList)
+            if (command.Tag[0]) commands.insert(command.Tag);
+    }
+    ASSERT_GE(commands.size(), 5u);
+    for (const auto& [file, encoding] :
+         {std::pair{"MacEnglish.tfd", "MACINTOSH"}, std::pair{"MacJapanese.tfd", "CP932"}}) {
+        SCOPED_TRACE(file);
+        const std::set<std::string> tags = TagsOf(file, encoding);
+        for (const std::string& command : commands) EXPECT_TRUE(tags.count(command)) << command;
     }
 }
 

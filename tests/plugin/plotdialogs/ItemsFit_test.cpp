@@ -1,0 +1,309 @@
+// What a user sees of the plot dialog (every option page) and the plot
+// parameter dialog, for every shipped model file and both languages: no two
+// shown items overlap (an item inside a frame or a drawn area is inside it,
+// not over it), and no text is wider or taller than its item, measured with
+// the item's own font after the layout fitted it.
+#include "../toolkit/ToolkitTestSupport.h"
+
+#include "core/Globals.h"
+#include "core/SettingPredicates.h"
+#include "entry/PluginMain.h"
+#include "support/PluginHost.h"
+#include "support/TempDir.h"
+#include "toolkit/WxADMDialog.h"
+#include "toolkit/WxADMItem.h"
+
+#include <ArtHost.h>
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/control.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::function<void(ADMDialogRef)> gDrive;
+void Drive(ADMDialogRef d) {
+    if (gDrive) gDrive(d);
+    else sADMDialog->EndModal(d, 1, false);
+}
+
+ADMItemRef Item(ADMDialogRef d, int32_t id) { return sADMDialog->GetItem(d, id); }
+
+struct Shown {
+    WxADMItem* item;
+    wxRect rect;
+};
+
+std::vector<Shown> ShownItems(ADMDialogRef d) {
+    std::vector<Shown> out;
+    for (wxWindow* child : ToWxDialog(d)->GetChildren()) {
+        WxADMItem* item = WxItemOfControl(child);
+        if (!item || !child->IsShown()) continue;
+        // The toolkit's bounds hold their right and bottom edge, so a control
+        // stands one pixel over the next one of its layout row: the item is
+        // what its layout gave it (a spin edit is that size already).
+        wxRect r = child->GetRect();
+        if (item->Kind() != WxItemKind::SpinEdit) {
+            r.width -= 1;
+            r.height -= 1;
+        }
+        if (r.width <= 0 || r.height <= 0) continue;
+        out.push_back({item, r});
+    }
+    return out;
+}
+
+int Id(const WxADMItem* item) { return item->Control()->GetId(); }
+
+std::string Name(const WxADMItem* item) {
+    const wxRect r = item->Control()->GetRect();
+    return "item " + std::to_string(item->Control()->GetId()) + " (" + item->ItemType() + " " + std::to_string(r.x) +
+           "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height) + ")";
+}
+
+// Items that other items may stand inside: frames and separators, drawn
+// areas and pictures behind them, lists that draw their rows, and their
+// scroll bars. Two of them may meet as the drawing wants (tab strips on
+// their pages, lines crossing lines); a text or a control may not.
+bool IsDrawing(const WxADMItem* item) {
+    switch (item->Kind()) {
+        case WxItemKind::Frame:
+        case WxItemKind::User:
+        case WxItemKind::PictureStatic:
+        case WxItemKind::Scrollbar:
+        case WxItemKind::ListBox: return true;
+        default: return false;
+    }
+}
+
+// A line along the outermost row or column of a control is under its edge,
+// not across it.
+bool OnlyAlongTheEdge(const wxRect& control, const wxRect& other) {
+    const wxRect i = control.Intersect(other);
+    if (i.height == 1 && (i.y == control.y || i.y == control.GetBottom())) return true;
+    if (i.width == 1 && (i.x == control.x || i.x == control.GetRight())) return true;
+    return false;
+}
+
+// How wide the text of an item needs it to be, with the item's font; 0 for
+// an item without text of its own.
+int NeededWidth(const WxADMItem* item, int* textHeight) {
+    wxWindow* c = item->Control();
+    *textHeight = 0;
+    wxString text;
+    int chrome = 0;
+    switch (item->Kind()) {
+        case WxItemKind::TextStatic:
+        case WxItemKind::TextPushButton:
+        case WxItemKind::TextRadioButton: text = static_cast<wxControl*>(c)->GetLabelText(); break;
+        case WxItemKind::TextCheckBox: {
+            text = static_cast<wxControl*>(c)->GetLabelText();
+            int w = 0, h = 0;
+            c->GetTextExtent(text, &w, &h);
+            // The toolkit's own best width holds seven pixels of trailing room.
+            chrome = c->GetBestSize().x - 7 - w;
+            break;
+        }
+        case WxItemKind::PopupList: {
+            auto* choice = static_cast<wxChoice*>(c);
+            text = choice->GetStringSelection();
+            int widest = 0;
+            for (unsigned i = 0; i < choice->GetCount(); ++i) {
+                int w = 0, h = 0;
+                c->GetTextExtent(choice->GetString(i), &w, &h);
+                widest = std::max(widest, w);
+            }
+            chrome = c->GetBestSize().x - widest;
+            break;
+        }
+        default: return 0;
+    }
+    if (text.empty()) return 0;
+    if (item->Kind() == WxItemKind::TextRadioButton) chrome = 16 * ToolkitScaleFactor();
+    if (item->Kind() == WxItemKind::TextPushButton) chrome = 4;
+    // The font's external leading is room between lines, not ink.
+    int w = 0, h = 0, descent = 0, leading = 0;
+    c->GetTextExtent(text, &w, &h, &descent, &leading);
+    h -= leading;
+    *textHeight = item->Kind() == WxItemKind::PopupList ? 0 : h;
+    return w + chrome;
+}
+
+struct Fault {
+    std::string key;  // what it is, without the places: "13: 54 over 72", "13: 78 text"
+    std::string text;
+};
+
+// Every fault of the dialog as shown now. The line box of the Japanese
+// font stands one pixel below its glyphs, so a text one pixel taller than
+// its item still shows whole.
+std::vector<Fault> Faults(ADMDialogRef d, const std::string& dialog) {
+    std::vector<Fault> faults;
+    const std::vector<Shown> shown = ShownItems(d);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        int textHeight = 0;
+        const int needed = NeededWidth(shown[i].item, &textHeight);
+        if (needed > shown[i].rect.width || textHeight > shown[i].rect.height + 1)
+            faults.push_back({dialog + ": " + std::to_string(Id(shown[i].item)) + " text",
+                              Name(shown[i].item) + " text needs " + std::to_string(needed) + " x " +
+                                  std::to_string(textHeight) + ", has " + std::to_string(shown[i].rect.width) + " x " +
+                                  std::to_string(shown[i].rect.height)});
+        for (size_t k = i + 1; k < shown.size(); ++k) {
+            const Shown &a = shown[i], &b = shown[k];
+            if (!a.rect.Intersects(b.rect)) continue;
+            if (IsDrawing(a.item) && IsDrawing(b.item)) continue;
+            if (IsDrawing(a.item) && (a.rect.Contains(b.rect) || OnlyAlongTheEdge(b.rect, a.rect))) continue;
+            if (IsDrawing(b.item) && (b.rect.Contains(a.rect) || OnlyAlongTheEdge(a.rect, b.rect))) continue;
+            faults.push_back({dialog + ": " + std::to_string(Id(a.item)) + " over " + std::to_string(Id(b.item)),
+                              Name(a.item) + " overlaps " + Name(b.item)});
+        }
+    }
+    return faults;
+}
+
+struct Model {
+    const char* plotter;  // the stored model tag
+    const char* command;  // a command language the model speaks
+};
+
+// One per shipped machine file.
+const Model kModels[] = {
+    {"<kVRSeries>", "<ZRL-IIc>"},      {"<kVR4Series>", "<ZRL-Ic>"},   {"<kKTWCutSeries>", "<ZRL-IIIc>"},
+    {"<kKTWPSeries>", "<ZRL-IIIc>"},   {"<kDKTSeries>", "<ZRL-IIIc>"}, {"<kBOSWSeries>", "<Trotec_HP-GL>"},
+    {"<kPZNSeries>", "<Gravo_HP-GL>"},
+};
+
+const struct {
+    const char* host;  // the host's interface language
+    const char* name;
+} kLanguages[] = {{"en_US", "English"}, {"ja_JP", "Japanese"}};
+
+class ItemsFit : public testing::Test {
+  protected:
+    void SetUp() override { REQUIRE_WX(); }
+    void TearDown() override {
+        WxSetModalDriver(nullptr);
+        gDrive = nullptr;
+        Stop();
+    }
+    void Start(const char* language, const Model& m) {
+        home_ = std::make_unique<trvtest::TempHome>();
+        arthost::Host::Options options;
+        options.uiLanguage = language;
+        host_ = std::make_unique<arthost::Host>(options);
+        for (const auto& [key, value] : trvtest::PlotPreferences({{"Plotter", std::string("\"") + m.plotter + "\""},
+                                                                  {"Command", std::string("\"") + m.command + "\""}}))
+            ASSERT_EQ(host_->putPreferenceFromText("Trevani51", key, value), kNoErr) << key;
+        plugin_ = host_->addPlugin(arthost::Host::bundleForVersion(29, TRV_PLUGIN_ROOT), PluginMain);
+        ASSERT_EQ(host_->startup(plugin_), kNoErr);
+        WxSetModalDriver(Drive);
+        std::string error;
+        ASSERT_TRUE(host_->openDocument(std::string(TRV_SOURCE_DIR) + "/examples/sign.svg", error)) << error;
+    }
+    void Stop() {
+        if (host_) host_->shutdown(plugin_);
+        host_.reset();
+        home_.reset();
+    }
+    std::unique_ptr<trvtest::TempHome> home_;
+    std::unique_ptr<arthost::Host> host_;
+    SPPluginRef plugin_ = nullptr;
+};
+
+// Faults still open, each seen on some model in some language: the plot
+// dialog's layout page (a two-line label across its column line, labels
+// shorter than a Japanese line) and marks page, and the parameter dialog's
+// coating, laser and condition items that share their rows. A fault not
+// listed fails, and so does a listed one that is gone (take it out).
+const std::set<std::string> kOpenFaults = {
+    "plot: 80 over 179", "plot: 78 over 80",  "plot: 111 over 179", "plot: 111 text",
+    "plot: 78 text",     "plot: 76 text",     "plot: 66 text",      "param: 55 over 73",
+    "param: 54 over 73", "param: 54 over 72", "param: 32 over 34",  "param: 29 over 31",
+};
+
+bool IsPlotDialog(ADMDialogRef d) { return Item(d, 224) != nullptr; }
+bool IsParamDialog(ADMDialogRef d) { return !IsPlotDialog(d) && Item(d, 221) != nullptr; }
+
+TEST(ItemsFitModels, EveryShippedMachineFileIsWalked) {
+    std::set<std::string> walked;
+    for (const Model& m : kModels) {
+        std::string tag = m.plotter;
+        walked.insert(tag.substr(2, tag.size() - 3) + "MachineInfo.json");
+    }
+    for (const auto& entry : fs::directory_iterator(fs::path(TRV_DATA_DIR) / "plugin/QVInfo")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("MachineInfo.json") == std::string::npos) continue;
+        EXPECT_TRUE(walked.count(name)) << name;
+    }
+}
+
+TEST_F(ItemsFit, PlotAndParameterDialogsPerModelAndLanguage) {
+    std::set<std::string> seen;
+    const auto check = [&](ADMDialogRef d, const std::string& dialog) {
+        for (const Fault& f : Faults(d, dialog)) {
+            seen.insert(f.key);
+            if (!kOpenFaults.count(f.key)) ADD_FAILURE() << dialog << " dialog: " << f.text;
+        }
+    };
+    for (const auto& language : kLanguages) {
+        for (const Model& m : kModels) {
+            SCOPED_TRACE(std::string(language.name) + " " + m.plotter);
+            ASSERT_NO_FATAL_FAILURE(Start(language.host, m));
+            int plotOpened = 0, paramOpened = 0;
+            std::string shotName = std::string(language.name) + "-" + std::string(m.plotter).substr(2);
+            shotName.pop_back();
+            gDrive = [&](ADMDialogRef d) {
+                if (IsPlotDialog(d)) {
+                    ++plotOpened;
+                    toolkittest::WaitUntilPainted(ToWxDialog(d));
+                    const int tabs = IsModelTombo() ? 3 : 2;
+                    for (int16_t tab = 0; tab < tabs; ++tab) {
+                        SCOPED_TRACE("option page " + std::to_string(tab));
+                        g->PlotDlgTab = tab;
+                        sADMItem->SendNotify(Item(d, 177), kADMUserChangedNotifier);
+                        toolkittest::RunPendingEvents(20);
+                        check(d, "plot");
+                        toolkittest::RunPendingEvents(300);
+                        toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(d)),
+                                                    "fit-plot-" + shotName + "-page" + std::to_string(tab));
+                    }
+                    g->PlotDlgTab = 0;
+                    sADMItem->SendNotify(Item(d, 177), kADMUserChangedNotifier);
+                    sADMItem->SendNotify(Item(d, 12), kADMUserChangedNotifier);
+                    sADMItem->SendNotify(Item(d, 14), nullptr);
+                    return;
+                }
+                if (IsParamDialog(d)) {
+                    ++paramOpened;
+                    toolkittest::WaitUntilPainted(ToWxDialog(d));
+                    check(d, "param");
+                    toolkittest::RunPendingEvents(300);
+                    toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(d)), "fit-param-" + shotName);
+                    sADMItem->SendNotify(Item(d, 2), kADMUserChangedNotifier);
+                    return;
+                }
+                sADMDialog->EndModal(d, 1, false);
+            };
+            EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+            EXPECT_EQ(plotOpened, 1);
+            EXPECT_EQ(paramOpened, 1);
+            gDrive = nullptr;
+            Stop();
+        }
+    }
+    for (const std::string& open : kOpenFaults) EXPECT_TRUE(seen.count(open)) << open << " is mended: unlist it";
+}
+
+}  // namespace
