@@ -228,9 +228,8 @@ class ItemsFit : public testing::Test {
 // coating, laser and condition items that share their rows. A fault not
 // listed fails, and so does a listed one that is gone (take it out).
 const std::set<std::string> kOpenFaults = {
-    "plot: 80 over 179", "plot: 78 over 80",  "plot: 111 over 179", "plot: 111 text",
-    "plot: 78 text",     "plot: 76 text",     "plot: 66 text",      "param: 55 over 73",
-    "param: 54 over 73", "param: 54 over 72", "param: 32 over 34",  "param: 29 over 31",
+    "plot: 80 over 179", "plot: 78 over 80",  "plot: 78 text",     "plot: 76 text",     "plot: 66 text",
+    "param: 55 over 73", "param: 54 over 73", "param: 54 over 72", "param: 32 over 34", "param: 29 over 31",
 };
 
 bool IsPlotDialog(ADMDialogRef d) { return Item(d, 224) != nullptr; }
