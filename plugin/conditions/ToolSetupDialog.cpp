@@ -2,6 +2,7 @@
 // default-tool group, the enabling rules, OK (the user's condition file is
 // written) and Cancel (it is read back, dropping every change).
 #include "conditions/ToolSetupInternal.h"
+#include "conditions/CoatingCheck.h"
 #include "conditions/CoatingDB.h"
 
 #include "conditions/ConditionDocuments.h"
@@ -443,6 +444,7 @@ void ImportNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         if (!GetFileDialog(d, Tag2Msg("<kSelectImportFile>"), path, sizeof path, 0)) return;
         const int16_t type = Type();
         QVException(ImportDOMTree(type, path));
+        QVException(ValidateDOMTree(false));
         ADMListRef list = MediaList(d);
         QVException(UpdateMediaList(list));
         if (IsModelPerforation()) {
@@ -660,7 +662,9 @@ ADMErr ToolDlgInitProc(ADMDialogRef d) {
         if (IsModelCoating()) {
             // The snapshot that Cancel puts back, then the shipped databases.
             QVException(BackupDBFiles());
+            // Checked only against databases that loaded: against none every condition would go.
             if (const int32_t e = ReadCoatingDB()) ErrorAlert(e, false);
+            else QVException(ValidateDOMTree(true));
         }
         MakeDialog(d, kToolSetupLayout);
         Show(d, 1, false);
