@@ -4,6 +4,7 @@
 #include "conditions/ToolSetupInternal.h"
 #include "conditions/CoatingCheck.h"
 #include "conditions/CoatingDB.h"
+#include "conditions/CoatingDBDialog.h"
 
 #include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionFileVersion.h"
@@ -487,7 +488,11 @@ void TestPlotNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
 void DBManagementNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     Guarded(item, notifier, [](ADMDialogRef d) {
         Commit(d);
-        NotInThisBuild("<kDBManagementDlgCaption>");
+        DBManagement();
+        // Conditions may have gone with a database: nothing is chosen afterwards.
+        ADMListRef list = MediaList(d);
+        QVException(UpdateMediaList(list));
+        ChangeButtonEnable(list);
     });
 }
 

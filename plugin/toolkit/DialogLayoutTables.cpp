@@ -465,6 +465,8 @@ extern const DialogItemRecord sFWUpdateDlg[];
 extern const DialogItemRecord sMachineInfoDlg[];
 extern const DialogItemRecord sPerfCutSetDlg[];
 extern const DialogItemRecord sPerfCutAddDlg[];
+// The coating database management dialog's table lives with it.
+extern const DialogItemRecord sDBManagementDlg[];
 
 const double sDialogWidth[kDialogIDCount] = {
     994,  // 0 sPlotDlg_LeftBottom
@@ -573,7 +575,7 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     sGravoCameraTomboDlg,
     sKTWSquareInOutTomboDlg,
     nullptr,
-    nullptr,
+    sDBManagementDlg,
     sLongXDivisionCutDlg,
     nullptr,
     sMachineInfoDlg,
