@@ -19,6 +19,7 @@
 #include "entry/CautionDialogs.h"
 #include "plot/FileOutput.h"
 #include "toolkit/DialogLayout.h"
+#include "toolkit/ToolkitEnv.h"
 #include "toolkit/WxSuites.h"
 
 #include <AIUser.h>
@@ -209,6 +210,20 @@ void DBListEntryNotifyProc(ADMEntryRef entry, ADMNotifierRef notifier) {
     EnableDelete(d, true);
 }
 
+void DBListDrawProc(ADMEntryRef entry, ADMDrawerRef drawer) {
+    ADMRect r{};
+    sADMEntry->GetLocalRect(entry, &r);
+    const bool active = sADMEntry->IsActive(entry) || sADMEntry->IsSelected(entry);
+    sADMDrawer->SetADMColor(drawer, active ? 2 : 1);
+    sADMDrawer->FillRect(drawer, &r);
+    sADMDrawer->SetADMColor(drawer, active ? 3 : 0);
+    char name[256] = {};
+    sADMEntry->GetText(entry, name, sizeof name);
+    const double s = ToolkitScaleFactor();
+    const ADMRect text{r.left, r.top, r.left + static_cast<int32_t>(400 * s), r.top + static_cast<int32_t>(18 * s)};
+    sADMDrawer->DrawTextLeft(drawer, name, &text);
+}
+
 ADMErr DBManagementDlgInitProc(ADMDialogRef d) {
     const int32_t err = QVGuard([&] {
         MakeDialog(d, kDBManagementLayout);
@@ -217,7 +232,10 @@ ADMErr DBManagementDlgInitProc(ADMDialogRef d) {
             {kOKItem, DBOKNotifyProc}, {kAddItem, DBAddNotifyProc}, {kDeleteItem, DBDeleteNotifyProc}};
         for (const auto& [id, proc] : procs)
             if (ADMItemRef item = ItemOf(d, id)) sADMItem->SetNotifyProc(item, proc);
-        if (ADMListRef list = ListOf(d)) sADMList->SetNotifyProc(list, DBListEntryNotifyProc);
+        if (ADMListRef list = ListOf(d)) {
+            sADMList->SetNotifyProc(list, DBListEntryNotifyProc);
+            sADMList->SetDrawProc(list, DBListDrawProc);
+        }
     });
     if (err) ErrorAlert(err, false);
     return 0;

@@ -4,10 +4,13 @@
 // one (its conditions too, after asking); shipped databases stay.
 #include "ToolSetupFixture.h"
 #include "conditions/CoatingDB.h"
+#include "core/Language.h"
+#include "core/Utilities.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -184,6 +187,42 @@ TEST_F(CoatingDBDialog, CancelPutsADeletionBack) {
         175);
     EXPECT_EQ(GetCutConditionCount(type), 2);
     EXPECT_TRUE(fs::exists(current_ / "Gloss.json"));
+}
+
+// Both dialogs as the user sees them, in each language: the grid's coating
+// rows filled from the databases, the chosen database's header, no raw tag.
+TEST_F(CoatingDBDialog, InEachLanguage) {
+    const struct {
+        const char* language;
+        const char* file;
+        const char* suffix;
+    } cases[] = {{"ENGLISH", "MacEnglish.tfd", ""}, {"JAPANESE", "MacJapanese.tfd", "-japanese"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        std::strcpy(g->UILanguage, c.language);
+        std::vector<LanguageEntry> table;
+        ASSERT_EQ(ReadLanguageFile((fs::path(TRV_DATA_DIR) / "plugin/Language" / c.file).c_str(), false, table,
+                                   SystemEncodingForLanguage(c.language)),
+                  0);
+        SetLanguageTable(table);
+        TheDriver().dbManagement = [&](ADMDialogRef d) {
+            Choose(d, "VarnishG1_CoatedPaper.json");
+            for (int32_t id : {6, 8, 10}) EXPECT_EQ(ItemText(d, id).find("<k"), std::string::npos) << id;
+            EXPECT_NE(ItemText(d, 8).find(Tag2Msg("<kDBManagementDBInkText>")), std::string::npos);
+            EXPECT_NE(ItemText(d, 9).find("Varnish G1\nCoated Paper"), std::string::npos);
+            LookAt(d, std::string("coating-database") + c.suffix);
+        };
+        int16_t index = 0;
+        Run(&index, [&](ADMDialogRef d) {
+            PickCondition(d, 0);
+            const int ink = RowOf(kCoatItemInkName);
+            EXPECT_EQ(Entries(d, Value(ink, 1)), (std::vector<std::string>{"Varnish G1", "Varnish M2"}));
+            EXPECT_EQ(ItemText(d, Value(RowOf(kCoatItemNozzleRotation), 1)), Tag2Msg("<OFF>"));
+            LookAt(d, std::string("tool-setup-coating") + c.suffix);
+            Click(d, 184);
+            Click(d, 175);
+        });
+    }
 }
 
 }  // namespace
