@@ -317,6 +317,8 @@ bool GetCoatDBDoubleValue(int16_t item, double* value) {
     }
 }
 
+bool SameCoatValue(double dbValue, double conditionValue) { return Same(dbValue, conditionValue); }
+
 bool LimitCoatingZ(double thickness, double gap, double* corrected) {
     if (!(thickness + gap > kMostZ)) return false;
     *corrected = kMostZ - gap;

@@ -76,6 +76,9 @@ void SetSelectedDBValue(int16_t item, const char* text);
 bool GetCoatDBCharValue(int16_t item, std::string& text);
 bool GetCoatDBDoubleValue(int16_t item, double* value);
 
+// A database value and a condition's within the match limit (single precision).
+bool SameCoatValue(double dbValue, double conditionValue);
+
 // The limits of the adjustable values: true when the value had to be
 // corrected (the caller shows the caution), with the corrected value.
 // Media thickness plus gap at most 50.

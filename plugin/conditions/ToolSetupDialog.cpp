@@ -2,7 +2,9 @@
 // default-tool group, the enabling rules, OK (the user's condition file is
 // written) and Cancel (it is read back, dropping every change).
 #include "conditions/ToolSetupInternal.h"
+#include "conditions/CoatingCheck.h"
 #include "conditions/CoatingDB.h"
+#include "conditions/CoatingDBDialog.h"
 
 #include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionFileVersion.h"
@@ -443,6 +445,7 @@ void ImportNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         if (!GetFileDialog(d, Tag2Msg("<kSelectImportFile>"), path, sizeof path, 0)) return;
         const int16_t type = Type();
         QVException(ImportDOMTree(type, path));
+        QVException(ValidateDOMTree(false));
         ADMListRef list = MediaList(d);
         QVException(UpdateMediaList(list));
         if (IsModelPerforation()) {
@@ -485,7 +488,11 @@ void TestPlotNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
 void DBManagementNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     Guarded(item, notifier, [](ADMDialogRef d) {
         Commit(d);
-        NotInThisBuild("<kDBManagementDlgCaption>");
+        DBManagement();
+        // Conditions may have gone with a database: nothing is chosen afterwards.
+        ADMListRef list = MediaList(d);
+        QVException(UpdateMediaList(list));
+        ChangeButtonEnable(list);
     });
 }
 
@@ -660,7 +667,9 @@ ADMErr ToolDlgInitProc(ADMDialogRef d) {
         if (IsModelCoating()) {
             // The snapshot that Cancel puts back, then the shipped databases.
             QVException(BackupDBFiles());
+            // Checked only against databases that loaded: against none every condition would go.
             if (const int32_t e = ReadCoatingDB()) ErrorAlert(e, false);
+            else QVException(ValidateDOMTree(true));
         }
         MakeDialog(d, kToolSetupLayout);
         Show(d, 1, false);

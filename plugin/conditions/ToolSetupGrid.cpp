@@ -4,6 +4,7 @@
 // text. The grid never writes files.
 #include "conditions/ToolSetupInternal.h"
 
+#include "conditions/CoatingDB.h"
 #include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionNumbers.h"
 #include "conditions/PerfCondition.h"
@@ -469,6 +470,8 @@ void SetToolToCondition(ADMDialogRef d, int32_t passIndex, int16_t c) {
     if (ADMItemRef item = Item(d, HeadingID(c))) sADMItem->SetText(item, heading);
     const bool workTop = IsGlobalValueWorkTopZOrigin();
     int32_t unitPopup = 0;
+    const bool coating = type == kDKTType && c == 1;
+    if (coating) ClearCoatingItemMap();
     if (int32_t err = QVGuard([&] {
             const ConditionItemRecord* rows = Rows();
             float thickness = gThicknessDefault;
@@ -483,7 +486,9 @@ void SetToolToCondition(ADMDialogRef d, int32_t passIndex, int16_t c) {
                         char stored[256] = {};
                         QVException(GetCharConditionItemValue(type, n, m, rec.item, stored, sizeof stored));
                         const char* tag = TableNumber2TableChar(type, rec.item, stored);
-                        SetShownText(d, valueID, tag);
+                        if (coating && IsCoatingPopupItem(rec.item)) LoadCoatingPopup(value, rec.item, stored);
+                        else SetShownText(d, valueID, tag);
+                        if (coating && rec.item == kCoatItemNozzleRotation) MapCoatingItem(rec.item, value);
                         Enable(d, valueID, true);
                         if (dialogType == kKTWCutType && rec.item == 54) unitPopup = valueID;
                         if (dialogType == kKTWCutType && rec.item == 0)
@@ -516,6 +521,7 @@ void SetToolToCondition(ADMDialogRef d, int32_t passIndex, int16_t c) {
                         SetNumber(value, rec, shown);
                         if (hasBox) sADMItem->SetBooleanValue(Item(d, boxID), set);
                         Enable(d, valueID, set);
+                        if (coating && IsCoatingNumberItem(rec.item)) MapCoatingItem(rec.item, value);
                         break;
                     }
                     case kItemThetaGroup: {
@@ -863,6 +869,7 @@ void SetTextColorDrawProc(ADMItemRef item, ADMDrawerRef drawer) { HeadingDrawPro
 void AttachGridProcs(ADMDialogRef d) {
     const ConditionItemRecord* rows = Rows();
     const int16_t dialogType = GetCutConditionDialogType();
+    if (CurrentType() == kDKTType) AttachCoatingProcs(d);
     for (int r = 0; rows && r < RowCount(); ++r) {
         const ConditionItemRecord& rec = rows[r];
         for (int c = 1; c <= 3; ++c)

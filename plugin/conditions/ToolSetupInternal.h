@@ -72,6 +72,16 @@ bool PassOfIndex(int32_t passIndex, int32_t* entry, int32_t* pass);
 // Whether the flat-bed tool shown in column c (0..19) allows a divide cut, and its index.
 int FlatbedToolIndex(const std::string& shown);
 
+// The coating rows (ToolSetupCoating.cpp): the item that shows a coating item
+// number, emptied before a pass is loaded; a coating popup filled from the
+// databases with the stored value chosen; the rows' handlers.
+inline bool IsCoatingPopupItem(int16_t n) { return n == 41 || n == 42 || (n >= 44 && n <= 46); }
+inline bool IsCoatingNumberItem(int16_t n) { return n == 38 || n == 43 || (n >= 48 && n <= 53); }
+void ClearCoatingItemMap();
+void MapCoatingItem(int16_t itemNumber, ADMItemRef item);
+void LoadCoatingPopup(ADMItemRef item, int16_t itemNumber, const char* stored);
+void AttachCoatingProcs(ADMDialogRef dialog);
+
 }  // namespace toolsetup
 
 // The flat-bed tool tag of index i (0..19), "" outside.

@@ -4,6 +4,8 @@
 #include "plotdialogs/PlotParamDialog.h"
 
 #include "conditions/CallRavlin.h"
+#include "conditions/CoatingCheck.h"
+#include "conditions/CoatingDB.h"
 #include "conditions/PresetDialogs.h"
 #include "entry/CautionDialogs.h"
 #include "core/ErrorAlert.h"
@@ -77,6 +79,12 @@ ADMErr PlotParamDlgInitProc(ADMDialogRef dialog) {
     ResetToggleStatusState();
     gPlotParam.dialog = dialog;
     const int32_t code = QVGuard([&] {
+        if (IsModelCoating()) {
+            // The conditions offered here are checked against the databases as the tool setup dialog does.
+            QVException(BackupDBFiles());
+            if (const int32_t e = ReadCoatingDB()) ErrorAlert(e, false);
+            else QVException(ValidateDOMTree(true));
+        }
         MakeDialog(dialog, kPlotParamLayout);
         sADMDialog->SetDefaultItemID(dialog, 1);
         sADMDialog->SetCancelItemID(dialog, 2);

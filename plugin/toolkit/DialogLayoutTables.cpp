@@ -473,6 +473,8 @@ extern const DialogItemRecord sEdgeDetectDlg[];
 extern const DialogItemRecord sTeachingPntSelDlg[];
 // The Make Condition dialog's table lives with it.
 extern const DialogItemRecord sMakeConditionDlg[];
+// The coating database management dialog's table lives with it.
+extern const DialogItemRecord sDBManagementDlg[];
 
 const double sDialogWidth[kDialogIDCount] = {
     994,  // 0 sPlotDlg_LeftBottom
@@ -581,7 +583,7 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     sGravoCameraTomboDlg,
     sKTWSquareInOutTomboDlg,
     nullptr,
-    nullptr,
+    sDBManagementDlg,
     sLongXDivisionCutDlg,
     sFreeRMDlg,
     sMachineInfoDlg,

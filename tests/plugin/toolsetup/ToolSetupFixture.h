@@ -59,6 +59,7 @@ struct MediaMakeAnswer {
 
 struct Driver {
     std::function<void(ADMDialogRef)> body;
+    std::function<void(ADMDialogRef)> dbManagement;  // run inside the coating database dialog, then OK
     std::deque<MediaMakeAnswer> mediaMake;
     std::function<void(ADMDialogRef)> makeCondition;  // drives the Make Condition dialog
     std::vector<std::string> shown;                   // texts of the small dialogs, in order
@@ -90,6 +91,15 @@ inline void Drive(ADMDialogRef dialog) {
             return;
         }
         driver.makeCondition(dialog);
+        return;
+    }
+    if (name == "Trevani DB Management Dialog") {
+        if (driver.dbManagement) {
+            auto body = driver.dbManagement;
+            toolkittest::RunPendingEvents(30);
+            body(dialog);
+        }
+        if (!ToWxDialog(dialog)->ModalEnded()) sADMItem->SendNotify(sADMDialog->GetItem(dialog, 3), nullptr);
         return;
     }
     if (name == "Trevani Media Make Dialog") {
