@@ -41,8 +41,6 @@ int32_t AddToolNotifiers(SPInterfaceMessage*) {
 }
 int32_t CreateFreeRMDialog(AINotifierMessage*) { return StepNotInThisBuild("The free registration-mark palette"); }
 
-int32_t TrotecLaserOutput() { return NotInThisBuild("<kTrotecLaserOutputMenuText>"); }
-
 // Tools: choosing one says so; the other callbacks answer "unimplemented".
 SPErr toolTrackCursor(AIToolMessage*) { return kSPUnimplementedError; }
 SPErr toolMouseDown(AIToolMessage*) { return kSPUnimplementedError; }

@@ -450,6 +450,7 @@ extern const DialogItemRecord sExtractFrameDlg[];
 // The RIP export's table lives with the RIP export.
 extern const DialogItemRecord sLumivexOutputDlg[];
 extern const DialogItemRecord sClampPressDlg[];
+extern const DialogItemRecord sTrotecLaserOutputDlg[];
 // The shadow and weeding dialogs' tables live with them.
 extern const DialogItemRecord sWeedToolDlg[];
 extern const DialogItemRecord sShadowDlg[];
@@ -568,7 +569,7 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     sExtractFrameDlg,
     sLimitLengthHelpDlg,
     sLimitAngleHelpDlg,
-    nullptr,
+    sTrotecLaserOutputDlg,
     sGravoTomboDlg,
     sGravoCameraTomboDlg,
     sKTWSquareInOutTomboDlg,
