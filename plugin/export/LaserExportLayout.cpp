@@ -53,6 +53,6 @@ extern const DialogItemRecord sTrotecLaserOutputDlg[] = {
     {29, 397, 388, 1, 131, FRAME, 8, "", 0, 0},
     {30, 781, 388, 1, 131, FRAME, 8, "", 0, 0},
     {31, 397, 519, 384, 1, FRAME, 1, "", 0, 0},
-    {32, 781, 521, 13, 13, PICSTATIC, 1, "", 180, 0},
+    {32, 780, 520, 14, 14, PICSTATIC, 1, "", 180, 0},  // the shipped resize box is 14 x 14
     {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
 };

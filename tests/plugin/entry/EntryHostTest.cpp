@@ -209,10 +209,13 @@ TEST_F(EntryTest, LumivexExportOnAModelWithoutItIsNotSupported) {
 
 TEST_F(EntryTest, LumivexItemRunsTheTrotecExportOnTrotecModels) {
     ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "Plotter", "\"<kBOSWSeries>\""), kNoErr);
+    ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "Command", "\"<Trotec_HP-GL>\""), kNoErr);
     Start();
     EXPECT_EQ(host_->runMenu("Trevani Lumivex Output"), kNoErr);
     ASSERT_EQ(host_->alerts().size(), 1u);
-    EXPECT_EQ(host_->alerts()[0].text, "Trotec Laser Output: this command is not in this build.");
+    // The laser export got past its check and found no document; the RIP
+    // export would have refused the Trotec command language.
+    EXPECT_EQ(host_->alerts()[0].text, EnglishText("<kNoDocumentErrMsg>"));
 }
 
 TEST_F(EntryTest, IntroComesOnTheFirstOpenedDocumentOnly) {
