@@ -1,6 +1,5 @@
 // The commands and callbacks the entry routes host messages to, as their
-// owners define them. Functions of subsystems this build lacks are defined
-// in NotInThisBuild.cpp; each owner removes its stub when it builds the real one.
+// owners define them.
 // Menu commands show their own errors (kQVUserCanceledErr excepted) and return the code
 // they showed, 0 on success; the dispatcher does not act on it.
 #pragma once

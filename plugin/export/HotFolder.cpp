@@ -21,9 +21,7 @@ int32_t CheckHotFolder(const char* folder) {
     return ::access(folder, W_OK | X_OK) == 0 ? kQVNoErr : kQVHotFolderNotFoundErr;
 }
 
-void UpdateHotFolderHistory() {
-    char(&history)[kPathHistoryCount][kPathSize] = g->LXOutputPathHistory;
-    const char* folder = g->LXOutputPath;
+void UpdateFolderHistory(const char* folder, char (&history)[kPathHistoryCount][kPathSize], const char* keyPrefix) {
     if (!*folder || std::strcmp(folder, history[0]) == 0) return;
     int found = kPathHistoryCount - 1;  // not found: the oldest drops out
     for (int k = 1; k < kPathHistoryCount; ++k)
@@ -35,7 +33,9 @@ void UpdateHotFolderHistory() {
     std::snprintf(history[0], kPathSize, "%s", folder);
     for (int k = 0; k < kPathHistoryCount; ++k) {
         char key[64];
-        std::snprintf(key, sizeof key, "LXOutputPathHistory%d", k);
+        std::snprintf(key, sizeof key, "%s%d", keyPrefix, k);
         PutStringPreference(key, history[k]);
     }
 }
+
+void UpdateHotFolderHistory() { UpdateFolderHistory(g->LXOutputPath, g->LXOutputPathHistory, "LXOutputPathHistory"); }

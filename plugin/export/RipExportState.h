@@ -29,6 +29,9 @@ struct RipExportState {
     double horizontalOrigin = 0, verticalOrigin = 0;
     std::vector<RipLayerRecord> layers;
     bool roundMarks = false;
+    // The laser export's run: bounds are the art's own, and cut layers keep
+    // their strokes (the laser reads its colours and widths).
+    bool laser = false;
     // Registration marks, found again by each output.
     bool markFound = false;
     int32_t markType = 0;

@@ -70,6 +70,8 @@ void Unite(AIRealRect& r, bool& any, const AIRealRect& o) {
     if (o.top > r.top) r.top = o.top;
 }
 
+}  // namespace
+
 // A closed path of the rectangle's corners: left-bottom, left-top, right-top, right-bottom.
 AIArtHandle RectanglePath(int16_t paintOrder, AIArtHandle reference, const AIRealRect& r) {
     AIArtHandle path = nullptr;
@@ -81,6 +83,8 @@ AIArtHandle RectanglePath(int16_t paintOrder, AIArtHandle reference, const AIRea
     Check(Path().SetPathClosed(path, true));
     return path;
 }
+
+namespace {
 
 // Every path below a layer's group.
 template <class F>
@@ -99,6 +103,8 @@ void WriteEps(const std::string& path) {
     Check(code);
 }
 
+}  // namespace
+
 // The format the document is written with: the host's EPS writer, no parameters.
 void SelectEpsFormat() {
     int32_t count = 0;
@@ -116,6 +122,8 @@ void SelectEpsFormat() {
     }
     QVException(kQVUnknownErr);
 }
+
+namespace {
 
 std::string DocumentName() {
     char path[kPathSize] = {};

@@ -5,6 +5,7 @@
 
 #include "toolkit/ADMSuites.h"
 
+#include <AIArt.h>
 #include <AILayer.h>
 #include <AIPathStyle.h>
 
@@ -18,3 +19,7 @@ int32_t SetCustomColorForCutData();
 int32_t CreateCustomColor(const char* name, double c, double m, double y, double k, AIColor* color);
 int32_t CreateTomboBoundingPath();
 int32_t CreateBoundsPath(AILayerHandle layer, const AIRealRect& rect);
+
+// Shared with the laser export.
+AIArtHandle RectanglePath(int16_t paintOrder, AIArtHandle reference, const AIRealRect& rect);
+void SelectEpsFormat();

@@ -223,7 +223,7 @@ int32_t GetPrintBounds(AILayerHandle layer, AIRealRect* rect) {
     return QVGuard([&] {
         bool any = false;
         GrowPrintBounds(GroupOf(layer), *rect, any);
-        if (any && !gRipExport.roundMarks) Grow(*rect, kBoundsMargin);
+        if (any && !gRipExport.roundMarks && !gRipExport.laser) Grow(*rect, kBoundsMargin);
     });
 }
 
@@ -260,6 +260,19 @@ int32_t SetCuttingStyle(AILayerHandle layer, AIRealRect* rect) {
     });
 }
 
+int32_t TLSetCuttingStyle(AILayerHandle layer, AIRealRect* rect) {
+    *rect = AIRealRect{0, 0, 0, 0};
+    return QVGuard([&] {
+        bool any = false;
+        AIArtHandle root = GroupOf(layer), a = nullptr;
+        for (Check(NextArtInGroup(root, root, &a)); a; Check(NextArtInGroup(root, a, &a))) {
+            AIRealRect b{};
+            Check(Art().GetArtBounds(a, &b));
+            Unite(*rect, any, b);
+        }
+    });
+}
+
 int32_t CreateCuttingPath(AILayerHandle layer, AILayerHandle* cutLayer, AIRealRect* rect) {
     AILayerHandle made = nullptr;
     const int32_t code = QVGuard([&] {
@@ -288,9 +301,13 @@ int32_t CreateCuttingPath(AILayerHandle layer, AILayerHandle* cutLayer, AIRealRe
         Check(DeleteNullPath());
         Check(ClippingManagement(true));
         step(4);
-        Check(DeleteNotPathArt(made));
-        Check(SetCuttingStyle(made, rect));
-        if (!gRipExport.roundMarks) Grow(*rect, kBoundsMargin);
+        if (gRipExport.laser) {
+            Check(TLSetCuttingStyle(made, rect));
+        } else {
+            Check(DeleteNotPathArt(made));
+            Check(SetCuttingStyle(made, rect));
+            if (!gRipExport.roundMarks) Grow(*rect, kBoundsMargin);
+        }
         step(5);
     });
     CloseProgress();

@@ -22,3 +22,5 @@ int32_t GetClipPathBounds(AIArtHandle group, bool* found, AIRealRect* rect);
 int32_t CreateCuttingPath(AILayerHandle layer, AILayerHandle* cutLayer, AIRealRect* rect);
 int32_t DeleteNotPathArt(AILayerHandle layer);
 int32_t SetCuttingStyle(AILayerHandle layer, AIRealRect* rect);
+// The laser's cut layer keeps every style; only the union of its art's bounds.
+int32_t TLSetCuttingStyle(AILayerHandle layer, AIRealRect* rect);

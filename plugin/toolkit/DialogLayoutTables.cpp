@@ -452,6 +452,7 @@ extern const DialogItemRecord sLumivexOutputDlg[];
 extern const DialogItemRecord sClampPressDlg[];
 // The join path dialog's table lives with join path.
 extern const DialogItemRecord sJoinPathDlg[];
+extern const DialogItemRecord sTrotecLaserOutputDlg[];
 // The shadow and weeding dialogs' tables live with them.
 extern const DialogItemRecord sWeedToolDlg[];
 extern const DialogItemRecord sShadowDlg[];
@@ -578,7 +579,7 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     sExtractFrameDlg,
     sLimitLengthHelpDlg,
     sLimitAngleHelpDlg,
-    nullptr,
+    sTrotecLaserOutputDlg,
     sGravoTomboDlg,
     sGravoCameraTomboDlg,
     sKTWSquareInOutTomboDlg,

@@ -169,7 +169,6 @@ TEST_F(EntryTest, SameVersionKeepsSetup) {
 }
 
 TEST_F(EntryTest, UnloadAndReloadKeepTheSameBlock) {
-    ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "Plotter", "\"<kBOSWSeries>\""), kNoErr);
     Start();
     void* block = host_->pluginGlobals(plugin_);
     ASSERT_NE(block, nullptr);
@@ -181,27 +180,11 @@ TEST_F(EntryTest, UnloadAndReloadKeepTheSameBlock) {
     EXPECT_EQ(host_->pluginGlobals(plugin_), block);
 
     // The next call acquires afresh and finds the block's menu handles.
-    EXPECT_EQ(host_->runMenu("Trevani TrotecLaser Output"), kNoErr);
+    EXPECT_EQ(host_->runMenu("Trevani Filter Trapping"), kNoErr);
     EXPECT_EQ(host_->totalAcquisitions("AI Menu Suite"), before + 1);
     EXPECT_EQ(host_->openAcquisitions("AI Menu Suite", 1011), 0);
     ASSERT_EQ(host_->alerts().size(), 1u);
-    EXPECT_EQ(host_->alerts()[0].text, "Trotec Laser Output: this command is not in this build.");
-}
-
-TEST_F(EntryTest, CommandsOfUnbuiltSubsystemsSaySo) {
-    // The laser model's export is the command still missing.
-    ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "Plotter", "\"<kBOSWSeries>\""), kNoErr);
-    Start();
-    const std::pair<const char*, const char*> cases[] = {
-        {"Trevani TrotecLaser Output", "Trotec Laser Output"},
-    };
-    for (const auto& [key, command] : cases) {
-        host_->clearAlerts();
-        EXPECT_EQ(host_->runMenu(key), kNoErr) << key;
-        ASSERT_EQ(host_->alerts().size(), 1u) << key;
-        EXPECT_EQ(host_->alerts()[0].kind, "error") << key;
-        EXPECT_EQ(host_->alerts()[0].text, std::string(command) + ": this command is not in this build.");
-    }
+    EXPECT_EQ(host_->alerts()[0].text, "No document is open.");
 }
 
 // Path commands with nothing selected say so and make nothing.
@@ -246,10 +229,13 @@ TEST_F(EntryTest, LumivexExportOnAModelWithoutItIsNotSupported) {
 
 TEST_F(EntryTest, LumivexItemRunsTheTrotecExportOnTrotecModels) {
     ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "Plotter", "\"<kBOSWSeries>\""), kNoErr);
+    ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "Command", "\"<Trotec_HP-GL>\""), kNoErr);
     Start();
     EXPECT_EQ(host_->runMenu("Trevani Lumivex Output"), kNoErr);
     ASSERT_EQ(host_->alerts().size(), 1u);
-    EXPECT_EQ(host_->alerts()[0].text, "Trotec Laser Output: this command is not in this build.");
+    // The laser export got past its check and found no document; the RIP
+    // export would have refused the Trotec command language.
+    EXPECT_EQ(host_->alerts()[0].text, EnglishText("<kNoDocumentErrMsg>"));
 }
 
 TEST_F(EntryTest, IntroComesOnTheFirstOpenedDocumentOnly) {

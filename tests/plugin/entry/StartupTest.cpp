@@ -247,16 +247,14 @@ TEST_F(StartupTest, JapaneseHostGetsJapaneseMenus) {
     EXPECT_EQ(host_->shutdown(plugin), kNoErr);
 }
 
-// A command this build lacks says so in the user's language, by its menu text.
-TEST_F(StartupTest, UnbuiltCommandAlertIsInTheHostsLanguageAndNamesTheMenuText) {
+// A command's alert is in the host's language.
+TEST_F(StartupTest, ACommandsAlertIsInTheHostsLanguage) {
     const struct {
         const char* language;
         const char* expected;
     } cases[] = {
-        {"en_US", "Trotec Laser Output: this command is not in this build."},
-        {"ja_JP",
-         "Trotec \u30ec\u30fc\u30b6\u30fc\u51fa\u529b\uff1a\u3053\u306e\u6a5f\u80fd\u306f\u3053\u306e\u30d3\u30eb\u30c9"
-         "\u306b\u306f\u542b\u307e\u308c\u3066\u3044\u307e\u305b\u3093\u3002"},
+        {"en_US", "No document is open."},
+        {"ja_JP", "\u30c9\u30ad\u30e5\u30e1\u30f3\u30c8\u304c\u958b\u304b\u308c\u3066\u3044\u307e\u305b\u3093\u3002"},
     };
     const fs::path folder = CopyPluginFolder();
     for (const auto& c : cases) {
@@ -266,11 +264,9 @@ TEST_F(StartupTest, UnbuiltCommandAlertIsInTheHostsLanguageAndNamesTheMenuText) 
         Make(options);
         SPPluginRef plugin = Load(folder);
         ASSERT_NE(plugin, nullptr);
-        // The laser model's export is the command still missing.
-        ASSERT_EQ(host_->putPreferenceFromText("Trevani51", "Plotter", "\"<kBOSWSeries>\""), kNoErr);
         ASSERT_EQ(host_->startup(plugin), kNoErr);
         host_->clearAlerts();
-        EXPECT_EQ(host_->runMenu("Trevani TrotecLaser Output"), kNoErr);
+        EXPECT_EQ(host_->runMenu("Trevani Filter Trapping"), kNoErr);
         ASSERT_EQ(host_->alerts().size(), 1u);
         EXPECT_EQ(host_->alerts()[0].text, c.expected);
         EXPECT_EQ(host_->shutdown(plugin), kNoErr);

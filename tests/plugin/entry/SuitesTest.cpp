@@ -120,13 +120,4 @@ TEST_F(SuitesTest, ReloadResetsTheAcquireCount) {
     g = saved;
 }
 
-TEST_F(SuitesTest, UnbuiltCommandAlertsAndReturnsAnError) {
-    acquireSuites(host_.basicSuite());
-    EXPECT_NE(TrotecLaserOutput(), 0);
-    releaseSuites(host_.basicSuite());
-    ASSERT_EQ(host_.alerts().size(), 1u);
-    // No language table here: the command is named by its menu-text tag.
-    EXPECT_EQ(host_.alerts()[0].text, "<kTrotecLaserOutputMenuText>: this command is not in this build.");
-}
-
 }  // namespace

@@ -53,6 +53,32 @@ inline constexpr NamedDocument kDocuments[] = {
   </g>
 </svg>
 )svg"},
+    {"laser.svg", R"svg(<?xml version="1.0" encoding="UTF-8"?>
+<!-- A laser job: an engraved picture, a non-printing cut layer with one
+     stroke in a laser colour and one in a name the laser does not know
+     (the case differs), a hidden layer. -->
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1"
+     width="300pt" height="200pt" viewBox="0 0 300 200" ah:rulerUnits="5" ah:colorModel="cmyk">
+  <metadata>
+    <ah:swatches>
+      <ah:spot name="QVLaser_Red" color="cmyk 0 1 1 0 1"/>
+      <ah:spot name="QVLaser_red" color="cmyk 0 1 1 0 1"/>
+    </ah:swatches>
+  </metadata>
+  <g ah:layer="1" ah:title="Hidden" ah:visible="0">
+    <rect x="260" y="150" width="20" height="20" fill="#000000" ah:fill="gray 1"/>
+  </g>
+  <g ah:layer="1" ah:title="Cut" ah:printed="0">
+    <rect x="150" y="40" width="100" height="60" fill="none" stroke="#ff0000" stroke-width="0.5"
+          ah:fill="none" ah:stroke="spot 0 QVLaser_Red"/>
+    <rect x="160" y="50" width="20" height="20" fill="none" stroke="#ff0000" stroke-width="0.5"
+          ah:fill="none" ah:stroke="spot 0 QVLaser_red"/>
+  </g>
+  <g ah:layer="1" ah:title="Engrave">
+    <rect x="20" y="40" width="100" height="80" fill="#00ff00" ah:fill="cmyk 1 0 1 0" ah:stroke="none"/>
+  </g>
+</svg>
+)svg"},
     {"only-hidden.svg", R"svg(<?xml version="1.0" encoding="UTF-8"?>
 <!-- The only layer with art is hidden: nothing to export. -->
 <svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1"
