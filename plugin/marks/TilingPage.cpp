@@ -31,7 +31,7 @@ void TileSizeRadioNotifyProc(ADMItemRef item, ADMNotifierRef) {
         if (ADMItemRef f = PlotDlgItem(92)) sADMItem->SetBooleanValue(f, !all);
         for (int32_t id : {94, 96})
             if (ADMItemRef field = PlotDlgItem(id)) sADMItem->Enable(field, all);
-        if (all) MakeTileLineAll(gPlotDlg.TilAllWidth, gPlotDlg.TilAllHeight);
+        if (all) MakeTileLineAll(g->TileAllWidth, g->TileAllHeight);
         RedrawView();
     }));
 }
@@ -41,9 +41,9 @@ void TileSizeInputNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     Report(QVGuard([&] {
         if (sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier)) {
             const float v = sADMItem->GetFloatValue(item);
-            if (item == PlotDlgItem(94)) gPlotDlg.TilAllWidth = v;
-            else gPlotDlg.TilAllHeight = v;
-            MakeTileLineAll(gPlotDlg.TilAllWidth, gPlotDlg.TilAllHeight);
+            if (item == PlotDlgItem(94)) g->TileAllWidth = v;
+            else g->TileAllHeight = v;
+            MakeTileLineAll(g->TileAllWidth, g->TileAllHeight);
         }
         RedrawView();
     }));

@@ -172,7 +172,7 @@ void TileLineTo(int32_t dir, float v) {
     const int32_t i = sArrow.tilLine;
     if (i < 0 || i > 19) return;
     if (g->TileAllSelected) {
-        float& all = dir == 1 ? gPlotDlg.TilAllWidth : gPlotDlg.TilAllHeight;
+        float& all = dir == 1 ? g->TileAllWidth : g->TileAllHeight;
         all = v / static_cast<float>(i + 1);
         const int32_t field = dir == 1 ? 94 : 96;
         if (ADMItemRef item = PlotDlgItem(field)) {

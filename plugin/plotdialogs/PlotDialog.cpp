@@ -409,8 +409,8 @@ void SetValueTilingTab() {
     Check(97, g->TilShowSize);
     Enable(104, !g->Model.Attribute.Milling);
     Check(104, g->TilMark);
-    Value(94, gPlotDlg.TilAllWidth);
-    Value(96, gPlotDlg.TilAllHeight);
+    Value(94, g->TileAllWidth);
+    Value(96, g->TileAllHeight);
     Value(99, g->TilOverlap);
     Int(101, g->TilBuildOrder);
     Value(105, g->TilMarkSize);

@@ -410,8 +410,8 @@ int32_t SetPresetValueCutSettingToPlotDialog(const CutSettingSet& c, bool regist
             g->PlotDlgTab = 1;
             ShowOptionPage();
             g->TileAllSelected = t.isTileAllSelected;
-            gPlotDlg.TilAllWidth = Points(t.tileAllWidth);
-            gPlotDlg.TilAllHeight = Points(t.tileAllHeight);
+            g->TileAllWidth = Points(t.tileAllWidth);
+            g->TileAllHeight = Points(t.tileAllHeight);
             for (int i = 0; i < kTileTableSize; ++i) {
                 g->TileWidthTable[i] = Points(t.tileLineWidthTbl[i]);
                 g->TileHeightTable[i] = Points(t.tileLineHeightTbl[i]);

@@ -40,7 +40,7 @@ struct PlotDialogState {
     bool TileForceExit = false;
     AILayerHandle TileLayer = nullptr;  // the layer of the tiles' groups, while tiles exist
     bool IDCutOutputRequest = false;
-    float TilAllWidth = 0, TilAllHeight = 0;
+
     ADMDialogRef PlotDialog = nullptr;
     ADMItemRef PlotDialogItems[kPlotDialogItemCount] = {};  // index = id - 1
 };

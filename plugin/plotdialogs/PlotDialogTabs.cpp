@@ -114,10 +114,10 @@ void ChangeNormalAndTileSetupMode() {
         SetCopies(1, 1);
         const float w = gPlotDlg.NothingToPlot ? g->CanNotReadSheetWidth : gPlotDlg.ObjectWidth;
         const float h = gPlotDlg.NothingToPlot ? g->CanNotReadSheetHeight : gPlotDlg.ObjectHeight;
-        gPlotDlg.TilAllWidth = w / 3 * 2;
-        gPlotDlg.TilAllHeight = h / 3 * 2;
-        if (ADMItemRef i = PlotDlgItem(94)) sADMItem->SetFloatValue(i, gPlotDlg.TilAllWidth);
-        if (ADMItemRef i = PlotDlgItem(96)) sADMItem->SetFloatValue(i, gPlotDlg.TilAllHeight);
+        g->TileAllWidth = w / 3 * 2;
+        g->TileAllHeight = h / 3 * 2;
+        if (ADMItemRef i = PlotDlgItem(94)) sADMItem->SetFloatValue(i, g->TileAllWidth);
+        if (ADMItemRef i = PlotDlgItem(96)) sADMItem->SetFloatValue(i, g->TileAllHeight);
         if (ADMItemRef i = PlotDlgItem(91)) sADMItem->SetBooleanValue(i, true);
         if (ADMItemRef i = PlotDlgItem(92)) sADMItem->SetBooleanValue(i, false);
         Notify(91);

@@ -815,8 +815,8 @@ TEST_F(ArtViewHost, ArrowToolDragsADivisionLineAndKeepsItFromItsNeighbours) {
         RenderView();
         const int32_t x4 = SheetXOnScreen(g->TileWidthTable[1]);
         MouseDrag(d, x4, y, x4 + 30, y);
-        EXPECT_NEAR(gPlotDlg.TilAllWidth, (h0 + 230) / 2, 0.01);
-        EXPECT_NEAR(sADMItem->GetFloatValue(Item(d, 94)), gPlotDlg.TilAllWidth, 0.03);
+        EXPECT_NEAR(g->TileAllWidth, (h0 + 230) / 2, 0.01);
+        EXPECT_NEAR(sADMItem->GetFloatValue(Item(d, 94)), g->TileAllWidth, 0.03);
         g->PlotMode = 0;
     });
 }

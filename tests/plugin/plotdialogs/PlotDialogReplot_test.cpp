@@ -449,4 +449,47 @@ TEST_F(PlotDialogReplot, TheDocumentsJobWithTilesMakesTheTilesAgainAndPlotsTheSa
     for (const arthost::AlertRecord& a : host_->alerts()) ADD_FAILURE() << a.kind << ": " << a.text;
 }
 
+// Equal tiles keep their size in the document's job: applying the job gives
+// the tiling page the width and height the user typed.
+TEST_F(PlotDialogReplot, TheDocumentsJobKeepsTheEqualTilesSize) {
+    gParamButton = 4;  // the file
+    OpenSaved("equal-tiles.svg");
+    host_->queueFileDialog((dir_ / "equal-tiles.dat").string());
+    float width = 0, height = 0;
+    gDrive = [&](ADMDialogRef d) {
+        g->PlotDlgTab = 1;
+        UserChanged(d, 177);
+        sADMItem->SetBooleanValue(Item(d, 91), true);
+        UserChanged(d, 91);
+        sADMItem->SetFloatValue(Item(d, 94), 90);
+        UserChanged(d, 94);
+        sADMItem->SetFloatValue(Item(d, 96), 70);
+        UserChanged(d, 96);
+        width = g->TileAllWidth;
+        height = g->TileAllHeight;
+        UserChanged(d, 90);
+        UserChanged(d, 12);
+        sADMItem->SendNotify(Item(d, 14), nullptr);
+    };
+    EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    ASSERT_TRUE(ExistCurrentFileInReplotJob("equal-tiles.svg"));
+
+    g->TileAllWidth = g->TileAllHeight = 0;
+    float applied[2] = {};
+    gDrive = [&](ADMDialogRef d) {
+        ADMEntryRef job = sADMList->GetEntry(sADMItem->GetList(Item(d, 4)), 0);
+        ASSERT_NE(job, nullptr);
+        sADMEntry->Select(job, true);
+        UserChanged(d, 5);
+        applied[0] = g->TileAllWidth;
+        applied[1] = g->TileAllHeight;
+        sADMItem->SendNotify(Item(d, 14), nullptr);
+    };
+    EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+    EXPECT_NEAR(applied[0], width, 0.01);
+    EXPECT_NEAR(applied[1], height, 0.01);
+}
+
 }  // namespace

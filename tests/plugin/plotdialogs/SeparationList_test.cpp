@@ -200,7 +200,7 @@ TEST_F(SeparationListHost, TabsSwitchTheListsAndPagesAndTheTilingPageKeepsTheCop
         EXPECT_EQ(gPlotDlg.WidthCopyCount, 1);
         EXPECT_EQ(gPlotDlg.HeightCopyCount, 1);
         // Two thirds of the layout of one copy.
-        EXPECT_NEAR(gPlotDlg.TilAllWidth, gPlotDlg.ObjectWidth / 3 * 2, 0.01);
+        EXPECT_NEAR(g->TileAllWidth, gPlotDlg.ObjectWidth / 3 * 2, 0.01);
         EXPECT_TRUE(sADMItem->IsVisible(Item(d, 90)));
         EXPECT_TRUE(sADMItem->IsVisible(Item(d, 94)));
         EXPECT_FALSE(sADMItem->IsVisible(Item(d, 65)));
