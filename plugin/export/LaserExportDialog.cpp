@@ -57,43 +57,8 @@ ADMListRef LayerList(ADMDialogRef d) {
     return i ? sADMItem->GetList(i) : nullptr;
 }
 
-RipLayerRecord* RecordOf(ADMEntryRef entry) {
-    const int32_t id = sADMEntry->GetID(entry);
-    auto& layers = gRipExport.layers;
-    return id >= 1 && id <= static_cast<int32_t>(layers.size()) ? &layers[static_cast<size_t>(id - 1)] : nullptr;
-}
-
-void SetCut(RipLayerRecord& r, bool on) {
-    if (on && !r.cutLayer) {
-        Check(Layers().SetLayerPrinted(r.layer, true));
-        Check(CreateCuttingPath(r.layer, &r.cutLayer, &r.cutBounds));
-    }
-    r.cut = on;
-}
-
 void TLLayerDrawProc(ADMEntryRef entry, ADMDrawerRef drawer) {
-    const RipLayerRecord* r = RecordOf(entry);
-    if (!r) return;
-    ADMRect row{};
-    sADMEntry->GetLocalRect(entry, &row);
-    sADMDrawer->SetADMColor(drawer, 1);
-    sADMDrawer->FillRect(drawer, &row);
-    const ADMRGBColor grey{0xF000, 0xF000, 0xF000};
-    sADMDrawer->SetRGBColor(drawer, &grey);
-    const ADMRect cells{row.left, row.top, row.left + S(40), row.bottom};
-    sADMDrawer->FillRect(drawer, &cells);
-    const ADMRect printBox{S(4), row.top + S(3), S(16), row.top + S(15)};
-    const ADMRect cutBox{S(24), row.top + S(3), S(36), row.top + S(15)};
-    if (r->print) sADMDrawer->DrawResPictureCentered(drawer, g->PluginRef, kPrintPicture, &printBox);
-    if (r->cut) sADMDrawer->DrawResPictureCentered(drawer, g->PluginRef, kCutPicture, &cutBox);
-    sADMDrawer->SetADMColor(drawer, 5);
-    sADMDrawer->DrawSunkenRect(drawer, &printBox);
-    sADMDrawer->DrawSunkenRect(drawer, &cutBox);
-    sADMDrawer->SetADMColor(drawer, 0);
-    const ADMPoint a{row.left + S(40), row.top}, b{row.left + S(40), row.bottom};
-    sADMDrawer->DrawLine(drawer, &a, &b);
-    const ADMRect name{S(45), row.top, S(347), row.bottom};
-    sADMDrawer->DrawTextLeft(drawer, r->name.c_str(), &name);
+    if (const RipLayerRecord* r = RecordOf(entry)) DrawLayerRow(entry, drawer, *r, 347);
 }
 
 ADMBoolean TLLayerListTrackProc(ADMEntryRef entry, ADMTrackerRef tracker) {

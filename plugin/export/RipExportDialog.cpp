@@ -52,6 +52,49 @@ constexpr ADMActionMask kEveryEvent = 0xFFFFFFFFu;
 double Scale() { return g->LayoutScale > 0 ? g->LayoutScale : 1.0; }
 int32_t S(double v) { return static_cast<int32_t>(v * Scale()); }
 
+}  // namespace
+
+RipLayerRecord* RecordOf(ADMEntryRef entry) {
+    const int32_t id = sADMEntry->GetID(entry);
+    auto& layers = gRipExport.layers;
+    return id >= 1 && id <= static_cast<int32_t>(layers.size()) ? &layers[static_cast<size_t>(id - 1)] : nullptr;
+}
+
+void SetCut(RipLayerRecord& r, bool on) {
+    if (on && !r.cutLayer) {
+        AIRealRect bounds{};
+        Check(Layers().SetLayerPrinted(r.layer, true));
+        Check(CreateCuttingPath(r.layer, &r.cutLayer, &bounds));
+        r.cutBounds = bounds;
+    }
+    r.cut = on;
+}
+
+void DrawLayerRow(ADMEntryRef entry, ADMDrawerRef drawer, const RipLayerRecord& r, double nameRight) {
+    ADMRect row{};
+    sADMEntry->GetLocalRect(entry, &row);
+    sADMDrawer->SetADMColor(drawer, 1);
+    sADMDrawer->FillRect(drawer, &row);
+    const ADMRGBColor grey{0xF000, 0xF000, 0xF000};
+    sADMDrawer->SetRGBColor(drawer, &grey);
+    const ADMRect cells{row.left, row.top, row.left + S(40), row.bottom};
+    sADMDrawer->FillRect(drawer, &cells);
+    const ADMRect printBox{S(4), row.top + S(3), S(16), row.top + S(15)};
+    const ADMRect cutBox{S(24), row.top + S(3), S(36), row.top + S(15)};
+    if (r.print) sADMDrawer->DrawResPictureCentered(drawer, g->PluginRef, kPrintPicture, &printBox);
+    if (r.cut) sADMDrawer->DrawResPictureCentered(drawer, g->PluginRef, kCutPicture, &cutBox);
+    sADMDrawer->SetADMColor(drawer, 5);
+    sADMDrawer->DrawSunkenRect(drawer, &printBox);
+    sADMDrawer->DrawSunkenRect(drawer, &cutBox);
+    sADMDrawer->SetADMColor(drawer, 0);
+    const ADMPoint a{row.left + S(40), row.top}, b{row.left + S(40), row.bottom};
+    sADMDrawer->DrawLine(drawer, &a, &b);
+    const ADMRect name{S(45), row.top, S(nameRight), row.bottom};
+    sADMDrawer->DrawTextLeft(drawer, r.name.c_str(), &name);
+}
+
+namespace {
+
 void ShowCode(int32_t code) {
     if (code != kQVNoErr && code != kQVUserCanceledErr) ErrorAlert(code, true);
 }
@@ -113,47 +156,13 @@ void RedrawList(ADMDialogRef d) {
     if (ADMItemRef i = Item(d, 69)) sADMItem->Invalidate(i);
 }
 
-// The record behind an entry (entry ids count from 1).
-RipLayerRecord* RecordOf(ADMEntryRef entry) {
-    const int32_t id = sADMEntry->GetID(entry);
-    auto& layers = gRipExport.layers;
-    return id >= 1 && id <= static_cast<int32_t>(layers.size()) ? &layers[static_cast<size_t>(id - 1)] : nullptr;
-}
-
-// Cut set on a row builds its cut layer first, when it has none.
-void SetCut(RipLayerRecord& r, bool on) {
-    if (on && !r.cutLayer) {
-        AIRealRect bounds{};
-        Check(Layers().SetLayerPrinted(r.layer, true));
-        Check(CreateCuttingPath(r.layer, &r.cutLayer, &bounds));
-        r.cutBounds = bounds;
-    }
-    r.cut = on;
-}
-
 void LXOutputLayerDrawProc(ADMEntryRef entry, ADMDrawerRef drawer) {
     const RipLayerRecord* r = RecordOf(entry);
     if (!r) return;
+    DrawLayerRow(entry, drawer, *r, gRipExport.conditionMode == 0 ? 329 : 185);
     ADMRect row{};
     sADMEntry->GetLocalRect(entry, &row);
-    sADMDrawer->SetADMColor(drawer, 1);
-    sADMDrawer->FillRect(drawer, &row);
     const ADMRGBColor grey{0xF000, 0xF000, 0xF000};
-    sADMDrawer->SetRGBColor(drawer, &grey);
-    const ADMRect cells{row.left, row.top, row.left + S(40), row.bottom};
-    sADMDrawer->FillRect(drawer, &cells);
-    const ADMRect printBox{S(4), row.top + S(3), S(16), row.top + S(15)};
-    const ADMRect cutBox{S(24), row.top + S(3), S(36), row.top + S(15)};
-    if (r->print) sADMDrawer->DrawResPictureCentered(drawer, g->PluginRef, kPrintPicture, &printBox);
-    if (r->cut) sADMDrawer->DrawResPictureCentered(drawer, g->PluginRef, kCutPicture, &cutBox);
-    sADMDrawer->SetADMColor(drawer, 5);
-    sADMDrawer->DrawSunkenRect(drawer, &printBox);
-    sADMDrawer->DrawSunkenRect(drawer, &cutBox);
-    sADMDrawer->SetADMColor(drawer, 0);
-    const ADMPoint a{row.left + S(40), row.top}, b{row.left + S(40), row.bottom};
-    sADMDrawer->DrawLine(drawer, &a, &b);
-    const ADMRect name{S(45), row.top, S(gRipExport.conditionMode == 0 ? 329 : 185), row.bottom};
-    sADMDrawer->DrawTextLeft(drawer, r->name.c_str(), &name);
     if (gRipExport.conditionMode == 0) return;
     const ADMPoint c{row.left + S(187), row.top}, e{row.left + S(187), row.bottom};
     sADMDrawer->DrawLine(drawer, &c, &e);

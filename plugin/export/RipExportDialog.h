@@ -16,3 +16,12 @@ int32_t MakeLayerList(ADMDialogRef dialog);
 void UpdateView(ADMDialogRef dialog);
 void LumivexOutputNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
 void FreeRipLayerRecords();
+
+// The layer list's rows, shared with the laser export's dialog.
+struct RipLayerRecord;
+// The record behind an entry (entry ids count from 1), or null.
+RipLayerRecord* RecordOf(ADMEntryRef entry);
+// Cut set on a row builds its cut layer first, when it has none.
+void SetCut(RipLayerRecord& r, bool on);
+// A row's print and cut cells and its name up to `nameRight` (layout units).
+void DrawLayerRow(ADMEntryRef entry, ADMDrawerRef drawer, const RipLayerRecord& r, double nameRight);
