@@ -11,6 +11,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
+#include <cstdint>
 #include <cstring>
 #include <cstdio>
 #include <sys/stat.h>
@@ -118,8 +119,14 @@ xmlDocPtr parseSvgFile(const std::string& file, std::string& reason, const SvgPa
     // A file large enough to hold a value over libxml2's limit is read whole
     // to see whether it may; a compressed one (.svgz) is read as libxml2 reads it.
     struct stat st {};
-    if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<size_t>(st.st_size) > XML_MAX_TEXT_LENGTH &&
+    const bool regular = ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    // Its tree alone would take many times its size: refused unread.
+    if (regular && static_cast<uint64_t>(st.st_size) > limits.maxFileBytes) {
+        reason = "the file is " + std::to_string(st.st_size) + " bytes long; the host reads documents of up to " +
+                 std::to_string(limits.maxFileBytes) + " bytes";
+        return nullptr;
+    }
+    if (regular && static_cast<size_t>(st.st_size) > XML_MAX_TEXT_LENGTH &&
         static_cast<size_t>(st.st_size) <= limits.maxFileBytes) {
         std::string bytes(static_cast<size_t>(st.st_size), '\0');
         FILE* in = std::fopen(file.c_str(), "rb");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -165,6 +166,30 @@ TEST_F(SvgLimits, APathOverTenMegabytesReadsWholeFromADocumentWithoutADtd) {
     EXPECT_EQ(p->d.segments[1].p.v, 1000 - 0.25);
     EXPECT_EQ(p->d.segments.back().p.h, 0.5);
     EXPECT_EQ(p->d.segments.back().p.v, 1000 - 360.25);
+}
+
+// A file far larger than memory could hold as a tree: refused before a byte is
+// parsed (the file is sparse, so it takes no disk).
+TEST_F(SvgLimits, AFileOverTheSizeLimitIsRefusedByItsSizeUnread) {
+    const auto file = dir_ / "huge.svg";
+    std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\">\n<path d=\"M 0 0 L 1 1\"/>\n";
+    std::filesystem::resize_file(file, 10'000'000'000ULL);
+    std::string error;
+    EXPECT_FALSE(arthost::readSvgDocument(file.string(), error));
+    EXPECT_EQ(error, "cannot open " + file.string() +
+                         ": the file is 10000000000 bytes long; the host reads documents of up to 1000000000 bytes");
+    // The bound is the caller's.
+    arthost::SvgParseLimits limits;
+    limits.maxFileBytes = 41;
+    const auto small = dir_ / "small.svg";
+    std::ofstream(small) << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n";  // 42 bytes
+    std::string reason;
+    EXPECT_EQ(arthost::parseSvgFile(small.string(), reason, limits), nullptr);
+    EXPECT_EQ(reason, "the file is 42 bytes long; the host reads documents of up to 41 bytes");
+    limits.maxFileBytes = 42;
+    xmlDocPtr doc = arthost::parseSvgFile(small.string(), reason, limits);
+    EXPECT_NE(doc, nullptr) << reason;
+    if (doc) xmlFreeDoc(doc);
 }
 
 TEST_F(SvgLimits, WhatTheLiftedGuardsWouldLetThroughStopsWithItsLineAndSize) {
