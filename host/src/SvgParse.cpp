@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cstdio>
+#include <new>
 #include <sys/stat.h>
 
 namespace arthost {
@@ -146,6 +147,11 @@ xmlDocPtr parseSvgFile(const std::string& file, std::string& reason, const SvgPa
         doc = xmlReadFile(file.c_str(), nullptr, options);
     }
     if (!doc) {
+        // Out of memory is not a fault of the file: it goes up as any
+        // allocation does, so the caller says there is not enough memory.
+        const xmlError* last = xmlGetLastError();
+        if ((first.set && first.code == XML_ERR_NO_MEMORY) || (last && last->code == XML_ERR_NO_MEMORY))
+            throw std::bad_alloc();
         if (first.set && first.code == XML_ERR_ATTRIBUTE_NOT_FINISHED &&
             first.message.find("length too long") != std::string::npos) {
             reason = withLine(first.line, "an attribute value is longer than " + std::to_string(XML_MAX_TEXT_LENGTH) +
@@ -153,8 +159,7 @@ xmlDocPtr parseSvgFile(const std::string& file, std::string& reason, const SvgPa
                                               std::to_string(limits.maxFileBytes) + " bytes) may hold");
             return nullptr;
         }
-        const xmlError* e = xmlGetLastError();
-        reason = trimmed(e && e->message ? e->message : first.set ? first.message : "not readable");
+        reason = trimmed(last && last->message ? last->message : first.set ? first.message : "not readable");
         return nullptr;
     }
     if (huge)

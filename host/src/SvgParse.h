@@ -20,7 +20,8 @@ struct SvgParseLimits {
     its 10 MB (a path of a million segments) are read from a document that
     declares no DTD: without entities no input is amplified, and `limits`
     bound what the lifted guards let through. A regular file over
-    `limits.maxFileBytes` is refused by its size before it is read. */
+    `limits.maxFileBytes` is refused by its size before it is read.
+    libxml2 running out of memory throws std::bad_alloc. */
 xmlDocPtr parseSvgFile(const std::string& file, std::string& reason, const SvgParseLimits& limits = {});
 
 }  // namespace arthost
