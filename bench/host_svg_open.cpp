@@ -32,7 +32,7 @@ void OpenRepeatedly(benchmark::State& state, const std::filesystem::path& file, 
 void BM_OpenSvg(benchmark::State& state) {
     OpenRepeatedly(state, makeShapes(static_cast<int>(state.range(0)), "bench", kPathTail), state.range(0));
 }
-BENCHMARK(BM_OpenSvg)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSvg)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // One path of `segments` line segments: past libxml2's 10 MB value limit from 360,000 on.
 void BM_OpenLongPath(benchmark::State& state) {

@@ -65,7 +65,8 @@ static void ReplaySpool(benchmark::State& state, bool gCode) {
 }
 static void BM_ReplaySpool(benchmark::State& state) { ReplaySpool(state, false); }
 static void BM_ReplaySpoolGCode(benchmark::State& state) { ReplaySpool(state, true); }
-BENCHMARK(BM_ReplaySpool)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+// 20,000,000 records: the spool of a 1,000,000-path grid.
+BENCHMARK(BM_ReplaySpool)->Arg(20000)->Arg(200000)->Arg(20000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaySpoolGCode)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

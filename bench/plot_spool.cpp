@@ -60,7 +60,13 @@ void BM_MakePlotData(benchmark::State& state) {
     state.counters["spool_bytes"] = static_cast<double>(bytes);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_MakePlotData)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MakePlotData)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The host's flattening of one curve as the path writer asks for it (a
 // tenth of the scale, flatness 0.01): a quarter circle of 1 to 1,000 points.

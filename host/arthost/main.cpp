@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -156,7 +157,13 @@ int main(int argc, char** argv) {
     // before anything is written; it is opened once the plug-in has started, as a
     // host opens the file it was launched with.
     std::unique_ptr<arthost::Document> document;
-    if (!openFile.empty() && !(document = arthost::readSvgDocument(openFile, error))) {
+    try {
+        if (!openFile.empty()) document = arthost::readSvgDocument(openFile, error);
+    } catch (const std::bad_alloc&) {
+        // A document too large for the memory left: said so, not an abort.
+        error = "cannot open " + openFile + ": There is not enough memory.";
+    }
+    if (!openFile.empty() && !document) {
         std::fprintf(stderr, "arthost: %s\n", error.c_str());
         return kDocumentError;
     }

@@ -11,8 +11,10 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
+#include <cstdint>
 #include <cstring>
 #include <cstdio>
+#include <new>
 #include <sys/stat.h>
 
 namespace arthost {
@@ -118,8 +120,14 @@ xmlDocPtr parseSvgFile(const std::string& file, std::string& reason, const SvgPa
     // A file large enough to hold a value over libxml2's limit is read whole
     // to see whether it may; a compressed one (.svgz) is read as libxml2 reads it.
     struct stat st {};
-    if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<size_t>(st.st_size) > XML_MAX_TEXT_LENGTH &&
+    const bool regular = ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    // Its tree alone would take many times its size: refused unread.
+    if (regular && static_cast<uint64_t>(st.st_size) > limits.maxFileBytes) {
+        reason = "the file is " + std::to_string(st.st_size) + " bytes long; the host reads documents of up to " +
+                 std::to_string(limits.maxFileBytes) + " bytes";
+        return nullptr;
+    }
+    if (regular && static_cast<size_t>(st.st_size) > XML_MAX_TEXT_LENGTH &&
         static_cast<size_t>(st.st_size) <= limits.maxFileBytes) {
         std::string bytes(static_cast<size_t>(st.st_size), '\0');
         FILE* in = std::fopen(file.c_str(), "rb");
@@ -139,6 +147,11 @@ xmlDocPtr parseSvgFile(const std::string& file, std::string& reason, const SvgPa
         doc = xmlReadFile(file.c_str(), nullptr, options);
     }
     if (!doc) {
+        // Out of memory is not a fault of the file: it goes up as any
+        // allocation does, so the caller says there is not enough memory.
+        const xmlError* last = xmlGetLastError();
+        if ((first.set && first.code == XML_ERR_NO_MEMORY) || (last && last->code == XML_ERR_NO_MEMORY))
+            throw std::bad_alloc();
         if (first.set && first.code == XML_ERR_ATTRIBUTE_NOT_FINISHED &&
             first.message.find("length too long") != std::string::npos) {
             reason = withLine(first.line, "an attribute value is longer than " + std::to_string(XML_MAX_TEXT_LENGTH) +
@@ -146,8 +159,7 @@ xmlDocPtr parseSvgFile(const std::string& file, std::string& reason, const SvgPa
                                               std::to_string(limits.maxFileBytes) + " bytes) may hold");
             return nullptr;
         }
-        const xmlError* e = xmlGetLastError();
-        reason = trimmed(e && e->message ? e->message : first.set ? first.message : "not readable");
+        reason = trimmed(last && last->message ? last->message : first.set ? first.message : "not readable");
         return nullptr;
     }
     if (huge)

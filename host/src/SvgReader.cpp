@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -1258,6 +1259,8 @@ std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& 
     reader.begin(base);
     try {
         Traversal::load_document(root, reader);
+    } catch (const std::bad_alloc&) {
+        throw;  // not enough memory is the caller's to tell, not a fault of the file
     } catch (const std::exception& e) {
         error = "cannot open " + file + ": " + e.what();
         return nullptr;

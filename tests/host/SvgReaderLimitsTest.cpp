@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -13,6 +17,8 @@
 #include "ArtHostDocument.h"
 #include "SvgData.h"
 #include "SvgParse.h"
+
+#include <libxml/xmlmemory.h>
 #include "support/TempDir.h"
 
 namespace {
@@ -165,6 +171,76 @@ TEST_F(SvgLimits, APathOverTenMegabytesReadsWholeFromADocumentWithoutADtd) {
     EXPECT_EQ(p->d.segments[1].p.v, 1000 - 0.25);
     EXPECT_EQ(p->d.segments.back().p.h, 0.5);
     EXPECT_EQ(p->d.segments.back().p.v, 1000 - 360.25);
+}
+
+// A file far larger than memory could hold as a tree: refused before a byte is
+// parsed (the file is sparse, so it takes no disk).
+TEST_F(SvgLimits, AFileOverTheSizeLimitIsRefusedByItsSizeUnread) {
+    const auto file = dir_ / "huge.svg";
+    std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\">\n<path d=\"M 0 0 L 1 1\"/>\n";
+    std::filesystem::resize_file(file, 10'000'000'000ULL);
+    std::string error;
+    EXPECT_FALSE(arthost::readSvgDocument(file.string(), error));
+    EXPECT_EQ(error, "cannot open " + file.string() +
+                         ": the file is 10000000000 bytes long; the host reads documents of up to 1000000000 bytes");
+    // The bound is the caller's.
+    arthost::SvgParseLimits limits;
+    limits.maxFileBytes = 41;
+    const auto small = dir_ / "small.svg";
+    std::ofstream(small) << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n";  // 42 bytes
+    std::string reason;
+    EXPECT_EQ(arthost::parseSvgFile(small.string(), reason, limits), nullptr);
+    EXPECT_EQ(reason, "the file is 42 bytes long; the host reads documents of up to 41 bytes");
+    limits.maxFileBytes = 42;
+    xmlDocPtr doc = arthost::parseSvgFile(small.string(), reason, limits);
+    EXPECT_NE(doc, nullptr) << reason;
+    if (doc) xmlFreeDoc(doc);
+}
+
+// libxml2's allocations through a counter: from the limit on, each fails.
+size_t gXmlAllocations = 0;
+size_t gXmlAllocationLimit = 0;
+void* limitedMalloc(size_t n) { return ++gXmlAllocations > gXmlAllocationLimit ? nullptr : std::malloc(n); }
+void* limitedRealloc(void* p, size_t n) {
+    return ++gXmlAllocations > gXmlAllocationLimit ? nullptr : std::realloc(p, n);
+}
+char* limitedStrdup(const char* t) {
+    return ++gXmlAllocations > gXmlAllocationLimit ? nullptr : ::strdup(t);  // NOLINT: libxml2 frees it with free
+}
+
+// A document libxml2 cannot hold is out of memory, not a file that cannot be
+// read: the reader's caller tells the user so.
+TEST_F(SvgLimits, LibxmlRunningOutOfMemoryIsNotEnoughMemoryNotAnUnreadableFile) {
+    const auto file = dir_ / "grid.svg";
+    {
+        std::ofstream out(file);
+        out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\">\n";
+        for (int i = 0; i < 2000; ++i) out << "<path d=\"M " << i % 900 << " 10 l 5 0 0 5 z\" stroke=\"black\"/>\n";
+        out << "</svg>\n";
+    }
+    xmlFreeFunc savedFree;
+    xmlMallocFunc savedMalloc;
+    xmlReallocFunc savedRealloc;
+    xmlStrdupFunc savedStrdup;
+    ASSERT_EQ(xmlMemGet(&savedFree, &savedMalloc, &savedRealloc, &savedStrdup), 0);
+    for (size_t limit : {size_t{0}, size_t{200}, size_t{5000}}) {
+        SCOPED_TRACE(limit);
+        gXmlAllocations = 0;
+        gXmlAllocationLimit = limit;
+        ASSERT_EQ(xmlMemSetup(std::free, limitedMalloc, limitedRealloc, limitedStrdup), 0);
+        std::string error;
+        bool outOfMemory = false;
+        try {
+            arthost::readSvgDocument(file.string(), error);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
+        xmlMemSetup(savedFree, savedMalloc, savedRealloc, savedStrdup);
+        EXPECT_TRUE(outOfMemory) << error;
+    }
+    // With memory enough, the same file reads.
+    std::string error;
+    EXPECT_TRUE(arthost::readSvgDocument(file.string(), error)) << error;
 }
 
 TEST_F(SvgLimits, WhatTheLiftedGuardsWouldLetThroughStopsWithItsLineAndSize) {

@@ -151,4 +151,35 @@ TEST_F(PlotRunLimits, RunningOutOfMemoryEndsTheJobWithAnErrorNotAnAbort) {
     EXPECT_GT(finished, 0);
 }
 
+// Where the memory ends while the document is read (in libxml2 or after it),
+// the runner says there is not enough memory, never that the file is faulty.
+TEST_F(PlotRunLimits, RunningOutOfMemoryWhileReadingSaysSo) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+#endif
+    const std::filesystem::path gridart = std::filesystem::path(TRV_BINARY_DIR) / "bin" / "trevani-gridart";
+    if (!std::filesystem::exists(gridart)) GTEST_SKIP() << "build the trevani-gridart target first";
+    const std::filesystem::path doc = home_.path() / "grid.svg", log = home_.path() / "run.log";
+    ASSERT_EQ(std::system(("'" + gridart.string() + "' 10000 >'" + doc.string() + "'").c_str()), 0);
+    int unread = 0;
+    for (int megabytes = 90; megabytes <= 140; megabytes += 5) {
+        SCOPED_TRACE(testing::Message() << megabytes << " MB");
+        std::filesystem::remove(out_);
+        const std::string line = "ulimit -v " + std::to_string(megabytes * 1024) + "; exec timeout 60 '" +
+                                 kRunner.string() + "' --open '" + doc.string() + "' --out '" + out_.string() +
+                                 "' </dev/null >'" + log.string() + "' 2>&1";
+        const int status = std::system(("bash -c \"" + line + "\"").c_str());
+        const std::string text = trvtest::ReadFile(log);
+        ASSERT_TRUE(WIFEXITED(status)) << text;
+        if (text.find("trevani-plotrun: cannot open ") == std::string::npos) continue;
+        ++unread;
+        EXPECT_NE(text.find("trevani-plotrun: cannot open " + doc.string() + ": There is not enough memory.\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(WEXITSTATUS(status), 0);
+        EXPECT_FALSE(std::filesystem::exists(out_));
+    }
+    EXPECT_GT(unread, 0);
+}
+
 }  // namespace
