@@ -156,39 +156,8 @@ float LaserSheetHeight() { return g->CanNotReadSheetHeight; }
 
 int32_t TLMakeLayerList(ADMDialogRef dialog) {
     return QVGuard([&] {
-        gRipExport.layers.clear();
-        ADMListRef list = LayerList(dialog);
-        int32_t count = 0;
-        Check(Layers().CountLayers(&count));
-        for (int32_t i = 0; i < count; ++i) {
-            AILayerHandle layer = nullptr;
-            Check(Layers().GetNthLayer(i, &layer));
-            AIBoolean visible = false, printed = false;
-            Check(Layers().GetLayerVisible(layer, &visible));
-            AIArtHandle root = nullptr, child = nullptr;
-            Check(Art().GetFirstArtOfLayer(layer, &root));
-            Check(Art().GetArtFirstChild(root, &child));
-            if (!visible || !child) continue;
-            RipLayerRecord r;
-            r.layer = layer;
-            Check(Layers().GetLayerPrinted(layer, &printed));
-            r.print = printed;
-            r.cut = !printed;
-            char title[256] = {};
-            Check(Layers().GetLayerTitle(layer, title, sizeof title));
-            r.name = std::string(title).substr(0, CharBoundaryPrefix(title, 99));
-            Check(GetPrintBounds(layer, &r.printBounds));
-            if (r.cut) {
-                Check(Layers().SetLayerPrinted(layer, true));
-                Check(CreateCuttingPath(layer, &r.cutLayer, &r.cutBounds));
-            }
-            gRipExport.layers.push_back(r);
-            if (list) {
-                ADMEntryRef e = sADMList->InsertEntry(list, sADMList->NumberOfEntries(list));
-                sADMEntry->SetID(e, static_cast<int32_t>(gRipExport.layers.size()));
-                sADMEntry->SetText(e, gRipExport.layers.back().name.c_str());
-            }
-        }
+        // Every layer left unprinted is a cut layer, on every model.
+        FillLayerRecords(LayerList(dialog), true);
     });
 }
 

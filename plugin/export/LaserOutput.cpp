@@ -18,6 +18,7 @@
 #include "export/RipExportState.h"
 #include "export/RipFileNames.h"
 #include "export/RipOutput.h"
+#include "export/RipPreparation.h"
 #include "plot/ArtSelector.h"
 #include "toolkit/DialogItems.h"
 #include "toolkit/WxSuites.h"
@@ -40,18 +41,6 @@ constexpr const char* kTLColorTableTitle[] = {
     "QVLaser_Purple", "QVLaser_Magenta", "QVLaser_Orange",      "QVLaser_Yellow",
 };
 
-AIArtHandle GroupOf(AILayerHandle layer) {
-    AIArtHandle root = nullptr;
-    Check(Art().GetFirstArtOfLayer(layer, &root));
-    return root;
-}
-
-AILayerHandle TopLayer() {
-    AILayerHandle top = nullptr;
-    Check(Layers().GetNthLayer(0, &top));
-    return top;
-}
-
 bool IsLaserStroke(const AIPathStyle& style) {
     if (!style.strokePaint || style.stroke.color.kind != kCustomColor) return false;
     char name[256] = {};
@@ -61,7 +50,7 @@ bool IsLaserStroke(const AIPathStyle& style) {
 
 // Laser-colour strokes of a cut layer get the laser's hairline.
 void SetLaserHairlines(AILayerHandle layer) {
-    AIArtHandle root = GroupOf(layer), a = nullptr;
+    AIArtHandle root = LayerGroupOf(layer), a = nullptr;
     for (Check(NextArtInGroup(root, root, &a)); a; Check(NextArtInGroup(root, a, &a))) {
         int16_t type = 0;
         Check(Art().GetArtType(a, &type));
@@ -112,7 +101,7 @@ bool TLIsTrotecLaserColorName(const char* name) {
 
 int32_t TLCreateBoundsPath(AILayerHandle layer, const AIRealRect& rect, bool laserMode) {
     return QVGuard([&] {
-        AIArtHandle path = RectanglePath(kPlaceInsideOnTop, GroupOf(layer), rect);
+        AIArtHandle path = RectanglePath(kPlaceInsideOnTop, LayerGroupOf(layer), rect);
         AIPathStyle style{};
         Check(Styles().GetPathStyle(path, &style));
         style.strokePaint = laserMode;
@@ -163,7 +152,7 @@ int32_t TLOutputEPS(ADMDialogRef dialog) {
                     r.cutLayer = nullptr;
                 }
             }
-            Check(TLCreateBoundsPath(TopLayer(), bounds, true));
+            Check(TLCreateBoundsPath(TopLayerOfDocument(), bounds, true));
             WriteEpsTo(TLDataPath(g->TLUniDriveFolderPath, false, stamp), true);
         }
         Check(Undo().UndoChanges());
@@ -185,7 +174,7 @@ int32_t TLOutputEPS(ADMDialogRef dialog) {
                 if (visible) Check(SetSubLayerPrinted(layer));
                 else Check(Layers().DeleteLayer(layer));
             }
-            Check(TLCreateBoundsPath(TopLayer(), bounds, false));
+            Check(TLCreateBoundsPath(TopLayerOfDocument(), bounds, false));
             WriteEpsTo(TLDataPath(g->TLOutputPath, true, stamp), false);
         }
     });

@@ -23,5 +23,8 @@ struct RipLayerRecord;
 RipLayerRecord* RecordOf(ADMEntryRef entry);
 // Cut set on a row builds its cut layer first, when it has none.
 void SetCut(RipLayerRecord& r, bool on);
+// The records and list rows of the visible layers that hold art; a layer
+// left unprinted is cut when `printCut`, and gets its cut layer.
+void FillLayerRecords(ADMListRef list, bool printCut);
 // A row's print and cut cells and its name up to `nameRight` (layout units).
 void DrawLayerRow(ADMEntryRef entry, ADMDrawerRef drawer, const RipLayerRecord& r, double nameRight);

@@ -46,30 +46,6 @@ constexpr double kBoundingWidth = 0.17638888888888887;
 constexpr double kMarkTypeWidth = 11.338582677165356;  // 4 mm
 constexpr SPErr kHostCanceledErr = 129;
 
-AIArtHandle GroupOf(AILayerHandle layer) {
-    AIArtHandle root = nullptr;
-    Check(Art().GetFirstArtOfLayer(layer, &root));
-    return root;
-}
-
-AILayerHandle TopLayer() {
-    AILayerHandle top = nullptr;
-    Check(Layers().GetNthLayer(0, &top));
-    return top;
-}
-
-void Unite(AIRealRect& r, bool& any, const AIRealRect& o) {
-    if (!any) {
-        r = o;
-        any = true;
-        return;
-    }
-    if (o.left < r.left) r.left = o.left;
-    if (o.right > r.right) r.right = o.right;
-    if (o.bottom < r.bottom) r.bottom = o.bottom;
-    if (o.top > r.top) r.top = o.top;
-}
-
 }  // namespace
 
 // A closed path of the rectangle's corners: left-bottom, left-top, right-top, right-bottom.
@@ -89,7 +65,7 @@ namespace {
 // Every path below a layer's group.
 template <class F>
 void ForEachPath(AILayerHandle layer, F&& f) {
-    AIArtHandle root = GroupOf(layer), a = nullptr;
+    AIArtHandle root = LayerGroupOf(layer), a = nullptr;
     for (Check(NextArtInGroup(root, root, &a)); a; Check(NextArtInGroup(root, a, &a))) {
         int16_t type = 0;
         Check(Art().GetArtType(a, &type));
@@ -205,8 +181,8 @@ int32_t GetMaxBounds(AIRealRect* rect) {
     *rect = AIRealRect{0, 0, 0, 0};
     bool any = false;
     for (const RipLayerRecord& r : gRipExport.layers) {
-        if (r.print) Unite(*rect, any, r.printBounds);
-        else if (r.cut) Unite(*rect, any, r.cutBounds);
+        if (r.print) UniteBounds(*rect, any, r.printBounds);
+        else if (r.cut) UniteBounds(*rect, any, r.cutBounds);
     }
     return kQVNoErr;
 }
@@ -233,7 +209,7 @@ int32_t GetTomboOnLayer(const AIRealRect& bounds, bool printPresent, bool cutPre
                     s.markSize = (b.right - b.left) - s.markWidth / 2;
                 } else {
                     bool any = true;
-                    Unite(pieceUnion, any, b);
+                    UniteBounds(pieceUnion, any, b);
                 }
                 Check(UpdateTomboBounds(path, &reference, pieces));
                 ++pieces;
@@ -310,7 +286,7 @@ int32_t CreateTomboBoundingPath() {
 
 int32_t CreateBoundsPath(AILayerHandle layer, const AIRealRect& rect) {
     return QVGuard([&] {
-        AIArtHandle path = RectanglePath(kPlaceInsideOnTop, GroupOf(layer), rect);
+        AIArtHandle path = RectanglePath(kPlaceInsideOnTop, LayerGroupOf(layer), rect);
         AIPathStyle style{};
         Check(Styles().GetPathStyle(path, &style));
         style.fillPaint = false;
@@ -369,7 +345,7 @@ int32_t OutputEPS(ADMDialogRef dialog) {
             for (const RipLayerRecord& r : s.layers)
                 if (r.cut) conditions[line++].colorName = r.cutColorName;
             if (s.markFound) Check(CreateTomboBoundingPath());
-            Check(CreateBoundsPath(TopLayer(), bounds));
+            Check(CreateBoundsPath(TopLayerOfDocument(), bounds));
             WriteEps(tempCut);
             RipCommentJob job = CommonBlock(false, cutName);
             job.cutConditions = conditions;
@@ -405,7 +381,7 @@ int32_t OutputEPS(ADMDialogRef dialog) {
                 if (visible) Check(SetSubLayerPrinted(layer));
                 else Check(Layers().DeleteLayer(layer));
             }
-            Check(CreateBoundsPath(TopLayer(), bounds));
+            Check(CreateBoundsPath(TopLayerOfDocument(), bounds));
             WriteEps(tempPrint);
             const std::string path = RipFinalPath(g->LXOutputPath, printName, kRipPrintExtension);
             Check(InsertPSComment(tempPrint.c_str(), path.c_str(), RipCommentBlock(CommonBlock(true, printName)),

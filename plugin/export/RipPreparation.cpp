@@ -57,29 +57,11 @@ int16_t TypeOf(AIArtHandle art) {
     return type;
 }
 
-void Unite(AIRealRect& r, bool& any, const AIRealRect& o) {
-    if (!any) {
-        r = o;
-        any = true;
-        return;
-    }
-    if (o.left < r.left) r.left = o.left;
-    if (o.right > r.right) r.right = o.right;
-    if (o.bottom < r.bottom) r.bottom = o.bottom;
-    if (o.top > r.top) r.top = o.top;
-}
-
 void Grow(AIRealRect& r, double by) {
     r.left -= by;
     r.right += by;
     r.bottom -= by;
     r.top += by;
-}
-
-AIArtHandle GroupOf(AILayerHandle layer) {
-    AIArtHandle root = nullptr;
-    Check(Art().GetFirstArtOfLayer(layer, &root));
-    return root;
 }
 
 // The print bounds below `art`: a clipped group counts as its clip.
@@ -93,12 +75,12 @@ void GrowPrintBounds(AIArtHandle art, AIRealRect& r, bool& any) {
             bool found = false;
             AIRealRect clip{};
             if (clipped) Check(GetClipPathBounds(c, &found, &clip));
-            if (found) Unite(r, any, clip);
+            if (found) UniteBounds(r, any, clip);
             else GrowPrintBounds(c, r, any);
         } else {
             AIRealRect b{};
             Check(Art().GetArtBounds(c, &b));
-            Unite(r, any, b);
+            UniteBounds(r, any, b);
         }
     }
 }
@@ -120,7 +102,7 @@ int32_t MoveCutContour(AILayerHandle* layer, bool* found) {
         Check(Layers().InsertLayer(nullptr, kPlaceBelowAll, &contour));
         Check(Layers().SetLayerTitle(contour, kCutContourName));
         Check(Layers().SetLayerPrinted(contour, false));
-        AIArtHandle group = GroupOf(contour);
+        AIArtHandle group = LayerGroupOf(contour);
         for (AIArtHandle path : Matching(kPathArt, kArtLocked | kArtHidden, 0)) {
             if (!Valid(path)) continue;
             AILayerHandle of = nullptr;
@@ -212,7 +194,7 @@ int32_t GetClipPathBounds(AIArtHandle group, bool* found, AIRealRect* rect) {
             if (!style.clip) continue;
             AIRealRect b{};
             Check(Art().GetArtBounds(c, &b));
-            Unite(*rect, any, b);
+            UniteBounds(*rect, any, b);
         }
         *found = any;
     });
@@ -222,7 +204,7 @@ int32_t GetPrintBounds(AILayerHandle layer, AIRealRect* rect) {
     *rect = AIRealRect{0, 0, 0, 0};
     return QVGuard([&] {
         bool any = false;
-        GrowPrintBounds(GroupOf(layer), *rect, any);
+        GrowPrintBounds(LayerGroupOf(layer), *rect, any);
         if (any && !gRipExport.roundMarks && !gRipExport.laser) Grow(*rect, kBoundsMargin);
     });
 }
@@ -230,7 +212,7 @@ int32_t GetPrintBounds(AILayerHandle layer, AIRealRect* rect) {
 int32_t DeleteNotPathArt(AILayerHandle layer) {
     return QVGuard([&] {
         std::vector<AIArtHandle> doomed;
-        AIArtHandle root = GroupOf(layer), a = nullptr;
+        AIArtHandle root = LayerGroupOf(layer), a = nullptr;
         for (Check(NextArtInGroup(root, root, &a)); a; Check(NextArtInGroup(root, a, &a))) {
             const int16_t type = TypeOf(a);
             if (type != kGroupArt && type != kPathArt && type != kCompoundPathArt) doomed.push_back(a);
@@ -244,7 +226,7 @@ int32_t SetCuttingStyle(AILayerHandle layer, AIRealRect* rect) {
     *rect = AIRealRect{0, 0, 0, 0};
     return QVGuard([&] {
         bool any = false;
-        AIArtHandle root = GroupOf(layer), a = nullptr;
+        AIArtHandle root = LayerGroupOf(layer), a = nullptr;
         for (Check(NextArtInGroup(root, root, &a)); a; Check(NextArtInGroup(root, a, &a))) {
             Check(Blends().SetOpacity(a, 1.0));
             Check(Blends().SetBlendingMode(a, kAINormalBlendingMode));
@@ -255,7 +237,7 @@ int32_t SetCuttingStyle(AILayerHandle layer, AIRealRect* rect) {
             Check(Styles().SetPathStyle(a, &style));
             AIRealRect b{};
             Check(Art().GetArtBounds(a, &b));
-            Unite(*rect, any, b);
+            UniteBounds(*rect, any, b);
         }
     });
 }
@@ -264,11 +246,11 @@ int32_t TLSetCuttingStyle(AILayerHandle layer, AIRealRect* rect) {
     *rect = AIRealRect{0, 0, 0, 0};
     return QVGuard([&] {
         bool any = false;
-        AIArtHandle root = GroupOf(layer), a = nullptr;
+        AIArtHandle root = LayerGroupOf(layer), a = nullptr;
         for (Check(NextArtInGroup(root, root, &a)); a; Check(NextArtInGroup(root, a, &a))) {
             AIRealRect b{};
             Check(Art().GetArtBounds(a, &b));
-            Unite(*rect, any, b);
+            UniteBounds(*rect, any, b);
         }
     });
 }
@@ -278,7 +260,7 @@ int32_t CreateCuttingPath(AILayerHandle layer, AILayerHandle* cutLayer, AIRealRe
     const int32_t code = QVGuard([&] {
         Check(Layers().InsertLayer(nullptr, kPlaceBelowAll, &made));
         AIArtHandle copy = nullptr;
-        Check(Art().DuplicateArt(GroupOf(layer), kPlaceInsideOnBottom, GroupOf(made), &copy));
+        Check(Art().DuplicateArt(LayerGroupOf(layer), kPlaceInsideOnBottom, LayerGroupOf(made), &copy));
         OpenProgress();
         SetProgressText(Tag2Msg("<kDataAnalyzeProgressMsg>"));
         UpdateProgress(0, 5);
@@ -287,7 +269,7 @@ int32_t CreateCuttingPath(AILayerHandle layer, AILayerHandle* cutLayer, AIRealRe
             if (ProgressCancel()) QVException(kQVUserCanceledErr);
         };
         Check(DeselectAll());
-        AIArtHandle root = GroupOf(made);
+        AIArtHandle root = LayerGroupOf(made);
         // The host derives a group's selection from its contents, so the
         // layer's group is selected with them.
         Check(SetDeepAttr(root, kArtSelected | kArtLocked | kArtHidden, kArtSelected));
@@ -318,4 +300,28 @@ int32_t CreateCuttingPath(AILayerHandle layer, AILayerHandle* cutLayer, AIRealRe
     }
     *cutLayer = made;
     return kQVNoErr;
+}
+
+AIArtHandle LayerGroupOf(AILayerHandle layer) {
+    AIArtHandle root = nullptr;
+    Check(Art().GetFirstArtOfLayer(layer, &root));
+    return root;
+}
+
+AILayerHandle TopLayerOfDocument() {
+    AILayerHandle top = nullptr;
+    Check(Layers().GetNthLayer(0, &top));
+    return top;
+}
+
+void UniteBounds(AIRealRect& r, bool& any, const AIRealRect& o) {
+    if (!any) {
+        r = o;
+        any = true;
+        return;
+    }
+    if (o.left < r.left) r.left = o.left;
+    if (o.right > r.right) r.right = o.right;
+    if (o.bottom < r.bottom) r.bottom = o.bottom;
+    if (o.top > r.top) r.top = o.top;
 }

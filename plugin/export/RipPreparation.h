@@ -24,3 +24,9 @@ int32_t DeleteNotPathArt(AILayerHandle layer);
 int32_t SetCuttingStyle(AILayerHandle layer, AIRealRect* rect);
 // The laser's cut layer keeps every style; only the union of its art's bounds.
 int32_t TLSetCuttingStyle(AILayerHandle layer, AIRealRect* rect);
+
+// Small art helpers the exports share.
+AIArtHandle LayerGroupOf(AILayerHandle layer);  // the layer's own group
+AILayerHandle TopLayerOfDocument();
+// `r` grows to hold `o`; the first rectangle (`any` false) is taken as it is.
+void UniteBounds(AIRealRect& r, bool& any, const AIRealRect& o);
