@@ -56,13 +56,19 @@ class MarkRecognition : public MarksFixture {
         ASSERT_EQ(ReadMachineInformation(file.c_str(), &m), kInfoReadOK) << id;
         SetGlobalMachineInfo(&m);
     }
+    // The last collection's tables and work layers go while their document is
+    // still open: a layer of the next document can get the same address.
+    void NewDocument() {
+        DisposePathHandle();
+        host_->newDocument();
+    }
     // Saved, reopened and collected into the layer table.
     void Reopen() {
         std::string error;
         const fs::path file = home_->path() / "marked.svg";
+        DisposePathHandle();
         ASSERT_TRUE(host_->saveDocument(file, error)) << error;
         ASSERT_TRUE(host_->openDocument(file, error)) << error;
-        DisposePathHandle();
         g->Separation = 1;
         ASSERT_EQ(MakePathSet(), 0);
     }
@@ -153,7 +159,7 @@ TEST_F(MarkRecognition, EveryKindTheBuilderWritesIsFoundOnEveryModelThatReadsIt)
         for (int16_t shape : m.shapes) {
             const Kind& k = kinds[shape];
             SCOPED_TRACE(std::string(m.id) + ", " + k.name);
-            host_->newDocument();
+            NewDocument();
             UseModel(m.id);
             g->Tombo.TomboShape = shape;
             g->Tombo.TomboSize = g->Tombo.TomboSquareSize = static_cast<float>(10 * kMM);
@@ -176,7 +182,7 @@ TEST_F(MarkRecognition, NoMarksAreNotFoundOnEveryModel) {
     for (const char* id :
          {"VRSeries", "VR4Series", "KTWCutSeries", "KTWPSeries", "DKTSeries", "BOSWSeries", "PZNSeries"}) {
         SCOPED_TRACE(id);
-        host_->newDocument();
+        NewDocument();
         UseModel(id);
         Piece("Plain", Square(100, 100, 50, 50));
         Reopen();
@@ -274,7 +280,7 @@ TEST_F(MarkRecognition, FreeMarksAndTheirFailures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host_->newDocument();
+        NewDocument();
         UseModel("KTWCutSeries");
         ASSERT_TRUE(IsModelFreeTombo());
         g->FreeRM = FreeRMParams{};
@@ -347,7 +353,7 @@ TEST_F(MarkRecognition, DesignatedLayerMarksAndTheirFailures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host_->newDocument();
+        NewDocument();
         UseModel("KTWCutSeries");
         ASSERT_TRUE(IsModelDesignatedLayerTombo());
         g->DesignatedLayerMode = true;
@@ -396,7 +402,7 @@ TEST_F(MarkRecognition, SeparationPointsInTwoRowsMakeTheSeparatedAreas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host_->newDocument();
+        NewDocument();
         Piece(kSquareTomboTag, Square(100, 100, 10 * kMM, 10 * kMM));
         Reopen();
         g->Tombo.TomboSepAreaCount = -1;
@@ -424,7 +430,7 @@ TEST_F(MarkRecognition, SeparatedMarksMadeByTheBuilderGiveTheirAreas) {
     } cases[] = {{2, 0, 2}, {5, 0, 5}, {6, kQVTooManyTomboErr, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.divisions);
-        host_->newDocument();
+        NewDocument();
         UseModel("KTWCutSeries");
         ASSERT_TRUE(IsModelSeparationTombo());
         g->Tombo.TomboShape = 2;
