@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <utility>
@@ -18,6 +19,82 @@ constexpr double kColumnOverhang = 1.0;
 
 bool IsRemoved(const ZRRECT& r) { return r == ZRRECT{}; }
 bool Within(double v, double lo, double hi) { return lo <= v && v <= hi; }
+
+// Whether p merges with q: one of p's bottom and top within q's height and
+// one of its left and right within q's width, both grown by the margins.
+bool Touches(const ZRRECT& p, const ZRRECT& q, double mx, double my) {
+    const bool vertical = Within(p.bottom, q.bottom - my, q.top + my) || Within(p.top, q.bottom - my, q.top + my);
+    const bool horizontal = Within(p.left, q.left - mx, q.right + mx) || Within(p.right, q.left - mx, q.right + mx);
+    return vertical && horizontal;
+}
+
+// The boxes grown by the margins, listed in the cells of a grid that each
+// grown box covers, so that the boxes that may hold a point are found in its
+// cell alone. A box that grows is listed in its new cells as well; a removed
+// box stays listed and the caller passes it over.
+class BoxGrid {
+  public:
+    BoxGrid(const std::vector<ZRRECT>& boxes, double mx, double my) : mx_(mx), my_(my) {
+        double x1 = 0, y1 = 0, width = 0, height = 0;
+        size_t count = 0;
+        for (const ZRRECT& b : boxes) {
+            if (IsRemoved(b)) continue;
+            const double l = b.left - mx, r = b.right + mx, lo = b.bottom - my, hi = b.top + my;
+            x0_ = count ? std::min(x0_, l) : l, x1 = count ? std::max(x1, r) : r;
+            y0_ = count ? std::min(y0_, lo) : lo, y1 = count ? std::max(y1, hi) : hi;
+            width += r - l, height += hi - lo;
+            ++count;
+        }
+        if (count == 0) return;
+        const double n = static_cast<double>(count);
+        // About one cell per box, no box much larger than a cell on average,
+        // and never more cells along a side than boxes.
+        side_ =
+            std::max({std::sqrt((x1 - x0_) * (y1 - y0_) / n), width / n, height / n, (x1 - x0_) / n, (y1 - y0_) / n});
+        if (!(side_ > 0) || !std::isfinite(side_)) side_ = 1;
+        nx_ = Index((x1 - x0_) / side_, SIZE_MAX) + 1;
+        ny_ = Index((y1 - y0_) / side_, SIZE_MAX) + 1;
+        cells_.resize(nx_ * ny_);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (!IsRemoved(boxes[i])) List(i, boxes[i], nullptr);
+    }
+    // Box i grew from `before` to `after`.
+    void Grow(size_t i, const ZRRECT& before, const ZRRECT& after) {
+        if (!cells_.empty()) List(i, after, &before);
+    }
+    template <class Visit>
+    void ForEachAt(double x, double y, Visit&& visit) const {
+        if (cells_.empty()) return;
+        for (size_t j : cells_[Row(y) * nx_ + Column(x)]) visit(j);
+    }
+
+  private:
+    static size_t Index(double cells, size_t last) {
+        if (!(cells > 0)) return 0;
+        if (cells >= static_cast<double>(last)) return last;
+        return static_cast<size_t>(cells);
+    }
+    size_t Column(double x) const { return Index(std::floor((x - x0_) / side_), nx_ - 1); }
+    size_t Row(double y) const { return Index(std::floor((y - y0_) / side_), ny_ - 1); }
+    // Lists box i in the cells of its grown extent that the grown `before` did not cover.
+    void List(size_t i, const ZRRECT& b, const ZRRECT* before) {
+        const size_t c0 = Column(b.left - mx_), c1 = Column(b.right + mx_);
+        const size_t r0 = Row(b.bottom - my_), r1 = Row(b.top + my_);
+        size_t oc0 = 1, oc1 = 0, or0 = 1, or1 = 0;
+        if (before) {
+            oc0 = Column(before->left - mx_), oc1 = Column(before->right + mx_);
+            or0 = Row(before->bottom - my_), or1 = Row(before->top + my_);
+        }
+        for (size_t r = r0; r <= r1; ++r)
+            for (size_t c = c0; c <= c1; ++c)
+                if (!(or0 <= r && r <= or1 && oc0 <= c && c <= oc1)) cells_[r * nx_ + c].push_back(i);
+    }
+
+    double mx_, my_;
+    double x0_ = 0, y0_ = 0, side_ = 1;
+    size_t nx_ = 0, ny_ = 0;
+    std::vector<std::vector<size_t>> cells_;
+};
 
 // The arts of the offset layer that count as areas: paths and compound paths taking part.
 template <class F>
@@ -135,21 +212,30 @@ uint64_t CZrHatching::RoundBoundingBoxAreaData() {
     return ZrFramed([&] {
         const double mx = info.areaMarginX;
         const double my = info.areaMarginY;
+        BoxGrid grid(boxAreas, mx, my);
         for (size_t i = 0; i < boxAreas.size(); ++i) {
-            ZRRECT& p = boxAreas[i];
-            if (IsRemoved(p)) continue;
-            for (size_t j = 0; j < boxAreas.size(); ++j) {
-                if (j == i) continue;
-                ZRRECT& q = boxAreas[j];
-                if (IsRemoved(q)) continue;
-                const bool vertical =
-                    Within(p.bottom, q.bottom - my, q.top + my) || Within(p.top, q.bottom - my, q.top + my);
-                const bool horizontal =
-                    Within(p.left, q.left - mx, q.right + mx) || Within(p.right, q.left - mx, q.right + mx);
-                if (!vertical || !horizontal) continue;
-                p = {std::max(p.top, q.top), std::min(p.left, q.left), std::max(p.right, q.right),
-                     std::min(p.bottom, q.bottom)};
+            if (IsRemoved(boxAreas[i])) continue;
+            // Each other box is looked at once, in order, against the box as
+            // it has grown by then: the next one that touches it is the
+            // first after the last merged that holds one of its corners.
+            size_t from = 0;
+            for (;;) {
+                const ZRRECT p = boxAreas[i];
+                size_t next = boxAreas.size();
+                for (const auto& [x, y] : {std::pair{p.left, p.bottom}, std::pair{p.left, p.top},
+                                           std::pair{p.right, p.bottom}, std::pair{p.right, p.top}}) {
+                    grid.ForEachAt(x, y, [&](size_t j) {
+                        if (j < from || j == i || j >= next || IsRemoved(boxAreas[j])) return;
+                        if (Touches(p, boxAreas[j], mx, my)) next = j;
+                    });
+                }
+                if (next == boxAreas.size()) break;
+                ZRRECT& q = boxAreas[next];
+                boxAreas[i] = {std::max(p.top, q.top), std::min(p.left, q.left), std::max(p.right, q.right),
+                               std::min(p.bottom, q.bottom)};
                 q = ZRRECT{};
+                grid.Grow(i, p, boxAreas[i]);
+                from = next + 1;
             }
         }
         boxAreas.erase(std::remove_if(boxAreas.begin(), boxAreas.end(), IsRemoved), boxAreas.end());
