@@ -116,7 +116,7 @@ void ForEachAreaArt(F&& visit) {
 
 // The x positions where an outline turns back within its area, with the
 // area's two sides: a record at every change of the crossing count.
-std::vector<TANGENTDATA> ScanTangents(const ZRRECT& a, const ZRAPPROXIMATION* points, long count, int16_t area) {
+std::vector<TANGENTDATA> ScanTangents(const ZRRECT& a, const ZRAPPROXIMATION* points, long count, int32_t area) {
     std::vector<TANGENTDATA> added;
     const double t = a.top, l = a.left, r = a.right, b = a.bottom;
     added.push_back({l, b, l, t, area});
@@ -146,11 +146,11 @@ class TangentList {
     explicit TangentList(const std::vector<TANGENTDATA>& start) {
         for (const TANGENTDATA& t : start) Insert(t);
     }
-    void Add(const std::vector<TANGENTDATA>& added, int16_t area) {
+    void Add(const std::vector<TANGENTDATA>& added, int32_t area) {
         for (const TANGENTDATA& t : added) Insert(t);
         std::vector<Key>& own = byArea_[area];
         std::sort(own.begin(), own.end());
-        std::vector<std::pair<Key, int16_t>> dropped;
+        std::vector<std::pair<Key, int32_t>> dropped;
         for (const Key& k : own) {
             const auto at = records_.find(k);
             if (at == records_.end() || at->second.area != area) continue;
@@ -191,7 +191,7 @@ class TangentList {
         byArea_[t.area].push_back(key);
     }
     std::map<Key, TANGENTDATA> records_;
-    std::map<int16_t, std::vector<Key>> byArea_;
+    std::map<int32_t, std::vector<Key>> byArea_;
     uint64_t next_ = 0;
 };
 
@@ -250,12 +250,12 @@ uint64_t CZrHatching::SetSortTangentData() {
         ForEachAreaArt([&](void* art, int16_t type) {
             ZRRECT box;
             Exception(ZrGiGetArtBounds(art, &box));
-            int16_t area = -1;
+            int32_t area = -1;
             for (size_t i = 0; i < boxAreas.size() && area < 0; ++i) {
                 const ZRRECT& a = boxAreas[i];
                 if ((Within(box.bottom, a.bottom, a.top) || Within(box.top, a.bottom, a.top)) &&
                     (Within(box.left, a.left, a.right) || Within(box.right, a.left, a.right)))
-                    area = static_cast<int16_t>(i);
+                    area = static_cast<int32_t>(i);
             }
             if (area < 0) return;
             std::vector<void*> paths;
@@ -290,7 +290,7 @@ bool CZrHatching::Intersection(ZRPOINT a, ZRPOINT b, ZRPOINT c, ZRPOINT d) {
     return sideC * sideD <= 0;
 }
 
-uint64_t CZrHatching::AddTangentLineData(const ZRAPPROXIMATION* points, long count, int16_t area,
+uint64_t CZrHatching::AddTangentLineData(const ZRAPPROXIMATION* points, long count, int32_t area,
                                          std::vector<TANGENTDATA>& list) {
     return ZrFramed([&] {
         if (area < 0 || static_cast<size_t>(area) >= boxAreas.size()) return;
@@ -332,9 +332,9 @@ uint64_t CZrHatching::SetSortAreaData(const ZRRECT& area, const ZRPOINT* from, i
         };
 
         if (type == kZrSortTangentAndBoundingBox) {
-            int16_t number = -1;
+            int32_t number = -1;
             for (size_t i = 0; i < boxAreas.size() && number < 0; ++i)
-                if (boxAreas[i] == area) number = static_cast<int16_t>(i);
+                if (boxAreas[i] == area) number = static_cast<int32_t>(i);
             std::vector<double> xs;
             for (const TANGENTDATA& d : tangents)
                 if (number < 0 || d.area == number) xs.push_back(d.x0);
@@ -412,7 +412,7 @@ class AreaBands {
             const ZRRECT& a = areas[i];
             for (size_t r = Row(a.bottom); r <= Row(a.top); ++r)
                 for (size_t c = Column(a.left); c <= Column(a.right); ++c) {
-                    cells_[r * columns_ + c].push_back(static_cast<int16_t>(i));
+                    cells_[r * columns_ + c].push_back(static_cast<int32_t>(i));
                     // Large areas over many cells: the plain scan is as good.
                     if (++filed > 16 * count) {
                         cells_.clear();
@@ -422,17 +422,17 @@ class AreaBands {
         }
     }
     // The first area holding the line, or -1.
-    int16_t First(const ZRHATCHINGLINE& line) const {
+    int32_t First(const ZRHATCHINGLINE& line) const {
         if (cells_.empty()) {
             for (size_t i = 0; i < areas_.size(); ++i)
-                if (Holds(areas_[i], line)) return static_cast<int16_t>(i);
+                if (Holds(areas_[i], line)) return static_cast<int32_t>(i);
             return -1;
         }
         if (!(line.start.y >= low_)) return -1;
         const size_t row = Row(line.start.y) * columns_;
-        int16_t best = -1;
+        int32_t best = -1;
         for (double x : {line.start.x, line.end.x})
-            for (int16_t i : cells_[row + Column(x)]) {
+            for (int32_t i : cells_[row + Column(x)]) {
                 if (best >= 0 && i >= best) break;
                 if (Holds(areas_[static_cast<size_t>(i)], line)) {
                     best = i;
@@ -455,7 +455,7 @@ class AreaBands {
     double low_ = 0, left_ = 0;
     double width_ = 1, height_ = 1;
     size_t columns_ = 1, rows_ = 1;
-    std::vector<std::vector<int16_t>> cells_;
+    std::vector<std::vector<int32_t>> cells_;
 };
 
 }  // namespace
@@ -467,7 +467,7 @@ uint64_t CZrHatching::SetSortAreaNum(ZrHatchingLines& list, int16_t kind) {
         if (areas.empty()) return;
         const AreaBands bands(areas);
         for (ZRHATCHINGLINE& line : list) {
-            int16_t& number = kind == 0 ? line.meshArea : line.boxArea;
+            int32_t& number = kind == 0 ? line.meshArea : line.boxArea;
             if (number != -1) continue;
             if (ZrIsEmptyLine(line)) {
                 number = -2;
@@ -478,8 +478,8 @@ uint64_t CZrHatching::SetSortAreaNum(ZrHatchingLines& list, int16_t kind) {
     });
 }
 
-int16_t CZrHatching::GetNearAreaNum(const ZRPOINT* from, const std::vector<ZRRECT>& areas) {
-    int16_t best = -1;
+int32_t CZrHatching::GetNearAreaNum(const ZRPOINT* from, const std::vector<ZRRECT>& areas) {
+    int32_t best = -1;
     double nearest = 0;
     for (size_t i = 0; i < areas.size(); ++i) {
         const ZRRECT& a = areas[i];
@@ -488,7 +488,7 @@ int16_t CZrHatching::GetNearAreaNum(const ZRPOINT* from, const std::vector<ZRREC
         for (const ZRPOINT& c : corners) {
             const double d = ZrMiPointLength(from, &c);
             if (best < 0 || d < nearest) {
-                best = static_cast<int16_t>(i);
+                best = static_cast<int32_t>(i);
                 nearest = d;
             }
         }
@@ -503,7 +503,7 @@ ZrNearAreaFinder::ZrNearAreaFinder(const std::vector<ZRRECT>& areas) : cellsOfAr
         const ZRRECT& a = areas[i];
         if (IsRemoved(a)) continue;
         ++remaining_;
-        const auto area = static_cast<int16_t>(i);
+        const auto area = static_cast<int32_t>(i);
         for (const ZRPOINT& c :
              {ZRPOINT{a.left, a.bottom}, ZRPOINT{a.left, a.top}, ZRPOINT{a.right, a.bottom}, ZRPOINT{a.right, a.top}}) {
             if (corners.empty()) {
@@ -545,7 +545,7 @@ size_t ZrNearAreaFinder::CellOf(double x, double y, long* cx, long* cy) const {
     return static_cast<size_t>(*cy * columns_ + *cx);
 }
 
-void ZrNearAreaFinder::Remove(int16_t area) {
+void ZrNearAreaFinder::Remove(int32_t area) {
     for (size_t cell : cellsOfArea_[static_cast<size_t>(area)]) {
         std::vector<Corner>& corners = cells_[cell];
         corners.erase(std::remove_if(corners.begin(), corners.end(), [&](const Corner& c) { return c.area == area; }),
@@ -554,11 +554,11 @@ void ZrNearAreaFinder::Remove(int16_t area) {
     --remaining_;
 }
 
-int16_t ZrNearAreaFinder::Take(const ZRPOINT& from) {
+int32_t ZrNearAreaFinder::Take(const ZRPOINT& from) {
     if (remaining_ == 0) return -1;
     long qx = 0, qy = 0;
     CellOf(from.x, from.y, &qx, &qy);
-    int16_t best = -1;
+    int32_t best = -1;
     double nearest = 0;
     auto visit = [&](long cx, long cy) {
         if (cx < 0 || cy < 0 || cx >= columns_ || cy >= rows_) return;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -256,6 +257,43 @@ TEST_F(HatchingAreas, ManyAreasNumberTheLinesAsThePlainScanDoes) {
         ASSERT_EQ(engine_->SetSortAreaNum(lines, 1), 0u);
         for (size_t k = 0; k < lines.size(); ++k) ASSERT_EQ(lines[k].boxArea, expected[k]) << k;
     }
+}
+
+// A page of more areas than 16 bits count: the lines are numbered by their
+// own areas, the nearest-area order reaches the last one, and the bounding
+// box order keeps every line.
+TEST_F(HatchingAreas, AreaNumbersPastSixteenBits) {
+    constexpr int kAreas = 70000;
+    for (int i = 0; i < kAreas; ++i) {
+        const double x = (i % 300) * 10.0, y = (i / 300) * 10.0;
+        engine_->boxAreas.push_back({y + 5, x, x + 5, y});
+    }
+    engine_->meshCells = engine_->boxAreas;
+    const int numbered[] = {0, 32767, 32768, 40000, 65535, 65536, kAreas - 1};
+    std::vector<ZRHATCHINGLINE> lines;
+    for (int i : numbered) {
+        const ZRRECT& a = engine_->boxAreas[static_cast<size_t>(i)];
+        ZRHATCHINGLINE line;
+        line.start = {a.left + 1, a.bottom + 1};
+        line.end = {a.right - 1, a.bottom + 1};
+        lines.push_back(line);
+    }
+    ASSERT_EQ(engine_->SetSortAreaNum(lines, 0), 0u);
+    ASSERT_EQ(engine_->SetSortAreaNum(lines, 1), 0u);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        EXPECT_EQ(lines[k].meshArea, numbered[k]);
+        EXPECT_EQ(lines[k].boxArea, numbered[k]);
+    }
+
+    const ZRRECT& last = engine_->boxAreas.back();
+    const ZRPOINT beyond{last.right + 1, last.top + 1};
+    EXPECT_EQ(CZrHatching::GetNearAreaNum(&beyond, engine_->boxAreas), kAreas - 1);
+    ZrNearAreaFinder finder(engine_->boxAreas);
+    EXPECT_EQ(finder.Take(beyond), kAreas - 1);
+
+    for (ZRHATCHINGLINE& line : lines) line.meshArea = line.boxArea = -1;
+    ASSERT_EQ(engine_->SortBoundingBox(lines, kZrSortBoundingBox), 0u);
+    EXPECT_EQ(lines.size(), std::size(numbered));
 }
 
 TEST_F(HatchingAreas, TheNearestAreaIsFoundByItsCornersAndEqualDistancesKeepTheEarlier) {
