@@ -31,7 +31,8 @@ int32_t MakeTestPlotLineCommand(std::string& out);
 // The condition's fill direction (pass 0): 0 strokes along x, else along y.
 int32_t TestPlotDirection(const char* conditionName, int16_t* direction);
 // The plot settings of a test of the named condition, from the test's
-// preferences in the settings block.
+// preferences in the settings block. The table counts become 0 with the
+// tables kept: ExecuteTestPlot sets an open plot dialog's tables aside first.
 int32_t InitialPlotParamsForTestPlot(const char* conditionName);
 // Runs the test "TestPlotType" names. Every plot setting it changes is put
 // back however it ends; a declined question ends it with 0. The caller
