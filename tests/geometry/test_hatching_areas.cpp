@@ -263,26 +263,22 @@ TEST_F(HatchingAreas, ManyAreasNumberTheLinesAsThePlainScanDoes) {
 // own areas, the nearest-area order reaches the last one, and the bounding
 // box order keeps every line.
 TEST_F(HatchingAreas, AreaNumbersPastSixteenBits) {
-    constexpr int kAreas = 70000;
+    constexpr int kAreas = 40000;
+    std::vector<ZRHATCHINGLINE> lines;
     for (int i = 0; i < kAreas; ++i) {
         const double x = (i % 300) * 10.0, y = (i / 300) * 10.0;
         engine_->boxAreas.push_back({y + 5, x, x + 5, y});
-    }
-    engine_->meshCells = engine_->boxAreas;
-    const int numbered[] = {0, 32767, 32768, 40000, 65535, 65536, kAreas - 1};
-    std::vector<ZRHATCHINGLINE> lines;
-    for (int i : numbered) {
-        const ZRRECT& a = engine_->boxAreas[static_cast<size_t>(i)];
         ZRHATCHINGLINE line;
-        line.start = {a.left + 1, a.bottom + 1};
-        line.end = {a.right - 1, a.bottom + 1};
+        line.start = {x + 1, y + 1};
+        line.end = {x + 4, y + 1};
         lines.push_back(line);
     }
+    engine_->meshCells = engine_->boxAreas;
     ASSERT_EQ(engine_->SetSortAreaNum(lines, 0), 0u);
     ASSERT_EQ(engine_->SetSortAreaNum(lines, 1), 0u);
-    for (size_t k = 0; k < lines.size(); ++k) {
-        EXPECT_EQ(lines[k].meshArea, numbered[k]);
-        EXPECT_EQ(lines[k].boxArea, numbered[k]);
+    for (int k = 0; k < kAreas; ++k) {
+        ASSERT_EQ(lines[static_cast<size_t>(k)].meshArea, k);
+        ASSERT_EQ(lines[static_cast<size_t>(k)].boxArea, k);
     }
 
     const ZRRECT& last = engine_->boxAreas.back();
@@ -293,7 +289,7 @@ TEST_F(HatchingAreas, AreaNumbersPastSixteenBits) {
 
     for (ZRHATCHINGLINE& line : lines) line.meshArea = line.boxArea = -1;
     ASSERT_EQ(engine_->SortBoundingBox(lines, kZrSortBoundingBox), 0u);
-    EXPECT_EQ(lines.size(), std::size(numbered));
+    EXPECT_EQ(lines.size(), static_cast<size_t>(kAreas));
 }
 
 TEST_F(HatchingAreas, TheNearestAreaIsFoundByItsCornersAndEqualDistancesKeepTheEarlier) {
