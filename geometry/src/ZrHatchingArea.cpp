@@ -52,8 +52,10 @@ class BoxGrid {
         side_ =
             std::max({std::sqrt((x1 - x0_) * (y1 - y0_) / n), width / n, height / n, (x1 - x0_) / n, (y1 - y0_) / n});
         if (!(side_ > 0) || !std::isfinite(side_)) side_ = 1;
-        nx_ = Index((x1 - x0_) / side_, SIZE_MAX) + 1;
-        ny_ = Index((y1 - y0_) / side_, SIZE_MAX) + 1;
+        // A page without finite bounds is one cell: the plain scan.
+        const bool finite = std::isfinite(x1 - x0_) && std::isfinite(y1 - y0_);
+        nx_ = finite ? Index((x1 - x0_) / side_, count) + 1 : 1;
+        ny_ = finite ? Index((y1 - y0_) / side_, count) + 1 : 1;
         cells_.resize(nx_ * ny_);
         for (size_t i = 0; i < boxes.size(); ++i)
             if (!IsRemoved(boxes[i])) List(i, boxes[i], nullptr);

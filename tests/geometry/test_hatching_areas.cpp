@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -139,6 +140,13 @@ TEST_F(HatchingAreas, MergingGivesWhatThePlainScanGives) {
     engine_->boxAreas = {ZRRECT{}, ZRRECT{}};
     ASSERT_EQ(engine_->RoundBoundingBoxAreaData(), 0u);
     EXPECT_TRUE(engine_->boxAreas.empty());
+    // A box without finite bounds.
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<ZRRECT> unbounded = {{10, 0, 10, 0}, {inf, -inf, 5, 0}, {20, 30, 40, 15}, {30, 50, 60, -inf}};
+    engine_->info.areaMarginX = engine_->info.areaMarginY = 0;
+    engine_->boxAreas = unbounded;
+    ASSERT_EQ(engine_->RoundBoundingBoxAreaData(), 0u);
+    EXPECT_EQ(engine_->boxAreas, ReferenceMerge(unbounded, 0, 0));
 }
 
 TEST_F(HatchingAreas, TangentsMarkTheEdgesAndWhereTheOutlineTurnsBack) {
