@@ -407,8 +407,8 @@ struct ZRHATCHINGINGO {
 struct ZRHATCHINGLINE {
     ZRPOINT start;
     ZRPOINT end;
-    int16_t meshArea = -1;
-    int16_t boxArea = -1;
+    int32_t meshArea = -1;
+    int32_t boxArea = -1;
 };
 
 // Always 0.

@@ -16,7 +16,7 @@ struct TANGENTDATA {
     double y0 = 0.0;
     double x1 = 0.0;
     double y1 = 0.0;
-    int16_t area = 0;
+    int32_t area = 0;
 };
 
 // One measured candidate order; travel -1 when it holds no line.
@@ -36,15 +36,15 @@ using ZrHatchingLines = std::vector<ZRHATCHINGLINE>;
 class ZrNearAreaFinder {
   public:
     explicit ZrNearAreaFinder(const std::vector<ZRRECT>& areas);
-    int16_t Take(const ZRPOINT& from);
+    int32_t Take(const ZRPOINT& from);
 
   private:
     struct Corner {
         ZRPOINT at;
-        int16_t area;
+        int32_t area;
     };
     size_t CellOf(double x, double y, long* cx, long* cy) const;
-    void Remove(int16_t area);
+    void Remove(int32_t area);
 
     std::vector<std::vector<Corner>> cells_;
     std::vector<std::vector<size_t>> cellsOfArea_;
@@ -123,12 +123,12 @@ class CZrHatching {
     uint64_t SetSortBoundingBoxAreaData();
     uint64_t RoundBoundingBoxAreaData();
     uint64_t SetSortTangentData();
-    uint64_t AddTangentLineData(const ZRAPPROXIMATION* points, long count, int16_t area,
+    uint64_t AddTangentLineData(const ZRAPPROXIMATION* points, long count, int32_t area,
                                 std::vector<TANGENTDATA>& list);
     static bool Intersection(ZRPOINT a, ZRPOINT b, ZRPOINT c, ZRPOINT d);
     uint64_t SetSortAreaData(const ZRRECT& area, const ZRPOINT* from, int16_t type);
     uint64_t SetSortAreaNum(ZrHatchingLines& lines, int16_t kind);
-    static int16_t GetNearAreaNum(const ZRPOINT* from, const std::vector<ZRRECT>& areas);
+    static int32_t GetNearAreaNum(const ZRPOINT* from, const std::vector<ZRRECT>& areas);
 
     // State; public so that the orders and areas can be tested one by one.
     ZRHATCHINGINGO info;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <utility>
@@ -18,6 +19,84 @@ constexpr double kColumnOverhang = 1.0;
 
 bool IsRemoved(const ZRRECT& r) { return r == ZRRECT{}; }
 bool Within(double v, double lo, double hi) { return lo <= v && v <= hi; }
+
+// Whether p merges with q: one of p's bottom and top within q's height and
+// one of its left and right within q's width, both grown by the margins.
+bool Touches(const ZRRECT& p, const ZRRECT& q, double mx, double my) {
+    const bool vertical = Within(p.bottom, q.bottom - my, q.top + my) || Within(p.top, q.bottom - my, q.top + my);
+    const bool horizontal = Within(p.left, q.left - mx, q.right + mx) || Within(p.right, q.left - mx, q.right + mx);
+    return vertical && horizontal;
+}
+
+// The boxes grown by the margins, listed in the cells of a grid that each
+// grown box covers, so that the boxes that may hold a point are found in its
+// cell alone. A box that grows is listed in its new cells as well; a removed
+// box stays listed and the caller passes it over.
+class BoxGrid {
+  public:
+    BoxGrid(const std::vector<ZRRECT>& boxes, double mx, double my) : mx_(mx), my_(my) {
+        double x1 = 0, y1 = 0, width = 0, height = 0;
+        size_t count = 0;
+        for (const ZRRECT& b : boxes) {
+            if (IsRemoved(b)) continue;
+            const double l = b.left - mx, r = b.right + mx, lo = b.bottom - my, hi = b.top + my;
+            x0_ = count ? std::min(x0_, l) : l, x1 = count ? std::max(x1, r) : r;
+            y0_ = count ? std::min(y0_, lo) : lo, y1 = count ? std::max(y1, hi) : hi;
+            width += r - l, height += hi - lo;
+            ++count;
+        }
+        if (count == 0) return;
+        const double n = static_cast<double>(count);
+        // About one cell per box, no box much larger than a cell on average,
+        // and never more cells along a side than boxes.
+        side_ =
+            std::max({std::sqrt((x1 - x0_) * (y1 - y0_) / n), width / n, height / n, (x1 - x0_) / n, (y1 - y0_) / n});
+        if (!(side_ > 0) || !std::isfinite(side_)) side_ = 1;
+        // A page without finite bounds is one cell: the plain scan.
+        const bool finite = std::isfinite(x1 - x0_) && std::isfinite(y1 - y0_);
+        nx_ = finite ? Index((x1 - x0_) / side_, count) + 1 : 1;
+        ny_ = finite ? Index((y1 - y0_) / side_, count) + 1 : 1;
+        cells_.resize(nx_ * ny_);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (!IsRemoved(boxes[i])) List(i, boxes[i], nullptr);
+    }
+    // Box i grew from `before` to `after`.
+    void Grow(size_t i, const ZRRECT& before, const ZRRECT& after) {
+        if (!cells_.empty()) List(i, after, &before);
+    }
+    template <class Visit>
+    void ForEachAt(double x, double y, Visit&& visit) const {
+        if (cells_.empty()) return;
+        for (size_t j : cells_[Row(y) * nx_ + Column(x)]) visit(j);
+    }
+
+  private:
+    static size_t Index(double cells, size_t last) {
+        if (!(cells > 0)) return 0;
+        if (cells >= static_cast<double>(last)) return last;
+        return static_cast<size_t>(cells);
+    }
+    size_t Column(double x) const { return Index(std::floor((x - x0_) / side_), nx_ - 1); }
+    size_t Row(double y) const { return Index(std::floor((y - y0_) / side_), ny_ - 1); }
+    // Lists box i in the cells of its grown extent that the grown `before` did not cover.
+    void List(size_t i, const ZRRECT& b, const ZRRECT* before) {
+        const size_t c0 = Column(b.left - mx_), c1 = Column(b.right + mx_);
+        const size_t r0 = Row(b.bottom - my_), r1 = Row(b.top + my_);
+        size_t oc0 = 1, oc1 = 0, or0 = 1, or1 = 0;
+        if (before) {
+            oc0 = Column(before->left - mx_), oc1 = Column(before->right + mx_);
+            or0 = Row(before->bottom - my_), or1 = Row(before->top + my_);
+        }
+        for (size_t r = r0; r <= r1; ++r)
+            for (size_t c = c0; c <= c1; ++c)
+                if (!(or0 <= r && r <= or1 && oc0 <= c && c <= oc1)) cells_[r * nx_ + c].push_back(i);
+    }
+
+    double mx_, my_;
+    double x0_ = 0, y0_ = 0, side_ = 1;
+    size_t nx_ = 0, ny_ = 0;
+    std::vector<std::vector<size_t>> cells_;
+};
 
 // The arts of the offset layer that count as areas: paths and compound paths taking part.
 template <class F>
@@ -39,7 +118,7 @@ void ForEachAreaArt(F&& visit) {
 
 // The x positions where an outline turns back within its area, with the
 // area's two sides: a record at every change of the crossing count.
-std::vector<TANGENTDATA> ScanTangents(const ZRRECT& a, const ZRAPPROXIMATION* points, long count, int16_t area) {
+std::vector<TANGENTDATA> ScanTangents(const ZRRECT& a, const ZRAPPROXIMATION* points, long count, int32_t area) {
     std::vector<TANGENTDATA> added;
     const double t = a.top, l = a.left, r = a.right, b = a.bottom;
     added.push_back({l, b, l, t, area});
@@ -69,11 +148,11 @@ class TangentList {
     explicit TangentList(const std::vector<TANGENTDATA>& start) {
         for (const TANGENTDATA& t : start) Insert(t);
     }
-    void Add(const std::vector<TANGENTDATA>& added, int16_t area) {
+    void Add(const std::vector<TANGENTDATA>& added, int32_t area) {
         for (const TANGENTDATA& t : added) Insert(t);
         std::vector<Key>& own = byArea_[area];
         std::sort(own.begin(), own.end());
-        std::vector<std::pair<Key, int16_t>> dropped;
+        std::vector<std::pair<Key, int32_t>> dropped;
         for (const Key& k : own) {
             const auto at = records_.find(k);
             if (at == records_.end() || at->second.area != area) continue;
@@ -114,7 +193,7 @@ class TangentList {
         byArea_[t.area].push_back(key);
     }
     std::map<Key, TANGENTDATA> records_;
-    std::map<int16_t, std::vector<Key>> byArea_;
+    std::map<int32_t, std::vector<Key>> byArea_;
     uint64_t next_ = 0;
 };
 
@@ -135,21 +214,30 @@ uint64_t CZrHatching::RoundBoundingBoxAreaData() {
     return ZrFramed([&] {
         const double mx = info.areaMarginX;
         const double my = info.areaMarginY;
+        BoxGrid grid(boxAreas, mx, my);
         for (size_t i = 0; i < boxAreas.size(); ++i) {
-            ZRRECT& p = boxAreas[i];
-            if (IsRemoved(p)) continue;
-            for (size_t j = 0; j < boxAreas.size(); ++j) {
-                if (j == i) continue;
-                ZRRECT& q = boxAreas[j];
-                if (IsRemoved(q)) continue;
-                const bool vertical =
-                    Within(p.bottom, q.bottom - my, q.top + my) || Within(p.top, q.bottom - my, q.top + my);
-                const bool horizontal =
-                    Within(p.left, q.left - mx, q.right + mx) || Within(p.right, q.left - mx, q.right + mx);
-                if (!vertical || !horizontal) continue;
-                p = {std::max(p.top, q.top), std::min(p.left, q.left), std::max(p.right, q.right),
-                     std::min(p.bottom, q.bottom)};
+            if (IsRemoved(boxAreas[i])) continue;
+            // Each other box is looked at once, in order, against the box as
+            // it has grown by then: the next one that touches it is the
+            // first after the last merged that holds one of its corners.
+            size_t from = 0;
+            for (;;) {
+                const ZRRECT p = boxAreas[i];
+                size_t next = boxAreas.size();
+                for (const auto& [x, y] : {std::pair{p.left, p.bottom}, std::pair{p.left, p.top},
+                                           std::pair{p.right, p.bottom}, std::pair{p.right, p.top}}) {
+                    grid.ForEachAt(x, y, [&](size_t j) {
+                        if (j < from || j == i || j >= next || IsRemoved(boxAreas[j])) return;
+                        if (Touches(p, boxAreas[j], mx, my)) next = j;
+                    });
+                }
+                if (next == boxAreas.size()) break;
+                ZRRECT& q = boxAreas[next];
+                boxAreas[i] = {std::max(p.top, q.top), std::min(p.left, q.left), std::max(p.right, q.right),
+                               std::min(p.bottom, q.bottom)};
                 q = ZRRECT{};
+                grid.Grow(i, p, boxAreas[i]);
+                from = next + 1;
             }
         }
         boxAreas.erase(std::remove_if(boxAreas.begin(), boxAreas.end(), IsRemoved), boxAreas.end());
@@ -164,12 +252,12 @@ uint64_t CZrHatching::SetSortTangentData() {
         ForEachAreaArt([&](void* art, int16_t type) {
             ZRRECT box;
             Exception(ZrGiGetArtBounds(art, &box));
-            int16_t area = -1;
+            int32_t area = -1;
             for (size_t i = 0; i < boxAreas.size() && area < 0; ++i) {
                 const ZRRECT& a = boxAreas[i];
                 if ((Within(box.bottom, a.bottom, a.top) || Within(box.top, a.bottom, a.top)) &&
                     (Within(box.left, a.left, a.right) || Within(box.right, a.left, a.right)))
-                    area = static_cast<int16_t>(i);
+                    area = static_cast<int32_t>(i);
             }
             if (area < 0) return;
             std::vector<void*> paths;
@@ -204,7 +292,7 @@ bool CZrHatching::Intersection(ZRPOINT a, ZRPOINT b, ZRPOINT c, ZRPOINT d) {
     return sideC * sideD <= 0;
 }
 
-uint64_t CZrHatching::AddTangentLineData(const ZRAPPROXIMATION* points, long count, int16_t area,
+uint64_t CZrHatching::AddTangentLineData(const ZRAPPROXIMATION* points, long count, int32_t area,
                                          std::vector<TANGENTDATA>& list) {
     return ZrFramed([&] {
         if (area < 0 || static_cast<size_t>(area) >= boxAreas.size()) return;
@@ -246,9 +334,9 @@ uint64_t CZrHatching::SetSortAreaData(const ZRRECT& area, const ZRPOINT* from, i
         };
 
         if (type == kZrSortTangentAndBoundingBox) {
-            int16_t number = -1;
+            int32_t number = -1;
             for (size_t i = 0; i < boxAreas.size() && number < 0; ++i)
-                if (boxAreas[i] == area) number = static_cast<int16_t>(i);
+                if (boxAreas[i] == area) number = static_cast<int32_t>(i);
             std::vector<double> xs;
             for (const TANGENTDATA& d : tangents)
                 if (number < 0 || d.area == number) xs.push_back(d.x0);
@@ -326,7 +414,7 @@ class AreaBands {
             const ZRRECT& a = areas[i];
             for (size_t r = Row(a.bottom); r <= Row(a.top); ++r)
                 for (size_t c = Column(a.left); c <= Column(a.right); ++c) {
-                    cells_[r * columns_ + c].push_back(static_cast<int16_t>(i));
+                    cells_[r * columns_ + c].push_back(static_cast<int32_t>(i));
                     // Large areas over many cells: the plain scan is as good.
                     if (++filed > 16 * count) {
                         cells_.clear();
@@ -336,17 +424,17 @@ class AreaBands {
         }
     }
     // The first area holding the line, or -1.
-    int16_t First(const ZRHATCHINGLINE& line) const {
+    int32_t First(const ZRHATCHINGLINE& line) const {
         if (cells_.empty()) {
             for (size_t i = 0; i < areas_.size(); ++i)
-                if (Holds(areas_[i], line)) return static_cast<int16_t>(i);
+                if (Holds(areas_[i], line)) return static_cast<int32_t>(i);
             return -1;
         }
         if (!(line.start.y >= low_)) return -1;
         const size_t row = Row(line.start.y) * columns_;
-        int16_t best = -1;
+        int32_t best = -1;
         for (double x : {line.start.x, line.end.x})
-            for (int16_t i : cells_[row + Column(x)]) {
+            for (int32_t i : cells_[row + Column(x)]) {
                 if (best >= 0 && i >= best) break;
                 if (Holds(areas_[static_cast<size_t>(i)], line)) {
                     best = i;
@@ -369,7 +457,7 @@ class AreaBands {
     double low_ = 0, left_ = 0;
     double width_ = 1, height_ = 1;
     size_t columns_ = 1, rows_ = 1;
-    std::vector<std::vector<int16_t>> cells_;
+    std::vector<std::vector<int32_t>> cells_;
 };
 
 }  // namespace
@@ -381,7 +469,7 @@ uint64_t CZrHatching::SetSortAreaNum(ZrHatchingLines& list, int16_t kind) {
         if (areas.empty()) return;
         const AreaBands bands(areas);
         for (ZRHATCHINGLINE& line : list) {
-            int16_t& number = kind == 0 ? line.meshArea : line.boxArea;
+            int32_t& number = kind == 0 ? line.meshArea : line.boxArea;
             if (number != -1) continue;
             if (ZrIsEmptyLine(line)) {
                 number = -2;
@@ -392,8 +480,8 @@ uint64_t CZrHatching::SetSortAreaNum(ZrHatchingLines& list, int16_t kind) {
     });
 }
 
-int16_t CZrHatching::GetNearAreaNum(const ZRPOINT* from, const std::vector<ZRRECT>& areas) {
-    int16_t best = -1;
+int32_t CZrHatching::GetNearAreaNum(const ZRPOINT* from, const std::vector<ZRRECT>& areas) {
+    int32_t best = -1;
     double nearest = 0;
     for (size_t i = 0; i < areas.size(); ++i) {
         const ZRRECT& a = areas[i];
@@ -402,7 +490,7 @@ int16_t CZrHatching::GetNearAreaNum(const ZRPOINT* from, const std::vector<ZRREC
         for (const ZRPOINT& c : corners) {
             const double d = ZrMiPointLength(from, &c);
             if (best < 0 || d < nearest) {
-                best = static_cast<int16_t>(i);
+                best = static_cast<int32_t>(i);
                 nearest = d;
             }
         }
@@ -417,7 +505,7 @@ ZrNearAreaFinder::ZrNearAreaFinder(const std::vector<ZRRECT>& areas) : cellsOfAr
         const ZRRECT& a = areas[i];
         if (IsRemoved(a)) continue;
         ++remaining_;
-        const auto area = static_cast<int16_t>(i);
+        const auto area = static_cast<int32_t>(i);
         for (const ZRPOINT& c :
              {ZRPOINT{a.left, a.bottom}, ZRPOINT{a.left, a.top}, ZRPOINT{a.right, a.bottom}, ZRPOINT{a.right, a.top}}) {
             if (corners.empty()) {
@@ -459,7 +547,7 @@ size_t ZrNearAreaFinder::CellOf(double x, double y, long* cx, long* cy) const {
     return static_cast<size_t>(*cy * columns_ + *cx);
 }
 
-void ZrNearAreaFinder::Remove(int16_t area) {
+void ZrNearAreaFinder::Remove(int32_t area) {
     for (size_t cell : cellsOfArea_[static_cast<size_t>(area)]) {
         std::vector<Corner>& corners = cells_[cell];
         corners.erase(std::remove_if(corners.begin(), corners.end(), [&](const Corner& c) { return c.area == area; }),
@@ -468,11 +556,11 @@ void ZrNearAreaFinder::Remove(int16_t area) {
     --remaining_;
 }
 
-int16_t ZrNearAreaFinder::Take(const ZRPOINT& from) {
+int32_t ZrNearAreaFinder::Take(const ZRPOINT& from) {
     if (remaining_ == 0) return -1;
     long qx = 0, qy = 0;
     CellOf(from.x, from.y, &qx, &qy);
-    int16_t best = -1;
+    int32_t best = -1;
     double nearest = 0;
     auto visit = [&](long cx, long cy) {
         if (cx < 0 || cy < 0 || cx >= columns_ || cy >= rows_) return;

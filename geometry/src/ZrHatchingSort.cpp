@@ -351,7 +351,7 @@ uint64_t CZrHatching::SortMeshArea(ZrHatchingLines& list, const ZRRECT& area, co
         for (size_t cell = 0; cell < meshCells.size(); ++cell) {
             ZrHatchingLines inCell;
             for (const ZRHATCHINGLINE& l : list)
-                if (l.meshArea == static_cast<int16_t>(cell)) inCell.push_back(l);
+                if (l.meshArea == static_cast<int32_t>(cell)) inCell.push_back(l);
             if (inCell.empty()) continue;
             Exception(SortOnSameLine(inCell, &at));
             out.insert(out.end(), inCell.begin(), inCell.end());
@@ -377,7 +377,7 @@ uint64_t CZrHatching::SortBoundingBox(ZrHatchingLines& list, int16_t type) {
         ZRPOINT at = origin;
         ZrNearAreaFinder nearest(areas);
         for (size_t k = 0; k < areas.size(); ++k) {
-            const int16_t index = nearest.Take(at);
+            const int32_t index = nearest.Take(at);
             if (index < 0) break;
             ZrHatchingLines collected;
             collected.swap(byArea[static_cast<size_t>(index)]);

@@ -3,6 +3,8 @@
 // texts, numbers in them read and written in the "C" locale.
 #include "conditions/CutConditionDB.h"
 
+#include "conditions/CoatingDB.h"
+
 #include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionNumbers.h"
 #include "conditions/DefaultTools.h"
@@ -262,6 +264,42 @@ int32_t CheckCutConditionName(int16_t type, char* name, int32_t size) {
     return result;
 }
 
+namespace {
+
+// A new coating condition starts from its databases: the first entry of each
+// popup, in the cascade's order, and the values of the row they fix; an item
+// the databases say nothing about keeps its default.
+bool NewCoatingText(int16_t item, std::string& text) {
+    switch (item) {
+        case kCoatItemInkName:
+        case kCoatItemMediaType:
+        case kCoatItemNozzleType:
+        case kCoatItemCoatingThickness:
+        case kCoatItemGap:
+            if (!GetCoatDBPopupText(item, 0, text)) return false;
+            SetSelectedDBValue(item, text.c_str());
+            return true;
+        case kCoatItemNozzleRotation: return GetCoatDBCharValue(item, text);
+        default: return false;
+    }
+}
+
+bool NewCoatingNumber(int16_t item, std::string& text) {
+    double value = 0;
+    if (item >= kCoatItemFlowRate && item <= kCoatItemPitch) {
+        if (!GetCoatDBDoubleValue(item, &value)) return false;
+    } else if (item == kCoatItemFillOffset) {
+        if (!GetCoatDBDoubleValue(kCoatItemPitch, &value)) return false;
+        value /= 2;
+    } else {
+        return false;
+    }
+    text = ConditionFormat("%.2lf", value);
+    return true;
+}
+
+}  // namespace
+
 int32_t AddConditionItemValue(int16_t type, int32_t n, int32_t, const char* name) {
     const ConditionItemRecord* row = ConditionItemRow(GetCutConditionDialogType());
     if (!row) return kDOMNotFoundErr;
@@ -277,7 +315,7 @@ int32_t AddConditionItemValue(int16_t type, int32_t n, int32_t, const char* name
         switch (r->kind) {
             case kItemText:
                 add = element != "Direction" && element != "Position";
-                text = r->defaultValue;
+                if (!NewCoatingText(r->item, text)) text = r->defaultValue;
                 break;
             case kItemInteger:
                 add = element != "FlutePress" && element != "FluteAngle";
@@ -286,7 +324,7 @@ int32_t AddConditionItemValue(int16_t type, int32_t n, int32_t, const char* name
             case kItemFloat:
                 add = element.compare(0, 5, "Theta") != 0 && element != "Limit" && element != "Angle" &&
                       element != "Length" && element != "FluteZPosition";
-                text = r->defaultValue;
+                if (!NewCoatingNumber(r->item, text)) text = r->defaultValue;
                 break;
             case kItemThetaGroup: {
                 const float zero[7] = {};

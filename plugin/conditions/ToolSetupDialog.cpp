@@ -21,6 +21,7 @@
 #include "core/HostSuites.h"
 #include "plot/FileOutput.h"
 #include "plot/MachineInfoDialog.h"
+#include "plot/TestPlotDialog.h"
 #include "core/SettingPredicates.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/ToolkitEnv.h"
@@ -144,9 +145,6 @@ constexpr int32_t kMediaMakeOK = 3;
 constexpr int32_t kMediaMakeMilling = 4;
 
 int16_t Type() { return GetCutConditionType(); }
-
-// Said to the user for the dialogs this build does not have, by their captions.
-void NotInThisBuild(const char* captionTag) { NotInThisBuildAlert(captionTag); }
 
 // The list's limit, said once per attempt.
 void SayListFull() {
@@ -481,7 +479,11 @@ void ExportNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
 void TestPlotNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     Guarded(item, notifier, [](ADMDialogRef d) {
         Commit(d);
-        NotInThisBuild("<kTestPlotDlgCaption>");
+        ADMEntryRef entry = ActiveEntry(d);
+        if (!entry) return;
+        char name[257] = {};
+        GetCutConditionName(Type(), sADMEntry->GetIndex(entry), name, sizeof name);
+        TestPlot(name);
     });
 }
 

@@ -1,7 +1,8 @@
-// The test plot of a coating condition: the line test's commands, two
-// strokes in opposite senses shifted by the condition's misalignment
-// correction. Not here: the fill test, which is an ordinary plot job, nor
-// the dialog that asks for the test.
+// The test plot of a coating condition: the settings both tests plot with,
+// the fill test (a rectangle through the ordinary plot job) and the line test
+// (two strokes in opposite senses shifted by the condition's misalignment
+// correction, sent straight to the unit), and putting every setting back.
+// Not here: the dialog that asks for the test (TestPlotDialog).
 #pragma once
 
 #include <cstdint>
@@ -26,3 +27,14 @@ int32_t TestPlotLineSettingsFor(const char* conditionName, TestPlotLineSettings*
 std::string MakeTestPlotLineCommandFor(const TestPlotLineSettings& settings);
 // The same for the condition named by "CutConditionName".
 int32_t MakeTestPlotLineCommand(std::string& out);
+
+// The condition's fill direction (pass 0): 0 strokes along x, else along y.
+int32_t TestPlotDirection(const char* conditionName, int16_t* direction);
+// The plot settings of a test of the named condition, from the test's
+// preferences in the settings block. The table counts become 0 with the
+// tables kept: ExecuteTestPlot sets an open plot dialog's tables aside first.
+int32_t InitialPlotParamsForTestPlot(const char* conditionName);
+// Runs the test "TestPlotType" names. Every plot setting it changes is put
+// back however it ends; a declined question ends it with 0. The caller
+// shows the error.
+int32_t ExecuteTestPlot(const char* conditionName);

@@ -476,6 +476,8 @@ extern const DialogItemRecord sTeachingPntSelDlg[];
 extern const DialogItemRecord sMakeConditionDlg[];
 // The coating database management dialog's table lives with it.
 extern const DialogItemRecord sDBManagementDlg[];
+// The test plot dialog's table lives with it.
+extern const DialogItemRecord sTestPlotDlg[];
 
 const double sDialogWidth[kDialogIDCount] = {
     994,  // 0 sPlotDlg_LeftBottom
@@ -583,7 +585,7 @@ const DialogItemRecord* const sDialogItemList[kDialogIDCount] = {
     sGravoTomboDlg,
     sGravoCameraTomboDlg,
     sKTWSquareInOutTomboDlg,
-    nullptr,
+    sTestPlotDlg,
     sDBManagementDlg,
     sLongXDivisionCutDlg,
     sFreeRMDlg,

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -67,6 +69,84 @@ TEST_F(HatchingAreas, BoxesThatTouchWithinTheMarginMerge) {
         ASSERT_EQ(engine_->RoundBoundingBoxAreaData(), 0u);
         EXPECT_EQ(engine_->boxAreas, c.out);
     }
+}
+
+// The merge as a plain scan of every pair, each box against every other in
+// order, for the fast one to be checked against.
+std::vector<ZRRECT> ReferenceMerge(std::vector<ZRRECT> boxes, double mx, double my) {
+    const auto removed = [](const ZRRECT& r) { return r == ZRRECT{}; };
+    const auto within = [](double v, double lo, double hi) { return lo <= v && v <= hi; };
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        ZRRECT& p = boxes[i];
+        if (removed(p)) continue;
+        for (size_t j = 0; j < boxes.size(); ++j) {
+            if (j == i) continue;
+            ZRRECT& q = boxes[j];
+            if (removed(q)) continue;
+            const bool vertical =
+                within(p.bottom, q.bottom - my, q.top + my) || within(p.top, q.bottom - my, q.top + my);
+            const bool horizontal =
+                within(p.left, q.left - mx, q.right + mx) || within(p.right, q.left - mx, q.right + mx);
+            if (!vertical || !horizontal) continue;
+            p = {std::max(p.top, q.top), std::min(p.left, q.left), std::max(p.right, q.right),
+                 std::min(p.bottom, q.bottom)};
+            q = ZRRECT{};
+        }
+    }
+    boxes.erase(std::remove_if(boxes.begin(), boxes.end(), removed), boxes.end());
+    return boxes;
+}
+
+// Layouts of letters, scattered boxes large and small, boxes in one spot,
+// lines of boxes and boxes that touch only on a grid line: the same merged
+// boxes, in the same order, as the plain scan.
+TEST_F(HatchingAreas, MergingGivesWhatThePlainScanGives) {
+    std::mt19937 random(133);
+    const struct {
+        const char* name;
+        int count;
+        double spread, small, large;  // positions in [0, spread), sizes in [small, large)
+        double marginX, marginY;
+        bool onGrid;  // positions and sizes whole numbers
+        bool oneRow;  // every box standing on y 0
+    } layouts[] = {
+        {"letters apart", 1200, 400, 6, 8, 1, 1, false, false},
+        {"letters in touch", 1200, 300, 6, 12, 2, 0.5, false, false},
+        {"small and large", 600, 500, 0, 150, 0, 0, false, false},
+        {"all in one spot", 300, 5, 1, 3, 0, 0, false, false},
+        {"a thin row", 500, 2000, 0, 5, 0.5, 0, false, true},
+        {"edges on whole numbers", 800, 60, 0, 4, 0, 0, true, false},
+        {"edges on whole numbers, margins", 800, 60, 0, 4, 1, 1, true, false},
+    };
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(l.name);
+        std::uniform_real_distribution<double> at(0, l.spread), size(l.small, l.large);
+        std::vector<ZRRECT> boxes;
+        for (int k = 0; k < l.count; ++k) {
+            double x = at(random), y = l.oneRow ? 0 : at(random);
+            double w = size(random), h = size(random);
+            if (l.onGrid) x = std::floor(x), y = std::floor(y), w = std::floor(w), h = std::floor(h);
+            boxes.push_back({y + h, x, x + w, y});
+        }
+        boxes[boxes.size() / 2] = ZRRECT{};  // one already merged away
+        engine_->info.areaMarginX = l.marginX;
+        engine_->info.areaMarginY = l.marginY;
+        engine_->boxAreas = boxes;
+        ASSERT_EQ(engine_->RoundBoundingBoxAreaData(), 0u);
+        const std::vector<ZRRECT> expected = ReferenceMerge(boxes, l.marginX, l.marginY);
+        EXPECT_LT(expected.size(), boxes.size());
+        EXPECT_EQ(engine_->boxAreas, expected);
+    }
+    engine_->boxAreas = {ZRRECT{}, ZRRECT{}};
+    ASSERT_EQ(engine_->RoundBoundingBoxAreaData(), 0u);
+    EXPECT_TRUE(engine_->boxAreas.empty());
+    // A box without finite bounds.
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<ZRRECT> unbounded = {{10, 0, 10, 0}, {inf, -inf, 5, 0}, {20, 30, 40, 15}, {30, 50, 60, -inf}};
+    engine_->info.areaMarginX = engine_->info.areaMarginY = 0;
+    engine_->boxAreas = unbounded;
+    ASSERT_EQ(engine_->RoundBoundingBoxAreaData(), 0u);
+    EXPECT_EQ(engine_->boxAreas, ReferenceMerge(unbounded, 0, 0));
 }
 
 TEST_F(HatchingAreas, TangentsMarkTheEdgesAndWhereTheOutlineTurnsBack) {
@@ -185,6 +265,39 @@ TEST_F(HatchingAreas, ManyAreasNumberTheLinesAsThePlainScanDoes) {
         ASSERT_EQ(engine_->SetSortAreaNum(lines, 1), 0u);
         for (size_t k = 0; k < lines.size(); ++k) ASSERT_EQ(lines[k].boxArea, expected[k]) << k;
     }
+}
+
+// A page of more areas than 16 bits count: the lines are numbered by their
+// own areas, the nearest-area order reaches the last one, and the bounding
+// box order keeps every line.
+TEST_F(HatchingAreas, AreaNumbersPastSixteenBits) {
+    constexpr int kAreas = 40000;
+    std::vector<ZRHATCHINGLINE> lines;
+    for (int i = 0; i < kAreas; ++i) {
+        const double x = (i % 300) * 10.0, y = (i / 300) * 10.0;
+        engine_->boxAreas.push_back({y + 5, x, x + 5, y});
+        ZRHATCHINGLINE line;
+        line.start = {x + 1, y + 1};
+        line.end = {x + 4, y + 1};
+        lines.push_back(line);
+    }
+    engine_->meshCells = engine_->boxAreas;
+    ASSERT_EQ(engine_->SetSortAreaNum(lines, 0), 0u);
+    ASSERT_EQ(engine_->SetSortAreaNum(lines, 1), 0u);
+    for (int k = 0; k < kAreas; ++k) {
+        ASSERT_EQ(lines[static_cast<size_t>(k)].meshArea, k);
+        ASSERT_EQ(lines[static_cast<size_t>(k)].boxArea, k);
+    }
+
+    const ZRRECT& last = engine_->boxAreas.back();
+    const ZRPOINT beyond{last.right + 1, last.top + 1};
+    EXPECT_EQ(CZrHatching::GetNearAreaNum(&beyond, engine_->boxAreas), kAreas - 1);
+    ZrNearAreaFinder finder(engine_->boxAreas);
+    EXPECT_EQ(finder.Take(beyond), kAreas - 1);
+
+    for (ZRHATCHINGLINE& line : lines) line.meshArea = line.boxArea = -1;
+    ASSERT_EQ(engine_->SortBoundingBox(lines, kZrSortBoundingBox), 0u);
+    EXPECT_EQ(lines.size(), static_cast<size_t>(kAreas));
 }
 
 TEST_F(HatchingAreas, TheNearestAreaIsFoundByItsCornersAndEqualDistancesKeepTheEarlier) {

@@ -7,8 +7,9 @@ launcher's buttons (702-720), the host palette's three plug-in tools (467
 start point, 473 cut direction, 568 free registration mark), the plot
 parameter dialog's status lamp and
 flute directions, the mark section's search patterns, the Z origin and
-division-cut illustrations. Each has a dark variant "<n>-d.png" where its
-lines would vanish on the dark ground. Run once after a change; the PNGs
+division-cut illustrations, the test plot's four patterns (504-507).
+Each has a dark variant "<n>-d.png" where its lines would vanish on the
+dark ground. Run once after a change; the PNGs
 are committed. Plain Python, no imaging library."""
 import os
 
@@ -353,6 +354,53 @@ def size_sign(px, w, h, ink, vertical):
                     put(px, w, e + sign, h // 2 + s * (d - 1), c)
 
 
+def arrow_head(px, w, x, y, dx, dy, c):
+    """A filled head at (x, y) pointing along (dx, dy), one of the four axes."""
+    if dx:
+        polygon(px, w, [(x + 1, y + 0.5), (x - 7 * dx + 1, y - 4.5), (x - 7 * dx + 1, y + 5.5)], c)
+    else:
+        polygon(px, w, [(x + 0.5, y + 1), (x - 4.5, y - 7 * dy + 1), (x + 5.5, y - 7 * dy + 1)], c)
+
+
+def test_pattern(px, w, h, ink, fill, along_x):
+    """The test plot on the sheet: two strokes in opposite senses a pitch
+    apart, or a rectangle filled with strokes; the origin in red."""
+    rect(px, w, 10, 10, 180, 180, ink.paper)
+    for x in (10, 179):
+        line(px, w, x, 10, x, 179, ink.faint)
+    for y in (10, 179):
+        line(px, w, 10, y, 179, y, ink.faint)
+    if fill:
+        for x in (40, 150):
+            line(px, w, x, 40, x, 150, ink.line)
+        for y in (40, 150):
+            line(px, w, 40, y, 150, y, ink.line)
+        for k in range(48, 146, 9):
+            if along_x:
+                line(px, w, 46, k, 144, k, ink.accent, 3)
+            else:
+                line(px, w, k, 46, k, 144, ink.accent, 3)
+        disc(px, w, 40, 150, 0, 4, RED)
+    elif along_x:
+        line(px, w, 40, 120, 144, 120, ink.accent, 3)
+        arrow_head(px, w, 150, 120, 1, 0, ink.accent)
+        line(px, w, 46, 90, 150, 90, ink.accent, 3)
+        arrow_head(px, w, 40, 90, -1, 0, ink.accent)
+        line(px, w, 26, 90, 26, 120, ink.line)
+        for y in (90, 120):
+            line(px, w, 22, y, 30, y, ink.line)
+        disc(px, w, 40, 120, 0, 4, RED)
+    else:
+        line(px, w, 70, 150, 70, 46, ink.accent, 3)
+        arrow_head(px, w, 70, 40, 0, -1, ink.accent)
+        line(px, w, 100, 40, 100, 144, ink.accent, 3)
+        arrow_head(px, w, 100, 150, 0, 1, ink.accent)
+        line(px, w, 70, 164, 100, 164, ink.line)
+        for x in (70, 100):
+            line(px, w, x, 160, x, 168, ink.line)
+        disc(px, w, 70, 150, 0, 4, RED)
+
+
 def communication(px, w, h, ink, c):
     """The communication setup: a plug on its cable."""
     rect(px, w, 9, 9, 19, 17, c)
@@ -396,6 +444,8 @@ def main():
     save(574, 138, 66, z_origin, True)
     save(575, 138, 66, z_origin, False)
     save(508, 200, 200, division)
+    for pid, fill, along_x in ((504, False, True), (505, False, False), (506, True, True), (507, True, False)):
+        save(pid, 190, 190, test_pattern, fill, along_x)
     save(145, 9, 9, size_sign, False)
     save(146, 9, 9, size_sign, True)
     save(130, 13, 7, size_sign, False)

@@ -4,6 +4,9 @@
 #include "conditions/CoatingDB.h"
 
 #include "ConditionsFixture.h"
+#include "conditions/CutConditionDB.h"
+#include "conditions/MediaFile.h"
+#include "core/ConditionTypes.h"
 #include "core/ErrorCodes.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +280,72 @@ TEST_F(CoatingDBTest, PopupCascade) {
         EXPECT_EQ(value, 3);
         EXPECT_EQ(text, choice.rotation);
         EXPECT_FALSE(GetCoatDBDoubleValue(kCoatItemGap, &value));
+    }
+}
+
+// A new condition of the coating type starts from its databases: the first
+// ink, media, nozzle, thickness and gap of the cascade, whatever was chosen
+// before, and the values of the row they fix (the last of two that match);
+// without databases it keeps the defaults.
+TEST_F(CoatingDBTest, ANewConditionStartsFromTheDatabases) {
+    auto row = [](const char* nozzle, double thickness, double gap, double flow, int speed, double pitch,
+                  const char* rotation) {
+        CoatingDB1 r;
+        r.nozzleType = nozzle;
+        r.nozzleRotation = rotation;
+        r.coatingThickness = thickness;
+        r.gap = gap;
+        r.flowRate = flow;
+        r.atomizationPress = 0.12;
+        r.speed = speed;
+        r.pitch = pitch;
+        return r;
+    };
+    CoatingDB a, b;
+    a.header.inkName = "G1", a.header.mediaType = "Paper";
+    a.rows = {row("<kMediaCoatingRoundSprayText>", 20, 0, 12, 150, 3, "<OFF>"),
+              row("<kMediaCoatingFlatSprayText>", 25, 1, 9, 100, 4, "<ON>"),
+              row("<kMediaCoatingRoundSprayText>", 20, 0, 13.5, 140, 2.5, "<ON>")};
+    b.header.inkName = "M2", b.header.mediaType = "Board";
+    b.rows = {row("<kMediaCoatingFlatSprayText>", 15, 2, 8, 90, 5, "<OFF>")};
+    const std::vector<std::pair<int16_t, const char*>> fromDatabases = {
+        {kCoatItemInkName, "G1"},
+        {kCoatItemMediaType, "Paper"},
+        {kCoatItemNozzleType, "<kMediaCoatingRoundSprayText>"},
+        {kCoatItemCoatingThickness, "20"},
+        {kCoatItemGap, "0.00"},
+        {kCoatItemNozzleRotation, "<ON>"},
+        {kCoatItemFlowRate, "13.50"},
+        {kCoatItemAtomizationPress, "0.12"},
+        {kCoatItemSpeed, "140.00"},
+        {kCoatItemPitch, "2.50"},
+        {kCoatItemFillOffset, "1.25"},
+        {kCoatItemMediaThickness, "2.0F"},
+    };
+    const std::vector<std::pair<int16_t, const char*>> defaults = {
+        {kCoatItemInkName, ""},           {kCoatItemMediaType, ""}, {kCoatItemNozzleType, "0"},
+        {kCoatItemCoatingThickness, "0"}, {kCoatItemGap, "0"},      {kCoatItemNozzleRotation, ""},
+        {kCoatItemFlowRate, ""},          {kCoatItemPitch, ""},     {kCoatItemFillOffset, "1.5F"},
+    };
+    const struct {
+        const char* name;
+        std::vector<CoatingDB> dbs;
+        const std::vector<std::pair<int16_t, const char*>>& expected;
+    } cases[] = {{"two databases", {a, b}, fromDatabases}, {"no databases", {}, defaults}};
+    UseType(kDKTType, kDKTType, 5);
+    ASSERT_EQ(ReadMediaFile(kDKTType), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLoadedCoatingDBs(c.dbs);
+        for (auto [item, text] : {std::pair{kCoatItemInkName, "M2"}, {kCoatItemMediaType, "Board"}})
+            SetSelectedDBValue(item, text);
+        const int32_t n = GetCutConditionCount(kDKTType);
+        ASSERT_EQ(AddConditionItemValue(kDKTType, n, 0, c.name), 0);
+        for (const auto& [item, text] : c.expected) {
+            char stored[256] = {};
+            EXPECT_EQ(GetConditionItemValue(kDKTType, n, 0, item, stored, sizeof stored), 0) << item;
+            EXPECT_STREQ(stored, text) << item;
+        }
     }
 }
 

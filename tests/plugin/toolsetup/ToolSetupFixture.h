@@ -62,6 +62,7 @@ struct Driver {
     std::function<void(ADMDialogRef)> dbManagement;  // run inside the coating database dialog, then OK
     std::deque<MediaMakeAnswer> mediaMake;
     std::function<void(ADMDialogRef)> makeCondition;  // drives the Make Condition dialog
+    std::function<void(ADMDialogRef)> testPlot;       // run inside the test plot dialog, then Cancel
     std::vector<std::string> shown;                   // texts of the small dialogs, in order
     bool answerYes = true;
 };
@@ -100,6 +101,16 @@ inline void Drive(ADMDialogRef dialog) {
             body(dialog);
         }
         if (!ToWxDialog(dialog)->ModalEnded()) sADMItem->SendNotify(sADMDialog->GetItem(dialog, 3), nullptr);
+        return;
+    }
+    if (name == "Trevani Test Plot Dialog") {
+        if (!driver.testPlot) ADD_FAILURE() << "the test plot dialog opened unexpectedly";
+        else {
+            auto body = driver.testPlot;
+            toolkittest::RunPendingEvents(30);
+            body(dialog);
+        }
+        if (!ToWxDialog(dialog)->ModalEnded()) sADMItem->SendNotify(sADMDialog->GetItem(dialog, 2), nullptr);
         return;
     }
     if (name == "Trevani Media Make Dialog") {
