@@ -11,6 +11,8 @@
 #include "export/RipFileNames.h"
 #include "plotdialogs/IDCutOutput.h"
 #include "plotdialogs/PlotDialogState.h"
+#include "core/HostSuites.h"
+#include "plot/JobState.h"
 #include "core/Language.h"
 #include "support/PluginHost.h"
 #include "support/ReadFile.h"
@@ -319,6 +321,47 @@ TEST_F(IDCutOutputHost, TheAutoCutFollowsTheOutputBox) {
     const std::string tail = "PU;\n;JP1855.11;";
     ASSERT_GE(cut.size(), tail.size());
     EXPECT_EQ(cut.substr(cut.size() - tail.size()), tail) << cut;
+}
+
+// A cut data that fails keeps the dialog open with the user's settings: a
+// Plot after it goes to the plotter, placed as before, without the box.
+TEST_F(IDCutOutputHost, ACutDataThatFailsPutsTheSettingsAndTablesBack) {
+    Open(kPrintAndCut);
+    const std::string before = Saved();
+    bool fileOutput = true, dummyLayer = true;
+    int16_t layers = -1, layersAfter = -2, colors = -1, colorsAfter = -2;
+    float h = 0, v = 0;
+    const fs::path folder = hot_;
+    gParam = [&, folder](ADMDialogRef d) {
+        g->IDCutSwitch = true;
+        // A named condition without a name: the plot job refuses it at once.
+        g->CutConditionType = 1;
+        g->CutConditionName[0] = '\0';
+        layers = g->LayerTableCount;
+        colors = g->ColorTableCount;
+        h = g->ObjectHOrigin;
+        v = g->ObjectVOrigin;
+        sADMItem->SetText(Item(d, 9), folder.c_str());
+        Click(d, 9);
+        Click(d, 6);
+        fileOutput = gPlotJob.FileOutput;
+        AILayerHandle dummy = nullptr;
+        dummyLayer = sAILayer->GetLayerByTitle("CutDummyPathWork", &dummy) == kNoErr && dummy;
+        layersAfter = g->LayerTableCount;
+        colorsAfter = g->ColorTableCount;
+        EXPECT_FALSE(gPlotDlg.IDCutOutputRequest);
+        EXPECT_EQ(g->ObjectHOrigin, h);
+        EXPECT_EQ(g->ObjectVOrigin, v);
+        Click(d, 2);
+    };
+    Run();
+    EXPECT_NE(Alerts(), "");
+    EXPECT_FALSE(fileOutput);
+    EXPECT_FALSE(dummyLayer);
+    EXPECT_EQ(layersAfter, layers);
+    EXPECT_EQ(colorsAfter, colors);
+    EXPECT_TRUE(fs::is_empty(hot_)) << HotFiles().front();
+    EXPECT_EQ(Saved(), before);
 }
 
 TEST_F(IDCutOutputHost, AHotFolderThatCannotTakeFilesWritesNothingAndTheDocumentStaysAsItWas) {
