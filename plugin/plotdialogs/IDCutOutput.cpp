@@ -506,6 +506,8 @@ int32_t OutputPDF() {
 int32_t CleanIDCutWorkLayers() {
     return QVGuard([] {
         for (RipLayerRecord& r : gRipExport.layers) {
+            // The next opening of the parameter dialog must find the cut layer not printing.
+            if (r.cut && IsValidLayer(r.layer)) Check(Layers().SetLayerPrinted(r.layer, false));
             if (!r.cutLayer) continue;
             AILayerHandle layer = std::exchange(r.cutLayer, nullptr);
             if (IsValidLayer(layer)) Check(Layers().DeleteLayer(layer));

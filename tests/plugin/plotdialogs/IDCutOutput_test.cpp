@@ -8,6 +8,7 @@
 #include "core/ErrorCodes.h"
 #include "core/Globals.h"
 #include "entry/PluginMain.h"
+#include "export/RipExportState.h"
 #include "export/RipFileNames.h"
 #include "plotdialogs/IDCutOutput.h"
 #include "plotdialogs/PlotDialogState.h"
@@ -102,11 +103,13 @@ void Click(ADMDialogRef d, int32_t id) { sADMItem->SendNotify(Item(d, id), kADMU
 bool IsPlotDialog(ADMDialogRef d) { return sADMDialog->GetItem(d, 224) != nullptr; }
 bool IsParamDialog(ADMDialogRef d) { return !IsPlotDialog(d) && sADMDialog->GetItem(d, 221) != nullptr; }
 
-// The plot dialog: Plot, then End unless the ID-cut output closed it.
+int gPlots = 1;
+
+// The plot dialog: Plot (gPlots times), then End unless the ID-cut output closed it.
 void Drive(ADMDialogRef d) {
     if (IsPlotDialog(d)) {
         gIDCutEnded = false;
-        Click(d, 12);
+        for (int i = 0; i < gPlots && !gIDCutEnded; ++i) Click(d, 12);
         if (!gIDCutEnded) sADMItem->SendNotify(Item(d, 14), nullptr);
         return;
     }
@@ -125,6 +128,7 @@ class IDCutOutputHost : public testing::Test {
         home_ = std::make_unique<trvtest::TempHome>();
         gParam = nullptr;
         gOthers = 0;
+        gPlots = 1;
         hot_ = dir_.path() / "hot folder";
         fs::create_directory(hot_);
         ASSERT_NO_FATAL_FAILURE(trvtest::StartPlugin(
@@ -321,6 +325,29 @@ TEST_F(IDCutOutputHost, TheAutoCutFollowsTheOutputBox) {
     const std::string tail = "PU;\n;JP1855.11;";
     ASSERT_GE(cut.size(), tail.size());
     EXPECT_EQ(cut.substr(cut.size() - tail.size()), tail) << cut;
+}
+
+// A parameter dialog cancelled first: the second opening still finds the
+// cut layer as the user made it, not printing, and cuts it.
+TEST_F(IDCutOutputHost, ASecondOpeningOfTheParameterDialogStillFindsTheCutLayer) {
+    Open(kPrintAndCut);
+    const std::string before = Saved();
+    IDCutInto(hot_, 69);
+    const auto idCut = gParam;
+    int opened = 0;
+    std::vector<bool> cutFound;
+    gPlots = 2;
+    gParam = [&](ADMDialogRef d) {
+        bool cut = false;
+        for (const RipLayerRecord& r : gRipExport.layers) cut = cut || (r.cut && r.cutLayer);
+        cutFound.push_back(cut);
+        if (opened++ == 0) Click(d, 2);
+        else idCut(d);
+    };
+    Run();
+    EXPECT_EQ(cutFound, (std::vector<bool>{true, true}));
+    EXPECT_EQ(HotFiles().size(), 2u) << Alerts();
+    EXPECT_EQ(Saved(), before);
 }
 
 // A cut data that fails keeps the dialog open with the user's settings: a
