@@ -1,5 +1,6 @@
-// The copy of a host EPS into the hot folder with the raster workflow's
-// comment block. The header comments are copied line by line (a line ends at
+// The copy of a host EPS or PDF into the hot folder with the raster
+// workflow's comment block. A PDF takes the block in place of its final
+// "%%EOF" line, which follows it again. The header comments are copied line by line (a line ends at
 // its first carriage return or line feed), "%%Title:" lines are replaced by
 // the document's name, the block follows the "%%EndComments" line, and the
 // rest is copied as it is. A DOS EPS keeps its binary header: the PostScript
@@ -92,8 +93,28 @@ int32_t InsertPSCommentBytes(const std::string& input, const std::string& block,
     return kQVNoErr;
 }
 
-int32_t InsertPSComment(const char* temporaryPath, const char* finalPath, const std::string& block,
-                        const char* documentName) {
+int32_t InsertPDFCommentBytes(const std::string& input, const std::string& block, std::string& output) {
+    output.clear();
+    size_t trailer = 0;
+    auto endsWith = [&](const char* tail, size_t n) {
+        return input.size() >= n && input.compare(input.size() - n, n, tail) == 0;
+    };
+    if (endsWith("%%EOF\r\n", 7)) trailer = 7;
+    else if (endsWith("%%EOF\r", 6)) trailer = 6;
+    else return kQVUnknownErr;
+    output.reserve(input.size() - trailer + block.size() + 6);
+    output.append(input, 0, input.size() - trailer);
+    output += block;
+    output += "%%EOF\r";
+    return kQVNoErr;
+}
+
+namespace {
+
+// Reads the host's temporary file, makes the final file's bytes and drops them
+// into the hot folder beside their place, renamed there only when whole.
+template <class Make>
+int32_t CopyIntoHotFolder(const char* temporaryPath, const char* finalPath, Make&& make) {
     std::string input;
     {
         std::ifstream in(temporaryPath, std::ios::binary);
@@ -102,7 +123,7 @@ int32_t InsertPSComment(const char* temporaryPath, const char* finalPath, const 
         if (!in && !in.eof()) input.clear();
     }
     std::string output;
-    int32_t code = InsertPSCommentBytes(input, block, documentName, output);
+    int32_t code = make(input, output);
     // Another job's file of the same name stays.
     if (code == kQVNoErr && ExistFile(finalPath)) code = kQVUnknownErr;
     if (code == kQVNoErr &&
@@ -110,4 +131,19 @@ int32_t InsertPSComment(const char* temporaryPath, const char* finalPath, const 
         code = kQVUnknownErr;
     ::unlink(temporaryPath);
     return code;
+}
+
+}  // namespace
+
+int32_t InsertPSComment(const char* temporaryPath, const char* finalPath, const std::string& block,
+                        const char* documentName) {
+    return CopyIntoHotFolder(temporaryPath, finalPath, [&](const std::string& input, std::string& output) {
+        return InsertPSCommentBytes(input, block, documentName, output);
+    });
+}
+
+int32_t InsertPDFComment(const char* temporaryPath, const char* finalPath, const std::string& block) {
+    return CopyIntoHotFolder(temporaryPath, finalPath, [&](const std::string& input, std::string& output) {
+        return InsertPDFCommentBytes(input, block, output);
+    });
 }

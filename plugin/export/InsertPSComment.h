@@ -1,5 +1,5 @@
-// Copies an EPS file that the host wrote into the hot folder with a comment
-// block inserted after its header comments, as the raster workflow reads it.
+// Copies an EPS or PDF file that the host wrote into the hot folder with a
+// comment block inserted, as the raster workflow reads it.
 // Not the block's content (RipComment.h).
 #pragma once
 
@@ -20,3 +20,9 @@ int32_t InsertPSComment(const char* temporaryPath, const char* finalPath, const 
 // The bytes `InsertPSComment` writes for an input (for the callers above and tests).
 int32_t InsertPSCommentBytes(const std::string& input, const std::string& block, const char* documentName,
                              std::string& output);
+
+// A PDF likewise: the block replaces its final "%%EOF" line (ended by CR LF or
+// by CR alone), and "%%EOF" and a carriage return follow it. kQVUnknownErr
+// for a file that ends otherwise.
+int32_t InsertPDFComment(const char* temporaryPath, const char* finalPath, const std::string& block);
+int32_t InsertPDFCommentBytes(const std::string& input, const std::string& block, std::string& output);

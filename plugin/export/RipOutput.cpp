@@ -81,8 +81,7 @@ void WriteEps(const std::string& path) {
 
 }  // namespace
 
-// The format the document is written with: the host's EPS writer, no parameters.
-void SelectEpsFormat() {
+bool SelectFileFormat(const char* formatName) {
     int32_t count = 0;
     Check(Formats().CountFileFormats(&count));
     for (int32_t i = 0; i < count; ++i) {
@@ -90,16 +89,19 @@ void SelectEpsFormat() {
         Check(Formats().GetNthFileFormat(i, &f));
         char name[256] = {};
         Check(Formats().GetFileFormatName(f, name, sizeof name));
-        if (std::strcmp(name, kEpsFormatName) == 0) {
+        if (std::strcmp(name, formatName) == 0) {
             Check(Formats().SetDocumentFileFormat(f));
             Check(Formats().SetDocumentFileFormatParameters(nullptr));
-            return;
+            return true;
         }
     }
-    QVException(kQVUnknownErr);
+    return false;
 }
 
-namespace {
+// The format the document is written with: the host's EPS writer, no parameters.
+void SelectEpsFormat() {
+    if (!SelectFileFormat(kEpsFormatName)) QVException(kQVUnknownErr);
+}
 
 std::string DocumentName() {
     char path[kPathSize] = {};
@@ -113,6 +115,8 @@ std::string TemporaryFolder() {
     MyMakeSureDirectoryPathExists(folder);
     return folder;
 }
+
+namespace {
 
 RipCommentJob CommonBlock(bool printFile, const std::string& dataName) {
     const RipExportState& s = gRipExport;

@@ -10,6 +10,7 @@
 #include <AIPathStyle.h>
 
 #include <cstdint>
+#include <string>
 
 int32_t OutputEPS(ADMDialogRef dialog);
 
@@ -23,3 +24,9 @@ int32_t CreateBoundsPath(AILayerHandle layer, const AIRealRect& rect);
 // Shared with the laser export.
 AIArtHandle RectanglePath(int16_t paintOrder, AIArtHandle reference, const AIRealRect& rect);
 void SelectEpsFormat();
+// Makes the named host format the document's, without parameters; false when
+// the host has no such format.
+bool SelectFileFormat(const char* formatName);
+// The document's file name as shown, and the host's folder for temporary files.
+std::string DocumentName();
+std::string TemporaryFolder();

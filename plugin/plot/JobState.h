@@ -24,6 +24,8 @@ struct PlotJobOptions {
     float ObjectWidth = 0, ObjectHeight = 0;  // placed artwork on the sheet, points; 0: from the art
     AIRealRect TomboArea{};                   // registration-mark area, points
     std::string OutputPath;                   // preview output file of the last job
+    // Top and bottom of the ID-cut output's bounds (points); the auto cut follows them.
+    float IDCutBoundsTop = 0, IDCutBoundsBottom = 0;
     // Cut-range box grown by the cut-range replay (plotter units).
     bool CutRangeValid = false;
     float CutRangeMinX = 0, CutRangeMinY = 0, CutRangeMaxX = 0, CutRangeMaxY = 0;

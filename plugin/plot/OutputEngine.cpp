@@ -737,8 +737,11 @@ void PlotPlot() {
         float position = 0;
         if (IsGlobalValueTombo()) {
             position = GetSheetHeight() + g->AutoCutPosition;
+        } else if (gPlotJob.IDCutOutput) {
+            // The workflow places the job by the output bounds, whatever the copies here.
+            position = (gPlotJob.IDCutBoundsTop - gPlotJob.IDCutBoundsBottom) * g->ObjectVScale / 100 +
+                       g->AutoCutPosition + static_cast<float>(0.2834645711530851);
         } else {
-            if (gPlotJob.IDCutOutput) QVException(PlotNotInThisBuild("auto cut after ID-cut output"));
             position = pitchDown * down + g->ObjectVOrigin - g->VerticalSpace + g->AutoCutPosition +
                        static_cast<float>(0.2834645711530851);
         }

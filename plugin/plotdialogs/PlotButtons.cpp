@@ -3,6 +3,7 @@
 // still closes. Plot hands the layout to the plot job for the time of the
 // job only.
 #include "plotdialogs/PlotButtons.h"
+#include "plotdialogs/IDCutOutput.h"
 #include "plotdialogs/TomboSection.h"
 
 #include "conditions/CutConditionChoice.h"
@@ -181,9 +182,11 @@ void PlotButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             }
             gPlotJob.FileOutput = false;
             if (r == 6) PlotDlgOKNotifyProc(item, notifier);
+            if (r != 6) Raise(CleanIDCutWorkLayers());
         });
         if (code != 0) {
             gPlotJob.FileOutput = false;
+            CleanIDCutWorkLayers();
             if (code != kQVUserCanceledErr) ErrorAlert(code, true);
         }
     }

@@ -8,6 +8,7 @@
 #include "conditions/ReplotJob.h"
 #include "entry/Commands.h"
 #include "plotdialogs/ArtView.h"
+#include "plotdialogs/IDCutOutput.h"
 
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
@@ -804,8 +805,20 @@ int32_t PlotDlg(bool selectedOnly) {
         QVException(RenewalSelectState());
         QVException(DeselectAll());
         QVException(ReselectArt(saved));
+        if (gPlotDlg.IDCutOutputRequest) {
+            gPlotDlg.IDCutOutputRequest = false;
+            const int32_t printed = OutputPDF();
+            if (printed != 0) {
+                if (printed != kQVUserCanceledErr) ErrorAlert(printed, false);
+                UndoChanges();
+                DeselectAll();
+                ReselectArt(saved);
+            }
+        }
     });
     if (code != 0) {
+        // A print file must not follow in a later command.
+        gPlotDlg.IDCutOutputRequest = false;
         FreeBackups();
         DisposePathHandle();
         if (code != kQVUserCanceledErr) ErrorAlert(code, false);

@@ -21,7 +21,7 @@
 #include "conditions/ReplotJob.h"
 #include "plotdialogs/CutPreview.h"
 #include "export/HotFolder.h"
-#include "plotdialogs/PlotParamStandIns.h"
+#include "plotdialogs/IDCutOutput.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 #include "core/ConditionTypes.h"
@@ -124,7 +124,7 @@ ADMErr PlotParamDlgInitProc(ADMDialogRef dialog) {
         SetNotify(dialog, 9, FolderPathNotifyProc);
         SetNotify(dialog, 69, ChoiceIDCutRadioNotifyProc);
         SetNotify(dialog, 70, ChoiceIDCutRadioNotifyProc);
-        Raise(IDCutOutput(dialog));
+        IDCutOutput(dialog);
         if (IsGlobalValueZRL3c() && IsGlobalValueLANPortType()) CreateToggleStatusTimer(Item(dialog, 78));
     });
     if (code != 0) ErrorAlert(code, true);
@@ -267,7 +267,7 @@ void IDCutOutputNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         if (!IsUserChanged(notifier)) return;
         g->TraceSwitch = false;
         gPlotDlg.IDCutOutputRequest = true;
-        Raise(OutputCutCommand(dialog));
+        Raise(OutputCutCommand(item, notifier));
         Raise(SetPlotParamDlgPrefs());
         SaveReplotJob();
         DisposeColorNameCondSet();

@@ -114,6 +114,29 @@ TEST(InsertPSComment, ADosEpsKeepsItsHeaderWithTheSectionsMoved) {
     }
 }
 
+TEST(InsertPDFComment, TheBlockTakesThePlaceOfTheLastEofLine) {
+    const struct {
+        const char* name;
+        std::string input;
+        bool ok;
+        std::string expected;
+    } cases[] = {
+        {"CR LF trailer", "%PDF-1.4\r\nxref\r\n%%EOF\r\n", true, "%PDF-1.4\r\nxref\r\n" + kBlock + "%%EOF\r"},
+        {"CR trailer", "%PDF-1.4\rxref\r%%EOF\r", true, "%PDF-1.4\rxref\r" + kBlock + "%%EOF\r"},
+        // An earlier update's trailer stays; only the last one moves.
+        {"two trailers", "%PDF\n%%EOF\r\nupdate\n%%EOF\r\n", true, "%PDF\n%%EOF\r\nupdate\n" + kBlock + "%%EOF\r"},
+        {"LF trailer", "%PDF-1.4\nxref\n%%EOF\n", false, ""},
+        {"no trailer", "%PDF-1.4\nxref\n", false, ""},
+        {"empty", "", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        EXPECT_EQ(InsertPDFCommentBytes(c.input, kBlock, out), c.ok ? kQVNoErr : kQVUnknownErr);
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
 class InsertIntoFolder : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -155,6 +178,29 @@ TEST_F(InsertIntoFolder, NothingHalfWrittenStaysInTheFolder) {
     // A missing temporary file.
     EXPECT_EQ(InsertPSComment(temp_.c_str(), final_.c_str(), kBlock, "d"), kQVUnknownErr);
     EXPECT_TRUE(fs::is_empty(hot_));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InsertIntoFolder, APdfArrivesWholeOrNotAtAll) {
+    const fs::path pdf = dir_ / "1217093015123.pdf", target = hot_ / "HWB_PR_01_1217093015123.tvrpdf";
+    std::ofstream(pdf, std::ios::binary) << "%PDF-1.4\r\n%%EOF\r\n";
+    ASSERT_EQ(InsertPDFComment(pdf.c_str(), target.c_str(), kBlock), kQVNoErr);
+    EXPECT_EQ(trvtest::ReadFile(target), "%PDF-1.4\r\n" + kBlock + "%%EOF\r");
+    EXPECT_FALSE(fs::exists(pdf));
+    // The same name again: the first job's file stays as it was.
+    std::ofstream(pdf, std::ios::binary) << "%PDF-1.7\r\n%%EOF\r\n";
+    EXPECT_EQ(InsertPDFComment(pdf.c_str(), target.c_str(), kBlock), kQVUnknownErr);
+    EXPECT_EQ(trvtest::ReadFile(target), "%PDF-1.4\r\n" + kBlock + "%%EOF\r");
+    EXPECT_FALSE(fs::exists(pdf));
+    // A trailer the workflow does not read: nothing in the folder, the temporary gone.
+    fs::remove(target);
+    std::ofstream(pdf, std::ios::binary) << "%PDF-1.4\n%%EOF\n";
+    EXPECT_EQ(InsertPDFComment(pdf.c_str(), target.c_str(), kBlock), kQVUnknownErr);
+    EXPECT_TRUE(fs::is_empty(hot_));
+    EXPECT_FALSE(fs::exists(pdf));
 }
 
 }  // namespace
