@@ -20,6 +20,7 @@
 #include <AITag.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -127,11 +128,17 @@ class BoxIndex {
                 always_.push_back(static_cast<int32_t>(k));
             else items_.push_back(Item{b, static_cast<int32_t>(k)});
         }
+        place_.assign(boxes.size(), -1);
         if (items_.empty()) return;
         nodes_.reserve(2 * items_.size() / kLeafSize + 2);
         nodes_.emplace_back();
         Build(0, 0, static_cast<int32_t>(items_.size()));
+        for (size_t j = 0; j < items_.size(); ++j)
+            place_[static_cast<size_t>(items_[j].index)] = static_cast<int32_t>(j);
     }
+
+    // Where box k lies in the tree's order (-1: kept out of the tree).
+    int32_t PlaceOf(int32_t k) const { return place_[static_cast<size_t>(k)]; }
 
     // Appends the indices below `below` of the boxes that hold p.
     void Holding(const AIRealPoint& p, int32_t below, std::vector<int32_t>& out) const {
@@ -195,7 +202,7 @@ class BoxIndex {
     }
 
     std::vector<Item> items_;
-    std::vector<int32_t> always_;
+    std::vector<int32_t> always_, place_;
     std::vector<Node> nodes_;
     mutable std::vector<int32_t> stack_;
 };
@@ -230,7 +237,7 @@ int32_t GetBothSidesCutParams(const char* conditionName, BothSidesCutParams* par
     });
 }
 
-int32_t JudgeInsideOutsidePath(const SortList& list) {
+int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget) {
     struct InOutStore {
         AIArtHandle path;
         uint8_t inside;
@@ -283,22 +290,64 @@ int32_t JudgeInsideOutsidePath(const SortList& list) {
         std::vector<AIRealRect> boxes(store.size());
         for (size_t k = 0; k < store.size(); ++k) boxes[k] = store[k].box;
         const BoxIndex index(boxes);
-        std::vector<int32_t> candidates;
-        for (int32_t i = 1; i < n; ++i) {
-            progress(i - 1);
+        auto pointOf = [&](int32_t i) -> const AIRealPoint* {
+            const std::vector<AIRealPoint>& o = store[static_cast<size_t>(i)].outline;
+            if (o.size() < 2 || std::isnan(o[0].h) || std::isnan(o[0].v)) return nullptr;
+            return &o[0];
+        };
+        auto meet = [&](int32_t i, const int32_t* first, const int32_t* last) {
             InOutStore& path = store[static_cast<size_t>(i)];
-            candidates.clear();
-            const bool vacuous = path.outline.size() < 2;
-            if (vacuous || std::isnan(path.outline[0].h) || std::isnan(path.outline[0].v)) {
-                for (int32_t b = 0; b < i; ++b) candidates.push_back(b);
-            } else {
-                index.Holding(path.outline[0], i, candidates);
-                std::sort(candidates.begin(), candidates.end());
-            }
-            for (int32_t b : candidates) {
-                const InOutStore& container = store[static_cast<size_t>(b)];
+            for (const int32_t* b = first; b != last; ++b) {
+                const InOutStore& container = store[static_cast<size_t>(*b)];
                 if (path.inside == container.inside && inside(path, container)) path.inside ^= 1;
             }
+        };
+        std::vector<int32_t> candidates, queries;
+        // The containers of a run of paths are looked up in the order their
+        // boxes lie in the index, near ones after each other, and met in the
+        // list's order afterwards; the run shortens where its pairs would
+        // take too much memory, and is then met path by path.
+        constexpr int32_t kLongestRun = 1 << 16;
+        std::vector<uint64_t> pairs;
+        int32_t run = 1;
+        for (int32_t lo = 1; lo < n;) {
+            const int32_t hi = std::min(n, lo + run);
+            queries.clear();
+            for (int32_t i = lo; i < hi; ++i)
+                if (pointOf(i)) queries.push_back(i);
+            std::sort(queries.begin(), queries.end(),
+                      [&](int32_t a, int32_t b) { return index.PlaceOf(a) < index.PlaceOf(b); });
+            pairs.clear();
+            bool overflow = false;
+            for (int32_t i : queries) {
+                candidates.clear();
+                index.Holding(*pointOf(i), i, candidates);
+                for (int32_t b : candidates)
+                    pairs.push_back(uint64_t{static_cast<uint32_t>(i)} << 32 | static_cast<uint32_t>(b));
+                if (pairs.size() > pairBudget) {
+                    overflow = true;
+                    break;
+                }
+            }
+            if (!overflow) std::sort(pairs.begin(), pairs.end());
+            size_t next = 0;
+            for (int32_t i = lo; i < hi; ++i) {
+                progress(i - 1);
+                candidates.clear();
+                if (!pointOf(i)) {
+                    for (int32_t b = 0; b < i; ++b) candidates.push_back(b);
+                } else if (overflow) {
+                    index.Holding(*pointOf(i), i, candidates);
+                    std::sort(candidates.begin(), candidates.end());
+                } else {
+                    for (; next < pairs.size() && static_cast<int32_t>(pairs[next] >> 32) == i; ++next)
+                        candidates.push_back(static_cast<int32_t>(pairs[next] & 0xffffffffu));
+                }
+                meet(i, candidates.data(), candidates.data() + candidates.size());
+            }
+            lo = hi;
+            if (overflow) run = std::max(1, run / 2);
+            else if (pairs.size() < pairBudget / 4) run = std::min(kLongestRun, run * 2);
         }
         if (IsModelReverseInOutSide() && g->ReverseInOutSide)
             for (InOutStore& entry : store) entry.inside ^= 1;

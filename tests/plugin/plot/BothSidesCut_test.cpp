@@ -334,10 +334,16 @@ TEST_F(BothSidesCutTest, SidesAsThePlainScanOfEveryLargerPath) {
             list.push_back(d);
         }
         const std::vector<bool> expected = ReferenceInsideSides(paths);
-        ASSERT_EQ(JudgeInsideOutsidePath(list), 0);
-        for (size_t k = 0; k < paths.size(); ++k) {
-            SCOPED_TRACE(k);
-            EXPECT_EQ(HasTag(paths[k], "TavoroTrevaniInsidePathTag"), expected[k]);
+        // A small budget of gathered pairs makes runs overflow and shrink.
+        for (size_t budget : {size_t{1} << 20, size_t{40}}) {
+            SCOPED_TRACE(budget);
+            for (AIArtHandle a : paths)
+                static_cast<const AITagSuite*>(sAITag)->RemoveTag(a, "TavoroTrevaniInsidePathTag");
+            ASSERT_EQ(JudgeInsideOutsidePath(list, budget), 0);
+            for (size_t k = 0; k < paths.size(); ++k) {
+                SCOPED_TRACE(k);
+                EXPECT_EQ(HasTag(paths[k], "TavoroTrevaniInsidePathTag"), expected[k]);
+            }
         }
         EXPECT_TRUE(expected.back());
         if (c.nested) {
