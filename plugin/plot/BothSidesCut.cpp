@@ -20,6 +20,7 @@
 #include <AITag.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -108,6 +109,104 @@ void Append(AIArtHandle piece, const AIPathSegment& segment) {
     QVException(sAIPath->InsertPathSegments(piece, count, 1, &segment));
 }
 
+// Whether a point falls outside a box; a NaN on either side never does.
+bool OutsideBox(const AIRealPoint& p, const AIRealRect& box) {
+    return p.h < box.left || p.h > box.right || p.v < box.bottom || p.v > box.top;
+}
+
+// The boxes of a pass in a tree of nested groups, each group with the box
+// around its members, so that the boxes holding a point are found without
+// testing every box. A box with a NaN holds every point (OutsideBox never
+// rejects), so such boxes are answered always and kept out of the tree. The
+// boxes are kept in tree order, so that a group's members lie together.
+class BoxIndex {
+  public:
+    explicit BoxIndex(const std::vector<AIRealRect>& boxes) {
+        for (size_t k = 0; k < boxes.size(); ++k) {
+            const AIRealRect& b = boxes[k];
+            if (std::isnan(b.left) || std::isnan(b.right) || std::isnan(b.bottom) || std::isnan(b.top))
+                always_.push_back(static_cast<int32_t>(k));
+            else items_.push_back(Item{b, static_cast<int32_t>(k)});
+        }
+        place_.assign(boxes.size(), -1);
+        if (items_.empty()) return;
+        nodes_.reserve(2 * items_.size() / kLeafSize + 2);
+        nodes_.emplace_back();
+        Build(0, 0, static_cast<int32_t>(items_.size()));
+        for (size_t j = 0; j < items_.size(); ++j)
+            place_[static_cast<size_t>(items_[j].index)] = static_cast<int32_t>(j);
+    }
+
+    // Where box k lies in the tree's order (-1: kept out of the tree).
+    int32_t PlaceOf(int32_t k) const { return place_[static_cast<size_t>(k)]; }
+
+    // Appends the indices below `below` of the boxes that hold p.
+    void Holding(const AIRealPoint& p, int32_t below, std::vector<int32_t>& out) const {
+        for (int32_t k : always_)
+            if (k < below) out.push_back(k);
+        if (nodes_.empty()) return;
+        stack_.clear();
+        stack_.push_back(0);
+        while (!stack_.empty()) {
+            const Node& node = nodes_[static_cast<size_t>(stack_.back())];
+            stack_.pop_back();
+            if (OutsideBox(p, node.box)) continue;
+            if (node.kids < 0) {
+                for (int32_t j = node.lo; j < node.hi; ++j) {
+                    const Item& item = items_[static_cast<size_t>(j)];
+                    if (item.index < below && !OutsideBox(p, item.box)) out.push_back(item.index);
+                }
+                continue;
+            }
+            stack_.push_back(node.kids);
+            stack_.push_back(node.kids + 1);
+        }
+    }
+
+  private:
+    static constexpr int32_t kLeafSize = 8;
+    struct Item {
+        AIRealRect box;
+        int32_t index;
+    };
+    struct Node {
+        AIRealRect box{};
+        int32_t lo = 0, hi = 0, kids = -1;  // kids: the first of two children
+    };
+
+    void Build(int32_t at, int32_t lo, int32_t hi) {
+        AIRealRect box = items_[static_cast<size_t>(lo)].box;
+        for (int32_t j = lo + 1; j < hi; ++j) {
+            const AIRealRect& b = items_[static_cast<size_t>(j)].box;
+            box.left = std::min(box.left, b.left), box.right = std::max(box.right, b.right);
+            box.bottom = std::min(box.bottom, b.bottom), box.top = std::max(box.top, b.top);
+        }
+        nodes_[static_cast<size_t>(at)].box = box;
+        nodes_[static_cast<size_t>(at)].lo = lo;
+        nodes_[static_cast<size_t>(at)].hi = hi;
+        if (hi - lo <= kLeafSize) return;
+        // Halved across the group's longer side, by the boxes' centres.
+        const bool across = box.right - box.left >= box.top - box.bottom;
+        const int32_t mid = lo + (hi - lo) / 2;
+        std::nth_element(items_.begin() + lo, items_.begin() + mid, items_.begin() + hi,
+                         [across](const Item& a, const Item& b) {
+                             return across ? a.box.left + a.box.right < b.box.left + b.box.right
+                                           : a.box.bottom + a.box.top < b.box.bottom + b.box.top;
+                         });
+        const int32_t kids = static_cast<int32_t>(nodes_.size());
+        nodes_[static_cast<size_t>(at)].kids = kids;
+        nodes_.emplace_back();
+        nodes_.emplace_back();
+        Build(kids, lo, mid);
+        Build(kids + 1, mid, hi);
+    }
+
+    std::vector<Item> items_;
+    std::vector<int32_t> always_, place_;
+    std::vector<Node> nodes_;
+    mutable std::vector<int32_t> stack_;
+};
+
 AIPathSegment Backwards(AIPathSegment s) {
     std::swap(s.in, s.out);
     return s;
@@ -138,7 +237,7 @@ int32_t GetBothSidesCutParams(const char* conditionName, BothSidesCutParams* par
     });
 }
 
-int32_t JudgeInsideOutsidePath(const SortList& list) {
+int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget) {
     struct InOutStore {
         AIArtHandle path;
         uint8_t inside;
@@ -180,20 +279,75 @@ int32_t JudgeInsideOutsidePath(const SortList& list) {
         auto inside = [](const InOutStore& path, const InOutStore& container) {
             for (size_t k = 0; k + 1 < path.outline.size(); ++k) {
                 const AIRealPoint& p = path.outline[k];
-                if (p.h < container.box.left || p.h > container.box.right || p.v < container.box.bottom ||
-                    p.v > container.box.top)
-                    return false;
+                if (OutsideBox(p, container.box)) return false;
                 if (!IsPointInsideOutline(container.outline, p)) return false;
             }
             return true;
         };
-        for (int32_t b = 0; b + 1 < n; ++b) {
-            progress(b);
-            for (int32_t i = b + 1; i < n; ++i) {
-                InOutStore& path = store[static_cast<size_t>(i)];
-                const InOutStore& container = store[static_cast<size_t>(b)];
+        // Each path meets its possible containers largest first, as in a
+        // scan of every larger path, but only those whose box holds its first
+        // tested point. Every larger path has its final side by then.
+        std::vector<AIRealRect> boxes(store.size());
+        for (size_t k = 0; k < store.size(); ++k) boxes[k] = store[k].box;
+        const BoxIndex index(boxes);
+        auto pointOf = [&](int32_t i) -> const AIRealPoint* {
+            const std::vector<AIRealPoint>& o = store[static_cast<size_t>(i)].outline;
+            if (o.size() < 2 || std::isnan(o[0].h) || std::isnan(o[0].v)) return nullptr;
+            return &o[0];
+        };
+        auto meet = [&](int32_t i, const int32_t* first, const int32_t* last) {
+            InOutStore& path = store[static_cast<size_t>(i)];
+            for (const int32_t* b = first; b != last; ++b) {
+                const InOutStore& container = store[static_cast<size_t>(*b)];
                 if (path.inside == container.inside && inside(path, container)) path.inside ^= 1;
             }
+        };
+        std::vector<int32_t> candidates, queries;
+        // The containers of a run of paths are looked up in the order their
+        // boxes lie in the index, near ones after each other, and met in the
+        // list's order afterwards; the run shortens where its pairs would
+        // take too much memory, and is then met path by path.
+        constexpr int32_t kLongestRun = 1 << 16;
+        std::vector<uint64_t> pairs;
+        int32_t run = 1;
+        for (int32_t lo = 1; lo < n;) {
+            const int32_t hi = std::min(n, lo + run);
+            queries.clear();
+            for (int32_t i = lo; i < hi; ++i)
+                if (pointOf(i)) queries.push_back(i);
+            std::sort(queries.begin(), queries.end(),
+                      [&](int32_t a, int32_t b) { return index.PlaceOf(a) < index.PlaceOf(b); });
+            pairs.clear();
+            bool overflow = false;
+            for (int32_t i : queries) {
+                candidates.clear();
+                index.Holding(*pointOf(i), i, candidates);
+                for (int32_t b : candidates)
+                    pairs.push_back(uint64_t{static_cast<uint32_t>(i)} << 32 | static_cast<uint32_t>(b));
+                if (pairs.size() > pairBudget) {
+                    overflow = true;
+                    break;
+                }
+            }
+            if (!overflow) std::sort(pairs.begin(), pairs.end());
+            size_t next = 0;
+            for (int32_t i = lo; i < hi; ++i) {
+                progress(i - 1);
+                candidates.clear();
+                if (!pointOf(i)) {
+                    for (int32_t b = 0; b < i; ++b) candidates.push_back(b);
+                } else if (overflow) {
+                    index.Holding(*pointOf(i), i, candidates);
+                    std::sort(candidates.begin(), candidates.end());
+                } else {
+                    for (; next < pairs.size() && static_cast<int32_t>(pairs[next] >> 32) == i; ++next)
+                        candidates.push_back(static_cast<int32_t>(pairs[next] & 0xffffffffu));
+                }
+                meet(i, candidates.data(), candidates.data() + candidates.size());
+            }
+            lo = hi;
+            if (overflow) run = std::max(1, run / 2);
+            else if (pairs.size() < pairBudget / 4) run = std::min(kLongestRun, run * 2);
         }
         if (IsModelReverseInOutSide() && g->ReverseInOutSide)
             for (InOutStore& entry : store) entry.inside ^= 1;

@@ -6,9 +6,13 @@
 #include "PlotHostFixture.h"
 #include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
+#include "plot/PathControl.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -244,6 +248,108 @@ TEST_F(BothSidesCutTest, NestedPathsAlternateInsideAndOutside) {
         EXPECT_EQ(HasTag(middle, "TavoroTrevaniInsidePathTag"), c.middleInside);
         EXPECT_EQ(HasTag(outer, "TavoroTrevaniInsidePathTag"), c.outerInside);
         for (AIArtHandle a : {inner, middle, outer}) sAIArt->DisposeArt(a);
+    }
+}
+
+// The classification as a plain scan: every path against every larger one,
+// largest first, each turning its side where it lies in one of its own side.
+std::vector<bool> ReferenceInsideSides(const std::vector<AIArtHandle>& paths) {
+    struct Entry {
+        size_t at;
+        float area;
+        AIRealRect box;
+        std::vector<AIRealPoint> outline;
+        bool inside = false;
+    };
+    std::vector<Entry> e;
+    for (size_t k = 0; k < paths.size(); ++k) {
+        Entry x{k, 0, {}, {}};
+        GetPathArea(paths[k], &x.area);
+        x.area = std::fabs(x.area);
+        sAIArt->GetArtBounds(paths[k], &x.box);
+        int32_t n = 0;
+        sAIPath->GetPathSegmentCount(paths[k], &n);
+        std::vector<AIPathSegment> s(static_cast<size_t>(n));
+        if (n > 0) sAIPath->GetPathSegments(paths[k], 0, n, s.data());
+        FlattenOutline(s, x.outline);
+        e.push_back(x);
+    }
+    std::stable_sort(e.begin(), e.end(), [](const Entry& a, const Entry& b) { return a.area > b.area; });
+    auto lies = [](const Entry& p, const Entry& c) {
+        for (size_t k = 0; k + 1 < p.outline.size(); ++k) {
+            const AIRealPoint& q = p.outline[k];
+            if (q.h < c.box.left || q.h > c.box.right || q.v < c.box.bottom || q.v > c.box.top) return false;
+            if (!IsPointInsideOutline(c.outline, q)) return false;
+        }
+        return true;
+    };
+    for (size_t b = 0; b < e.size(); ++b)
+        for (size_t i = b + 1; i < e.size(); ++i)
+            if (e[i].inside == e[b].inside && lies(e[i], e[b])) e[i].inside = !e[i].inside;
+    std::vector<bool> out(paths.size());
+    for (const Entry& x : e) out[x.at] = x.inside;
+    return out;
+}
+
+TEST_F(BothSidesCutTest, SidesAsThePlainScanOfEveryLargerPath) {
+    struct Case {
+        const char* name;
+        int count;
+        double spread, largest;  // mm: where the shapes lie, their largest side
+        bool nested;             // many lie inside others
+    } cases[] = {
+        {"nested deep in one place", 160, 20, 100, true},
+        {"overlapping over a sheet", 300, 300, 60, true},
+        {"small and apart", 300, 1000, 8, false},
+    };
+    uint64_t seed = 7;
+    auto next = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<AIArtHandle> paths;
+        for (int k = 0; k < c.count; ++k) {
+            const double x = next() * c.spread, y = next() * c.spread, r = (0.1 + next()) * c.largest / 2;
+            switch (k % 5) {
+                case 0:  // a diamond
+                    paths.push_back(NewPath(Mm({{x, y + r}, {x + r, y}, {x, y - r}, {x - r, y}})));
+                    break;
+                case 1:  // the square before it again: an equal area in the same place
+                    paths.push_back(NewPath(AnchorsOf(paths.back())));
+                    break;
+                case 2:  // a triangle, listed the other way round
+                    paths.push_back(NewPath(Mm({{x - r, y - r}, {x, y + r}, {x + r, y - r}})));
+                    break;
+                default: paths.push_back(NewPath(Mm({{x - r, y - r}, {x + r, y - r}, {x + r, y + r}, {x - r, y + r}})));
+            }
+        }
+        // A path without anchors: its outline has no point to test, so it lies in everything.
+        paths.push_back(NewPath({}));
+        SortList list;
+        for (AIArtHandle a : paths) {
+            SortData d;
+            d.art = a;
+            list.push_back(d);
+        }
+        const std::vector<bool> expected = ReferenceInsideSides(paths);
+        // A small budget of gathered pairs makes runs overflow and shrink.
+        for (size_t budget : {size_t{1} << 20, size_t{40}}) {
+            SCOPED_TRACE(budget);
+            for (AIArtHandle a : paths)
+                static_cast<const AITagSuite*>(sAITag)->RemoveTag(a, "TavoroTrevaniInsidePathTag");
+            ASSERT_EQ(JudgeInsideOutsidePath(list, budget), 0);
+            for (size_t k = 0; k < paths.size(); ++k) {
+                SCOPED_TRACE(k);
+                EXPECT_EQ(HasTag(paths[k], "TavoroTrevaniInsidePathTag"), expected[k]);
+            }
+        }
+        EXPECT_TRUE(expected.back());
+        if (c.nested) {
+            EXPECT_GT(std::count(expected.begin(), expected.end() - 1, true), c.count / 10);
+        }
+        for (AIArtHandle a : paths) sAIArt->DisposeArt(a);
     }
 }
 
