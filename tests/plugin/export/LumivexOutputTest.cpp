@@ -8,8 +8,11 @@
 
 #include "core/ErrorCodes.h"
 #include "export/ClampPressDlg.h"
+#include "export/ExportPreview.h"
 #include "export/RipExportDialog.h"
 #include "export/RipExportState.h"
+#include "toolkit/ToolkitTestHooks.h"
+#include "toolkit/WxADMItem.h"
 #include "toolkit/WxAnswers.h"
 
 #include <cstdlib>
@@ -346,6 +349,115 @@ TEST_F(LumivexOutputTest, TheDialogsAreLaidOutInEachLanguage) {
         sADMDialog->Modal(g->PluginRef, "Trevani Clamp Press Setup Dialog", 16074, 0, ClampPressSetupDlgInitProc,
                           nullptr, 0);
         EXPECT_FALSE(shot.empty());
+    }
+}
+
+// Red print ink and the grey of the cut view's hairlines in the art view's
+// picture (its last row and column are the rulers' base lines).
+struct Ink {
+    int red = 0, grey = 0;
+};
+Ink InkOf(const wxImage& image) {
+    Ink ink;
+    const unsigned char* data = image.GetData();
+    for (int y = 0; y + 1 < image.GetHeight(); ++y)
+        for (int x = 0; x + 1 < image.GetWidth(); ++x) {
+            const unsigned char* p = data + 3 * (static_cast<size_t>(y) * image.GetWidth() + x);
+            const int r = p[0], gr = p[1], b = p[2];
+            if (r > 180 && gr < 90 && b < 90) ++ink.red;
+            else if (std::abs(r - gr) < 24 && std::abs(gr - b) < 24 && r < 235) ++ink.grey;
+        }
+    return ink;
+}
+
+ADMRect BoundsOf(ADMDialogRef d, int32_t id) {
+    ADMRect r{};
+    sADMItem->GetBoundsRect(sADMDialog->GetItem(d, id), &r);
+    return r;
+}
+
+// The preview as a user works it: each tab at the object's zoom, then the
+// resize box dragged out and back in past the design size.
+TEST_F(LumivexOutputTest, ThePreviewShowsTheChosenLayersAndGrowsWithTheResizeBox) {
+    for (const auto& [language, file, suffix] :
+         {std::tuple{"ENGLISH", "MacEnglish.tfd", "en"}, std::tuple{"JAPANESE", "MacJapanese.tfd", "ja"}}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language, file);
+        OpenExport("print-and-cut.svg");
+        OwnDialogItem() = 69;
+        g->LXOutputDialogBounds = PrefRect{60, 60, 60 + kExportDialogWidth, 60 + kExportDialogHeight};
+        Ink shown[3];
+        ADMRect view{}, ok{}, box{}, vRuler{}, hRuler{}, local{}, back{};
+        int64_t grownW = 0, grownH = 0, shrunkW = 0, shrunkH = 0;
+        Body() = [&, suffix = std::string(suffix)](ADMDialogRef d) {
+            wxWindow* dialog = ToWxDialog(d);
+            toolkittest::WaitUntilPainted(dialog);
+            sADMItem->SendNotify(sADMDialog->GetItem(d, 83), nullptr);
+            wxWindow* art = ToWxItem(sADMDialog->GetItem(d, 78))->Control();
+            const ExportPreviewState& s = PreviewStateOf(PreviewFamily::Rip);
+            static const char* const kTabNames[] = {"print", "cut", "both"};
+            for (int t = 0; t < 3; ++t) {
+                const int x = (s.tabEdges[t] + s.tabEdges[t + 1]) / 2;
+                ToolkitSendMouse(sADMDialog->GetItem(d, 84), ToolkitMouseStep::Press, x, 5);
+                toolkittest::WaitUntilPainted(dialog);
+                art->Refresh();
+                art->Update();
+                shown[t] = InkOf(toolkittest::Screenshot(art));
+                toolkittest::SaveScreenshot(toolkittest::Screenshot(dialog),
+                                            std::string("rip-preview-") + kTabNames[t] + "-" + suffix);
+            }
+            ADMItemRef resize = sADMDialog->GetItem(d, 75);
+            ToolkitSendMouse(resize, ToolkitMouseStep::Press, 5, 5);
+            ToolkitSendMouse(resize, ToolkitMouseStep::Drag, 105, 55);
+            // The box has moved with the pointer: the same place on the screen.
+            ToolkitSendMouse(resize, ToolkitMouseStep::Release, 5, 5);
+            toolkittest::WaitUntilPainted(dialog);
+            sADMDialog->GetLocalRect(d, &local);
+            view = BoundsOf(d, 78), ok = BoundsOf(d, 4), box = BoundsOf(d, 75);
+            vRuler = BoundsOf(d, 77), hRuler = BoundsOf(d, 76);
+            grownW = s.width, grownH = s.height;
+            toolkittest::SaveScreenshot(toolkittest::Screenshot(dialog), "rip-preview-enlarged-" + suffix);
+            ToolkitSendMouse(resize, ToolkitMouseStep::Press, 5, 5);
+            ToolkitSendMouse(resize, ToolkitMouseStep::Release, -400, -300);
+            toolkittest::WaitUntilPainted(dialog);
+            sADMDialog->GetLocalRect(d, &back);
+            shrunkW = s.width, shrunkH = s.height;
+            sADMItem->SendNotify(sADMDialog->GetItem(d, 5), nullptr);
+        };
+        ClearShown();
+        EXPECT_EQ(AsCommand(LumivexOutput), kQVNoErr);
+        EXPECT_EQ(Shown(), std::vector<std::string>{});
+        EXPECT_GT(shown[0].red, 1000);
+        EXPECT_LT(shown[0].grey, 20);
+        EXPECT_EQ(shown[1].red, 0);
+        EXPECT_GT(shown[1].grey, 100);
+        EXPECT_GT(shown[2].red, 1000);
+        EXPECT_GT(shown[2].grey, 100);
+        const struct {
+            const char* name;
+            ADMRect got, want;
+        } items[] = {
+            {"art view grows", view, {16, 58, 16 + 329 + 100, 58 + 421 + 50}},
+            {"Output moves right", ok, {680 + 100, 15, 766 + 100, 35}},
+            {"resize box moves with the corner", box, {780 + 100, 520 + 50, 794 + 100, 534 + 50}},
+            {"vertical ruler moves right and grows down", vRuler, {345 + 100, 58, 359 + 100, 479 + 50}},
+            {"horizontal ruler moves down and grows right", hRuler, {16, 479 + 50, 345 + 100, 493 + 50}},
+        };
+        for (const auto& i : items) {
+            SCOPED_TRACE(i.name);
+            EXPECT_EQ(i.got.left, i.want.left);
+            EXPECT_EQ(i.got.top, i.want.top);
+            EXPECT_EQ(i.got.right, i.want.right);
+            EXPECT_EQ(i.got.bottom, i.want.bottom);
+        }
+        EXPECT_EQ(local.right - local.left, kExportDialogWidth + 100);
+        EXPECT_EQ(local.bottom - local.top, kExportDialogHeight + 50);
+        EXPECT_EQ(grownW, 429);
+        EXPECT_EQ(grownH, 471);
+        EXPECT_EQ(back.right - back.left, kExportDialogWidth);
+        EXPECT_EQ(back.bottom - back.top, kExportDialogHeight);
+        EXPECT_EQ(shrunkW, 329);
+        EXPECT_EQ(shrunkH, 421);
     }
 }
 

@@ -7,8 +7,12 @@
 #include "ExportDocuments.h"
 
 #include "core/ErrorCodes.h"
+#include "export/ExportPreview.h"
 #include "export/LaserExportDialog.h"
 #include "export/LaserOutput.h"
+#include "export/RipExportState.h"
+#include "toolkit/ToolkitTestHooks.h"
+#include "toolkit/WxADMItem.h"
 #include "toolkit/WxAnswers.h"
 
 #include <cstdlib>
@@ -235,6 +239,59 @@ TEST_F(TrotecLaserOutputTest, TheDialogIsLaidOutInEachLanguageAndMode) {
             EXPECT_TRUE(Files(uniDrive_).empty());
         }
     }
+}
+
+// The cut tab puts the job into the bed's corner at the view's top left and
+// shows no engraving; the print tab puts it back at the origin.
+TEST_F(TrotecLaserOutputTest, ThePreviewsCutTabMovesTheJobIntoTheBedsCorner) {
+    OpenExport("laser.svg");
+    LaserMode();
+    g->TLOutputDialogBounds = PrefRect{60, 60, 60 + kExportDialogWidth, 60 + kExportDialogHeight};
+    g->CanNotReadSheetWidth = 1000;
+    g->CanNotReadSheetHeight = 600;
+    std::strcpy(g->InitDispType, "<kInitDispSheetWidthRadio>");
+    double zoom = 0, cutH = -1, cutV = -1, printH = -1, printV = -1;
+    AIRealRect job{};
+    int greenCut = -1, greenPrint = -1;
+    auto green = [](const wxImage& image) {
+        int n = 0;
+        const unsigned char* p = image.GetData();
+        for (int i = 0, count = image.GetWidth() * image.GetHeight(); i < count; ++i, p += 3)
+            if (p[1] > 150 && p[0] < 100 && p[2] < 100) ++n;
+        return n;
+    };
+    Body() = [&](ADMDialogRef d) {
+        wxWindow* dialog = ToWxDialog(d);
+        toolkittest::WaitUntilPainted(dialog);
+        wxWindow* art = ToWxItem(sADMDialog->GetItem(d, 35))->Control();
+        const ExportPreviewState& s = PreviewStateOf(PreviewFamily::Laser);
+        zoom = s.zoom;
+        auto press = [&](int tab) {
+            ToolkitSendMouse(sADMDialog->GetItem(d, 41), ToolkitMouseStep::Press,
+                             (s.tabEdges[tab] + s.tabEdges[tab + 1]) / 2, 5);
+            toolkittest::WaitUntilPainted(dialog);
+            art->Refresh();
+            art->Update();
+        };
+        press(1);
+        cutH = gRipExport.horizontalOrigin, cutV = gRipExport.verticalOrigin;
+        job = PreviewJobOf(PreviewFamily::Laser).bounds;
+        greenCut = green(toolkittest::Screenshot(art));
+        press(0);
+        printH = gRipExport.horizontalOrigin, printV = gRipExport.verticalOrigin;
+        greenPrint = green(toolkittest::Screenshot(art));
+        toolkittest::SaveScreenshot(toolkittest::Screenshot(dialog), "laser-preview-print");
+        sADMItem->SendNotify(sADMDialog->GetItem(d, 5), nullptr);
+    };
+    EXPECT_EQ(AsCommand(TrotecLaserOutput), kQVNoErr);
+    EXPECT_NEAR(zoom, 329.0f / 1000, 1e-6);  // the bed's width fills the view
+    EXPECT_NEAR(cutH, 1000 - (job.right - job.left), 1e-3);
+    EXPECT_NEAR(cutV, 600 - (job.top - job.bottom), 1e-3);
+    EXPECT_EQ(greenCut, 0);
+    EXPECT_EQ(printH, 0);
+    EXPECT_EQ(printV, 0);
+    // 100 x 80 points of engraving at that zoom.
+    EXPECT_NEAR(greenPrint, 100 * 80 * zoom * zoom, 100);
 }
 
 }  // namespace
