@@ -461,4 +461,48 @@ TEST_F(LumivexOutputTest, ThePreviewShowsTheChosenLayersAndGrowsWithTheResizeBox
     }
 }
 
+// A host that writes its EPS files with a TIFF preview (a DOS EPS): the
+// block goes into the PostScript section and the header finds both
+// sections again.
+class LumivexOutputDosEpsTest : public LumivexOutputTest {
+  protected:
+    void AdjustHostOptions(arthost::Host::Options& options) override { options.epsTiffPreview = true; }
+};
+
+uint32_t Le32(const std::string& s, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+TEST_F(LumivexOutputDosEpsTest, TheBlockGoesIntoThePostScriptAndTheHeaderFollowsIt) {
+    OpenExport("print-and-cut.svg");
+    OutputInto(hot_);
+    ASSERT_EQ(AsCommand(LumivexOutput), kQVNoErr);
+    ASSERT_EQ(HotFiles().size(), 2u);
+    for (const std::string& name : HotFiles()) {
+        SCOPED_TRACE(name);
+        const std::string file = trvtest::ReadFile(hot_ / name);
+        ASSERT_GE(file.size(), 30u);
+        ASSERT_EQ(file.compare(0, 4, "\xC5\xD0\xD3\xC6"), 0);
+        const uint32_t psAt = Le32(file, 4), psLength = Le32(file, 8);
+        const uint32_t tiffAt = Le32(file, 20), tiffLength = Le32(file, 24);
+        ASSERT_EQ(psAt, 30u);
+        ASSERT_EQ(tiffAt, psAt + psLength);
+        ASSERT_EQ(tiffAt + static_cast<size_t>(tiffLength), file.size());
+        const std::string ps = file.substr(psAt, psLength);
+        EXPECT_EQ(ps.compare(0, 4, "%!PS"), 0);
+        EXPECT_NE(ps.find("%TavoroCommentEnd\r"), std::string::npos);
+        EXPECT_EQ(file.compare(tiffAt, 4, std::string("II*\0", 4)), 0);
+        if (std::system("gs --version >/dev/null 2>&1") != 0) continue;
+        const fs::path out = plugins_->path() / "gs.txt";
+        const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox '" + (hot_ / name).string() +
+                                    "' > '" + out.string() + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        const std::string said = trvtest::ReadFile(out);
+        EXPECT_NE(said.find("%%HiResBoundingBox:"), std::string::npos) << said;
+        EXPECT_EQ(said.find("Error"), std::string::npos) << said;
+    }
+}
+
 }  // namespace
