@@ -490,6 +490,37 @@ TEST_F(LumivexOutputTest, APointerDraggingTheResizeBoxEnlargesTheDialog) {
     EXPECT_EQ(viewH, 421 + 60);
 }
 
+// A copy far larger than the view at a high zoom (a 10 mm sheet shown whole
+// with a 3000 point job): only what shows is drawn, so the view stays up and
+// red to its edges instead of failing for an image of the whole copy.
+TEST_F(LumivexOutputTest, ACopyLargerThanTheViewIsDrawnWhereItShows) {
+    OpenExport("large-print.svg");
+    OwnDialogItem() = 69;
+    g->LXOutputDialogBounds = PrefRect{60, 60, 60 + kExportDialogWidth, 60 + kExportDialogHeight};
+    g->LXOutputSheetWidth = g->LXOutputSheetHeight = kTenMm;
+    std::strcpy(g->InitDispType, "<kInitDispSheetSizeRadio>");
+    double zoom = 0;
+    Ink shown;
+    int pixels = 0;
+    Body() = [&](ADMDialogRef d) {
+        toolkittest::WaitUntilPainted(ToWxDialog(d));
+        wxWindow* art = ToWxItem(sADMDialog->GetItem(d, 78))->Control();
+        art->Refresh();
+        art->Update();
+        const wxImage image = toolkittest::Screenshot(art);
+        shown = InkOf(image);
+        pixels = (image.GetWidth() - 1) * (image.GetHeight() - 1);
+        zoom = PreviewStateOf(PreviewFamily::Rip).zoom;
+        sADMItem->SendNotify(sADMDialog->GetItem(d, 5), nullptr);
+    };
+    ClearShown();
+    EXPECT_EQ(AsCommand(LumivexOutput), kQVNoErr);
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    EXPECT_NEAR(zoom, 329 / kTenMm, 1e-3);
+    // The sheet's corner of the job fills the view but for the outside of the sheet.
+    EXPECT_GT(shown.red, pixels / 2);
+}
+
 // A host that writes its EPS files with a TIFF preview (a DOS EPS): the
 // block goes into the PostScript section and the header finds both
 // sections again.
