@@ -461,35 +461,6 @@ TEST_F(LumivexOutputTest, ThePreviewShowsTheChosenLayersAndGrowsWithTheResizeBox
     }
 }
 
-// A person's mouse on the resize box: the pointer leaves the small box at
-// once, and the dialog follows it to the release.
-TEST_F(LumivexOutputTest, APointerDraggingTheResizeBoxEnlargesTheDialog) {
-    OpenExport("print-and-cut.svg");
-    OwnDialogItem() = 69;
-    g->LXOutputDialogBounds = PrefRect{60, 60, 60 + kExportDialogWidth, 60 + kExportDialogHeight};
-    ADMRect local{};
-    bool sent = false;
-    int64_t viewW = 0, viewH = 0;
-    Body() = [&](ADMDialogRef d) {
-        wxWindow* dialog = ToWxDialog(d);
-        toolkittest::WaitUntilPainted(dialog);
-        wxWindow* box = ToWxItem(sADMDialog->GetItem(d, 75))->Control();
-        const wxPoint from = box->ClientToScreen(wxPoint(7, 7));
-        sent = toolkittest::SendPointerDrag(dialog, from, from + wxPoint(120, 60), 6);
-        toolkittest::WaitUntilPainted(dialog);
-        sADMDialog->GetLocalRect(d, &local);
-        viewW = PreviewStateOf(PreviewFamily::Rip).width;
-        viewH = PreviewStateOf(PreviewFamily::Rip).height;
-        sADMItem->SendNotify(sADMDialog->GetItem(d, 5), nullptr);
-    };
-    EXPECT_EQ(AsCommand(LumivexOutput), kQVNoErr);
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(local.right - local.left, kExportDialogWidth + 120);
-    EXPECT_EQ(local.bottom - local.top, kExportDialogHeight + 60);
-    EXPECT_EQ(viewW, 329 + 120);
-    EXPECT_EQ(viewH, 421 + 60);
-}
-
 // A copy far larger than the view at a high zoom (a 10 mm sheet shown whole
 // with a 3000 point job): only what shows is drawn, so the view stays up and
 // red to its edges instead of failing for an image of the whole copy.

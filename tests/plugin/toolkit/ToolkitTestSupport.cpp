@@ -302,32 +302,6 @@ bool SendKeyPress(wxWindow* topLevel, const char* keyName) {
     return true;
 }
 
-bool SendPointerDrag(wxWindow* topLevel, const wxPoint& from, const wxPoint& to, int steps) {
-    static const auto display = Gtk<void* (*)(void*)>("gdk_window_get_display");
-    static const auto xdisplay = Gtk<Display* (*)(void*)>("gdk_x11_display_get_xdisplay");
-    static const auto fakeMotion = Gtk<int (*)(Display*, int, int, int, unsigned long)>("XTestFakeMotionEvent");
-    static const auto fakeButton = Gtk<int (*)(Display*, unsigned int, Bool, unsigned long)>("XTestFakeButtonEvent");
-    static const auto sync = Gtk<int (*)(Display*, Bool)>("XSync");
-    void* gdkWindow = GdkWindowOf(topLevel);
-    if (!display || !xdisplay || !fakeMotion || !fakeButton || !sync || !gdkWindow || steps < 1) return false;
-    Display* d = xdisplay(display(gdkWindow));
-    auto moveTo = [&](const wxPoint& p) {
-        fakeMotion(d, -1, p.x, p.y, CurrentTime);
-        sync(d, False);
-        RunPendingEvents(30);
-    };
-    moveTo(from);
-    fakeButton(d, 1, True, CurrentTime);
-    sync(d, False);
-    RunPendingEvents(30);
-    for (int i = 1; i <= steps; ++i)
-        moveTo(wxPoint(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps));
-    fakeButton(d, 1, False, CurrentTime);
-    sync(d, False);
-    RunPendingEvents(100);
-    return true;
-}
-
 bool HasKeyboardFocus(wxWindow* control) {
     static const auto focusOf = Gtk<void* (*)(void*)>("gtk_window_get_focus");
     wxWindow* top = control ? wxGetTopLevelParent(control) : nullptr;

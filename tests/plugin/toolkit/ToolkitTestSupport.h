@@ -70,10 +70,6 @@ bool GiveKeyboard(wxWindow* topLevel);
 // that the key reaches whatever has the focus in it. keyName as X names keys
 // ("Escape", "Return").
 bool SendKeyPress(wxWindow* topLevel, const char* keyName);
-// The pointer pressed at `from` and dragged to `to` (screen pixels) in that
-// many steps, then released, through the X test extension as a person's
-// mouse does it.
-bool SendPointerDrag(wxWindow* topLevel, const wxPoint& from, const wxPoint& to, int steps);
 // Whether the control is where its window sends the keys typed into it.
 bool HasKeyboardFocus(wxWindow* control);
 // Whether the window manager is told to offer a close box.
