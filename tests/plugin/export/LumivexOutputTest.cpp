@@ -352,22 +352,28 @@ TEST_F(LumivexOutputTest, TheDialogsAreLaidOutInEachLanguage) {
     }
 }
 
-// Red print ink and the grey of the cut view's hairlines in the art view's
-// picture (its last row and column are the rulers' base lines).
+// Red print ink and the grey of the cut view's hairlines in RGB pixels.
 struct Ink {
     int red = 0, grey = 0;
 };
-Ink InkOf(const wxImage& image) {
+Ink InkOf(const std::vector<unsigned char>& rgb) {
     Ink ink;
-    const unsigned char* data = image.GetData();
-    for (int y = 0; y + 1 < image.GetHeight(); ++y)
-        for (int x = 0; x + 1 < image.GetWidth(); ++x) {
-            const unsigned char* p = data + 3 * (static_cast<size_t>(y) * image.GetWidth() + x);
-            const int r = p[0], gr = p[1], b = p[2];
-            if (r > 180 && gr < 90 && b < 90) ++ink.red;
-            else if (std::abs(r - gr) < 24 && std::abs(gr - b) < 24 && r < 235) ++ink.grey;
-        }
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        const int r = rgb[i], gr = rgb[i + 1], b = rgb[i + 2];
+        if (r > 180 && gr < 90 && b < 90) ++ink.red;
+        else if (std::abs(r - gr) < 24 && std::abs(gr - b) < 24 && r < 235) ++ink.grey;
+    }
     return ink;
+}
+
+// What the art view's draw procedure paints at the preview's size: its own
+// drawing, not read back from the display that tests beside this one share.
+std::vector<unsigned char> ArtViewDrawing(ADMDialogRef d, int32_t id, PreviewFamily family) {
+    ADMItemRef item = sADMDialog->GetItem(d, id);
+    const ADMItemDrawProc draw = sADMItem->GetDrawProc(item);
+    const ExportPreviewState& s = PreviewStateOf(family);
+    return toolkittest::DrawnPixels(static_cast<int32_t>(s.width), static_cast<int32_t>(s.height),
+                                    [&](ADMDrawerRef drawer) { draw(item, drawer); });
 }
 
 ADMRect BoundsOf(ADMDialogRef d, int32_t id) {
@@ -393,16 +399,13 @@ TEST_F(LumivexOutputTest, ThePreviewShowsTheChosenLayersAndGrowsWithTheResizeBox
             wxWindow* dialog = ToWxDialog(d);
             toolkittest::WaitUntilPainted(dialog);
             sADMItem->SendNotify(sADMDialog->GetItem(d, 83), nullptr);
-            wxWindow* art = ToWxItem(sADMDialog->GetItem(d, 78))->Control();
             const ExportPreviewState& s = PreviewStateOf(PreviewFamily::Rip);
             static const char* const kTabNames[] = {"print", "cut", "both"};
             for (int t = 0; t < 3; ++t) {
                 const int x = (s.tabEdges[t] + s.tabEdges[t + 1]) / 2;
                 ToolkitSendMouse(sADMDialog->GetItem(d, 84), ToolkitMouseStep::Press, x, 5);
                 toolkittest::WaitUntilPainted(dialog);
-                art->Refresh();
-                art->Update();
-                shown[t] = InkOf(toolkittest::Screenshot(art));
+                shown[t] = InkOf(ArtViewDrawing(d, 78, PreviewFamily::Rip));
                 toolkittest::SaveScreenshot(toolkittest::Screenshot(dialog),
                                             std::string("rip-preview-") + kTabNames[t] + "-" + suffix);
             }
@@ -475,12 +478,9 @@ TEST_F(LumivexOutputTest, ACopyLargerThanTheViewIsDrawnWhereItShows) {
     int pixels = 0;
     Body() = [&](ADMDialogRef d) {
         toolkittest::WaitUntilPainted(ToWxDialog(d));
-        wxWindow* art = ToWxItem(sADMDialog->GetItem(d, 78))->Control();
-        art->Refresh();
-        art->Update();
-        const wxImage image = toolkittest::Screenshot(art);
-        shown = InkOf(image);
-        pixels = (image.GetWidth() - 1) * (image.GetHeight() - 1);
+        const std::vector<unsigned char> drawn = ArtViewDrawing(d, 78, PreviewFamily::Rip);
+        shown = InkOf(drawn);
+        pixels = static_cast<int>(drawn.size() / 3);
         zoom = PreviewStateOf(PreviewFamily::Rip).zoom;
         sADMItem->SendNotify(sADMDialog->GetItem(d, 5), nullptr);
     };

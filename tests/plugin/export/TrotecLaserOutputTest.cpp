@@ -253,33 +253,37 @@ TEST_F(TrotecLaserOutputTest, ThePreviewsCutTabMovesTheJobIntoTheBedsCorner) {
     double zoom = 0, cutH = -1, cutV = -1, printH = -1, printV = -1;
     AIRealRect job{};
     int greenCut = -1, greenPrint = -1;
-    auto green = [](const wxImage& image) {
+    // Green engraving in what the art view's draw procedure paints (not read
+    // back from the display that tests beside this one share).
+    auto green = [](ADMDialogRef d) {
+        ADMItemRef item = sADMDialog->GetItem(d, 35);
+        const ADMItemDrawProc draw = sADMItem->GetDrawProc(item);
+        const ExportPreviewState& s = PreviewStateOf(PreviewFamily::Laser);
+        const std::vector<unsigned char> rgb =
+            toolkittest::DrawnPixels(static_cast<int32_t>(s.width), static_cast<int32_t>(s.height),
+                                     [&](ADMDrawerRef drawer) { draw(item, drawer); });
         int n = 0;
-        const unsigned char* p = image.GetData();
-        for (int i = 0, count = image.GetWidth() * image.GetHeight(); i < count; ++i, p += 3)
-            if (p[1] > 150 && p[0] < 100 && p[2] < 100) ++n;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+            if (rgb[i + 1] > 150 && rgb[i] < 100 && rgb[i + 2] < 100) ++n;
         return n;
     };
     Body() = [&](ADMDialogRef d) {
         wxWindow* dialog = ToWxDialog(d);
         toolkittest::WaitUntilPainted(dialog);
-        wxWindow* art = ToWxItem(sADMDialog->GetItem(d, 35))->Control();
         const ExportPreviewState& s = PreviewStateOf(PreviewFamily::Laser);
         zoom = s.zoom;
         auto press = [&](int tab) {
             ToolkitSendMouse(sADMDialog->GetItem(d, 41), ToolkitMouseStep::Press,
                              (s.tabEdges[tab] + s.tabEdges[tab + 1]) / 2, 5);
             toolkittest::WaitUntilPainted(dialog);
-            art->Refresh();
-            art->Update();
         };
         press(1);
         cutH = gRipExport.horizontalOrigin, cutV = gRipExport.verticalOrigin;
         job = PreviewJobOf(PreviewFamily::Laser).bounds;
-        greenCut = green(toolkittest::Screenshot(art));
+        greenCut = green(d);
         press(0);
         printH = gRipExport.horizontalOrigin, printV = gRipExport.verticalOrigin;
-        greenPrint = green(toolkittest::Screenshot(art));
+        greenPrint = green(d);
         toolkittest::SaveScreenshot(toolkittest::Screenshot(dialog), "laser-preview-print");
         sADMItem->SendNotify(sADMDialog->GetItem(d, 5), nullptr);
     };
