@@ -28,7 +28,7 @@ const char* kUsage =
     "               [--language ll[_CC]] [--pref Key=[kind:]Value]... [--open FILE.svg]\n"
     "               [--select all|none]\n"
     "               [--menu KEY]... [--save FILE.svg] [--alerts FILE] [--answers FILE] [--list-menus]\n"
-    "               [--file-dialog PATH]...\n";
+    "               [--file-dialog PATH]... [--eps-preview]\n";
 
 enum Exit {
     kOk = 0,
@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
             std::error_code ec;
             fileDialogs.push_back(std::filesystem::absolute(v, ec).lexically_normal().string());
         } else if (a == "--list-menus") listMenus = true;
+        else if (a == "--eps-preview") options.epsTiffPreview = true;
         else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return kOk;

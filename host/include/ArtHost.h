@@ -120,6 +120,7 @@ class Host {
         PersonInterface* person = nullptr;  // windows for alerts and choosers; not owned
         std::string answersFile;            // exposed through the automation suite
         std::filesystem::path prefsFile;    // empty: $XDG_CONFIG_HOME/arthost/AI<ver>/Preferences.ini
+        bool epsTiffPreview = false;        // EPS files are written as DOS EPS with a TIFF preview
     };
 
     Host();

@@ -20,6 +20,8 @@ struct ExportOptions {
     LineEnd lineEnd = LineEnd::lf;  // EPS only
     /** The "%%Title:" of an EPS and the /Title of a PDF; "" leaves it out. */
     std::string title;
+    /** EPS only: a DOS EPS with a TIFF picture of the page after the PostScript. */
+    bool tiffPreview = false;
 };
 
 /** The EPS file of `doc`; false and `error` for art the writer cannot place

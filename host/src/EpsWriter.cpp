@@ -1,11 +1,13 @@
 // The host's EPS writer: a DSC-conforming single-page EPS of the page the
 // print export collects (PageContent.h). Spot colours are Separation colour
 // spaces with their CMYK (or RGB) definition as the alternate and are listed
-// in the header, so a RIP sees each as a plate of its own. No PDF here.
+// in the header, so a RIP sees each as a plate of its own; with a preview the
+// file is a DOS EPS (EpsPreview.h). No PDF here.
 #include <cmath>
 #include <string>
 
 #include "ArtHostExport.h"
+#include "EpsPreview.h"
 #include "PageContent.h"
 
 namespace arthost {
@@ -180,6 +182,7 @@ bool writeEpsDocument(const Document& doc, const ExportOptions& options, std::st
     t.line("%%Trailer");
     t.line("%%EOF");
     bytes = t.take();
+    if (options.tiffPreview) bytes = dosEpsFile(bytes, renderTiffPreview(page));
     return true;
 }
 

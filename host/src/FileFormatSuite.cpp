@@ -69,6 +69,7 @@ SPErr writeDocument(const char* path, const char* formatName, AIBoolean) {
     if (!format) return kNotFoundErr;
     ExportOptions options;
     options.title = std::filesystem::path(path).filename().string();
+    options.tiffPreview = h->options.epsTiffPreview;
     std::string bytes, error;
     if (!format->write(*h->doc, options, bytes, error)) {
         std::fprintf(stderr, "arthost: %s: %s\n", path, error.c_str());

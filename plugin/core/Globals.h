@@ -372,6 +372,7 @@ struct JobIDOptionParams {
 // Group 13: laser export. Stored under the same path keys as group 12.
 struct GlobalsGroup13 {
     bool TLLaserOutputMode = false;
+    PrefRect TLOutputDialogBounds;
     bool TLPrintOutputMode = false;
     char TLOutputPath[kPathSize] = {};
     char TLOutputPathHistory[kPathHistoryCount][kPathSize] = {};

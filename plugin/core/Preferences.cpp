@@ -446,6 +446,7 @@ void GetPreference() {
     ReadHistory("TLUniDriveFolderPathHistory", b.TLUniDriveFolderPathHistory);
     Read("TLPrintOutputMode", b.TLPrintOutputMode);
     Read("TLLaserOutputMode", b.TLLaserOutputMode);
+    Read("TLOutputDialogBounds", b.TLOutputDialogBounds);
     Read("JoinPathErrRange", b.JoinPathErrRange);
     Read("ExtractFrameOffset", b.ExtractFrameOffset);
     Read("ExtractFrameMiterLimit", b.ExtractFrameMiterLimit);

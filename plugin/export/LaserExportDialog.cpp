@@ -1,7 +1,7 @@
 // The laser export dialog ("TrotecLaser Output Dialog", layout 37). It shares
 // the RIP export's layer records and cut layers; a laser run keeps the art's
-// own bounds and the cut layers' strokes. The preview on its left keeps its
-// place in the layout; what it draws belongs to the preview.
+// own bounds and the cut layers' strokes. The preview on its left is
+// ExportPreview.cpp's.
 #include "export/LaserExportDialog.h"
 
 #include "core/ErrorAlert.h"
@@ -14,6 +14,7 @@
 #include "core/Utilities.h"
 #include "entry/CautionDialogs.h"
 #include "export/ExportCommand.h"
+#include "export/ExportPreview.h"
 #include "export/ExportSuites.h"
 #include "export/HotFolder.h"
 #include "export/LaserOutput.h"
@@ -193,7 +194,8 @@ void TrotecLaserOutputNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         Check(PutBooleanPreference("TLLaserOutputMode", g->TLLaserOutputMode));
         ADMRect b{};
         sADMDialog->GetBoundsRect(d, &b);
-        Check(PutRectPreference("TLOutputDialogBounds", PrefRect{b.left, b.top, b.right, b.bottom}));
+        g->TLOutputDialogBounds = PrefRect{b.left, b.top, b.right, b.bottom};
+        Check(PutRectPreference("TLOutputDialogBounds", g->TLOutputDialogBounds));
         if (id != 4) return;
         ADMItemRef icon = Item(d, 6);
         if (icon && sADMItem->IsVisible(icon) && !Caution(35)) QVException(kQVUserCanceledErr);
@@ -209,8 +211,11 @@ void TrotecLaserOutputNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
 ADMErr TLOutputDlgInitProc(ADMDialogRef d) {
     gRipExport = RipExportState{};
     gRipExport.laser = true;
+    ResetPreview(PreviewFamily::Laser);
     const int32_t code = QVGuard([&] {
         MakeDialog(d, kTrotecLaserOutputLayout);
+        const PrefRect& saved = g->TLOutputDialogBounds;
+        PreviewRestoreBounds(PreviewFamily::Laser, d, ADMRect{saved.left, saved.top, saved.right, saved.bottom});
         for (int32_t id : {1, 2})
             if (ADMItemRef i = Item(d, id)) sADMItem->Show(i, false);
         if (ADMItemRef name = Item(d, 3)) sADMItem->SetText(name, g->ProductName);
@@ -238,7 +243,9 @@ ADMErr TLOutputDlgInitProc(ADMDialogRef d) {
             sADMList->SetDrawProc(list, TLLayerDrawProc);
         }
         if (ADMItemRef tab = Item(d, 28)) sADMItem->SetDrawProc(tab, TLOutputLayerTabDrawProc);
+        InstallPreview(PreviewFamily::Laser, d);
         TLUpdateView(d);
+        PreviewInitialZoom(PreviewFamily::Laser, d);
     });
     ShowCode(code);
     return 0;

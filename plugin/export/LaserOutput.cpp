@@ -48,21 +48,6 @@ bool IsLaserStroke(const AIPathStyle& style) {
     return TLIsTrotecLaserColorName(name);
 }
 
-// Laser-colour strokes of a cut layer get the laser's hairline.
-void SetLaserHairlines(AILayerHandle layer) {
-    AIArtHandle root = LayerGroupOf(layer), a = nullptr;
-    for (Check(NextArtInGroup(root, root, &a)); a; Check(NextArtInGroup(root, a, &a))) {
-        int16_t type = 0;
-        Check(Art().GetArtType(a, &type));
-        if (type != kPathArt) continue;
-        AIPathStyle style{};
-        Check(Styles().GetPathStyle(a, &style));
-        if (!IsLaserStroke(style)) continue;
-        style.stroke.width = kTLCutStrokeWidth;
-        Check(Styles().SetPathStyle(a, &style));
-    }
-}
-
 // The host writes beside the name and renames; a taken name is another job's.
 void WriteEpsTo(const std::string& path, bool askForOptions) {
     if (ExistFile(path.c_str())) QVException(kQVUnknownErr);
@@ -80,6 +65,21 @@ void ReadFolder(ADMDialogRef dialog, int32_t id, char (&folder)[kPathSize]) {
 }
 
 }  // namespace
+
+// Laser-colour strokes of a cut layer get the laser's hairline.
+void SetLaserHairlines(AILayerHandle layer) {
+    AIArtHandle root = LayerGroupOf(layer), a = nullptr;
+    for (Check(NextArtInGroup(root, root, &a)); a; Check(NextArtInGroup(root, a, &a))) {
+        int16_t type = 0;
+        Check(Art().GetArtType(a, &type));
+        if (type != kPathArt) continue;
+        AIPathStyle style{};
+        Check(Styles().GetPathStyle(a, &style));
+        if (!IsLaserStroke(style)) continue;
+        style.stroke.width = kTLCutStrokeWidth;
+        Check(Styles().SetPathStyle(a, &style));
+    }
+}
 
 int32_t TLCheckHotFolder(const char* folder) {
     return CheckHotFolder(folder) == kQVNoErr ? kQVNoErr : kQVTLOutputFolderNotFoundErr;

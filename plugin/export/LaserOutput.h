@@ -22,6 +22,10 @@ std::string TLDataPath(const std::string& folder, bool printData, const std::str
 // Whether a colour name is one of the laser's sixteen (exact, case and all).
 bool TLIsTrotecLaserColorName(const char* name);
 
+// Laser-colour strokes of a cut layer get the laser's hairline (the preview's
+// cut view and the cut data both).
+void SetLaserHairlines(AILayerHandle layer);
+
 int32_t TLCreateBoundsPath(AILayerHandle layer, const AIRealRect& rect, bool laserMode);
 int32_t TLOutputEPS(ADMDialogRef dialog);
 

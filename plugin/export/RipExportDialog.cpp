@@ -1,7 +1,7 @@
 // The RIP export dialog ("Trevani Lumivex Output Dialog", layout 30). The
-// preview on its left keeps its place in the layout; what it draws belongs
-// to the preview. Every change of the job's size or placement ends in the
-// view update, which shows the sizes, the offscale icon and enables Output.
+// preview on its left is ExportPreview.cpp's. Every change of the job's size
+// or placement ends in the view update, which shows the sizes, the offscale
+// icon and enables Output.
 #include "export/RipExportDialog.h"
 
 #include "conditions/CutConditionDB.h"
@@ -18,6 +18,7 @@
 #include "entry/CautionDialogs.h"
 #include "export/ClampPressDlg.h"
 #include "export/ExportCommand.h"
+#include "export/ExportPreview.h"
 #include "export/ExportSuites.h"
 #include "export/HotFolder.h"
 #include "export/RipExportState.h"
@@ -574,8 +575,11 @@ void LumivexOutputNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
 
 ADMErr LXOutputDlgInitProc(ADMDialogRef d) {
     gRipExport = RipExportState{};
+    ResetPreview(PreviewFamily::Rip);
     const int32_t code = QVGuard([&] {
         MakeDialog(d, kLumivexOutputLayout);
+        const PrefRect& saved = g->LXOutputDialogBounds;
+        PreviewRestoreBounds(PreviewFamily::Rip, d, ADMRect{saved.left, saved.top, saved.right, saved.bottom});
         for (int32_t id : {1, 2})
             if (ADMItemRef i = Item(d, id)) sADMItem->Show(i, false);
         if (ADMItemRef name = Item(d, 3)) sADMItem->SetText(name, g->ProductName);
@@ -623,8 +627,10 @@ ADMErr LXOutputDlgInitProc(ADMDialogRef d) {
             sADMList->SetTrackProc(list, LXOutputLayerListTrackProc);
             sADMList->SetDrawProc(list, LXOutputLayerDrawProc);
         }
+        InstallPreview(PreviewFamily::Rip, d);
         for (int32_t id : {50, 59, 61}) dlgitem::UserChanged(d, id);
         UpdateView(d);
+        PreviewInitialZoom(PreviewFamily::Rip, d);
     });
     ShowCode(code);
     return 0;

@@ -124,19 +124,6 @@ int32_t DrawArtPiece(AIDrawArtData& data, const AIRealMatrix& m, double stepX, d
     return 0;
 }
 
-void CopyPortIntoImage(const unsigned char* port, int32_t rowBytes, unsigned char* image, int32_t w, int32_t h) {
-    for (int32_t y = 0; y < h; ++y) {
-        const unsigned char* src = port + static_cast<size_t>(y) * rowBytes;
-        unsigned char* dst = image + static_cast<size_t>(y) * w * 3;
-        for (int32_t x = 0; x < w; ++x, src += 4, dst += 3) {
-            if (src[0] == 0) continue;
-            dst[0] = src[1];
-            dst[1] = src[2];
-            dst[2] = src[3];
-        }
-    }
-}
-
 // The rubber-band rectangle of a drag, whichever way it was dragged.
 void DragRectDraw(ADMDrawerRef d) {
     if (!gArtView.DragRectShown) return;
@@ -159,6 +146,19 @@ void ShowImage(ADMDrawerRef drawer, ADMImageRef& image, ADMDrawerRef& d) {
 }
 
 }  // namespace
+
+void CopyPortIntoImage(const unsigned char* port, int32_t rowBytes, unsigned char* image, int32_t w, int32_t h) {
+    for (int32_t y = 0; y < h; ++y) {
+        const unsigned char* src = port + static_cast<size_t>(y) * rowBytes;
+        unsigned char* dst = image + static_cast<size_t>(y) * w * 3;
+        for (int32_t x = 0; x < w; ++x, src += 4, dst += 3) {
+            if (src[0] == 0) continue;
+            dst[0] = src[1];
+            dst[1] = src[2];
+            dst[2] = src[3];
+        }
+    }
+}
 
 void DrawPatternRect(ADMDrawerRef drawer, const ArtViewRect& r, int32_t dash) {
     if (dash <= 0) return;

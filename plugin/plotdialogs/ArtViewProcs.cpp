@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -62,21 +63,33 @@ void RulerDrawProc(ADMItemRef item, ADMDrawerRef drawer) {
     (void)item;
     ADMRect b{};
     sADMDrawer->GetBoundsRect(drawer, &b);
+    const bool vertical = (b.bottom - b.top) >= (b.right - b.left);
+    RulerView v;
+    v.pixelsPerPoint = std::fabs(vertical ? g->PreviewSheet2Screen[3] : g->PreviewSheet2Screen[0]);
+    v.start = vertical ? gPlotDlg.ViewOriginY : gPlotDlg.ViewOriginX;
+    v.unit = g->Unit;
+    v.originCorner = g->Model.OriginCorner;
+    DrawRuler(drawer, v);
+}
+
+void DrawRuler(ADMDrawerRef drawer, const RulerView& v) {
+    ADMRect b{};
+    sADMDrawer->GetBoundsRect(drawer, &b);
     White(drawer);
     sADMDrawer->FillRect(drawer, &b);
     sADMDrawer->SetFont(drawer, 2);
     Black(drawer);
     const int32_t w = b.right - b.left, h = b.bottom - b.top;
     const bool vertical = h >= w;
-    const double s = std::fabs(vertical ? g->PreviewSheet2Screen[3] : g->PreviewSheet2Screen[0]);
+    const double s = v.pixelsPerPoint;
     if (!(s > 0)) return;
     const int32_t length = vertical ? h : w;
-    const double start = vertical ? gPlotDlg.ViewOriginY : gPlotDlg.ViewOriginX;
+    const double start = v.start;
     const double end = start + length / s + 1;
-    const double u = RulerUnitLength(g->Unit);
+    const double u = RulerUnitLength(v.unit);
     const int32_t N = RulerLabelStep(s, u);
     const double L = N * u, minor = L / 10;
-    const int16_t origin = g->Model.OriginCorner;  // 0 right-bottom, 1 left-bottom, 2 left-top
+    const int16_t origin = v.originCorner;  // 0 right-bottom, 1 left-bottom, 2 left-top
     if (!vertical)
         Line(drawer, b.left, origin == 2 ? b.bottom - 1 : b.top, b.right, origin == 2 ? b.bottom - 1 : b.top);
     else if (origin == 0) Line(drawer, b.left, b.top, b.left, b.bottom);
@@ -106,7 +119,14 @@ void RulerDrawProc(ADMItemRef item, ADMDrawerRef drawer) {
             const int32_t y = origin == 2 ? b.top + off : b.bottom - off;
             if (origin == 0) {
                 Line(drawer, b.left, y, label ? b.right : b.left + (half ? 4 : 2), y);
-                if (label) DrawStacked(drawer, text, b.left + 6, y - 2, -9);
+                if (label && v.readDownward) {
+                    // The last character at the tick, so that the label reads top down.
+                    std::string reversed(text);
+                    std::reverse(reversed.begin(), reversed.end());
+                    DrawStacked(drawer, reversed.c_str(), b.left + 6, y - 2, -9);
+                } else if (label) {
+                    DrawStacked(drawer, text, b.left + 6, y - 2, -9);
+                }
             } else {
                 const int32_t x0 = b.right - 1;
                 Line(drawer, label ? b.left : x0 - (half ? 5 : 3), y, x0, y);

@@ -678,21 +678,8 @@ void InitialItem(int16_t record) {
 }
 
 void AdjustDialogBounds(ADMDialogRef dialog) {
-    ADMRect b{g->DialogBounds.left, g->DialogBounds.top, g->DialogBounds.right, g->DialogBounds.bottom};
-    const bool unset = b.left == 0 && b.top == 0 && b.right == 0 && b.bottom == 0;
-    bool onScreen = false;
-    if (!unset) {
-        ADMRect screen{};
-        const ADMPoint topLeft{b.left, b.top}, bottomRight{b.right, b.bottom};
-        onScreen =
-            sADMBasic->GetScreenDimensions(&topLeft, &screen) && sADMBasic->GetScreenDimensions(&bottomRight, &screen);
-    }
-    if (unset || !onScreen) sADMBasic->GetWorkspaceBounds(&b);
-    if (b.right - b.left < kDesignWidth || b.bottom - b.top < kDesignHeight) {
-        b.right = b.left + kDesignWidth;
-        b.bottom = b.top + kDesignHeight;
-    }
-    sADMDialog->SetBoundsRect(dialog, &b);
+    const ADMRect saved{g->DialogBounds.left, g->DialogBounds.top, g->DialogBounds.right, g->DialogBounds.bottom};
+    RestoreDialogBounds(dialog, saved, kDesignWidth, kDesignHeight);
 }
 
 void ResizePlotDlgItems(ADMDialogRef dialog) {

@@ -209,6 +209,24 @@ void MakeDialog(ADMDialogRef dialog, DialogID dialogID) {
     ToolkitSetTextAlignmentHint(0);
 }
 
+void RestoreDialogBounds(ADMDialogRef dialog, const ADMRect& saved, int32_t minWidth, int32_t minHeight) {
+    ADMRect b = saved;
+    const bool unset = b.left == 0 && b.top == 0 && b.right == 0 && b.bottom == 0;
+    bool onScreen = false;
+    if (!unset) {
+        ADMRect screen{};
+        const ADMPoint topLeft{b.left, b.top}, bottomRight{b.right, b.bottom};
+        onScreen =
+            sADMBasic->GetScreenDimensions(&topLeft, &screen) && sADMBasic->GetScreenDimensions(&bottomRight, &screen);
+    }
+    if (unset || !onScreen) sADMBasic->GetWorkspaceBounds(&b);
+    if (b.right - b.left < minWidth || b.bottom - b.top < minHeight) {
+        b.right = b.left + minWidth;
+        b.bottom = b.top + minHeight;
+    }
+    sADMDialog->SetBoundsRect(dialog, &b);
+}
+
 void MoveItem(ADMItemRef item, int32_t dv) {
     if (!item) return;
     ADMRect r{};

@@ -53,6 +53,10 @@ void AdjustBounds(ADMItemRef item, const char* itemType, uint16_t fitOption);
 // Moves and stretches the items of a resizable layout (DialogIDs 0, 1, 2, 3,
 // 22, 30, 37) after the dialog grew by delta beyond its layout size.
 void ResizeDialog(ADMDialogRef dialog, DialogID dialogID, ADMPoint delta);
+// Gives a resizable dialog its saved bounds: none saved (all 0) or a corner
+// off the screens opens it on the workspace; never smaller than the given
+// size (from the top-left corner).
+void RestoreDialogBounds(ADMDialogRef dialog, const ADMRect& saved, int32_t minWidth, int32_t minHeight);
 // Moves an item vertically, keeping its size.
 void MoveItem(ADMItemRef item, int32_t dv);
 // Fills (when rebuild is set) and selects the popup list of the item from

@@ -6,7 +6,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -363,6 +365,114 @@ TEST_F(PrintExport, AFailedWriteLeavesNothingBehind) {
     EXPECT_EQ(formats_->WriteDocument(kept.c_str(), "PDF File Format", false), kWrongArtTypeErr);
     EXPECT_EQ(trvtest::ReadFile(kept), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+}
+
+uint32_t le32(const std::string& s, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<size_t>(i)]);
+    return v;
+}
+uint16_t le16(const std::string& s, size_t at) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(s[at]) | (static_cast<unsigned char>(s[at + 1]) << 8));
+}
+
+// A DOS EPS as its header describes it; false when the header does not hold.
+struct DosEps {
+    std::string ps, tiff;
+    uint32_t wmfStart = 1, wmfLength = 1;
+    uint16_t checksum = 0;
+};
+bool readDosEps(const std::string& file, DosEps& out) {
+    if (file.size() < 30 || file.compare(0, 4, "\xC5\xD0\xD3\xC6") != 0) return false;
+    const uint32_t psAt = le32(file, 4), psLength = le32(file, 8), tiffAt = le32(file, 20), tiffLength = le32(file, 24);
+    if (psAt < 30 || psAt > file.size() || psLength > file.size() - psAt) return false;
+    if (tiffAt > file.size() || tiffLength > file.size() - tiffAt) return false;
+    out.ps = file.substr(psAt, psLength);
+    out.tiff = file.substr(tiffAt, tiffLength);
+    out.wmfStart = le32(file, 12);
+    out.wmfLength = le32(file, 16);
+    out.checksum = le16(file, 28);
+    return true;
+}
+
+// The pixels of our TIFF: one uncompressed RGB strip, little-endian.
+bool readTiff(const std::string& t, Image& img) {
+    if (t.size() < 8 || t.compare(0, 4, std::string("II*\0", 4)) != 0) return false;
+    const uint32_t ifd = le32(t, 4);
+    if (ifd + 2 > t.size()) return false;
+    uint32_t strip = 0, bytes = 0, samples = 0, compression = 0;
+    for (uint16_t i = 0, n = le16(t, ifd); i < n; ++i) {
+        const size_t e = ifd + 2 + 12u * i;
+        if (e + 12 > t.size()) return false;
+        const uint16_t tag = le16(t, e), type = le16(t, e + 2);
+        const uint32_t value = type == 3 ? le16(t, e + 8) : le32(t, e + 8);
+        if (tag == 256) img.w = static_cast<int>(value);
+        if (tag == 257) img.h = static_cast<int>(value);
+        if (tag == 259) compression = value;
+        if (tag == 273) strip = value;
+        if (tag == 277) samples = value;
+        if (tag == 279) bytes = value;
+    }
+    if (compression != 1 || samples != 3 || bytes != static_cast<uint32_t>(img.w * img.h * 3)) return false;
+    if (strip > t.size() || bytes > t.size() - strip) return false;
+    img.rgb.assign(t.begin() + strip, t.begin() + strip + bytes);
+    return true;
+}
+
+// With a preview the host writes a DOS EPS: the same PostScript as without,
+// a TIFF of the page as the host draws it, and a header that finds both.
+TEST_F(PrintExport, APreviewMakesADosEpsWithThePageBesideThePostScript) {
+    const arthost::Document& doc = *host_.document();
+    arthost::ExportOptions plain, preview;
+    plain.title = preview.title = "job.eps";
+    preview.tiffPreview = true;
+    std::string ps, dos, again, error;
+    ASSERT_TRUE(arthost::writeEpsDocument(doc, plain, ps, error)) << error;
+    ASSERT_TRUE(arthost::writeEpsDocument(doc, preview, dos, error)) << error;
+    ASSERT_TRUE(arthost::writeEpsDocument(doc, preview, again, error)) << error;
+    EXPECT_EQ(dos, again);
+    DosEps d;
+    ASSERT_TRUE(readDosEps(dos, d));
+    EXPECT_EQ(d.ps, ps);
+    EXPECT_EQ(le32(dos, 4), 30u);
+    EXPECT_EQ(le32(dos, 20), 30u + ps.size());
+    EXPECT_EQ(d.wmfStart, 0u);
+    EXPECT_EQ(d.wmfLength, 0u);
+    EXPECT_EQ(d.checksum, 0xFFFF);
+    Image picture;
+    ASSERT_TRUE(readTiff(d.tiff, picture));
+    const Image expected = hostDrawing(host_, 1.0);
+    ASSERT_EQ(picture.w, expected.w);
+    ASSERT_EQ(picture.h, expected.h);
+    size_t differ = 0;
+    for (size_t i = 0; i < picture.rgb.size(); i += 3) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(picture.rgb[i + c] - expected.rgb[i + c]));
+        if (worst > 48) ++differ;
+    }
+    EXPECT_LT(differ, picture.rgb.size() / 3 / 50) << differ << " pixels differ";
+
+    // A host told to write previews does so through its file format suite,
+    // and Ghostscript reads the file and finds the declared box.
+    arthost::Host::Options options;
+    options.epsTiffPreview = true;
+    arthost::Host previewing(options);
+    const fs::path source = dir_ / "again.svg";
+    std::ofstream(source, std::ios::binary) << kDocument;
+    ASSERT_TRUE(previewing.openDocument(source, error)) << error;
+    const auto* formats = previewing.suiteAs<AIFileFormatSuite>(kAIFileFormatSuite, kAIFileFormatSuiteVersion);
+    const fs::path file = dir_ / "job.eps";
+    ASSERT_EQ(formats->WriteDocument(file.c_str(), "Adobe Illustrator EPSF", false), kNoErr);
+    EXPECT_EQ(trvtest::ReadFile(file), dos);
+    if (!haveGhostscript()) GTEST_SKIP() << "gs is not installed";
+    const std::string out = run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox " + file.string());
+    Box ink;
+    ASSERT_TRUE(readBox(out, "%%HiResBoundingBox: ", ink)) << out;
+    EXPECT_NEAR(ink.l, kLeft, 1.0) << out;
+    EXPECT_NEAR(ink.b, kBottom, 1.0) << out;
+    EXPECT_NEAR(ink.r, kRight, 1.0) << out;
+    EXPECT_NEAR(ink.t, kTop, 1.0) << out;
+    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -271,6 +271,7 @@ TEST(InitGlobalTest, EveryFactoryValue) {
         F(LXOutputDialogBounds, "0,0,0,0"),
         F(TLLaserOutputMode, true),
         F(TLPrintOutputMode, false),
+        F(TLOutputDialogBounds, "0,0,0,0"),
         F(TLOutputPath, ""),
         F(TLUniDriveFolderPath, ""),
         // clamp press, join path, frame extraction

@@ -79,6 +79,16 @@ inline constexpr NamedDocument kDocuments[] = {
   </g>
 </svg>
 )svg"},
+    {"large-print.svg", R"svg(<?xml version="1.0" encoding="UTF-8"?>
+<!-- One printed square of 3000 points: at a high zoom a single copy is far
+     larger than the preview. -->
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1"
+     width="3000pt" height="3000pt" viewBox="0 0 3000 3000" ah:rulerUnits="5" ah:colorModel="cmyk">
+  <g ah:layer="1" ah:title="Print">
+    <rect x="0" y="0" width="3000" height="3000" fill="#ff0000" ah:fill="cmyk 0 1 1 0" ah:stroke="none"/>
+  </g>
+</svg>
+)svg"},
     {"only-hidden.svg", R"svg(<?xml version="1.0" encoding="UTF-8"?>
 <!-- The only layer with art is hidden: nothing to export. -->
 <svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1"

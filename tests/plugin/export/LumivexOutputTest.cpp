@@ -8,8 +8,11 @@
 
 #include "core/ErrorCodes.h"
 #include "export/ClampPressDlg.h"
+#include "export/ExportPreview.h"
 #include "export/RipExportDialog.h"
 #include "export/RipExportState.h"
+#include "toolkit/ToolkitTestHooks.h"
+#include "toolkit/WxADMItem.h"
 #include "toolkit/WxAnswers.h"
 
 #include <cstdlib>
@@ -346,6 +349,190 @@ TEST_F(LumivexOutputTest, TheDialogsAreLaidOutInEachLanguage) {
         sADMDialog->Modal(g->PluginRef, "Trevani Clamp Press Setup Dialog", 16074, 0, ClampPressSetupDlgInitProc,
                           nullptr, 0);
         EXPECT_FALSE(shot.empty());
+    }
+}
+
+// Red print ink and the grey of the cut view's hairlines in RGB pixels.
+struct Ink {
+    int red = 0, grey = 0;
+};
+Ink InkOf(const std::vector<unsigned char>& rgb) {
+    Ink ink;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        const int r = rgb[i], gr = rgb[i + 1], b = rgb[i + 2];
+        if (r > 180 && gr < 90 && b < 90) ++ink.red;
+        else if (std::abs(r - gr) < 24 && std::abs(gr - b) < 24 && r < 235) ++ink.grey;
+    }
+    return ink;
+}
+
+// What the art view's draw procedure paints at the preview's size: its own
+// drawing, not read back from the display that tests beside this one share.
+std::vector<unsigned char> ArtViewDrawing(ADMDialogRef d, int32_t id, PreviewFamily family) {
+    ADMItemRef item = sADMDialog->GetItem(d, id);
+    const ADMItemDrawProc draw = sADMItem->GetDrawProc(item);
+    const ExportPreviewState& s = PreviewStateOf(family);
+    return toolkittest::DrawnPixels(static_cast<int32_t>(s.width), static_cast<int32_t>(s.height),
+                                    [&](ADMDrawerRef drawer) { draw(item, drawer); });
+}
+
+ADMRect BoundsOf(ADMDialogRef d, int32_t id) {
+    ADMRect r{};
+    sADMItem->GetBoundsRect(sADMDialog->GetItem(d, id), &r);
+    return r;
+}
+
+// The preview as a user works it: each tab at the object's zoom, then the
+// resize box dragged out and back in past the design size.
+TEST_F(LumivexOutputTest, ThePreviewShowsTheChosenLayersAndGrowsWithTheResizeBox) {
+    for (const auto& [language, file, suffix] :
+         {std::tuple{"ENGLISH", "MacEnglish.tfd", "en"}, std::tuple{"JAPANESE", "MacJapanese.tfd", "ja"}}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language, file);
+        OpenExport("print-and-cut.svg");
+        OwnDialogItem() = 69;
+        g->LXOutputDialogBounds = PrefRect{60, 60, 60 + kExportDialogWidth, 60 + kExportDialogHeight};
+        Ink shown[3];
+        ADMRect view{}, ok{}, box{}, vRuler{}, hRuler{}, local{}, back{};
+        int64_t grownW = 0, grownH = 0, shrunkW = 0, shrunkH = 0;
+        Body() = [&, suffix = std::string(suffix)](ADMDialogRef d) {
+            wxWindow* dialog = ToWxDialog(d);
+            toolkittest::WaitUntilPainted(dialog);
+            sADMItem->SendNotify(sADMDialog->GetItem(d, 83), nullptr);
+            const ExportPreviewState& s = PreviewStateOf(PreviewFamily::Rip);
+            static const char* const kTabNames[] = {"print", "cut", "both"};
+            for (int t = 0; t < 3; ++t) {
+                const int x = (s.tabEdges[t] + s.tabEdges[t + 1]) / 2;
+                ToolkitSendMouse(sADMDialog->GetItem(d, 84), ToolkitMouseStep::Press, x, 5);
+                toolkittest::WaitUntilPainted(dialog);
+                shown[t] = InkOf(ArtViewDrawing(d, 78, PreviewFamily::Rip));
+                toolkittest::SaveScreenshot(toolkittest::Screenshot(dialog),
+                                            std::string("rip-preview-") + kTabNames[t] + "-" + suffix);
+            }
+            ADMItemRef resize = sADMDialog->GetItem(d, 75);
+            ToolkitSendMouse(resize, ToolkitMouseStep::Press, 5, 5);
+            ToolkitSendMouse(resize, ToolkitMouseStep::Drag, 105, 55);
+            // The box has moved with the pointer: the same place on the screen.
+            ToolkitSendMouse(resize, ToolkitMouseStep::Release, 5, 5);
+            toolkittest::WaitUntilPainted(dialog);
+            sADMDialog->GetLocalRect(d, &local);
+            view = BoundsOf(d, 78), ok = BoundsOf(d, 4), box = BoundsOf(d, 75);
+            vRuler = BoundsOf(d, 77), hRuler = BoundsOf(d, 76);
+            grownW = s.width, grownH = s.height;
+            toolkittest::SaveScreenshot(toolkittest::Screenshot(dialog), "rip-preview-enlarged-" + suffix);
+            ToolkitSendMouse(resize, ToolkitMouseStep::Press, 5, 5);
+            ToolkitSendMouse(resize, ToolkitMouseStep::Release, -400, -300);
+            toolkittest::WaitUntilPainted(dialog);
+            sADMDialog->GetLocalRect(d, &back);
+            shrunkW = s.width, shrunkH = s.height;
+            sADMItem->SendNotify(sADMDialog->GetItem(d, 5), nullptr);
+        };
+        ClearShown();
+        EXPECT_EQ(AsCommand(LumivexOutput), kQVNoErr);
+        EXPECT_EQ(Shown(), std::vector<std::string>{});
+        EXPECT_GT(shown[0].red, 1000);
+        EXPECT_LT(shown[0].grey, 20);
+        EXPECT_EQ(shown[1].red, 0);
+        EXPECT_GT(shown[1].grey, 100);
+        EXPECT_GT(shown[2].red, 1000);
+        EXPECT_GT(shown[2].grey, 100);
+        const struct {
+            const char* name;
+            ADMRect got, want;
+        } items[] = {
+            {"art view grows", view, {16, 58, 16 + 329 + 100, 58 + 421 + 50}},
+            {"Output moves right", ok, {680 + 100, 15, 766 + 100, 35}},
+            {"resize box moves with the corner", box, {780 + 100, 520 + 50, 794 + 100, 534 + 50}},
+            {"vertical ruler moves right and grows down", vRuler, {345 + 100, 58, 359 + 100, 479 + 50}},
+            {"horizontal ruler moves down and grows right", hRuler, {16, 479 + 50, 345 + 100, 493 + 50}},
+        };
+        for (const auto& i : items) {
+            SCOPED_TRACE(i.name);
+            EXPECT_EQ(i.got.left, i.want.left);
+            EXPECT_EQ(i.got.top, i.want.top);
+            EXPECT_EQ(i.got.right, i.want.right);
+            EXPECT_EQ(i.got.bottom, i.want.bottom);
+        }
+        EXPECT_EQ(local.right - local.left, kExportDialogWidth + 100);
+        EXPECT_EQ(local.bottom - local.top, kExportDialogHeight + 50);
+        EXPECT_EQ(grownW, 429);
+        EXPECT_EQ(grownH, 471);
+        EXPECT_EQ(back.right - back.left, kExportDialogWidth);
+        EXPECT_EQ(back.bottom - back.top, kExportDialogHeight);
+        EXPECT_EQ(shrunkW, 329);
+        EXPECT_EQ(shrunkH, 421);
+    }
+}
+
+// A copy far larger than the view at a high zoom (a 10 mm sheet shown whole
+// with a 3000 point job): only what shows is drawn, so the view stays up and
+// red to its edges instead of failing for an image of the whole copy.
+TEST_F(LumivexOutputTest, ACopyLargerThanTheViewIsDrawnWhereItShows) {
+    OpenExport("large-print.svg");
+    OwnDialogItem() = 69;
+    g->LXOutputDialogBounds = PrefRect{60, 60, 60 + kExportDialogWidth, 60 + kExportDialogHeight};
+    g->LXOutputSheetWidth = g->LXOutputSheetHeight = kTenMm;
+    std::strcpy(g->InitDispType, "<kInitDispSheetSizeRadio>");
+    double zoom = 0;
+    Ink shown;
+    int pixels = 0;
+    Body() = [&](ADMDialogRef d) {
+        toolkittest::WaitUntilPainted(ToWxDialog(d));
+        const std::vector<unsigned char> drawn = ArtViewDrawing(d, 78, PreviewFamily::Rip);
+        shown = InkOf(drawn);
+        pixels = static_cast<int>(drawn.size() / 3);
+        zoom = PreviewStateOf(PreviewFamily::Rip).zoom;
+        sADMItem->SendNotify(sADMDialog->GetItem(d, 5), nullptr);
+    };
+    ClearShown();
+    EXPECT_EQ(AsCommand(LumivexOutput), kQVNoErr);
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    EXPECT_NEAR(zoom, 329 / kTenMm, 1e-3);
+    // The sheet's corner of the job fills the view but for the outside of the sheet.
+    EXPECT_GT(shown.red, pixels / 2);
+}
+
+// A host that writes its EPS files with a TIFF preview (a DOS EPS): the
+// block goes into the PostScript section and the header finds both
+// sections again.
+class LumivexOutputDosEpsTest : public LumivexOutputTest {
+  protected:
+    void AdjustHostOptions(arthost::Host::Options& options) override { options.epsTiffPreview = true; }
+};
+
+uint32_t Le32(const std::string& s, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+TEST_F(LumivexOutputDosEpsTest, TheBlockGoesIntoThePostScriptAndTheHeaderFollowsIt) {
+    OpenExport("print-and-cut.svg");
+    OutputInto(hot_);
+    ASSERT_EQ(AsCommand(LumivexOutput), kQVNoErr);
+    ASSERT_EQ(HotFiles().size(), 2u);
+    for (const std::string& name : HotFiles()) {
+        SCOPED_TRACE(name);
+        const std::string file = trvtest::ReadFile(hot_ / name);
+        ASSERT_GE(file.size(), 30u);
+        ASSERT_EQ(file.compare(0, 4, "\xC5\xD0\xD3\xC6"), 0);
+        const uint32_t psAt = Le32(file, 4), psLength = Le32(file, 8);
+        const uint32_t tiffAt = Le32(file, 20), tiffLength = Le32(file, 24);
+        ASSERT_EQ(psAt, 30u);
+        ASSERT_EQ(tiffAt, psAt + psLength);
+        ASSERT_EQ(tiffAt + static_cast<size_t>(tiffLength), file.size());
+        const std::string ps = file.substr(psAt, psLength);
+        EXPECT_EQ(ps.compare(0, 4, "%!PS"), 0);
+        EXPECT_NE(ps.find("%TavoroCommentEnd\r"), std::string::npos);
+        EXPECT_EQ(file.compare(tiffAt, 4, std::string("II*\0", 4)), 0);
+        if (std::system("gs --version >/dev/null 2>&1") != 0) continue;
+        const fs::path out = plugins_->path() / "gs.txt";
+        const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox '" + (hot_ / name).string() +
+                                    "' > '" + out.string() + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        const std::string said = trvtest::ReadFile(out);
+        EXPECT_NE(said.find("%%HiResBoundingBox:"), std::string::npos) << said;
+        EXPECT_EQ(said.find("Error"), std::string::npos) << said;
     }
 }
 

@@ -7,8 +7,12 @@
 #include "ExportDocuments.h"
 
 #include "core/ErrorCodes.h"
+#include "export/ExportPreview.h"
 #include "export/LaserExportDialog.h"
 #include "export/LaserOutput.h"
+#include "export/RipExportState.h"
+#include "toolkit/ToolkitTestHooks.h"
+#include "toolkit/WxADMItem.h"
 #include "toolkit/WxAnswers.h"
 
 #include <cstdlib>
@@ -235,6 +239,63 @@ TEST_F(TrotecLaserOutputTest, TheDialogIsLaidOutInEachLanguageAndMode) {
             EXPECT_TRUE(Files(uniDrive_).empty());
         }
     }
+}
+
+// The cut tab puts the job into the bed's corner at the view's top left and
+// shows no engraving; the print tab puts it back at the origin.
+TEST_F(TrotecLaserOutputTest, ThePreviewsCutTabMovesTheJobIntoTheBedsCorner) {
+    OpenExport("laser.svg");
+    LaserMode();
+    g->TLOutputDialogBounds = PrefRect{60, 60, 60 + kExportDialogWidth, 60 + kExportDialogHeight};
+    g->CanNotReadSheetWidth = 1000;
+    g->CanNotReadSheetHeight = 600;
+    std::strcpy(g->InitDispType, "<kInitDispSheetWidthRadio>");
+    double zoom = 0, cutH = -1, cutV = -1, printH = -1, printV = -1;
+    AIRealRect job{};
+    int greenCut = -1, greenPrint = -1;
+    // Green engraving in what the art view's draw procedure paints (not read
+    // back from the display that tests beside this one share).
+    auto green = [](ADMDialogRef d) {
+        ADMItemRef item = sADMDialog->GetItem(d, 35);
+        const ADMItemDrawProc draw = sADMItem->GetDrawProc(item);
+        const ExportPreviewState& s = PreviewStateOf(PreviewFamily::Laser);
+        const std::vector<unsigned char> rgb =
+            toolkittest::DrawnPixels(static_cast<int32_t>(s.width), static_cast<int32_t>(s.height),
+                                     [&](ADMDrawerRef drawer) { draw(item, drawer); });
+        int n = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+            if (rgb[i + 1] > 150 && rgb[i] < 100 && rgb[i + 2] < 100) ++n;
+        return n;
+    };
+    Body() = [&](ADMDialogRef d) {
+        wxWindow* dialog = ToWxDialog(d);
+        toolkittest::WaitUntilPainted(dialog);
+        const ExportPreviewState& s = PreviewStateOf(PreviewFamily::Laser);
+        zoom = s.zoom;
+        auto press = [&](int tab) {
+            ToolkitSendMouse(sADMDialog->GetItem(d, 41), ToolkitMouseStep::Press,
+                             (s.tabEdges[tab] + s.tabEdges[tab + 1]) / 2, 5);
+            toolkittest::WaitUntilPainted(dialog);
+        };
+        press(1);
+        cutH = gRipExport.horizontalOrigin, cutV = gRipExport.verticalOrigin;
+        job = PreviewJobOf(PreviewFamily::Laser).bounds;
+        greenCut = green(d);
+        press(0);
+        printH = gRipExport.horizontalOrigin, printV = gRipExport.verticalOrigin;
+        greenPrint = green(d);
+        toolkittest::SaveScreenshot(toolkittest::Screenshot(dialog), "laser-preview-print");
+        sADMItem->SendNotify(sADMDialog->GetItem(d, 5), nullptr);
+    };
+    EXPECT_EQ(AsCommand(TrotecLaserOutput), kQVNoErr);
+    EXPECT_NEAR(zoom, 329.0f / 1000, 1e-6);  // the bed's width fills the view
+    EXPECT_NEAR(cutH, 1000 - (job.right - job.left), 1e-3);
+    EXPECT_NEAR(cutV, 600 - (job.top - job.bottom), 1e-3);
+    EXPECT_EQ(greenCut, 0);
+    EXPECT_EQ(printH, 0);
+    EXPECT_EQ(printV, 0);
+    // 100 x 80 points of engraving at that zoom.
+    EXPECT_NEAR(greenPrint, 100 * 80 * zoom * zoom, 100);
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ inline void Click(ADMDialogRef d, int32_t id) {
 
 class Fixture : public testing::Test {
   protected:
+    // For a test that runs the host with settings of its own.
+    virtual void AdjustHostOptions(arthost::Host::Options&) {}
     void SetUp() override {
         REQUIRE_WX();
         home_ = std::make_unique<trvtest::TempHome>();
@@ -78,6 +80,7 @@ class Fixture : public testing::Test {
         fs::create_directories(plugins_->path() / "TrevaniAI29.aip");
         arthost::Host::Options options;
         options.prefsFile = plugins_->path() / "Preferences.ini";
+        AdjustHostOptions(options);
         host_ = std::make_unique<arthost::Host>(options);
         host_->newDocument();
         SPPluginRef self = host_->addPlugin(plugins_->path() / "TrevaniAI29.aip", &IgnoreMessages);
