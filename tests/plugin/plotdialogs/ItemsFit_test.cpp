@@ -65,8 +65,6 @@ std::vector<Shown> ShownItems(ADMDialogRef d) {
     return out;
 }
 
-int Id(const WxADMItem* item) { return item->Control()->GetId(); }
-
 std::string Name(const WxADMItem* item) {
     const wxRect r = item->Control()->GetRect();
     return "item " + std::to_string(item->Control()->GetId()) + " (" + item->ItemType() + " " + std::to_string(r.x) +
@@ -141,36 +139,33 @@ int NeededWidth(const WxADMItem* item, int* textHeight) {
     return w + chrome;
 }
 
-struct Fault {
-    std::string key;  // what it is, without the places: "13: 54 over 72", "13: 78 text"
-    std::string text;
-};
-
 // Every fault of the dialog as shown now. The line box of the Japanese
 // font stands one pixel below its glyphs, so a text one pixel taller than
 // its item still shows whole.
-std::vector<Fault> Faults(ADMDialogRef d, const std::string& dialog) {
-    std::vector<Fault> faults;
+std::vector<std::string> Faults(ADMDialogRef d) {
+    std::vector<std::string> faults;
     const std::vector<Shown> shown = ShownItems(d);
     for (size_t i = 0; i < shown.size(); ++i) {
         int textHeight = 0;
         const int needed = NeededWidth(shown[i].item, &textHeight);
         if (needed > shown[i].rect.width || textHeight > shown[i].rect.height + 1)
-            faults.push_back({dialog + ": " + std::to_string(Id(shown[i].item)) + " text",
-                              Name(shown[i].item) + " text needs " + std::to_string(needed) + " x " +
-                                  std::to_string(textHeight) + ", has " + std::to_string(shown[i].rect.width) + " x " +
-                                  std::to_string(shown[i].rect.height)});
+            faults.push_back(Name(shown[i].item) + " text needs " + std::to_string(needed) + " x " +
+                             std::to_string(textHeight) + ", has " + std::to_string(shown[i].rect.width) + " x " +
+                             std::to_string(shown[i].rect.height));
         for (size_t k = i + 1; k < shown.size(); ++k) {
             const Shown &a = shown[i], &b = shown[k];
             if (!a.rect.Intersects(b.rect)) continue;
             if (IsDrawing(a.item) && IsDrawing(b.item)) continue;
             if (IsDrawing(a.item) && (a.rect.Contains(b.rect) || OnlyAlongTheEdge(b.rect, a.rect))) continue;
             if (IsDrawing(b.item) && (b.rect.Contains(a.rect) || OnlyAlongTheEdge(a.rect, b.rect))) continue;
-            faults.push_back({dialog + ": " + std::to_string(Id(a.item)) + " over " + std::to_string(Id(b.item)),
-                              Name(a.item) + " overlaps " + Name(b.item)});
+            faults.push_back(Name(a.item) + " overlaps " + Name(b.item));
         }
     }
     return faults;
+}
+
+void ExpectNoFaults(ADMDialogRef d, const std::string& what) {
+    for (const std::string& f : Faults(d)) ADD_FAILURE() << what << ": " << f;
 }
 
 struct Model {
@@ -222,16 +217,6 @@ class ItemsFit : public testing::Test {
     SPPluginRef plugin_ = nullptr;
 };
 
-// Faults still open, each seen on some model in some language: the plot
-// dialog's layout page (a two-line label across its column line, labels
-// shorter than a Japanese line) and marks page, and the parameter dialog's
-// coating, laser and condition items that share their rows. A fault not
-// listed fails, and so does a listed one that is gone (take it out).
-const std::set<std::string> kOpenFaults = {
-    "plot: 80 over 179", "plot: 78 over 80",  "plot: 78 text",     "plot: 76 text",     "plot: 66 text",
-    "param: 55 over 73", "param: 54 over 73", "param: 54 over 72", "param: 32 over 34", "param: 29 over 31",
-};
-
 bool IsPlotDialog(ADMDialogRef d) { return Item(d, 224) != nullptr; }
 bool IsParamDialog(ADMDialogRef d) { return !IsPlotDialog(d) && Item(d, 221) != nullptr; }
 
@@ -249,13 +234,6 @@ TEST(ItemsFitModels, EveryShippedMachineFileIsWalked) {
 }
 
 TEST_F(ItemsFit, PlotAndParameterDialogsPerModelAndLanguage) {
-    std::set<std::string> seen;
-    const auto check = [&](ADMDialogRef d, const std::string& dialog) {
-        for (const Fault& f : Faults(d, dialog)) {
-            seen.insert(f.key);
-            if (!kOpenFaults.count(f.key)) ADD_FAILURE() << dialog << " dialog: " << f.text;
-        }
-    };
     for (const auto& language : kLanguages) {
         for (const Model& m : kModels) {
             SCOPED_TRACE(std::string(language.name) + " " + m.plotter);
@@ -273,7 +251,7 @@ TEST_F(ItemsFit, PlotAndParameterDialogsPerModelAndLanguage) {
                         g->PlotDlgTab = tab;
                         sADMItem->SendNotify(Item(d, 177), kADMUserChangedNotifier);
                         toolkittest::RunPendingEvents(20);
-                        check(d, "plot");
+                        ExpectNoFaults(d, "plot dialog");
                         toolkittest::RunPendingEvents(300);
                         toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(d)),
                                                     "fit-plot-" + shotName + "-page" + std::to_string(tab));
@@ -287,7 +265,7 @@ TEST_F(ItemsFit, PlotAndParameterDialogsPerModelAndLanguage) {
                 if (IsParamDialog(d)) {
                     ++paramOpened;
                     toolkittest::WaitUntilPainted(ToWxDialog(d));
-                    check(d, "param");
+                    ExpectNoFaults(d, "param dialog");
                     toolkittest::RunPendingEvents(300);
                     toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(d)), "fit-param-" + shotName);
                     sADMItem->SendNotify(Item(d, 2), kADMUserChangedNotifier);
@@ -302,7 +280,6 @@ TEST_F(ItemsFit, PlotAndParameterDialogsPerModelAndLanguage) {
             Stop();
         }
     }
-    for (const std::string& open : kOpenFaults) EXPECT_TRUE(seen.count(open)) << open << " is mended: unlist it";
 }
 
 }  // namespace
