@@ -208,11 +208,13 @@ const DialogItemRecord sSetupDlg[] = {
     {73, 215, 140, 80, 16, STATIC, 0, "", 0, 1},
     {74, 315, 146, 9, 9, PICTURE, 0, "", 146, 0},
     {75, 330, 140, 80, 16, STATIC, 0, "", 0, 1},
-    {90, 60, 70, 130, 20, STATIC, 0, "<kOriginAdjustmentText>", 2, 1},
-    {86, 240, 78, 9, 9, PICTURE, 0, "", 145, 0},
-    {87, 255, 70, 80, 16, SPIN, 0, "", 0, 0},
-    {88, 355, 76, 9, 9, PICTURE, 0, "", 146, 0},
-    {89, 370, 70, 80, 16, SPIN, 0, "", 0, 0},
+    // A coating model speaking ZRL-IIIc shows the Z origin group too: the
+    // coating origin row goes below it.
+    {90, 60, 240, 130, 20, STATIC, 0, "<kOriginAdjustmentText>", 2, 1},
+    {86, 240, 248, 9, 9, PICTURE, 0, "", 145, 0},
+    {87, 255, 240, 80, 16, SPIN, 0, "", 0, 0},
+    {88, 355, 246, 9, 9, PICTURE, 0, "", 146, 0},
+    {89, 370, 240, 80, 16, SPIN, 0, "", 0, 0},
     {93, 50, 50, 220, 175, FRAME, 0, "<kKTWZOriginSetupText>", 4, 0},
     {91, 70, 75, 150, 16, RADIO, 0, "<kKTWZOriginWorkRadio>", 0, 0},
     {92, 70, 99, 150, 16, RADIO, 0, "<kKTWZOriginFeltRadio>", 0, 0},

@@ -1,5 +1,6 @@
-// What a user sees of the plot dialog (every option page) and the plot
-// parameter dialog, for every shipped model file and both languages: no two
+// What a user sees of the plot dialog (every option page), the plot
+// parameter dialog and the setup dialog (every tab the model shows), for
+// every shipped model file and both languages: no two
 // shown items overlap (an item inside a frame or a drawn area is inside it,
 // not over it), and no text is wider or taller than its item, measured with
 // the item's own font after the layout fitted it.
@@ -8,8 +9,14 @@
 #include "core/Globals.h"
 #include "core/SettingPredicates.h"
 #include "entry/PluginMain.h"
+#include "plot/ports/NetworkTransport.h"
+#include "plot/ports/PortLayer.h"
+#include "plot/ports/PortTicks.h"
+#include "plot/ports/SerialTransport.h"
+#include "setup/SetupDialog.h"
 #include "support/PluginHost.h"
 #include "support/TempDir.h"
+#include "support/fakeplotter/FakePlotter.h"
 #include "toolkit/WxADMDialog.h"
 #include "toolkit/WxADMItem.h"
 
@@ -192,6 +199,26 @@ class ItemsFit : public testing::Test {
         WxSetModalDriver(nullptr);
         gDrive = nullptr;
         Stop();
+        usb_.reset();
+        SetSerialScanRoots(nullptr, nullptr);
+        SetNetworkPorts(NetworkPorts{});
+        SetDiscoveryAddress(nullptr);
+        SetTickSpeedup(1);
+    }
+    // The setup dialog lists the ports: aim the scans at nothing and the
+    // network search at the loopback, so nothing leaves the machine.
+    void IsolatePorts() {
+        SetTickSpeedup(100);
+        NetworkPorts ports;
+        ports.plot = ports.plotFlatbed = ports.status = ports.hqs = 1;
+        ports.udp = 1;
+        SetNetworkPorts(ports);
+        SetDiscoveryAddress("127.0.0.1");
+        const fs::path empty = home_->path() / "no-devices";
+        fs::create_directories(empty);
+        SetSerialScanRoots(empty.c_str(), empty.c_str());
+        usb_.reset();  // the old one puts the real backend back first
+        usb_ = std::make_unique<fakeplotter::FakeUsbBackend>();
     }
     void Start(const char* language, const Model& m) {
         home_ = std::make_unique<trvtest::TempHome>();
@@ -215,6 +242,7 @@ class ItemsFit : public testing::Test {
     std::unique_ptr<trvtest::TempHome> home_;
     std::unique_ptr<arthost::Host> host_;
     SPPluginRef plugin_ = nullptr;
+    std::unique_ptr<fakeplotter::FakeUsbBackend> usb_;
 };
 
 bool IsPlotDialog(ADMDialogRef d) { return Item(d, 224) != nullptr; }
@@ -276,6 +304,45 @@ TEST_F(ItemsFit, PlotAndParameterDialogsPerModelAndLanguage) {
             EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
             EXPECT_EQ(plotOpened, 1);
             EXPECT_EQ(paramOpened, 1);
+            gDrive = nullptr;
+            Stop();
+        }
+    }
+}
+
+TEST_F(ItemsFit, SetupDialogTabsPerModelAndLanguage) {
+    for (const auto& language : kLanguages) {
+        for (const Model& m : kModels) {
+            SCOPED_TRACE(std::string(language.name) + " " + m.plotter);
+            ASSERT_NO_FATAL_FAILURE(Start(language.host, m));
+            IsolatePorts();
+            int opened = 0;
+            std::string shotName = std::string(language.name) + "-" + std::string(m.plotter).substr(2);
+            shotName.pop_back();
+            gDrive = [&](ADMDialogRef d) {
+                if (ToWxDialog(d)->DialogName() != "Trevani Setting Dialog") {
+                    sADMDialog->EndModal(d, 1, false);
+                    return;
+                }
+                ++opened;
+                toolkittest::WaitUntilPainted(ToWxDialog(d));
+                int16_t tabs[kSetupTabCount] = {};
+                const int count = ShownSetupTabs(tabs);
+                EXPECT_GT(count, 1);
+                for (int i = 0; i < count; ++i) {
+                    SCOPED_TRACE("tab " + std::to_string(tabs[i]));
+                    g->SetupTab = tabs[i];
+                    sADMItem->SendNotify(Item(d, 65), kADMUserChangedNotifier);
+                    toolkittest::RunPendingEvents(20);
+                    ExpectNoFaults(d, "setup dialog");
+                    toolkittest::RunPendingEvents(300);
+                    toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(d)),
+                                                "fit-setup-" + shotName + "-tab" + std::to_string(tabs[i]));
+                }
+                sADMItem->SendNotify(Item(d, 2), nullptr);
+            };
+            EXPECT_EQ(host_->runMenu("Trevani Setup"), kNoErr);
+            EXPECT_EQ(opened, 1);
             gDrive = nullptr;
             Stop();
         }
