@@ -159,7 +159,8 @@ extern const DialogItemRecord sLongXDivisionCutDlg[] = {
     {7, 230, 120, 200, 16, CHECK, 0, "<kLongXDivisionCutOriginRenewalText>", 0, 0},
     {8, 250, 150, 230, 60, FRAME, 0, kNone, 4, 0},
     {9, 255, 155, 150, 16, STATIC, 0, "<kLongXDivisionCutOriginRenewalPosText>", 0, 0},
-    {10, 265, 175, 120, 16, STATIC, 0, "<kLongXDivisionCutWidthAdderText>", 0, 0},
+    // Ends before the spin edit of its row.
+    {10, 265, 175, 110, 16, STATIC, 0, "<kLongXDivisionCutWidthAdderText>", 0, 0},
     {11, 380, 175, 80, 16, SPIN, 0, kNone, 0, 0},
     {12, 20, 20, 200, 200, PICTURE, 0, kNone, 508, 0},
     {-1, 0, 0, 0, 0, "", 0, kNone, 0, 0},

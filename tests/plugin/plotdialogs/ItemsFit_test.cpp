@@ -1,6 +1,7 @@
 // What a user sees of the plot dialog (every option page), the plot
-// parameter dialog and the setup dialog (every tab the model shows), for
-// every shipped model file and both languages: no two
+// parameter dialog, the setup dialog (every tab the model shows) and the
+// dialogs of the other menu commands and of the dialogs' buttons, for every
+// shipped model file and both languages: no two
 // shown items overlap (an item inside a frame or a drawn area is inside it,
 // not over it), and no text is wider or taller than its item, measured with
 // the item's own font after the layout fitted it.
@@ -347,6 +348,74 @@ TEST_F(ItemsFit, SetupDialogTabsPerModelAndLanguage) {
             Stop();
         }
     }
+}
+
+// Looks at a dialog met on the way and cancels it.
+void LookAtAndCancel(ADMDialogRef d, const std::string& shot, std::set<std::string>& met) {
+    const std::string name = ToWxDialog(d)->DialogName();
+    met.insert(name);
+    toolkittest::WaitUntilPainted(ToWxDialog(d));
+    ExpectNoFaults(d, name);
+    toolkittest::RunPendingEvents(100);
+    std::string file = name;
+    std::replace(file.begin(), file.end(), ' ', '-');
+    toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(d)), "fit-" + file + "-" + shot);
+    sADMDialog->EndModal(d, 2, false);
+}
+
+// The dialogs the menu commands open on a selection, the tool setup of the
+// setup dialog and the option dialogs behind the parameter dialog's buttons.
+TEST_F(ItemsFit, OtherDialogsPerModelAndLanguage) {
+    const char* const kMenus[] = {"Trevani Make Tombo",      "Trevani Shadow",         "Trevani Weed Tool",
+                                  "Trevani Filter Trapping", "Trevani Filter Overlap", "Trevani About"};
+    // Set buttons of the parameter dialog: head move, auto cut, long-X division, edge detection.
+    const int32_t kParamButtons[] = {45, 48, 76, 220};
+    std::set<std::string> met;
+    for (const auto& language : kLanguages) {
+        for (const Model& m : kModels) {
+            SCOPED_TRACE(std::string(language.name) + " " + m.plotter);
+            ASSERT_NO_FATAL_FAILURE(Start(language.host, m));
+            IsolatePorts();
+            std::string shot = std::string(language.name) + "-" + std::string(m.plotter).substr(2);
+            shot.pop_back();
+            gDrive = [&](ADMDialogRef d) { LookAtAndCancel(d, shot, met); };
+            for (const char* menu : kMenus) {
+                SCOPED_TRACE(menu);
+                host_->selectAll(true);
+                host_->runMenu(menu);
+            }
+            gDrive = [&](ADMDialogRef d) {
+                if (ToWxDialog(d)->DialogName() != "Trevani Setting Dialog") return LookAtAndCancel(d, shot, met);
+                sADMItem->SendNotify(Item(d, 15), nullptr);
+                sADMItem->SendNotify(Item(d, 2), nullptr);
+            };
+            host_->runMenu("Trevani Setup");
+            gDrive = [&](ADMDialogRef d) {
+                if (IsPlotDialog(d)) {
+                    sADMItem->SendNotify(Item(d, 12), kADMUserChangedNotifier);
+                    sADMItem->SendNotify(Item(d, 14), nullptr);
+                } else if (IsParamDialog(d)) {
+                    for (int32_t id : kParamButtons)
+                        if (sADMItem->IsVisible(Item(d, id)))
+                            sADMItem->SendNotify(Item(d, id), kADMUserChangedNotifier);
+                    sADMItem->SendNotify(Item(d, 2), kADMUserChangedNotifier);
+                } else if (ToWxDialog(d)->DialogName() == "Trevani Preset Select Dialog") {
+                    sADMDialog->EndModal(d, 1, false);
+                } else {
+                    LookAtAndCancel(d, shot, met);
+                }
+            };
+            host_->runMenu("Trevani Plot");
+            gDrive = nullptr;
+            Stop();
+        }
+    }
+    // The walk reached them (on some model).
+    for (const char* name :
+         {"About Dialog", "Trevani Shadow Dialog", "Trevani Weed Tool Dialog", "Trevani Trapping Dialog",
+          "Trevani Tool Setup Dialog", "Trevani Head Move Dialog", "Trevani AutoCut Setup Dialog",
+          "Trevani LongXDivisionCut Setup Dialog", "Trevani Edge Detect Dialog"})
+        EXPECT_TRUE(met.count(name)) << name;
 }
 
 }  // namespace
