@@ -59,7 +59,8 @@ extern const DialogItemRecord sPlotParamDlg[] = {
     {31, 190, 183, 119, 16, STATIC, 0, "<kMediaLaserDpiText>", 0, 0},
     {32, 310, 157, 70, 20, SPIN, 0, kNone, 0, 0},
     {33, 310, 157, 70, 20, SPIN, 0, kNone, 0, 0},
-    {34, 310, 184, 69, 16, POPUP, 0, kNone, 0, 0},
+    // A popup holds its text at 20 pixels, not at 16.
+    {34, 310, 181, 69, 20, POPUP, 0, kNone, 0, 0},
     {35, 385, 159, 45, 16, STATIC, 0, "mm", 0, 0},
     {36, 385, 159, 45, 16, STATIC, 0, "Hz", 0, 0},
     // Conditions by colour or layer, and the ID-cut items.

@@ -104,7 +104,8 @@ bool OnlyAlongTheEdge(const wxRect& control, const wxRect& other) {
 }
 
 // How wide the text of an item needs it to be, with the item's font; 0 for
-// an item without text of its own.
+// an item without text of its own. textHeight: how tall the text is, for a
+// popup how tall the popup needs to be.
 int NeededWidth(const WxADMItem* item, int* textHeight) {
     wxWindow* c = item->Control();
     *textHeight = 0;
@@ -132,6 +133,10 @@ int NeededWidth(const WxADMItem* item, int* textHeight) {
                 widest = std::max(widest, w);
             }
             chrome = c->GetBestSize().x - widest;
+            // Its text sits in the middle of its own best height, with or
+            // without a choice: an item lower than that cuts the text at the
+            // bottom.
+            *textHeight = c->GetBestSize().y;
             break;
         }
         default: return 0;
@@ -143,7 +148,7 @@ int NeededWidth(const WxADMItem* item, int* textHeight) {
     int w = 0, h = 0, descent = 0, leading = 0;
     c->GetTextExtent(text, &w, &h, &descent, &leading);
     h -= leading;
-    *textHeight = item->Kind() == WxItemKind::PopupList ? 0 : h;
+    if (item->Kind() != WxItemKind::PopupList) *textHeight = h;
     return w + chrome;
 }
 
