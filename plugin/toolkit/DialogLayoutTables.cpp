@@ -296,7 +296,7 @@ const DialogItemRecord sInOutTomboDlg[] = {
     {19, 150, 130, 70, 20, SPINEDIT, 0, "", 0, 0},
     {20, 20, 170, 340, 16, CHECK, 0, "<kTomboMakeFrameCheckBox>", 0, 1},
     {21, 20, 190, 340, 16, CHECK, 0, "<kTomboAddMarkCheckBox>", 0, 1},
-    {22, 20, 210, 320, 15, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
+    {22, 20, 210, 320, 16, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
     {25, 20, 230, 340, 16, CHECK, 0, "<kTomboPatternInfoCheckBox>", 0, 1},
     {32, 20, 250, 340, 16, CHECK, 0, "<kTomboMidReviseCheckBox>", 0, 1},
     {34, 120, 269, 24, 24, PICRADIO, 0, "", 130, 0},
@@ -321,7 +321,7 @@ const DialogItemRecord sKTInOutTomboDlg[] = {
     {16, 10, 97, 210, 16, STATIC, 0, "<kTomboRecommendSizeText>", 0, 1},
     {20, 20, 146, 340, 16, CHECK, 0, "<kTomboMakeFrameCheckBox>", 0, 1},
     {21, 20, 174, 340, 16, CHECK, 0, "<kTomboAddMarkCheckBox>", 0, 1},
-    {22, 20, 202, 320, 15, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
+    {22, 20, 202, 320, 16, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
     {26, 20, 230, 340, 16, CHECK, 0, "<kTomboSeparationCheckBox>", 0, 1},
     {28, 120, 249, 24, 24, PICRADIO, 0, "", 130, 0},
     {29, 160, 249, 24, 24, PICRADIO, 0, "", 131, 0},
@@ -368,7 +368,7 @@ const DialogItemRecord sSquareInOutTomboDlg[] = {
     {16, 10, 97, 210, 16, STATIC, 0, "<kTomboRecommendSizeText>", 0, 1},
     {20, 20, 146, 340, 16, CHECK, 0, "<kTomboMakeFrameCheckBox>", 0, 1},
     {21, 20, 174, 340, 16, CHECK, 0, "<kTomboAddMarkCheckBox>", 0, 1},
-    {22, 20, 202, 320, 15, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
+    {22, 20, 202, 320, 16, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
     {26, 20, 230, 340, 16, CHECK, 0, "<kTomboSeparationCheckBox>", 0, 1},
     {28, 120, 249, 24, 24, PICRADIO, 0, "", 130, 0},
     {29, 160, 249, 24, 24, PICRADIO, 0, "", 131, 0},
@@ -386,7 +386,7 @@ const DialogItemRecord sGravoTomboDlg[] = {
     {5, 260, 15, 60, 60, PICTURE, 0, "", 490, 0},
     {20, 20, 90, 340, 16, CHECK, 0, "<kTomboMakeFrameCheckBox>", 0, 1},
     {21, 20, 110, 340, 16, CHECK, 0, "<kTomboAddMarkCheckBox>", 0, 1},
-    {22, 20, 130, 320, 15, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
+    {22, 20, 130, 320, 16, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
     {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
 };
 
@@ -398,7 +398,7 @@ const DialogItemRecord sGravoCameraTomboDlg[] = {
     {5, 260, 15, 60, 60, PICTURE, 0, "", 494, 0},
     {20, 20, 90, 340, 16, CHECK, 0, "<kTomboMakeFrameCheckBox>", 0, 1},
     {21, 20, 110, 340, 16, CHECK, 0, "<kTomboAddMarkCheckBox>", 0, 1},
-    {22, 20, 130, 320, 15, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
+    {22, 20, 130, 320, 16, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
     {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
 };
 

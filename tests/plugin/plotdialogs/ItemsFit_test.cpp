@@ -21,6 +21,8 @@
 #include "toolkit/WxADMDialog.h"
 #include "toolkit/WxADMItem.h"
 
+#include <AIArt.h>
+#include <AIPath.h>
 #include <ArtHost.h>
 
 #include <gtest/gtest.h>
@@ -240,6 +242,23 @@ class ItemsFit : public testing::Test {
         std::string error;
         ASSERT_TRUE(host_->openDocument(std::string(TRV_SOURCE_DIR) + "/examples/sign.svg", error)) << error;
     }
+    // The registration-mark command marks one selected rectangle.
+    void SelectOneRectangle() {
+        const auto* art = host_->suiteAs<AIArtSuite>(kAIArtSuite, kAIArtSuiteVersion);
+        const auto* path = host_->suiteAs<AIPathSuite>(kAIPathSuite, kAIPathSuiteVersion);
+        host_->selectAll(false);
+        AIArtHandle rect = nullptr;
+        ASSERT_EQ(art->NewArt(kPathArt, kPlaceAboveAll, nullptr, &rect), kNoErr);
+        AIPathSegment s[4] = {};
+        const AIRealPoint p[4] = {{40, 160}, {40, 40}, {360, 40}, {360, 160}};
+        for (int i = 0; i < 4; ++i) {
+            s[i].p = s[i].in = s[i].out = p[i];
+            s[i].corner = 1;
+        }
+        ASSERT_EQ(path->InsertPathSegments(rect, 0, 4, s), kNoErr);
+        ASSERT_EQ(path->SetPathClosed(rect, true), kNoErr);
+        ASSERT_EQ(art->SetArtUserAttr(rect, kArtSelected, kArtSelected), kNoErr);
+    }
     void Stop() {
         if (host_) host_->shutdown(plugin_);
         host_.reset();
@@ -368,7 +387,8 @@ void LookAtAndCancel(ADMDialogRef d, const std::string& shot, std::set<std::stri
     sADMDialog->EndModal(d, 2, false);
 }
 
-// The dialogs the menu commands open on a selection, the tool setup of the
+// The dialogs the menu commands open on a selection (the registration marks
+// on a rectangle), the tool setup of the
 // setup dialog and the option dialogs behind the parameter dialog's buttons.
 TEST_F(ItemsFit, OtherDialogsPerModelAndLanguage) {
     const char* const kMenus[] = {"Trevani Make Tombo",      "Trevani Shadow",         "Trevani Weed Tool",
@@ -389,6 +409,8 @@ TEST_F(ItemsFit, OtherDialogsPerModelAndLanguage) {
                 host_->selectAll(true);
                 host_->runMenu(menu);
             }
+            ASSERT_NO_FATAL_FAILURE(SelectOneRectangle());
+            host_->runMenu("Trevani Make Tombo");
             gDrive = [&](ADMDialogRef d) {
                 if (ToWxDialog(d)->DialogName() != "Trevani Setting Dialog") return LookAtAndCancel(d, shot, met);
                 sADMItem->SendNotify(Item(d, 15), nullptr);
