@@ -773,8 +773,10 @@ ADMErr ToolDlgInitProc(ADMDialogRef d) {
         Show(d, 183, IsModelCoating());
         Show(d, 184, IsModelCoating());
         Show(d, 185, IsGlobalValueZRL3c());
-        // Its place is inside the default-tool group; with the group shown it goes below the perforation frame.
+        // Its place is inside the default-tool group; with the group shown it goes below the perforation frame,
+        // and on a coating model below the coating buttons that share its place.
         if (IsModelDefaultSet()) MoveItem(Item(d, 185), static_cast<int32_t>(340 * s));
+        else if (IsModelCoating()) MoveItem(Item(d, 185), static_cast<int32_t>(50 * s));
         Enable(d, 185, IsGlobalValueLANPortType());
         if (IsModelPerforation()) {
             set(kPerfPopupItem, PerfLineTypePopupNotifyProc);

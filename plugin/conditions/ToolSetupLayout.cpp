@@ -40,13 +40,14 @@ extern const DialogItemRecord sToolSetupDlg[] = {
     {22, 684, 143, 122, 210, FRAME, 0, "<kMediaDefaultText>", 4, 0},
     {11, 695, 163, 77, 16, STATIC, 0, "<kToolText>", 0, 0},
     {12, 695, 179, 90, 20, POPUP, 0, kNone, 0, 0},
-    {13, 695, 211, 77, 16, STATIC, 0, "<kSpeedText>", 0, 0},
+    // A label's bottom row stands one above the spin edit under it.
+    {13, 695, 210, 77, 16, STATIC, 0, "<kSpeedText>", 0, 0},
     {14, 695, 226, 70, 20, SPIN, 0, kNone, 0, 0},
     {15, 767, 228, 30, 16, STATIC, 0, "cm/s", 0, 0},
-    {16, 695, 259, 77, 16, STATIC, 0, "<kPressText>", 0, 0},
+    {16, 695, 258, 77, 16, STATIC, 0, "<kPressText>", 0, 0},
     {17, 695, 274, 70, 20, SPIN, 0, kNone, 0, 0},
     {18, 767, 276, 20, 16, STATIC, 0, "g", 0, 0},
-    {19, 695, 307, 77, 16, STATIC, 0, "<kOffsetText>", 0, 0},
+    {19, 695, 306, 77, 16, STATIC, 0, "<kOffsetText>", 0, 0},
     {20, 695, 322, 70, 20, SPIN, 0, kNone, 0, 0},
     {21, 767, 324, 20, 16, STATIC, 0, "mm", 0, 0},
     // Perforation.

@@ -726,7 +726,8 @@ ADMErr PlotDlgInitProc(ADMDialogRef dialog) {
         ChangeFontSize();
         AdjustDialogBounds(dialog);
         ResizePlotDlgItems(dialog);
-        if (ADMItemRef version = PlotDlgItem(3)) sADMItem->SetText(version, g->QVMinorVer);
+        // The whole product version: its minor part alone reads as a stray number.
+        if (ADMItemRef version = PlotDlgItem(3)) sADMItem->SetText(version, g->VersionText);
         ShowPlotterNameAndIcon();
         SetDialogTitle(dialog);
         sADMDialog->SetCancelItemID(dialog, 0);

@@ -55,10 +55,12 @@ extern const DialogItemRecord sPlotParamDlg[] = {
     {28, 385, 139, 45, 16, STATIC, 0, "%", 0, 0},
     {29, 190, 158, 119, 16, CHECK, 0, "<kOffsetText>", 0, 0},
     {30, 190, 158, 119, 16, STATIC, 0, "<kFreqText>", 0, 0},
-    {31, 190, 163, 119, 16, STATIC, 0, "<kMediaLaserDpiText>", 0, 0},
+    // An engraver shows its offset and its resolution, so the resolution has a row of its own.
+    {31, 190, 183, 119, 16, STATIC, 0, "<kMediaLaserDpiText>", 0, 0},
     {32, 310, 157, 70, 20, SPIN, 0, kNone, 0, 0},
     {33, 310, 157, 70, 20, SPIN, 0, kNone, 0, 0},
-    {34, 310, 164, 69, 16, POPUP, 0, kNone, 0, 0},
+    // A popup holds its text at 20 pixels, not at 16.
+    {34, 310, 181, 69, 20, POPUP, 0, kNone, 0, 0},
     {35, 385, 159, 45, 16, STATIC, 0, "mm", 0, 0},
     {36, 385, 159, 45, 16, STATIC, 0, "Hz", 0, 0},
     // Conditions by colour or layer, and the ID-cut items.
@@ -109,9 +111,11 @@ extern const DialogItemRecord sPlotParamDlg[] = {
     {64, 363, 553, 55, 20, SPIN, 0, kNone, 0, 0},
     {65, 423, 555, 30, 16, STATIC, 0, "mm", 0, 0},
     {66, 273, 578, 190, 16, CHECK, 0, "<kPPMicroJointSuspendCheckBox>", 0, 0},
-    {71, 50, 399, 140, 16, STATIC, 0, "<kPPInkLevelText>", 0, 0},
-    {72, 190, 399, 105, 16, STATIC, 0, "<kCanNotGetMsg>", 0, 0},
-    {73, 50, 424, 400, 22, CHECK, 0, "<kPPPreviewMisalignmentCheckBox>", 0, 0},
+    // A coating model shows the vacuum pair too: the ink level ends before its
+    // column and the wide misalignment box goes below it.
+    {71, 50, 399, 75, 16, STATIC, 0, "<kPPInkLevelText>", 0, 0},
+    {72, 130, 399, 120, 16, STATIC, 0, "<kCanNotGetMsg>", 0, 0},
+    {73, 50, 459, 400, 22, CHECK, 0, "<kPPPreviewMisalignmentCheckBox>", 0, 0},
     {77, 253, 534, 210, 16, CHECK, 0, "<kPPRepeatCreasingToolCheckBox>", 0, 0},
     {75, 253, 459, 210, 16, CHECK, 0, "<kPPLongXDivisionCutCheckBox>", 0, 0},
     {76, 273, 484, 100, 20, PUSH, 0, "<kSetButton>", 1, 1},
@@ -156,7 +160,8 @@ extern const DialogItemRecord sLongXDivisionCutDlg[] = {
     {7, 230, 120, 200, 16, CHECK, 0, "<kLongXDivisionCutOriginRenewalText>", 0, 0},
     {8, 250, 150, 230, 60, FRAME, 0, kNone, 4, 0},
     {9, 255, 155, 150, 16, STATIC, 0, "<kLongXDivisionCutOriginRenewalPosText>", 0, 0},
-    {10, 265, 175, 120, 16, STATIC, 0, "<kLongXDivisionCutWidthAdderText>", 0, 0},
+    // Ends before the spin edit of its row.
+    {10, 265, 175, 110, 16, STATIC, 0, "<kLongXDivisionCutWidthAdderText>", 0, 0},
     {11, 380, 175, 80, 16, SPIN, 0, kNone, 0, 0},
     {12, 20, 20, 200, 200, PICTURE, 0, kNone, 508, 0},
     {-1, 0, 0, 0, 0, "", 0, kNone, 0, 0},

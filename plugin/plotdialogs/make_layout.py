@@ -21,7 +21,7 @@ it(209, 650, 8, 40, 40, 'PIC', 0, '', 0)
 for (btn, lab, x, tag) in ((8, 9, 704, '<kInitialText>'), (10, 11, 776, '<kSheetSizeText>'),
                            (12, 13, 856, '<kPlotText>'), (14, 15, 930, '<kEndText>')):
     it(btn, x, 6, 40, 32, 'PICBTN', R)
-    it(lab, x - 14, 40, 68, 14, 'STATIC', R, tag, 1, 1)
+    it(lab, x - 14, 38, 68, 17, 'STATIC', R, tag, 1, 1)
 it(7, 818, 6, 16, 16, 'PIC', R, '', 129)
 it(6, 898, 6, 16, 16, 'PIC', R, '', 129)
 # tool column and art area
@@ -30,7 +30,7 @@ for k, (i, tip) in enumerate(((191, ''), (192, ''), (193, ''), (194, ''))):
 it(210, 18, 440, 30, 28, 'PICBTN', 3)
 it(204, 61, 56, 512, 22, 'USER', 5)
 it(205, 60, 78, 514, 431, 'FRAME', 4)
-it(206, 0, 52, 994, 1, 'FRAME', 5)
+it(206, 0, 55, 994, 1, 'FRAME', 5)
 it(207, 580, 56, 1, 474, 'FRAME', 8)
 it(198, 61, 493, 498, 14, 'SCROLL', 6)
 it(199, 559, 79, 14, 400, 'SCROLL', 8)
@@ -70,14 +70,15 @@ it(178, 588, 284, 398, 150, 'FRAME', R)
 it(179, 832, 290, 1, 114, 'FRAME', R)
 it(180, 592, 408, 390, 1, 'FRAME', R)
 it(65, 598, 292, 32, 32, 'PICBTN', R)
-it(66, 588, 326, 52, 14, 'STATIC', R, '<kTurnText>', 1, 1)
+it(66, 588, 325, 52, 17, 'STATIC', R, '<kTurnText>', 1, 1)
 for k in range(9):
     it(67 + k, 648 + 22 * (k % 3), 292 + 22 * (k // 3), 20, 20, 'PICBTN', R)
-it(76, 640, 360, 80, 14, 'STATIC', R, '<kMoveText>', 1, 1)
+it(76, 640, 359, 80, 17, 'STATIC', R, '<kMoveText>', 1, 1)
 it(77, 732, 292, 32, 32, 'PICBTN', R)
-it(78, 716, 326, 64, 14, 'STATIC', R, '<kFitText>', 1, 1)
+it(78, 718, 325, 56, 17, 'STATIC', R, '<kFitText>', 1, 1)
 it(79, 788, 292, 32, 32, 'PICBTN', R)
-it(80, 770, 326, 68, 28, 'STATIC', R, '<kOriginalLayoutText>', 1, 1)
+# The two labels under the fit and original-layout buttons end before the page's column line.
+it(80, 774, 325, 57, 28, 'STATIC', R, '<kOriginalLayoutText>', 1, 1)
 for k, (i, tag) in enumerate(((81, '<kMirrorCheckBox>'), (82, '<kChainCheckBox>'), (83, '<kOriginLockCheckBox>'),
                               (85, '<kCenterMarkCheckBox>'), (86, '<kCornerMarkCheckBox>'))):
     it(i, 840, 290 + 19 * k, 142, 18, 'CHECK', R, tag, 0, 0)

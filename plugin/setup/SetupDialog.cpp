@@ -454,7 +454,8 @@ ADMErr SettingDlgInitProc(ADMDialogRef dialog) {
             AddPortNotFoundEntry(list);
         }
 
-        if (ADMItemRef version = setupdlg::Item(dialog, 4)) sADMItem->SetText(version, b.QVMinorVer);
+        // The whole product version: its minor part alone reads as a stray number.
+        if (ADMItemRef version = setupdlg::Item(dialog, 4)) sADMItem->SetText(version, b.VersionText);
 
         SetupSpin(dialog, 35, kADMNoUnits, 0.5f, 51.0f, 0.1f, static_cast<float>(b.InitSheetWidth * kPointsToMetres),
                   2);

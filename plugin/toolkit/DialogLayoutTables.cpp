@@ -208,11 +208,13 @@ const DialogItemRecord sSetupDlg[] = {
     {73, 215, 140, 80, 16, STATIC, 0, "", 0, 1},
     {74, 315, 146, 9, 9, PICTURE, 0, "", 146, 0},
     {75, 330, 140, 80, 16, STATIC, 0, "", 0, 1},
-    {90, 60, 70, 130, 20, STATIC, 0, "<kOriginAdjustmentText>", 2, 1},
-    {86, 240, 78, 9, 9, PICTURE, 0, "", 145, 0},
-    {87, 255, 70, 80, 16, SPIN, 0, "", 0, 0},
-    {88, 355, 76, 9, 9, PICTURE, 0, "", 146, 0},
-    {89, 370, 70, 80, 16, SPIN, 0, "", 0, 0},
+    // A coating model speaking ZRL-IIIc shows the Z origin group too: the
+    // coating origin row goes below it.
+    {90, 60, 240, 130, 20, STATIC, 0, "<kOriginAdjustmentText>", 2, 1},
+    {86, 240, 248, 9, 9, PICTURE, 0, "", 145, 0},
+    {87, 255, 240, 80, 16, SPIN, 0, "", 0, 0},
+    {88, 355, 246, 9, 9, PICTURE, 0, "", 146, 0},
+    {89, 370, 240, 80, 16, SPIN, 0, "", 0, 0},
     {93, 50, 50, 220, 175, FRAME, 0, "<kKTWZOriginSetupText>", 4, 0},
     {91, 70, 75, 150, 16, RADIO, 0, "<kKTWZOriginWorkRadio>", 0, 0},
     {92, 70, 99, 150, 16, RADIO, 0, "<kKTWZOriginFeltRadio>", 0, 0},
@@ -294,7 +296,7 @@ const DialogItemRecord sInOutTomboDlg[] = {
     {19, 150, 130, 70, 20, SPINEDIT, 0, "", 0, 0},
     {20, 20, 170, 340, 16, CHECK, 0, "<kTomboMakeFrameCheckBox>", 0, 1},
     {21, 20, 190, 340, 16, CHECK, 0, "<kTomboAddMarkCheckBox>", 0, 1},
-    {22, 20, 210, 320, 15, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
+    {22, 20, 210, 320, 16, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
     {25, 20, 230, 340, 16, CHECK, 0, "<kTomboPatternInfoCheckBox>", 0, 1},
     {32, 20, 250, 340, 16, CHECK, 0, "<kTomboMidReviseCheckBox>", 0, 1},
     {34, 120, 269, 24, 24, PICRADIO, 0, "", 130, 0},
@@ -319,7 +321,7 @@ const DialogItemRecord sKTInOutTomboDlg[] = {
     {16, 10, 97, 210, 16, STATIC, 0, "<kTomboRecommendSizeText>", 0, 1},
     {20, 20, 146, 340, 16, CHECK, 0, "<kTomboMakeFrameCheckBox>", 0, 1},
     {21, 20, 174, 340, 16, CHECK, 0, "<kTomboAddMarkCheckBox>", 0, 1},
-    {22, 20, 202, 320, 15, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
+    {22, 20, 202, 320, 16, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
     {26, 20, 230, 340, 16, CHECK, 0, "<kTomboSeparationCheckBox>", 0, 1},
     {28, 120, 249, 24, 24, PICRADIO, 0, "", 130, 0},
     {29, 160, 249, 24, 24, PICRADIO, 0, "", 131, 0},
@@ -366,7 +368,7 @@ const DialogItemRecord sSquareInOutTomboDlg[] = {
     {16, 10, 97, 210, 16, STATIC, 0, "<kTomboRecommendSizeText>", 0, 1},
     {20, 20, 146, 340, 16, CHECK, 0, "<kTomboMakeFrameCheckBox>", 0, 1},
     {21, 20, 174, 340, 16, CHECK, 0, "<kTomboAddMarkCheckBox>", 0, 1},
-    {22, 20, 202, 320, 15, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
+    {22, 20, 202, 320, 16, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
     {26, 20, 230, 340, 16, CHECK, 0, "<kTomboSeparationCheckBox>", 0, 1},
     {28, 120, 249, 24, 24, PICRADIO, 0, "", 130, 0},
     {29, 160, 249, 24, 24, PICRADIO, 0, "", 131, 0},
@@ -384,7 +386,7 @@ const DialogItemRecord sGravoTomboDlg[] = {
     {5, 260, 15, 60, 60, PICTURE, 0, "", 490, 0},
     {20, 20, 90, 340, 16, CHECK, 0, "<kTomboMakeFrameCheckBox>", 0, 1},
     {21, 20, 110, 340, 16, CHECK, 0, "<kTomboAddMarkCheckBox>", 0, 1},
-    {22, 20, 130, 320, 15, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
+    {22, 20, 130, 320, 16, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
     {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
 };
 
@@ -396,7 +398,7 @@ const DialogItemRecord sGravoCameraTomboDlg[] = {
     {5, 260, 15, 60, 60, PICTURE, 0, "", 494, 0},
     {20, 20, 90, 340, 16, CHECK, 0, "<kTomboMakeFrameCheckBox>", 0, 1},
     {21, 20, 110, 340, 16, CHECK, 0, "<kTomboAddMarkCheckBox>", 0, 1},
-    {22, 20, 130, 320, 15, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
+    {22, 20, 130, 320, 16, CHECK, 0, "<kTomboRoundFillCheckBox>", 0, 1},
     {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
 };
 

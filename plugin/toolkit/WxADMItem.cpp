@@ -11,6 +11,7 @@
 #include "toolkit/WxADMEvents.h"
 #include "toolkit/WxADMList.h"
 #include "toolkit/WxPaintedControls.h"
+#include "toolkit/WxPopupStyle.h"
 #include "toolkit/WxSpinEdit.h"
 #include "toolkit/WxSuites.h"
 #include "core/Units.h"
@@ -231,6 +232,7 @@ void WxADMItem::MakeControl(WxADMDialog* dialog, int32_t itemID, const ADMRect& 
         case WxItemKind::PopupList:
             // A choice, not a read-only combo box: wxGTK shows the latter as a text field.
             control_ = new wxChoice(parent, id, pos, size);
+            CompactPopup(control_);
             break;
         case WxItemKind::TextEditPopup:
             control_ = new wxComboBox(parent, id, wxEmptyString, pos, size, 0, nullptr, wxTE_PROCESS_ENTER);

@@ -1,5 +1,7 @@
-// What a user sees of the plot dialog (every option page) and the plot
-// parameter dialog, for every shipped model file and both languages: no two
+// What a user sees of the plot dialog (every option page), the plot
+// parameter dialog, the setup dialog (every tab the model shows) and the
+// dialogs of the other menu commands and of the dialogs' buttons, for every
+// shipped model file and both languages: no two
 // shown items overlap (an item inside a frame or a drawn area is inside it,
 // not over it), and no text is wider or taller than its item, measured with
 // the item's own font after the layout fitted it.
@@ -8,11 +10,19 @@
 #include "core/Globals.h"
 #include "core/SettingPredicates.h"
 #include "entry/PluginMain.h"
+#include "plot/ports/NetworkTransport.h"
+#include "plot/ports/PortLayer.h"
+#include "plot/ports/PortTicks.h"
+#include "plot/ports/SerialTransport.h"
+#include "setup/SetupDialog.h"
 #include "support/PluginHost.h"
 #include "support/TempDir.h"
+#include "support/fakeplotter/FakePlotter.h"
 #include "toolkit/WxADMDialog.h"
 #include "toolkit/WxADMItem.h"
 
+#include <AIArt.h>
+#include <AIPath.h>
 #include <ArtHost.h>
 
 #include <gtest/gtest.h>
@@ -65,8 +75,6 @@ std::vector<Shown> ShownItems(ADMDialogRef d) {
     return out;
 }
 
-int Id(const WxADMItem* item) { return item->Control()->GetId(); }
-
 std::string Name(const WxADMItem* item) {
     const wxRect r = item->Control()->GetRect();
     return "item " + std::to_string(item->Control()->GetId()) + " (" + item->ItemType() + " " + std::to_string(r.x) +
@@ -98,7 +106,8 @@ bool OnlyAlongTheEdge(const wxRect& control, const wxRect& other) {
 }
 
 // How wide the text of an item needs it to be, with the item's font; 0 for
-// an item without text of its own.
+// an item without text of its own. textHeight: how tall the text is, for a
+// popup how tall the popup needs to be.
 int NeededWidth(const WxADMItem* item, int* textHeight) {
     wxWindow* c = item->Control();
     *textHeight = 0;
@@ -126,6 +135,10 @@ int NeededWidth(const WxADMItem* item, int* textHeight) {
                 widest = std::max(widest, w);
             }
             chrome = c->GetBestSize().x - widest;
+            // Its text sits in the middle of its own best height, with or
+            // without a choice: an item lower than that cuts the text at the
+            // bottom.
+            *textHeight = c->GetBestSize().y;
             break;
         }
         default: return 0;
@@ -137,40 +150,37 @@ int NeededWidth(const WxADMItem* item, int* textHeight) {
     int w = 0, h = 0, descent = 0, leading = 0;
     c->GetTextExtent(text, &w, &h, &descent, &leading);
     h -= leading;
-    *textHeight = item->Kind() == WxItemKind::PopupList ? 0 : h;
+    if (item->Kind() != WxItemKind::PopupList) *textHeight = h;
     return w + chrome;
 }
-
-struct Fault {
-    std::string key;  // what it is, without the places: "13: 54 over 72", "13: 78 text"
-    std::string text;
-};
 
 // Every fault of the dialog as shown now. The line box of the Japanese
 // font stands one pixel below its glyphs, so a text one pixel taller than
 // its item still shows whole.
-std::vector<Fault> Faults(ADMDialogRef d, const std::string& dialog) {
-    std::vector<Fault> faults;
+std::vector<std::string> Faults(ADMDialogRef d) {
+    std::vector<std::string> faults;
     const std::vector<Shown> shown = ShownItems(d);
     for (size_t i = 0; i < shown.size(); ++i) {
         int textHeight = 0;
         const int needed = NeededWidth(shown[i].item, &textHeight);
         if (needed > shown[i].rect.width || textHeight > shown[i].rect.height + 1)
-            faults.push_back({dialog + ": " + std::to_string(Id(shown[i].item)) + " text",
-                              Name(shown[i].item) + " text needs " + std::to_string(needed) + " x " +
-                                  std::to_string(textHeight) + ", has " + std::to_string(shown[i].rect.width) + " x " +
-                                  std::to_string(shown[i].rect.height)});
+            faults.push_back(Name(shown[i].item) + " text needs " + std::to_string(needed) + " x " +
+                             std::to_string(textHeight) + ", has " + std::to_string(shown[i].rect.width) + " x " +
+                             std::to_string(shown[i].rect.height));
         for (size_t k = i + 1; k < shown.size(); ++k) {
             const Shown &a = shown[i], &b = shown[k];
             if (!a.rect.Intersects(b.rect)) continue;
             if (IsDrawing(a.item) && IsDrawing(b.item)) continue;
             if (IsDrawing(a.item) && (a.rect.Contains(b.rect) || OnlyAlongTheEdge(b.rect, a.rect))) continue;
             if (IsDrawing(b.item) && (b.rect.Contains(a.rect) || OnlyAlongTheEdge(a.rect, b.rect))) continue;
-            faults.push_back({dialog + ": " + std::to_string(Id(a.item)) + " over " + std::to_string(Id(b.item)),
-                              Name(a.item) + " overlaps " + Name(b.item)});
+            faults.push_back(Name(a.item) + " overlaps " + Name(b.item));
         }
     }
     return faults;
+}
+
+void ExpectNoFaults(ADMDialogRef d, const std::string& what) {
+    for (const std::string& f : Faults(d)) ADD_FAILURE() << what << ": " << f;
 }
 
 struct Model {
@@ -197,6 +207,26 @@ class ItemsFit : public testing::Test {
         WxSetModalDriver(nullptr);
         gDrive = nullptr;
         Stop();
+        usb_.reset();
+        SetSerialScanRoots(nullptr, nullptr);
+        SetNetworkPorts(NetworkPorts{});
+        SetDiscoveryAddress(nullptr);
+        SetTickSpeedup(1);
+    }
+    // The setup dialog lists the ports: aim the scans at nothing and the
+    // network search at the loopback, so nothing leaves the machine.
+    void IsolatePorts() {
+        SetTickSpeedup(100);
+        NetworkPorts ports;
+        ports.plot = ports.plotFlatbed = ports.status = ports.hqs = 1;
+        ports.udp = 1;
+        SetNetworkPorts(ports);
+        SetDiscoveryAddress("127.0.0.1");
+        const fs::path empty = home_->path() / "no-devices";
+        fs::create_directories(empty);
+        SetSerialScanRoots(empty.c_str(), empty.c_str());
+        usb_.reset();  // the old one puts the real backend back first
+        usb_ = std::make_unique<fakeplotter::FakeUsbBackend>();
     }
     void Start(const char* language, const Model& m) {
         home_ = std::make_unique<trvtest::TempHome>();
@@ -212,6 +242,23 @@ class ItemsFit : public testing::Test {
         std::string error;
         ASSERT_TRUE(host_->openDocument(std::string(TRV_SOURCE_DIR) + "/examples/sign.svg", error)) << error;
     }
+    // The registration-mark command marks one selected rectangle.
+    void SelectOneRectangle() {
+        const auto* art = host_->suiteAs<AIArtSuite>(kAIArtSuite, kAIArtSuiteVersion);
+        const auto* path = host_->suiteAs<AIPathSuite>(kAIPathSuite, kAIPathSuiteVersion);
+        host_->selectAll(false);
+        AIArtHandle rect = nullptr;
+        ASSERT_EQ(art->NewArt(kPathArt, kPlaceAboveAll, nullptr, &rect), kNoErr);
+        AIPathSegment s[4] = {};
+        const AIRealPoint p[4] = {{40, 160}, {40, 40}, {360, 40}, {360, 160}};
+        for (int i = 0; i < 4; ++i) {
+            s[i].p = s[i].in = s[i].out = p[i];
+            s[i].corner = 1;
+        }
+        ASSERT_EQ(path->InsertPathSegments(rect, 0, 4, s), kNoErr);
+        ASSERT_EQ(path->SetPathClosed(rect, true), kNoErr);
+        ASSERT_EQ(art->SetArtUserAttr(rect, kArtSelected, kArtSelected), kNoErr);
+    }
     void Stop() {
         if (host_) host_->shutdown(plugin_);
         host_.reset();
@@ -220,16 +267,7 @@ class ItemsFit : public testing::Test {
     std::unique_ptr<trvtest::TempHome> home_;
     std::unique_ptr<arthost::Host> host_;
     SPPluginRef plugin_ = nullptr;
-};
-
-// Faults still open, each seen on some model in some language: the plot
-// dialog's layout page (a two-line label across its column line, labels
-// shorter than a Japanese line) and marks page, and the parameter dialog's
-// coating, laser and condition items that share their rows. A fault not
-// listed fails, and so does a listed one that is gone (take it out).
-const std::set<std::string> kOpenFaults = {
-    "plot: 80 over 179", "plot: 78 over 80",  "plot: 78 text",     "plot: 76 text",     "plot: 66 text",
-    "param: 55 over 73", "param: 54 over 73", "param: 54 over 72", "param: 32 over 34", "param: 29 over 31",
+    std::unique_ptr<fakeplotter::FakeUsbBackend> usb_;
 };
 
 bool IsPlotDialog(ADMDialogRef d) { return Item(d, 224) != nullptr; }
@@ -249,13 +287,6 @@ TEST(ItemsFitModels, EveryShippedMachineFileIsWalked) {
 }
 
 TEST_F(ItemsFit, PlotAndParameterDialogsPerModelAndLanguage) {
-    std::set<std::string> seen;
-    const auto check = [&](ADMDialogRef d, const std::string& dialog) {
-        for (const Fault& f : Faults(d, dialog)) {
-            seen.insert(f.key);
-            if (!kOpenFaults.count(f.key)) ADD_FAILURE() << dialog << " dialog: " << f.text;
-        }
-    };
     for (const auto& language : kLanguages) {
         for (const Model& m : kModels) {
             SCOPED_TRACE(std::string(language.name) + " " + m.plotter);
@@ -273,7 +304,7 @@ TEST_F(ItemsFit, PlotAndParameterDialogsPerModelAndLanguage) {
                         g->PlotDlgTab = tab;
                         sADMItem->SendNotify(Item(d, 177), kADMUserChangedNotifier);
                         toolkittest::RunPendingEvents(20);
-                        check(d, "plot");
+                        ExpectNoFaults(d, "plot dialog");
                         toolkittest::RunPendingEvents(300);
                         toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(d)),
                                                     "fit-plot-" + shotName + "-page" + std::to_string(tab));
@@ -287,7 +318,7 @@ TEST_F(ItemsFit, PlotAndParameterDialogsPerModelAndLanguage) {
                 if (IsParamDialog(d)) {
                     ++paramOpened;
                     toolkittest::WaitUntilPainted(ToWxDialog(d));
-                    check(d, "param");
+                    ExpectNoFaults(d, "param dialog");
                     toolkittest::RunPendingEvents(300);
                     toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(d)), "fit-param-" + shotName);
                     sADMItem->SendNotify(Item(d, 2), kADMUserChangedNotifier);
@@ -302,7 +333,116 @@ TEST_F(ItemsFit, PlotAndParameterDialogsPerModelAndLanguage) {
             Stop();
         }
     }
-    for (const std::string& open : kOpenFaults) EXPECT_TRUE(seen.count(open)) << open << " is mended: unlist it";
+}
+
+TEST_F(ItemsFit, SetupDialogTabsPerModelAndLanguage) {
+    for (const auto& language : kLanguages) {
+        for (const Model& m : kModels) {
+            SCOPED_TRACE(std::string(language.name) + " " + m.plotter);
+            ASSERT_NO_FATAL_FAILURE(Start(language.host, m));
+            IsolatePorts();
+            int opened = 0;
+            std::string shotName = std::string(language.name) + "-" + std::string(m.plotter).substr(2);
+            shotName.pop_back();
+            gDrive = [&](ADMDialogRef d) {
+                if (ToWxDialog(d)->DialogName() != "Trevani Setting Dialog") {
+                    sADMDialog->EndModal(d, 1, false);
+                    return;
+                }
+                ++opened;
+                toolkittest::WaitUntilPainted(ToWxDialog(d));
+                int16_t tabs[kSetupTabCount] = {};
+                const int count = ShownSetupTabs(tabs);
+                EXPECT_GT(count, 1);
+                for (int i = 0; i < count; ++i) {
+                    SCOPED_TRACE("tab " + std::to_string(tabs[i]));
+                    g->SetupTab = tabs[i];
+                    sADMItem->SendNotify(Item(d, 65), kADMUserChangedNotifier);
+                    toolkittest::RunPendingEvents(20);
+                    ExpectNoFaults(d, "setup dialog");
+                    toolkittest::RunPendingEvents(300);
+                    toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(d)),
+                                                "fit-setup-" + shotName + "-tab" + std::to_string(tabs[i]));
+                }
+                sADMItem->SendNotify(Item(d, 2), nullptr);
+            };
+            EXPECT_EQ(host_->runMenu("Trevani Setup"), kNoErr);
+            EXPECT_EQ(opened, 1);
+            gDrive = nullptr;
+            Stop();
+        }
+    }
+}
+
+// Looks at a dialog met on the way and cancels it.
+void LookAtAndCancel(ADMDialogRef d, const std::string& shot, std::set<std::string>& met) {
+    const std::string name = ToWxDialog(d)->DialogName();
+    met.insert(name);
+    toolkittest::WaitUntilPainted(ToWxDialog(d));
+    ExpectNoFaults(d, name);
+    toolkittest::RunPendingEvents(100);
+    std::string file = name;
+    std::replace(file.begin(), file.end(), ' ', '-');
+    toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(d)), "fit-" + file + "-" + shot);
+    sADMDialog->EndModal(d, 2, false);
+}
+
+// The dialogs the menu commands open on a selection (the registration marks
+// on a rectangle), the tool setup of the
+// setup dialog and the option dialogs behind the parameter dialog's buttons.
+TEST_F(ItemsFit, OtherDialogsPerModelAndLanguage) {
+    const char* const kMenus[] = {"Trevani Make Tombo",      "Trevani Shadow",         "Trevani Weed Tool",
+                                  "Trevani Filter Trapping", "Trevani Filter Overlap", "Trevani About"};
+    // Set buttons of the parameter dialog: head move, auto cut, long-X division, edge detection.
+    const int32_t kParamButtons[] = {45, 48, 76, 220};
+    std::set<std::string> met;
+    for (const auto& language : kLanguages) {
+        for (const Model& m : kModels) {
+            SCOPED_TRACE(std::string(language.name) + " " + m.plotter);
+            ASSERT_NO_FATAL_FAILURE(Start(language.host, m));
+            IsolatePorts();
+            std::string shot = std::string(language.name) + "-" + std::string(m.plotter).substr(2);
+            shot.pop_back();
+            gDrive = [&](ADMDialogRef d) { LookAtAndCancel(d, shot, met); };
+            for (const char* menu : kMenus) {
+                SCOPED_TRACE(menu);
+                host_->selectAll(true);
+                host_->runMenu(menu);
+            }
+            ASSERT_NO_FATAL_FAILURE(SelectOneRectangle());
+            host_->runMenu("Trevani Make Tombo");
+            gDrive = [&](ADMDialogRef d) {
+                if (ToWxDialog(d)->DialogName() != "Trevani Setting Dialog") return LookAtAndCancel(d, shot, met);
+                sADMItem->SendNotify(Item(d, 15), nullptr);
+                sADMItem->SendNotify(Item(d, 2), nullptr);
+            };
+            host_->runMenu("Trevani Setup");
+            gDrive = [&](ADMDialogRef d) {
+                if (IsPlotDialog(d)) {
+                    sADMItem->SendNotify(Item(d, 12), kADMUserChangedNotifier);
+                    sADMItem->SendNotify(Item(d, 14), nullptr);
+                } else if (IsParamDialog(d)) {
+                    for (int32_t id : kParamButtons)
+                        if (sADMItem->IsVisible(Item(d, id)))
+                            sADMItem->SendNotify(Item(d, id), kADMUserChangedNotifier);
+                    sADMItem->SendNotify(Item(d, 2), kADMUserChangedNotifier);
+                } else if (ToWxDialog(d)->DialogName() == "Trevani Preset Select Dialog") {
+                    sADMDialog->EndModal(d, 1, false);
+                } else {
+                    LookAtAndCancel(d, shot, met);
+                }
+            };
+            host_->runMenu("Trevani Plot");
+            gDrive = nullptr;
+            Stop();
+        }
+    }
+    // The walk reached them (on some model).
+    for (const char* name :
+         {"About Dialog", "Trevani Shadow Dialog", "Trevani Weed Tool Dialog", "Trevani Trapping Dialog",
+          "Trevani Tool Setup Dialog", "Trevani Head Move Dialog", "Trevani AutoCut Setup Dialog",
+          "Trevani LongXDivisionCut Setup Dialog", "Trevani Edge Detect Dialog"})
+        EXPECT_TRUE(met.count(name)) << name;
 }
 
 }  // namespace

@@ -104,6 +104,8 @@ TEST_F(PlotDialogHost, EndStoresTheSettingsInOrderAndLeavesTheDocumentAsItWas) {
         const wxImage shot = toolkittest::Screenshot(ToWxDialog(d));
         EXPECT_TRUE(shot.IsOk());
         EXPECT_FALSE(toolkittest::SaveScreenshot(shot, "plot-dialog").empty());
+        // The product version beside its picture, not its minor part alone.
+        EXPECT_EQ(toolkittest::ItemText(d, 3), "5.10");
         // Values from the settings and the collected art.
         EXPECT_FLOAT_EQ(sADMItem->GetFloatValue(Item(d, 18)), g->CanNotReadSheetWidth);
         EXPECT_GT(gPlotDlg.ObjectWidth, 0);

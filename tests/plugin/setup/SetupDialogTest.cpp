@@ -99,7 +99,7 @@ TEST_F(SetupDialog, OpensWithTheStoredSettingsAndTheModelList) {
         EXPECT_EQ(Active(d, 116), English("<kKTWCutModeNormalText>"));
         // Nothing found: each device list holds its not-found entry, selected.
         for (int32_t id : {20, 21, 22, 70}) EXPECT_EQ(Active(d, id), English("<kPortNotFoundMenu>")) << id;
-        EXPECT_EQ(ItemText(d, 4), "10");
+        EXPECT_EQ(ItemText(d, 4), "5.10");  // the product version, not its minor part alone
         Click(d, 1);
     });
     EXPECT_EQ(g->CutModeKTWA, 1);
