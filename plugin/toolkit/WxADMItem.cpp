@@ -29,6 +29,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <charconv>
@@ -358,11 +359,36 @@ void WxADMItem::ADM_GetText(char* text, int32_t maxLength) const {
 }
 
 void WxADMItem::ADM_SetTipString(const char* tip) {
-    if (control_) control_->SetToolTip(ToolkitDecodeText(tip));
+    if (!control_) return;
+    const wxString text = ToolkitDecodeText(tip);
+    // GTK pops a changed tip up at once under a pointer resting on the item
+    // (a button that changes its tip when clicked), over the items below it;
+    // the new tip waits until the pointer has left.
+    const bool underPointer = control_->IsShownOnScreen() && control_->GetScreenRect().Contains(wxGetMousePosition());
+    if (underPointer && text != control_->GetToolTipText()) {
+        pendingTip_ = text;
+        if (!tipPending_) control_->Bind(wxEVT_LEAVE_WINDOW, &WxADMItem::OnLeaveApplyTip, this);
+        tipPending_ = true;
+        return;
+    }
+    if (tipPending_) {
+        control_->Unbind(wxEVT_LEAVE_WINDOW, &WxADMItem::OnLeaveApplyTip, this);
+        tipPending_ = false;
+    }
+    control_->SetToolTip(text);
+}
+
+void WxADMItem::OnLeaveApplyTip(wxMouseEvent& event) {
+    event.Skip();
+    if (!tipPending_ || !control_) return;
+    control_->Unbind(wxEVT_LEAVE_WINDOW, &WxADMItem::OnLeaveApplyTip, this);
+    tipPending_ = false;
+    control_->SetToolTip(pendingTip_);
 }
 
 void WxADMItem::ADM_GetTipString(char* tip, int32_t maxLength) const {
-    ToolkitCopyOut(control_ ? ToolkitEncodeText(control_->GetToolTipText()) : std::string(), tip, maxLength);
+    const wxString text = tipPending_ ? pendingTip_ : control_ ? control_->GetToolTipText() : wxString();
+    ToolkitCopyOut(ToolkitEncodeText(text), tip, maxLength);
 }
 
 void WxADMItem::ADM_SetFont(int32_t font) {

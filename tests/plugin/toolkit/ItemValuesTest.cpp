@@ -12,6 +12,7 @@
 #include <wx/scrolbar.h>
 #include <wx/textctrl.h>
 #include <wx/textentry.h>
+#include <wx/utils.h>
 
 #include <clocale>
 #include <cmath>
@@ -191,6 +192,34 @@ TEST_F(ToolkitItemValues, TextGettersAlwaysTerminateAndCountAtMost255) {
     char tip[6];
     sADMItem->GetTipString(item, tip, sizeof tip);
     EXPECT_STREQ(tip, "a tip");
+}
+
+// A button that changes its tip when clicked (start and stop) would have
+// GTK pop the new tip up at once under the resting pointer, over the items
+// below the button; the new tip shows once the pointer has left.
+TEST_F(ToolkitItemValues, ATipChangedUnderThePointerWaitsUntilThePointerLeaves) {
+    ADMItemRef button = Make(1, kADMTextPushButtonType, {10, 10, 110, 34});
+    ADMItemRef other = Make(2, kADMTextPushButtonType, {10, 200, 110, 224});
+    wxWindow* control = ToWxItem(button)->Control();
+    toolkittest::ShowAndPaint(ToWxDialog(dialog_));
+    ASSERT_TRUE(control->IsShownOnScreen());
+    control->WarpPointer(50, 12);
+    ASSERT_TRUE(
+        toolkittest::RunEventsUntil([&] { return control->GetScreenRect().Contains(wxGetMousePosition()); }, 3000));
+    // The pointer rests on a button without a tip, as after a click (which hides the tip).
+    toolkittest::RunPendingEvents(800);
+    ASSERT_FALSE(toolkittest::ShowsTooltip());
+    sADMItem->SetTipString(button, "Stop");
+    toolkittest::RunPendingEvents(1500);
+    EXPECT_FALSE(toolkittest::ShowsTooltip());
+    char tip[16];
+    sADMItem->GetTipString(button, tip, sizeof tip);
+    EXPECT_STREQ(tip, "Stop");
+    ToWxItem(other)->Control()->WarpPointer(5, 5);
+    EXPECT_TRUE(toolkittest::RunEventsUntil([&] { return control->GetToolTipText() == "Stop"; }, 3000));
+    // Away from the pointer a tip takes at once.
+    sADMItem->SetTipString(button, "Again");
+    EXPECT_EQ(control->GetToolTipText(), "Again");
 }
 
 TEST_F(ToolkitItemValues, SettingALongerLabelKeepsTheButtonsSize) {
