@@ -29,7 +29,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
-#include <wx/utils.h>
 
 #include <algorithm>
 #include <charconv>
@@ -253,6 +252,8 @@ void WxADMItem::MakeControl(WxADMDialog* dialog, int32_t itemID, const ADMRect& 
         list_ = new WxADMList(control_);
     if (!(kind_ == WxItemKind::TextStatic && itemID >= 1000)) control_->SetFont(WxSmallSystemFont());
     Registry()[control_] = this;
+    control_->Bind(wxEVT_ENTER_WINDOW, &WxADMItem::OnPointerCrossing, this);
+    control_->Bind(wxEVT_LEAVE_WINDOW, &WxADMItem::OnPointerCrossing, this);
     // The toolkit paints text radio buttons and separator lines itself.
     if (kind_ == WxItemKind::TextRadioButton ||
         (kind_ == WxItemKind::Frame && dynamic_cast<WxPictureArea*>(control_))) {
@@ -364,24 +365,19 @@ void WxADMItem::ADM_SetTipString(const char* tip) {
     // GTK pops a changed tip up at once under a pointer resting on the item
     // (a button that changes its tip when clicked), over the items below it;
     // the new tip waits until the pointer has left.
-    const bool underPointer = control_->IsShownOnScreen() && control_->GetScreenRect().Contains(wxGetMousePosition());
-    if (underPointer && text != control_->GetToolTipText()) {
+    if (pointerInside_ && text != control_->GetToolTipText()) {
         pendingTip_ = text;
-        if (!tipPending_) control_->Bind(wxEVT_LEAVE_WINDOW, &WxADMItem::OnLeaveApplyTip, this);
         tipPending_ = true;
         return;
     }
-    if (tipPending_) {
-        control_->Unbind(wxEVT_LEAVE_WINDOW, &WxADMItem::OnLeaveApplyTip, this);
-        tipPending_ = false;
-    }
+    tipPending_ = false;
     control_->SetToolTip(text);
 }
 
-void WxADMItem::OnLeaveApplyTip(wxMouseEvent& event) {
+void WxADMItem::OnPointerCrossing(wxMouseEvent& event) {
     event.Skip();
-    if (!tipPending_ || !control_) return;
-    control_->Unbind(wxEVT_LEAVE_WINDOW, &WxADMItem::OnLeaveApplyTip, this);
+    pointerInside_ = event.GetEventType() == wxEVT_ENTER_WINDOW;
+    if (pointerInside_ || !tipPending_ || !control_) return;
     tipPending_ = false;
     control_->SetToolTip(pendingTip_);
 }

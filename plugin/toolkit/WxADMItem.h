@@ -142,7 +142,7 @@ class WxADMItem : public wxEvtHandler {
     void OnPaintFrame(wxPaintEvent& event);
     void OnTrackMouse(wxMouseEvent& event);
     void OnTrackKeyUp(wxKeyEvent& event);
-    void OnLeaveApplyTip(wxMouseEvent& event);
+    void OnPointerCrossing(wxMouseEvent& event);
     void OnTimer(wxTimerEvent& event);
 
     wxWindow* control_ = nullptr;
@@ -175,6 +175,7 @@ class WxADMItem : public wxEvtHandler {
     // A tip set while the pointer rests on the item, shown once it has left.
     wxString pendingTip_;
     bool tipPending_ = false;
+    bool pointerInside_ = false;
 };
 
 inline WxADMItem* ToWxItem(ADMItemRef item) { return reinterpret_cast<WxADMItem*>(item); }
