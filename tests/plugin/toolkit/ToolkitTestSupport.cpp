@@ -334,6 +334,12 @@ bool ShowsTooltip() {
     return shown;
 }
 
+bool IsHovered(wxWindow* control) {
+    static const auto stateFlags = Gtk<int (*)(void*)>("gtk_widget_get_state_flags");
+    constexpr int kPrelight = 1 << 1;  // GTK_STATE_FLAG_PRELIGHT
+    return stateFlags && control && control->GetHandle() && (stateFlags(control->GetHandle()) & kPrelight);
+}
+
 StderrCapture::StderrCapture() {
     char name[] = "/tmp/trv-stderr-XXXXXX";
     const int fd = mkstemp(name);

@@ -76,6 +76,8 @@ bool HasKeyboardFocus(wxWindow* control);
 bool HasCloseBox(wxWindow* topLevel);
 // Whether GTK shows a tooltip window now.
 bool ShowsTooltip();
+// Whether GTK has the pointer on the control (its hover state).
+bool IsHovered(wxWindow* control);
 
 // Collects what is written to the standard error stream while it lives.
 class StderrCapture {
