@@ -33,7 +33,13 @@ void Line(ADMDrawerRef d, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 void Black(ADMDrawerRef d) { sADMDrawer->SetADMColor(d, ToolkitIsDark() ? 1 : 0); }
 void White(ADMDrawerRef d) { sADMDrawer->SetADMColor(d, ToolkitIsDark() ? 0 : 1); }
 
+// A vertical ruler's label, one character above the next so that it reads
+// downwards; a negative step stacks it upwards from y, its last character there.
 void DrawStacked(ADMDrawerRef d, const char* text, int32_t x, int32_t y, int32_t step) {
+    if (step < 0 && *text) {
+        y += static_cast<int32_t>(std::strlen(text) - 1) * step;
+        step = -step;
+    }
     for (const char* c = text; *c; ++c, y += step) {
         const char one[2] = {*c, 0};
         const ADMPoint p{x, y};

@@ -254,6 +254,8 @@ void WxADMItem::MakeControl(WxADMDialog* dialog, int32_t itemID, const ADMRect& 
         list_ = new WxADMList(control_);
     if (!(kind_ == WxItemKind::TextStatic && itemID >= 1000)) control_->SetFont(WxSmallSystemFont());
     Registry()[control_] = this;
+    control_->Bind(wxEVT_ENTER_WINDOW, &WxADMItem::OnPointerCrossing, this);
+    control_->Bind(wxEVT_LEAVE_WINDOW, &WxADMItem::OnPointerCrossing, this);
     // The toolkit paints text radio buttons and separator lines itself.
     if (kind_ == WxItemKind::TextRadioButton ||
         (kind_ == WxItemKind::Frame && dynamic_cast<WxPictureArea*>(control_))) {
@@ -360,11 +362,31 @@ void WxADMItem::ADM_GetText(char* text, int32_t maxLength) const {
 }
 
 void WxADMItem::ADM_SetTipString(const char* tip) {
-    if (control_) control_->SetToolTip(ToolkitDecodeText(tip));
+    if (!control_) return;
+    const wxString text = ToolkitDecodeText(tip);
+    // GTK pops a changed tip up at once under a pointer resting on the item
+    // (a button that changes its tip when clicked), over the items below it;
+    // the new tip waits until the pointer has left.
+    if (pointerInside_ && text != control_->GetToolTipText()) {
+        pendingTip_ = text;
+        tipPending_ = true;
+        return;
+    }
+    tipPending_ = false;
+    control_->SetToolTip(text);
+}
+
+void WxADMItem::OnPointerCrossing(wxMouseEvent& event) {
+    event.Skip();
+    pointerInside_ = event.GetEventType() == wxEVT_ENTER_WINDOW;
+    if (pointerInside_ || !tipPending_ || !control_) return;
+    tipPending_ = false;
+    control_->SetToolTip(pendingTip_);
 }
 
 void WxADMItem::ADM_GetTipString(char* tip, int32_t maxLength) const {
-    ToolkitCopyOut(control_ ? ToolkitEncodeText(control_->GetToolTipText()) : std::string(), tip, maxLength);
+    const wxString text = tipPending_ ? pendingTip_ : control_ ? control_->GetToolTipText() : wxString();
+    ToolkitCopyOut(ToolkitEncodeText(text), tip, maxLength);
 }
 
 void WxADMItem::ADM_SetFont(int32_t font) {

@@ -142,6 +142,7 @@ class WxADMItem : public wxEvtHandler {
     void OnPaintFrame(wxPaintEvent& event);
     void OnTrackMouse(wxMouseEvent& event);
     void OnTrackKeyUp(wxKeyEvent& event);
+    void OnPointerCrossing(wxMouseEvent& event);
     void OnTimer(wxTimerEvent& event);
 
     wxWindow* control_ = nullptr;
@@ -171,6 +172,10 @@ class WxADMItem : public wxEvtHandler {
     bool trackHooked_ = false;
     bool paintHooked_ = false;
     bool spinSettling_ = false;
+    // A tip set while the pointer rests on the item, shown once it has left.
+    wxString pendingTip_;
+    bool tipPending_ = false;
+    bool pointerInside_ = false;
 };
 
 inline WxADMItem* ToWxItem(ADMItemRef item) { return reinterpret_cast<WxADMItem*>(item); }

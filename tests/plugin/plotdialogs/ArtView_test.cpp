@@ -31,11 +31,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -249,6 +252,75 @@ TEST(ArtViewRuler, LabelStepPerUnitAtOnePixelPerPoint) {
     EXPECT_EQ(RulerLabelStep(1, RulerUnitLength("<kUnitPt>")), 100);
     // Far zoomed out the step keeps doubling past 10000.
     EXPECT_GT(RulerLabelStep(0.002, 1), 10000);
+}
+
+// What a drawer is asked to write, character by character for a stacked label.
+struct DrawnText {
+    std::string text;
+    int32_t x, y;
+    bool operator<(const DrawnText& o) const { return std::tie(y, x, text) < std::tie(o.y, o.x, o.text); }
+    bool operator==(const DrawnText& o) const { return text == o.text && x == o.x && y == o.y; }
+};
+std::vector<DrawnText> gDrawnTexts;
+void RecordText(ADMDrawerRef, const char* text, const ADMPoint* p) { gDrawnTexts.push_back({text, p->h, p->v}); }
+
+struct VerticalRulerCase {
+    const char* name;
+    int16_t corner;
+    int32_t x;
+    bool upwards;  // the label stands above its tick, else below it
+};
+
+// A vertical ruler's labels read downwards, one character under the other,
+// whichever way the values grow: above the tick, its last character 2 px
+// over it, 9 px apart, for a bottom origin; below it, the first character
+// 14 px under it, 10 px apart, for a top origin.
+TEST_F(ArtViewHost, VerticalRulerLabelsReadDownwardsBesideTheirTicks) {
+    static const VerticalRulerCase kCases[] = {
+        {"right bottom", 0, 6, true},
+        {"left bottom", 1, 4, true},
+        {"left top", 2, 4, false},
+    };
+    Run([&](ADMDialogRef) {
+        const int16_t corner = g->Model.OriginCorner;
+        char unit[sizeof g->Unit];
+        std::memcpy(unit, g->Unit, sizeof unit);
+        double matrix[6];
+        std::memcpy(matrix, g->PreviewSheet2Screen, sizeof matrix);
+        const double originY = gPlotDlg.ViewOriginY;
+        std::snprintf(g->Unit, sizeof g->Unit, "%s", "<kUnitPt>");
+        const double onePixelPerPoint[6] = {1, 0, 0, 1, 0, 0};
+        std::memcpy(g->PreviewSheet2Screen, onePixelPerPoint, sizeof matrix);
+        gPlotDlg.ViewOriginY = -100;  // labels every 100 pt: -100, 0, 100, 200
+        const int32_t w = 20, h = 350;
+        ADMDrawerSuite7 recording = *sADMDrawer;
+        recording.DrawText = RecordText;
+        ADMDrawerSuite7* const drawer = sADMDrawer;
+        for (const VerticalRulerCase& c : kCases) {
+            SCOPED_TRACE(c.name);
+            g->Model.OriginCorner = c.corner;
+            gDrawnTexts.clear();
+            sADMDrawer = &recording;
+            toolkittest::DrawnPixels(w, h, [](ADMDrawerRef d) { RulerDrawProc(nullptr, d); });
+            sADMDrawer = drawer;
+            std::vector<DrawnText> expected;
+            for (int32_t value = -100; value <= 200; value += 100) {
+                const std::string label = std::to_string(value);
+                const int32_t off = value + 100, n = static_cast<int32_t>(label.size());
+                const int32_t tick = c.upwards ? h - off : off;
+                const int32_t step = c.upwards ? 9 : 10;
+                const int32_t top = c.upwards ? tick - 2 - (n - 1) * step : tick + 14;
+                for (int32_t i = 0; i < n; ++i) expected.push_back({label.substr(i, 1), c.x, top + i * step});
+            }
+            std::sort(expected.begin(), expected.end());
+            std::sort(gDrawnTexts.begin(), gDrawnTexts.end());
+            EXPECT_EQ(gDrawnTexts, expected);
+        }
+        g->Model.OriginCorner = corner;
+        std::memcpy(g->Unit, unit, sizeof unit);
+        std::memcpy(g->PreviewSheet2Screen, matrix, sizeof matrix);
+        gPlotDlg.ViewOriginY = originY;
+    });
 }
 
 // Press on a point, drag to another, release: as the user's mouse does it.

@@ -193,6 +193,38 @@ TEST_F(ToolkitItemValues, TextGettersAlwaysTerminateAndCountAtMost255) {
     EXPECT_STREQ(tip, "a tip");
 }
 
+// A button that changes its tip when clicked (start and stop) would have
+// GTK pop the new tip up at once under the resting pointer, over the items
+// below the button; the new tip shows once the pointer has left.
+TEST_F(ToolkitItemValues, ATipChangedUnderThePointerWaitsUntilThePointerLeaves) {
+    ADMItemRef button = Make(1, kADMTextPushButtonType, {10, 10, 110, 34});
+    ADMItemRef other = Make(2, kADMTextPushButtonType, {10, 200, 110, 224});
+    wxWindow* control = ToWxItem(button)->Control();
+    // Away from where the other tests' windows open, on the display they share.
+    const ADMRect corner{1150, 850, 1550, 1150};
+    sADMDialog->SetBoundsRect(dialog_, &corner);
+    toolkittest::ShowAndPaint(ToWxDialog(dialog_));
+    ASSERT_TRUE(control->IsShownOnScreen());
+    control->WarpPointer(50, 12);
+    if (!toolkittest::RunEventsUntil([&] { return toolkittest::IsHovered(control); }, 5000))
+        GTEST_SKIP() << "another window lies over the button";
+    // The pointer rests on a button without a tip, as after a click (which hides the tip).
+    toolkittest::RunPendingEvents(800);
+    ASSERT_FALSE(toolkittest::ShowsTooltip());
+    sADMItem->SetTipString(button, "Stop");
+    toolkittest::RunPendingEvents(1500);
+    EXPECT_FALSE(toolkittest::ShowsTooltip());
+    char tip[16];
+    sADMItem->GetTipString(button, tip, sizeof tip);
+    EXPECT_STREQ(tip, "Stop");
+    ToWxItem(other)->Control()->WarpPointer(5, 5);
+    EXPECT_TRUE(toolkittest::RunEventsUntil(
+        [&] { return !toolkittest::IsHovered(control) && control->GetToolTipText() == "Stop"; }, 5000));
+    // Away from the pointer a tip takes at once.
+    sADMItem->SetTipString(button, "Again");
+    EXPECT_EQ(control->GetToolTipText(), "Again");
+}
+
 TEST_F(ToolkitItemValues, SettingALongerLabelKeepsTheButtonsSize) {
     ADMItemRef button = Make(1, kADMTextPushButtonType, {10, 10, 60, 34});
     const wxSize before = ToWxItem(button)->Control()->GetSize();

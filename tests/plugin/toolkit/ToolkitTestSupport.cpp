@@ -16,6 +16,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
@@ -312,6 +313,31 @@ bool HasKeyboardFocus(wxWindow* control) {
 bool HasCloseBox(wxWindow* topLevel) {
     static const auto deletable = Gtk<int (*)(void*)>("gtk_window_get_deletable");
     return deletable && topLevel && topLevel->GetHandle() && deletable(topLevel->GetHandle());
+}
+
+bool ShowsTooltip() {
+    struct List {
+        void* data;
+        List* next;
+        List* prev;
+    };
+    static const auto toplevels = Gtk<List* (*)()>("gtk_window_list_toplevels");
+    static const auto freeList = Gtk<void (*)(List*)>("g_list_free");
+    static const auto typeName = Gtk<const char* (*)(void*)>("g_type_name_from_instance");
+    static const auto mapped = Gtk<int (*)(void*)>("gtk_widget_get_mapped");
+    if (!toplevels || !freeList || !typeName || !mapped) return false;
+    List* all = toplevels();
+    bool shown = false;
+    for (List* l = all; l; l = l->next)
+        if (std::strcmp(typeName(l->data), "GtkTooltipWindow") == 0 && mapped(l->data)) shown = true;
+    freeList(all);
+    return shown;
+}
+
+bool IsHovered(wxWindow* control) {
+    static const auto stateFlags = Gtk<int (*)(void*)>("gtk_widget_get_state_flags");
+    constexpr int kPrelight = 1 << 1;  // GTK_STATE_FLAG_PRELIGHT
+    return stateFlags && control && control->GetHandle() && (stateFlags(control->GetHandle()) & kPrelight);
 }
 
 StderrCapture::StderrCapture() {

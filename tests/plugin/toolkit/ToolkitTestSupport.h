@@ -74,6 +74,10 @@ bool SendKeyPress(wxWindow* topLevel, const char* keyName);
 bool HasKeyboardFocus(wxWindow* control);
 // Whether the window manager is told to offer a close box.
 bool HasCloseBox(wxWindow* topLevel);
+// Whether GTK shows a tooltip window now.
+bool ShowsTooltip();
+// Whether GTK has the pointer on the control (its hover state).
+bool IsHovered(wxWindow* control);
 
 // Collects what is written to the standard error stream while it lives.
 class StderrCapture {
