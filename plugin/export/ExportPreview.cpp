@@ -344,7 +344,6 @@ void RulerDrawProc(ADMItemRef, ADMDrawerRef drawer) {
     v.start = static_cast<float>(vertical ? s.viewV : s.viewH);
     v.unit = g->LXOutputUnit;
     v.originCorner = 0;  // the sheet's origin is at the view's lower right
-    v.readDownward = true;
     DrawRuler(drawer, v);
 }
 

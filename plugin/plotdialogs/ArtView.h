@@ -70,7 +70,6 @@ struct RulerView {
     double start = 0;
     const char* unit = nullptr;
     int16_t originCorner = 0;
-    bool readDownward = false;  // right-bottom vertical labels: first character on top
 };
 void DrawRuler(ADMDrawerRef drawer, const RulerView& view);
 // The label step of a ruler: N units per label for s pixels per point and a

@@ -125,14 +125,7 @@ void DrawRuler(ADMDrawerRef drawer, const RulerView& v) {
             const int32_t y = origin == 2 ? b.top + off : b.bottom - off;
             if (origin == 0) {
                 Line(drawer, b.left, y, label ? b.right : b.left + (half ? 4 : 2), y);
-                if (label && v.readDownward) {
-                    // The last character at the tick, so that the label reads top down.
-                    std::string reversed(text);
-                    std::reverse(reversed.begin(), reversed.end());
-                    DrawStacked(drawer, reversed.c_str(), b.left + 6, y - 2, -9);
-                } else if (label) {
-                    DrawStacked(drawer, text, b.left + 6, y - 2, -9);
-                }
+                if (label) DrawStacked(drawer, text, b.left + 6, y - 2, -9);
             } else {
                 const int32_t x0 = b.right - 1;
                 Line(drawer, label ? b.left : x0 - (half ? 5 : 3), y, x0, y);
