@@ -5,11 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <libxml/entities.h>
+#include <libxml/hash.h>
 #include <optional>
 #include <set>
 #include <string_view>
 
 #include "ArtHostDocument.h"
+#include "SvgData.h"
+#include "SvgParse.h"
 
 namespace arthost {
 namespace {
@@ -67,96 +71,115 @@ bool isHeld(std::string_view name) {
                  {"g", "path", "rect", "circle", "ellipse", "line", "polyline", "polygon", "text", "use", "image"});
 }
 
-void collectIds(xmlNode* node, std::map<std::string, xmlNode*>& ids) {
-    for (xmlNode* n = node; n; n = n->next) {
-        if (n->type != XML_ELEMENT_NODE) continue;
-        if (auto id = plainAttr(n, "id")) ids.emplace(std::string(*id), n);
-        collectIds(n->children, ids);
-    }
-}
-
-void keepDef(xmlNode* n, Document& doc, ForeignContent& out) {
+void keepDef(xmlNode* n, ForeignContent& out) {
     if (plainAttr(n, "own", kArtHostNamespace)) return;  // ours: written again from what the host holds
     auto d = std::make_unique<DefRecord>();
     d->id = plainAttr(n, "id").value_or("");
     d->name = nameOf(n);
     d->xml = dumpElement(n);
-    doc.defs.push_back(std::move(d));
+    out.defs.push_back(std::move(d));
     const std::string name = nameOf(n);
     if (name != "linearGradient" && name != "radialGradient" && name != "pattern" && name != "symbol" &&
         name != "clipPath")
         out.kept.insert(isSvg(n) ? name + " definitions" : "other editors' data");
 }
 
-// Before an element is freed: the ids in it no longer name anything, except
-// its own, which names `standIn` (the art the reader makes in its place) if given.
-void forgetIds(xmlNode* n, ForeignContent& out, xmlNode* standIn) {
-    if (n->type != XML_ELEMENT_NODE) return;
-    if (auto id = plainAttr(n, "id")) {
-        auto it = out.ids.find(std::string(*id));
-        if (it != out.ids.end() && it->second == n) {
-            if (standIn) it->second = standIn;
-            else out.ids.erase(it);
+bool isNamed(xmlNode* n, const char* name) {
+    return n && n->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(n->name), name) == 0;
+}
+
+xmlNode* firstElement(xmlNode* parent) {
+    xmlNode* c = parent->children;
+    while (c && c->type != XML_ELEMENT_NODE) c = c->next;
+    return c;
+}
+
+bool isForeignGroup(xmlNode* n) {
+    return isNamed(n, "g") && plainAttr(n, "type", kArtHostNamespace) == std::string("foreign");
+}
+
+// Our spot colours, from the metadata that holds them.
+void readSpots(xmlNode* metadata, ForeignContent& out) {
+    for (xmlNode* s = metadata->children; s; s = s->next)
+        if (isNamed(s, "swatches") && s->ns && std::strcmp((const char*)s->ns->href, kArtHostNamespace) == 0)
+            for (xmlNode* c = s->children; c; c = c->next) {
+                if (!isNamed(c, "spot")) continue;
+                auto name = plainAttr(c, "name");
+                auto def = plainAttr(c, "color");
+                AICustomColor cc{};
+                std::string decoded;
+                if (name && def && pctDecode(*name, decoded) && parseCustomColor(*def, cc))
+                    out.spots.emplace_back(decoded, cc);
+            }
+}
+
+// A copy of a group as drawn: `copy` is `original`'s deep copy, walked beside it.
+void walkCopy(xmlNode* original, xmlNode* copy, xmlDoc* doc, std::map<xmlNode*, std::string>& foreignArt,
+              std::set<std::string>& kept) {
+    xmlNode* next = copy->children;
+    for (xmlNode* o = original->children; o && next; o = o->next) {
+        xmlNode* c = next;
+        next = next->next;
+        if (o->type != XML_ELEMENT_NODE || isOurs(o) || !isSvg(o)) continue;
+        const std::string_view name = reinterpret_cast<const char*>(o->name);
+        if (name == "metadata" || name == "defs" || isDefinition(name) || name == "title" || name == "desc") continue;
+        if (isForeignGroup(o)) {
+            xmlNode* inner = firstElement(o);
+            foreignArt[c] = inner ? dumpElement(inner) : std::string();
+            if (inner) kept.insert(isSvg(inner) ? nameOf(inner) + " elements" : "other editors' elements");
+            while (xmlNode* gone = c->children) {
+                xmlUnlinkNode(gone);
+                xmlFreeNode(gone);
+            }
+        } else if (!isHeld(name)) {
+            xmlNode* g = placeholderFor(o, doc, foreignArt, kept);
+            xmlReplaceNode(c, g);
+            xmlFreeNode(c);
+        } else if (name == "g") {
+            walkCopy(o, c, doc, foreignArt, kept);
         }
     }
-    for (xmlNode* c = n->children; c; c = c->next) forgetIds(c, out, nullptr);
 }
 
-xmlNode* placeholder(xmlNode* n, const std::string& xml, ForeignContent& out) {
-    xmlNode* g = xmlNewNode(n->parent && isSvg(n->parent) ? n->parent->ns : n->ns, BAD_CAST "g");
-    out.foreignArt[g] = xml;
-    forgetIds(n, out, g);
-    xmlReplaceNode(n, g);
-    xmlFreeNode(n);
-    return g;
-}
+// The first parse: definitions, spots and what the art refers to.
+class ForeignScan : public SvgStreamHandler {
+  public:
+    explicit ForeignScan(ForeignContent& out) : out_(out) {}
 
-void walk(xmlNode* parent, Document& doc, ForeignContent& out, bool topLevel) {
-    for (xmlNode* n = parent->children; n;) {
-        xmlNode* next = n->next;
-        if (n->type != XML_ELEMENT_NODE || isOurs(n)) {
-            n = next;
-            continue;
+    bool start(xmlNode* n) override {
+        const SvgPlace& p = places_.enter(n);
+        if (p.kind == SvgKind::Root) {
+            out_.targets.useDtdOf(n->doc);
+            out_.root = out_.targets.shallowCopy(n);
         }
-        const std::string_view name = reinterpret_cast<const char*>(n->name);
-        if (!isSvg(n)) {
-            // Other editors' elements: kept beside the definitions.
-            keepDef(n, doc, out);
-        } else if (name == "metadata") {
+        out_.targets.noteReferences(n);
+        bool keep = out_.targets.starts(n, p);
+        if (p.region == SvgRegion::Drawn && (p.kind == SvgKind::Definition || p.kind == SvgKind::Metadata)) keep = true;
+        if (places_.parent() && places_.parent()->kind == SvgKind::Defs) keep = true;
+        if (places_.depth() == 2 && isNamed(n, "metadata")) keep = true;
+        return keep;
+    }
+
+    void end(xmlNode* n) override {
+        const SvgPlace& p = places_.top();
+        const SvgPlace* up = places_.parent();
+        if (p.region == SvgRegion::Drawn && p.kind == SvgKind::Definition) keepDef(n, out_);
+        if (p.region == SvgRegion::Drawn && p.kind == SvgKind::Metadata) {
             bool ours = false;
             for (xmlNode* c = n->children; c; c = c->next)
                 if (c->type == XML_ELEMENT_NODE && isOurs(c)) ours = true;
-            if (!ours) keepDef(n, doc, out);
-        } else if (name == "defs") {
-            for (xmlNode* c = n->children; c; c = c->next)
-                if (c->type == XML_ELEMENT_NODE) keepDef(c, doc, out);
-        } else if (isDefinition(name)) {
-            keepDef(n, doc, out);
-        } else if (name == "title" || name == "desc") {
-        } else if (name == "g" && plainAttr(n, "type", kArtHostNamespace) == std::string("foreign")) {
-            // Ours: the kept element is the group's one child.
-            xmlNode* inner = n->children;
-            while (inner && inner->type != XML_ELEMENT_NODE) inner = inner->next;
-            out.foreignArt[n] = inner ? dumpElement(inner) : std::string();
-            if (inner) out.kept.insert(isSvg(inner) ? nameOf(inner) + " elements" : "other editors' elements");
-            xmlNode* c = n->children;
-            while (c) {
-                xmlNode* cn = c->next;
-                forgetIds(c, out, c == inner ? n : nullptr);
-                xmlUnlinkNode(c);
-                xmlFreeNode(c);
-                c = cn;
-            }
-        } else if (!isHeld(name)) {
-            out.kept.insert(std::string(name) + " elements");
-            placeholder(n, dumpElement(n), out);
-        } else if (name == "g") {
-            walk(n, doc, out, false);
+            if (!ours) keepDef(n, out_);
         }
-        (void)topLevel;
-        n = next;
+        if (up && up->kind == SvgKind::Defs) keepDef(n, out_);
+        if (places_.depth() == 2 && isNamed(n, "metadata")) readSpots(n, out_);
+        out_.targets.ends(n, p, up, out_.foreignArt, out_.kept);
+        places_.leave();
     }
-}
+
+  private:
+    ForeignContent& out_;
+    SvgPlaces places_;
+};
 
 }  // namespace
 
@@ -234,9 +257,200 @@ std::string dumpElement(xmlNode* node) {
     return out;
 }
 
-void prepareForeignContent(xmlNode* root, Document& doc, ForeignContent& out) {
-    collectIds(root, out.ids);
-    walk(root, doc, out, true);
+bool isSvgElement(xmlNode* n) { return n->type == XML_ELEMENT_NODE && isSvg(n); }
+bool isOurElement(xmlNode* n) { return n->type == XML_ELEMENT_NODE && isOurs(n); }
+
+const SvgPlace& SvgPlaces::enter(xmlNode* n) {
+    SvgPlace p;
+    p.ordinal = next_++;
+    if (stack_.empty()) {
+        p.kind = SvgKind::Root;
+        p.children = SvgRegion::Drawn;
+    } else {
+        SvgPlace& up = stack_.back();
+        p.region = up.children;
+        p.firstOfForeign = up.kind == SvgKind::ForeignGroup && up.elements == 0;
+        ++up.elements;
+        p.children = p.region == SvgRegion::Drawn ? SvgRegion::Within : p.region;
+        if (p.region == SvgRegion::Drawn) {
+            const std::string_view name = reinterpret_cast<const char*>(n->name);
+            if (isOurs(n)) p.kind = SvgKind::Other;
+            else if (!isSvg(n)) p.kind = SvgKind::Definition;  // other editors' elements
+            else if (name == "metadata") p.kind = SvgKind::Metadata;
+            else if (name == "defs") p.kind = SvgKind::Defs;
+            else if (isDefinition(name)) p.kind = SvgKind::Definition;
+            else if (name == "title" || name == "desc") p.kind = SvgKind::Other;
+            else if (isForeignGroup(n)) p.kind = SvgKind::ForeignGroup, p.children = SvgRegion::Gone;
+            else if (!isHeld(name)) p.kind = SvgKind::Unheld, p.children = SvgRegion::Gone;
+            else if (name == "g") p.kind = SvgKind::Group, p.children = SvgRegion::Drawn;
+            else p.kind = SvgKind::Held;
+        }
+    }
+    stack_.push_back(p);
+    return stack_.back();
+}
+
+SvgTargets::SvgTargets() : doc_(xmlNewDoc(BAD_CAST "1.0")) {
+    if (!doc_) throw std::bad_alloc();
+}
+
+SvgTargets::~SvgTargets() {
+    for (xmlNode* n : chains_) xmlFreeNode(n);
+    xmlFreeDoc(doc_);
+}
+
+void SvgTargets::useDtdOf(xmlDoc* doc) {
+    if (!doc || !doc->intSubset || doc_->intSubset) return;
+    xmlDtd* dtd = xmlCopyDtd(doc->intSubset);
+    if (!dtd) throw std::bad_alloc();
+    xmlSetTreeDoc(reinterpret_cast<xmlNode*>(dtd), doc_);
+    dtd->parent = doc_;
+    doc_->intSubset = dtd;
+    // libxml2 reads an entity in an attribute value from the entity's nodes,
+    // which the parse makes and a copy of the DTD does not.
+    if (dtd->entities)
+        xmlHashScan(
+            static_cast<xmlHashTablePtr>(dtd->entities),
+            [](void* payload, void* data, const xmlChar*) {
+                auto* ent = static_cast<xmlEntityPtr>(payload);
+                if (ent->etype != XML_INTERNAL_GENERAL_ENTITY || !ent->content || ent->children) return;
+                ent->children = xmlStringGetNodeList(static_cast<xmlDoc*>(data), ent->content);
+                ent->owner = 1;
+                for (xmlNode* c = ent->children; c; c = c->next) {
+                    c->parent = reinterpret_cast<xmlNode*>(ent);
+                    ent->last = c;
+                }
+            },
+            doc_);
+}
+
+void SvgTargets::noteReferences(xmlNode* n) {
+    if (isNamed(n, "use")) {
+        SvgText href = plainAttr(n, "href");
+        if (!href) href = plainAttr(n, "href", "http://www.w3.org/1999/xlink");
+        if (href && href->size() > 1 && (*href)[0] == '#') referenced_.emplace(href->substr(1));
+    }
+    // As the reader takes it: what is not a reference refers to "".
+    if (SvgText v = property(n, "clip-path"); v && *v != "none")
+        referenced_.emplace(v->compare(0, 5, "url(#") == 0 && v->back() == ')' ? v->substr(5, v->size() - 6)
+                                                                               : std::string_view());
+}
+
+bool SvgTargets::starts(xmlNode* n, const SvgPlace& place) {
+    if (referenced_.empty()) return false;
+    const SvgText id = plainAttr(n, "id");
+    if (!id || !referenced(*id) || seen_.count(*id)) return false;
+    seen_.emplace(*id);
+    auto it = targets_.find(*id);
+    if (it != targets_.end() && it->second.ordinal == place.ordinal) return false;  // copied by an earlier parse
+    if (place.kind == SvgKind::Root) {  // never drawn as a symbol: its content is not needed
+        targets_[std::string(*id)] = {place.ordinal, shallowCopy(n)};
+        return false;
+    }
+    open_[place.ordinal] = {std::string(*id), n};
+    return true;
+}
+
+void SvgTargets::ends(xmlNode* n, const SvgPlace& place, const SvgPlace* parent,
+                      std::map<xmlNode*, std::string>& foreignArt, std::set<std::string>& kept) {
+    auto o = open_.find(place.ordinal);
+    if (o == open_.end()) return;
+    const std::string id = o->second.first;
+    open_.erase(o);
+    targets_[id] = {place.ordinal, copyOf(n, place, parent, foreignArt, kept)};
+}
+
+xmlNode* SvgTargets::find(const std::string& id, bool& pending) const {
+    pending = false;
+    for (const auto& [ordinal, open] : open_)
+        if (open.first == id) {
+            pending = true;
+            return open.second;
+        }
+    auto it = targets_.find(id);
+    return it == targets_.end() ? nullptr : it->second.node;
+}
+
+xmlNode* SvgTargets::shallowCopy(xmlNode* n) {
+    xmlNode* c = xmlDocCopyNode(n, doc_, 2);
+    if (!c) throw std::bad_alloc();
+    chains_.push_back(c);
+    return c;
+}
+
+xmlNode* SvgTargets::withAncestors(xmlNode* original, xmlNode* copy) {
+    xmlNode* top = copy;
+    for (xmlNode* a = original->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent) {
+        xmlNode* s = xmlDocCopyNode(a, doc_, 2);
+        if (!s) {
+            xmlFreeNode(top);
+            throw std::bad_alloc();
+        }
+        xmlAddChild(s, top);
+        top = s;
+    }
+    chains_.push_back(top);
+    return copy;
+}
+
+xmlNode* SvgTargets::copyOf(xmlNode* n, const SvgPlace& place, const SvgPlace* parent,
+                            std::map<xmlNode*, std::string>& foreignArt, std::set<std::string>& kept) {
+    if (place.region == SvgRegion::Gone) {
+        // Inside kept content nothing has an id, except that our kept element names its group.
+        if (!place.firstOfForeign || !parent) return nullptr;
+        if (auto it = byOrdinal_.find(parent->ordinal); it != byOrdinal_.end()) return it->second;
+        xmlNode* g = xmlDocCopyNode(n->parent, doc_, 2);
+        if (!g) throw std::bad_alloc();
+        foreignArt[g] = dumpElement(n);
+        kept.insert(isSvg(n) ? nameOf(n) + " elements" : "other editors' elements");
+        return byOrdinal_[parent->ordinal] = withAncestors(n->parent, g);
+    }
+    if (auto it = byOrdinal_.find(place.ordinal); it != byOrdinal_.end()) return it->second;
+    const bool drawn = place.region == SvgRegion::Drawn;
+    xmlNode* c = nullptr;
+    if (drawn && place.kind == SvgKind::Unheld) {
+        c = placeholderFor(n, doc_, foreignArt, kept);
+    } else if (drawn && place.kind == SvgKind::ForeignGroup) {
+        c = xmlDocCopyNode(n, doc_, 2);
+        if (!c) throw std::bad_alloc();
+        noteForeignGroup(n, foreignArt, kept);
+        foreignArt[c] = foreignArt[n];
+        foreignArt.erase(n);
+    } else {
+        c = xmlDocCopyNode(n, doc_, 1);
+        if (!c) throw std::bad_alloc();
+        if (drawn && place.kind == SvgKind::Group) walkCopy(n, c, doc_, foreignArt, kept);
+    }
+    return byOrdinal_[place.ordinal] = withAncestors(n, c);
+}
+
+xmlNode* placeholderFor(xmlNode* n, xmlDoc* doc, std::map<xmlNode*, std::string>& foreignArt,
+                        std::set<std::string>& kept) {
+    xmlNs* ns = n->parent && n->parent->type == XML_ELEMENT_NODE && isSvg(n->parent) ? n->parent->ns : n->ns;
+    xmlNode* g = nullptr;
+    if (doc) {
+        // Outlives the parse: declares its namespace itself.
+        g = xmlNewDocNode(doc, nullptr, BAD_CAST "g", nullptr);
+        if (g && ns) g->ns = xmlNewNs(g, ns->href, ns->prefix);
+    } else {
+        g = xmlNewNode(ns, BAD_CAST "g");
+    }
+    if (!g) throw std::bad_alloc();
+    kept.insert(nameOf(n) + " elements");
+    foreignArt[g] = dumpElement(n);
+    return g;
+}
+
+void noteForeignGroup(xmlNode* g, std::map<xmlNode*, std::string>& foreignArt, std::set<std::string>& kept) {
+    xmlNode* inner = firstElement(g);
+    foreignArt[g] = inner ? dumpElement(inner) : std::string();
+    if (inner) kept.insert(isSvg(inner) ? nameOf(inner) + " elements" : "other editors' elements");
+}
+
+bool scanForeignContent(const std::string& file, ForeignContent& out, std::string& reason) {
+    ForeignScan scan(out);
+    out.targets.beginParse();
+    return streamSvgFile(file, scan, reason);
 }
 
 void reportKeptContent(const std::set<std::string>& kinds, const std::string& file) {

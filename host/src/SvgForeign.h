@@ -1,6 +1,8 @@
 // What other editors write into SVG that the host reads besides shapes: the
 // hidden and locked flags of layers and art, and the content the host cannot
-// hold, which is kept as written, written back unchanged and named on stderr.
+// hold, which is kept as written, written back unchanged and named on stderr;
+// and the first parse of a file, which finds the definitions and keeps copies
+// of what the art refers to. Not here: shapes and their paint.
 #pragma once
 
 #include <libxml/tree.h>
@@ -11,10 +13,13 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <memory>
+#include <vector>
+
+#include "AICustomColor.h"
+#include "ArtHostDocument.h"
 
 namespace arthost {
-
-class Document;
 
 /** An attribute's text, or none. Plain text is seen in place in the libxml2
     tree (valid while the tree is); text libxml2 puts together (entity
@@ -97,6 +102,10 @@ class SvgAttributeCache {
     }
     bool hidden(xmlNode* node);
     bool locked(xmlNode* node);
+    /** Forget every element: a streamed parse frees them and reuses their memory. */
+    void clear() {
+        for (Entry& e : entries_) e.node = nullptr;
+    }
 
   private:
     struct Entry {
@@ -129,19 +138,130 @@ bool svgLocked(xmlNode* node);
 /** The element as text, with the namespaces it uses declared on it. */
 std::string dumpElement(xmlNode* node);
 
-/** What the reader needs besides the shapes: elements by id, and the
-    rendered elements the host cannot hold, each replaced by an empty
-    placeholder group that keeps its text. */
+/** Where an element of a streamed document stands, as the reader sees it. */
+enum class SvgRegion : char {
+    Drawn,   // a child of the root, or of a group reached through groups only: art where it stands
+    Within,  // inside a definition, a shape, a text or data: read only where something refers to it
+    Gone,    // inside content kept as written in place of art: nothing in it is read
+};
+
+/** What a drawn element is to the host. */
+enum class SvgKind : char {
+    Other,         // not drawn where it stands (an element that is not drawn, or the page's title)
+    Root,          // the svg element
+    Definition,    // kept as written (gradients, symbols, other editors' data, ...)
+    Defs,          // each of its elements is a definition
+    Metadata,      // a definition unless it holds our own data
+    Group,         // its children are drawn
+    ForeignGroup,  // ours: the content the host cannot hold, kept as written
+    Unheld,        // content the host cannot hold: kept as written, in place of art
+    Held,          // art: a shape, text, image or instance
+};
+
+struct SvgPlace {
+    SvgRegion region = SvgRegion::Drawn;
+    SvgKind kind = SvgKind::Other;
+    SvgRegion children = SvgRegion::Within;
+    long ordinal = 0;             // the element's number in document order, the same in every parse
+    bool firstOfForeign = false;  // the first element of a ForeignGroup: kept as written
+    int elements = 0;             // element children so far
+};
+
+/** The places of the open elements of a streamed document. */
+class SvgPlaces {
+  public:
+    const SvgPlace& enter(xmlNode* n);
+    void leave() { stack_.pop_back(); }
+    const SvgPlace& top() const { return stack_.back(); }
+    const SvgPlace* parent() const { return stack_.size() >= 2 ? &stack_[stack_.size() - 2] : nullptr; }
+    size_t depth() const { return stack_.size(); }
+
+  private:
+    std::vector<SvgPlace> stack_;
+    long next_ = 0;
+};
+
+/** The elements that `<use>` and `clip-path` refer to, as copies that outlive
+    the parse: an id names the first element that has it, as drawn (content
+    the host cannot hold replaced by its placeholder), with its ancestors'
+    attributes for what it inherits. Only ids that something refers to are
+    copied. */
+class SvgTargets {
+  public:
+    SvgTargets();
+    ~SvgTargets();
+    SvgTargets(const SvgTargets&) = delete;
+    SvgTargets& operator=(const SvgTargets&) = delete;
+
+    /** The ids `n` refers to join those to copy. */
+    void noteReferences(xmlNode* n);
+    bool referenced(std::string_view id) const { return referenced_.count(id) != 0; }
+    /** The document's DTD, so that copies read their attributes as the document does. */
+    void useDtdOf(xmlDoc* doc);
+
+    /** A parse begins: the first element with each referred id is to be copied when it ends,
+        unless an earlier parse copied the very same element. */
+    void beginParse() {
+        seen_.clear();
+        open_.clear();
+    }
+    /** At an element's start: true when it is to be copied (its content must be kept). */
+    bool starts(xmlNode* n, const SvgPlace& place);
+    /** At its end: the copy, when starts() said so. */
+    void ends(xmlNode* n, const SvgPlace& place, const SvgPlace* parent, std::map<xmlNode*, std::string>& foreignArt,
+              std::set<std::string>& kept);
+
+    /** A copy of the element without its content, kept as long as the copies are. */
+    xmlNode* shallowCopy(xmlNode* n);
+
+    /** What `id` names: the copy, or the element itself while it is still being read
+        (an enclosing element: `pending`), or null. */
+    xmlNode* find(const std::string& id, bool& pending) const;
+
+  private:
+    struct Target {
+        long ordinal = -1;  // of the element that has the id
+        xmlNode* node = nullptr;
+    };
+    xmlNode* copyOf(xmlNode* n, const SvgPlace& place, const SvgPlace* parent,
+                    std::map<xmlNode*, std::string>& foreignArt, std::set<std::string>& kept);
+    xmlNode* withAncestors(xmlNode* original, xmlNode* copy);
+
+    xmlDoc* doc_;
+    std::set<std::string, std::less<>> referenced_;
+    std::map<std::string, Target, std::less<>> targets_;
+    std::map<long, xmlNode*> byOrdinal_;  // one copy per element: ours names one placeholder by two ids
+    std::set<std::string, std::less<>> seen_;
+    std::map<long, std::pair<std::string, xmlNode*>> open_;  // by ordinal: the id and the element being read
+    std::vector<xmlNode*> chains_;                           // the copies' outermost ancestors, freed with this
+};
+
+/** What the reader needs besides the shapes, found before the art is read. */
 struct ForeignContent {
-    std::map<std::string, xmlNode*> ids;         // a replaced element's names its placeholder; ids inside it are gone
     std::map<xmlNode*, std::string> foreignArt;  // placeholder -> the element as written
     std::set<std::string> kept;                  // kinds to name on stderr
+    std::vector<std::unique_ptr<DefRecord>> defs;
+    std::vector<std::pair<std::string, AICustomColor>> spots;  // our swatches, in file order
+    xmlNode* root = nullptr;                                   // the root element's copy, without content
+    SvgTargets targets;
 };
-/** Before reading: collects ids, puts every definition (gradients, patterns,
-    symbols, clip paths, masks, filters, other editors' data) into doc.defs as
-    written, and replaces rendered elements the host cannot hold (and our own
-    files' kept ones) by placeholders. */
-void prepareForeignContent(xmlNode* root, Document& doc, ForeignContent& out);
+
+/** The first parse: definitions (gradients, patterns, symbols, clip paths,
+    masks, filters, other editors' data) as written, our spot colours, and
+    copies of what the art refers to. False with the reason when the file
+    cannot be read. */
+bool scanForeignContent(const std::string& file, ForeignContent& out, std::string& reason);
+
+/** The placeholder group that stands for an element the host cannot hold,
+    in `doc` (null: standing alone); `out` names it with the element as written. */
+xmlNode* placeholderFor(xmlNode* n, xmlDoc* doc, std::map<xmlNode*, std::string>& foreignArt,
+                        std::set<std::string>& kept);
+/** Ours kept content: the group's first element as written (its content is not read). */
+void noteForeignGroup(xmlNode* g, std::map<xmlNode*, std::string>& foreignArt, std::set<std::string>& kept);
+
+bool isSvgElement(xmlNode* n);
+bool isOurElement(xmlNode* n);
+
 /** Names on stderr, once each, the kinds kept as written that the host cannot
     show or change. */
 void reportKeptContent(const std::set<std::string>& kinds, const std::string& file);

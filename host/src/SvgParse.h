@@ -1,4 +1,5 @@
-// Parsing an SVG file into libxml2's tree, within bounds a user can be told.
+// Parsing an SVG file with libxml2, within bounds a user can be told: whole
+// into a tree, or element by element so that the tree is never whole.
 #pragma once
 
 #include <libxml/tree.h>
@@ -15,13 +16,33 @@ struct SvgParseLimits {
     size_t maxFileBytes = 1'000'000'000;  // a larger file is refused by its size, unread
 };
 
-/** The file's tree, or null with the reason (a sentence part: "line 4: ...").
-    libxml2's limits hold, except that attribute values and texts longer than
-    its 10 MB (a path of a million segments) are read from a document that
-    declares no DTD: without entities no input is amplified, and `limits`
-    bound what the lifted guards let through. A regular file over
-    `limits.maxFileBytes` is refused by its size before it is read.
-    libxml2 running out of memory throws std::bad_alloc. */
+/** What a streamed parse tells, element by element, in document order. The
+    element's ancestors and attributes are there at start(); its content is
+    there at end() only if start() (of it or of an enclosing element) asked to
+    keep it. An element ends before it is freed; a kept element's content is
+    freed with the outermost kept element. Exceptions stop the parse and go up
+    to streamSvgFile's caller. */
+class SvgStreamHandler {
+  public:
+    virtual ~SvgStreamHandler() = default;
+    /** True: keep the element's content until it ends. */
+    virtual bool start(xmlNode* element) = 0;
+    virtual void end(xmlNode* element) = 0;
+};
+
+/** Parses the file, calling `handler` per element and freeing what it does
+    not keep. False with the reason (a sentence part: "line 4: ...") for a
+    file that cannot be read; the reason of a malformed file wins over a bound
+    exceeded. libxml2's limits hold, except that attribute values and texts
+    longer than its 10 MB (a path of a million segments) are read from a
+    document that declares no DTD: without entities no input is amplified,
+    and `limits` bound what the lifted guards let through. A regular file over
+    `limits.maxFileBytes` is refused by its size before it is read. Running
+    out of memory throws std::bad_alloc. */
+bool streamSvgFile(const std::string& file, SvgStreamHandler& handler, std::string& reason,
+                   const SvgParseLimits& limits = {});
+
+/** The file's whole tree, or null with the reason; as streamSvgFile. */
 xmlDocPtr parseSvgFile(const std::string& file, std::string& reason, const SvgParseLimits& limits = {});
 
 }  // namespace arthost

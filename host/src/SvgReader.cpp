@@ -3,6 +3,10 @@
 // and transforms; the structure (layers, our namespace's host data) is read
 // from the libxml2 nodes that SVG++ walks.
 //
+// The tree is never whole: a first parse finds what the art refers to
+// (SvgForeign), a second reads the art element by element, each element
+// freed once read, and a group's content as it comes.
+//
 // Coordinates: 1 SVG user unit of a root without viewBox is 1 point (as the
 // drawing host treats px); artwork v runs upwards from the bottom of the page.
 #include <libxml/parser.h>
@@ -132,7 +136,7 @@ void parsePaintText(Reader& r, Tag tag, const boost::iterator_range<const char*>
 
 class Reader {
   public:
-    Reader(Document& doc, xmlNode* root, ForeignContent& foreign) : doc_(doc), root_(root), foreign_(foreign) {}
+    Reader(Document& doc, ForeignContent& foreign) : doc_(doc), foreign_(foreign) {}
 
     void begin(const Matrix& base) {
         Frame f;
@@ -144,8 +148,28 @@ class Reader {
         f.paint.style.stroke.width = 1.0;
         f.paint.style.stroke.miterLimit = 4.0;
         frames_.push_back(f);
-        readSpots();
+        for (const auto& [name, cc] : foreign_.spots)
+            if (!doc_.findSpot(name)) doc_.addSpot(name, cc);
     }
+
+    // --- The streamed document -------------------------------------------------
+    // A group's content comes element by element after its attributes: SVG++
+    // reads the group alone, and its frame stays until the group ends.
+    void loadRoot(xmlNode* root);
+    bool loadContainer(xmlNode* node);  // true: its frame stays until exitContainer()
+    void loadElement(xmlNode* node);
+    void exitContainer() { exit(); }
+    bool proceedToContent() {
+        if (!streamNext_) return true;
+        streamNext_ = false;
+        frames_.back().streamed = true;
+        return false;
+    }
+    void exitElement() {
+        if (!frames_.back().streamed) exit();
+    }
+    // Elements are freed as the parse goes on, and their memory reused.
+    void forgetNodes() { attrs_.clear(); }
 
     // The reader asks each element for many names: through the cache.
     SvgText attr(xmlNode* node, const char* name, const char* ns = nullptr) const {
@@ -167,6 +191,7 @@ class Reader {
         f.subpaths.clear();
         f.clipGroup = nullptr;
         f.clipNode = nullptr;
+        f.streamed = false;
         if constexpr (std::is_same_v<ElementTag, svgpp::tag::element::g> ||
                       std::is_same_v<ElementTag, svgpp::tag::element::symbol>)
             f.kind = Frame::Group;
@@ -365,6 +390,7 @@ class Reader {
         std::vector<std::vector<RawSeg>> subpaths;
         ArtRecord* clipGroup = nullptr;  // the clipping group this element's art goes into
         xmlNode* clipNode = nullptr;     // its clipPath
+        bool streamed = false;           // a group whose content the parse brings
     };
 
     std::vector<RawSeg>& current() {
@@ -396,24 +422,6 @@ class Reader {
             p.style.stroke.color.kind = kThreeColor;
             p.style.stroke.color.c.rgb = {((*rgb >> 16) & 255) / 255.0, ((*rgb >> 8) & 255) / 255.0,
                                           (*rgb & 255) / 255.0};
-        }
-    }
-
-    void readSpots() {
-        for (xmlNode* n = root_->children; n; n = n->next) {
-            if (!isElement(n, "metadata")) continue;
-            for (xmlNode* s = n->children; s; s = s->next)
-                if (isElement(s, "swatches") && s->ns && std::strcmp((const char*)s->ns->href, kArtHostNamespace) == 0)
-                    for (xmlNode* c = s->children; c; c = c->next) {
-                        if (!isElement(c, "spot")) continue;
-                        auto name = attr(c, "name");
-                        auto def = attr(c, "color");
-                        AICustomColor cc{};
-                        std::string decoded;
-                        if (name && def && pctDecode(*name, decoded) && parseCustomColor(*def, cc) &&
-                            !doc_.findSpot(decoded))
-                            doc_.addSpot(decoded, cc);
-                    }
         }
     }
 
@@ -670,15 +678,16 @@ class Reader {
         if (!v || *v == "none") return;
         std::string id;
         if (v->compare(0, 5, "url(#") == 0 && v->back() == ')') id = v->substr(5, v->size() - 6);
-        auto it = foreign_.ids.find(id);
-        if (it == foreign_.ids.end() || !isElement(it->second, "clipPath"))
+        bool pending = false;
+        xmlNode* clip = foreign_.targets.find(id, pending);
+        if (!clip || !isElement(clip, "clipPath"))
             throw std::runtime_error("a clip-path refers to \"" + std::string(*v) +
                                      "\", which is not a clip path of the file");
         const bool layer =
             f.kind == Frame::Group && parentIsRootLevel() &&
             (ours(f.node, "layer") ||
              attr(f.node, "groupmode", "http://www.inkscape.org/namespaces/inkscape") == std::string("layer"));
-        f.clipNode = it->second;
+        f.clipNode = clip;
         if (layer) return;  // made inside the layer once it exists
         ArtRecord* g = doc_.newArt(kGroupArt);
         g->d.clipped = true;
@@ -866,7 +875,6 @@ class Reader {
     }
 
     Document& doc_;
-    xmlNode* root_;
     ForeignContent& foreign_;
     std::vector<Frame> frames_;
     LayerRecord* looseLayer_ = nullptr;
@@ -874,6 +882,7 @@ class Reader {
     std::map<xmlNode*, SymbolDef*> symbolOf_;
     bool parsingPaint_ = false;
     std::set<xmlNode*> building_;
+    bool streamNext_ = false;  // the next element's content is streamed
     mutable SvgAttributeCache attrs_;
 };
 
@@ -884,7 +893,7 @@ class NodeContext {
     typedef Reader type;
     NodeContext(Reader& r, xmlNode* const& node) : r_(r) { r_.enter(node, ElementTag()); }
     Reader& get() { return r_; }
-    void on_exit_element() { r_.exit(); }
+    void on_exit_element() { r_.exitElement(); }
 
   private:
     Reader& r_;
@@ -932,6 +941,14 @@ struct default_policy<arthost::Reader> : skip_inherit<arthost::Reader, forward_t
 };
 }  // namespace svgpp::policy::value_events
 
+// A group's content is the parse's to bring (see Reader::loadContainer).
+namespace svgpp::policy::document_traversal_control {
+template <>
+struct default_policy<arthost::Reader> : stub<arthost::Reader> {
+    static bool proceed_to_element_content(arthost::Reader& r) { return r.proceedToContent(); }
+};
+}  // namespace svgpp::policy::document_traversal_control
+
 namespace arthost {
 namespace {
 
@@ -970,6 +987,103 @@ typedef svgpp::document_traversal<
     svgpp::attribute_traversal_policy<ReaderAttributeTraversal>,
     svgpp::passthrough_attributes<boost::mpl::set<svgpp::tag::attribute::fill, svgpp::tag::attribute::stroke>>>
     Traversal;
+
+// What the root and a group may hold (an <a> stands in place of art: it is never read as such).
+typedef boost::mpl::erase_key<svgpp::traits::child_element_types<svgpp::tag::element::g>::type,
+                              svgpp::tag::element::a>::type DrawnElements;
+
+void Reader::loadRoot(xmlNode* root) {
+    streamNext_ = true;
+    Traversal::load_document(root, *this);
+    streamNext_ = false;
+}
+
+bool Reader::loadContainer(xmlNode* node) {
+    const size_t before = frames_.size();
+    streamNext_ = true;
+    Traversal::load_referenced_element<svgpp::expected_elements<DrawnElements>,
+                                       svgpp::processed_elements<ProcessedElements>>::load(node, *this);
+    streamNext_ = false;
+    return frames_.size() == before + 1 && frames_.back().streamed;
+}
+
+void Reader::loadElement(xmlNode* node) {
+    Traversal::load_referenced_element<svgpp::expected_elements<DrawnElements>,
+                                       svgpp::processed_elements<ProcessedElements>>::load(node, *this);
+}
+
+// The second parse: the art, element by element, each element freed once read.
+class ArtStream : public SvgStreamHandler {
+  public:
+    ArtStream(Reader& reader, ForeignContent& foreign) : reader_(reader), foreign_(foreign) {}
+
+    bool start(xmlNode* n) override {
+        reader_.forgetNodes();
+        const SvgPlace& p = places_.enter(n);
+        bool keep = foreign_.targets.starts(n, p);
+        Read r = Read::Nothing;
+        if (p.kind == SvgKind::Root) {
+            reader_.loadRoot(n);
+        } else if (p.region == SvgRegion::Drawn && isSvgElement(n)) {
+            switch (p.kind) {
+                case SvgKind::Group: r = reader_.loadContainer(n) ? Read::Container : Read::Nothing; break;
+                case SvgKind::ForeignGroup: r = Read::ForeignGroup; break;
+                case SvgKind::Unheld: r = Read::Unheld; break;
+                case SvgKind::Held: r = Read::Whole; break;
+                default: reader_.loadElement(n); break;  // not read as art: SVG++ only checks it may stand here
+            }
+            if (r != Read::Nothing && r != Read::Container) keep = true;
+        }
+        open_.push_back(r);
+        return keep;
+    }
+
+    void end(xmlNode* n) override {
+        reader_.forgetNodes();
+        const Read r = open_.back();
+        open_.pop_back();
+        // Copies first: what is read next may refer to this element.
+        foreign_.targets.ends(n, places_.top(), places_.parent(), foreign_.foreignArt, foreign_.kept);
+        places_.leave();
+        switch (r) {
+            case Read::Container: reader_.exitContainer(); break;
+            case Read::Whole: reader_.loadElement(n); break;
+            case Read::ForeignGroup: {
+                // Ours: read as the group alone (a copy: an enclosing element may still be copied
+                // whole), its content kept as written.
+                std::unique_ptr<xmlNode, void (*)(xmlNodePtr)> g(xmlDocCopyNode(n, n->doc, 2), xmlFreeNode);
+                if (!g) throw std::bad_alloc();
+                noteForeignGroup(n, foreign_.foreignArt, foreign_.kept);
+                foreign_.foreignArt[g.get()] = std::move(foreign_.foreignArt[n]);
+                foreign_.foreignArt.erase(n);
+                reader_.loadElement(g.get());
+                foreign_.foreignArt.erase(g.get());
+                break;
+            }
+            case Read::Unheld: {
+                std::unique_ptr<xmlNode, void (*)(xmlNodePtr)> g(
+                    placeholderFor(n, nullptr, foreign_.foreignArt, foreign_.kept), xmlFreeNode);
+                reader_.loadElement(g.get());
+                foreign_.foreignArt.erase(g.get());
+                break;
+            }
+            case Read::Nothing: break;
+        }
+    }
+
+  private:
+    enum class Read : char {
+        Nothing,
+        Container,
+        Whole,
+        ForeignGroup,
+        Unheld
+    };
+    Reader& reader_;
+    ForeignContent& foreign_;
+    SvgPlaces places_;
+    std::vector<Read> open_;
+};
 
 // --- Art read from the nodes themselves ---------------------------------------------
 
@@ -1123,15 +1237,19 @@ void Reader::finishUse() {
     xmlNode* node = frames_.back().node;
     auto href = attr(node, "href");
     if (!href) href = attr(node, "href", "http://www.w3.org/1999/xlink");
-    auto it = href && href->size() > 1 && (*href)[0] == '#' ? foreign_.ids.find(std::string(href->substr(1)))
-                                                            : foreign_.ids.end();
-    if (it == foreign_.ids.end())
+    bool pending = false;
+    xmlNode* target = href && href->size() > 1 && (*href)[0] == '#'
+                          ? foreign_.targets.find(std::string(href->substr(1)), pending)
+                          : nullptr;
+    // An enclosing element, still being read: the instance would be inside what it shows.
+    if (pending) throw std::runtime_error("a <use> refers to itself");
+    if (!target)
         throw std::runtime_error("a <use> refers to \"" + href.value_or("") + "\", which the file does not have");
     double x = 0, y = 0;
     number(attr(node, "x"), x);
     number(attr(node, "y"), y);
     const Matrix m = ownMatrix(frames_.back(), x, y);
-    SymbolDef* def = symbolFor(it->second);
+    SymbolDef* def = symbolFor(target);
     Frame& f = frames_.back();
     ArtRecord* u = doc_.newArt(kSymbolArt);
     u->d.extraForWrite().symbol = def;
@@ -1204,16 +1322,15 @@ std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& 
         return nullptr;
     }
     std::string reason;
-    xmlDocPtr xdoc = parseSvgFile(file, reason);
-    if (!xdoc) {
+    ForeignContent foreign;
+    if (!scanForeignContent(file, foreign, reason)) {
         FILE* f = std::fopen(file.c_str(), "rb");
         if (!f) reason = std::strerror(errno);
         else std::fclose(f);
         error = "cannot open " + file + ": " + reason;
         return nullptr;
     }
-    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> holder(xdoc, xmlFreeDoc);
-    xmlNode* root = xmlDocGetRootElement(xdoc);
+    xmlNode* root = foreign.root;
     if (!root || !isElement(root, "svg") || !root->ns ||
         std::strcmp(reinterpret_cast<const char*>(root->ns->href), "http://www.w3.org/2000/svg") != 0) {
         error = "cannot open " + file + ": not an SVG document (the root is not an svg element)";
@@ -1253,12 +1370,16 @@ std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& 
             error = "cannot open " + file + ": the viewBox is out of range";
             return nullptr;
         }
-    ForeignContent foreign;
-    prepareForeignContent(root, *doc, foreign);
-    Reader reader(*doc, root, foreign);
+    for (auto& d : foreign.defs) doc->defs.push_back(std::move(d));
+    Reader reader(*doc, foreign);
     reader.begin(base);
     try {
-        Traversal::load_document(root, reader);
+        ArtStream art(reader, foreign);
+        foreign.targets.beginParse();
+        if (!streamSvgFile(file, art, reason)) {
+            error = "cannot open " + file + ": " + reason;  // it changed since the first reading
+            return nullptr;
+        }
     } catch (const std::bad_alloc&) {
         throw;  // not enough memory is the caller's to tell, not a fault of the file
     } catch (const std::exception& e) {
