@@ -122,6 +122,22 @@ int32_t SetSubLayerPrinted(AILayerHandle layer) {
     });
 }
 
+int32_t KeepShownLayersPrinted() {
+    return QVGuard([&] {
+        int32_t count = 0;
+        Check(Layers().CountLayers(&count));
+        // Downwards: deleting a layer leaves the lower indexes valid.
+        for (int32_t i = count - 1; i >= 0; --i) {
+            AILayerHandle layer = nullptr;
+            Check(Layers().GetNthLayer(i, &layer));
+            AIBoolean visible = false;
+            Check(Layers().GetLayerVisible(layer, &visible));
+            if (visible) Check(SetSubLayerPrinted(layer));
+            else Check(Layers().DeleteLayer(layer));
+        }
+    });
+}
+
 bool IsValidLayer(AILayerHandle layer) {
     int32_t count = 0;
     if (!sAILayer || sAILayer->CountLayers(&count) != kNoErr) return false;

@@ -28,5 +28,8 @@ int32_t RunExportCommand(const ExportDialogRun& run);
 int32_t DataAccessControl(AILayerHandle layer, bool* deleted);
 // Every sublayer of the layer printable.
 int32_t SetSubLayerPrinted(AILayerHandle layer);
+// Deletes the hidden top-level layers and makes every sublayer of the shown
+// ones printable, so that the writer puts out exactly what is shown.
+int32_t KeepShownLayersPrinted();
 // Whether the handle is still one of the document's top-level layers.
 bool IsValidLayer(AILayerHandle layer);

@@ -164,16 +164,7 @@ int32_t TLOutputEPS(ADMDialogRef dialog) {
                 Check(Layers().SetLayerPrinted(r.layer, true));
             }
             Check(OutlineOfText(false));
-            int32_t count = 0;
-            Check(Layers().CountLayers(&count));
-            for (int32_t i = count - 1; i >= 0; --i) {
-                AILayerHandle layer = nullptr;
-                Check(Layers().GetNthLayer(i, &layer));
-                AIBoolean visible = false;
-                Check(Layers().GetLayerVisible(layer, &visible));
-                if (visible) Check(SetSubLayerPrinted(layer));
-                else Check(Layers().DeleteLayer(layer));
-            }
+            Check(KeepShownLayersPrinted());
             Check(TLCreateBoundsPath(TopLayerOfDocument(), bounds, false));
             WriteEpsTo(TLDataPath(g->TLOutputPath, true, stamp), false);
         }

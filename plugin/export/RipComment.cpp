@@ -6,16 +6,19 @@
 #include <charconv>
 #include <cstring>
 
-namespace {
-
-// "%f": six decimals.
-std::string Fixed(double v, int decimals = 6) {
+std::string CommentFixed(double v, int decimals) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     return std::string(buf, r.ptr);
 }
-std::string Mm(double points) { return Fixed(points * kPointToMillimetre); }
-std::string Int(int64_t v) { return std::to_string(v); }
+std::string CommentMm(double points) { return CommentFixed(points * kPointToMillimetre); }
+std::string CommentInt(int64_t v) { return std::to_string(v); }
+
+namespace {
+
+std::string Fixed(double v, int decimals = 6) { return CommentFixed(v, decimals); }
+std::string Mm(double points) { return CommentMm(points); }
+std::string Int(int64_t v) { return CommentInt(v); }
 
 struct ClampPressNumber {
     const char* tag;

@@ -11,6 +11,12 @@
 
 inline constexpr double kPointToMillimetre = 0.35277777777777775;
 
+// Numbers as the comment blocks write them, in the "C" conventions: "%f" by
+// default, points as millimetres, plain integers.
+std::string CommentFixed(double v, int decimals = 6);
+std::string CommentMm(double points);
+std::string CommentInt(int64_t v);
+
 // One cut layer's line: its spot colour name and the condition it cuts with.
 struct RipCutCondition {
     std::string colorName;

@@ -375,16 +375,7 @@ int32_t OutputEPS(ADMDialogRef dialog) {
                         Check(Layers().DeleteLayer(contour));
                         break;
                     }
-            int32_t count = 0;
-            Check(Layers().CountLayers(&count));
-            for (int32_t i = count - 1; i >= 0; --i) {
-                AILayerHandle layer = nullptr;
-                Check(Layers().GetNthLayer(i, &layer));
-                AIBoolean visible = false;
-                Check(Layers().GetLayerVisible(layer, &visible));
-                if (visible) Check(SetSubLayerPrinted(layer));
-                else Check(Layers().DeleteLayer(layer));
-            }
+            Check(KeepShownLayersPrinted());
             Check(CreateBoundsPath(TopLayerOfDocument(), bounds));
             WriteEps(tempPrint);
             const std::string path = RipFinalPath(g->LXOutputPath, printName, kRipPrintExtension);

@@ -12,18 +12,13 @@
 #include "plotdialogs/IDCutOutput.h"
 #include "plotdialogs/PlotDialogState.h"
 
-#include <charconv>
 #include <cstring>
 
 namespace {
 
-std::string Fixed(double v, int decimals = 6) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    return std::string(buf, r.ptr);
-}
-std::string Mm(double points) { return Fixed(points * kPointToMillimetre); }
-std::string Int(int64_t v) { return std::to_string(v); }
+std::string Fixed(double v, int decimals = 6) { return CommentFixed(v, decimals); }
+std::string Mm(double points) { return CommentMm(points); }
+std::string Int(int64_t v) { return CommentInt(v); }
 std::string Bit(bool b) { return b ? "1" : "0"; }
 
 }  // namespace

@@ -460,18 +460,7 @@ int32_t OutputPDF() {
                 Check(Layers().SetLayerPrinted(r.layer, true));
             }
         Check(OutlineOfText(false));
-        if (!pdf) {
-            int32_t count = 0;
-            Check(Layers().CountLayers(&count));
-            for (int32_t i = count - 1; i >= 0; --i) {
-                AILayerHandle layer = nullptr;
-                Check(Layers().GetNthLayer(i, &layer));
-                AIBoolean visible = false;
-                Check(Layers().GetLayerVisible(layer, &visible));
-                if (visible) Check(SetSubLayerPrinted(layer));
-                else Check(Layers().DeleteLayer(layer));
-            }
-        }
+        if (!pdf) Check(KeepShownLayersPrinted());
         if (s.markFound) {
             if (pdf) InsertWorkLayer(kTomboBoundsLayerName);
             Check(CreateTomboBoundingPath());
