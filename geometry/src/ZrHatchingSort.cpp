@@ -375,7 +375,14 @@ uint64_t CZrHatching::SortBoundingBox(ZrHatchingLines& list, int16_t type) {
             if (l.boxArea >= 0 && static_cast<size_t>(l.boxArea) < byArea.size())
                 byArea[static_cast<size_t>(l.boxArea)].push_back(l);
         ZRPOINT at = origin;
-        ZrNearAreaFinder nearest(areas);
+        // An area without lines leaves the current point where it is, so
+        // taking it changes nothing but the cost: the finder would search ever
+        // wider around one point. Left out, the areas with lines still come in
+        // the same order.
+        std::vector<ZRRECT> withLines = areas;
+        for (size_t i = 0; i < withLines.size(); ++i)
+            if (byArea[i].empty()) withLines[i] = ZRRECT{};
+        ZrNearAreaFinder nearest(withLines);
         for (size_t k = 0; k < areas.size(); ++k) {
             const int32_t index = nearest.Take(at);
             if (index < 0) break;

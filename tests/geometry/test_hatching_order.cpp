@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include <unistd.h>
@@ -264,6 +265,97 @@ TEST_F(HatchingOrder, TheLogRotatesBetweenItsTwoFiles) {
     rmdir(folder);
     engine_->info.logFolder[0] = 0;
     EXPECT_EQ(engine_->OpenHatchingLogFile(), -1);
+}
+
+// The bounding box order as first built: every area is taken from the finder,
+// with lines or without.
+ZrHatchingLines TakingEveryArea(CZrHatching& engine, ZrHatchingLines work, int16_t type) {
+    engine.CheckHatchingOrigin();
+    EXPECT_EQ(engine.SetSortAreaNum(work, 1), 0u);
+    std::vector<ZRRECT> areas = engine.boxAreas;
+    std::vector<ZrHatchingLines> byArea(areas.size());
+    for (const ZRHATCHINGLINE& l : work)
+        if (l.boxArea >= 0 && static_cast<size_t>(l.boxArea) < byArea.size())
+            byArea[static_cast<size_t>(l.boxArea)].push_back(l);
+    ZrHatchingLines list;
+    ZRPOINT at = engine.origin;
+    ZrNearAreaFinder nearest(areas);
+    for (size_t k = 0; k < areas.size(); ++k) {
+        const int32_t index = nearest.Take(at);
+        if (index < 0) break;
+        ZrHatchingLines collected;
+        collected.swap(byArea[static_cast<size_t>(index)]);
+        if (!collected.empty()) {
+            if (type == kZrSortMeshAndBoundingBox || type == kZrSortTangentAndBoundingBox) {
+                EXPECT_EQ(engine.SortMeshArea(collected, areas[static_cast<size_t>(index)], &at, type), 0u);
+            } else {
+                engine.CheckHatchingLineConnect(collected);
+                EXPECT_EQ(engine.SortOnSameLine(collected, &at), 0u);
+            }
+            list.insert(list.end(), collected.begin(), collected.end());
+            at = list.back().end;
+        }
+        areas[static_cast<size_t>(index)] = ZRRECT{};
+    }
+    return list;
+}
+
+// Pages where most areas hold no line: the areas with lines come in the same
+// order, with the same strokes, as when every area was taken.
+TEST_F(HatchingOrder, AreasWithoutLinesDoNotChangeTheBoundingBoxOrder) {
+    const struct {
+        const char* name;
+        int areas;
+        int columns;    // 0: scattered at random over the page
+        int linesFrom;  // areas from this index on hold lines...
+        int everyNth;   // ...and every nth one before it (0: none)
+        double pitch;   // grid step; equal to the size, areas touch
+    } cases[] = {{"lines only at the far end", 1500, 50, 1350, 0, 10},
+                 {"one in twenty, scattered", 1500, 0, 1500, 20, 10},
+                 {"touching, many equal distances", 1200, 40, 1200, 7, 6},
+                 {"a few far apart", 2000, 60, 2000, 500, 10},
+                 {"none", 300, 20, 300, 0, 10}};
+    const int16_t types[] = {kZrSortBoundingBox, kZrSortMeshAndBoundingBox, kZrSortTangentAndBoundingBox};
+    std::mt19937 random(45);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uniform_real_distribution<double> at(0, 600);
+        std::bernoulli_distribution split(0.3), backwards(0.5);
+        engine_->boxAreas.clear();
+        engine_->tangents.clear();
+        ZrHatchingLines lines;
+        for (int i = 0; i < c.areas; ++i) {
+            const double x = c.columns ? (i % c.columns) * c.pitch : std::round(at(random));
+            const double y = c.columns ? (i / c.columns) * c.pitch : std::round(at(random));
+            engine_->boxAreas.push_back({y + 6, x, x + 6, y});
+            for (double t : {x, x + 2.5, x + 6}) engine_->tangents.push_back({t, y, t, y + 6, i});
+            if (i < c.linesFrom && (c.everyNth == 0 || i % c.everyNth != 0)) continue;
+            for (double row : {y + 1, y + 3, y + 5}) {
+                const bool twoPieces = split(random);
+                for (auto piece : twoPieces ? std::vector<std::pair<double, double>>{{x + 0.5, x + 2}, {x + 3, x + 5.5}}
+                                            : std::vector<std::pair<double, double>>{{x + 0.5, x + 5.5}}) {
+                    if (backwards(random)) std::swap(piece.first, piece.second);
+                    lines.push_back(Line(piece.first, piece.second, row));
+                }
+            }
+        }
+        for (int16_t type : types) {
+            SCOPED_TRACE(type);
+            const ZrHatchingLines expected = TakingEveryArea(*engine_, lines, type);
+            ZrHatchingLines sorted = lines;
+            ASSERT_EQ(engine_->SortBoundingBox(sorted, type), 0u);
+            ASSERT_EQ(sorted.size(), expected.size());
+            if (c.linesFrom < c.areas || c.everyNth) {
+                ASSERT_FALSE(sorted.empty());
+            }
+            for (size_t k = 0; k < sorted.size(); ++k) {
+                ASSERT_EQ(sorted[k].start, expected[k].start) << k;
+                ASSERT_EQ(sorted[k].end, expected[k].end) << k;
+                ASSERT_EQ(sorted[k].boxArea, expected[k].boxArea) << k;
+                ASSERT_EQ(sorted[k].meshArea, expected[k].meshArea) << k;
+            }
+        }
+    }
 }
 
 }  // namespace
