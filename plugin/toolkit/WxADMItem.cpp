@@ -211,7 +211,10 @@ void WxADMItem::MakeControl(WxADMDialog* dialog, int32_t itemID, const ADMRect& 
         case WxItemKind::PicturePushButton:
             control_ = new wxButton(parent, id, wxEmptyString, pos, size, wxBORDER_NONE | wxBU_NOTEXT);
             break;
-        case WxItemKind::TextCheckBox: control_ = new wxCheckBox(parent, id, wxEmptyString, pos, size); break;
+        case WxItemKind::TextCheckBox:
+            control_ = new wxCheckBox(parent, id, wxEmptyString, pos, size);
+            CompactCheckBox(control_);
+            break;
         case WxItemKind::TextRadioButton: control_ = new WxTextRadioButton(parent, id, pos, size); break;
         case WxItemKind::PictureRadioButton:
             control_ = new wxBitmapRadioButton(parent, id, wxEmptyString, pos, size);

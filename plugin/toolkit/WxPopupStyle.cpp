@@ -1,7 +1,8 @@
-// How a popup list looks: GTK's combo button is taller than the 20 to 24
-// pixel popups of the layouts, which cuts its text at the bottom. One style
-// for the screen, matched by a widget name that only our popups carry, so
-// the host's own widgets keep their theme. Not for other controls.
+// How a popup list and a check box look: GTK's combo button is taller than
+// the 20 to 24 pixel popups of the layouts, which cuts its text at the
+// bottom, and its check mark with its padding is taller than the 16 pixel check boxes. One
+// style for the screen, matched by widget names that only our controls
+// carry, so the host's own widgets keep their theme. Not for other controls.
 #include "toolkit/WxPopupStyle.h"
 
 #include <wx/window.h>
@@ -15,7 +16,9 @@ namespace {
 constexpr const char* kPopupName = "trv-popup";
 constexpr const char* kPopupStyle =
     "#trv-popup button { min-height: 0; padding-top: 0; padding-bottom: 0; }\n"
-    "#trv-popup button cellview { min-height: 0; }\n";
+    "#trv-popup button cellview { min-height: 0; }\n"
+    "#trv-check check { min-height: 12px; min-width: 12px; }\n";
+constexpr const char* kCheckName = "trv-check";
 constexpr unsigned kApplicationPriority = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION
 
 // GLib's list, as gtk_cell_layout_get_cells hands it out.
@@ -63,4 +66,12 @@ void CompactPopup(wxWindow* popup) {
         freeList(list);
     }
     popup->InvalidateBestSize();
+}
+
+void CompactCheckBox(wxWindow* check) {
+    static const bool installed = InstallPopupStyle();
+    static const auto setName = GtkCall<void (*)(void*, const char*)>("gtk_widget_set_name");
+    if (!installed || !setName || !check || !check->GetHandle()) return;
+    setName(check->GetHandle(), kCheckName);
+    check->InvalidateBestSize();
 }

@@ -12,7 +12,11 @@
 #include "toolkit/WxADMDialog.h"
 #include "toolkit/WxADMItem.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -177,6 +181,43 @@ TEST_F(ToolkitLayouts, FittingShrinksTextsToTheirWidthAndListBoxesToWholeRows) {
     // A spin edit from a layout keeps its design size.
     ADMItemRef spin = make(9, kADMSpinEditType, {10, 200, 110, 216});
     EXPECT_EQ(ToWxItem(spin)->Control()->GetSize(), wxSize(100, 16));
+}
+
+// How many lines the block writes to standard error that contain `what`:
+// GTK writes its warnings there.
+int ErrorLinesWhile(const char* what, const std::function<void()>& block) {
+    std::fflush(stderr);
+    FILE* capture = std::tmpfile();
+    if (!capture) return -1;
+    const int saved = dup(2);
+    dup2(fileno(capture), 2);
+    block();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::rewind(capture);
+    int count = 0;
+    char line[1024];
+    while (std::fgets(line, sizeof line, capture))
+        if (std::strstr(line, what)) ++count;
+    std::fclose(capture);
+    return count;
+}
+
+// The layouts' check boxes are 16 pixels high: GTK's mark with its padding
+// must fit in that, or GTK measures it below its least size and warns.
+TEST_F(ToolkitLayouts, ACheckBoxMarkFitsTheLayoutsSixteenPixels) {
+    const int warnings = ErrorLinesWhile("min-size", [&] {
+        ADMRect r{10, 10, 90, 26};
+        ADMItemRef check = sADMDialog->CreateItem(dialog_, 41, kADMTextCheckBoxType, &r, nullptr, nullptr, 0);
+        ASSERT_NE(check, nullptr);
+        sADMItem->SetText(check, "Mirror");
+        wxWindow* window = ToWxDialog(dialog_);
+        window->Show();
+        toolkittest::WaitUntilPainted(window);
+        window->Hide();
+    });
+    EXPECT_EQ(warnings, 0);
 }
 
 TEST_F(ToolkitLayouts, PopupListsFillFromTheMenuTablesAndSelectTheCurrentText) {
