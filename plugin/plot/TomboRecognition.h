@@ -24,6 +24,7 @@ struct TomboRecognitionState {
     int16_t TomboRecogMidDirection = 0;
     AIRealRect TomboSepAreaRect[5]{};                  // bounds of each separated mark area
     int16_t TomboSepAreaDirection = 0;                 // 1 along the sheet's y axis, 2 along x, 0 none
+    int16_t TomboSepAxis = 0;                          // the ID-cut area check's axis: 1 width, 2 height, else both
     AIArtHandle DesignatedLayerOriginTombo = nullptr;  // the designated-layer mark nearest the machine origin
     int32_t DesignatedLayerTomboCount = 0;
 };

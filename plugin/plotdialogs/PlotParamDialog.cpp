@@ -22,6 +22,7 @@
 #include "plotdialogs/CutPreview.h"
 #include "export/HotFolder.h"
 #include "plotdialogs/IDCutOutput.h"
+#include "plotdialogs/IDCutTomboArea.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 #include "core/ConditionTypes.h"
@@ -259,6 +260,11 @@ void IDCutOutputNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     StopToggleStatusTimer(item);
     ADMDialogRef dialog = sADMItem->GetDialog(item);
     const int32_t code = QVGuard([&] {
+        if (IsModelIDCut() && IsGlobalValueTombo() && IdCutMinimumTomboAreaCheck()) {
+            const bool inches = sADMBasic && sADMBasic->GetAppUnits(0) == kADMInchUnits;
+            Message(inches ? kTomboIDCutDistanceCautionInchMsg : kTomboIDCutDistanceCautionMsg);
+            Raise(kQVUserCanceledErr);
+        }
         char text[kPathSize] = {};
         if (ADMItemRef path = Item(dialog, 9)) sADMItem->GetText(path, text, sizeof text);
         std::snprintf(g->LXOutputPath, sizeof g->LXOutputPath, "%s", text);

@@ -97,6 +97,7 @@ constexpr const char* kPrintFails = R"svg(<?xml version="1.0" encoding="UTF-8"?>
 std::function<void(ADMDialogRef)> gParam;
 bool gIDCutEnded = false;
 int gOthers = 0;
+std::vector<std::string> gOtherTexts;
 
 ADMItemRef Item(ADMDialogRef d, int32_t id) { return sADMDialog->GetItem(d, id); }
 void Click(ADMDialogRef d, int32_t id) { sADMItem->SendNotify(Item(d, id), kADMUserChangedNotifier); }
@@ -118,6 +119,10 @@ void Drive(ADMDialogRef d) {
         return;
     }
     ++gOthers;
+    // The message dialogs hold their text in item 2.
+    char text[512] = {};
+    if (ADMItemRef t = Item(d, 2)) sADMItem->GetText(t, text, sizeof text);
+    gOtherTexts.push_back(text);
     sADMDialog->EndModal(d, 1, false);
 }
 
@@ -128,6 +133,7 @@ class IDCutOutputHost : public testing::Test {
         home_ = std::make_unique<trvtest::TempHome>();
         gParam = nullptr;
         gOthers = 0;
+        gOtherTexts.clear();
         gPlots = 1;
         hot_ = dir_.path() / "hot folder";
         fs::create_directory(hot_);
@@ -424,6 +430,73 @@ TEST_F(IDCutOutputHost, APrintFileThatFailsTakesItsCutFileAlong) {
     EXPECT_NE(Alerts(), "");
     EXPECT_TRUE(fs::is_empty(hot_)) << HotFiles().front();
     EXPECT_EQ(Saved(), before);
+}
+
+// Four L marks of 10 mm through 50..300 by 50..300 on the printed layer: too
+// close for the workflow once the marks' width is off.
+std::string CloseMarks(int rulerUnits) {
+    std::string marks;
+    const double a = 28.346457,
+                 corners[4][4] = {{50, 50, a, a}, {300, 50, -a, a}, {300, 300, -a, -a}, {50, 300, a, -a}};
+    for (const auto& c : corners) {
+        auto p = [](double h, double v) { return std::to_string(h) + "," + std::to_string(400 - v); };
+        marks += "    <path d=\"M" + p(c[0], c[1] + c[3]) + " L" + p(c[0], c[1]) + " L" + p(c[0] + c[2], c[1]) +
+                 "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"0.5\" ah:fill=\"none\""
+                 " ah:stroke=\"spot 1 TavoroQVRM\"/>\n";
+    }
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1"
+     width="400pt" height="400pt" viewBox="0 0 400 400" ah:rulerUnits=")" +
+           std::to_string(rulerUnits) + R"(" ah:colorModel="cmyk">
+  <metadata><ah:swatches><ah:spot name="TavoroQVRM" color="cmyk 0 0 0 1 1"/></ah:swatches></metadata>
+  <g ah:layer="1" ah:title="Cut" ah:printed="0">
+    <rect x="70" y="120" width="200" height="200" fill="none" stroke="#000000" stroke-width="0.5"
+          ah:fill="none" ah:stroke="gray 1"/>
+  </g>
+  <g ah:layer="1" ah:title="Print">
+    <rect x="60" y="110" width="220" height="220" fill="#ff0000" ah:fill="cmyk 0 1 1 0" ah:stroke="none"/>
+)" + marks +
+           "  </g>\n</svg>\n";
+}
+
+// In mark mode marks too close together stop the output with the caution of
+// the document's ruler unit, write nothing and keep the dialog open.
+TEST_F(IDCutOutputHost, MarksTooCloseForTheWorkflowWriteNothingAndShowTheRulerUnitsCaution) {
+    const struct {
+        const char* name;
+        int rulerUnits;
+        const char* tag;
+    } cases[] = {
+        {"inches", 1, "<kTomboIDCutDistanceCautionInchMsg>"},
+        {"millimetres", 5, "<kTomboIDCutDistanceCautionMsg>"},
+        {"points", 3, "<kTomboIDCutDistanceCautionMsg>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gOtherTexts.clear();
+        toolkittest::ClearAlerts();
+        host_->clearAlerts();
+        Open(CloseMarks(c.rulerUnits).c_str());
+        const std::string before = Saved();
+        const fs::path folder = hot_;
+        bool stayedOpen = false;
+        gParam = [&, folder](ADMDialogRef d) {
+            g->IDCutSwitch = true;
+            g->PlotMode = 1;
+            sADMItem->SetText(Item(d, 9), folder.c_str());
+            Click(d, 9);
+            Click(d, 6);
+            stayedOpen = !gPlotDlg.IDCutOutputRequest;
+            g->PlotMode = 0;
+            Click(d, 2);
+        };
+        Run();
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(gOtherTexts, std::vector<std::string>{Tag2Msg(c.tag)}) << Alerts();
+        EXPECT_EQ(Alerts(), "");
+        EXPECT_TRUE(fs::is_empty(hot_)) << HotFiles().front();
+        EXPECT_EQ(Saved(), before);
+    }
 }
 
 }  // namespace
