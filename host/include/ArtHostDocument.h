@@ -317,6 +317,9 @@ class Document {
     void detachArt(ArtRecord* art);
     void disposeArt(ArtRecord* art);                // art and children become dead
     ArtRecord* duplicateArt(const ArtRecord* art);  // detached deep copy
+    /** The style to store for `style`: the one stored last when it is equal,
+        so that runs of arts given one style share a single value. */
+    const Shared<AIPathStyle>& sharedStyle(const AIPathStyle& style);
     /** The handle check every suite makes: known and alive. */
     bool isLiveArt(const void* handle) const;
     bool isLiveLayer(const void* handle) const;
@@ -403,6 +406,7 @@ class Document {
     LayerRecord* current_ = nullptr;
     std::vector<std::unique_ptr<SpotColor>> spots_;
     uint64_t selectionEpoch_ = 0;
+    Shared<AIPathStyle> lastStyle_;
 };
 
 /** Read an SVG file into a new document; null and `error` (naming the file and

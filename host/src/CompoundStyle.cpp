@@ -26,13 +26,13 @@ const AIPathStyle& paintedStyle(const ArtRecord* art) {
 void setPaintedStyle(Document& doc, ArtRecord* art, const AIPathStyle& style) {
     if (art->d.type != kCompoundPathArt) {
         doc.willChange(art);
-        art->d.style = style;
+        art->d.style = doc.sharedStyle(style);
         return;
     }
     for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) {
         if (!c->d.alive || c->d.type != kPathArt) continue;
         doc.willChange(c);
-        c->d.style = style;
+        c->d.style = doc.sharedStyle(style);
     }
 }
 

@@ -85,6 +85,13 @@ ArtRecord* Document::newArt(int16_t type) {
     return art;
 }
 
+const Shared<AIPathStyle>& Document::sharedStyle(const AIPathStyle& style) {
+    // A plot restyles every art of its work layers alike: one value for the
+    // run, not one per art. Equal bytes are equal styles.
+    if (std::memcmp(&*lastStyle_, &style, sizeof style) != 0) lastStyle_ = style;
+    return lastStyle_;
+}
+
 static void setLayerDeep(Document& doc, ArtRecord* art, LayerRecord* layer) {
     if (art->d.layer != layer) {
         doc.willChange(art);

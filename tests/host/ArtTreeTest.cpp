@@ -457,6 +457,30 @@ TEST_F(ArtTree, ADuplicateSharesItsDataUntilEitherIsWritten) {
     }
 }
 
+// Arts given equal styles one after another hold one value (a plot restyles
+// every art of its work layers alike); writing one still changes it alone.
+TEST_F(ArtTree, ArtsStyledAlikeShareOneStyleUntilOneIsWritten) {
+    const auto* styles = host_.suiteAs<AIPathStyleSuite>(kAIPathStyleSuite, kAIPathStyleSuiteVersion);
+    AIArtHandle first = path(kPlaceInsideOnTop, root_, 1), second = path(kPlaceInsideOnTop, root_, 2);
+    AIPathStyle st{};
+    ASSERT_EQ(styles->GetPathStyle(first, &st), kNoErr);
+    st.strokePaint = true;
+    st.stroke.width = 0.001;
+    for (AIArtHandle a : {first, second}) ASSERT_EQ(styles->SetPathStyle(a, &st), kNoErr);
+    auto* f = reinterpret_cast<arthost::ArtRecord*>(first);
+    auto* s = reinterpret_cast<arthost::ArtRecord*>(second);
+    EXPECT_TRUE(f->d.style.sharedWith(s->d.style));
+    AIPathStyle other = st;
+    other.stroke.width = 3;
+    ASSERT_EQ(styles->SetPathStyle(second, &other), kNoErr);
+    EXPECT_FALSE(f->d.style.sharedWith(s->d.style));
+    AIPathStyle read{};
+    ASSERT_EQ(styles->GetPathStyle(first, &read), kNoErr);
+    EXPECT_EQ(read.stroke.width, 0.001);
+    ASSERT_EQ(styles->GetPathStyle(second, &read), kNoErr);
+    EXPECT_EQ(read.stroke.width, 3);
+}
+
 TEST_F(ArtTree, BoundsAreTheCurvesOwnNotTheHandles) {
     const double k = 0.5522847498307936;  // quarter-circle handle length for radius 1
     const struct {
