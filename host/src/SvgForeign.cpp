@@ -240,6 +240,29 @@ bool svgLocked(xmlNode* node) { return plainAttr(node, "insensitive", kSodipodi)
 
 SvgText svgProperty(xmlNode* node, const char* name) { return property(node, name); }
 
+namespace {
+
+// An entity reference names a declaration of the source's DTD, which a saved
+// document does not carry: its text takes its place, so the copy reads alone.
+void inlineEntities(xmlNode* n, xmlDoc* source) {
+    for (xmlNode* c = n->children; c;) {
+        xmlNode* next = c->next;
+        if (c->type == XML_ENTITY_REF_NODE) {
+            xmlEntity* e = source ? xmlGetDocEntity(source, c->name) : nullptr;
+            xmlNode* text = xmlNewDocText(n->doc, e && e->content ? e->content : BAD_CAST "");
+            xmlReplaceNode(c, text);
+            xmlFreeNode(c);
+        } else {
+            inlineEntities(c, source);
+        }
+        c = next;
+    }
+    if (n->type == XML_ELEMENT_NODE)
+        for (xmlAttr* a = n->properties; a; a = a->next) inlineEntities(reinterpret_cast<xmlNode*>(a), source);
+}
+
+}  // namespace
+
 std::string dumpElement(xmlNode* node) {
     // A copy in a document of its own declares the namespaces it uses on itself.
     xmlDocPtr tmp = xmlNewDoc(BAD_CAST "1.0");
@@ -248,6 +271,7 @@ std::string dumpElement(xmlNode* node) {
         xmlFreeDoc(tmp);
         return std::string();
     }
+    inlineEntities(copy, node->doc);
     xmlDocSetRootElement(tmp, copy);
     xmlBufferPtr buf = xmlBufferCreate();
     xmlNodeDump(buf, tmp, copy, 0, 0);

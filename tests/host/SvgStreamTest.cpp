@@ -195,3 +195,23 @@ TEST_F(SvgStream, AnIdNamesTheFirstElementWithItAsDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// An element kept as written that uses an entity of the document's DTD: the
+// saved document has no DTD, so the entity's text must stand in its place.
+TEST_F(SvgStream, AnEntityInAnElementKeptAsWrittenIsSavedAsItsText) {
+    for (const char* body : {"<pect width=\"&w;\" height=\"10\"/>",
+                             "<use xlink:href=\"#r\"/><pect id=\"r\" width=\"&w;\"/>", "<x:note>a&w;b</x:note>"}) {
+        SCOPED_TRACE(body);
+        std::string error;
+        auto doc = read(body, error, "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [ <!ENTITY w \"30\"> ]>\n");
+        ASSERT_TRUE(doc) << error;
+        const std::string saved = arthost::writeSvgDocument(*doc);
+        EXPECT_EQ(saved.find("&w;"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("30"), std::string::npos) << saved;
+        EXPECT_TRUE(arthost::readSvgDocument(write("saved.svg", saved), error)) << error;
+    }
+}
+
+}  // namespace
