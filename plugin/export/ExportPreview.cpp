@@ -137,6 +137,19 @@ std::vector<AIArtHandle> GroupsToDraw(PreviewFamily f, int16_t dispType, float c
     return groups;
 }
 
+// Each group through the data's port and matrix; a drawing the host stops
+// early is not a failure.
+void DrawGroups(AIDrawArtData& data, const std::vector<AIArtHandle>& groups) {
+    for (AIArtHandle group : groups) {
+        Check(DrawSuite().BeginDrawArt(&data, kAIDrawArtDisplayConversion));
+        data.art = group;
+        const SPErr drawn = DrawSuite().DrawArt(&data);
+        const SPErr ended = DrawSuite().EndDrawArt(&data);
+        if (drawn != kAIDrawArtStopErr) Check(drawn);
+        Check(ended);
+    }
+}
+
 // Draws the groups into a w x h port through m and copies what was drawn
 // into the w x h image.
 void DrawGroupsIntoImage(const std::vector<AIArtHandle>& groups, const AIRealMatrix& m, int32_t w, int32_t h,
@@ -152,14 +165,7 @@ void DrawGroupsIntoImage(const std::vector<AIArtHandle>& groups, const AIRealMat
         data.port = port;
         data.destClipRect = AIRealRect{0, 0, static_cast<double>(w), static_cast<double>(h)};
         data.eraseDestClipRect = false;
-        for (AIArtHandle group : groups) {
-            Check(DrawSuite().BeginDrawArt(&data, kAIDrawArtDisplayConversion));
-            data.art = group;
-            const SPErr drawn = DrawSuite().DrawArt(&data);
-            const SPErr ended = DrawSuite().EndDrawArt(&data);
-            if (drawn != kAIDrawArtStopErr) Check(drawn);
-            Check(ended);
-        }
+        DrawGroups(data, groups);
         const unsigned char* pixels = nullptr;
         int32_t rowBytes = 0;
         Check(DrawSuite().GetPortPixels(port, &pixels, &rowBytes));
@@ -266,14 +272,7 @@ void DrawJob(PreviewFamily f, ExportPreviewState& s, const PreviewJob& j, ADMDra
                 if (!visible(x, y)) return;
                 data.matrix = m;
                 MatrixConcatTranslate(data.matrix, std::trunc(x + 0.5), std::trunc(y + 0.5));
-                for (AIArtHandle group : groups) {
-                    Check(DrawSuite().BeginDrawArt(&data, kAIDrawArtDisplayConversion));
-                    data.art = group;
-                    const SPErr e = DrawSuite().DrawArt(&data);
-                    const SPErr ended = DrawSuite().EndDrawArt(&data);
-                    if (e != kAIDrawArtStopErr) Check(e);
-                    Check(ended);
-                }
+                DrawGroups(data, groups);
             });
             const unsigned char* pixels = nullptr;
             int32_t rowBytes = 0;
