@@ -375,18 +375,3 @@ void Message3(CautionID id) {
     const char* tag = CautionTagOf(id);
     if (tag) ShowMessage(Tag2Msg(tag));
 }
-
-void NotInThisBuildAlert(const char* whatTag) {
-    std::string what = Tag2Msg(whatTag);
-    // A menu text ends in "..." for a dialog; the name goes without it.
-    while (!what.empty() && what.back() == '.') what.pop_back();
-    const char* format = Tag2Msg("<kNotInThisBuildMsg>");
-    if (!FormatHasConversions(format, "s")) format = "%s: this command is not in this build.";
-    std::string text;
-    {
-        char buffer[1024];
-        std::snprintf(buffer, sizeof buffer, format, what.c_str());
-        text = buffer;
-    }
-    ShowError(text.c_str());
-}

@@ -44,9 +44,6 @@ bool Caution(CautionID id);
 bool AskYesNo(const char* tag, const char* text);
 // Message alert.
 void Message3(CautionID id);
-// Says that a command or dialog is not in this build, naming it by the menu
-// text or caption the user knows it by (a tag), in the user's language.
-void NotInThisBuildAlert(const char* whatTag);
 
 // Who answers for a person and who opens the setup dialog stand above this
 // file; each registers itself here when linked (the toolkit's answers, the

@@ -11,7 +11,7 @@
 #include "plot/JobState.h"
 #include "plot/OutputEngine.h"
 #include "plot/PlotCommand.h"
-#include "plot/PlotNotInThisBuild.h"
+#include "plot/PlotPipeline.h"
 #include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
 #include "core/ErrorCodes.h"

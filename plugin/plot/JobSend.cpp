@@ -10,7 +10,7 @@
 #include "plot/Matrix.h"
 #include "plot/OutputEngine.h"
 #include "plot/PlotCommand.h"
-#include "plot/PlotNotInThisBuild.h"
+#include "plot/PlotPipeline.h"
 #include "core/SettingPredicates.h"
 #include "plot/SortList.h"
 #include "plot/SpoolFile.h"

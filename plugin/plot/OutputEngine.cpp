@@ -14,7 +14,7 @@
 #include "plot/JobState.h"
 #include "plot/Matrix.h"
 #include "plot/PlotCommand.h"
-#include "plot/PlotNotInThisBuild.h"
+#include "plot/PlotPipeline.h"
 #include "core/SettingPredicates.h"
 #include "plot/PlotProgress.h"
 #include "plot/SpoolFile.h"

@@ -14,7 +14,7 @@
 #include "plot/JobState.h"
 #include "plot/Matrix.h"
 #include "plot/PathControl.h"
-#include "plot/PlotNotInThisBuild.h"
+#include "plot/PlotPipeline.h"
 #include "plot/Router.h"
 #include "plot/SpoolFile.h"
 #include "plot/TomboRecognition.h"

@@ -21,7 +21,7 @@
 #include "plot/Matrix.h"
 #include "plot/OutputEngine.h"
 #include "plot/PassCollection.h"
-#include "plot/PlotNotInThisBuild.h"
+#include "plot/PlotPipeline.h"
 #include "core/SettingPredicates.h"
 #include "plot/PlotProgress.h"
 #include "plot/SortList.h"

@@ -17,7 +17,7 @@
 #include "plot/Matrix.h"
 #include "plot/PathControl.h"
 #include "plot/PlotCommand.h"
-#include "plot/PlotNotInThisBuild.h"
+#include "plot/PlotPipeline.h"
 #include "plot/Router.h"
 #include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"

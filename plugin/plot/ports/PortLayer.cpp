@@ -5,7 +5,7 @@
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "plot/JobState.h"
-#include "plot/PlotNotInThisBuild.h"
+#include "plot/PlotPipeline.h"
 #include "core/SettingPredicates.h"
 #include "plot/ports/NetworkTransport.h"
 #include "plot/ports/SerialTransport.h"
