@@ -121,6 +121,24 @@ constexpr char kDigitPairs[] =
     return p;
 }
 
+// v / 10^places for places 0 to 9, each divisor a constant: the compiler
+// multiplies instead of dividing, which a number's whole part would
+// otherwise cost every time.
+[[gnu::always_inline]] inline uint64_t DropPlaces(uint64_t v, int places) {
+    switch (places) {
+        case 0: return v;
+        case 1: return v / 10;
+        case 2: return v / 100;
+        case 3: return v / 1000;
+        case 4: return v / 10000;
+        case 5: return v / 100000;
+        case 6: return v / 1000000;
+        case 7: return v / 10000000;
+        case 8: return v / 100000000;
+        default: return v / 1000000000;
+    }
+}
+
 // Room WriteFixed needs at its destination.
 constexpr size_t kFixedRoom = 24;
 
@@ -163,21 +181,22 @@ constexpr size_t kFixedRoom = 24;
         units = static_cast<uint64_t>(scaled >> down);
         if (rest > half || (rest == half && (units & 1) != 0)) ++units;
     }
-    const uint64_t whole = units / kPowers[precision];
-    // Sign, whole digits, point and fraction: at most 1 + 10 + 1 + 9 = 21
-    // bytes, written backwards to the end of the first half of digits, then
-    // moved in one fixed-size copy (the bytes past the number are not counted).
-    char digits[2 * kFixedRoom];
-    char* const end = digits + kFixedRoom;
+    const uint64_t whole = DropPlaces(units, precision);
+    // Sign, whole digits, point and fraction (at most 1 + 10 + 1 + 9 = 21
+    // bytes) written backwards straight into their places: digits staged in a
+    // buffer and copied out made the copy wait for their stores.
+    int wholeDigits = 1;
+    while (wholeDigits < 10 && whole >= kPowers[wholeDigits]) ++wholeDigits;
+    const bool negative = (bits >> 63) != 0;
+    char* const end = at + (negative ? 1 : 0) + wholeDigits + (precision > 0 ? precision + 1 : 0);
     char* p = end;
     if (precision > 0) {
         p = WriteDigits(p, units - whole * kPowers[precision], precision);
         *--p = '.';
     }
     p = WriteDigits(p, whole);
-    if ((bits >> 63) != 0) *--p = '-';
-    std::memcpy(at, p, kFixedRoom);
-    return at + (end - p);
+    if (negative) *--p = '-';
+    return end;
 }
 
 bool AppendFixed(TextWriter& out, double value, int precision) {

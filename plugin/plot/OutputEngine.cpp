@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,7 @@ int32_t sWriteBufferPoint = 0;
 // Tool unit of the last ZRL-IIIc tool record; outlives a replay.
 int16_t sSaveKTWUnit = 0;
 
-constexpr size_t kReplayChunk = 2048;
+constexpr size_t kReplayChunk = 64 * 1024;
 constexpr size_t kRefillThreshold = 128;
 constexpr size_t kOutputBlock = 65536;
 
@@ -209,6 +210,12 @@ struct Replay {
     void Append(std::string& out, short row, A... values) const {
         const DialectRow& r = dialect.rows[row];
         if (r.cell.empty()) return;
+        if constexpr (sizeof...(A) > 0 && (std::is_floating_point_v<A> && ...)) {
+            // Numbers alone (every pen move) skip the va_list, which the
+            // formatter would otherwise read back as soon as it was written.
+            const double numbers[] = {static_cast<double>(values)...};
+            if (AppendCommandNumbers(out, r.format, numbers, sizeof...(A))) return;
+        }
         if (!AppendParsed(out, r.format, values...)) AppendCommand(out, row, values...);
     }
     template <class... A>
@@ -498,11 +505,14 @@ class SpoolReader {
     bool Next(std::string_view& record) {
         PutBack();
         if (Unread() < kRefillThreshold) Refill(kReplayChunk);
-        while (std::memchr(chunk_.data() + offset_, terminator_, Unread()) == nullptr && !end_)
+        // One search per record: the terminator found is the record's end.
+        const char* stop = FindTerminator();
+        while (stop == nullptr && !end_) {
             Refill(chunk_.size() * 2);
+            stop = FindTerminator();
+        }
         if (Unread() == 0) return false;
         const char* start = chunk_.data() + offset_;
-        const char* stop = static_cast<const char*>(std::memchr(start, terminator_, Unread()));
         const size_t length = stop != nullptr ? static_cast<size_t>(stop - start) + 1 : Unread();
         record = std::string_view(start, length);
         offset_ += length;
@@ -522,6 +532,9 @@ class SpoolReader {
         coveredAt_ = kNone;
     }
     size_t Unread() const { return chunk_.size() - offset_; }
+    const char* FindTerminator() const {
+        return static_cast<const char*>(std::memchr(chunk_.data() + offset_, terminator_, Unread()));
+    }
     void Refill(size_t size) {
         chunk_.erase(0, offset_);
         offset_ = 0;
