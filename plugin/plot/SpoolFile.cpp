@@ -375,7 +375,10 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
             QVException(sAIPath->GetPathSegmentCount(path, &count));
         }
 
-        std::vector<AIPathSegment> segments(static_cast<size_t>(count));
+        // Reused from path to path; the room of one very long path is not kept.
+        static std::vector<AIPathSegment> segments;
+        if (segments.capacity() > 4096) std::vector<AIPathSegment>().swap(segments);
+        segments.resize(static_cast<size_t>(count));
         QVException(sAIPath->GetPathSegments(path, 0, count, segments.data()));
         const bool backward = closed && !upcut;
         uint8_t first = 1;
