@@ -10,11 +10,12 @@
 #include <fstream>
 #include <string>
 
-// Bytes the path lists of a table hold, what a table costs per path.
+// Bytes the path lists of a table and their styles hold, what a table costs per path.
 template <class Entry>
 static double PathListBytes(const Entry* table, int16_t count) {
     double bytes = 0;
-    for (int16_t i = 0; table != nullptr && i < count; ++i) bytes += GetMemorySize(table[i].paths);
+    for (int16_t i = 0; table != nullptr && i < count; ++i)
+        bytes += GetMemorySize(table[i].paths) + GetMemorySize(table[i].styles);
     return bytes;
 }
 
