@@ -2,11 +2,22 @@
 // tables, twins linked, as the plot command does before the job.
 #include "plot_pipeline_env.h"
 
+#include "core/HostMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+
+// Bytes the path lists of a table and their styles hold, what a table costs per path.
+template <class Entry>
+static double PathListBytes(const Entry* table, int16_t count) {
+    double bytes = 0;
+    for (int16_t i = 0; table != nullptr && i < count; ++i)
+        bytes += GetMemorySize(table[i].paths) + GetMemorySize(table[i].styles);
+    return bytes;
+}
 
 static void BM_MakePathSet(benchmark::State& state) {
     PlotBenchEnvironment env;
@@ -31,6 +42,7 @@ static void BM_MakePathSet(benchmark::State& state) {
         }
         out << "</g>\n</svg>\n";
     }
+    double tableBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::string error;
@@ -44,6 +56,8 @@ static void BM_MakePathSet(benchmark::State& state) {
         const int32_t code = MakePathSet();
         state.PauseTiming();
         const bool collected = code == 0 && g->LayerTableCount == 1 && g->LayerTable[0].pathCount == n;
+        tableBytes =
+            PathListBytes(g->LayerTable, g->LayerTableCount) + PathListBytes(g->ColorTable, g->ColorTableCount);
         DisposePathHandle();
         state.ResumeTiming();
         if (!collected) {
@@ -52,6 +66,7 @@ static void BM_MakePathSet(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["table_B/path"] = tableBytes / n;
 }
 BENCHMARK(BM_MakePathSet)
     ->Arg(1000)

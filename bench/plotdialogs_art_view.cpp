@@ -30,17 +30,20 @@ void BM_ArtViewRedraw(benchmark::State& state) {
     sAIDrawArt = env.host().suite(kAIDrawArtSuite, kAIDrawArtSuiteVersion);
     sAIBlendStyle = env.host().suite(kAIBlendStyleSuite, kAIBlendStyleSuiteVersion);
     // Filled and stroked squares: the preview page draws both.
+    AIPathStyle style{};
+    style.fillPaint = true;
+    style.fill.color.kind = kThreeColor;
+    style.fill.color.c.rgb = AIThreeColorStyle{0.9f, 0.2f, 0.1f};
+    style.strokePaint = true;
+    style.stroke.color.kind = kGrayColor;
+    style.stroke.color.c.g.gray = 1.0f;
+    style.stroke.width = 1;
+    style.stroke.miterLimit = 4;
+    g->LayerTable[0].styles = &style;
+    g->LayerTable[0].styleCount = 1;
     for (int i = 0; i < n; ++i) {
         PathTableFormat& p = g->LayerTable[0].paths[i];
-        p.style = AIPathStyle{};
-        p.style.fillPaint = true;
-        p.style.fill.color.kind = kThreeColor;
-        p.style.fill.color.c.rgb = AIThreeColorStyle{0.9f, 0.2f, 0.1f};
-        p.style.strokePaint = true;
-        p.style.stroke.color.kind = kGrayColor;
-        p.style.stroke.color.c.g.gray = 1.0f;
-        p.style.stroke.width = 1;
-        p.style.stroke.miterLimit = 4;
+        p.styleIndex = 0;
         p.opacity = 1;
     }
     g->PlotDlgListTab = 0;

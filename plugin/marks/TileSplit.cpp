@@ -99,22 +99,26 @@ bool IsLayerOfDocument(const void* layer) {
     return false;
 }
 
-// The switched-on entries of the separation table in use, as (group, paths).
+// The switched-on entries of the separation table in use, as (group, paths, styles).
 struct EntryView {
     AIArtHandle group;
     PathTableFormat* paths;
     int32_t pathCount;
+    const AIPathStyle* styles;
+    int32_t styleCount;
 };
 std::vector<EntryView> SwitchedOnEntries() {
     std::vector<EntryView> out;
     if (IsGlobalValueLayerList()) {
         for (int16_t i = 0; g->LayerTable && i < g->LayerTableCount; ++i)
             if (g->LayerTable[i].on)
-                out.push_back({g->LayerTable[i].group, g->LayerTable[i].paths, g->LayerTable[i].pathCount});
+                out.push_back({g->LayerTable[i].group, g->LayerTable[i].paths, g->LayerTable[i].pathCount,
+                               g->LayerTable[i].styles, g->LayerTable[i].styleCount});
     } else {
         for (int16_t i = 0; g->ColorTable && i < g->ColorTableCount; ++i)
             if (g->ColorTable[i].on)
-                out.push_back({g->ColorTable[i].group, g->ColorTable[i].paths, g->ColorTable[i].pathCount});
+                out.push_back({g->ColorTable[i].group, g->ColorTable[i].paths, g->ColorTable[i].pathCount,
+                               g->ColorTable[i].styles, g->ColorTable[i].styleCount});
     }
     return out;
 }
@@ -327,7 +331,7 @@ int32_t SeparateTileImage() {
         const std::vector<EntryView> entries = SwitchedOnEntries();
         for (const EntryView& e : entries)
             for (int32_t p = 0; p < e.pathCount; ++p) {
-                QVException(Styles().SetPathStyle(e.paths[p].art, &e.paths[p].style));
+                QVException(Styles().SetPathStyle(e.paths[p].art, &PathStyleOf(e.styles, e.styleCount, e.paths[p])));
                 AIBoolean closed = false;
                 QVException(sAIPath->GetPathClosed(e.paths[p].art, &closed));
                 if (!closed) QVException(kQVTillingErr);

@@ -129,7 +129,54 @@ uint8_t GroupBounds(const Entry* entries, int16_t count, bool everyEntry, AIReal
 
 // Every field starts empty; the colour zeroed is what callers rely on.
 LayerTableFormat::LayerTableFormat()
-    : title{}, color{0, 0, 0}, on(0), group(nullptr), paths(nullptr), pathCount(0), conditionName{} {}
+    : title{},
+      color{0, 0, 0},
+      on(0),
+      group(nullptr),
+      paths(nullptr),
+      pathCount(0),
+      conditionName{},
+      styles(nullptr),
+      styleCount(0) {}
+
+namespace {
+
+// Equal bytes are equal styles: a style read back from the host the same way
+// is written back the same way.
+bool SameStyle(const AIPathStyle& a, const AIPathStyle& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+uint64_t StyleHash(const AIPathStyle& style) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&style);
+    uint64_t h = 14695981039346656037ull;
+    for (size_t i = 0; i < sizeof style; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    return h;
+}
+
+// An entry's styles in a block of exactly `count`, the first `kept` of them
+// already in *styles; the old block goes.
+void StoreStyles(AIPathStyle*& styles, int32_t kept, const AIPathStyle* added, int32_t count) {
+    auto* block = static_cast<AIPathStyle*>(AllocateForPathConst(static_cast<size_t>(count) * sizeof(AIPathStyle)));
+    if (block == nullptr) QVException(kSPOutOfMemoryError);
+    if (kept > 0) std::memcpy(block, styles, static_cast<size_t>(kept) * sizeof(AIPathStyle));
+    std::memcpy(block + kept, added, static_cast<size_t>(count - kept) * sizeof(AIPathStyle));
+    MyDisposePtr(styles);
+    styles = block;
+}
+
+}  // namespace
+
+const AIPathStyle& PathStyleOf(const AIPathStyle* styles, int32_t styleCount, const PathTableFormat& record) {
+    static const AIPathStyle kEmpty{};
+    if (styles == nullptr || record.styleIndex < 0 || record.styleIndex >= styleCount) return kEmpty;
+    return styles[record.styleIndex];
+}
+
+int32_t KeepPathStyle(AIPathStyle*& styles, int32_t& styleCount, const AIPathStyle& style) {
+    for (int32_t i = 0; styles != nullptr && i < styleCount; ++i)
+        if (SameStyle(styles[i], style)) return i;
+    StoreStyles(styles, styleCount, &style, styleCount + 1);
+    return styleCount++;
+}
 
 namespace {
 
@@ -446,6 +493,9 @@ void FreePathLists(Entry* table, int16_t count) {
         MyDisposePtr(table[i].paths);
         table[i].paths = nullptr;
         table[i].pathCount = 0;
+        MyDisposePtr(table[i].styles);
+        table[i].styles = nullptr;
+        table[i].styleCount = 0;
     }
 }
 
@@ -604,11 +654,41 @@ void FirstEntryOfColor(AIArtHandle path, AIArtHandle* group) {
 
 namespace {
 
+// The distinct styles of one entry's paths as they are gathered, each once;
+// paths in a row mostly share their style.
+class StylePool {
+  public:
+    // The entry's styles so far keep their indexes.
+    void Seed(const AIPathStyle* styles, int32_t count) {
+        for (int32_t i = 0; styles != nullptr && i < count; ++i) {
+            byHash_.emplace(StyleHash(styles[i]), static_cast<int32_t>(styles_.size()));
+            styles_.push_back(styles[i]);
+        }
+    }
+    int32_t IndexOf(const AIPathStyle& style) {
+        if (last_ >= 0 && SameStyle(styles_[static_cast<size_t>(last_)], style)) return last_;
+        const uint64_t hash = StyleHash(style);
+        for (auto [it, end] = byHash_.equal_range(hash); it != end; ++it)
+            if (SameStyle(styles_[static_cast<size_t>(it->second)], style)) return last_ = it->second;
+        last_ = static_cast<int32_t>(styles_.size());
+        styles_.push_back(style);
+        byHash_.emplace(hash, last_);
+        return last_;
+    }
+    const std::vector<AIPathStyle>& styles() const { return styles_; }
+
+  private:
+    std::vector<AIPathStyle> styles_;
+    std::unordered_multimap<uint64_t, int32_t> byHash_;
+    int32_t last_ = -1;
+};
+
 // Gathers the records of every path on a work layer by the entry whose group
 // holds it, then appends each entry's records to its list: the table is a
 // layer or colour table. A list grows once, to the size that appending one by
 // one would end at (its last record is stored first), instead of by five
-// records at a time, each step copying the whole list.
+// records at a time, each step copying the whole list. An entry's styles are
+// stored once each, in a block of their exact number.
 template <class Entry>
 void CollectPathInfo(AILayerHandle work, Entry* table, int16_t count) {
     count = std::max<int16_t>(count, 0);
@@ -616,11 +696,14 @@ void CollectPathInfo(AILayerHandle work, Entry* table, int16_t count) {
     // The first entry of a group takes its paths, as a walk of the table would find.
     std::unordered_map<AIArtHandle, int16_t> entryOfGroup;
     for (int16_t i = count - 1; i >= 0; --i) entryOfGroup[table[i].group] = i;
+    std::vector<StylePool> pools(static_cast<size_t>(count));
+    for (int16_t i = 0; i < count; ++i) pools[static_cast<size_t>(i)].Seed(table[i].styles, table[i].styleCount);
     const std::vector<AIArtHandle> arts = ArtOfLayer(work);
     std::vector<PathTableFormat> records;
     std::vector<int16_t> owners;
     records.reserve(arts.size());
     owners.reserve(arts.size());
+    AIPathStyle style{};
     for (AIArtHandle art : arts) {
         CheckCancel();
         if (TypeOf(art) != kPathArt) continue;
@@ -631,21 +714,20 @@ void CollectPathInfo(AILayerHandle work, Entry* table, int16_t count) {
             if (parent == nullptr || parent == root) break;
             top = parent;
         }
-        PathTableFormat& record = records.emplace_back();
-        record.art = art;
-        QVException(Styles().GetPathStyle(art, &record.style));
-        record.style.stroke.width = 0.001;
-        QVException(Styles().SetPathStyle(art, &record.style));
+        style = AIPathStyle{};
+        QVException(Styles().GetPathStyle(art, &style));
+        style.stroke.width = 0.001;
+        QVException(Styles().SetPathStyle(art, &style));
         AIRealRect bounds{};
         QVException(Art().GetArtBounds(art, &bounds));
+        const auto entry = entryOfGroup.find(top);
+        if (entry == entryOfGroup.end()) continue;
+        PathTableFormat& record = records.emplace_back();
+        record.art = art;
+        record.styleIndex = pools[static_cast<size_t>(entry->second)].IndexOf(style);
         record.left = static_cast<float>(bounds.left);
         record.top = static_cast<float>(bounds.top);
         record.opacity = 1;  // the stand-in host draws every art opaque and normally blended
-        const auto entry = entryOfGroup.find(top);
-        if (entry == entryOfGroup.end()) {
-            records.pop_back();
-            continue;
-        }
         owners.push_back(entry->second);
     }
     std::vector<int32_t> added(static_cast<size_t>(count), 0), last(static_cast<size_t>(count), -1);
@@ -657,6 +739,12 @@ void CollectPathInfo(AILayerHandle work, Entry* table, int16_t count) {
     for (int16_t i = 0; i < count; ++i) {
         if (added[static_cast<size_t>(i)] == 0) continue;
         Entry& e = table[i];
+        const std::vector<AIPathStyle>& styles = pools[static_cast<size_t>(i)].styles();
+        const auto styleCount = static_cast<int32_t>(styles.size());
+        if (styleCount > e.styleCount) {
+            StoreStyles(e.styles, e.styleCount, styles.data() + e.styleCount, styleCount);
+            e.styleCount = styleCount;
+        }
         void* block = e.paths;
         const int32_t end = e.pathCount + added[static_cast<size_t>(i)];
         QVException(SetMemory(&records[static_cast<size_t>(last[static_cast<size_t>(i)])], &block,

@@ -10,14 +10,23 @@
 
 #include <cstdint>
 
+// One path of an entry's path list. Its style is kept once among the entry's
+// styles (the paths of an entry mostly share a few) and named by its index:
+// read it with PathStyleOf.
 struct PathTableFormat {
     AIArtHandle art = nullptr;
     AIArtHandle twin = nullptr;  // the same path on the other work layer
-    AIPathStyle style{};
+    int32_t styleIndex = -1;     // -1: the empty style
     uint8_t highlight = 0;
     float left = 0, top = 0;
     float opacity = 1;
 };
+
+// The style kept for a record of an entry whose distinct styles are `styles`.
+const AIPathStyle& PathStyleOf(const AIPathStyle* styles, int32_t styleCount, const PathTableFormat& record);
+// Keeps `style` among an entry's distinct styles, once, and gives its index;
+// raises into the caller's frame when memory runs out.
+int32_t KeepPathStyle(AIPathStyle*& styles, int32_t& styleCount, const AIPathStyle& style);
 
 struct LayerTableFormat {
     LayerTableFormat();
@@ -28,6 +37,8 @@ struct LayerTableFormat {
     PathTableFormat* paths;
     int32_t pathCount;
     char conditionName[68];
+    AIPathStyle* styles;  // the distinct styles of the paths, each once
+    int32_t styleCount;
 };
 
 struct ColorTableFormat {
@@ -41,6 +52,8 @@ struct ColorTableFormat {
     PathTableFormat* paths = nullptr;
     int32_t pathCount = 0;
     char conditionName[68] = {};
+    AIPathStyle* styles = nullptr;  // the distinct styles of the paths, each once
+    int32_t styleCount = 0;
 };
 
 // A rectangle in document points held in double precision.
@@ -63,6 +76,8 @@ struct TileTableFormat {
     AIArtHandle group = nullptr;
     PathTableFormat* paths = nullptr;
     int32_t pathCount = 0;
+    AIPathStyle* styles = nullptr;  // the distinct styles of the paths, each once
+    int32_t styleCount = 0;
     AIDoubleRect frameBounds{};  // bounds of the tile's divide path
     TileMarkInfo marks{};
 };

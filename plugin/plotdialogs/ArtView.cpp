@@ -85,6 +85,8 @@ struct Entry {
     AIArtHandle group;
     PathTableFormat* paths;
     int32_t count;
+    const AIPathStyle* styles;
+    int32_t styleCount;
 };
 int32_t EntryCount() {
     if (BySeparationTile()) return g->TileTable ? g->TileCount : 0;
@@ -93,14 +95,14 @@ int32_t EntryCount() {
 Entry EntryAt(int32_t i) {
     if (BySeparationTile()) {
         const TileTableFormat& e = g->TileTable[i];
-        return Entry{e.on, e.group, e.paths, e.pathCount};
+        return Entry{e.on, e.group, e.paths, e.pathCount, e.styles, e.styleCount};
     }
     if (BySeparationLayer()) {
         const LayerTableFormat& e = g->LayerTable[i];
-        return Entry{e.on, e.group, e.paths, e.pathCount};
+        return Entry{e.on, e.group, e.paths, e.pathCount, e.styles, e.styleCount};
     }
     const ColorTableFormat& e = g->ColorTable[i];
-    return Entry{e.on, e.group, e.paths, e.pathCount};
+    return Entry{e.on, e.group, e.paths, e.pathCount, e.styles, e.styleCount};
 }
 
 // One matrix per copy of the piece: M followed by the copy's shift.
@@ -240,7 +242,7 @@ int32_t ChangePathStyle(int32_t index, float lineWidth) {
         AIPathStyle style{};
         float opacity = 1.0f;
         if (g->PlotDlgListTab == 0) {
-            style = p.style;
+            style = PathStyleOf(e.styles, e.styleCount, p);
             style.stroke.width = lineWidth;
             opacity = p.opacity;
         } else {
@@ -271,7 +273,7 @@ int32_t ResetPathStyle(int32_t index) {
     for (int32_t k = 0; k < e.count; ++k) {
         const PathTableFormat& p = e.paths[k];
         // Every path gets its style back even when one fails.
-        SPErr err = PathStyleSuite()->SetPathStyle(p.art, &p.style);
+        SPErr err = PathStyleSuite()->SetPathStyle(p.art, &PathStyleOf(e.styles, e.styleCount, p));
         if (!err && BlendSuite()) err = BlendSuite()->SetOpacity(p.art, p.opacity);
         if (err && !first) first = err;
     }

@@ -120,9 +120,11 @@ void AppendDummyRecord(Entry& e) {
     if (!path) return;
     PathTableFormat record;
     record.art = path;
-    Check(Styles().GetPathStyle(path, &record.style));
-    record.style.stroke.width = kDummyStrokeWidth;
-    Check(Styles().SetPathStyle(path, &record.style));
+    AIPathStyle style{};
+    Check(Styles().GetPathStyle(path, &style));
+    style.stroke.width = kDummyStrokeWidth;
+    Check(Styles().SetPathStyle(path, &style));
+    record.styleIndex = KeepPathStyle(e.styles, e.styleCount, style);
     AIRealRect b{};
     Check(Art().GetArtBounds(path, &b));
     record.left = static_cast<float>(b.left);
@@ -181,6 +183,9 @@ void DropDummyEntries(Entry* table, int16_t& count, int16_t before) {
         MyDisposePtr(e.paths);
         e.paths = nullptr;
         e.pathCount = 0;
+        MyDisposePtr(e.styles);
+        e.styles = nullptr;
+        e.styleCount = 0;
         if (sAIArt) sAIArt->DisposeArt(e.group);
     }
     count = std::min(count, before);

@@ -147,9 +147,18 @@ Entry* CopyTable(const Entry* table, int16_t count) {
     return copy;
 }
 
+// The entries keep their live path lists and styles: an output since the copy
+// (the ID cut's bounds rectangle) may have moved them, and the copy's would be freed.
 template <class Entry>
 void RestoreTable(Entry* table, const Entry* backup, int16_t count) {
-    if (table && backup && count > 0) std::copy(backup, backup + count, table);
+    for (int16_t i = 0; table && backup && i < count; ++i) {
+        Entry entry = backup[i];
+        entry.paths = table[i].paths;
+        entry.pathCount = table[i].pathCount;
+        entry.styles = table[i].styles;
+        entry.styleCount = table[i].styleCount;
+        table[i] = entry;
+    }
 }
 
 void FreeBackups() {

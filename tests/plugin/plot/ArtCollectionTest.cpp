@@ -4,13 +4,16 @@
 
 #include "PlotHostFixture.h"
 #include "core/Exception.h"
+#include "core/HostMemory.h"
 #include "plot/ArtSelector.h"
+#include "plotdialogs/ArtView.h"
 
 #include <gtest/gtest.h>
 
 #include <ArtHostDocument.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,7 +67,8 @@ TEST_F(ArtCollectionTest, TwoLayersAndTheirColours) {
         for (int32_t p = 0; p < g->LayerTable[i].pathCount; ++p) {
             const PathTableFormat& rec = g->LayerTable[i].paths[p];
             EXPECT_NE(rec.twin, nullptr);
-            EXPECT_DOUBLE_EQ(rec.style.stroke.width, 0.001);
+            EXPECT_DOUBLE_EQ(PathStyleOf(g->LayerTable[i].styles, g->LayerTable[i].styleCount, rec).stroke.width,
+                             0.001);
         }
 
     // The plot bounds cover the entries that are on.
@@ -423,6 +427,129 @@ TEST_F(ArtCollectionTest, UndoAfterCollectionGivesTheSameSvg) {
         ASSERT_TRUE(host_->saveDocument(after, error)) << error;
         EXPECT_EQ(trvtest::ReadFile(after), trvtest::ReadFile(before));
     }
+}
+
+}  // namespace
+
+namespace {
+
+const AIPathStyleSuite* Styles() { return static_cast<const AIPathStyleSuite*>(sAIPathStyle); }
+
+AIPathStyle StyleOfArt(AIArtHandle art) {
+    AIPathStyle style{};
+    EXPECT_EQ(Styles()->GetPathStyle(art, &style), kNoErr);
+    return style;
+}
+
+// What the plot writes back and draws of a style.
+void ExpectSameStyle(const AIPathStyle& got, const AIPathStyle& want) {
+    EXPECT_EQ(got.fillPaint, want.fillPaint);
+    EXPECT_EQ(got.strokePaint, want.strokePaint);
+    EXPECT_EQ(got.stroke.color.kind, want.stroke.color.kind);
+    EXPECT_EQ(got.stroke.color.c.g.gray, want.stroke.color.c.g.gray);
+    EXPECT_EQ(got.stroke.width, want.stroke.width);
+}
+
+// Closed squares in a row on the first layer, one stroked gray each.
+void AddGraySquares(AIArtHandle root, const std::vector<double>& grays) {
+    for (size_t i = 0; i < grays.size(); ++i) {
+        AIArtHandle path = nullptr;
+        ASSERT_EQ(sAIArt->NewArt(kPathArt, kPlaceInsideOnBottom, root, &path), kNoErr);
+        const double x = 20.0 * static_cast<double>(i);
+        const AIRealPoint corners[4] = {{x, 0}, {x + 10, 0}, {x + 10, 10}, {x, 10}};
+        AIPathSegment s[4];
+        for (int k = 0; k < 4; ++k) s[k] = AIPathSegment{corners[k], corners[k], corners[k], 1};
+        ASSERT_EQ(sAIPath->InsertPathSegments(path, 0, 4, s), kNoErr);
+        ASSERT_EQ(sAIPath->SetPathClosed(path, true), kNoErr);
+        AIPathStyle style = StyleOfArt(path);
+        style.fillPaint = false;
+        style.strokePaint = true;
+        style.stroke.color = AIColor{};
+        style.stroke.color.kind = kGrayColor;
+        style.stroke.color.c.g.gray = grays[i];
+        style.stroke.width = 1;
+        ASSERT_EQ(Styles()->SetPathStyle(path, &style), kNoErr);
+    }
+}
+
+// Each record against the style of its own path right after the collection,
+// when the two are still one.
+template <class Entry>
+void ExpectRecordsReadTheirPathsStyles(const Entry* table, int16_t count) {
+    for (int16_t i = 0; i < count; ++i)
+        for (int32_t p = 0; p < table[i].pathCount; ++p) {
+            SCOPED_TRACE(testing::Message() << "entry " << i << " path " << p);
+            const PathTableFormat& record = table[i].paths[p];
+            ExpectSameStyle(PathStyleOf(table[i].styles, table[i].styleCount, record), StyleOfArt(record.art));
+        }
+}
+
+// Styles that come back in between: the record of each square must name its own.
+const std::vector<double> kInterleavedGrays = {1, 0.5, 1, 0.25, 0.5, 1};
+
+TEST_F(ArtCollectionTest, EachRecordReadsItsPathsStyleKeptOncePerEntry) {
+    ASSERT_NO_FATAL_FAILURE(AddGraySquares(Root(0), kInterleavedGrays));
+    ASSERT_EQ(MakePathSet(), 0);
+    ASSERT_EQ(g->LayerTableCount, 1);
+    EXPECT_EQ(g->LayerTable[0].pathCount, 6);
+    EXPECT_EQ(g->LayerTable[0].styleCount, 3);
+    ASSERT_EQ(g->ColorTableCount, 3);
+    for (int16_t i = 0; i < g->ColorTableCount; ++i) EXPECT_EQ(g->ColorTable[i].styleCount, 1);
+    ExpectRecordsReadTheirPathsStyles(g->LayerTable, g->LayerTableCount);
+    ExpectRecordsReadTheirPathsStyles(g->ColorTable, g->ColorTableCount);
+    EXPECT_DOUBLE_EQ(PathStyleOf(g->LayerTable[0].styles, g->LayerTable[0].styleCount, PathTableFormat{}).stroke.width,
+                     0)
+        << "a record without a style reads the empty one";
+}
+
+TEST_F(ArtCollectionTest, PreviewRestyleAndResetGiveEachPathItsOwnStyleBack) {
+    ASSERT_NO_FATAL_FAILURE(AddGraySquares(Root(0), kInterleavedGrays));
+    ASSERT_EQ(MakePathSet(), 0);
+    const struct {
+        const char* name;
+        int16_t separation;
+    } cases[] = {{"by layer", 1}, {"by colour", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->Separation = c.separation;
+        g->PlotDlgListTab = 0;
+        const int16_t entries = c.separation == 1 ? g->LayerTableCount : g->ColorTableCount;
+        for (int16_t i = 0; i < entries; ++i) {
+            const int32_t n = c.separation == 1 ? g->LayerTable[i].pathCount : g->ColorTable[i].pathCount;
+            const PathTableFormat* paths = c.separation == 1 ? g->LayerTable[i].paths : g->ColorTable[i].paths;
+            std::vector<AIPathStyle> collected;
+            for (int32_t p = 0; p < n; ++p) collected.push_back(StyleOfArt(paths[p].art));
+            ASSERT_EQ(ChangePathStyle(i, 2.5f), 0);
+            for (int32_t p = 0; p < n; ++p) {
+                AIPathStyle want = collected[static_cast<size_t>(p)];
+                want.stroke.width = 2.5;
+                ExpectSameStyle(StyleOfArt(paths[p].art), want);
+            }
+            ASSERT_EQ(ResetPathStyle(i), 0);
+            for (int32_t p = 0; p < n; ++p)
+                ExpectSameStyle(StyleOfArt(paths[p].art), collected[static_cast<size_t>(p)]);
+        }
+    }
+}
+
+TEST_F(ArtCollectionTest, KeptStylesAreStoredOnceAndKeepTheirIndexes) {
+    AIPathStyle a{}, b{}, c{};
+    b.strokePaint = true;
+    c.stroke.width = 0.001;
+    const struct {
+        const AIPathStyle* style;
+        int32_t index, count;
+    } steps[] = {{&a, 0, 1}, {&a, 0, 1}, {&b, 1, 2}, {&a, 0, 2}, {&c, 2, 3}, {&b, 1, 3}};
+    AIPathStyle* styles = nullptr;
+    int32_t count = 0;
+    for (const auto& step : steps) {
+        EXPECT_EQ(KeepPathStyle(styles, count, *step.style), step.index);
+        EXPECT_EQ(count, step.count);
+        ASSERT_EQ(GetMemorySize(styles), static_cast<size_t>(count) * sizeof(AIPathStyle)) << "exactly their number";
+    }
+    const AIPathStyle* want[] = {&a, &b, &c};
+    for (int32_t i = 0; i < count; ++i) EXPECT_EQ(std::memcmp(&styles[i], want[i], sizeof(AIPathStyle)), 0) << i;
+    MyDisposePtr(styles);
 }
 
 }  // namespace

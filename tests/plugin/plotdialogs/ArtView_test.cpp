@@ -906,6 +906,8 @@ TEST_F(ArtViewHost, TileListStacksTheTilesAlongTheSheetWithTheirSpacing) {
             tiles[i].group = g->LayerTable[i].group;
             tiles[i].paths = g->LayerTable[i].paths;
             tiles[i].pathCount = g->LayerTable[i].pathCount;
+            tiles[i].styles = g->LayerTable[i].styles;
+            tiles[i].styleCount = g->LayerTable[i].styleCount;
         }
         g->TileTable = tiles.data();
         g->TileCount = 2;

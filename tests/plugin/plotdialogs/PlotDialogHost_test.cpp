@@ -5,9 +5,12 @@
 // the document as it was.
 #include "../toolkit/ToolkitTestSupport.h"
 
+#include "core/Exception.h"
 #include "core/Globals.h"
+#include "core/HostMemory.h"
 #include "entry/PluginMain.h"
 #include "core/SettingPredicates.h"
+#include "plot/ArtControl.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "support/PluginHost.h"
 #include "support/TempDir.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -230,6 +234,38 @@ TEST_F(PlotDialogHost, NothingToPlotAlertsAndLeavesTheDocumentUnchanged) {
     EXPECT_EQ(gOpened, 0);
     EXPECT_NE(Alerts().find("There is no data to plot."), std::string::npos) << Alerts();
     EXPECT_EQ(Saved("empty-after.svg"), before);
+}
+
+TEST_F(PlotDialogHost, ResetPutsTheEntriesBackAndKeepsTheirListsWhereTheyMovedSinceTheOpening) {
+    Open(kSign);
+    int opened = 0;
+    gDrive = [&](ADMDialogRef d) {
+        ++opened;
+        ASSERT_GT(g->ColorTableCount, 0);
+        ColorTableFormat& e = g->ColorTable[0];
+        ASSERT_GT(e.pathCount, 0);
+        ASSERT_EQ(e.on, 1);
+        // What an output that adds a record does: the lists move to new blocks.
+        void* paths = nullptr;
+        ASSERT_EQ(SetMemory(&e.paths[e.pathCount - 1], &paths, sizeof(PathTableFormat), e.pathCount - 1), 0);
+        std::memcpy(paths, e.paths, static_cast<size_t>(e.pathCount) * sizeof(PathTableFormat));
+        MyDisposePtr(e.paths);
+        e.paths = static_cast<PathTableFormat*>(paths);
+        AIPathStyle other{};
+        other.stroke.width = 7;
+        ASSERT_EQ(QVGuard([&] { KeepPathStyle(e.styles, e.styleCount, other); }), 0);
+        const AIPathStyle* styles = e.styles;
+        const int32_t styleCount = e.styleCount;
+        e.on = 0;
+        UserChanged(d, 8);
+        EXPECT_EQ(g->ColorTable[0].on, 1) << "the entry as the dialog opened";
+        EXPECT_EQ(g->ColorTable[0].paths, paths);
+        EXPECT_EQ(g->ColorTable[0].styles, styles);
+        EXPECT_EQ(g->ColorTable[0].styleCount, styleCount);
+        sADMItem->SendNotify(Item(d, 14), nullptr);
+    };
+    EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+    EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
