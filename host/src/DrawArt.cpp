@@ -8,7 +8,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -106,30 +108,77 @@ void paint(cairo_t* cr, const Document& doc, const AIPathStyle& style, double op
     cairo_new_path(cr);
 }
 
+// The box of a path's anchors and handles, which holds its curves.
+struct Box {
+    double left = std::numeric_limits<double>::infinity(), top = left;
+    double right = -left, bottom = -left;
+    bool finite = true;
+    void add(const AIRealPoint& q) {
+        if (!std::isfinite(q.h) || !std::isfinite(q.v)) finite = false;
+        left = std::min(left, static_cast<double>(q.h)), right = std::max(right, static_cast<double>(q.h));
+        top = std::min(top, static_cast<double>(q.v)), bottom = std::max(bottom, static_cast<double>(q.v));
+    }
+    void add(const ArtData& d) {
+        for (const AIPathSegment& s : d.segments) add(s.p), add(s.in), add(s.out);
+    }
+};
+
+// Whether painting the shape of box with style can touch the port: a view
+// zoomed in on a large document would otherwise stroke every path outside
+// it. The stroke's reach (miters, square caps) is allowed for generously,
+// and anything not finite is drawn as before.
+bool mayTouchPort(cairo_t* cr, const Box& box, const AIPathStyle& style, int32_t width, int32_t height) {
+    if (!box.finite) return true;
+    if (box.left > box.right) return false;  // no segments: nothing to paint
+    double reach = 0;
+    if (style.strokePaint && style.stroke.width > 0)
+        reach = style.stroke.width / 2.0 * (std::max(1.0, static_cast<double>(style.stroke.miterLimit)) + 1);
+    double x[4] = {box.left - reach, box.right + reach, box.right + reach, box.left - reach};
+    double y[4] = {box.top - reach, box.top - reach, box.bottom + reach, box.bottom + reach};
+    double l = std::numeric_limits<double>::infinity(), t = l, r = -l, b = -l;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr, &x[i], &y[i]);
+        l = std::min(l, x[i]), r = std::max(r, x[i]), t = std::min(t, y[i]), b = std::max(b, y[i]);
+    }
+    // Antialiasing reaches a pixel beyond the shape; two leave room.
+    constexpr double kPixels = 2;
+    return !(r < -kPixels || b < -kPixels || l > width + kPixels || t > height + kPixels);
+}
+
 // Paint order: the bottom-most child first.
-void drawArt(cairo_t* cr, const Document& doc, const ArtRecord* art, double opacity) {
+void drawArt(cairo_t* cr, const Document& doc, const ArtRecord* art, double opacity, int32_t width, int32_t height) {
     const ArtData& d = art->d;
     if (!d.alive || d.guide || (d.attrs & kArtHidden)) return;
     const double o = opacity * std::clamp(d.opacity, 0.0, 1.0);
     switch (d.type) {
-        case kPathArt:
+        case kPathArt: {
+            Box box;
+            box.add(d);
+            if (!mayTouchPort(cr, box, d.style, width, height)) break;
             addSegments(cr, d);
             paint(cr, doc, d.style, o);
             break;
+        }
         case kCompoundPathArt: {
             // One shape of all members, painted with the members' style.
             bool any = false;
+            Box box;
             for (const ArtRecord* c = d.lastChild; c; c = c->d.prior) {
                 if (!c->d.alive || c->d.type != kPathArt) continue;
                 any = true;
-                addSegments(cr, c->d);
+                box.add(c->d);
             }
-            if (any) paint(cr, doc, paintedStyle(art), o);
+            if (!any) break;
+            const AIPathStyle& style = paintedStyle(art);
+            if (!mayTouchPort(cr, box, style, width, height)) break;
+            for (const ArtRecord* c = d.lastChild; c; c = c->d.prior)
+                if (c->d.alive && c->d.type == kPathArt) addSegments(cr, c->d);
+            paint(cr, doc, style, o);
             cairo_new_path(cr);
             break;
         }
         case kGroupArt:
-            for (const ArtRecord* c = d.lastChild; c; c = c->d.prior) drawArt(cr, doc, c, o);
+            for (const ArtRecord* c = d.lastChild; c; c = c->d.prior) drawArt(cr, doc, c, o, width, height);
             break;
         default: break;
     }
@@ -230,7 +279,7 @@ SPErr drawArtData(AIDrawArtData* data) {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
         result = kBadParameterErr;  // a singular matrix draws nothing
     } else {
-        drawArt(cr, *h->doc, reinterpret_cast<const ArtRecord*>(data->art), 1.0);
+        drawArt(cr, *h->doc, reinterpret_cast<const ArtRecord*>(data->art), 1.0, data->port->width, data->port->height);
         if (cairo_status(cr) == CAIRO_STATUS_NO_MEMORY) result = kNoMemoryErr;
     }
     cairo_destroy(cr);

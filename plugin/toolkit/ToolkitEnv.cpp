@@ -26,6 +26,8 @@
 #include <cstring>
 #include <map>
 
+#include <sys/stat.h>
+
 #include "toolkit/ToolkitTestHooks.h"
 
 namespace {
@@ -176,20 +178,58 @@ std::string ToolkitPicturePathUnchecked(ADMPluginRef plugin, int32_t id) {
     return ResourcePath(plugin, ToolkitIsDark() ? "%d-d.png" : "%d.png", id);
 }
 
+namespace {
+
+// A decoded picture and what it was made from: a file changed on disk, or
+// another scale, is read again.
+struct CachedPicture {
+    double scale = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    wxBitmap bitmap;
+};
+
+// Dialogs load the same pictures at every opening, and text radio buttons at
+// every paint; decoding them each time was a good part of an opening. Never
+// destroyed: bitmaps must not outlive the toolkit (ToolkitForgetPictures).
+std::map<std::string, CachedPicture>& PictureCache() {
+    static auto* cache = new std::map<std::string, CachedPicture>;
+    return *cache;
+}
+
+bool SameFile(const CachedPicture& c, const struct stat& info, double scale) {
+    return c.scale == scale && c.device == info.st_dev && c.inode == info.st_ino && c.size == info.st_size &&
+           c.modified.tv_sec == info.st_mtim.tv_sec && c.modified.tv_nsec == info.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
 wxBitmap ToolkitLoadPictureFile(const std::string& path) {
     if (!FileExists(path)) return wxBitmap();
+    struct stat info {};
+    const bool known = ::stat(path.c_str(), &info) == 0;
+    const double scale = ToolkitScaleFactor();
+    if (known)
+        if (auto it = PictureCache().find(path); it != PictureCache().end() && SameFile(it->second, info, scale))
+            return it->second.bitmap;
     wxLogNull quiet;
     wxImage image;
     if (!image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG) || !image.IsOk()) return wxBitmap();
-    const double scale = ToolkitScaleFactor();
     if (scale != 1.0) {
         const int w = static_cast<int>(image.GetWidth() * scale);
         const int h = static_cast<int>(image.GetHeight() * scale);
         if (w <= 0 || h <= 0) return wxBitmap();
         image.Rescale(w, h, wxIMAGE_QUALITY_BILINEAR);
     }
-    return wxBitmap(image);
+    const wxBitmap bitmap(image);
+    if (known)
+        PictureCache()[path] = CachedPicture{scale, info.st_dev, info.st_ino, info.st_size, info.st_mtim, bitmap};
+    return bitmap;
 }
+
+void ToolkitForgetPictures() { PictureCache().clear(); }
 
 wxBitmap ToolkitLoadPicture(ADMPluginRef plugin, int32_t id) {
     if (id == 0) return wxBitmap();

@@ -82,6 +82,8 @@ wxBitmap ToolkitLoadPicture(ADMPluginRef plugin, int32_t id);
 // The picture path without checking that a dark variant exists (text radio buttons).
 std::string ToolkitPicturePathUnchecked(ADMPluginRef plugin, int32_t id);
 wxBitmap ToolkitLoadPictureFile(const std::string& path);
+// Drops the decoded pictures kept for the next load (before the toolkit ends).
+void ToolkitForgetPictures();
 // Cursor "<bundle>/Contents/Resources/c<id>.png" with its hot spot; invalid when missing.
 class wxCursor;
 wxCursor ToolkitLoadCursor(ADMPluginRef plugin, int32_t id);

@@ -145,6 +145,7 @@ int32_t StartWxWidgetsApp() {
 void EndWxWidgetsApp() {
     if (!gAppRunning) return;
     gAppRunning = false;
+    ToolkitForgetPictures();
     if (gAppBorrowed) {
         gAppBorrowed = false;
         return;

@@ -12,10 +12,14 @@
 #include <wx/filename.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -284,6 +288,40 @@ TEST(ToolkitShippedPictures, RadioStatesWithDarkVariantsAndEveryCursorLoad) {
         EXPECT_TRUE(ToolkitLoadCursor(nullptr, id).IsOk()) << path;
     }
     ToolkitSetBundlePathOverride("");
+}
+
+// Pictures are kept decoded between loads; one rewritten on disk, also to
+// the same size, put back under the same name or asked at another scale is
+// what the next load shows.
+TEST(ToolkitPictureFiles, ARewrittenFileLoadsAnew) {
+    REQUIRE_WX();
+    char folder[] = "/tmp/trv-pictures-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/1.png";
+    auto write = [&](int side, unsigned char red) {
+        wxImage image(side, side);
+        image.SetRGB(wxRect(0, 0, side, side), red, 0, 0);
+        ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
+    };
+    auto red = [&] { return ToolkitLoadPictureFile(path).ConvertToImage().GetRed(0, 0); };
+    write(4, 10);
+    const double scale = ToolkitScaleFactor();
+    EXPECT_EQ(ToolkitLoadPictureFile(path).GetWidth(), static_cast<int>(4 * scale));
+    EXPECT_EQ(red(), 10);
+    ToolkitSetScaleFactor(2 * scale);  // the same file at another scale
+    EXPECT_EQ(ToolkitLoadPictureFile(path).GetWidth(), static_cast<int>(8 * scale));
+    ToolkitSetScaleFactor(scale);
+    EXPECT_EQ(ToolkitLoadPictureFile(path).GetWidth(), static_cast<int>(4 * scale));
+    write(8, 10);
+    EXPECT_EQ(ToolkitLoadPictureFile(path).GetWidth(), static_cast<int>(8 * scale));
+    write(8, 200);  // same size, other pixels
+    EXPECT_EQ(red(), 200);
+    std::remove(path.c_str());
+    EXPECT_FALSE(ToolkitLoadPictureFile(path).IsOk());
+    write(8, 90);
+    EXPECT_EQ(red(), 90);
+    std::remove(path.c_str());
+    rmdir(folder);
 }
 
 class ToolkitPictureRadio : public DialogTest {

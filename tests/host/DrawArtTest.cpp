@@ -1,0 +1,147 @@
+// The draw-art service: a small port drawn with the view moved onto one part
+// of the art shows exactly the pixels of that part in a port that holds all
+// of it, also where only a stroke's width, a miter, a square cap or a curve's
+// bulge reaches from art lying outside the small port.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "AIArt.h"
+#include "AIDrawArt.h"
+#include "AILayer.h"
+#include "AIPath.h"
+#include "AIPathStyle.h"
+#include "ArtHost.h"
+
+namespace {
+
+AIPathSegment Corner(double h, double v) { return {{h, v}, {h, v}, {h, v}, 1}; }
+
+AIPathStyle Stroke(double width, int16_t cap, int16_t join, double miterLimit) {
+    AIPathStyle s{};
+    s.strokePaint = true;
+    s.stroke.color.kind = kGrayColor;
+    s.stroke.color.c.g.gray = 1;
+    s.stroke.width = width;
+    s.stroke.cap = cap;
+    s.stroke.join = join;
+    s.stroke.miterLimit = miterLimit;
+    return s;
+}
+
+AIPathStyle Fill() {
+    AIPathStyle s{};
+    s.fillPaint = true;
+    s.fill.color.kind = kGrayColor;
+    s.fill.color.c.g.gray = 0.5;
+    return s;
+}
+
+class DrawArt : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        host_.newDocument(400, 400);
+        AILayerHandle layer = nullptr;
+        ASSERT_EQ(layers_->GetNthLayer(0, &layer), kNoErr);
+        ASSERT_EQ(art_->GetFirstArtOfLayer(layer, &root_), kNoErr);
+    }
+    AIArtHandle Path(AIArtHandle parent, const std::vector<AIPathSegment>& s, bool closed, const AIPathStyle& style) {
+        AIArtHandle p = nullptr;
+        EXPECT_EQ(art_->NewArt(kPathArt, kPlaceInsideOnTop, parent, &p), kNoErr);
+        EXPECT_EQ(paths_->InsertPathSegments(p, 0, static_cast<int16_t>(s.size()), s.data()), kNoErr);
+        EXPECT_EQ(paths_->SetPathClosed(p, closed), kNoErr);
+        EXPECT_EQ(styles_->SetPathStyle(p, &style), kNoErr);
+        return p;
+    }
+    // The port's pixels, four bytes each, row after row.
+    std::vector<unsigned char> Draw(int32_t w, int32_t h, const AIRealMatrix& m) {
+        AIDrawArtPortRef port = nullptr;
+        EXPECT_EQ(draw_->NewPort(w, h, &port), kNoErr);
+        AIDrawArtData data{};
+        data.version = kAIDrawArtVersion;
+        data.type = kAIDrawArtPortOutput;
+        data.matrix = m;
+        data.art = root_;
+        data.port = port;
+        EXPECT_EQ(draw_->BeginDrawArt(&data, kAIDrawArtDisplayConversion), kNoErr);
+        EXPECT_EQ(draw_->DrawArt(&data), kNoErr);
+        EXPECT_EQ(draw_->EndDrawArt(&data), kNoErr);
+        const unsigned char* px = nullptr;
+        int32_t rowBytes = 0;
+        EXPECT_EQ(draw_->GetPortPixels(port, &px, &rowBytes), kNoErr);
+        std::vector<unsigned char> out;
+        for (int32_t y = 0; px && y < h; ++y) out.insert(out.end(), px + y * rowBytes, px + y * rowBytes + 4 * w);
+        draw_->DisposePort(port);
+        return out;
+    }
+
+    arthost::Host host_;
+    const AIArtSuite* art_ = host_.suiteAs<AIArtSuite>(kAIArtSuite, kAIArtSuiteVersion);
+    const AILayerSuite* layers_ = host_.suiteAs<AILayerSuite>(kAILayerSuite, kAILayerSuiteVersion);
+    const AIPathSuite* paths_ = host_.suiteAs<AIPathSuite>(kAIPathSuite, kAIPathSuiteVersion);
+    const AIPathStyleSuite* styles_ = host_.suiteAs<AIPathStyleSuite>(kAIPathStyleSuite, kAIPathStyleSuiteVersion);
+    const AIDrawArtSuite* draw_ = host_.suiteAs<AIDrawArtSuite>(kAIDrawArtSuite, kAIDrawArtSuiteVersion);
+    AIArtHandle root_ = nullptr;
+};
+
+TEST_F(DrawArt, APortOnPartOfTheArtShowsWhatReachesItFromOutside) {
+    // The small port looks at document points 100..140 across, 100..130 up;
+    // each shape's anchors and handles lie outside it, and its paint reaches in.
+    Path(root_, {Corner(96, 105), Corner(96, 125)}, false, Stroke(12, 0, 0, 4));  // stroke width
+    Path(root_, {Corner(70, 135), Corner(98, 120), Corner(70, 105)}, false,       // miter tip
+         Stroke(4, 0, 0, 10));
+    Path(root_, {Corner(145, 134), Corner(145, 150)}, false, Stroke(20, 2, 0, 4));                     // square cap
+    Path(root_, {{{110, 90}, {110, 90}, {110, 140}, 1}, {{130, 90}, {130, 140}, {130, 90}, 1}}, true,  // bulge
+         Fill());
+    AIArtHandle compound = nullptr;
+    ASSERT_EQ(art_->NewArt(kCompoundPathArt, kPlaceInsideOnTop, root_, &compound), kNoErr);
+    Path(compound, {Corner(105, 90), Corner(115, 90), Corner(115, 85)}, true, Stroke(24, 0, 1, 4));
+    Path(compound, {Corner(120, 90), Corner(130, 90), Corner(130, 85)}, true, Stroke(24, 0, 1, 4));
+    Path(root_, {Corner(300, 300), Corner(320, 300), Corner(320, 320)}, true, Fill());  // far away
+
+    struct Case {
+        const char* name;
+        double a, b, c, d;  // the view's scale and turn
+    };
+    const Case cases[] = {
+        {"scale 1", 1, 0, 0, 1},
+        {"scale 2", 2, 0, 0, 2},
+        {"turned a quarter", 0, 1, -1, 0},
+    };
+    constexpr int32_t kAll = 1400;
+    // The same edge moved by whole pixels may shade a level or two apart; a
+    // shape left out differs by far more.
+    constexpr int kLevels = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Pixels of document point (h, v): the record's matrix takes (h, -v).
+        const double tx = 700, ty = 700;
+        auto x = [&](double h, double v) { return c.a * h - c.c * v + tx; };
+        auto y = [&](double h, double v) { return c.b * h - c.d * v + ty; };
+        const double xs[4] = {x(100, 100), x(140, 100), x(140, 130), x(100, 130)};
+        const double ys[4] = {y(100, 100), y(140, 100), y(140, 130), y(100, 130)};
+        const int ox = static_cast<int>(*std::min_element(xs, xs + 4));
+        const int oy = static_cast<int>(*std::min_element(ys, ys + 4));
+        const int32_t W = static_cast<int32_t>(*std::max_element(xs, xs + 4)) - ox;
+        const int32_t H = static_cast<int32_t>(*std::max_element(ys, ys + 4)) - oy;
+        const std::vector<unsigned char> all = Draw(kAll, kAll, AIRealMatrix{c.a, c.b, c.c, c.d, tx, ty});
+        const std::vector<unsigned char> part = Draw(W, H, AIRealMatrix{c.a, c.b, c.c, c.d, tx - ox, ty - oy});
+        ASSERT_EQ(part.size(), static_cast<size_t>(4 * W * H));
+        ASSERT_EQ(all.size(), static_cast<size_t>(4 * kAll * kAll));
+        int painted = 0, differing = 0;
+        for (int32_t j = 0; j < H; ++j)
+            for (int32_t i = 0; i < W; ++i)
+                for (int k = 0; k < 4; ++k) {
+                    const int p = part[4 * (j * W + i) + k];
+                    const int q = all[4 * ((j + oy) * kAll + i + ox) + k];
+                    if (k == 0 && p != 0) ++painted;
+                    if (std::abs(p - q) > kLevels) ++differing;
+                }
+        EXPECT_GT(painted, W * H / 4);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+}  // namespace
