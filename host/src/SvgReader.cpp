@@ -205,10 +205,11 @@ class Reader {
             readForeignPaint(node, f.paint, our);
             readOurPaint(node, f.paint, our);
         }
-        frames_.push_back(f);
-        if (f.kind != Frame::ClipPath && clipDepth_ == 0) startClip();
-        if (f.kind == Frame::ClipPath) ++clipDepth_;
-        if (f.kind == Frame::Group) startGroup();
+        const Frame::Kind kind = f.kind;
+        frames_.push_back(std::move(f));
+        if (kind != Frame::ClipPath && clipDepth_ == 0) startClip();
+        if (kind == Frame::ClipPath) ++clipDepth_;
+        if (kind == Frame::Group) startGroup();
     }
 
     template <class Range>
@@ -240,7 +241,9 @@ class Reader {
         }
     }
     void path_move_to(double x, double y, svgpp::tag::coordinate::absolute) {
-        frames_.back().subpaths.push_back({{{x, y}, {x, y}, {x, y}}});
+        auto& sps = frames_.back().subpaths;
+        sps.push_back({{{x, y}, {x, y}, {x, y}}});
+        sps.back().reserve(8);  // a shape's few segments without growing a piece at a time
     }
     void path_line_to(double x, double y, svgpp::tag::coordinate::absolute) {
         auto& sp = current();
@@ -826,11 +829,14 @@ class Reader {
         }
         // The element's own transform came with its attributes, in any order.
         Matrix m = multiply(f.ctm, f.local);
-        std::vector<const std::vector<RawSeg>*> sps;
+        // Scratch kept across shapes: a million shapes would otherwise allocate these a million times.
+        std::vector<const std::vector<RawSeg>*>& sps = shapeSubpaths_;
+        sps.clear();
         for (const auto& sp : f.subpaths)
             if (!sp.empty() && !(sp.size() == 1 && sp.front().continuation)) sps.push_back(&sp);
         if (sps.empty()) return;
-        std::vector<ArtRecord*> paths;
+        std::vector<ArtRecord*>& paths = shapePaths_;
+        paths.clear();
         const SvgText corners = ours(f.node, "corners");
         size_t cornerIndex = 0;
         for (const auto* sp : sps) {
@@ -882,6 +888,8 @@ class Reader {
     std::map<xmlNode*, SymbolDef*> symbolOf_;
     bool parsingPaint_ = false;
     std::set<xmlNode*> building_;
+    std::vector<const std::vector<RawSeg>*> shapeSubpaths_;
+    std::vector<ArtRecord*> shapePaths_;
     bool streamNext_ = false;  // the next element's content is streamed
     mutable SvgAttributeCache attrs_;
 };
