@@ -432,16 +432,34 @@ class Reader {
     struct OurPaint {
         SvgText fill, stroke;
     };
+    // Element after element repeats one colour text: the last one read, per channel (spots are
+    // looked up each time).
+    struct ColorMemo {
+        bool known = false;
+        std::string text;
+        AIColor color{};
+    };
+    ColorMemo fillMemo_, strokeMemo_;
     void readOurPaint(xmlNode* node, Paint& p, const OurPaint& our) {
         const SvgText& ourFill = our.fill;
         const SvgText& ourStroke = our.stroke;
-        auto exactColor = [&](const SvgText& v, AIColor& color, AIBoolean& paint, bool& set) {
+        auto exactColor = [&](const SvgText& v, AIColor& color, AIBoolean& paint, bool& set, ColorMemo& memo) {
             if (!v) return;
             AIColor c{};
-            std::string spot;
-            std::string name;
-            if (!parseColor(*v, c, spot) || !pctDecode(spot, name)) return;
-            if (c.kind == kCustomColor) c.c.c.color = spotHandle(name);
+            if (memo.known && *v == memo.text) {
+                c = memo.color;
+            } else {
+                std::string spot;
+                std::string name;
+                if (!parseColor(*v, c, spot) || !pctDecode(spot, name)) return;
+                if (c.kind == kCustomColor) {
+                    c.c.c.color = spotHandle(name);
+                } else {
+                    memo.text = *v;
+                    memo.color = c;
+                    memo.known = true;
+                }
+            }
             color = c;
             paint = c.kind != kNoneColor;
             set = true;
@@ -460,9 +478,9 @@ class Reader {
             return true;
         };
         if (!ourServer(ourFill, p.style.fill.color, p.style.fillPaint, p.fillSet))
-            exactColor(ourFill, p.style.fill.color, p.style.fillPaint, p.fillSet);
+            exactColor(ourFill, p.style.fill.color, p.style.fillPaint, p.fillSet, fillMemo_);
         const bool strokeServer = ourServer(ourStroke, p.style.stroke.color, p.style.strokePaint, p.strokeSet);
-        if (!strokeServer) exactColor(ourStroke, p.style.stroke.color, p.style.strokePaint, p.strokeSet);
+        if (!strokeServer) exactColor(ourStroke, p.style.stroke.color, p.style.strokePaint, p.strokeSet, strokeMemo_);
         if (auto v = ours(node, "clip")) p.style.clip = *v == "1";
         // Our writer puts both numbers on every painted element; SVG++'s number
         // parser may miss the last bit, from_chars does not.
