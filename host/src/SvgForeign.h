@@ -197,6 +197,9 @@ class SvgTargets {
     /** The ids `n` refers to join those to copy. */
     void noteReferences(xmlNode* n);
     bool referenced(std::string_view id) const { return referenced_.count(id) != 0; }
+    bool nothingReferenced() const { return referenced_.empty(); }
+    /** As new: no reference, target or copy. */
+    void reset();
     /** The document's DTD, so that copies read their attributes as the document does. */
     void useDtdOf(xmlDoc* doc);
 
