@@ -142,11 +142,37 @@ void walkCopy(xmlNode* original, xmlNode* copy, xmlDoc* doc, std::map<xmlNode*, 
 }
 
 // The first parse: definitions, spots and what the art refers to.
+// A lean element turned out to enclose something that is kept: the scan starts again, every element whole.
+struct ScanAgain {};
+
 class ForeignScan : public SvgStreamHandler {
   public:
-    explicit ForeignScan(ForeignContent& out) : out_(out) {}
+    ForeignScan(ForeignContent& out, bool lean) : out_(out), leanAllowed_(lean) {}
+
+    // A drawn shape without an id, while nothing refers to anything: never kept
+    // nor copied, and only its clip-path (as attribute or style) is read.
+    bool lean(const xmlChar* localname, const xmlChar* uri, int nbAttributes, const xmlChar** attributes) override {
+        if (!leanAllowed_ || !out_.targets.nothingReferenced() || places_.depth() == 0 ||
+            places_.top().children != SvgRegion::Drawn)
+            return false;
+        if (!uri || std::strcmp(reinterpret_cast<const char*>(uri), "http://www.w3.org/2000/svg") != 0) return false;
+        if (!oneOf(reinterpret_cast<const char*>(localname),
+                   {"path", "rect", "circle", "ellipse", "line", "polyline", "polygon"}))
+            return false;
+        for (int i = 0; i < nbAttributes; ++i)
+            if (std::strcmp(reinterpret_cast<const char*>(attributes[5 * i]), "id") == 0) return false;
+        nextLean_ = true;
+        return true;
+    }
+    bool leanKeeps(const xmlChar* localname) override {
+        const char* name = reinterpret_cast<const char*>(localname);
+        return std::strcmp(name, "style") == 0 || std::strcmp(name, "clip-path") == 0;
+    }
 
     bool start(xmlNode* n) override {
+        leanOpen_ += nextLean_;
+        openLean_.push_back(nextLean_);
+        nextLean_ = false;
         const SvgPlace& p = places_.enter(n);
         if (p.kind == SvgKind::Root) {
             out_.targets.useDtdOf(n->doc);
@@ -157,10 +183,14 @@ class ForeignScan : public SvgStreamHandler {
         if (p.region == SvgRegion::Drawn && (p.kind == SvgKind::Definition || p.kind == SvgKind::Metadata)) keep = true;
         if (places_.parent() && places_.parent()->kind == SvgKind::Defs) keep = true;
         if (places_.depth() == 2 && isNamed(n, "metadata")) keep = true;
+        // A copy takes its ancestors' attributes: a lean one would lack some.
+        if (keep && leanOpen_ > 0) throw ScanAgain();
         return keep;
     }
 
     void end(xmlNode* n) override {
+        leanOpen_ -= openLean_.back();
+        openLean_.pop_back();
         const SvgPlace& p = places_.top();
         const SvgPlace* up = places_.parent();
         if (p.region == SvgRegion::Drawn && p.kind == SvgKind::Definition) keepDef(n, out_);
@@ -179,6 +209,10 @@ class ForeignScan : public SvgStreamHandler {
   private:
     ForeignContent& out_;
     SvgPlaces places_;
+    const bool leanAllowed_;
+    bool nextLean_ = false;       // the element about to start was made lean
+    std::vector<char> openLean_;  // per open element
+    int leanOpen_ = 0;
 };
 
 }  // namespace
@@ -321,6 +355,20 @@ SvgTargets::SvgTargets() : doc_(xmlNewDoc(BAD_CAST "1.0")) {
 SvgTargets::~SvgTargets() {
     for (xmlNode* n : chains_) xmlFreeNode(n);
     xmlFreeDoc(doc_);
+}
+
+void SvgTargets::reset() {
+    xmlDoc* fresh = xmlNewDoc(BAD_CAST "1.0");
+    if (!fresh) throw std::bad_alloc();
+    for (xmlNode* n : chains_) xmlFreeNode(n);
+    chains_.clear();
+    xmlFreeDoc(doc_);
+    doc_ = fresh;
+    referenced_.clear();
+    targets_.clear();
+    byOrdinal_.clear();
+    seen_.clear();
+    open_.clear();
 }
 
 void SvgTargets::useDtdOf(xmlDoc* doc) {
@@ -472,7 +520,19 @@ void noteForeignGroup(xmlNode* g, std::map<xmlNode*, std::string>& foreignArt, s
 }
 
 bool scanForeignContent(const std::string& file, ForeignContent& out, std::string& reason) {
-    ForeignScan scan(out);
+    try {
+        ForeignScan scan(out, true);
+        out.targets.beginParse();
+        return streamSvgFile(file, scan, reason);
+    } catch (const ScanAgain&) {
+        out.foreignArt.clear();
+        out.kept.clear();
+        out.defs.clear();
+        out.spots.clear();
+        out.root = nullptr;
+        out.targets.reset();
+    }
+    ForeignScan scan(out, false);
     out.targets.beginParse();
     return streamSvgFile(file, scan, reason);
 }

@@ -93,10 +93,11 @@ SvgText svgProperty(xmlNode* node, const char* name);
     svgLocked's. The tree must not change while the cache is in use. */
 class SvgAttributeCache {
   public:
-    SvgText attr(xmlNode* node, const char* name, const char* ns = nullptr) {
+    // Inlined where they are asked, so that a literal name's bit is worked out once, when compiled.
+    [[gnu::always_inline]] SvgText attr(xmlNode* node, const char* name, const char* ns = nullptr) {
         return mayHave(node, name) ? svgAttr(node, name, ns) : SvgText();
     }
-    SvgText property(xmlNode* node, const char* name) {
+    [[gnu::always_inline]] SvgText property(xmlNode* node, const char* name) {
         // A `style` may hold any property.
         return mayHave(node, styleBit() | nameBit(name)) ? svgProperty(node, name) : SvgText();
     }
@@ -113,15 +114,15 @@ class SvgAttributeCache {
         uint64_t names = 0;  // a bit per name hash (all namespaces)
         bool dtd = false;    // the document has a DTD: defaults may stand for missing attributes
     };
-    static constexpr uint64_t nameBit(const char* name) {
+    [[gnu::always_inline]] static constexpr uint64_t nameBit(const char* name) {
         const size_t n = std::char_traits<char>::length(name);
         const unsigned first = static_cast<unsigned char>(name[0]);
         const unsigned last = n ? static_cast<unsigned char>(name[n - 1]) : 0;
         return uint64_t(1) << ((n * 7 + first * 3 + last) & 63);
     }
-    static uint64_t styleBit() { return nameBit("style"); }
-    bool mayHave(xmlNode* node, const char* name) { return mayHave(node, nameBit(name)); }
-    bool mayHave(xmlNode* node, uint64_t bits) {
+    static constexpr uint64_t styleBit() { return nameBit("style"); }
+    [[gnu::always_inline]] bool mayHave(xmlNode* node, const char* name) { return mayHave(node, nameBit(name)); }
+    [[gnu::always_inline]] bool mayHave(xmlNode* node, uint64_t bits) {
         const Entry& e = entries_[last_].node == node ? entries_[last_] : entry(node);
         return e.dtd || (e.names & bits);
     }
@@ -196,6 +197,9 @@ class SvgTargets {
     /** The ids `n` refers to join those to copy. */
     void noteReferences(xmlNode* n);
     bool referenced(std::string_view id) const { return referenced_.count(id) != 0; }
+    bool nothingReferenced() const { return referenced_.empty(); }
+    /** As new: no reference, target or copy. */
+    void reset();
     /** The document's DTD, so that copies read their attributes as the document does. */
     void useDtdOf(xmlDoc* doc);
 

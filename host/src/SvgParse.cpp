@@ -123,6 +123,7 @@ struct Stream {
                 "a text is longer than the " + std::to_string(limits->maxValueBytes) + " bytes the host reads"));
     }
     bool keeping() const { return !kept.empty() && kept.back(); }
+    std::vector<const xmlChar*> leanAttributes;  // the attributes a lean element is made with
     void fail() {
         failure = std::current_exception();
         xmlStopParser(ctxt);
@@ -136,22 +137,54 @@ void onStart(void* ctx, const xmlChar* localname, const xmlChar* prefix, const x
     Stream& s = streamOf(ctx);
     s.endRun();
     xmlNode* parent = s.ctxt->node;
-    xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted, attributes);
+    // A value with a reference in it becomes several nodes, measured as made; a plain value is its text.
+    const auto plainValues = [&] {
+        for (int i = 0; i < nbAttributes; ++i)
+            if (std::memchr(attributes[5 * i + 3], '&',
+                            static_cast<size_t>(attributes[5 * i + 4] - attributes[5 * i + 3])))
+                return false;
+        return true;
+    };
+    const bool lean = !s.keeping() && s.ctxt->myDoc && !s.ctxt->myDoc->intSubset && !s.ctxt->myDoc->extSubset &&
+                      (!s.measure || plainValues()) && s.handler->lean(localname, uri, nbAttributes, attributes);
+    if (lean) {
+        // Made without the attributes the handler does not read: a path's data is most of a file.
+        s.leanAttributes.clear();
+        int leanDefaulted = 0;
+        for (int i = 0; i < nbAttributes; ++i) {
+            if (!s.handler->leanKeeps(attributes[5 * i])) continue;
+            s.leanAttributes.insert(s.leanAttributes.end(), attributes + 5 * i, attributes + 5 * i + 5);
+            if (i >= nbAttributes - nbDefaulted) ++leanDefaulted;
+        }
+        xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces,
+                              static_cast<int>(s.leanAttributes.size() / 5), leanDefaulted, s.leanAttributes.data());
+    } else {
+        xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
+                              attributes);
+    }
     xmlNode* n = s.ctxt->node;
     if (!n || n == parent) return;  // libxml2 ran out of memory and stops
     const size_t depth = s.kept.size() + 1;
     if (s.huge && depth > static_cast<size_t>(s.limits->maxDepth))
         s.exceeded(
             withLine(xmlGetLineNo(n), "elements are nested more than " + std::to_string(s.limits->maxDepth) + " deep"));
-    for (xmlAttr* a = s.measure ? n->properties : nullptr; a; a = a->next) {
+    const auto measured = [&](const std::string& attribute, size_t bytes) {
+        if (bytes > s.limits->maxValueBytes)
+            s.exceeded(withLine(xmlGetLineNo(n), "the " + attribute + " attribute of a " + nodeName(n) +
+                                                     " element is " + std::to_string(bytes) +
+                                                     " bytes long; the host reads values of up to " +
+                                                     std::to_string(s.limits->maxValueBytes) + " bytes"));
+    };
+    if (s.measure && lean) {
+        for (int i = 0; i < nbAttributes; ++i)
+            measured(reinterpret_cast<const char*>(attributes[5 * i]),
+                     static_cast<size_t>(attributes[5 * i + 4] - attributes[5 * i + 3]));
+    }
+    for (xmlAttr* a = s.measure && !lean ? n->properties : nullptr; a; a = a->next) {
         size_t bytes = 0;
         for (xmlNode* c = a->children; c; c = c->next)
             if (c->content) bytes += std::strlen(reinterpret_cast<const char*>(c->content));
-        if (bytes > s.limits->maxValueBytes)
-            s.exceeded(withLine(xmlGetLineNo(n), "the " + nodeName(reinterpret_cast<xmlNode*>(a)) + " attribute of a " +
-                                                     nodeName(n) + " element is " + std::to_string(bytes) +
-                                                     " bytes long; the host reads values of up to " +
-                                                     std::to_string(s.limits->maxValueBytes) + " bytes"));
+        measured(nodeName(reinterpret_cast<xmlNode*>(a)), bytes);
     }
     bool keep = s.keeping();
     try {

@@ -28,6 +28,16 @@ class SvgStreamHandler {
     /** True: keep the element's content until it ends. */
     virtual bool start(xmlNode* element) = 0;
     virtual void end(xmlNode* element) = 0;
+    /** Asked before an element outside kept content is made, in a document
+        without a DTD, with its attributes as libxml2 hands them over (five
+        pointers each: local name, prefix, URI, value, value end). True: the
+        element will not be kept and only the attributes leanKeeps() names
+        are read from it; the others are not made. */
+    virtual bool lean(const xmlChar* /*localname*/, const xmlChar* /*uri*/, int /*nbAttributes*/,
+                      const xmlChar** /*attributes*/) {
+        return false;
+    }
+    virtual bool leanKeeps(const xmlChar* /*localname*/) { return true; }
 };
 
 /** Parses the file, calling `handler` per element and freeing what it does

@@ -205,10 +205,11 @@ class Reader {
             readForeignPaint(node, f.paint, our);
             readOurPaint(node, f.paint, our);
         }
-        frames_.push_back(f);
-        if (f.kind != Frame::ClipPath && clipDepth_ == 0) startClip();
-        if (f.kind == Frame::ClipPath) ++clipDepth_;
-        if (f.kind == Frame::Group) startGroup();
+        const Frame::Kind kind = f.kind;
+        frames_.push_back(std::move(f));
+        if (kind != Frame::ClipPath && clipDepth_ == 0) startClip();
+        if (kind == Frame::ClipPath) ++clipDepth_;
+        if (kind == Frame::Group) startGroup();
     }
 
     template <class Range>
@@ -240,7 +241,9 @@ class Reader {
         }
     }
     void path_move_to(double x, double y, svgpp::tag::coordinate::absolute) {
-        frames_.back().subpaths.push_back({{{x, y}, {x, y}, {x, y}}});
+        auto& sps = frames_.back().subpaths;
+        sps.push_back({{{x, y}, {x, y}, {x, y}}});
+        sps.back().reserve(8);  // a shape's few segments without growing a piece at a time
     }
     void path_line_to(double x, double y, svgpp::tag::coordinate::absolute) {
         auto& sp = current();
@@ -429,16 +432,34 @@ class Reader {
     struct OurPaint {
         SvgText fill, stroke;
     };
+    // Element after element repeats one colour text: the last one read, per channel (spots are
+    // looked up each time).
+    struct ColorMemo {
+        bool known = false;
+        std::string text;
+        AIColor color{};
+    };
+    ColorMemo fillMemo_, strokeMemo_;
     void readOurPaint(xmlNode* node, Paint& p, const OurPaint& our) {
         const SvgText& ourFill = our.fill;
         const SvgText& ourStroke = our.stroke;
-        auto exactColor = [&](const SvgText& v, AIColor& color, AIBoolean& paint, bool& set) {
+        auto exactColor = [&](const SvgText& v, AIColor& color, AIBoolean& paint, bool& set, ColorMemo& memo) {
             if (!v) return;
             AIColor c{};
-            std::string spot;
-            std::string name;
-            if (!parseColor(*v, c, spot) || !pctDecode(spot, name)) return;
-            if (c.kind == kCustomColor) c.c.c.color = spotHandle(name);
+            if (memo.known && *v == memo.text) {
+                c = memo.color;
+            } else {
+                std::string spot;
+                std::string name;
+                if (!parseColor(*v, c, spot) || !pctDecode(spot, name)) return;
+                if (c.kind == kCustomColor) {
+                    c.c.c.color = spotHandle(name);
+                } else {
+                    memo.text = *v;
+                    memo.color = c;
+                    memo.known = true;
+                }
+            }
             color = c;
             paint = c.kind != kNoneColor;
             set = true;
@@ -457,9 +478,9 @@ class Reader {
             return true;
         };
         if (!ourServer(ourFill, p.style.fill.color, p.style.fillPaint, p.fillSet))
-            exactColor(ourFill, p.style.fill.color, p.style.fillPaint, p.fillSet);
+            exactColor(ourFill, p.style.fill.color, p.style.fillPaint, p.fillSet, fillMemo_);
         const bool strokeServer = ourServer(ourStroke, p.style.stroke.color, p.style.strokePaint, p.strokeSet);
-        if (!strokeServer) exactColor(ourStroke, p.style.stroke.color, p.style.strokePaint, p.strokeSet);
+        if (!strokeServer) exactColor(ourStroke, p.style.stroke.color, p.style.strokePaint, p.strokeSet, strokeMemo_);
         if (auto v = ours(node, "clip")) p.style.clip = *v == "1";
         // Our writer puts both numbers on every painted element; SVG++'s number
         // parser may miss the last bit, from_chars does not.
@@ -826,11 +847,14 @@ class Reader {
         }
         // The element's own transform came with its attributes, in any order.
         Matrix m = multiply(f.ctm, f.local);
-        std::vector<const std::vector<RawSeg>*> sps;
+        // Scratch kept across shapes: a million shapes would otherwise allocate these a million times.
+        std::vector<const std::vector<RawSeg>*>& sps = shapeSubpaths_;
+        sps.clear();
         for (const auto& sp : f.subpaths)
             if (!sp.empty() && !(sp.size() == 1 && sp.front().continuation)) sps.push_back(&sp);
         if (sps.empty()) return;
-        std::vector<ArtRecord*> paths;
+        std::vector<ArtRecord*>& paths = shapePaths_;
+        paths.clear();
         const SvgText corners = ours(f.node, "corners");
         size_t cornerIndex = 0;
         for (const auto* sp : sps) {
@@ -882,6 +906,8 @@ class Reader {
     std::map<xmlNode*, SymbolDef*> symbolOf_;
     bool parsingPaint_ = false;
     std::set<xmlNode*> building_;
+    std::vector<const std::vector<RawSeg>*> shapeSubpaths_;
+    std::vector<ArtRecord*> shapePaths_;
     bool streamNext_ = false;  // the next element's content is streamed
     mutable SvgAttributeCache attrs_;
 };

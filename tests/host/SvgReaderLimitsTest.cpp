@@ -286,6 +286,29 @@ TEST_F(SvgLimits, WhatTheLiftedGuardsWouldLetThroughStopsWithItsLineAndSize) {
         << error;
 }
 
+// An element made without the attributes its reader does not ask for still has
+// each of them measured, as made, with the same reason.
+TEST_F(SvgLimits, AValueOverTheBoundIsToldAlsoWhereItsAttributeIsNotMade) {
+    const std::string d = longPathData(360'000);
+    const auto file = dir_ / "value.svg";
+    std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\">\n<g>\n<path id=\"p\" d=\"M 0 0\"/>"
+                        << "<path stroke=\"red\" d=\"" << d << "\" fill=\"none\"/></g>\n</svg>\n";
+    struct Lean : arthost::SvgStreamHandler {
+        bool start(xmlNode*) override { return false; }
+        void end(xmlNode*) override {}
+        bool lean(const xmlChar*, const xmlChar*, int, const xmlChar**) override { return true; }
+        bool leanKeeps(const xmlChar*) override { return false; }
+    } lean;
+    arthost::SvgParseLimits limits;
+    limits.maxValueBytes = 10'050'000;
+    std::string whole, leaned;
+    EXPECT_EQ(arthost::parseSvgFile(file.string(), whole, limits), nullptr);
+    EXPECT_FALSE(arthost::streamSvgFile(file.string(), lean, leaned, limits));
+    EXPECT_EQ(whole, "line 3: the d attribute of a path element is " + std::to_string(d.size()) +
+                         " bytes long; the host reads values of up to 10050000 bytes");
+    EXPECT_EQ(leaned, whole);
+}
+
 TEST(SvgData, SpotColourFlagsOutsideTheirIntegerRangeAreNoColour) {
     AICustomColor c{};
     EXPECT_TRUE(arthost::parseCustomColor("cmyk 0 0.5 1 0 1", c));

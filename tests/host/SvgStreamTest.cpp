@@ -194,6 +194,33 @@ TEST_F(SvgStream, AnIdNamesTheFirstElementWithItAsDrawn) {
     EXPECT_DOUBLE_EQ(rect->d.segments[1].p.h - rect->d.segments[0].p.h, 30);
 }
 
+// What an id names inherits from the elements around it, a shape among them,
+// also where the first reading meets the reference inside that shape.
+TEST_F(SvgStream, ANamedElementInsideAShapeInheritsTheShapesProperties) {
+    struct Case {
+        const char* name;
+        std::string shapeOpen, shapeClose;
+    } cases[] = {
+        {"path", "<path d=\"M 0 0 L 1 1\" font-size=\"30\" font-family=\"Serif\">", "</path>"},
+        {"circle", "<circle r=\"1\" font-family=\"Serif\" font-size=\"30\">", "</circle>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto doc = read(c.shapeOpen + "<metadata><use xlink:href=\"#t\"/><text id=\"t\">hi</text></metadata>" +
+                            c.shapeClose + "<use xlink:href=\"#t\" x=\"20\"/>",
+                        error);
+        ASSERT_TRUE(doc) << error;
+        ASSERT_FALSE(doc->symbols.empty());
+        const std::vector<ArtRecord*> art = arthost::childrenOf(doc->symbols.front()->art);
+        ASSERT_EQ(art.size(), 1u);
+        const std::vector<arthost::TextRun>& runs = art.front()->d.extra().runs;
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs.front().size, 30);
+        EXPECT_EQ(runs.front().family, "Serif");
+    }
+}
+
 }  // namespace
 
 namespace {

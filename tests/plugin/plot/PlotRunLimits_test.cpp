@@ -151,6 +151,28 @@ TEST_F(PlotRunLimits, RunningOutOfMemoryEndsTheJobWithAnErrorNotAnAbort) {
     EXPECT_GT(finished, 0);
 }
 
+// A document far larger than memory (sparse: it takes no disk) is refused by
+// its size: the reason is the size, not what a parse of its zero bytes would
+// say, and no output is begun.
+TEST_F(PlotRunLimits, ADocumentOverTheSizeLimitIsRefusedByItsSizeAndWritesNothing) {
+    const std::filesystem::path doc = home_.path() / "huge.svg", log = home_.path() / "run.log";
+    std::ofstream(doc) << "<svg xmlns=\"http://www.w3.org/2000/svg\">\n<path d=\"M 0 0 L 1 1\"/>\n";
+    std::filesystem::resize_file(doc, 10'000'000'000ULL);
+    const std::string line = "timeout 60 '" + kRunner.string() + "' --open '" + doc.string() + "' --out '" +
+                             out_.string() + "' </dev/null >'" + log.string() + "' 2>&1";
+    const int status = std::system(line.c_str());
+    std::filesystem::remove(doc);
+    const std::string text = trvtest::ReadFile(log);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_NE(WEXITSTATUS(status), 0) << text;
+    EXPECT_NE(WEXITSTATUS(status), 124) << text;
+    EXPECT_NE(text.find("trevani-plotrun: cannot open " + doc.string() +
+                        ": the file is 10000000000 bytes long; the host reads documents of up to 1000000000 bytes\n"),
+              std::string::npos)
+        << text;
+    EXPECT_FALSE(std::filesystem::exists(out_));
+}
+
 // Where the memory ends while the document is read (in libxml2 or after it),
 // the runner says there is not enough memory, never that the file is faulty.
 TEST_F(PlotRunLimits, RunningOutOfMemoryWhileReadingSaysSo) {
