@@ -525,16 +525,23 @@ int32_t FlattenOutline(const std::vector<AIPathSegment>& segments, std::vector<A
     outline.clear();
     return QVGuard([&] {
         if (segments.empty()) return;
-        std::vector<AIPathSegment> closed(segments);
+        // One list per thread, its room kept from path to path.
+        thread_local std::vector<AIPathSegment> closed;
+        closed.assign(segments.begin(), segments.end());
         closed.push_back(segments.front());
         Flatten(closed.data(), static_cast<int32_t>(closed.size()), 10000, 5.0, outline);
+        if (closed.capacity() > 4096) std::vector<AIPathSegment>().swap(closed);
     });
 }
 
-uint8_t IsPointInsideOutline(const std::vector<AIRealPoint>& outline, const AIRealPoint& point) {
+uint8_t IsPointInsideOutline(const AIRealPoint* outline, size_t count, const AIRealPoint& point) {
     double sum = 0;
-    for (size_t k = 0; k + 1 < outline.size(); ++k) sum += CalcAngleOfThreePoints(outline[k], point, outline[k + 1]);
+    for (size_t k = 0; k + 1 < count; ++k) sum += CalcAngleOfThreePoints(outline[k], point, outline[k + 1]);
     return std::fabs(sum) > kPi ? 1 : 0;
+}
+
+uint8_t IsPointInsideOutline(const std::vector<AIRealPoint>& outline, const AIRealPoint& point) {
+    return IsPointInsideOutline(outline.data(), outline.size(), point);
 }
 
 int32_t JudgeInsidePoint(AIArtHandle path, const AIRealPoint& point, uint8_t* inside) {

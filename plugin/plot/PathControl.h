@@ -11,6 +11,7 @@
 #include <AIRealBezier.h>
 #include <SPTypes.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -101,6 +102,7 @@ double CalculateSegmentLength(const AIPathSegment& a, const AIPathSegment& b);
 int32_t GetSegmentsArea(const std::vector<AIPathSegment>& segments, float* area);
 int32_t FlattenOutline(const std::vector<AIPathSegment>& segments, std::vector<AIRealPoint>& outline);
 uint8_t IsPointInsideOutline(const std::vector<AIRealPoint>& outline, const AIRealPoint& point);
+uint8_t IsPointInsideOutline(const AIRealPoint* outline, size_t count, const AIRealPoint& point);
 // The elements of the spline approximation of n flattened points (in points
 // of the plotter space) converted to steps.
 void SplineElementsFromPoints(const std::vector<AIRealPoint>& points, float stepSize, DrawDataBlock& block,
