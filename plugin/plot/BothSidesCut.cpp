@@ -551,8 +551,11 @@ int32_t BothSidesCutExecute(AIArtHandle path, std::vector<AIArtHandle>& pieces) 
             QVException(sAIPath->ReversePathSegments(piece));
             pieces.insert(pieces.begin(), piece);
         };
-        if (reversed) QVException(ReverseClosedPath(path));
-        const std::vector<AIPathSegment> s = Segments(path);
+        // Read the other way round, as the marks were made; the path is not written.
+        std::vector<AIPathSegment> s = Segments(path);
+        AIBoolean closed = false;
+        if (reversed) QVException(sAIPath->GetPathClosed(path, &closed));
+        if (closed) ReverseClosedSegments(s);
         const int32_t n = static_cast<int32_t>(s.size());
         auto at = [&](int32_t k) -> const AIPathSegment& { return s[static_cast<size_t>(k % n)]; };
         AIArtHandle current = NewPiece(path);
@@ -578,6 +581,5 @@ int32_t BothSidesCutExecute(AIArtHandle path, std::vector<AIArtHandle>& pieces) 
         }
         if (inCurrent <= 1) QVException(sAIArt->DisposeArt(current));
         else finish(current);
-        if (reversed) QVException(ReverseClosedPath(path));
     });
 }

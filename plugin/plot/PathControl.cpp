@@ -258,6 +258,12 @@ int32_t RotateStartSegment(AIArtHandle path, int16_t n) {
     });
 }
 
+void ReverseClosedSegments(std::vector<AIPathSegment>& segments) {
+    if (segments.empty()) return;
+    std::reverse(segments.begin() + 1, segments.end());
+    for (AIPathSegment& s : segments) std::swap(s.in, s.out);
+}
+
 int32_t ReverseClosedPath(AIArtHandle path) {
     return QVGuard([&] {
         AIBoolean closed = false;
@@ -265,8 +271,19 @@ int32_t ReverseClosedPath(AIArtHandle path) {
         if (!closed) return;
         int32_t count = 0;
         QVException(PathSuite().GetPathSegmentCount(path, &count));
-        QVException(PathSuite().ReversePathSegments(path));
-        QVException(RotateStartSegment(path, static_cast<int16_t>(SegmentCount16(count) - 1)));
+        if (count < 2) {
+            QVException(PathSuite().ReversePathSegments(path));
+            QVException(RotateStartSegment(path, static_cast<int16_t>(SegmentCount16(count) - 1)));
+            return;
+        }
+        SegmentCount16(count);
+        // Read once and written back once: the path's segments are copied only
+        // where the host shares them with the artwork.
+        thread_local std::vector<AIPathSegment> segments;
+        ReadSegmentsInto(path, segments);
+        ReverseClosedSegments(segments);
+        QVException(PathSuite().SetPathSegments(path, 0, count, segments.data()));
+        if (segments.capacity() > 4096) std::vector<AIPathSegment>().swap(segments);
     });
 }
 

@@ -48,6 +48,8 @@ int32_t SetMarkToSegment(AIArtHandle path, int16_t segment, uint8_t bits);
 int32_t RotateStartSegment(AIArtHandle path, int16_t n);
 // Closed path: reverses the direction and keeps the start anchor.
 int32_t ReverseClosedPath(AIArtHandle path);
+// The same on a list of a closed path's segments.
+void ReverseClosedSegments(std::vector<AIPathSegment>& segments);
 
 // Inserts a corner anchor on `segment` at arc length `length`, measured on the
 // Bézier in the matrix's space (the plotter space).
