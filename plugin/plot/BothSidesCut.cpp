@@ -373,7 +373,15 @@ int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget) {
                 if (path.inside == store[static_cast<size_t>(*b)].inside && inside(path, *b)) path.inside ^= 1;
             }
         };
-        std::vector<int32_t> candidates, queries;
+        std::vector<int32_t> candidates;
+        // A path's first tested point and its box's place, read in the list's
+        // order, so that the lookups in the index's order do not jump about
+        // the paths and their outlines.
+        struct Query {
+            AIRealPoint point;
+            int32_t place, path;
+        };
+        std::vector<Query> queries;
         // The containers of a run of paths are looked up in the order their
         // boxes lie in the index, near ones after each other, and met in the
         // list's order afterwards; the run shortens where its pairs would
@@ -385,14 +393,14 @@ int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget) {
             const int32_t hi = std::min(n, lo + run);
             queries.clear();
             for (int32_t i = lo; i < hi; ++i)
-                if (pointOf(i)) queries.push_back(i);
-            std::sort(queries.begin(), queries.end(),
-                      [&](int32_t a, int32_t b) { return index->PlaceOf(a) < index->PlaceOf(b); });
+                if (const AIRealPoint* p = pointOf(i)) queries.push_back(Query{*p, index->PlaceOf(i), i});
+            std::sort(queries.begin(), queries.end(), [](const Query& a, const Query& b) { return a.place < b.place; });
             pairs.clear();
             bool overflow = false;
-            for (int32_t i : queries) {
+            for (const Query& q : queries) {
+                const int32_t i = q.path;
                 candidates.clear();
-                index->Holding(*pointOf(i), i, candidates);
+                index->Holding(q.point, i, candidates);
                 for (int32_t b : candidates)
                     pairs.push_back(uint64_t{static_cast<uint32_t>(i)} << 32 | static_cast<uint32_t>(b));
                 if (pairs.size() > pairBudget) {
