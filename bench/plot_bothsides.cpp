@@ -1,6 +1,8 @@
 // The inside/outside classification a both-sides cut makes of a pass before
 // its corners are marked: n squares on a grid, each apart, and n squares
-// nested around one centre, where every path lies in every larger one.
+// nested around one centre, where every path lies in every larger one. Beside
+// the time, the heap the classification holds at most above what was held
+// before it (peak_B_per_path), from the program's own operator new.
 #include "plot_pipeline_env.h"
 
 #include "plot/BothSidesCut.h"
@@ -9,7 +11,38 @@
 
 #include <AITag.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
+
+namespace {
+
+std::atomic<size_t> gHeapLive{0}, gHeapPeak{0};
+
+void* CountedAllocation(size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (p == nullptr) throw std::bad_alloc();
+    const size_t live = gHeapLive += malloc_usable_size(p);
+    size_t peak = gHeapPeak.load();
+    while (live > peak && !gHeapPeak.compare_exchange_weak(peak, live)) {}
+    return p;
+}
+
+void CountedRelease(void* p) {
+    if (p == nullptr) return;
+    gHeapLive -= malloc_usable_size(p);
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(size_t size) { return CountedAllocation(size); }
+void operator delete(void* p) noexcept { CountedRelease(p); }
+void operator delete(void* p, size_t) noexcept { CountedRelease(p); }
 
 namespace {
 
@@ -52,8 +85,13 @@ void ClassifyBench(benchmark::State& state, bool nested) {
         }
     }
     const auto* tags = static_cast<const AITagSuite*>(sAITag);
+    size_t peak = 0;
     for (auto _ : state) {
-        if (JudgeInsideOutsidePath(list) != 0) {
+        const size_t before = gHeapLive.load();
+        gHeapPeak = before;
+        const int32_t code = JudgeInsideOutsidePath(list);
+        peak = std::max(peak, gHeapPeak.load() - before);
+        if (code != 0) {
             state.SkipWithError("the classification failed");
             break;
         }
@@ -62,6 +100,7 @@ void ClassifyBench(benchmark::State& state, bool nested) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * n);
+    state.counters["peak_B_per_path"] = static_cast<double>(peak) / n;
 }
 
 void BM_JudgeInsideOutsideApart(benchmark::State& state) { ClassifyBench(state, false); }

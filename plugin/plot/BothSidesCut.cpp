@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -122,23 +123,32 @@ bool OutsideBox(const AIRealPoint& p, const AIRealRect& box) {
 class BoxIndex {
   public:
     explicit BoxIndex(const std::vector<AIRealRect>& boxes) {
+        items_.reserve(boxes.size());
         for (size_t k = 0; k < boxes.size(); ++k) {
             const AIRealRect& b = boxes[k];
             if (std::isnan(b.left) || std::isnan(b.right) || std::isnan(b.bottom) || std::isnan(b.top))
                 always_.push_back(static_cast<int32_t>(k));
             else items_.push_back(Item{b, static_cast<int32_t>(k)});
         }
+        inTree_ = static_cast<int32_t>(items_.size());
+        if (inTree_ > 0) {
+            nodes_.reserve(2 * items_.size() / kLeafSize + 2);
+            nodes_.emplace_back();
+            Build(0, 0, inTree_);
+        }
+        // The boxes kept out of the tree follow its members.
+        for (int32_t k : always_) items_.push_back(Item{boxes[static_cast<size_t>(k)], k});
         place_.assign(boxes.size(), -1);
-        if (items_.empty()) return;
-        nodes_.reserve(2 * items_.size() / kLeafSize + 2);
-        nodes_.emplace_back();
-        Build(0, 0, static_cast<int32_t>(items_.size()));
         for (size_t j = 0; j < items_.size(); ++j)
             place_[static_cast<size_t>(items_[j].index)] = static_cast<int32_t>(j);
     }
 
     // Where box k lies in the tree's order (-1: kept out of the tree).
-    int32_t PlaceOf(int32_t k) const { return place_[static_cast<size_t>(k)]; }
+    int32_t PlaceOf(int32_t k) const {
+        const int32_t at = place_[static_cast<size_t>(k)];
+        return at < inTree_ ? at : -1;
+    }
+    const AIRealRect& BoxOf(int32_t k) const { return items_[static_cast<size_t>(place_[static_cast<size_t>(k)])].box; }
 
     // Appends the indices below `below` of the boxes that hold p.
     void Holding(const AIRealPoint& p, int32_t below, std::vector<int32_t>& out) const {
@@ -201,10 +211,43 @@ class BoxIndex {
         Build(kids + 1, mid, hi);
     }
 
+    // Tree members in tree order, then the boxes kept out of the tree: the
+    // index's boxes are the pass's only copy of them.
     std::vector<Item> items_;
     std::vector<int32_t> always_, place_;
+    int32_t inTree_ = 0;
     std::vector<Node> nodes_;
     mutable std::vector<int32_t> stack_;
+};
+
+// The flattened outlines of a pass, in blocks that are filled one after the
+// other and never moved, so that an outline stays where it was put and no
+// block is copied as the store grows. Blocks grow to a limit, so that a small
+// pass takes little room and a large one wastes at most the end of a block.
+class OutlineStore {
+  public:
+    const AIRealPoint* Add(const std::vector<AIRealPoint>& points) {
+        if (points.empty()) return nullptr;
+        if (points.size() > room_) {
+            const size_t size = std::max(points.size(), block_);
+            block_ = std::min(block_ * 2, kLargestBlock);
+            blocks_.push_back(std::make_unique<AIRealPoint[]>(size));
+            next_ = blocks_.back().get();
+            room_ = size;
+        }
+        AIRealPoint* at = next_;
+        std::copy(points.begin(), points.end(), at);
+        next_ += points.size();
+        room_ -= points.size();
+        return at;
+    }
+
+  private:
+    static constexpr size_t kLargestBlock = size_t{1} << 15;  // points
+    size_t block_ = 256;
+    std::vector<std::unique_ptr<AIRealPoint[]>> blocks_;
+    AIRealPoint* next_ = nullptr;
+    size_t room_ = 0;
 };
 
 AIPathSegment Backwards(AIPathSegment s) {
@@ -238,17 +281,19 @@ int32_t GetBothSidesCutParams(const char* conditionName, BothSidesCutParams* par
 }
 
 int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget) {
-    struct InOutStore {
+    // A path as the classification keeps it, largest first: its outline (in
+    // the store) and its side so far.
+    struct Classified {
         AIArtHandle path;
+        const AIRealPoint* outline;
+        uint32_t count;
         uint8_t inside;
-        float area;
-        std::vector<AIRealPoint> outline;
-        AIRealRect box;
     };
-    std::vector<InOutStore> store;
+    std::vector<Classified> store;
     const int32_t code = QVGuard([&] {
+        store.reserve(list.size());
         for (const SortData& record : list)
-            if (!Tagged(record.art, kIdCutDummyTag)) store.push_back({record.art, 0, 0, {}, {}});
+            if (!Tagged(record.art, kIdCutDummyTag)) store.push_back({record.art, nullptr, 0, 0});
         if (store.empty()) return;
         const int32_t n = static_cast<int32_t>(store.size());
         auto progress = [&](int32_t index) {
@@ -258,51 +303,85 @@ int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget) {
             PlotProgressUpdate(index, n > 1 ? n - 1 : 1);
             if (PlotProgressCancelled()) QVException(kQVUserCanceledErr);
         };
-        for (InOutStore& entry : store) {
-            QVException(GetPathArea(entry.path, &entry.area));
-            entry.area = std::fabs(entry.area);
-            QVException(sAIArt->GetArtBounds(entry.path, &entry.box));
-        }
-        progress(0);
-        // Largest first; equal areas keep their order.
-        std::stable_sort(store.begin(), store.end(),
-                         [](const InOutStore& a, const InOutStore& b) { return a.area > b.area; });
-        for (InOutStore& entry : store) {
-            int32_t count = 0;
-            QVException(sAIPath->GetPathSegmentCount(entry.path, &count));
-            std::vector<AIPathSegment> s(static_cast<size_t>(count));
-            if (count > 0) QVException(sAIPath->GetPathSegments(entry.path, 0, count, s.data()));
-            QVException(FlattenOutline(s, entry.outline));
-        }
-        // A path lies in another when every point of its outline but the
-        // closing one does; a point outside the container's box cannot.
-        auto inside = [](const InOutStore& path, const InOutStore& container) {
-            for (size_t k = 0; k + 1 < path.outline.size(); ++k) {
-                const AIRealPoint& p = path.outline[k];
-                if (OutsideBox(p, container.box)) return false;
-                if (!IsPointInsideOutline(container.outline, p)) return false;
+        std::vector<AIRealRect> boxes;
+        {
+            std::vector<float> areas(store.size());
+            std::vector<AIRealRect> listBoxes(store.size());
+            for (size_t k = 0; k < store.size(); ++k) {
+                QVException(GetPathArea(store[k].path, &areas[k]));
+                areas[k] = std::fabs(areas[k]);
+                QVException(sAIArt->GetArtBounds(store[k].path, &listBoxes[k]));
             }
-            return true;
-        };
+            progress(0);
+            // Largest first; equal areas keep their order.
+            std::vector<int32_t> order(store.size());
+            for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int32_t>(k);
+            std::stable_sort(order.begin(), order.end(), [&areas](int32_t a, int32_t b) {
+                return areas[static_cast<size_t>(a)] > areas[static_cast<size_t>(b)];
+            });
+            std::vector<AIArtHandle> arts(store.size());
+            for (size_t k = 0; k < arts.size(); ++k) arts[k] = store[k].path;
+            boxes.resize(store.size());
+            for (size_t j = 0; j < order.size(); ++j) {
+                const size_t k = static_cast<size_t>(order[j]);
+                store[j].path = arts[k];
+                boxes[j] = listBoxes[k];
+            }
+        }
         // Each path meets its possible containers largest first, as in a
         // scan of every larger path, but only those whose box holds its first
         // tested point. Every larger path has its final side by then.
-        std::vector<AIRealRect> boxes(store.size());
-        for (size_t k = 0; k < store.size(); ++k) boxes[k] = store[k].box;
-        const BoxIndex index(boxes);
+        auto index = std::make_unique<BoxIndex>(boxes);
+        std::vector<AIRealRect>().swap(boxes);
+        auto outlines = std::make_unique<OutlineStore>();
+        {
+            thread_local std::vector<AIPathSegment> s;
+            thread_local std::vector<AIRealPoint> outline;
+            for (Classified& entry : store) {
+                int32_t count = 0;
+                QVException(sAIPath->GetPathSegmentCount(entry.path, &count));
+                s.resize(static_cast<size_t>(count));
+                if (count > 0) QVException(sAIPath->GetPathSegments(entry.path, 0, count, s.data()));
+                QVException(FlattenOutline(s, outline));
+                entry.outline = outlines->Add(outline);
+                entry.count = static_cast<uint32_t>(outline.size());
+            }
+            // The room of one very long path is not kept.
+            if (s.capacity() > 4096) std::vector<AIPathSegment>().swap(s);
+            if (outline.capacity() > 4096) std::vector<AIRealPoint>().swap(outline);
+        }
+        // A path lies in another when every point of its outline but the
+        // closing one does; a point outside the container's box cannot.
+        auto inside = [&](const Classified& path, int32_t c) {
+            const Classified& container = store[static_cast<size_t>(c)];
+            const AIRealRect& box = index->BoxOf(c);
+            for (uint32_t k = 0; k + 1 < path.count; ++k) {
+                const AIRealPoint& p = path.outline[k];
+                if (OutsideBox(p, box)) return false;
+                if (!IsPointInsideOutline(container.outline, container.count, p)) return false;
+            }
+            return true;
+        };
         auto pointOf = [&](int32_t i) -> const AIRealPoint* {
-            const std::vector<AIRealPoint>& o = store[static_cast<size_t>(i)].outline;
-            if (o.size() < 2 || std::isnan(o[0].h) || std::isnan(o[0].v)) return nullptr;
-            return &o[0];
+            const Classified& entry = store[static_cast<size_t>(i)];
+            if (entry.count < 2 || std::isnan(entry.outline[0].h) || std::isnan(entry.outline[0].v)) return nullptr;
+            return entry.outline;
         };
         auto meet = [&](int32_t i, const int32_t* first, const int32_t* last) {
-            InOutStore& path = store[static_cast<size_t>(i)];
+            Classified& path = store[static_cast<size_t>(i)];
             for (const int32_t* b = first; b != last; ++b) {
-                const InOutStore& container = store[static_cast<size_t>(*b)];
-                if (path.inside == container.inside && inside(path, container)) path.inside ^= 1;
+                if (path.inside == store[static_cast<size_t>(*b)].inside && inside(path, *b)) path.inside ^= 1;
             }
         };
-        std::vector<int32_t> candidates, queries;
+        std::vector<int32_t> candidates;
+        // A path's first tested point and its box's place, read in the list's
+        // order, so that the lookups in the index's order do not jump about
+        // the paths and their outlines.
+        struct Query {
+            AIRealPoint point;
+            int32_t place, path;
+        };
+        std::vector<Query> queries;
         // The containers of a run of paths are looked up in the order their
         // boxes lie in the index, near ones after each other, and met in the
         // list's order afterwards; the run shortens where its pairs would
@@ -314,14 +393,14 @@ int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget) {
             const int32_t hi = std::min(n, lo + run);
             queries.clear();
             for (int32_t i = lo; i < hi; ++i)
-                if (pointOf(i)) queries.push_back(i);
-            std::sort(queries.begin(), queries.end(),
-                      [&](int32_t a, int32_t b) { return index.PlaceOf(a) < index.PlaceOf(b); });
+                if (const AIRealPoint* p = pointOf(i)) queries.push_back(Query{*p, index->PlaceOf(i), i});
+            std::sort(queries.begin(), queries.end(), [](const Query& a, const Query& b) { return a.place < b.place; });
             pairs.clear();
             bool overflow = false;
-            for (int32_t i : queries) {
+            for (const Query& q : queries) {
+                const int32_t i = q.path;
                 candidates.clear();
-                index.Holding(*pointOf(i), i, candidates);
+                index->Holding(q.point, i, candidates);
                 for (int32_t b : candidates)
                     pairs.push_back(uint64_t{static_cast<uint32_t>(i)} << 32 | static_cast<uint32_t>(b));
                 if (pairs.size() > pairBudget) {
@@ -337,7 +416,7 @@ int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget) {
                 if (!pointOf(i)) {
                     for (int32_t b = 0; b < i; ++b) candidates.push_back(b);
                 } else if (overflow) {
-                    index.Holding(*pointOf(i), i, candidates);
+                    index->Holding(*pointOf(i), i, candidates);
                     std::sort(candidates.begin(), candidates.end());
                 } else {
                     for (; next < pairs.size() && static_cast<int32_t>(pairs[next] >> 32) == i; ++next)
@@ -349,9 +428,13 @@ int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget) {
             if (overflow) run = std::max(1, run / 2);
             else if (pairs.size() < pairBudget / 4) run = std::min(kLongestRun, run * 2);
         }
+        // The sides are all that is left to write.
+        index.reset();
+        outlines.reset();
+        std::vector<uint64_t>().swap(pairs);
         if (IsModelReverseInOutSide() && g->ReverseInOutSide)
-            for (InOutStore& entry : store) entry.inside ^= 1;
-        for (const InOutStore& entry : store)
+            for (Classified& entry : store) entry.inside ^= 1;
+        for (const Classified& entry : store)
             if (entry.inside) Tag(entry.path, kInsidePathTag);
     });
     if (!store.empty()) PlotProgressClose();
@@ -476,8 +559,11 @@ int32_t BothSidesCutExecute(AIArtHandle path, std::vector<AIArtHandle>& pieces) 
             QVException(sAIPath->ReversePathSegments(piece));
             pieces.insert(pieces.begin(), piece);
         };
-        if (reversed) QVException(ReverseClosedPath(path));
-        const std::vector<AIPathSegment> s = Segments(path);
+        // Read the other way round, as the marks were made; the path is not written.
+        std::vector<AIPathSegment> s = Segments(path);
+        AIBoolean closed = false;
+        if (reversed) QVException(sAIPath->GetPathClosed(path, &closed));
+        if (closed) ReverseClosedSegments(s);
         const int32_t n = static_cast<int32_t>(s.size());
         auto at = [&](int32_t k) -> const AIPathSegment& { return s[static_cast<size_t>(k % n)]; };
         AIArtHandle current = NewPiece(path);
@@ -503,6 +589,5 @@ int32_t BothSidesCutExecute(AIArtHandle path, std::vector<AIArtHandle>& pieces) 
         }
         if (inCurrent <= 1) QVException(sAIArt->DisposeArt(current));
         else finish(current);
-        if (reversed) QVException(ReverseClosedPath(path));
     });
 }

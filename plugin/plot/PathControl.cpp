@@ -258,6 +258,12 @@ int32_t RotateStartSegment(AIArtHandle path, int16_t n) {
     });
 }
 
+void ReverseClosedSegments(std::vector<AIPathSegment>& segments) {
+    if (segments.empty()) return;
+    std::reverse(segments.begin() + 1, segments.end());
+    for (AIPathSegment& s : segments) std::swap(s.in, s.out);
+}
+
 int32_t ReverseClosedPath(AIArtHandle path) {
     return QVGuard([&] {
         AIBoolean closed = false;
@@ -265,8 +271,19 @@ int32_t ReverseClosedPath(AIArtHandle path) {
         if (!closed) return;
         int32_t count = 0;
         QVException(PathSuite().GetPathSegmentCount(path, &count));
-        QVException(PathSuite().ReversePathSegments(path));
-        QVException(RotateStartSegment(path, static_cast<int16_t>(SegmentCount16(count) - 1)));
+        if (count < 2) {
+            QVException(PathSuite().ReversePathSegments(path));
+            QVException(RotateStartSegment(path, static_cast<int16_t>(SegmentCount16(count) - 1)));
+            return;
+        }
+        SegmentCount16(count);
+        // Read once and written back once: the path's segments are copied only
+        // where the host shares them with the artwork.
+        thread_local std::vector<AIPathSegment> segments;
+        ReadSegmentsInto(path, segments);
+        ReverseClosedSegments(segments);
+        QVException(PathSuite().SetPathSegments(path, 0, count, segments.data()));
+        if (segments.capacity() > 4096) std::vector<AIPathSegment>().swap(segments);
     });
 }
 
@@ -525,16 +542,23 @@ int32_t FlattenOutline(const std::vector<AIPathSegment>& segments, std::vector<A
     outline.clear();
     return QVGuard([&] {
         if (segments.empty()) return;
-        std::vector<AIPathSegment> closed(segments);
+        // One list per thread, its room kept from path to path.
+        thread_local std::vector<AIPathSegment> closed;
+        closed.assign(segments.begin(), segments.end());
         closed.push_back(segments.front());
         Flatten(closed.data(), static_cast<int32_t>(closed.size()), 10000, 5.0, outline);
+        if (closed.capacity() > 4096) std::vector<AIPathSegment>().swap(closed);
     });
 }
 
-uint8_t IsPointInsideOutline(const std::vector<AIRealPoint>& outline, const AIRealPoint& point) {
+uint8_t IsPointInsideOutline(const AIRealPoint* outline, size_t count, const AIRealPoint& point) {
     double sum = 0;
-    for (size_t k = 0; k + 1 < outline.size(); ++k) sum += CalcAngleOfThreePoints(outline[k], point, outline[k + 1]);
+    for (size_t k = 0; k + 1 < count; ++k) sum += CalcAngleOfThreePoints(outline[k], point, outline[k + 1]);
     return std::fabs(sum) > kPi ? 1 : 0;
+}
+
+uint8_t IsPointInsideOutline(const std::vector<AIRealPoint>& outline, const AIRealPoint& point) {
+    return IsPointInsideOutline(outline.data(), outline.size(), point);
 }
 
 int32_t JudgeInsidePoint(AIArtHandle path, const AIRealPoint& point, uint8_t* inside) {

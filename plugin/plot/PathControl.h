@@ -11,6 +11,7 @@
 #include <AIRealBezier.h>
 #include <SPTypes.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +48,8 @@ int32_t SetMarkToSegment(AIArtHandle path, int16_t segment, uint8_t bits);
 int32_t RotateStartSegment(AIArtHandle path, int16_t n);
 // Closed path: reverses the direction and keeps the start anchor.
 int32_t ReverseClosedPath(AIArtHandle path);
+// The same on a list of a closed path's segments.
+void ReverseClosedSegments(std::vector<AIPathSegment>& segments);
 
 // Inserts a corner anchor on `segment` at arc length `length`, measured on the
 // Bézier in the matrix's space (the plotter space).
@@ -101,6 +104,7 @@ double CalculateSegmentLength(const AIPathSegment& a, const AIPathSegment& b);
 int32_t GetSegmentsArea(const std::vector<AIPathSegment>& segments, float* area);
 int32_t FlattenOutline(const std::vector<AIPathSegment>& segments, std::vector<AIRealPoint>& outline);
 uint8_t IsPointInsideOutline(const std::vector<AIRealPoint>& outline, const AIRealPoint& point);
+uint8_t IsPointInsideOutline(const AIRealPoint* outline, size_t count, const AIRealPoint& point);
 // The elements of the spline approximation of n flattened points (in points
 // of the plotter space) converted to steps.
 void SplineElementsFromPoints(const std::vector<AIRealPoint>& points, float stepSize, DrawDataBlock& block,

@@ -545,6 +545,42 @@ TEST_F(PathControlTest, StartSegmentAndReversal) {
     EXPECT_EQ(open.segments[2].p.h, 10);
 }
 
+// Every anchor keeps its handles and its mark byte, the handles exchanged so
+// that each curve runs backwards; the start anchor stays first. Twice is the
+// path as it was.
+TEST_F(PathControlTest, ReversalRunsEveryCurveBackwardsFromTheSameStart) {
+    auto segment = [](double k) {
+        return AIPathSegment{{k, 2 * k}, {k - 1, 2 * k + 3}, {k + 1, 2 * k - 3}, static_cast<uint8_t>(k)};
+    };
+    for (int n : {1, 2, 3, 6}) {
+        SCOPED_TRACE(n);
+        FakePath p{{}, true};
+        for (int k = 0; k < n; ++k) p.segments.push_back(segment(10 + k));
+        const std::vector<AIPathSegment> original = p.segments;
+        ASSERT_EQ(ReverseClosedPath(H(p)), 0);
+        ASSERT_EQ(p.segments.size(), original.size());
+        for (int k = 0; k < n; ++k) {
+            SCOPED_TRACE(k);
+            const AIPathSegment& was = original[static_cast<size_t>((n - k) % n)];
+            const AIPathSegment& is = p.segments[static_cast<size_t>(k)];
+            EXPECT_EQ(is.p.h, was.p.h);
+            EXPECT_EQ(is.p.v, was.p.v);
+            EXPECT_EQ(is.in.h, was.out.h);
+            EXPECT_EQ(is.in.v, was.out.v);
+            EXPECT_EQ(is.out.h, was.in.h);
+            EXPECT_EQ(is.out.v, was.in.v);
+            EXPECT_EQ(is.corner, was.corner);
+        }
+        ASSERT_EQ(ReverseClosedPath(H(p)), 0);
+        for (int k = 0; k < n; ++k) {
+            const AIPathSegment &was = original[static_cast<size_t>(k)], &is = p.segments[static_cast<size_t>(k)];
+            EXPECT_TRUE(is.p.h == was.p.h && is.p.v == was.p.v && is.in.h == was.in.h && is.in.v == was.in.v &&
+                        is.out.h == was.out.h && is.out.v == was.out.v && is.corner == was.corner)
+                << k;
+        }
+    }
+}
+
 TEST_F(PathControlTest, SegmentMarksShareTheCornerByte) {
     FakePath p = Rectangle(0, 0, 10, 20);
     ASSERT_EQ(SetMarkToSegment(H(p), 1, 0x20), 0);
