@@ -385,21 +385,35 @@ class Document {
     uint64_t lastMark_ = 0;
     size_t undoCopies_ = 0;
     void collect(ArtRecord* art, std::vector<ArtRecord*>& out) const;
-    // Art records live in blocks that double in size and are never freed
-    // before the document, so a handle check searches a few address ranges
-    // instead of hashing every handle on every call.
+    // Art records live in blocks that are never freed before the document, so
+    // a handle check searches a few address ranges instead of hashing every
+    // handle on every call. Blocks double up to kMaxArtBlock records and stay
+    // at that size, so the room made but not yet used stays under one block.
+    static constexpr size_t kMaxArtBlock = 4096;
     struct ArtBlock {
         ArtRecord* first = nullptr;
         size_t used = 0, capacity = 0;
     };
-    std::vector<ArtBlock> artBlocks_;  // in the order made
+    std::vector<ArtBlock> artBlocks_;  // in the order made, so also every record in the order made
     std::vector<size_t> blockOrder_;   // indexes of artBlocks_, by address
     mutable size_t lastBlock_ = 0;     // the block of the last handle checked (runs of calls share one)
     // That block's start and the bytes it held then (blocks only grow, so a
     // handle inside is a record of it).
     mutable std::uintptr_t lastFirst_ = 0;
     mutable std::uintptr_t lastBytes_ = 0;
-    std::vector<ArtRecord*> arts_;  // every record, in the order made
+    size_t artCount_ = 0;  // records made
+    /** Call f(record) for every record made, from the `first`-th made on, in that order. */
+    template <class F>
+    void forEachRecordFrom(size_t first, F f) const {
+        for (const ArtBlock& b : artBlocks_) {
+            if (first >= b.used) {
+                first -= b.used;
+                continue;
+            }
+            for (size_t i = first; i < b.used; ++i) f(b.first + i);
+            first = 0;
+        }
+    }
     std::vector<std::unique_ptr<LayerRecord>> layerPool_;
     std::unordered_set<const void*> layerSet_;
     std::vector<LayerRecord*> order_;
