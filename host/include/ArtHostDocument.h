@@ -5,12 +5,18 @@
 // recognised instead of followed.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "AIArt.h"
@@ -134,52 +140,157 @@ class Shared {
     std::shared_ptr<T> p_;
 };
 
-/** A path's segments, shared as `Shared` is; reads as a const vector. */
+/** A path's segments, shared as `Shared` is (a copy shares them until one of
+    the two writes them), held in one block together with the box kept for
+    them: a path costs one allocation and its record one pointer. Reads as a
+    const array; `edit()` writes. */
 template <class T>
-class SharedVector : public Shared<std::vector<T>> {
+class SharedVector {
+    static_assert(std::is_trivially_copyable_v<T>, "elements are moved as bytes");
+
   public:
-    using Base = Shared<std::vector<T>>;
     using value_type = T;
-    using const_iterator = typename std::vector<T>::const_iterator;
-    using Base::Base;
-    using Base::operator=;
-    SharedVector() = default;
-    SharedVector& operator=(const std::vector<T>& v) {
-        box_.valid = false;
-        Base::operator=(v);
-        return *this;
-    }
-    SharedVector& operator=(std::vector<T>&& v) {
-        box_.valid = false;
-        Base::operator=(std::move(v));
-        return *this;
-    }
-    /** Every write goes through here (or an assignment), which drops the kept box. */
-    std::vector<T>& edit() {
-        box_.valid = false;
-        return Base::edit();
-    }
+    using const_iterator = const T*;
     /** A box worked out from these elements with the path's closed flag (the
         host's bounds of a path), kept until the elements are written; a copy
-        keeps it with the elements it copies. */
+        keeps it with the elements it shares. */
     struct KeptBox {
         AIRealRect r{0, 0, 0, 0};
         bool closed = false;
         bool valid = false;
     };
-    KeptBox& keptBox() const { return box_; }
-    size_t size() const { return this->get().size(); }
-    bool empty() const { return this->get().empty(); }
-    const T& operator[](size_t i) const { return this->get()[i]; }
-    const T& front() const { return this->get().front(); }
-    const T& back() const { return this->get().back(); }
-    const T* data() const { return this->get().data(); }
-    const_iterator begin() const { return this->get().begin(); }
-    const_iterator end() const { return this->get().end(); }
-    bool operator==(const std::vector<T>& o) const { return this->get() == o; }
+
+    SharedVector() = default;
+    SharedVector(const std::vector<T>& v) { assign(v.data(), v.size()); }  // NOLINT: reads as the value
+    SharedVector(const SharedVector& o) noexcept : rep_(o.rep_) {
+        if (rep_) rep_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    SharedVector(SharedVector&& o) noexcept : rep_(std::exchange(o.rep_, nullptr)) {}
+    SharedVector& operator=(const SharedVector& o) noexcept {
+        SharedVector(o).swap(*this);
+        return *this;
+    }
+    SharedVector& operator=(SharedVector&& o) noexcept {
+        SharedVector(std::move(o)).swap(*this);
+        return *this;
+    }
+    /** Assigning gives the record a value of its own (the kept box goes). */
+    SharedVector& operator=(const std::vector<T>& v) {
+        assign(v.data(), v.size());
+        return *this;
+    }
+    ~SharedVector() { release(rep_); }
+    void swap(SharedVector& o) noexcept { std::swap(rep_, o.rep_); }
+
+    size_t size() const { return rep_ ? rep_->size : 0; }
+    bool empty() const { return size() == 0; }
+    const T* data() const { return rep_ ? rep_->items() : nullptr; }
+    const_iterator begin() const { return data(); }
+    const_iterator end() const { return data() + size(); }
+    const T& operator[](size_t i) const { return data()[i]; }
+    const T& front() const { return data()[0]; }
+    const T& back() const { return data()[size() - 1]; }
+    bool operator==(const std::vector<T>& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
+    explicit operator std::vector<T>() const { return std::vector<T>(begin(), end()); }
+    /** Whether both hold the very same elements (for tests of the sharing). */
+    bool sharedWith(const SharedVector& o) const { return rep_ && rep_ == o.rep_; }
+    /** The kept box of a non-empty array. */
+    KeptBox& keptBox() const { return rep_->box; }
+
+    /** Writes to the elements, made the writer's own by `edit()`; pointers
+        from it last until the next insertion. */
+    class Editor {
+      public:
+        explicit Editor(SharedVector& v) : v_(v) {}
+        T* begin() const { return v_.rep_ ? v_.rep_->items() : nullptr; }
+        T* end() const { return begin() + size(); }
+        T* data() const { return begin(); }
+        size_t size() const { return v_.size(); }
+        bool empty() const { return size() == 0; }
+        T& operator[](size_t i) const { return begin()[i]; }
+        void push_back(const T& x) { *v_.makeRoom(size(), 1) = x; }
+        void insert(const T* at, const T* first, const T* last) {
+            const auto n = static_cast<size_t>(last - first);
+            const auto index = static_cast<size_t>(at - begin());
+            if (first >= begin() && first < end()) {  // from these very elements: copy them out first
+                const std::vector<T> from(first, last);
+                std::memcpy(static_cast<void*>(v_.makeRoom(index, n)), from.data(), n * sizeof(T));
+            } else if (n) {
+                std::memcpy(static_cast<void*>(v_.makeRoom(index, n)), first, n * sizeof(T));
+            }
+        }
+        void erase(const T* first, const T* last) {
+            const auto n = static_cast<size_t>(last - first);
+            if (!n) return;
+            T* from = begin() + (first - begin());
+            std::memmove(static_cast<void*>(from), from + n, static_cast<size_t>(end() - from - n) * sizeof(T));
+            v_.rep_->size -= static_cast<uint32_t>(n);
+        }
+
+      private:
+        SharedVector& v_;
+    };
+    /** Every write goes through here (or an assignment), which drops the kept box. */
+    Editor edit() {
+        if (rep_ && rep_->refs.load(std::memory_order_acquire) > 1) {
+            Rep* own = make(rep_->size);
+            own->size = rep_->size;
+            std::memcpy(static_cast<void*>(own->items()), rep_->items(), rep_->size * sizeof(T));
+            release(std::exchange(rep_, own));
+        }
+        if (rep_) rep_->box.valid = false;
+        return Editor(*this);
+    }
 
   private:
-    mutable KeptBox box_;
+    struct Rep {
+        KeptBox box;
+        std::atomic<uint32_t> refs{1};
+        uint32_t size = 0, capacity = 0;
+        T* items() { return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + kItems); }
+    };
+    static constexpr size_t kItems = (sizeof(Rep) + alignof(T) - 1) / alignof(T) * alignof(T);
+    static Rep* make(size_t capacity) {
+        if (capacity > UINT32_MAX) throw std::bad_alloc();
+        Rep* r = new (::operator new(kItems + capacity * sizeof(T))) Rep;
+        r->capacity = static_cast<uint32_t>(capacity);
+        return r;
+    }
+    static void release(Rep* r) noexcept {
+        if (r && r->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            r->~Rep();
+            ::operator delete(r);
+        }
+    }
+    void assign(const T* from, size_t n) {
+        Rep* r = nullptr;
+        if (n) {
+            r = make(n);
+            r->size = static_cast<uint32_t>(n);
+            std::memcpy(static_cast<void*>(r->items()), from, n * sizeof(T));
+        }
+        release(std::exchange(rep_, r));
+    }
+    // Room for n elements at index (of an unshared array), returned.
+    T* makeRoom(size_t index, size_t n) {
+        const size_t size = this->size();
+        if (!rep_ || size + n > rep_->capacity) {
+            Rep* r = make(std::max(size + n, rep_ ? size_t{rep_->capacity} * 2 : size_t{0}));
+            if (rep_) {
+                std::memcpy(static_cast<void*>(r->items()), rep_->items(), index * sizeof(T));
+                std::memcpy(static_cast<void*>(r->items() + index + n), rep_->items() + index,
+                            (size - index) * sizeof(T));
+            }
+            r->size = static_cast<uint32_t>(size);
+            release(std::exchange(rep_, r));
+        } else {
+            std::memmove(static_cast<void*>(rep_->items() + index + n), rep_->items() + index,
+                         (size - index) * sizeof(T));
+        }
+        rep_->size = static_cast<uint32_t>(size + n);
+        return rep_->items() + index;
+    }
+    Rep* rep_ = nullptr;
 };
 
 // The small fields share words (a record per path, many times over in a plot).

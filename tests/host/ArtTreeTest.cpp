@@ -434,7 +434,7 @@ TEST_F(ArtTree, ADuplicateSharesItsDataUntilEitherIsWritten) {
             const std::string before = saved();
             // Measured first, so each keeps a box the write must drop.
             const AIRealRect originalBefore = bounds(original), copyBefore = bounds(copy);
-            const std::vector<AIPathSegment> segs = o->d.segments;
+            const std::vector<AIPathSegment> segs(o->d.segments);
             const double width = o->d.style->stroke.width;
             ASSERT_TRUE(host_.impl().beginCommand());
             ASSERT_EQ(w.write(writeTheCopy ? copy : original), kNoErr);
