@@ -112,32 +112,51 @@ template <class T>
 class Shared {
   public:
     Shared() = default;
-    Shared(const T& v) : p_(std::make_shared<T>(v)) {}  // NOLINT: reads as the value
+    Shared(const T& v) : rep_(new Rep(v)) {}  // NOLINT: reads as the value
+    Shared(const Shared& o) noexcept : rep_(o.rep_) {
+        if (rep_) rep_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    Shared(Shared&& o) noexcept : rep_(std::exchange(o.rep_, nullptr)) {}
+    Shared& operator=(const Shared& o) noexcept {
+        Shared(o).swap(*this);
+        return *this;
+    }
+    Shared& operator=(Shared&& o) noexcept {
+        Shared(std::move(o)).swap(*this);
+        return *this;
+    }
     Shared& operator=(const T& v) {
-        p_ = std::make_shared<T>(v);
+        Shared(v).swap(*this);
         return *this;
     }
-    Shared& operator=(T&& v) {
-        p_ = std::make_shared<T>(std::move(v));
-        return *this;
-    }
+    ~Shared() { release(rep_); }
+    void swap(Shared& o) noexcept { std::swap(rep_, o.rep_); }
     const T& get() const {
         static const T none{};
-        return p_ ? *p_ : none;
+        return rep_ ? rep_->value : none;
     }
     operator const T&() const { return get(); }  // NOLINT: reads as the value
     const T* operator->() const { return &get(); }
     const T& operator*() const { return get(); }
     T& edit() {
-        if (!p_) p_ = std::make_shared<T>();
-        else if (p_.use_count() > 1) p_ = std::make_shared<T>(*p_);
-        return *p_;
+        if (!rep_) rep_ = new Rep(T{});
+        else if (rep_->refs.load(std::memory_order_acquire) > 1) release(std::exchange(rep_, new Rep(rep_->value)));
+        return rep_->value;
     }
     /** Whether both hold the very same value (for tests of the sharing). */
-    bool sharedWith(const Shared& o) const { return p_ && p_ == o.p_; }
+    bool sharedWith(const Shared& o) const { return rep_ && rep_ == o.rep_; }
 
   private:
-    std::shared_ptr<T> p_;
+    // The count beside the value, so that a record holds one pointer.
+    struct Rep {
+        explicit Rep(const T& v) : value(v) {}
+        std::atomic<uint32_t> refs{1};
+        T value;
+    };
+    static void release(Rep* r) noexcept {
+        if (r && r->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete r;
+    }
+    Rep* rep_ = nullptr;
 };
 
 /** A path's segments, shared as `Shared` is (a copy shares them until one of

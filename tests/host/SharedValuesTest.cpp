@@ -1,5 +1,6 @@
-// A path's segment array: its writes checked against a plain vector doing the
-// same on generated edits, and the sharing between copies until one writes.
+// The values art records share with their copies until one writes: a path's
+// segment array (its writes checked against a plain vector doing the same on
+// generated edits) and a style.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -118,6 +119,33 @@ TEST(SharedSegments, ACopySharesTheElementsAndTheirBoxUntilOneWrites) {
     EXPECT_EQ(d.size(), 2u);
     EXPECT_EQ(a.size(), 3u);
     EXPECT_TRUE(e.sharedWith(a));
+}
+
+TEST(SharedStyle, CopiesShareTheValueUntilOneWritesAndUnsetReadsAsTheDefault) {
+    AIPathStyle wide{};
+    wide.stroke.width = 4;
+    arthost::Shared<AIPathStyle> a = wide;
+    arthost::Shared<AIPathStyle> b = a, c = a;
+    ASSERT_TRUE(b.sharedWith(a));
+    b.edit().stroke.width = 9;
+    EXPECT_FALSE(b.sharedWith(a));
+    EXPECT_TRUE(c.sharedWith(a));
+    EXPECT_EQ(a->stroke.width, 4);
+    EXPECT_EQ(c->stroke.width, 4);
+    EXPECT_EQ(b->stroke.width, 9);
+    c = b;  // c lets go of the first value, which a still holds
+    EXPECT_EQ(a->stroke.width, 4);
+    EXPECT_EQ(c->stroke.width, 9);
+    a = *c;  // a value of its own, equal to c's
+    EXPECT_FALSE(a.sharedWith(c));
+    EXPECT_EQ(a->stroke.width, 9);
+    arthost::Shared<AIPathStyle> moved = std::move(a);
+    EXPECT_EQ(moved->stroke.width, 9);
+    EXPECT_EQ(a->stroke.width, 0);  // NOLINT: moved from on purpose; unset reads as the default
+    EXPECT_FALSE(a.sharedWith(arthost::Shared<AIPathStyle>()));
+    a.edit().stroke.width = 2;
+    EXPECT_EQ(a->stroke.width, 2);
+    EXPECT_EQ(moved->stroke.width, 9);
 }
 
 }  // namespace
