@@ -5,12 +5,18 @@
 // recognised instead of followed.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "AIArt.h"
@@ -106,80 +112,204 @@ template <class T>
 class Shared {
   public:
     Shared() = default;
-    Shared(const T& v) : p_(std::make_shared<T>(v)) {}  // NOLINT: reads as the value
+    Shared(const T& v) : rep_(new Rep(v)) {}  // NOLINT: reads as the value
+    Shared(const Shared& o) noexcept : rep_(o.rep_) {
+        if (rep_) rep_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    Shared(Shared&& o) noexcept : rep_(std::exchange(o.rep_, nullptr)) {}
+    Shared& operator=(const Shared& o) noexcept {
+        Shared(o).swap(*this);
+        return *this;
+    }
+    Shared& operator=(Shared&& o) noexcept {
+        Shared(std::move(o)).swap(*this);
+        return *this;
+    }
     Shared& operator=(const T& v) {
-        p_ = std::make_shared<T>(v);
+        Shared(v).swap(*this);
         return *this;
     }
-    Shared& operator=(T&& v) {
-        p_ = std::make_shared<T>(std::move(v));
-        return *this;
-    }
+    ~Shared() { release(rep_); }
+    void swap(Shared& o) noexcept { std::swap(rep_, o.rep_); }
     const T& get() const {
         static const T none{};
-        return p_ ? *p_ : none;
+        return rep_ ? rep_->value : none;
     }
     operator const T&() const { return get(); }  // NOLINT: reads as the value
     const T* operator->() const { return &get(); }
     const T& operator*() const { return get(); }
     T& edit() {
-        if (!p_) p_ = std::make_shared<T>();
-        else if (p_.use_count() > 1) p_ = std::make_shared<T>(*p_);
-        return *p_;
+        if (!rep_) rep_ = new Rep(T{});
+        else if (rep_->refs.load(std::memory_order_acquire) > 1) release(std::exchange(rep_, new Rep(rep_->value)));
+        return rep_->value;
     }
     /** Whether both hold the very same value (for tests of the sharing). */
-    bool sharedWith(const Shared& o) const { return p_ && p_ == o.p_; }
+    bool sharedWith(const Shared& o) const { return rep_ && rep_ == o.rep_; }
 
   private:
-    std::shared_ptr<T> p_;
+    // The count beside the value, so that a record holds one pointer.
+    struct Rep {
+        explicit Rep(const T& v) : value(v) {}
+        std::atomic<uint32_t> refs{1};
+        T value;
+    };
+    static void release(Rep* r) noexcept {
+        if (r && r->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete r;
+    }
+    Rep* rep_ = nullptr;
 };
 
-/** A path's segments, shared as `Shared` is; reads as a const vector. */
+/** A path's segments, shared as `Shared` is (a copy shares them until one of
+    the two writes them), held in one block together with the box kept for
+    them: a path costs one allocation and its record one pointer. Reads as a
+    const array; `edit()` writes. */
 template <class T>
-class SharedVector : public Shared<std::vector<T>> {
+class SharedVector {
+    static_assert(std::is_trivially_copyable_v<T>, "elements are moved as bytes");
+
   public:
-    using Base = Shared<std::vector<T>>;
     using value_type = T;
-    using const_iterator = typename std::vector<T>::const_iterator;
-    using Base::Base;
-    using Base::operator=;
-    SharedVector() = default;
-    SharedVector& operator=(const std::vector<T>& v) {
-        box_.valid = false;
-        Base::operator=(v);
-        return *this;
-    }
-    SharedVector& operator=(std::vector<T>&& v) {
-        box_.valid = false;
-        Base::operator=(std::move(v));
-        return *this;
-    }
-    /** Every write goes through here (or an assignment), which drops the kept box. */
-    std::vector<T>& edit() {
-        box_.valid = false;
-        return Base::edit();
-    }
+    using const_iterator = const T*;
     /** A box worked out from these elements with the path's closed flag (the
         host's bounds of a path), kept until the elements are written; a copy
-        keeps it with the elements it copies. */
+        keeps it with the elements it shares. */
     struct KeptBox {
         AIRealRect r{0, 0, 0, 0};
         bool closed = false;
         bool valid = false;
     };
-    KeptBox& keptBox() const { return box_; }
-    size_t size() const { return this->get().size(); }
-    bool empty() const { return this->get().empty(); }
-    const T& operator[](size_t i) const { return this->get()[i]; }
-    const T& front() const { return this->get().front(); }
-    const T& back() const { return this->get().back(); }
-    const T* data() const { return this->get().data(); }
-    const_iterator begin() const { return this->get().begin(); }
-    const_iterator end() const { return this->get().end(); }
-    bool operator==(const std::vector<T>& o) const { return this->get() == o; }
+
+    SharedVector() = default;
+    SharedVector(const std::vector<T>& v) { assign(v.data(), v.size()); }  // NOLINT: reads as the value
+    SharedVector(const SharedVector& o) noexcept : rep_(o.rep_) {
+        if (rep_) rep_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    SharedVector(SharedVector&& o) noexcept : rep_(std::exchange(o.rep_, nullptr)) {}
+    SharedVector& operator=(const SharedVector& o) noexcept {
+        SharedVector(o).swap(*this);
+        return *this;
+    }
+    SharedVector& operator=(SharedVector&& o) noexcept {
+        SharedVector(std::move(o)).swap(*this);
+        return *this;
+    }
+    /** Assigning gives the record a value of its own (the kept box goes). */
+    SharedVector& operator=(const std::vector<T>& v) {
+        assign(v.data(), v.size());
+        return *this;
+    }
+    ~SharedVector() { release(rep_); }
+    void swap(SharedVector& o) noexcept { std::swap(rep_, o.rep_); }
+
+    size_t size() const { return rep_ ? rep_->size : 0; }
+    bool empty() const { return size() == 0; }
+    const T* data() const { return rep_ ? rep_->items() : nullptr; }
+    const_iterator begin() const { return data(); }
+    const_iterator end() const { return data() + size(); }
+    const T& operator[](size_t i) const { return data()[i]; }
+    const T& front() const { return data()[0]; }
+    const T& back() const { return data()[size() - 1]; }
+    bool operator==(const std::vector<T>& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
+    explicit operator std::vector<T>() const { return std::vector<T>(begin(), end()); }
+    /** Whether both hold the very same elements (for tests of the sharing). */
+    bool sharedWith(const SharedVector& o) const { return rep_ && rep_ == o.rep_; }
+    /** The kept box of a non-empty array. */
+    KeptBox& keptBox() const { return rep_->box; }
+
+    /** Writes to the elements, made the writer's own by `edit()`; pointers
+        from it last until the next insertion. */
+    class Editor {
+      public:
+        explicit Editor(SharedVector& v) : v_(v) {}
+        T* begin() const { return v_.rep_ ? v_.rep_->items() : nullptr; }
+        T* end() const { return begin() + size(); }
+        T* data() const { return begin(); }
+        size_t size() const { return v_.size(); }
+        bool empty() const { return size() == 0; }
+        T& operator[](size_t i) const { return begin()[i]; }
+        void push_back(const T& x) { *v_.makeRoom(size(), 1) = x; }
+        void insert(const T* at, const T* first, const T* last) {
+            const auto n = static_cast<size_t>(last - first);
+            const auto index = static_cast<size_t>(at - begin());
+            if (first >= begin() && first < end()) {  // from these very elements: copy them out first
+                const std::vector<T> from(first, last);
+                std::memcpy(static_cast<void*>(v_.makeRoom(index, n)), from.data(), n * sizeof(T));
+            } else if (n) {
+                std::memcpy(static_cast<void*>(v_.makeRoom(index, n)), first, n * sizeof(T));
+            }
+        }
+        void erase(const T* first, const T* last) {
+            const auto n = static_cast<size_t>(last - first);
+            if (!n) return;
+            T* from = begin() + (first - begin());
+            std::memmove(static_cast<void*>(from), from + n, static_cast<size_t>(end() - from - n) * sizeof(T));
+            v_.rep_->size -= static_cast<uint32_t>(n);
+        }
+
+      private:
+        SharedVector& v_;
+    };
+    /** Every write goes through here (or an assignment), which drops the kept box. */
+    Editor edit() {
+        if (rep_ && rep_->refs.load(std::memory_order_acquire) > 1) {
+            Rep* own = make(rep_->size);
+            own->size = rep_->size;
+            std::memcpy(static_cast<void*>(own->items()), rep_->items(), rep_->size * sizeof(T));
+            release(std::exchange(rep_, own));
+        }
+        if (rep_) rep_->box.valid = false;
+        return Editor(*this);
+    }
 
   private:
-    mutable KeptBox box_;
+    struct Rep {
+        KeptBox box;
+        std::atomic<uint32_t> refs{1};
+        uint32_t size = 0, capacity = 0;
+        T* items() { return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + kItems); }
+    };
+    static constexpr size_t kItems = (sizeof(Rep) + alignof(T) - 1) / alignof(T) * alignof(T);
+    static Rep* make(size_t capacity) {
+        if (capacity > UINT32_MAX) throw std::bad_alloc();
+        Rep* r = new (::operator new(kItems + capacity * sizeof(T))) Rep;
+        r->capacity = static_cast<uint32_t>(capacity);
+        return r;
+    }
+    static void release(Rep* r) noexcept {
+        if (r && r->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            r->~Rep();
+            ::operator delete(r);
+        }
+    }
+    void assign(const T* from, size_t n) {
+        Rep* r = nullptr;
+        if (n) {
+            r = make(n);
+            r->size = static_cast<uint32_t>(n);
+            std::memcpy(static_cast<void*>(r->items()), from, n * sizeof(T));
+        }
+        release(std::exchange(rep_, r));
+    }
+    // Room for n elements at index (of an unshared array), returned.
+    T* makeRoom(size_t index, size_t n) {
+        const size_t size = this->size();
+        if (!rep_ || size + n > rep_->capacity) {
+            Rep* r = make(std::max(size + n, rep_ ? size_t{rep_->capacity} * 2 : size_t{0}));
+            if (rep_) {
+                std::memcpy(static_cast<void*>(r->items()), rep_->items(), index * sizeof(T));
+                std::memcpy(static_cast<void*>(r->items() + index + n), rep_->items() + index,
+                            (size - index) * sizeof(T));
+            }
+            r->size = static_cast<uint32_t>(size);
+            release(std::exchange(rep_, r));
+        } else {
+            std::memmove(static_cast<void*>(rep_->items() + index + n), rep_->items() + index,
+                         (size - index) * sizeof(T));
+        }
+        rep_->size = static_cast<uint32_t>(size + n);
+        return rep_->items() + index;
+    }
+    Rep* rep_ = nullptr;
 };
 
 // The small fields share words (a record per path, many times over in a plot).
@@ -385,21 +515,35 @@ class Document {
     uint64_t lastMark_ = 0;
     size_t undoCopies_ = 0;
     void collect(ArtRecord* art, std::vector<ArtRecord*>& out) const;
-    // Art records live in blocks that double in size and are never freed
-    // before the document, so a handle check searches a few address ranges
-    // instead of hashing every handle on every call.
+    // Art records live in blocks that are never freed before the document, so
+    // a handle check searches a few address ranges instead of hashing every
+    // handle on every call. Blocks double up to kMaxArtBlock records and stay
+    // at that size, so the room made but not yet used stays under one block.
+    static constexpr size_t kMaxArtBlock = 4096;
     struct ArtBlock {
         ArtRecord* first = nullptr;
         size_t used = 0, capacity = 0;
     };
-    std::vector<ArtBlock> artBlocks_;  // in the order made
+    std::vector<ArtBlock> artBlocks_;  // in the order made, so also every record in the order made
     std::vector<size_t> blockOrder_;   // indexes of artBlocks_, by address
     mutable size_t lastBlock_ = 0;     // the block of the last handle checked (runs of calls share one)
     // That block's start and the bytes it held then (blocks only grow, so a
     // handle inside is a record of it).
     mutable std::uintptr_t lastFirst_ = 0;
     mutable std::uintptr_t lastBytes_ = 0;
-    std::vector<ArtRecord*> arts_;  // every record, in the order made
+    size_t artCount_ = 0;  // records made
+    /** Call f(record) for every record made, from the `first`-th made on, in that order. */
+    template <class F>
+    void forEachRecordFrom(size_t first, F f) const {
+        for (const ArtBlock& b : artBlocks_) {
+            if (first >= b.used) {
+                first -= b.used;
+                continue;
+            }
+            for (size_t i = first; i < b.used; ++i) f(b.first + i);
+            first = 0;
+        }
+    }
     std::vector<std::unique_ptr<LayerRecord>> layerPool_;
     std::unordered_set<const void*> layerSet_;
     std::vector<LayerRecord*> order_;

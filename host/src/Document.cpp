@@ -55,7 +55,7 @@ int Document::layerIndex(const LayerRecord* layer) const {
 ArtRecord* Document::newArt(int16_t type) {
     if (artBlocks_.empty() || artBlocks_.back().used == artBlocks_.back().capacity) {
         ArtBlock b;
-        b.capacity = artBlocks_.empty() ? 64 : artBlocks_.back().capacity * 2;
+        b.capacity = artBlocks_.empty() ? 64 : std::min(artBlocks_.back().capacity * 2, kMaxArtBlock);
         b.first = static_cast<ArtRecord*>(::operator new(b.capacity * sizeof(ArtRecord)));
         artBlocks_.push_back(b);
         const auto byAddress = [this](size_t x, size_t y) {
@@ -81,7 +81,7 @@ ArtRecord* Document::newArt(int16_t type) {
         return Shared<AIPathStyle>(st);
     }();
     art->d.style = kNewArtStyle;
-    arts_.push_back(art);
+    ++artCount_;
     return art;
 }
 
@@ -238,7 +238,7 @@ void Document::collect(ArtRecord* art, std::vector<ArtRecord*>& out) const {
 
 std::vector<ArtRecord*> Document::allArt() const {
     std::vector<ArtRecord*> out;
-    out.reserve(arts_.size());  // the live art is rarely much less than every record made
+    out.reserve(artCount_);  // the live art is rarely much less than every record made
     for (LayerRecord* l : order_)
         if (l->d.root) collect(l->d.root, out);
     return out;
@@ -360,8 +360,8 @@ void Document::restoreHeader(const DocumentHeader& h) {
 
 DocumentSnapshot Document::snapshot() const {
     DocumentSnapshot s;
-    s.arts.reserve(arts_.size());
-    for (const ArtRecord* a : arts_) s.arts.push_back(a->d);
+    s.arts.reserve(artCount_);
+    forEachRecordFrom(0, [&s](const ArtRecord* a) { s.arts.push_back(a->d); });
     s.header = header();
     s.modified = modified;
     return s;
@@ -370,13 +370,15 @@ DocumentSnapshot Document::snapshot() const {
 void Document::restore(const DocumentSnapshot& s) {
     // Records made after the snapshot stay allocated (their handles stay
     // recognisable) but are dead.
-    for (size_t i = 0; i < arts_.size(); ++i) {
-        if (i < s.arts.size()) arts_[i]->d = s.arts[i];
+    size_t i = 0;
+    forEachRecordFrom(0, [&](ArtRecord* a) {
+        if (i < s.arts.size()) a->d = s.arts[i];
         else {
-            arts_[i]->d = ArtData{};
-            arts_[i]->d.alive = false;
+            a->d = ArtData{};
+            a->d.alive = false;
         }
-    }
+        ++i;
+    });
     restoreHeader(s.header);
     modified = s.modified;
     selectionChanged();
@@ -385,7 +387,7 @@ void Document::restore(const DocumentSnapshot& s) {
 void Document::beginUndoStep(UndoStep& step) {
     step = UndoStep{};
     step.mark = ++lastMark_;
-    step.artCount = arts_.size();
+    step.artCount = artCount_;
     step.header = header();
     step.modified = modified;
     recording_ = &step;
@@ -398,7 +400,7 @@ void Document::keepForUndo(ArtRecord* art) {
 }
 
 bool Document::changedSince(const UndoStep& step) const {
-    return !step.arts.empty() || arts_.size() != step.artCount || header() != step.header;
+    return !step.arts.empty() || artCount_ != step.artCount || header() != step.header;
 }
 
 void Document::undoTo(UndoStep& step) {
@@ -406,10 +408,10 @@ void Document::undoTo(UndoStep& step) {
     for (auto it = step.arts.rbegin(); it != step.arts.rend(); ++it) it->first->d = std::move(it->second);
     // Records made after the step began stay allocated (their handles stay
     // recognisable) but are dead.
-    for (size_t i = step.artCount; i < arts_.size(); ++i) {
-        arts_[i]->d = ArtData{};
-        arts_[i]->d.alive = false;
-    }
+    forEachRecordFrom(step.artCount, [](ArtRecord* a) {
+        a->d = ArtData{};
+        a->d.alive = false;
+    });
     restoreHeader(step.header);
     modified = step.modified;
     // The step goes on from here: what it kept is the document now. A new mark
@@ -417,7 +419,7 @@ void Document::undoTo(UndoStep& step) {
     step.arts.clear();
     step.arts.shrink_to_fit();
     step.mark = ++lastMark_;
-    step.artCount = arts_.size();
+    step.artCount = artCount_;
     step.header = header();
     selectionChanged();
 }

@@ -391,7 +391,7 @@ SPErr pathInsert(AIArtHandle handle, int32_t before, int32_t count, const AIPath
     PATH_OR_FAIL(handle);
     if (before < 0 || static_cast<size_t>(before) > segs.size() || count < 0 || (count && !in)) return kBadParameterErr;
     doc.willChange(a);
-    auto& v = segs.edit();
+    auto v = segs.edit();
     v.insert(v.begin() + before, in, in + count);
     doc.modified = true;
     return kNoErr;
@@ -400,7 +400,7 @@ SPErr pathDelete(AIArtHandle handle, int32_t first, int32_t count) {
     PATH_OR_FAIL(handle);
     if (!inRange(segs.size(), first, count)) return kBadParameterErr;
     doc.willChange(a);
-    auto& v = segs.edit();
+    auto v = segs.edit();
     v.erase(v.begin() + first, v.begin() + first + count);
     doc.modified = true;
     return kNoErr;
@@ -434,7 +434,7 @@ SPErr pathSetGuide(AIArtHandle handle, AIBoolean guide) {
 SPErr pathReverse(AIArtHandle handle) {
     PATH_OR_FAIL(handle);
     doc.willChange(a);
-    auto& v = segs.edit();
+    auto v = segs.edit();
     std::reverse(v.begin(), v.end());
     for (AIPathSegment& s : v) std::swap(s.in, s.out);
     doc.modified = true;

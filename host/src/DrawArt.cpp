@@ -72,7 +72,7 @@ bool colorToRgb(const Document& doc, const AIColor& c, Rgb& out) {
 }
 
 void addSegments(cairo_t* cr, const ArtData& d) {
-    const std::vector<AIPathSegment>& s = d.segments;
+    const auto& s = d.segments;
     if (s.empty()) return;
     cairo_move_to(cr, s[0].p.h, s[0].p.v);
     auto curve = [&](const AIPathSegment& a, const AIPathSegment& b) {

@@ -140,7 +140,7 @@ std::vector<ArtRecord*> unwrap(Document& doc, ArtRecord* holder) {
 
 ArtRecord* openPiece(Document& doc, const Path& line, const AIPathStyle& style) {
     ArtRecord* p = doc.newArt(kPathArt);
-    auto& segs = p->d.segments.edit();
+    auto segs = p->d.segments.edit();
     for (const IntPoint& q : line) {
         const AIRealPoint r{static_cast<AIReal>(q.X / kClipperUnits), static_cast<AIReal>(q.Y / kClipperUnits)};
         segs.push_back({r, r, r, 1});

@@ -434,7 +434,7 @@ TEST_F(ArtTree, ADuplicateSharesItsDataUntilEitherIsWritten) {
             const std::string before = saved();
             // Measured first, so each keeps a box the write must drop.
             const AIRealRect originalBefore = bounds(original), copyBefore = bounds(copy);
-            const std::vector<AIPathSegment> segs = o->d.segments;
+            const std::vector<AIPathSegment> segs(o->d.segments);
             const double width = o->d.style->stroke.width;
             ASSERT_TRUE(host_.impl().beginCommand());
             ASSERT_EQ(w.write(writeTheCopy ? copy : original), kNoErr);
@@ -568,8 +568,8 @@ TEST_F(ArtTree, KeptBoundsFollowTheClosedFlagAndEveryPoint) {
 
 namespace {
 
-// Records are kept in blocks that double in size: every record made is a
-// handle, and nothing else is — not an address inside a record, not a slot of
+// Records are kept in blocks that double in size up to a largest one: every
+// record made is a handle, and nothing else is — not an address inside a record, not a slot of
 // a block not yet used, not memory outside the blocks — and disposed art is dead.
 TEST(ArtHandles, EveryRecordMadeIsAHandleAndNothingElseIs) {
     arthost::Document doc(100, 100);
@@ -600,6 +600,41 @@ TEST(ArtHandles, EveryRecordMadeIsAHandleAndNothingElseIs) {
     const arthost::ArtRecord* next = doc.newArt(kPathArt);
     ASSERT_EQ(next, newest + 1);
     EXPECT_TRUE(doc.isLiveArt(newest + 1));
+}
+
+// Past the largest block the records go on in blocks of one size: undo and
+// snapshots reach the records of every block, from the one an undo step began
+// in (part way through it) to the last.
+TEST(ArtHandles, UndoAndSnapshotsReachTheRecordsOfEveryBlock) {
+    arthost::Document doc(100, 100);
+    std::vector<arthost::ArtRecord*> before;
+    for (int i = 0; i < 20000; ++i) before.push_back(doc.newArt(kPathArt));
+    arthost::UndoStep step;
+    doc.beginUndoStep(step);
+    std::vector<arthost::ArtRecord*> later;
+    for (int i = 0; i < 20000; ++i) later.push_back(doc.newArt(kGroupArt));
+    const std::vector<arthost::ArtRecord*> changed = {before.front(), before[8127], before[8128], before.back()};
+    for (arthost::ArtRecord* a : changed) {
+        doc.willChange(a);
+        a->d.attrs = kArtLocked;
+    }
+    ASSERT_TRUE(doc.changedSince(step));
+    doc.undoTo(step);
+    for (arthost::ArtRecord* a : before) {
+        ASSERT_TRUE(doc.isLiveArt(a));
+        ASSERT_EQ(a->d.attrs, 0);
+    }
+    for (arthost::ArtRecord* a : later) ASSERT_FALSE(doc.isLiveArt(a));
+    EXPECT_FALSE(doc.changedSince(step));
+
+    const arthost::DocumentSnapshot snap = doc.snapshot();
+    ASSERT_EQ(snap.arts.size(), before.size() + later.size());
+    std::vector<arthost::ArtRecord*> newer;
+    for (int i = 0; i < 5000; ++i) newer.push_back(doc.newArt(kPathArt));
+    for (arthost::ArtRecord* a : changed) doc.disposeArt(a);
+    doc.restore(snap);
+    for (arthost::ArtRecord* a : before) ASSERT_TRUE(doc.isLiveArt(a));
+    for (arthost::ArtRecord* a : newer) ASSERT_FALSE(doc.isLiveArt(a));
 }
 
 // The transform suite moves what a group holds as a drag would: the placed,

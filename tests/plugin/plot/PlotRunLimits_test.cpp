@@ -184,7 +184,9 @@ TEST_F(PlotRunLimits, RunningOutOfMemoryWhileReadingSaysSo) {
     const std::filesystem::path doc = home_.path() / "grid.svg", log = home_.path() / "run.log";
     ASSERT_EQ(std::system(("'" + gridart.string() + "' 10000 >'" + doc.string() + "'").c_str()), 0);
     int unread = 0;
-    for (int megabytes = 90; megabytes <= 140; megabytes += 5) {
+    // The limits at which the reading is what runs out span only the few
+    // megabytes the document takes, so every one is tried.
+    for (int megabytes = 90; megabytes <= 140; ++megabytes) {
         SCOPED_TRACE(testing::Message() << megabytes << " MB");
         std::filesystem::remove(out_);
         const std::string line = "ulimit -v " + std::to_string(megabytes * 1024) + "; exec timeout 60 '" +
