@@ -308,7 +308,11 @@ void ErrorAlertText(int32_t code, char* out, int32_t capacity) {
     if (!out || capacity <= 0) return;
     const char* tag = ErrorTagOf(code);
     if (tag) {
-        std::snprintf(out, static_cast<size_t>(capacity), "%s", Tag2Msg(tag));
+        const char* text = Tag2Msg(tag);
+        // Texts that could not be loaded for lack of memory must not leave
+        // that one message a bare tag.
+        if (text == tag && std::strcmp(tag, "<kMemFullErrMsg>") == 0) text = "There is not enough memory.";
+        std::snprintf(out, static_cast<size_t>(capacity), "%s", text);
         return;
     }
     // The format comes from a language file: use it only when it takes the one

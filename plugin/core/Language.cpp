@@ -136,15 +136,16 @@ void FreeLanguageTable() {
     g->LanguageCount = 0;
 }
 
-void SetLanguageTable(const std::vector<LanguageEntry>& entries) {
-    if (!g) return;
+int SetLanguageTable(const std::vector<LanguageEntry>& entries) {
+    if (!g) return 0;
     FreeLanguageTable();
-    if (entries.empty()) return;
+    if (entries.empty()) return 0;
     auto* table = static_cast<LanguageEntry*>(std::malloc(entries.size() * sizeof(LanguageEntry)));
-    if (!table) return;
+    if (!table) return kQVOutOfMemoryErr;
     std::memcpy(table, entries.data(), entries.size() * sizeof(LanguageEntry));
     g->LanguageTable = table;
     g->LanguageCount = static_cast<int32_t>(entries.size());
+    return 0;
 }
 
 namespace {
@@ -175,8 +176,7 @@ int LoadOne(const QVVerInformation& ver, const char* languageFolder, std::string
     if (ReadLanguageFile(path, IsConverted(ver, candidate.c_str()), entries,
                          SystemEncodingForLanguage(candidate.c_str())) != 0)
         return kQVLanguageFileErr;
-    SetLanguageTable(entries);
-    return 0;
+    return SetLanguageTable(entries);
 }
 
 }  // namespace
@@ -184,18 +184,16 @@ int LoadOne(const QVVerInformation& ver, const char* languageFolder, std::string
 int LoadLanguageFrom(const QVVerInformation& ver, const char* localeCode, const char* languageFolder) {
     const char* named = LookUp(ver.LanguageIDList, localeCode ? localeCode : "");
     std::string candidate = named ? named : "ENGLISH";
-    if (LoadOne(ver, languageFolder, candidate) != 0) {
-        FreeLanguageTable();
-        if (candidate == "ENGLISH") {
-            if (g) g->UILanguage[0] = '\0';
-            return kQVLanguageFileErr;
-        }
+    int e = LoadOne(ver, languageFolder, candidate);
+    // Out of memory, English would fail as well.
+    if (e != 0 && e != kQVOutOfMemoryErr && candidate != "ENGLISH") {
         candidate = "ENGLISH";
-        if (LoadOne(ver, languageFolder, candidate) != 0) {
-            FreeLanguageTable();
-            if (g) g->UILanguage[0] = '\0';
-            return kQVLanguageFileErr;
-        }
+        e = LoadOne(ver, languageFolder, candidate);
+    }
+    if (e != 0) {
+        FreeLanguageTable();
+        if (g) g->UILanguage[0] = '\0';
+        return e == kQVOutOfMemoryErr ? e : kQVLanguageFileErr;
     }
     if (g) CopyTextField(g->UILanguage, sizeof g->UILanguage, candidate.c_str());
     return 0;

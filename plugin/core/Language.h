@@ -34,7 +34,8 @@ int ReadLanguageFile(const char* path, bool convertLatin1, std::vector<LanguageE
 void ConvertLatin1ToMacRoman(std::string& line);
 
 // Replaces the table in Globals by these entries; FreeLanguageTable empties it.
-void SetLanguageTable(const std::vector<LanguageEntry>& entries);
+// kQVOutOfMemoryErr when the table could not be made (the old one is gone).
+int SetLanguageTable(const std::vector<LanguageEntry>& entries);
 void FreeLanguageTable();
 
 // The text of the first entry with this tag; the tag itself when none has it.

@@ -127,7 +127,13 @@ int main(int argc, char** argv) {
     }
     SPPluginRef plugin = host.addPlugin(arthost::Host::bundleForVersion(29, pluginRoot), PluginMain);
     if (const SPErr e = host.startup(plugin); e != kNoErr) {
-        std::fprintf(stderr, "trevani-plotrun: the plug-in did not start (error %d)\n", static_cast<int>(e));
+        if (e == kQVOutOfMemoryErr) {
+            char text[1024];
+            ErrorAlertText(e, text, sizeof text);
+            std::fprintf(stderr, "trevani-plotrun: the plug-in did not start: %s\n", text);
+        } else {
+            std::fprintf(stderr, "trevani-plotrun: the plug-in did not start (error %d)\n", static_cast<int>(e));
+        }
         return Finish(e);
     }
     std::string error;

@@ -3,6 +3,7 @@
 #include "core/Language.h"
 
 #include "conditions/ModelInformation.h"
+#include "core/ErrorAlert.h"
 #include "core/Globals.h"
 #include "core/Utilities.h"
 #include "support/TempDir.h"
@@ -15,6 +16,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -166,6 +171,35 @@ TEST_F(LanguageTest, LookupsFollowFileOrderAndFallBackToTheirInput) {
     char out[4];
     CnvStrCpy(out, sizeof out, "<kT>");
     EXPECT_STREQ("fir", out);
+}
+
+// A table that cannot be made for lack of memory is an error, not an empty
+// table the plug-in would run on, and the memory message still reads as text.
+TEST_F(LanguageTest, ATableThatFindsNoMemoryFailsAndTheMemoryMessageStaysText) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+#endif
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::vector<LanguageEntry> entries(64 * 1024, LanguageEntry{"[S]", "<kMemFullErrMsg>", "x"});
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0;
+        statm >> pages;
+        // Room for small allocations, none for a second copy of the entries.
+        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (8 << 20);
+        const rlimit r{limit, limit};
+        if (setrlimit(RLIMIT_AS, &r) != 0) _exit(10);
+        if (SetLanguageTable(entries) != kQVOutOfMemoryErr) _exit(11);
+        if (g->LanguageTable != nullptr || g->LanguageCount != 0) _exit(12);
+        char text[256];
+        ErrorAlertText(kQVOutOfMemoryErr, text, sizeof text);
+        _exit(std::strcmp(text, "There is not enough memory.") == 0 ? 0 : 13);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
 // The version record the shipped file gives, reduced to what the loader reads.

@@ -195,6 +195,9 @@ TEST_F(PlotRunLimits, RunningOutOfMemoryWhileReadingSaysSo) {
         const int status = std::system(("bash -c \"" + line + "\"").c_str());
         const std::string text = trvtest::ReadFile(log);
         ASSERT_TRUE(WIFEXITED(status)) << text;
+        // Wherever memory runs out, even before the texts are loaded, no
+        // message is a bare tag.
+        EXPECT_EQ(text.find("<k"), std::string::npos) << text;
         if (text.find("trevani-plotrun: cannot open ") == std::string::npos) continue;
         ++unread;
         EXPECT_NE(text.find("trevani-plotrun: cannot open " + doc.string() + ": There is not enough memory.\n"),
