@@ -71,6 +71,18 @@ def click_from_right(window, at):
     click(window, (int(geometry["WIDTH"]) - at[0], at[1]))
 
 
+def click_for(window, press, name, attempts=3, seconds=15):
+    """Clicks with `press` until the window `name` shows. On a loaded display
+    a dialog can be shown before it takes input, and the click is lost; it is
+    repeated only while `window` is still there and nothing has opened."""
+    for _ in range(attempts):
+        press(window)
+        found = wait_window(name, seconds)
+        if found or window not in windows("."):
+            return found
+    return None
+
+
 def keep_screen(work, name):
     """The screen as it was when a step failed, for the one who reads the failure."""
     path = os.path.join(work, name + "-failed.xwd")
@@ -139,12 +151,10 @@ def plot_steps(target, folder):
     plot = wait_window(r"^Plot\[sign\]$")
     if not plot:
         return "the plot dialog did not open"
-    click_from_right(plot, PLOT_FROM_RIGHT)
-    params = wait_window("^Plot Parameters$")
+    params = click_for(plot, lambda w: click_from_right(w, PLOT_FROM_RIGHT), "^Plot Parameters$")
     if not params:
         return "the plot parameter dialog did not open"
-    click(params, TO_FILE_BUTTON)
-    chooser = wait_window("^Save the plot data as:$")
+    chooser = click_for(params, lambda w: click(w, TO_FILE_BUTTON), "^Save the plot data as:$")
     if not chooser:
         return "the file chooser did not appear"
     if target is None:
