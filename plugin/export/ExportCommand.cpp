@@ -114,9 +114,15 @@ int32_t DataAccessControl(AILayerHandle layer, bool* deleted) {
     });
 }
 
-int32_t SetSubLayerPrinted(AILayerHandle layer) {
+int32_t PrintSublayersOf(AILayerHandle layer) {
     return QVGuard([&] {
         for (AIArtHandle art : LayerArt(layer)) PrintSublayer(layer, art);
+    });
+}
+
+int32_t SetSubLayerPrinted(AILayerHandle layer) {
+    return QVGuard([&] {
+        Check(PrintSublayersOf(layer));
         Check(RenewalSelectState());
         Check(DeselectAll());
     });

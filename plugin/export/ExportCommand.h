@@ -26,8 +26,11 @@ int32_t RunExportCommand(const ExportDialogRun& run);
 // layer is deleted (`deleted` set; kQVNoData2Err when it is the only layer),
 // hidden art is deleted and locked art unlocked.
 int32_t DataAccessControl(AILayerHandle layer, bool* deleted);
-// Every sublayer of the layer printable.
+// Every sublayer of the layer printable, then the selection cleared.
 int32_t SetSubLayerPrinted(AILayerHandle layer);
+// The same without touching the selection, for a walk over every layer that
+// clears it once at its end.
+int32_t PrintSublayersOf(AILayerHandle layer);
 // Deletes the hidden top-level layers and makes every sublayer of the shown
 // ones printable, so that the writer puts out exactly what is shown.
 int32_t KeepShownLayersPrinted();

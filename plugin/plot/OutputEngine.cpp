@@ -153,6 +153,8 @@ struct Replay {
     float lastX = 0, lastY = 0;
     float trotecSpeed = 0, feed = 0, constantMoveOffset = 0;
     int16_t fillMode = 0, nozzleRotation = 0;
+    // A cut-range run only measures: its text would go to a file that is
+    // deleted unread, so none is made.
     bool cutRange = false;
     size_t lineStart = 0;  // where the line of the record being replayed begins in out
 
@@ -209,7 +211,7 @@ struct Replay {
     template <class... A>
     void Append(std::string& out, short row, A... values) const {
         const DialectRow& r = dialect.rows[row];
-        if (r.cell.empty()) return;
+        if (cutRange || r.cell.empty()) return;
         if constexpr (sizeof...(A) > 0 && (std::is_floating_point_v<A> && ...)) {
             // Numbers alone (every pen move) skip the va_list, which the
             // formatter would otherwise read back as soon as it was written.
@@ -225,17 +227,25 @@ struct Replay {
     }
     void Put(std::string& out, const char* text) const {
         out.resize(lineStart);
-        out += text;
+        Add(out, text);
+    }
+    void Add(std::string& out, const char* text) const {
+        if (!cutRange) out += text;
     }
 
     void Move(float px, float py, std::string& out) {
+        if (cutRange) {
+            lastX = px;
+            lastY = py;
+            return;
+        }
         const float sx = lastX + offsetX, sy = lastY + offsetY;
         float ex = px + offsetX, ey = py + offsetY;
         if (!penUp && coating) {
             float angle = 0;
             if (nozzleRotation != 0 && CalcTheta(sx, sy, ex, ey, &angle)) Append(out, 91, static_cast<double>(angle));
             if (fillMode == 1 && pendingDown) {
-                out += Text(32);
+                Add(out, Text(32));
                 pendingDown = false;
             }
         }
@@ -257,7 +267,7 @@ struct Replay {
         }
         if (trotec) {
             if (moves > 49) {
-                out += Text(86);
+                Add(out, Text(86));
                 moves = 0;
             } else {
                 ++moves;
@@ -321,7 +331,7 @@ struct Replay {
                         Put(out, Text(31));
                     } else if (!penUp && trotec) {
                         Set(out, 77, static_cast<double>(CalcTrotecSpeedCommandValue(100)));
-                        out += Text(31);
+                        Add(out, Text(31));
                     } else if (!penUp && gCode) {
                         if (fillMode == 1) Put(out, Text(31));
                         Append(out, 87, 18000.0);
@@ -335,7 +345,7 @@ struct Replay {
                         Put(out, Text(32));
                     } else if (penUp && trotec) {
                         Set(out, 77, static_cast<double>(trotecSpeed));
-                        out += Text(32);
+                        Add(out, Text(32));
                     } else if (penUp && gCode && fillMode == 1) {
                         Put(out, Text(32));
                         Append(out, 87, static_cast<double>(feed));
@@ -367,7 +377,7 @@ struct Replay {
                     return true;
                 case 13:
                     if (!Scan<13>(r, &h1, &h2)) break;
-                    if (GetCutConditionType() == kKTWCutType && sSaveKTWUnit == 1) {
+                    if (!cutRange && GetCutConditionType() == kKTWCutType && sSaveKTWUnit == 1) {
                         char text[64];
                         out.resize(lineStart);
                         out.append(text, static_cast<size_t>(
@@ -656,6 +666,7 @@ bool ReplayCopies(bool cutRange, float pitchAcross, float pitchDown) {
                     sendBlock();
                     QVException(kQVUnknownErr);
                 }
+                if (cutRange) continue;
                 out += '\n';
                 if (!gather) {
                     QVException(PlotTextOut(line, 1));

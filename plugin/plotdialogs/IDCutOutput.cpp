@@ -305,10 +305,15 @@ int32_t IDCutOutput(ADMDialogRef) {
         for (int32_t i = count - 1; i >= 0; --i) {
             AILayerHandle layer = nullptr;
             Check(Layers().GetNthLayer(i, &layer));
-            Check(SetSubLayerPrinted(layer));
+            Check(PrintSublayersOf(layer));
             AIBoolean visible = false;
             Check(Layers().GetLayerVisible(layer, &visible));
             if (!art && visible) art = HoldsArt(layer);
+        }
+        // Nothing in the walk selects: clearing once leaves what clearing per layer did.
+        if (count > 0) {
+            Check(RenewalSelectState());
+            Check(DeselectAll());
         }
         if (!art) QVException(kQVNoData2Err);
         Check(OutlineOfText(false));

@@ -1,0 +1,106 @@
+// The cut-range measurement before a job: the box it records is the extent of
+// the pen moves the job then plots, copies included, the real job's header
+// carries it, and the settings and the temporary folder are as they were.
+#include "plugin/plot/PlotJob_fixture.h"
+
+#include "core/SettingPredicates.h"
+#include "plot/ArtControl.h"
+#include "plot/JobState.h"
+#include "plot/PlotJob.h"
+#include "plotdialogs/PlotParamDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <regex>
+#include <string>
+
+namespace {
+
+class CutRangeCheckTest : public PlotJobFixture {
+  protected:
+    void SetUp() override {
+        PlotJobFixture::SetUp();
+        g->Separation = 1;
+        g->PlotSelectedOnly = true;
+        g->Model.OutputOption.CutRangeCheck = true;
+        g->CutRangeCheckFlag = true;
+        std::snprintf(g->Approximation, sizeof g->Approximation, "%s", "<kSplineApproximation>");
+        std::string error;
+        ASSERT_TRUE(host_->openDocument(std::string(TRV_FIXTURES_DIR) + "/plot/two-squares.svg", error)) << error;
+        host_->selectAll(true);
+        ASSERT_EQ(MakePathSet(), 0);
+        host_->clearAlerts();  // the collection's own cautions
+    }
+    void TearDown() override {
+        DisposePathHandle();
+        PlotJobFixture::TearDown();
+    }
+    static std::string Two(double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", v);
+        return text;
+    }
+};
+
+struct RangeCase {
+    const char* name;
+    const char* command;
+    int32_t across, down;
+};
+
+TEST_F(CutRangeCheckTest, TheBoxIsTheExtentOfThePenMovesTheJobPlots) {
+    const RangeCase cases[] = {{"ZRL-IIc, one copy", "<ZRL-IIc>", 1, 1},
+                               {"ZRL-IIIc, one copy", "<ZRL-IIIc>", 1, 1},
+                               {"ZRL-IIIc, copies across and down", "<ZRL-IIIc>", 3, 2}};
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::snprintf(g->Command, sizeof g->Command, "%s", c.command);
+        gPlotJob.WidthCopyCount = c.across;
+        gPlotJob.HeightCopyCount = c.down;
+        gPlotJob.FileOutput = false;
+        g->TraceSwitch = false;
+        ASSERT_TRUE(IsStateCutRangeCheck());
+
+        CalcCutRangeCheck(nullptr);
+        for (const arthost::AlertRecord& a : host_->alerts()) ADD_FAILURE() << a.kind << ": " << a.text;
+        host_->clearAlerts();
+        ASSERT_TRUE(gPlotJob.CutRangeValid);
+        EXPECT_FALSE(gPlotJob.CutRangeCheck);
+        EXPECT_FALSE(gPlotJob.FileOutput);
+        EXPECT_STREQ(g->Approximation, "<kSplineApproximation>");
+        EXPECT_TRUE(gPlotJob.OutputPath.empty());
+        EXPECT_FALSE(std::filesystem::exists(TempFolder() / kPreviewSpoolFileName));
+        EXPECT_FALSE(std::filesystem::exists(TempFolder() / kSpoolFileName));
+        const float box[4] = {gPlotJob.CutRangeMinX, gPlotJob.CutRangeMinY, gPlotJob.CutRangeMaxX,
+                              gPlotJob.CutRangeMaxY};
+
+        const std::filesystem::path out = home_->path() / (std::string(c.name) + ".dat");
+        host_->queueFileDialog(out.string());
+        gPlotJob.FileOutput = true;
+        ASSERT_EQ(PlotProc(nullptr), 0);
+        gPlotJob.FileOutput = false;
+        const std::string text = ReadFile(out);
+        // The pen moves of the plot, the lift moves to each path's start included.
+        double extent[4] = {1e30, 1e30, -1e30, -1e30};
+        int moves = 0;
+        const std::regex move("P[UD](-?[0-9.]+),(-?[0-9.]+);");
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), move); m != std::sregex_iterator(); ++m) {
+            const double x = std::stod((*m)[1]), y = std::stod((*m)[2]);
+            extent[0] = std::min(extent[0], x), extent[1] = std::min(extent[1], y);
+            extent[2] = std::max(extent[2], x), extent[3] = std::max(extent[3], y);
+            ++moves;
+        }
+        EXPECT_EQ(moves, 10 * c.across * c.down);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(Two(box[k]), Two(extent[k])) << k;
+        if (std::strcmp(c.command, "<ZRL-IIIc>") == 0) {
+            const std::string header =
+                "JN" + Two(box[0]) + "," + Two(box[1]) + "," + Two(box[2]) + "," + Two(box[3]) + ",2;";
+            EXPECT_NE(text.find(header), std::string::npos) << text.substr(0, 200);
+        }
+    }
+}
+
+}  // namespace
