@@ -134,7 +134,7 @@ TEST(HostCurves, FlatteningGivesThePlainSubdivisionsPointsBitForBit) {
         return static_cast<double>(seed >> 11) / 9007199254740992.0;  // [0, 1)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (double scale : {1e-160, 1e-20, 1e-3, 1.0, 37.5, 1e4, 1e20, 1e150}) {
+    for (double scale : {1e-160, 1e-75, 1e-45, 1e-20, 1e-3, 1.0, 37.5, 1e4, 1e20, 1e45, 1e75, 1e150}) {
         for (int i = 0; i < 150; ++i) {
             auto point = [&] { return AIRealPoint{(next() - 0.5) * scale, (next() - 0.5) * scale}; };
             AIRealBezier b{point(), point(), point(), point()};
@@ -159,6 +159,16 @@ TEST(HostCurves, FlatteningGivesThePlainSubdivisionsPointsBitForBit) {
             }
         }
     }
+    // Squared chords at either end of the range the root-free test takes, handles
+    // inside, at and beyond the flatness.
+    for (double size : {1e90, 1e-90})
+        for (double chord : {std::nextafter(size, 0.0), size, std::nextafter(size, 1e300)})
+            for (double bump : {0.5, 1.0, 1.5}) {
+                const double flatness = size > 1 ? 1e60 : 1e-60;
+                const double v = bump * flatness;
+                cases.push_back({{{0, 0}, {chord / 3, v}, {chord * 2 / 3, -v}, {chord, 0}}, 0, flatness});
+                cases.push_back({{{0, 0}, {chord / 3, v}, {chord * 2 / 3, v}, {chord, 0}}, chord, flatness});
+            }
     // Sizes the quick test leaves to the exact one, and numbers that are none.
     cases.push_back({{{0, 0}, {1e-300, 1e-300}, {2e-300, 0}, {3e-300, 1e-300}}, 0, 1e-310});
     cases.push_back({{{0, 0}, {1e200, 1e200}, {2e200, 0}, {3e200, 1e200}}, 1e300, 1e199});
