@@ -50,12 +50,15 @@ bool IsFlatExactly(const AIRealBezier& b, double maxDistance, double flatness) {
     return true;
 }
 
-// The bounds of one flattening, with the margins the quick test decides by.
+// The bounds of one flattening, with the margins the quick tests decide by.
 // sqrt of the squared chord lies within a few units in the last place of
 // hypot wherever the square neither overflows nor underflows, so a quantity
 // more than kMargin (relative) away from its bound decides alike with either
 // length; anything nearer, and anything odd (a point, not a number, extreme
-// sizes), is decided by the exact test.
+// sizes), is decided by the exact test. The same holds for squares compared
+// with squared bounds, where bounds and chord are small enough that no
+// product leaves the normal range (a square past it only overflows to a
+// distance far beyond every bound, or underflows far below).
 struct FlatLimits {
     static constexpr double kMargin = 1e-9;
     FlatLimits(double maxDistance, double flatness)
@@ -63,14 +66,51 @@ struct FlatLimits {
           flatness(flatness),
           quick(flatness >= 1e-250 && flatness <= 1e250 &&
                 !(maxDistance > 0 && !(maxDistance >= 1e-250 && maxDistance <= 1e250))),
+          squared(flatness >= 1e-60 && flatness <= 1e60 &&
+                  !(maxDistance > 0 && !(maxDistance >= 1e-60 && maxDistance <= 1e60))),
           maxAbove(maxDistance * (1 + kMargin)),
           maxBelow(maxDistance * (1 - kMargin)),
           flatAbove(flatness * (1 + kMargin)),
-          flatBelow(flatness * (1 - kMargin)) {}
+          flatBelow(flatness * (1 - kMargin)),
+          maxAbove2(maxAbove * maxAbove),
+          maxBelow2(maxBelow * maxBelow),
+          flatAbove2(flatAbove * flatAbove),
+          flatBelow2(flatBelow * flatBelow) {}
     double maxDistance, flatness;
-    bool quick;
+    bool quick, squared;
     double maxAbove, maxBelow, flatAbove, flatBelow;
+    double maxAbove2, maxBelow2, flatAbove2, flatBelow2;
 };
+
+// Squared chords the squared test takes: with bounds of at most 1e60 (1e120
+// squared) no product exceeds 1e300 nor falls below 1e-300.
+constexpr double kSquaredLeast = 1e-180, kSquaredMost = 1e180;
+
+// IsFlatExactly's answer without a root or a quotient, for a piece whose
+// squared chord len2 lies within [kSquaredLeast, kSquaredMost]. For such
+// len2, x / len2 <= 1 exactly when x <= len2 (a larger x is at least the next
+// double, whose quotient rounds above 1), and x / len2 >= 0 when x >= 0 or
+// the quotient of a negative x underflows to -0, which the quotient tells.
+[[gnu::always_inline]] inline bool IsFlatSquared(const AIRealBezier& b, const FlatLimits& limits, double dh, double dv,
+                                                 double len2) {
+    const double h1 = b.p1.h - b.p0.h, v1 = b.p1.v - b.p0.v;
+    const double h2 = b.p2.h - b.p0.h, v2 = b.p2.v - b.p0.v;
+    const double x1 = h1 * dh + v1 * dv;
+    if (!((x1 >= 0 || x1 / len2 >= 0) && x1 <= len2)) return false;
+    const double x2 = h2 * dh + v2 * dv;
+    if (!((x2 >= 0 || x2 / len2 >= 0) && x2 <= len2)) return false;
+    if (limits.maxDistance > 0) {
+        if (len2 > limits.maxAbove2) return false;
+        if (!(len2 < limits.maxBelow2)) return IsFlatExactly(b, limits.maxDistance, limits.flatness);
+    }
+    const double cross1 = h1 * dv - v1 * dh, cross2 = h2 * dv - v2 * dh;
+    const double square1 = cross1 * cross1, square2 = cross2 * cross2;
+    const double above = limits.flatAbove2 * len2;
+    if (square1 > above || square2 > above) return false;
+    const double below = limits.flatBelow2 * len2;
+    if (!(square1 < below && square2 < below)) return IsFlatExactly(b, limits.maxDistance, limits.flatness);
+    return true;
+}
 
 // IsFlatExactly's answer, most often without hypot (two to three calls per
 // piece were most of a flattening's time).
@@ -79,6 +119,7 @@ struct FlatLimits {
     const double h1 = b.p1.h - b.p0.h, v1 = b.p1.v - b.p0.v;
     const double h2 = b.p2.h - b.p0.h, v2 = b.p2.v - b.p0.v;
     const double len2 = dh * dh + dv * dv;
+    if (limits.squared && len2 >= kSquaredLeast && len2 <= kSquaredMost) return IsFlatSquared(b, limits, dh, dv, len2);
     // The handle test needs no length: done first, with the exact test's own numbers.
     if (len2 != 0) {
         const double along1 = (h1 * dh + v1 * dv) / len2;
@@ -104,29 +145,35 @@ struct FlatLimits {
 
 // The end points of the straight pieces of b (not its start), in order, each
 // handed to emit: halves at t = 0.5 until a piece is flat or kMaxDepth deep,
-// the first half before the second (a stack in place of recursion).
+// the first half before the second. The piece in hand stays off the stack;
+// a waiting second half keeps its last three points only, as its start is
+// the end point handed out just before it is taken up (halving copies the
+// ends, so they are the same bits).
 template <class Emit>
 void FlatPieces(const AIRealBezier& b, const FlatLimits& limits, Emit&& emit) {
-    struct Piece {
-        AIRealBezier curve;
+    struct Waiting {
+        AIRealPoint p1, p2, p3;
         int depth;
     };
-    // One waiting second half per level, and the piece in hand.
-    Piece stack[kMaxDepth + 2];
+    // At most one waiting second half per level.
+    Waiting stack[kMaxDepth];
     int top = 0;
-    stack[top++] = Piece{b, 0};
-    while (top > 0) {
-        // The piece is read in place; its halves are made before its slot is reused.
-        const Piece& piece = stack[--top];
-        if (piece.depth >= kMaxDepth || IsFlat(piece.curve, limits)) {
-            emit(piece.curve.p3);
+    AIRealBezier piece = b;
+    int depth = 0;
+    for (;;) {
+        if (depth >= kMaxDepth || IsFlat(piece, limits)) {
+            emit(piece.p3);
+            if (top == 0) return;
+            const Waiting& next = stack[--top];
+            piece = AIRealBezier{piece.p3, next.p1, next.p2, next.p3};
+            depth = next.depth;
             continue;
         }
-        const int depth = piece.depth + 1;
         AIRealBezier first, second;
-        Divide(piece.curve, 0.5, first, second);
-        stack[top++] = Piece{second, depth};
-        stack[top++] = Piece{first, depth};
+        Divide(piece, 0.5, first, second);
+        ++depth;
+        stack[top++] = Waiting{second.p1, second.p2, second.p3, depth};
+        piece = first;
     }
 }
 

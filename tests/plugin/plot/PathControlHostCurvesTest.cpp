@@ -134,7 +134,7 @@ TEST(HostCurves, FlatteningGivesThePlainSubdivisionsPointsBitForBit) {
         return static_cast<double>(seed >> 11) / 9007199254740992.0;  // [0, 1)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (double scale : {1e-160, 1e-20, 1e-3, 1.0, 37.5, 1e4, 1e20, 1e150}) {
+    for (double scale : {1e-160, 1e-75, 1e-45, 1e-20, 1e-3, 1.0, 37.5, 1e4, 1e20, 1e45, 1e75, 1e150}) {
         for (int i = 0; i < 150; ++i) {
             auto point = [&] { return AIRealPoint{(next() - 0.5) * scale, (next() - 0.5) * scale}; };
             AIRealBezier b{point(), point(), point(), point()};
@@ -159,6 +159,16 @@ TEST(HostCurves, FlatteningGivesThePlainSubdivisionsPointsBitForBit) {
             }
         }
     }
+    // Squared chords at either end of the range the root-free test takes, handles
+    // inside, at and beyond the flatness.
+    for (double size : {1e90, 1e-90})
+        for (double chord : {std::nextafter(size, 0.0), size, std::nextafter(size, 1e300)})
+            for (double bump : {0.5, 1.0, 1.5}) {
+                const double flatness = size > 1 ? 1e60 : 1e-60;
+                const double v = bump * flatness;
+                cases.push_back({{{0, 0}, {chord / 3, v}, {chord * 2 / 3, -v}, {chord, 0}}, 0, flatness});
+                cases.push_back({{{0, 0}, {chord / 3, v}, {chord * 2 / 3, v}, {chord, 0}}, chord, flatness});
+            }
     // Sizes the quick test leaves to the exact one, and numbers that are none.
     cases.push_back({{{0, 0}, {1e-300, 1e-300}, {2e-300, 0}, {3e-300, 1e-300}}, 0, 1e-310});
     cases.push_back({{{0, 0}, {1e200, 1e200}, {2e200, 0}, {3e200, 1e200}}, 1e300, 1e199});
@@ -186,6 +196,93 @@ TEST(HostCurves, FlatteningGivesThePlainSubdivisionsPointsBitForBit) {
         for (size_t i = 0; i + 1 < pieces.size(); ++i)
             length += std::hypot(pieces[i + 1].h - pieces[i].h, pieces[i + 1].v - pieces[i].v);
         ASSERT_TRUE(SameBits(ArtworkRealBezierSuite()->BezierLength(&b, c.flatness), length));
+    }
+}
+
+// FNV-1a over the bits of the numbers, so a pin holds every point exactly.
+uint64_t HashBits(uint64_t hash, double x) {
+    unsigned char bytes[sizeof x];
+    std::memcpy(bytes, &x, sizeof x);
+    for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+std::vector<AIPathSegment> CurveRun(const AIRealBezier& b) { return {{b.p0, b.p0, b.p1, 0}, {b.p3, b.p2, b.p3, 0}}; }
+
+// Points and lengths of named curves as the host gives them, pinned: any
+// change to the subdivision, its flatness test or its order shows here.
+TEST(HostCurves, FlatteningOfNamedCurvesIsPinned) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double k = 0.5522847498;
+    auto quarter = [&](double r) { return AIRealBezier{{r, 0}, {r, r * k}, {r * k, r}, {0, r}}; };
+    const AIRealBezier circle[4] = {{{50, 0}, {50, 50 * k}, {50 * k, 50}, {0, 50}},
+                                    {{0, 50}, {-50 * k, 50}, {-50, 50 * k}, {-50, 0}},
+                                    {{-50, 0}, {-50, -50 * k}, {-50 * k, -50}, {0, -50}},
+                                    {{0, -50}, {50 * k, -50}, {50, -50 * k}, {50, 0}}};
+    std::vector<AIPathSegment> circleRun;
+    for (const AIRealBezier& b : circle) circleRun.push_back({b.p0, b.p0, b.p1, 0});
+    for (int i = 0; i < 4; ++i) circleRun[static_cast<size_t>(i)].in = circle[(i + 3) % 4].p2;
+    circleRun.push_back(circleRun.front());
+    const std::vector<AIPathSegment> wave = {{{0, 0}, {0, 0}, {5, 15}, 1},
+                                             {{20, 0}, {15, -15}, {25, 15}, 0},
+                                             {{40, 0}, {40, 0}, {40, 0}, 1},
+                                             {{60, 0}, {45, 30}, {60, 0}, 1}};
+    const struct {
+        const char* name;
+        std::vector<AIPathSegment> segments;
+        double maxDistance, flatness;
+        size_t count;
+        uint64_t hash;
+    } cases[] = {
+        {"a point", CurveRun({{5, 5}, {5, 5}, {5, 5}, {5, 5}}), 10000, 0.01, 2, 0xe5f165d3fbc13f45ull},
+        {"straight, handles on the anchors", CurveRun({{0, 0}, {0, 0}, {30, 40}, {30, 40}}), 10000, 0.01, 2,
+         0xc937ba42a7f7f6feull},
+        {"straight, handles inside the chord", CurveRun({{0, 0}, {10, 0}, {20, 0}, {30, 0}}), 10000, 0.01, 2,
+         0x6c07a07a96c99045ull},
+        {"straight, running back beyond its ends", CurveRun({{0, 0}, {150, 0}, {-50, 0}, {100, 0}}), 10000, 0.01, 37,
+         0x3d63a8870604e1bbull},
+        {"loop on a point chord", CurveRun({{0, 0}, {100, 100}, {-100, 100}, {0, 0}}), 10000, 1.0, 17,
+         0x4b70726795fa9bcaull},
+        {"cusp", CurveRun({{0, 0}, {100, 100}, {0, 100}, {100, 0}}), 10000, 0.01, 99, 0x5410a71040887b79ull},
+        {"handles crossed into a loop", CurveRun({{0, 0}, {150, 100}, {-50, 100}, {100, 0}}), 10000, 0.1, 63,
+         0x44634bdabca257b2ull},
+        {"quarter circle", CurveRun(quarter(100)), 10000, 0.01, 95, 0x15620eca184e2ad5ull},
+        {"quarter circle, pieces limited", CurveRun(quarter(100)), 2, 0.01, 129, 0x37b7c701bf894bcdull},
+        {"tiny quarter circle", CurveRun(quarter(1e-3)), 10000, 0.01, 2, 0xfbea67574901410aull},
+        {"tiny curve, tinier flatness", CurveRun(quarter(1e-160)), 0, 1e-164, 24, 0xd0271a88293b35f8ull},
+        {"subnormal sizes", CurveRun({{0, 0}, {1e-300, 1e-300}, {2e-300, 0}, {3e-300, 1e-300}}), 0, 1e-310, 2,
+         0x85cacf87fe68e203ull},
+        {"huge quarter circle, as deep as it goes", CurveRun(quarter(1e6)), 10000, 0.01, 8193, 0x7e64784d3df36c4eull},
+        {"huge beyond the quick test", CurveRun({{0, 0}, {1e200, 1e200}, {2e200, 0}, {3e200, 1e200}}), 1e300, 1e199,
+         262145, 0x9ffe8558db369e48ull},
+        {"long straight piece limited", CurveRun({{0, 0}, {0, 0}, {1000, 0}, {1000, 0}}), 30, 5.0, 51,
+         0x8b2e61d0625cfa5full},
+        {"flatness exactly a handle's distance", CurveRun({{0, 0}, {1, 0.25}, {2, -0.25}, {3, 0}}), 0, 0.25, 2,
+         0xb28feea1fdb40c5ull},
+        {"greatest distance exactly the chord", CurveRun({{0, 0}, {1, 0.001}, {2, 0.001}, {3, 4}}), 5, 1.0, 3,
+         0xcf203e6cd518fb8aull},
+        {"a handle not a number", CurveRun({{0, 0}, {nan, 1}, {2, 0}, {3, 1}}), 10000, 0.01, 262145,
+         0x2d877755e255674cull},
+        {"an infinite anchor", CurveRun({{0, 0}, {1, 1}, {2, 0}, {inf, 1}}), 10000, 0.01, 262145,
+         0xf01b816bdd3fd279ull},
+        {"greatest distance not a number", CurveRun({{0, 0}, {1, 1}, {2, 0}, {3, 1}}), nan, 0.01, 15,
+         0x6fc5ed9fd93a5905ull},
+        {"closed circle of four curves", circleRun, 2, 0.1, 257, 0x290a73f94c42caccull},
+        {"wave with corners and a straight segment", wave, 10000, 0.05, 70, 0xf75c535890fa3c5aull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Flattened f = Flatten(c.segments, c.maxDistance, c.flatness);
+        ASSERT_EQ(f.code, kNoErr);
+        uint64_t hash = 14695981039346656037ull;
+        for (const AIRealPoint& p : f.points) hash = HashBits(HashBits(hash, p.h), p.v);
+        for (size_t i = 0; i + 1 < c.segments.size(); ++i) {
+            const AIRealBezier b{c.segments[i].p, c.segments[i].out, c.segments[i + 1].in, c.segments[i + 1].p};
+            hash = HashBits(hash, ArtworkRealBezierSuite()->BezierLength(&b, c.flatness));
+        }
+        EXPECT_EQ(f.points.size(), c.count);
+        EXPECT_EQ(hash, c.hash) << std::hex << "0x" << hash << "ull";
     }
 }
 
