@@ -193,6 +193,9 @@ void CalcCutRangeCheck(ADMItemRef item) {
     g->TraceSwitch = trace;
     std::memcpy(g->Approximation, approximation, sizeof approximation);
     gPlotJob.CutRangeCheck = false;
+    // The edge-offset check reads the box's low corner from the settings block.
+    g->Tombo.CutRangeMinX = gPlotJob.CutRangeValid ? gPlotJob.CutRangeMinX : 0;
+    g->Tombo.CutRangeMinY = gPlotJob.CutRangeValid ? gPlotJob.CutRangeMinY : 0;
     if (!gPlotJob.OutputPath.empty()) {
         std::error_code ec;
         std::filesystem::remove(std::filesystem::u8path(gPlotJob.OutputPath), ec);

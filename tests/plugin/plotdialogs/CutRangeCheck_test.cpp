@@ -103,4 +103,29 @@ TEST_F(CutRangeCheckTest, TheBoxIsTheExtentOfThePenMovesTheJobPlots) {
     }
 }
 
+// With edge detection on ZRL-IIIc the job is refused when the measured box
+// starts closer to the origin than 13 mm: the check reads the box just measured.
+TEST_F(CutRangeCheckTest, TheEdgeOffsetCheckReadsTheMeasuredBox) {
+    std::snprintf(g->Command, sizeof g->Command, "%s", "<ZRL-IIIc>");
+    g->EdgeDetFlag = true;
+    gPlotJob.FileOutput = false;
+    g->TraceSwitch = false;
+    CalcCutRangeCheck(nullptr);
+    for (const arthost::AlertRecord& a : host_->alerts()) ADD_FAILURE() << a.kind << ": " << a.text;
+    ASSERT_TRUE(gPlotJob.CutRangeValid);
+    const double low = std::min(gPlotJob.CutRangeMinX, gPlotJob.CutRangeMinY);
+    ASSERT_GT(low, 0);
+    // The step size sets the limit (13 mm in plotter units) on either side of
+    // the box's low corner; it is read when the check is asked.
+    const struct {
+        double limit;
+        bool accepted;
+    } cases[] = {{low / 2, true}, {low * 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        std::snprintf(g->StepSize, sizeof g->StepSize, "%.9fmm", 13.0 / c.limit);
+        EXPECT_EQ(IsErrCutRangeCheck(), c.accepted);
+    }
+}
+
 }  // namespace
