@@ -28,6 +28,8 @@
 #include <AIUser.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -798,15 +800,31 @@ int32_t SetRelatePath() {
         }
         std::stable_sort(colourPaths.begin(), colourPaths.end(),
                          [](const Keyed& x, const Keyed& y) { return x.hash < y.hash; });
+        // Where each hash's run starts, found in one probe or two: a binary
+        // search of a million paths misses the cache at every step.
+        constexpr uint32_t kEmpty = UINT32_MAX;
+        size_t capacity = 16;
+        while (capacity < colourPaths.size() * 2) capacity *= 2;
+        std::vector<uint32_t> runs(capacity, kEmpty);
+        const size_t mask = capacity - 1;
+        auto slotOf = [&](uint64_t hash) {
+            size_t at = static_cast<size_t>((hash * 0x9e3779b97f4a7c15ull) >> 32) & mask;
+            while (runs[at] != kEmpty && colourPaths[runs[at]].hash != hash) at = (at + 1) & mask;
+            return at;
+        };
+        for (size_t i = 0; i < colourPaths.size(); ++i)
+            if (i == 0 || colourPaths[i].hash != colourPaths[i - 1].hash)
+                runs[slotOf(colourPaths[i].hash)] = static_cast<uint32_t>(i);
         for (int16_t l = 0; l < g->LayerTableCount; ++l) {
             LayerTableFormat& layer = g->LayerTable[l];
             for (int32_t p = 0; p < layer.pathCount; ++p) {
                 CheckCancel();
                 ReadPathGeometry(layer.paths[p].art, mine);
                 const uint64_t hash = PathGeometryHash(mine);
-                auto it = std::lower_bound(colourPaths.begin(), colourPaths.end(), hash,
-                                           [](const Keyed& x, uint64_t h) { return x.hash < h; });
-                for (; it != colourPaths.end() && it->hash == hash; ++it) {
+                const uint32_t start = runs[slotOf(hash)];
+                if (start == kEmpty) continue;
+                for (auto it = colourPaths.begin() + static_cast<std::ptrdiff_t>(start);
+                     it != colourPaths.end() && it->hash == hash; ++it) {
                     PathTableFormat& twin = g->ColorTable[it->color].paths[it->path];
                     ReadPathGeometry(twin.art, other);
                     if (EqualPathGeometry(mine, other)) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -129,6 +130,64 @@ TEST_F(RelatePathTest, TheSameAnchorsWithOtherHandlesAreNotTwins) {
         ASSERT_NE(colourPath.twin, nullptr);
         EXPECT_TRUE(SameGeometry(colourPath.art, colourPath.twin));
     }
+}
+
+// Enough paths that hashes share slots of the lookup, each shape on both
+// layers in both colours: every link is the one a scan of the table makes.
+TEST_F(RelatePathTest, ManyPathsLinkAsAFullScanWould) {
+    const trvtest::TempDir folder;
+    const std::string svg = (folder.path() / "many.svg").string();
+    {
+        std::ofstream out(svg);
+        out << R"(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1"
+     width="2000pt" height="2000pt" viewBox="0 0 2000 2000" ah:colorModel="cmyk">
+)";
+        char line[256];
+        for (const char* layer : {"Back", "Front"}) {
+            out << "<g ah:layer=\"1\" ah:title=\"" << layer << "\">\n";
+            for (int i = 0; i < 400; ++i) {
+                const int x = 10 + (i % 20) * 90, y = 10 + (i / 20) * 90, w = 5 + i % 7;
+                std::snprintf(line, sizeof line,
+                              "<path d=\"M %d %d L %d %d L %d %d L %d %d Z\" fill=\"none\" stroke=\"#000000\" "
+                              "ah:stroke=\"gray %s\"/>\n",
+                              x, y, x + w, y, x + w, y + w, x, y + w, (i / 3) % 2 ? "1" : "0.5");
+                out << line;
+            }
+            out << "</g>\n";
+        }
+        out << "</svg>\n";
+    }
+    std::string error;
+    ASSERT_TRUE(host_->openDocument(svg, error)) << error;
+    ASSERT_EQ(MakePathSet(), 0);
+    ASSERT_EQ(g->ColorTableCount, 2);
+
+    std::vector<std::pair<PathTableFormat*, std::vector<AIPathSegment>>> colour;
+    for (int16_t c = 0; c < g->ColorTableCount; ++c)
+        for (int32_t q = 0; q < g->ColorTable[c].pathCount; ++q)
+            colour.emplace_back(&g->ColorTable[c].paths[q], SegmentsOf(g->ColorTable[c].paths[q].art));
+    ASSERT_EQ(colour.size(), 800u);
+    auto same = [](const std::vector<AIPathSegment>& x, const std::vector<AIPathSegment>& y) {
+        if (x.size() != y.size()) return false;
+        for (size_t i = 0; i < x.size(); ++i)
+            if (x[i].p.h != y[i].p.h || x[i].p.v != y[i].p.v || x[i].in.h != y[i].in.h || x[i].in.v != y[i].in.v ||
+                x[i].out.h != y[i].out.h || x[i].out.v != y[i].out.v)
+                return false;
+        return true;
+    };
+    std::vector<AIArtHandle> expectedColourTwin(colour.size(), nullptr);
+    for (int16_t l = 0; l < g->LayerTableCount; ++l)
+        for (int32_t p = 0; p < g->LayerTable[l].pathCount; ++p) {
+            const PathTableFormat& layerPath = g->LayerTable[l].paths[p];
+            const std::vector<AIPathSegment> mine = SegmentsOf(layerPath.art);
+            size_t first = 0;
+            while (first < colour.size() && !same(mine, colour[first].second)) ++first;
+            ASSERT_LT(first, colour.size());
+            EXPECT_EQ(layerPath.twin, colour[first].first->art) << "layer " << l << " path " << p;
+            expectedColourTwin[first] = layerPath.art;
+        }
+    for (size_t q = 0; q < colour.size(); ++q) EXPECT_EQ(colour[q].first->twin, expectedColourTwin[q]) << q;
 }
 
 }  // namespace
