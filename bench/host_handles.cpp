@@ -29,6 +29,27 @@ void BM_IsLiveArt(benchmark::State& state) {
 }
 BENCHMARK(BM_IsLiveArt)->Arg(1000)->Arg(100000)->Arg(1000000);
 
+// An art and then its copy, as a plot's collection checks them: two runs of
+// records far apart, each walked in order.
+void BM_IsLiveArtByTurns(benchmark::State& state) {
+    arthost::Document doc(1000, 1000);
+    std::vector<const void*> arts, copies;
+    for (int64_t i = 0; i < state.range(0); ++i) arts.push_back(doc.newArt(kPathArt));
+    for (int64_t i = 0; i < state.range(0); ++i) copies.push_back(doc.newArt(kPathArt));
+    std::vector<const void*> order;
+    for (size_t i = 0; i < arts.size(); ++i) {
+        order.push_back(arts[i]);
+        order.push_back(copies[i]);
+    }
+    size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(doc.isLiveArt(order[k]));
+        if (++k == order.size()) k = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_IsLiveArtByTurns)->Arg(100000)->Arg(1000000);
+
 void BM_NewArt(benchmark::State& state) {
     for (auto _ : state) {
         arthost::Document doc(1000, 1000);

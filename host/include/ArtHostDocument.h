@@ -526,11 +526,14 @@ class Document {
     };
     std::vector<ArtBlock> artBlocks_;  // in the order made, so also every record in the order made
     std::vector<size_t> blockOrder_;   // indexes of artBlocks_, by address
-    mutable size_t lastBlock_ = 0;     // the block of the last handle checked (runs of calls share one)
-    // That block's start and the bytes it held then (blocks only grow, so a
-    // handle inside is a record of it).
-    mutable std::uintptr_t lastFirst_ = 0;
-    mutable std::uintptr_t lastBytes_ = 0;
+    // The two full blocks of the handles checked last, newest first: a plot's
+    // calls alternate between an art and its copy, each in its own block. A
+    // block is full before the next is made and never grows after, so its
+    // extent stays right; the newest block, which grows, is checked apart.
+    struct SeenBlock {
+        std::uintptr_t first = 0, bytes = 0;
+    };
+    mutable SeenBlock seen_[2];
     size_t artCount_ = 0;  // records made
     /** Call f(record) for every record made, from the `first`-th made on, in that order. */
     template <class F>

@@ -192,31 +192,31 @@ ArtRecord* Document::duplicateArt(const ArtRecord* art) {
 }
 
 bool Document::isLiveArt(const void* handle) const {
-    if (!handle) return false;
+    if (!handle || artBlocks_.empty()) return false;
     const auto at = reinterpret_cast<std::uintptr_t>(handle);
-    const auto inBlock = [at](const ArtBlock& b) {
-        const auto first = reinterpret_cast<std::uintptr_t>(b.first);
-        if (at < first) return false;
-        const std::uintptr_t offset = at - first;
-        return offset < b.used * sizeof(ArtRecord) && offset % sizeof(ArtRecord) == 0;
-    };
+    const auto record = [handle] { return static_cast<const ArtRecord*>(handle)->d.alive; };
     // Unsigned: a handle below the block wraps around past its bytes.
-    if (const std::uintptr_t offset = at - lastFirst_; offset < lastBytes_ && offset % sizeof(ArtRecord) == 0)
-        return static_cast<const ArtRecord*>(handle)->d.alive;
-    if (lastBlock_ < artBlocks_.size() && inBlock(artBlocks_[lastBlock_])) {
-        lastFirst_ = reinterpret_cast<std::uintptr_t>(artBlocks_[lastBlock_].first);
-        lastBytes_ = artBlocks_[lastBlock_].used * sizeof(ArtRecord);
-        return static_cast<const ArtRecord*>(handle)->d.alive;
-    }
+    const auto inRange = [at](std::uintptr_t first, std::uintptr_t bytes) {
+        const std::uintptr_t offset = at - first;
+        return offset < bytes && offset % sizeof(ArtRecord) == 0;
+    };
+    const auto inBlock = [&inRange](const ArtBlock& b) {
+        return inRange(reinterpret_cast<std::uintptr_t>(b.first), b.used * sizeof(ArtRecord));
+    };
+    for (const SeenBlock& s : seen_)
+        if (inRange(s.first, s.bytes)) return record();
+    // New art is checked as soon as it is made, in the block that grows.
+    const ArtBlock& newest = artBlocks_.back();
+    if (inBlock(newest)) return record();
     auto it = std::upper_bound(blockOrder_.begin(), blockOrder_.end(), at, [this](std::uintptr_t a, size_t b) {
         return a < reinterpret_cast<std::uintptr_t>(artBlocks_[b].first);
     });
     if (it == blockOrder_.begin()) return false;
-    if (!inBlock(artBlocks_[*(it - 1)])) return false;
-    lastBlock_ = *(it - 1);
-    lastFirst_ = reinterpret_cast<std::uintptr_t>(artBlocks_[lastBlock_].first);
-    lastBytes_ = artBlocks_[lastBlock_].used * sizeof(ArtRecord);
-    return static_cast<const ArtRecord*>(handle)->d.alive;
+    const ArtBlock& b = artBlocks_[*(it - 1)];
+    if (!inBlock(b)) return false;
+    seen_[1] = seen_[0];
+    seen_[0] = SeenBlock{reinterpret_cast<std::uintptr_t>(b.first), b.used * sizeof(ArtRecord)};
+    return record();
 }
 
 bool Document::isLiveLayer(const void* handle) const {

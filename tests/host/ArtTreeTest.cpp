@@ -602,6 +602,51 @@ TEST(ArtHandles, EveryRecordMadeIsAHandleAndNothingElseIs) {
     EXPECT_TRUE(doc.isLiveArt(newest + 1));
 }
 
+// A run's calls go back and forth between blocks (an art, then its copy made
+// far later): whichever blocks were checked just before, each answer is the
+// same, and the newest block's records count as soon as they are made.
+TEST(ArtHandles, ChecksByTurnsAcrossBlocksKeepTheirAnswers) {
+    arthost::Document doc(100, 100);
+    std::vector<arthost::ArtRecord*> made;
+    for (int i = 0; i < 10000; ++i) made.push_back(doc.newArt(kPathArt));
+    doc.disposeArt(made[5000]);
+    const auto bytes = [](const arthost::ArtRecord* a, int by) {
+        return static_cast<const void*>(reinterpret_cast<const char*>(a) + by);
+    };
+    int onTheStack = 0;
+    const std::vector<std::pair<const void*, bool>> cases = {
+        {made[0], true},
+        {made[63], true},
+        {made[64], true},
+        {made[4000], true},
+        {made[5000], false},
+        {made[5001], true},
+        {made[9999], true},
+        {made[9999] + 1, false},
+        {made.front() - 1, false},
+        {bytes(made[64], 8), false},
+        {bytes(made[4000], -8), false},
+        {bytes(made[5001], 56), false},
+        {&onTheStack, false},
+    };
+    // Every case after every other, so each is checked with each block just seen.
+    for (const auto& [before, beforeLive] : cases) {
+        for (const auto& [handle, live] : cases) {
+            ASSERT_EQ(doc.isLiveArt(before), beforeLive);
+            ASSERT_EQ(doc.isLiveArt(handle), live) << handle;
+        }
+    }
+    // Art made now, between checks of older blocks, is a handle at once; the
+    // slot after it is not.
+    for (size_t i = 1; i < made.size(); i += 2) {
+        ASSERT_TRUE(doc.isLiveArt(made[i]));
+        const arthost::ArtRecord* copy = doc.duplicateArt(made[i]);
+        ASSERT_TRUE(doc.isLiveArt(copy));
+        ASSERT_FALSE(doc.isLiveArt(copy + 1));
+        ASSERT_EQ(doc.isLiveArt(made[i - 1]), i - 1 != 5000);
+    }
+}
+
 // Past the largest block the records go on in blocks of one size: undo and
 // snapshots reach the records of every block, from the one an undo step began
 // in (part way through it) to the last.
