@@ -230,11 +230,12 @@ class SharedVector {
         void push_back(const T& x) { *v_.makeRoom(size(), 1) = x; }
         void insert(const T* at, const T* first, const T* last) {
             const auto n = static_cast<size_t>(last - first);
+            if (!n) return;
             const auto index = static_cast<size_t>(at - begin());
             if (first >= begin() && first < end()) {  // from these very elements: copy them out first
                 const std::vector<T> from(first, last);
                 std::memcpy(static_cast<void*>(v_.makeRoom(index, n)), from.data(), n * sizeof(T));
-            } else if (n) {
+            } else {
                 std::memcpy(static_cast<void*>(v_.makeRoom(index, n)), first, n * sizeof(T));
             }
         }
