@@ -282,18 +282,18 @@ int32_t GetBothSidesCutParams(const char* conditionName, BothSidesCutParams* par
 
 int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget) {
     // A path as the classification keeps it, largest first: its outline (in
-    // the store) and its side so far.
+    // the store, once flattened) and its side so far.
     struct Classified {
         AIArtHandle path;
         const AIRealPoint* outline;
         uint32_t count;
-        uint8_t inside;
+        uint8_t inside, flattened;
     };
     std::vector<Classified> store;
     const int32_t code = QVGuard([&] {
         store.reserve(list.size());
         for (const SortData& record : list)
-            if (!Tagged(record.art, kIdCutDummyTag)) store.push_back({record.art, nullptr, 0, 0});
+            if (!Tagged(record.art, kIdCutDummyTag)) store.push_back({record.art, nullptr, 0, 0, 0});
         if (store.empty()) return;
         const int32_t n = static_cast<int32_t>(store.size());
         auto progress = [&](int32_t index) {
@@ -333,44 +333,76 @@ int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget) {
         // tested point. Every larger path has its final side by then.
         auto index = std::make_unique<BoxIndex>(boxes);
         std::vector<AIRealRect>().swap(boxes);
+        // A path's outline is made when first needed: in a large pass most
+        // paths neither start inside a larger path's box nor have a smaller
+        // path start inside theirs.
         auto outlines = std::make_unique<OutlineStore>();
-        {
-            thread_local std::vector<AIPathSegment> s;
-            thread_local std::vector<AIRealPoint> outline;
-            for (Classified& entry : store) {
+        thread_local std::vector<AIPathSegment> s;
+        thread_local std::vector<AIRealPoint> outline;
+        struct KeepNoLongRoom {
+            // The room of one very long path is not kept.
+            ~KeepNoLongRoom() {
+                if (s.capacity() > 4096) std::vector<AIPathSegment>().swap(s);
+                if (outline.capacity() > 4096) std::vector<AIRealPoint>().swap(outline);
+            }
+        } keepNoLongRoom;
+        auto flatten = [&](Classified& entry) {
+            if (entry.flattened) return;
+            int32_t count = 0;
+            QVException(sAIPath->GetPathSegmentCount(entry.path, &count));
+            s.resize(static_cast<size_t>(count));
+            if (count > 0) QVException(sAIPath->GetPathSegments(entry.path, 0, count, s.data()));
+            QVException(FlattenOutline(s, outline));
+            entry.outline = outlines->Add(outline);
+            entry.count = static_cast<uint32_t>(outline.size());
+            entry.flattened = 1;
+        };
+        // A path's first tested point, if it has one. The host's flattening
+        // starts on the first anchor itself and gives a point per segment at
+        // least, so a path with anchors has it without being flattened.
+        auto firstPointOf = [&](Classified& entry, AIRealPoint& point) {
+            if (!entry.flattened) {
                 int32_t count = 0;
                 QVException(sAIPath->GetPathSegmentCount(entry.path, &count));
-                s.resize(static_cast<size_t>(count));
-                if (count > 0) QVException(sAIPath->GetPathSegments(entry.path, 0, count, s.data()));
-                QVException(FlattenOutline(s, outline));
-                entry.outline = outlines->Add(outline);
-                entry.count = static_cast<uint32_t>(outline.size());
+                if (count > 0) {
+                    AIPathSegment first{};
+                    QVException(sAIPath->GetPathSegments(entry.path, 0, 1, &first));
+                    point = first.p;
+                    return !std::isnan(point.h) && !std::isnan(point.v);
+                }
+                flatten(entry);
             }
-            // The room of one very long path is not kept.
-            if (s.capacity() > 4096) std::vector<AIPathSegment>().swap(s);
-            if (outline.capacity() > 4096) std::vector<AIRealPoint>().swap(outline);
-        }
+            if (entry.count < 2 || std::isnan(entry.outline[0].h) || std::isnan(entry.outline[0].v)) return false;
+            point = entry.outline[0];
+            return true;
+        };
         // A path lies in another when every point of its outline but the
-        // closing one does; a point outside the container's box cannot.
-        auto inside = [&](const Classified& path, int32_t c) {
-            const Classified& container = store[static_cast<size_t>(c)];
+        // closing one does; a point outside the container's box cannot. The
+        // first point is tested before the path is flattened, as it mostly
+        // decides.
+        auto inside = [&](Classified& path, const AIRealPoint* first, int32_t c) {
+            Classified& container = store[static_cast<size_t>(c)];
             const AIRealRect& box = index->BoxOf(c);
-            for (uint32_t k = 0; k + 1 < path.count; ++k) {
+            uint32_t k = 0;
+            if (!path.flattened && first != nullptr) {
+                if (OutsideBox(*first, box)) return false;
+                flatten(container);
+                if (!IsPointInsideOutline(container.outline, container.count, *first)) return false;
+                k = 1;
+            }
+            flatten(path);
+            for (; k + 1 < path.count; ++k) {
                 const AIRealPoint& p = path.outline[k];
                 if (OutsideBox(p, box)) return false;
+                flatten(container);
                 if (!IsPointInsideOutline(container.outline, container.count, p)) return false;
             }
             return true;
         };
-        auto pointOf = [&](int32_t i) -> const AIRealPoint* {
-            const Classified& entry = store[static_cast<size_t>(i)];
-            if (entry.count < 2 || std::isnan(entry.outline[0].h) || std::isnan(entry.outline[0].v)) return nullptr;
-            return entry.outline;
-        };
-        auto meet = [&](int32_t i, const int32_t* first, const int32_t* last) {
+        auto meet = [&](int32_t i, const AIRealPoint* point, const int32_t* first, const int32_t* last) {
             Classified& path = store[static_cast<size_t>(i)];
             for (const int32_t* b = first; b != last; ++b) {
-                if (path.inside == store[static_cast<size_t>(*b)].inside && inside(path, *b)) path.inside ^= 1;
+                if (path.inside == store[static_cast<size_t>(*b)].inside && inside(path, point, *b)) path.inside ^= 1;
             }
         };
         std::vector<int32_t> candidates;
@@ -382,6 +414,13 @@ int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget) {
             int32_t place, path;
         };
         std::vector<Query> queries;
+        // The first tested points of a run's paths, read once for both the
+        // lookups and the meetings.
+        struct FirstPoint {
+            AIRealPoint point;
+            bool tested;
+        };
+        std::vector<FirstPoint> firsts;
         // The containers of a run of paths are looked up in the order their
         // boxes lie in the index, near ones after each other, and met in the
         // list's order afterwards; the run shortens where its pairs would
@@ -392,8 +431,12 @@ int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget) {
         for (int32_t lo = 1; lo < n;) {
             const int32_t hi = std::min(n, lo + run);
             queries.clear();
-            for (int32_t i = lo; i < hi; ++i)
-                if (const AIRealPoint* p = pointOf(i)) queries.push_back(Query{*p, index->PlaceOf(i), i});
+            firsts.resize(static_cast<size_t>(hi - lo));
+            for (int32_t i = lo; i < hi; ++i) {
+                FirstPoint& f = firsts[static_cast<size_t>(i - lo)];
+                f.tested = firstPointOf(store[static_cast<size_t>(i)], f.point);
+                if (f.tested) queries.push_back(Query{f.point, index->PlaceOf(i), i});
+            }
             std::sort(queries.begin(), queries.end(), [](const Query& a, const Query& b) { return a.place < b.place; });
             pairs.clear();
             bool overflow = false;
@@ -413,16 +456,17 @@ int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget) {
             for (int32_t i = lo; i < hi; ++i) {
                 progress(i - 1);
                 candidates.clear();
-                if (!pointOf(i)) {
+                const FirstPoint& f = firsts[static_cast<size_t>(i - lo)];
+                if (!f.tested) {
                     for (int32_t b = 0; b < i; ++b) candidates.push_back(b);
                 } else if (overflow) {
-                    index->Holding(*pointOf(i), i, candidates);
+                    index->Holding(f.point, i, candidates);
                     std::sort(candidates.begin(), candidates.end());
                 } else {
                     for (; next < pairs.size() && static_cast<int32_t>(pairs[next] >> 32) == i; ++next)
                         candidates.push_back(static_cast<int32_t>(pairs[next] & 0xffffffffu));
                 }
-                meet(i, candidates.data(), candidates.data() + candidates.size());
+                meet(i, f.tested ? &f.point : nullptr, candidates.data(), candidates.data() + candidates.size());
             }
             lo = hi;
             if (overflow) run = std::max(1, run / 2);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,13 @@ class BothSidesCutTest : public PlotHostFixture {
         for (const AIRealPoint& p : points) s.push_back({p, p, p, 1});
         EXPECT_EQ(sAIPath->InsertPathSegments(path, 0, static_cast<int32_t>(s.size()), s.data()), kNoErr);
         EXPECT_EQ(sAIPath->SetPathClosed(path, closed), kNoErr);
+        return path;
+    }
+    AIArtHandle NewCurvedPath(const std::vector<AIPathSegment>& s) {
+        AIArtHandle path = nullptr;
+        EXPECT_EQ(sAIArt->NewArt(kPathArt, kPlaceInsideOnBottom, Root(0), &path), kNoErr);
+        EXPECT_EQ(sAIPath->InsertPathSegments(path, 0, static_cast<int32_t>(s.size()), s.data()), kNoErr);
+        EXPECT_EQ(sAIPath->SetPathClosed(path, true), kNoErr);
         return path;
     }
     static std::vector<AIPathSegment> SegmentsOf(AIArtHandle path) {
@@ -349,6 +357,95 @@ TEST_F(BothSidesCutTest, SidesAsThePlainScanOfEveryLargerPath) {
         if (c.nested) {
             EXPECT_GT(std::count(expected.begin(), expected.end() - 1, true), c.count / 10);
         }
+        for (AIArtHandle a : paths) sAIArt->DisposeArt(a);
+    }
+}
+
+// Paths whose outline is more than their anchors, or whose first tested
+// point is odd, against the plain scan: each path's points are taken from its
+// flattened outline there.
+TEST_F(BothSidesCutTest, SidesAsThePlainScanForCurvesAndOddAnchors) {
+    const double nan = std::nan("");
+    // A circle of four curves in mm, its first anchor at `start` degrees.
+    auto circle = [&](double x, double y, double r, double start) {
+        std::vector<AIPathSegment> s;
+        for (int k = 0; k < 4; ++k) {
+            const double t = (start + 90.0 * k) * 3.14159265358979 / 180, h = 0.5523 * r;
+            const AIRealPoint p{(x + r * std::cos(t)) * kPt, (y + r * std::sin(t)) * kPt};
+            const AIRealPoint d{-std::sin(t) * h * kPt, std::cos(t) * h * kPt};
+            s.push_back({p, {p.h - d.h, p.v - d.v}, {p.h + d.h, p.v + d.v}, 0});
+        }
+        return NewCurvedPath(s);
+    };
+    // One anchor whose curve runs out and back to it: a teardrop above (x, y).
+    auto loop = [&](double x, double y, double r) {
+        const AIRealPoint p{x * kPt, y * kPt};
+        return NewCurvedPath({{p, {(x - r) * kPt, (y + 2 * r) * kPt}, {(x + r) * kPt, (y + 2 * r) * kPt}, 0}});
+    };
+    auto square = [&](double x, double y, double r) {
+        return NewPath(Mm({{x - r, y - r}, {x + r, y - r}, {x + r, y + r}, {x - r, y + r}}));
+    };
+    struct Case {
+        const char* name;
+        std::function<std::vector<AIArtHandle>()> make;
+    } cases[] = {
+        {"curves three deep, each starting inside a curve",
+         [&] {
+             return std::vector<AIArtHandle>{circle(50, 50, 10, 10), circle(50, 50, 40, 30), circle(50, 50, 25, 75),
+                                             // In the outer circle's box but outside it, and across its rim.
+                                             circle(14, 14, 3, 200), square(60, 60, 30),
+                                             // Starting inside the middle circle, running out of it.
+                                             circle(50, 70, 8, 270)};
+         }},
+        {"one-anchor loops",
+         [&] {
+             return std::vector<AIArtHandle>{loop(50, 40, 5), circle(50, 50, 40, 45), loop(200, 200, 5),
+                                             loop(50, 20, 15), square(50, 40, 2)};
+         }},
+        {"an anchor not a number",
+         [&] {
+             AIArtHandle first = square(50, 50, 5), later = square(40, 40, 5);
+             std::vector<AIPathSegment> s = SegmentsOf(first);
+             s[0].p = {nan, s[0].p.v};
+             sAIPath->SetPathSegments(first, 0, 1, s.data());
+             s = SegmentsOf(later);
+             s[2].p = {s[2].p.h, nan};
+             sAIPath->SetPathSegments(later, 2, 1, s.data() + 2);
+             return std::vector<AIArtHandle>{circle(50, 50, 40, 0), first, later, square(55, 55, 2)};
+         }},
+        {"one container met by many",
+         [&] {
+             std::vector<AIArtHandle> paths{circle(50, 50, 50, 5)};
+             for (int row = 0; row < 12; ++row)
+                 for (int col = 0; col < 12; ++col) {
+                     const double x = 4 + col * 8.4, y = 4 + row * 8.4;
+                     paths.push_back(circle(x, y, 3.5, 37.0 * (row * 12 + col)));
+                     if ((row + col) % 3 == 0) paths.push_back(square(x, y, 1));
+                 }
+             return paths;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<AIArtHandle> paths = c.make();
+        SortList list;
+        for (AIArtHandle a : paths) {
+            SortData d;
+            d.art = a;
+            list.push_back(d);
+        }
+        const std::vector<bool> expected = ReferenceInsideSides(paths);
+        for (size_t budget : {size_t{1} << 20, size_t{3}}) {
+            SCOPED_TRACE(budget);
+            for (AIArtHandle a : paths)
+                static_cast<const AITagSuite*>(sAITag)->RemoveTag(a, "TavoroTrevaniInsidePathTag");
+            ASSERT_EQ(JudgeInsideOutsidePath(list, budget), 0);
+            for (size_t k = 0; k < paths.size(); ++k) {
+                SCOPED_TRACE(k);
+                EXPECT_EQ(HasTag(paths[k], "TavoroTrevaniInsidePathTag"), expected[k]);
+            }
+        }
+        EXPECT_GT(std::count(expected.begin(), expected.end(), true), 0);
         for (AIArtHandle a : paths) sAIArt->DisposeArt(a);
     }
 }
