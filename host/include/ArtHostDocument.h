@@ -1,8 +1,8 @@
 // The host's document model: layers, an art tree, path segments and styles,
 // tags and spot colours. Handles given to plug-ins are the addresses of the
 // records below; records are never freed while the document lives (disposed
-// ones are only marked dead), so undo can bring them back and a stale handle is
-// recognised instead of followed.
+// ones are marked dead and let go of their data, which undo keeps), so undo
+// can bring them back and a stale handle is recognised instead of followed.
 #pragma once
 
 #include <algorithm>
@@ -446,7 +446,7 @@ class Document {
         the placement is impossible (the art stays detached). */
     bool placeArt(ArtRecord* art, int16_t paintOrder, ArtRecord* ref);
     void detachArt(ArtRecord* art);
-    void disposeArt(ArtRecord* art);                // art and children become dead
+    void disposeArt(ArtRecord* art);                // art and children become dead, their data let go
     ArtRecord* duplicateArt(const ArtRecord* art);  // detached deep copy
     /** The style to store for `style`: the one stored last when it is equal,
         so that runs of arts given one style share a single value. */
