@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AIArt.h"
+#include "AIBlendStyle.h"
 #include "AICustomColor.h"
 #include "AIDocument.h"
 #include "AILayer.h"
@@ -571,6 +572,58 @@ TEST_F(ArtTree, ADuplicateSharesItsDataUntilEitherIsWritten) {
             ASSERT_EQ(art_->DisposeArt(copy), kNoErr);
         }
         ASSERT_EQ(art_->DisposeArt(original), kNoErr);
+    }
+}
+
+// Blend style is kept apart from the record as few art has one: each value
+// written reads back, a duplicate carries it and is written alone, and undo
+// takes the writes back, the defaults written over other values included.
+TEST_F(ArtTree, BlendStyleFollowsDuplicatesAndUndo) {
+    const auto* blend = host_.suiteAs<AIBlendStyleSuite>(kAIBlendStyleSuite, kAIBlendStyleSuiteVersion);
+    const auto* undo = host_.suiteAs<AIUndoSuite>(kAIUndoSuite, kAIUndoSuiteVersion);
+    ASSERT_TRUE(blend && undo);
+    struct Blend {
+        const char* name;
+        double opacity;
+        int32_t mode;
+        AIBoolean isolated;
+    };
+    const auto readBack = [&](AIArtHandle a, const Blend& b) {
+        EXPECT_EQ(blend->GetOpacity(a), b.opacity);
+        EXPECT_EQ(blend->GetBlendingMode(a), b.mode);
+        EXPECT_EQ(blend->GetIsolated(a) != 0, b.isolated != 0);
+    };
+    const Blend earlier{"earlier", 0.75, 2, true};
+    const Blend cases[] = {
+        {"the defaults", 1.0, kAINormalBlendingMode, false},
+        {"half", 0.5, kAINormalBlendingMode, false},
+        {"clear, isolated", 0.0, 1, true},
+    };
+    for (const Blend& c : cases) {
+        SCOPED_TRACE(c.name);
+        AIArtHandle a = path(kPlaceInsideOnTop, root_, 2);
+        readBack(a, cases[0]);
+        ASSERT_EQ(blend->SetOpacity(a, earlier.opacity), kNoErr);
+        ASSERT_EQ(blend->SetBlendingMode(a, earlier.mode), kNoErr);
+        ASSERT_EQ(blend->SetIsolated(a, earlier.isolated), kNoErr);
+        const std::string before = saved();
+        ASSERT_TRUE(host_.impl().beginCommand());
+        ASSERT_EQ(blend->SetOpacity(a, c.opacity), kNoErr);
+        ASSERT_EQ(blend->SetBlendingMode(a, c.mode), kNoErr);
+        ASSERT_EQ(blend->SetIsolated(a, c.isolated), kNoErr);
+        readBack(a, c);
+        EXPECT_EQ(saved().find("opacity=\"0.75\"") == std::string::npos, c.opacity != earlier.opacity);
+        AIArtHandle copy = nullptr;
+        ASSERT_EQ(art_->DuplicateArt(a, kPlaceAbove, a, &copy), kNoErr);
+        readBack(copy, c);
+        ASSERT_EQ(blend->SetOpacity(copy, 0.25), kNoErr);
+        ASSERT_EQ(blend->SetIsolated(copy, !c.isolated), kNoErr);
+        readBack(a, c);
+        ASSERT_EQ(undo->UndoChanges(), kNoErr);
+        host_.impl().endCommand();
+        readBack(a, earlier);
+        EXPECT_EQ(saved(), before);
+        ASSERT_EQ(art_->DisposeArt(a), kNoErr);
     }
 }
 
