@@ -1,8 +1,8 @@
 // The host's document model: layers, an art tree, path segments and styles,
 // tags and spot colours. Handles given to plug-ins are the addresses of the
 // records below; records are never freed while the document lives (disposed
-// ones are only marked dead), so undo can bring them back and a stale handle is
-// recognised instead of followed.
+// ones are marked dead and let go of their data, which undo keeps), so undo
+// can bring them back and a stale handle is recognised instead of followed.
 #pragma once
 
 #include <algorithm>
@@ -75,6 +75,10 @@ struct ArtExtra {
     SymbolDef* symbol = nullptr;  // symbol instance
     std::string foreignXml;       // unknown art: the element as written
     std::string foreignAttrs;     // attributes the host does not hold, as written
+    // Blend style: most art is opaque and normal.
+    double opacity = 1.0;
+    int32_t blendMode = 0;
+    bool isolated = false;
 };
 using ArtTags = std::map<std::string, std::string>;
 
@@ -313,10 +317,13 @@ class SharedVector {
     Rep* rep_ = nullptr;
 };
 
-// The small fields share words (a record per path, many times over in a plot).
+// The small fields share one word (a record per path, many times over in a
+// plot); what few records hold lives in the extra data.
 struct ArtData {
-    bool alive = true;
-    bool closed = false;
+    bool alive : 1 = true;
+    bool closed : 1 = false;
+    bool guide : 1 = false;
+    bool clipped : 1 = false;  // a group whose clipping paths cut its content
     int16_t type = kPathArt;
     int32_t attrs = 0;
     struct ArtRecord* parent = nullptr;  // null for a layer's root group
@@ -329,12 +336,7 @@ struct ArtData {
     struct ArtRecord* prior = nullptr;
     SharedVector<AIPathSegment> segments;  // shared with duplicates until written
     Shared<AIPathStyle> style;             // the same
-    double opacity = 1.0;                  // blend style
-    int32_t blendMode = 0;
-    bool isolated = false;
-    bool guide = false;
-    bool clipped = false;     // a group whose clipping paths cut its content
-    CopyBox<ArtTags> tagBox;  // most art has no tags
+    CopyBox<ArtTags> tagBox;               // most art has no tags
     CopyBox<ArtExtra> more;
     const ArtTags& tags() const { return tagBox.get(); }
     ArtTags& tagsForWrite() { return tagBox.edit(); }
@@ -342,6 +344,19 @@ struct ArtData {
         for the paths and groups that make up most documents, which carry none). */
     const ArtExtra& extra() const { return more.get(); }
     ArtExtra& extraForWrite() { return more.edit(); }
+    double opacity() const { return extra().opacity; }
+    int32_t blendMode() const { return extra().blendMode; }
+    bool isolated() const { return extra().isolated; }
+    // Writing the value held makes no extra data (a file may spell out the defaults).
+    void setOpacity(double v) {
+        if (std::memcmp(&v, &extra().opacity, sizeof v) != 0) extraForWrite().opacity = v;
+    }
+    void setBlendMode(int32_t v) {
+        if (v != blendMode()) extraForWrite().blendMode = v;
+    }
+    void setIsolated(bool v) {
+        if (v != isolated()) extraForWrite().isolated = v;
+    }
 };
 struct ArtRecord {
     ArtData d;
@@ -446,7 +461,7 @@ class Document {
         the placement is impossible (the art stays detached). */
     bool placeArt(ArtRecord* art, int16_t paintOrder, ArtRecord* ref);
     void detachArt(ArtRecord* art);
-    void disposeArt(ArtRecord* art);                // art and children become dead
+    void disposeArt(ArtRecord* art);                // art and children become dead, their data let go
     ArtRecord* duplicateArt(const ArtRecord* art);  // detached deep copy
     /** The style to store for `style`: the one stored last when it is equal,
         so that runs of arts given one style share a single value. */

@@ -66,7 +66,7 @@ SPErr textOutline(AIArtHandle handle, AIArtHandle* outline) {
             doc.placeArt(p, kPlaceInsideOnBottom, compound);
         }
     }
-    group->d.opacity = a->d.opacity;
+    group->d.setOpacity(a->d.opacity());
     doc.modified = true;
     *outline = reinterpret_cast<AIArtHandle>(group);
     return kNoErr;

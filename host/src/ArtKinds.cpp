@@ -39,7 +39,7 @@ ArtRecord* expandSymbolInstance(Document& doc, const ArtRecord* instance) {
     ArtRecord* copy = doc.duplicateArt(instance->d.extra().symbol->art);
     copy->d.type = kGroupArt;
     copy->d.attrs = 0;
-    copy->d.opacity = instance->d.opacity;
+    copy->d.setOpacity(instance->d.opacity());
     transformArt(copy, instance->d.extra().matrix);
     return copy;
 }

@@ -175,6 +175,12 @@ void Document::detachArt(ArtRecord* art) {
 static void markDead(Document& doc, ArtRecord* art) {
     doc.willChange(art);
     art->d.alive = false;
+    // No handle reaches a dead record's data, and undo and snapshots hold their
+    // own copies: only its links stay, for the walk over a dead group.
+    art->d.segments = SharedVector<AIPathSegment>();
+    art->d.style = Shared<AIPathStyle>();
+    art->d.tagBox = CopyBox<ArtTags>();
+    art->d.more = CopyBox<ArtExtra>();
     for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) markDead(doc, c);
 }
 

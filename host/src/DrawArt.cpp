@@ -149,7 +149,7 @@ bool mayTouchPort(cairo_t* cr, const Box& box, const AIPathStyle& style, int32_t
 void drawArt(cairo_t* cr, const Document& doc, const ArtRecord* art, double opacity, int32_t width, int32_t height) {
     const ArtData& d = art->d;
     if (!d.alive || d.guide || (d.attrs & kArtHidden)) return;
-    const double o = opacity * std::clamp(d.opacity, 0.0, 1.0);
+    const double o = opacity * std::clamp(d.opacity(), 0.0, 1.0);
     switch (d.type) {
         case kPathArt: {
             Box box;

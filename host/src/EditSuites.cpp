@@ -151,39 +151,39 @@ const AIActionManagerSuite kActionManager = {newParams, deleteParams, setInteger
 // --- AI Blend Style ---------------------------------------------------------------------------
 AIReal getOpacity(AIArtHandle art) {
     ArtRecord* a = liveArt(art);
-    return a ? a->d.opacity : 1.0;
+    return a ? a->d.opacity() : 1.0;
 }
 SPErr setOpacity(AIArtHandle art, AIReal opacity) {
     ArtRecord* a = liveArt(art);
     if (!a) return kBadHandleErr;
     if (std::isnan(opacity)) return kBadParameterErr;
     currentHost()->doc->willChange(a);
-    a->d.opacity = std::clamp(opacity, 0.0, 1.0);
+    a->d.setOpacity(std::clamp(opacity, 0.0, 1.0));
     currentHost()->doc->modified = true;
     return kNoErr;
 }
 int32_t getBlendingMode(AIArtHandle art) {
     ArtRecord* a = liveArt(art);
-    return a ? a->d.blendMode : kAINormalBlendingMode;
+    return a ? a->d.blendMode() : kAINormalBlendingMode;
 }
 SPErr setBlendingMode(AIArtHandle art, int32_t mode) {
     ArtRecord* a = liveArt(art);
     if (!a) return kBadHandleErr;
     if (mode < 0) return kBadParameterErr;
     currentHost()->doc->willChange(a);
-    a->d.blendMode = mode;
+    a->d.setBlendMode(mode);
     currentHost()->doc->modified = true;
     return kNoErr;
 }
 AIBoolean getIsolated(AIArtHandle art) {
     ArtRecord* a = liveArt(art);
-    return a && a->d.isolated;
+    return a && a->d.isolated();
 }
 SPErr setIsolated(AIArtHandle art, AIBoolean isolated) {
     ArtRecord* a = liveArt(art);
     if (!a) return kBadHandleErr;
     currentHost()->doc->willChange(a);
-    a->d.isolated = isolated;
+    a->d.setIsolated(isolated);
     currentHost()->doc->modified = true;
     return kNoErr;
 }

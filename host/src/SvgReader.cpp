@@ -559,11 +559,11 @@ class Reader {
         if (auto v = ours(node, "opacity")) {
             double o = 1;
             auto r = std::from_chars(v->data(), v->data() + v->size(), o);
-            if (r.ec == std::errc() && o >= 0 && o <= 1) art->d.opacity = o;
+            if (r.ec == std::errc() && o >= 0 && o <= 1) art->d.setOpacity(o);
         } else if (auto w = svgProperty(node, "opacity")) {
             double o = 1;
             auto r = std::from_chars(w->data(), w->data() + w->size(), o);
-            if (r.ec == std::errc() && std::isfinite(o)) art->d.opacity = std::clamp(o, 0.0, 1.0);
+            if (r.ec == std::errc() && std::isfinite(o)) art->d.setOpacity(std::clamp(o, 0.0, 1.0));
         }
         // Properties the host does not hold stay on the art as written.
         static const char* kept[] = {"fill-opacity", "stroke-opacity", "mask",       "filter",         "marker",

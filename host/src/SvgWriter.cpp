@@ -152,8 +152,8 @@ std::string artAttrs(const ArtData& d) {
     std::string out;
     if (d.attrs) out += " ah:attrs=\"" + std::to_string(d.attrs) + "\"";
     if (d.guide) out += " ah:guide=\"1\"";
-    if (d.opacity != 1.0)
-        out += " opacity=\"" + formatNumber(d.opacity) + "\" ah:opacity=\"" + formatNumber(d.opacity) + "\"";
+    if (d.opacity() != 1.0)
+        out += " opacity=\"" + formatNumber(d.opacity()) + "\" ah:opacity=\"" + formatNumber(d.opacity()) + "\"";
     if (!d.tags().empty()) out += " ah:tags=\"" + xmlEscape(formatTags(d.tags())) + "\"";
     out += d.extra().foreignAttrs;
     return out;

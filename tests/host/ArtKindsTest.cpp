@@ -51,7 +51,7 @@ TEST(ArtKinds, EveryKindSurvivesOpenAndSaveAndASecondSaveEqualsTheFirst) {
         gradient |= a->d.style->fill.color.kind == kGradient;
         pattern |= a->d.style->fill.color.kind == kPattern;
         dashed |= a->d.style->stroke.dash.length == 2 && a->d.style->stroke.dash.offset == 1;
-        translucent |= a->d.opacity == 0.5;
+        translucent |= a->d.opacity() == 0.5;
     }
     EXPECT_TRUE(clipped && gradient && pattern && dashed && translucent);
     // What the host cannot hold is named once each.

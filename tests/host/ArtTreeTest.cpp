@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "AIArt.h"
+#include "AIBlendStyle.h"
 #include "AICustomColor.h"
 #include "AIDocument.h"
 #include "AILayer.h"
 #include "AIPath.h"
 #include "AIPathStyle.h"
+#include "AITag.h"
 #include "AITransformArt.h"
 #include "AIUndo.h"
 #include "ArtHost.h"
@@ -295,6 +297,122 @@ TEST_F(ArtTree, UndoTakesBackSpotColoursUnitsPageAndArtWhole) {
     EXPECT_EQ(spots->NewCustomColor(&cut, "CutContour", &spot), kNoErr);
 }
 
+// Disposed art lets go of its segments, style, tags and extra data, which no
+// refused handle can reach, and still comes back whole: undo inside the
+// command that disposed it, undo of the command before (the dispose joins that
+// step) and a snapshot's restore, for a path and for a group and its members.
+TEST_F(ArtTree, DisposedArtLetsGoOfItsDataAndComesBackWhole) {
+    const auto* styles = host_.suiteAs<AIPathStyleSuite>(kAIPathStyleSuite, kAIPathStyleSuiteVersion);
+    const auto* tags = host_.suiteAs<AITagSuite>(kAITagSuite, kAITagSuiteVersion);
+    const auto* undo = host_.suiteAs<AIUndoSuite>(kAIUndoSuite, kAIUndoSuiteVersion);
+    ASSERT_TRUE(styles && tags && undo);
+    enum class Back {
+        undoInTheCommand,
+        undoOfTheCommandBefore,
+        snapshot
+    };
+    struct Case {
+        const char* name;
+        bool group;
+        Back back;
+    };
+    const Case cases[] = {
+        {"path, undo in the command", false, Back::undoInTheCommand},
+        {"path, undo of the command before", false, Back::undoOfTheCommandBefore},
+        {"path, snapshot", false, Back::snapshot},
+        {"group, undo in the command", true, Back::undoInTheCommand},
+        {"group, undo of the command before", true, Back::undoOfTheCommandBefore},
+        {"group, snapshot", true, Back::snapshot},
+    };
+    const auto record = [](AIArtHandle a) { return reinterpret_cast<arthost::ArtRecord*>(a); };
+    // Everything a record can hold, each art told apart by `n`.
+    const auto dress = [&](AIArtHandle a, double n) {
+        if (record(a)->d.type == kPathArt) {
+            const AIPathSegment s{{n, 2}, {n, 3}, {n, 4}, 0};
+            EXPECT_EQ(paths_->InsertPathSegments(a, 1, 1, &s), kNoErr);
+            AIPathStyle st{};
+            EXPECT_EQ(styles->GetPathStyle(a, &st), kNoErr);
+            st.strokePaint = true;
+            st.stroke.width = n;
+            EXPECT_EQ(styles->SetPathStyle(a, &st), kNoErr);
+        }
+        const std::string value = "v" + std::to_string(n);
+        EXPECT_EQ(tags->SetTag(a, "kept", kTagString, value.c_str()), kNoErr);
+        record(a)->d.extraForWrite().foreignAttrs = " data-kept=\"" + value + "\"";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_.newDocument(200, 100);
+        ASSERT_EQ(layers_->GetNthLayer(0, &layer_), kNoErr);
+        ASSERT_EQ(art_->GetFirstArtOfLayer(layer_, &root_), kNoErr);
+        path(kPlaceInsideOnTop, root_, 1);  // stays
+        AIArtHandle gone = nullptr;
+        std::vector<AIArtHandle> held;  // gone and everything inside it
+        if (c.group) {
+            gone = make(kGroupArt, kPlaceInsideOnTop, root_);
+            AIArtHandle inner = make(kGroupArt, kPlaceInsideOnTop, gone);
+            held = {gone, path(kPlaceInsideOnTop, gone, 2), inner, path(kPlaceInsideOnTop, inner, 3)};
+        } else {
+            gone = path(kPlaceInsideOnTop, root_, 4);
+            held = {gone};
+        }
+        for (size_t i = 0; i < held.size(); ++i) dress(held[i], 5.0 + static_cast<double>(i));
+        std::vector<arthost::ArtData> was;
+        for (AIArtHandle a : held) was.push_back(record(a)->d);
+        const std::vector<AIArtHandle> members = children(gone);
+
+        std::string before;
+        arthost::DocumentSnapshot snap;
+        switch (c.back) {
+            case Back::undoInTheCommand:
+                before = saved();
+                ASSERT_TRUE(host_.impl().beginCommand());
+                break;
+            case Back::undoOfTheCommandBefore:
+                before = saved();
+                ASSERT_TRUE(host_.impl().beginCommand());
+                path(kPlaceInsideOnTop, root_, 9);
+                host_.impl().endCommand();
+                ASSERT_TRUE(host_.canUndo());
+                break;
+            case Back::snapshot:
+                ASSERT_EQ(host_.document()->recordingStep(), nullptr);
+                before = saved();
+                snap = host_.document()->snapshot();
+                break;
+        }
+        ASSERT_EQ(art_->DisposeArt(gone), kNoErr);
+        for (AIArtHandle a : held) {
+            const arthost::ArtData& d = record(a)->d;
+            EXPECT_FALSE(host_.document()->isLiveArt(a));
+            EXPECT_TRUE(d.segments.empty());
+            EXPECT_EQ(d.style->stroke.width, 0) << "the style let go";
+            EXPECT_TRUE(d.tags().empty());
+            EXPECT_TRUE(d.extra().foreignAttrs.empty());
+        }
+        switch (c.back) {
+            case Back::undoInTheCommand:
+                ASSERT_EQ(undo->UndoChanges(), kNoErr);
+                host_.impl().endCommand();
+                break;
+            case Back::undoOfTheCommandBefore: ASSERT_TRUE(host_.undo()); break;
+            case Back::snapshot: host_.document()->restore(snap); break;
+        }
+        EXPECT_EQ(saved(), before);
+        EXPECT_EQ(children(gone), members);
+        for (size_t i = 0; i < held.size(); ++i) {
+            const arthost::ArtData& d = record(held[i])->d;
+            EXPECT_TRUE(host_.document()->isLiveArt(held[i]));
+            ASSERT_EQ(d.segments.size(), was[i].segments.size());
+            EXPECT_TRUE(d.segments.empty() || std::memcmp(d.segments.data(), was[i].segments.data(),
+                                                          d.segments.size() * sizeof(AIPathSegment)) == 0);
+            EXPECT_EQ(d.style->stroke.width, was[i].style->stroke.width);
+            EXPECT_EQ(d.tags(), was[i].tags());
+            EXPECT_EQ(d.extra().foreignAttrs, was[i].extra().foreignAttrs);
+        }
+    }
+}
+
 // Each part of the document apart from its art, changed alone by a command: that
 // command is an undo step and undo puts the part back. A command that writes the
 // value the part has is no step.
@@ -454,6 +572,58 @@ TEST_F(ArtTree, ADuplicateSharesItsDataUntilEitherIsWritten) {
             ASSERT_EQ(art_->DisposeArt(copy), kNoErr);
         }
         ASSERT_EQ(art_->DisposeArt(original), kNoErr);
+    }
+}
+
+// Blend style is kept apart from the record as few art has one: each value
+// written reads back, a duplicate carries it and is written alone, and undo
+// takes the writes back, the defaults written over other values included.
+TEST_F(ArtTree, BlendStyleFollowsDuplicatesAndUndo) {
+    const auto* blend = host_.suiteAs<AIBlendStyleSuite>(kAIBlendStyleSuite, kAIBlendStyleSuiteVersion);
+    const auto* undo = host_.suiteAs<AIUndoSuite>(kAIUndoSuite, kAIUndoSuiteVersion);
+    ASSERT_TRUE(blend && undo);
+    struct Blend {
+        const char* name;
+        double opacity;
+        int32_t mode;
+        AIBoolean isolated;
+    };
+    const auto readBack = [&](AIArtHandle a, const Blend& b) {
+        EXPECT_EQ(blend->GetOpacity(a), b.opacity);
+        EXPECT_EQ(blend->GetBlendingMode(a), b.mode);
+        EXPECT_EQ(blend->GetIsolated(a) != 0, b.isolated != 0);
+    };
+    const Blend earlier{"earlier", 0.75, 2, true};
+    const Blend cases[] = {
+        {"the defaults", 1.0, kAINormalBlendingMode, false},
+        {"half", 0.5, kAINormalBlendingMode, false},
+        {"clear, isolated", 0.0, 1, true},
+    };
+    for (const Blend& c : cases) {
+        SCOPED_TRACE(c.name);
+        AIArtHandle a = path(kPlaceInsideOnTop, root_, 2);
+        readBack(a, cases[0]);
+        ASSERT_EQ(blend->SetOpacity(a, earlier.opacity), kNoErr);
+        ASSERT_EQ(blend->SetBlendingMode(a, earlier.mode), kNoErr);
+        ASSERT_EQ(blend->SetIsolated(a, earlier.isolated), kNoErr);
+        const std::string before = saved();
+        ASSERT_TRUE(host_.impl().beginCommand());
+        ASSERT_EQ(blend->SetOpacity(a, c.opacity), kNoErr);
+        ASSERT_EQ(blend->SetBlendingMode(a, c.mode), kNoErr);
+        ASSERT_EQ(blend->SetIsolated(a, c.isolated), kNoErr);
+        readBack(a, c);
+        EXPECT_EQ(saved().find("opacity=\"0.75\"") == std::string::npos, c.opacity != earlier.opacity);
+        AIArtHandle copy = nullptr;
+        ASSERT_EQ(art_->DuplicateArt(a, kPlaceAbove, a, &copy), kNoErr);
+        readBack(copy, c);
+        ASSERT_EQ(blend->SetOpacity(copy, 0.25), kNoErr);
+        ASSERT_EQ(blend->SetIsolated(copy, !c.isolated), kNoErr);
+        readBack(a, c);
+        ASSERT_EQ(undo->UndoChanges(), kNoErr);
+        host_.impl().endCommand();
+        readBack(a, earlier);
+        EXPECT_EQ(saved(), before);
+        ASSERT_EQ(art_->DisposeArt(a), kNoErr);
     }
 }
 

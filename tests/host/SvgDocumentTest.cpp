@@ -112,7 +112,7 @@ TEST(SvgDocument, SaveAndReopenKeepsEverything) {
     curve->d.segments.edit()[0].p.h = 0.1 + 0.2;  // a value with no short decimal form
     curve->d.style.edit().stroke.width = 0.1 + 0.7;
     curve->d.style.edit().clip = true;
-    curve->d.opacity = 0.25;
+    curve->d.setOpacity(0.25);
     // Tag text holding the characters the attribute's own syntax uses.
     inFileOrder(doc.layers()[0]->d.root)[0]->d.tagsForWrite()["odd;name=%"] = "a;b=c%41\n<&>\"";
     auto file = home.path() / "saved.svg";
@@ -130,7 +130,7 @@ TEST(SvgDocument, SaveAndReopenKeepsEverything) {
     EXPECT_EQ(c->d.segments[0].p.h, 0.1 + 0.2);
     EXPECT_EQ(c->d.style->stroke.width, 0.1 + 0.7);
     EXPECT_TRUE(c->d.style->clip);
-    EXPECT_EQ(c->d.opacity, 0.25);
+    EXPECT_EQ(c->d.opacity(), 0.25);
     EXPECT_EQ(inFileOrder(back.layers()[0]->d.root).at(0)->d.tags().at("odd;name=%"), "a;b=c%41\n<&>\"");
     inFileOrder(back.layers()[0]->d.root).at(0)->d.tagsForWrite().erase("odd;name=%");
     c->d.style.edit().stroke.width = 2.5;
@@ -232,7 +232,7 @@ TEST(SvgDocument, OtherEditorsHiddenAndLockedFlagsAndScaledStrokes) {
     EXPECT_EQ(open[2]->d.style->stroke.dash.length, 2);
     EXPECT_EQ(open[3]->d.type, kTextFrameArt);
     EXPECT_EQ(open[5]->d.style->fill.color.kind, kGradient);
-    EXPECT_DOUBLE_EQ(open[5]->d.opacity, 0.5);
+    EXPECT_DOUBLE_EQ(open[5]->d.opacity(), 0.5);
     EXPECT_EQ(said, "");
     // Our own file says the same in its own words and reads back silently.
     auto file = home.path() / "again.svg";
