@@ -2,7 +2,8 @@
 // squares, with the real plug-in started in the stand-in host: the time from
 // the menu command until the dialog handles its first event (collection, the
 // dialog's making and its first paint included), and the whole command with
-// the dialog ended at once. Needs a display (xvfb-run).
+// the dialog ended at once; open_cpu_ms is the processor time of the opening.
+// Needs a display (xvfb-run).
 #include "core/HostSuites.h"
 #include "toolkit/WxADMDialog.h"
 #include "toolkit/WxSuites.h"
@@ -11,6 +12,8 @@
 #include <SPTypes.h>
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,12 +27,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 Clock::time_point gFirstEvent;
+double gFirstEventCpu = 0;
 int gDialogs = 0;
+
+// Processor time of the whole process: on a shared machine the steadier
+// figure, and it leaves out the waits for the X server.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Ends every dialog the command opens; the plot dialog by its End button.
 void EndAtOnce(ADMDialogRef dialog) {
     ++gDialogs;
-    if (gDialogs == 1) gFirstEvent = Clock::now();
+    if (gDialogs == 1) {
+        gFirstEvent = Clock::now();
+        gFirstEventCpu = CpuSeconds();
+    }
     if (ADMItemRef end = sADMDialog->GetItem(dialog, 14); end && sADMDialog->GetItem(dialog, 224))
         sADMItem->SendNotify(end, nullptr);
     else sADMDialog->EndModal(dialog, 1, false);
@@ -79,9 +94,10 @@ void BM_PlotDialogFirstEvent(benchmark::State& state) {
             state.SkipWithError(("the plug-in or the document did not start: " + error).c_str());
         } else {
             WxSetModalDriver(EndAtOnce);
-            double opened = 0;
+            double opened = 0, openedCpu = 0;
             for (auto _ : state) {
                 gDialogs = 0;
+                const double startCpu = CpuSeconds();
                 const Clock::time_point start = Clock::now();
                 const SPErr e = host->runMenu("Trevani Plot");
                 const Clock::time_point end = Clock::now();
@@ -90,10 +106,12 @@ void BM_PlotDialogFirstEvent(benchmark::State& state) {
                     break;
                 }
                 opened = std::chrono::duration<double>(gFirstEvent - start).count();
+                openedCpu = gFirstEventCpu - startCpu;
                 state.SetIterationTime(opened);
                 state.counters["whole_ms"] = std::chrono::duration<double, std::milli>(end - start).count();
             }
             state.counters["open_ms"] = opened * 1000;
+            state.counters["open_cpu_ms"] = openedCpu * 1000;
             WxSetModalDriver(nullptr);
         }
         host->shutdown(plugin);

@@ -9,6 +9,7 @@
 #include "core/Language.h"
 #include "core/Utilities.h"
 #include "toolkit/ToolkitEnv.h"
+#include "toolkit/WxADMDialog.h"
 #include "toolkit/WxSuites.h"
 
 #include <algorithm>
@@ -83,6 +84,30 @@ int32_t ChangeRogoID(int32_t pictureID) {
     return pictureID;
 }
 
+namespace {
+
+// The best size of a fresh item of that type, size and text (the probe has
+// the items' own font, which the item itself may have left). Kept by the
+// dialog: its layout is fitted again after a resize, with the same probes.
+bool ProbeBestSize(ADMDialogRef dialog, const char* itemType, const ADMRect& r, const char* text, ADMPoint& best) {
+    const std::string key = std::string(itemType ? itemType : "") + '\n' + std::to_string(r.right - r.left) + 'x' +
+                            std::to_string(r.bottom - r.top) + '\n' + text;
+    WxADMDialog* owner = ToWxDialog(dialog);
+    if (const wxSize* known = owner ? owner->ProbeSize(key) : nullptr) {
+        best = {known->x, known->y};
+        return true;
+    }
+    ADMItemRef probe = sADMItem->Create(dialog, kADMUniqueItemID, itemType, &r, nullptr, nullptr, 0);
+    if (!probe) return false;
+    sADMItem->SetText(probe, text);
+    sADMItem->GetBestSize(probe, &best);
+    sADMItem->Destroy(probe);
+    if (owner) owner->KeepProbeSize(key, wxSize(best.h, best.v));
+    return true;
+}
+
+}  // namespace
+
 void DialogDrawProc(ADMDialogRef, ADMDrawerRef drawer) {
     if (!ToolkitIsDark() || !sADMDrawer) return;
     const ADMRGBColor ground{0x3200, 0x3200, 0x3200};
@@ -134,13 +159,8 @@ void AdjustBounds(ADMItemRef item, const char* itemType, uint16_t fitOption) {
 
     const bool check = Is(itemType, kADMTextCheckBoxType) || Is(itemType, kADMTextRadioButtonType);
     if (check || Is(itemType, kADMTextPushButtonType)) {
-        ADMDialogRef dialog = sADMItem->GetDialog(item);
-        ADMItemRef probe = sADMItem->Create(dialog, kADMUniqueItemID, itemType, &r, nullptr, nullptr, 0);
-        if (!probe) return;
-        sADMItem->SetText(probe, text);
         ADMPoint best{};
-        sADMItem->GetBestSize(probe, &best);
-        sADMItem->Destroy(probe);
+        if (!ProbeBestSize(sADMItem->GetDialog(item), itemType, r, text, best)) return;
         if (check) best.h -= 7;
         int32_t lineHeight = 12;
         if (!check && g && (std::strcmp(g->UILanguage, "SPANISH") == 0 || std::strcmp(g->UILanguage, "RUSSIAN") == 0))

@@ -81,6 +81,11 @@ void WxADMDialog::DestroyCallBack(wxWindowDestroyEvent& event) {
 
 bool WxADMDialog::Layout() { return wxWindow::Layout(); }
 
+const wxSize* WxADMDialog::ProbeSize(const std::string& key) const {
+    const auto it = probeSizes_.find(key);
+    return it == probeSizes_.end() ? nullptr : &it->second;
+}
+
 WxADMItem* WxADMDialog::FindItem(int32_t itemID) const {
     for (wxWindow* child : GetChildren())
         if (child->GetId() == itemID)

@@ -9,6 +9,7 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -63,6 +64,11 @@ class WxADMDialog : public wxDialog {
     void TakeKeyboard();
     // Calls onTimeout once after the given time unless the dialog is gone first.
     void StartWatchdog(int milliseconds, std::function<void()> onTimeout);
+    // The best size a fitting probe measured in this dialog, by a key of its
+    // type, size and text: a layout fitted again after a resize measures
+    // each probe once. Null when not measured yet.
+    const wxSize* ProbeSize(const std::string& key) const;
+    void KeepProbeSize(const std::string& key, const wxSize& size) { probeSizes_[key] = size; }
 
   private:
     void RunDestroyProc();
@@ -79,6 +85,7 @@ class WxADMDialog : public wxDialog {
     bool clickRefused_ = false;
     std::string name_;
     std::unique_ptr<wxTimer> watchdog_;
+    std::map<std::string, wxSize> probeSizes_;
 };
 
 inline WxADMDialog* ToWxDialog(ADMDialogRef dialog) { return reinterpret_cast<WxADMDialog*>(dialog); }

@@ -220,6 +220,72 @@ TEST_F(ToolkitLayouts, ACheckBoxMarkFitsTheLayoutsSixteenPixels) {
     EXPECT_EQ(warnings, 0);
 }
 
+// A layout is fitted again after a resize, in the same dialog, from what the
+// first fitting measured: every button and box must come out as a fitting
+// of its own in a dialog of its own would make it, whatever was fitted in
+// the dialog before it (same text at another size or type, another text at
+// the same size, the same item fitted twice).
+TEST_F(ToolkitLayouts, FittingInADialogThatFittedOthersGivesWhatAFreshDialogGives) {
+    const std::string longText(60, 'W');
+    struct Case {
+        const char* name;
+        const char* type;
+        std::string text;
+        ADMRect r;
+    };
+    const std::vector<Case> cases = {
+        {"check box", kADMTextCheckBoxType, "Mirror", {10, 10, 110, 26}},
+        {"same check box again", kADMTextCheckBoxType, "Mirror", {10, 10, 110, 26}},
+        {"same text, narrower", kADMTextCheckBoxType, "Mirror", {10, 10, 40, 26}},
+        {"same text, taller", kADMTextCheckBoxType, "Mirror", {10, 10, 40, 50}},
+        {"same size, text too long", kADMTextCheckBoxType, longText, {10, 10, 110, 26}},
+        {"same text as a radio button", kADMTextRadioButtonType, "Mirror", {10, 10, 110, 26}},
+        {"radio button, narrower", kADMTextRadioButtonType, "Mirror", {10, 10, 40, 26}},
+        {"same text as a push button", kADMTextPushButtonType, "Mirror", {10, 10, 110, 26}},
+        {"push button, text too long", kADMTextPushButtonType, longText, {10, 10, 110, 26}},
+        {"text differing at its end", kADMTextCheckBoxType, "Mirrors and more", {10, 10, 110, 26}},
+    };
+    struct Fitted {
+        ADMRect r;
+        int32_t font;
+    };
+    auto fit = [](ADMDialogRef dialog, int32_t id, const Case& c) {
+        ADMItemRef item = sADMDialog->CreateItem(dialog, id, c.type, &c.r, nullptr, nullptr, 0);
+        sADMItem->SetBoundsRect(item, &c.r);
+        sADMItem->SetText(item, c.text.c_str());
+        AdjustBounds(item, c.type, 0);
+        Fitted f{};
+        sADMItem->GetBoundsRect(item, &f.r);
+        f.font = sADMItem->GetFont(item);
+        return f;
+    };
+    int32_t id = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ADMDialogRef fresh = sADMDialog->Create(nullptr, "Fresh", 16998, 0, nullptr, nullptr, 0);
+        ASSERT_NE(fresh, nullptr);
+        const Fitted alone = fit(fresh, 1, c);
+        delete ToWxDialog(fresh);
+        const Fitted shared = fit(dialog_, id++, c);
+        EXPECT_EQ(shared.r.left, alone.r.left);
+        EXPECT_EQ(shared.r.right, alone.r.right);
+        EXPECT_EQ(shared.r.top, alone.r.top);
+        EXPECT_EQ(shared.r.bottom, alone.r.bottom);
+        EXPECT_EQ(shared.font, alone.font);
+    }
+    // Each case above fits (or not) as its text says, so the table tries both ways.
+    const Fitted tooLong = fit(dialog_, id++, cases[4]);
+    const Fitted fits = fit(dialog_, id++, cases[0]);
+    EXPECT_EQ(tooLong.font, 2);
+    EXPECT_EQ(fits.font, 0);
+    EXPECT_LT(fits.r.right, cases[0].r.right);
+    // Only the fitted items stay: no probe is left in the dialog.
+    int items = 0;
+    for (wxWindow* child : ToWxDialog(dialog_)->GetChildren())
+        if (WxItemOfControl(child)) ++items;
+    EXPECT_EQ(items, id - 50);
+}
+
 TEST_F(ToolkitLayouts, PopupListsFillFromTheMenuTablesAndSelectTheCurrentText) {
     ADMRect r{10, 10, 150, 30};
     sADMDialog->CreateItem(dialog_, 40, kADMPopupListType, &r, nullptr, nullptr, 0);
