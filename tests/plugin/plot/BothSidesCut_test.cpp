@@ -299,6 +299,30 @@ std::vector<bool> ReferenceInsideSides(const std::vector<AIArtHandle>& paths) {
     return out;
 }
 
+// Classifies `paths` with each pair budget and checks every side against the
+// plain scan's; returns those sides.
+std::vector<bool> ExpectSidesAsThePlainScan(const std::vector<AIArtHandle>& paths,
+                                            std::initializer_list<size_t> budgets) {
+    SortList list;
+    for (AIArtHandle a : paths) {
+        SortData d;
+        d.art = a;
+        list.push_back(d);
+    }
+    const std::vector<bool> expected = ReferenceInsideSides(paths);
+    for (size_t budget : budgets) {
+        SCOPED_TRACE(budget);
+        for (AIArtHandle a : paths) static_cast<const AITagSuite*>(sAITag)->RemoveTag(a, "TavoroTrevaniInsidePathTag");
+        EXPECT_EQ(JudgeInsideOutsidePath(list, budget), 0);
+        for (size_t k = 0; k < paths.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(static_cast<const AITagSuite*>(sAITag)->TestTag(paths[k], "TavoroTrevaniInsidePathTag") == kNoErr,
+                      expected[k]);
+        }
+    }
+    return expected;
+}
+
 TEST_F(BothSidesCutTest, SidesAsThePlainScanOfEveryLargerPath) {
     struct Case {
         const char* name;
@@ -335,24 +359,8 @@ TEST_F(BothSidesCutTest, SidesAsThePlainScanOfEveryLargerPath) {
         }
         // A path without anchors: its outline has no point to test, so it lies in everything.
         paths.push_back(NewPath({}));
-        SortList list;
-        for (AIArtHandle a : paths) {
-            SortData d;
-            d.art = a;
-            list.push_back(d);
-        }
-        const std::vector<bool> expected = ReferenceInsideSides(paths);
         // A small budget of gathered pairs makes runs overflow and shrink.
-        for (size_t budget : {size_t{1} << 20, size_t{40}}) {
-            SCOPED_TRACE(budget);
-            for (AIArtHandle a : paths)
-                static_cast<const AITagSuite*>(sAITag)->RemoveTag(a, "TavoroTrevaniInsidePathTag");
-            ASSERT_EQ(JudgeInsideOutsidePath(list, budget), 0);
-            for (size_t k = 0; k < paths.size(); ++k) {
-                SCOPED_TRACE(k);
-                EXPECT_EQ(HasTag(paths[k], "TavoroTrevaniInsidePathTag"), expected[k]);
-            }
-        }
+        const std::vector<bool> expected = ExpectSidesAsThePlainScan(paths, {size_t{1} << 20, size_t{40}});
         EXPECT_TRUE(expected.back());
         if (c.nested) {
             EXPECT_GT(std::count(expected.begin(), expected.end() - 1, true), c.count / 10);
@@ -428,23 +436,7 @@ TEST_F(BothSidesCutTest, SidesAsThePlainScanForCurvesAndOddAnchors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<AIArtHandle> paths = c.make();
-        SortList list;
-        for (AIArtHandle a : paths) {
-            SortData d;
-            d.art = a;
-            list.push_back(d);
-        }
-        const std::vector<bool> expected = ReferenceInsideSides(paths);
-        for (size_t budget : {size_t{1} << 20, size_t{3}}) {
-            SCOPED_TRACE(budget);
-            for (AIArtHandle a : paths)
-                static_cast<const AITagSuite*>(sAITag)->RemoveTag(a, "TavoroTrevaniInsidePathTag");
-            ASSERT_EQ(JudgeInsideOutsidePath(list, budget), 0);
-            for (size_t k = 0; k < paths.size(); ++k) {
-                SCOPED_TRACE(k);
-                EXPECT_EQ(HasTag(paths[k], "TavoroTrevaniInsidePathTag"), expected[k]);
-            }
-        }
+        const std::vector<bool> expected = ExpectSidesAsThePlainScan(paths, {size_t{1} << 20, size_t{3}});
         EXPECT_GT(std::count(expected.begin(), expected.end(), true), 0);
         for (AIArtHandle a : paths) sAIArt->DisposeArt(a);
     }
