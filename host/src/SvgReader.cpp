@@ -880,7 +880,7 @@ class Reader {
         }
         if (paths.size() == 1 || parent->d.type == kCompoundPathArt) {
             for (ArtRecord* p : paths)
-                if (!doc_.placeArt(p, kPlaceInsideOnTop, parent)) p->d.alive = false;
+                if (!doc_.placeArt(p, kPlaceInsideOnTop, parent)) doc_.disposeArt(p);
             if (paths.size() == 1) applyArtData(f.node, paths.front());
             return;
         }

@@ -443,8 +443,12 @@ void MakeSheet2ScreenMatrix(AIRealMatrix* matrix) {
 int32_t MakeDrawArtMatrix(AIRealMatrix* matrix, AIRealRect* bounds) {
     return QVGuard([&] {
         GetPlotArtBounds(bounds);
-        MakeDrawArtMatrixFor(PlotMatrixSettingsFromGlobals(), PreviewMatrixSettingsFromGlobals(), *bounds, *matrix);
+        MakeDrawArtMatrixOver(*bounds, matrix);
     });
+}
+
+void MakeDrawArtMatrixOver(const AIRealRect& bounds, AIRealMatrix* matrix) {
+    MakeDrawArtMatrixFor(PlotMatrixSettingsFromGlobals(), PreviewMatrixSettingsFromGlobals(), bounds, *matrix);
 }
 
 int32_t Sheet2PathRect(const AIRealRect* in, AIRealRect* out) {

@@ -110,6 +110,8 @@ void MakePlotMatrix(AIRealMatrix* matrix, const AIRealRect* bounds, const AIReal
 int32_t MakePath2ScreenMatrix(AIRealMatrix* matrix, AIRealRect* bounds);
 void MakeSheet2ScreenMatrix(AIRealMatrix* matrix);
 int32_t MakeDrawArtMatrix(AIRealMatrix* matrix, AIRealRect* bounds);
+// The same over bounds just read (reading them walks every path).
+void MakeDrawArtMatrixOver(const AIRealRect& bounds, AIRealMatrix* matrix);
 int32_t Sheet2PathRect(const AIRealRect* in, AIRealRect* out);
 int32_t Sheet2PathPoint(const AIRealPoint* in, AIRealPoint* out);
 int32_t Path2ScreenRect(const AIRealRect* in, AIRealRect* out);

@@ -126,14 +126,6 @@ int32_t DrawArtPiece(AIDrawArtData& data, const AIRealMatrix& m, double stepX, d
     return 0;
 }
 
-// The drawing matrix over the art bounds the screen matrix was just made
-// from: asking for them again walks every path for the same box.
-AIRealMatrix DrawArtMatrixOver(const AIRealRect& bounds) {
-    AIRealMatrix m{};
-    MakeDrawArtMatrixFor(PlotMatrixSettingsFromGlobals(), PreviewMatrixSettingsFromGlobals(), bounds, m);
-    return m;
-}
-
 // The rubber-band rectangle of a drag, whichever way it was dragged.
 void DragRectDraw(ADMDrawerRef d) {
     if (!gArtView.DragRectShown) return;
@@ -360,7 +352,7 @@ void MakeOffscreenForNormal(ADMDrawerRef drawer) {
         MakeSheet2ScreenMatrix(&s2s);
         ToFields(p2s, g->PreviewPath2Screen);
         ToFields(s2s, g->PreviewSheet2Screen);
-        m = DrawArtMatrixOver(A);
+        MakeDrawArtMatrixOver(A, &m);  // over the bounds the screen matrix was made from
         GetObjectScreenBounds(A, gArtView.ObjectScreenRect);
 
         ArtViewRect sheet = Rounded(Through(s2s, AIRealRect{0, 0, g->CanNotReadSheetWidth, g->CanNotReadSheetHeight}));
@@ -492,7 +484,7 @@ void MakeOffscreenForTile(ADMDrawerRef drawer) {
             AIRealMatrix p2s{}, m{};
             AIRealRect A{};
             QVException(MakePath2ScreenMatrix(&p2s, &A));
-            m = DrawArtMatrixOver(A);
+            MakeDrawArtMatrixOver(A, &m);  // over the bounds the screen matrix was made from
             const double shift = leftTop ? offset : -offset;
             MatrixConcatTranslate(p2s, 0, shift);
             MatrixConcatTranslate(m, 0, shift);

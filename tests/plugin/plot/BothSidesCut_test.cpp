@@ -313,7 +313,9 @@ std::vector<bool> ExpectSidesAsThePlainScan(const std::vector<AIArtHandle>& path
     for (size_t budget : budgets) {
         SCOPED_TRACE(budget);
         for (AIArtHandle a : paths) static_cast<const AITagSuite*>(sAITag)->RemoveTag(a, "TavoroTrevaniInsidePathTag");
-        EXPECT_EQ(JudgeInsideOutsidePath(list, budget), 0);
+        const int32_t code = JudgeInsideOutsidePath(list, budget);
+        EXPECT_EQ(code, 0);
+        if (code != 0) return expected;
         for (size_t k = 0; k < paths.size(); ++k) {
             SCOPED_TRACE(k);
             EXPECT_EQ(static_cast<const AITagSuite*>(sAITag)->TestTag(paths[k], "TavoroTrevaniInsidePathTag") == kNoErr,
