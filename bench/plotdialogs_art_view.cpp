@@ -56,10 +56,11 @@ void BM_ArtViewRedraw(benchmark::State& state) {
     gPlotDlg.HeightCopyCount = 1;
     AIRealMatrix p2s{}, m{};
     AIRealRect A{};
-    if (MakePath2ScreenMatrix(&p2s, &A) != 0 || MakeDrawArtMatrix(&m, &A) != 0) {
+    if (MakePath2ScreenMatrix(&p2s, &A) != 0) {
         state.SkipWithError("no view matrix");
         return;
     }
+    MakeDrawArtMatrixOver(A, &m);  // as the view does, over the bounds just read
     const double f[6] = {p2s.a, p2s.b, p2s.c, p2s.d, p2s.tx, p2s.ty};
     for (int k = 0; k < 6; ++k) g->PreviewPath2Screen[k] = f[k];
     const auto* draw = static_cast<const AIDrawArtSuite*>(sAIDrawArt);

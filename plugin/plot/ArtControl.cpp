@@ -20,6 +20,7 @@
 
 #include <AIArt.h>
 #include <AIArtSet.h>
+#include <AIBlendStyle.h>
 #include <AIColorConversion.h>
 #include <AICustomColor.h>
 #include <AILayer.h>
@@ -299,6 +300,8 @@ const AIArtSetSuite& ArtSets() {
     if (sAIArtSet == nullptr) QVException(kSPSuiteNotFoundError);
     return *static_cast<const AIArtSetSuite*>(sAIArtSet);
 }
+// Optional, as for the art view that writes the opacity back: without it art is opaque.
+const AIBlendStyleSuite* Blends() { return static_cast<const AIBlendStyleSuite*>(sAIBlendStyle); }
 const AITagSuite* Tags() { return static_cast<const AITagSuite*>(sAITag); }
 
 int16_t TypeOf(AIArtHandle art) {
@@ -729,7 +732,11 @@ void CollectPathInfo(AILayerHandle work, Entry* table, int16_t count) {
         record.styleIndex = pools[static_cast<size_t>(entry->second)].IndexOf(style);
         record.left = static_cast<float>(bounds.left);
         record.top = static_cast<float>(bounds.top);
-        record.opacity = 1;  // the stand-in host draws every art opaque and normally blended
+        record.opacity = 1;
+        if (const AIBlendStyleSuite* blends = Blends()) {
+            record.opacity = static_cast<float>(blends->GetOpacity(art));
+            QVException(blends->SetBlendingMode(art, kAINormalBlendingMode));
+        }
         owners.push_back(entry->second);
     }
     std::vector<int32_t> added(static_cast<size_t>(count), 0), last(static_cast<size_t>(count), -1);

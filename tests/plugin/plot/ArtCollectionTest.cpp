@@ -532,6 +532,31 @@ TEST_F(ArtCollectionTest, PreviewRestyleAndResetGiveEachPathItsOwnStyleBack) {
     }
 }
 
+// A record keeps the opacity its path has when it is collected, and the path
+// is left normally blended.
+TEST_F(ArtCollectionTest, ARecordKeepsItsPathsOpacityAndThePathBlendsNormally) {
+    ASSERT_NO_FATAL_FAILURE(AddGraySquares(Root(0), kInterleavedGrays));
+    ASSERT_EQ(MakePathSet(), 0);
+    ASSERT_EQ(g->LayerTableCount, 1);
+    const auto* blends = static_cast<const AIBlendStyleSuite*>(sAIBlendStyle);
+    ASSERT_NE(blends, nullptr);
+    const int32_t before = g->LayerTable[0].pathCount;
+    ASSERT_GT(before, 1);
+    AIArtHandle translucent = g->LayerTable[0].paths[1].art;
+    EXPECT_FLOAT_EQ(g->LayerTable[0].paths[1].opacity, 1.0f) << "work paths are made opaque";
+    ASSERT_EQ(blends->SetOpacity(translucent, 0.4), kNoErr);
+    ASSERT_EQ(blends->SetBlendingMode(translucent, kAINormalBlendingMode + 1), kNoErr);  // any other mode
+    // Collected once more, the layer's records follow the first ones.
+    ASSERT_EQ(SetPathInfo(1), 0);
+    ASSERT_EQ(g->LayerTable[0].pathCount, 2 * before);
+    for (int32_t p = before; p < 2 * before; ++p) {
+        const PathTableFormat& rec = g->LayerTable[0].paths[p];
+        SCOPED_TRACE(p);
+        EXPECT_FLOAT_EQ(rec.opacity, rec.art == translucent ? 0.4f : 1.0f);
+        EXPECT_EQ(blends->GetBlendingMode(rec.art), kAINormalBlendingMode);
+    }
+}
+
 TEST_F(ArtCollectionTest, KeptStylesAreStoredOnceAndKeepTheirIndexes) {
     AIPathStyle a{}, b{}, c{};
     b.strokePaint = true;

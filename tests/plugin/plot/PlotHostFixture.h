@@ -9,6 +9,7 @@
 
 #include <AIArt.h>
 #include <AIArtSet.h>
+#include <AIBlendStyle.h>
 #include <AICustomColor.h>
 #include <AILayer.h>
 #include <AIPath.h>
@@ -44,6 +45,7 @@ class PlotHostFixture : public testing::Test {
         sAIPathStyle = host_->suite(kAIPathStyleSuite, kAIPathStyleSuiteVersion);
         sAITag = host_->suite(kAITagSuite, kAITagSuiteVersion);
         sAICustomColor = host_->suite(kAICustomColorSuite, kAICustomColorSuiteVersion);
+        sAIBlendStyle = host_->suite(kAIBlendStyleSuite, kAIBlendStyleSuiteVersion);
         ASSERT_NE(sAIArt, nullptr);
         ASSERT_NE(sAIArtSet, nullptr);
         ASSERT_NE(sAIPathConstruction, nullptr);
@@ -83,11 +85,11 @@ class PlotHostFixture : public testing::Test {
         const AIDocumentSuite* document;
         const AINotifierSuite* notifier;
         const AIUserSuite* user;
-        const void *artSet, *bezier, *construction, *style, *tag, *custom;
+        const void *artSet, *bezier, *construction, *style, *tag, *custom, *blend;
         static Pointers Current() {
-            return {sSPBasic,     sAIArt,  sAILayer,      sAIPath,       sAIDocument,
-                    sAINotifier,  sAIUser, sAIArtSet,     sAIRealBezier, sAIPathConstruction,
-                    sAIPathStyle, sAITag,  sAICustomColor};
+            return {sSPBasic,     sAIArt,  sAILayer,       sAIPath,       sAIDocument,
+                    sAINotifier,  sAIUser, sAIArtSet,      sAIRealBezier, sAIPathConstruction,
+                    sAIPathStyle, sAITag,  sAICustomColor, sAIBlendStyle};
         }
         void Restore() const {
             sSPBasic = basic;
@@ -103,6 +105,7 @@ class PlotHostFixture : public testing::Test {
             sAIPathStyle = style;
             sAITag = tag;
             sAICustomColor = custom;
+            sAIBlendStyle = blend;
         }
     };
 
