@@ -1,6 +1,6 @@
 // The Preset command: the hand-over folder for the preset application, its
-// start, and what the plug-in does once it has ended. The running check and
-// the menu entry are declared in entry/Commands.h.
+// start, and what the plug-in does once it has ended. The running check is
+// the entry's (entry/Commands.h).
 #pragma once
 
 #include "core/PresetRecords.h"
@@ -38,3 +38,6 @@ void SetFavoriteListColor(const char* text, PresetColorFormat* color, int32_t* c
 bool CheckRavlinEnded();
 // Whether an application started by the Preset command is still running.
 bool IsRavlinSessionRunning();
+
+// The preset application with the hand-over files of the current document.
+int32_t CallRavlin();

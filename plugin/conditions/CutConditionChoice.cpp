@@ -6,7 +6,7 @@
 #include "core/Globals.h"
 #include "core/Language.h"
 #include "core/Utilities.h"
-#include "plot/ArtControl.h"
+#include "core/ArtTables.h"
 #include "core/SettingPredicates.h"
 #include "toolkit/WxSuites.h"
 

@@ -5,10 +5,9 @@
 
 #include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
-#include "entry/Commands.h"
 #include "core/Globals.h"
 #include "core/Utilities.h"
-#include "plot/ArtControl.h"
+#include "core/ArtTables.h"
 #include "core/SettingPredicates.h"
 
 #include <cstring>

@@ -7,7 +7,6 @@
 #include "conditions/PresetJson.h"
 #include "conditions/PresetListJson.h"
 #include "conditions/PresetSettings.h"
-#include "entry/Commands.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"

@@ -5,7 +5,6 @@
 #include "conditions/CallRavlin.h"
 #include "conditions/PresetFolders.h"
 #include "conditions/PresetListJson.h"
-#include "entry/Commands.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"

@@ -12,3 +12,5 @@
 int32_t SetupLayerListSet(PresetLayerListSet* list);
 // Makes the missing layers of g->Preset.layerListSet; raises a host error.
 int32_t SetupPresetLayers();
+
+int32_t CreatePresetLayer();

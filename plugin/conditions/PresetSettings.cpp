@@ -13,7 +13,7 @@
 #include "core/Language.h"
 #include "core/HostSuites.h"
 #include "core/Utilities.h"
-#include "plot/ArtControl.h"
+#include "core/ArtTables.h"
 #include "core/SettingPredicates.h"
 #include "core/Units.h"
 

@@ -14,7 +14,7 @@
 #include "core/Preferences.h"
 #include "core/SettingPredicates.h"
 #include "core/Utilities.h"
-#include "entry/Commands.h"
+#include "marks/ArtPreparation.h"
 #include "export/ExportCommand.h"
 #include "export/ExportSuites.h"
 #include "export/HotFolder.h"

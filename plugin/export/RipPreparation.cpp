@@ -7,7 +7,7 @@
 #include "core/Language.h"
 #include "core/Progress.h"
 #include "core/SettingPredicates.h"
-#include "entry/Commands.h"
+#include "marks/ArtPreparation.h"
 #include "export/ExportCommand.h"
 #include "export/ExportSuites.h"
 #include "export/RipExportState.h"

@@ -3,7 +3,7 @@
 // symbol instances, text, clipping groups — and refuses what cannot be cut.
 #include "marks/ArtPreparation.h"
 
-#include "entry/Commands.h"
+#include "entry/PathOperations.h"
 #include "core/Exception.h"
 #include "core/HostSuites.h"
 

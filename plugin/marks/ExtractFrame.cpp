@@ -1,6 +1,5 @@
 #include "marks/ExtractFrame.h"
 
-#include "entry/Commands.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"

@@ -7,3 +7,5 @@
 ADMErr ExtractFrameDlgInitProc(ADMDialogRef dialog);
 void ExtractFrameOKNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
 void ExtractFramePopupNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
+
+int32_t ExtractFrameMain();

@@ -13,7 +13,6 @@
 #include "core/Language.h"
 #include "core/SettingPredicates.h"
 #include "entry/CautionDialogs.h"
-#include "entry/Commands.h"
 #include "entry/Suites.h"
 #include "marks/MarkSuites.h"
 #include "marks/TomboStyle.h"

@@ -24,3 +24,6 @@ SPErr FreeRMToolMouseDown(AIToolMessage* message);
 SPErr FreeRMToolMouseUp(AIToolMessage* message);
 SPErr FreeRMToolSelect(AIToolMessage* message);
 SPErr FreeRMToolDeselect(AIToolMessage* message);
+
+int32_t AddToolNotifiers(SPInterfaceMessage* message);
+int32_t CreateFreeRMDialog(AINotifierMessage* message);

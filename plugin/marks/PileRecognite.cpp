@@ -1,7 +1,6 @@
 #include "marks/PileRecognite.h"
 
 #include "entry/CautionDialogs.h"
-#include "entry/Commands.h"
 #include "core/ErrorAlert.h"
 #include "core/Language.h"
 #include "entry/PathOperations.h"

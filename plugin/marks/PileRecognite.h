@@ -16,3 +16,5 @@ int32_t PileRecogniteProcess(bool strict, bool raster);
 // The step counter shown in the progress text of the two commands.
 void ProgressCountSet(int16_t steps);
 void ProgressTextUpdate();
+
+int32_t PileRecognite();

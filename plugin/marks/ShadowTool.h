@@ -28,3 +28,6 @@ int32_t BuildShadowGroups(AIArtHandle objectGroup);
 /** Recolours and moves the shadow for the settings of Globals and updates
     the frame; kQVUnknownErr when the kind cannot be made for the object. */
 int32_t MoveShadow();
+
+int32_t Shadow();
+int32_t ShadowRemove();

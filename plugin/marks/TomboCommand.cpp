@@ -1,7 +1,6 @@
 #include "marks/TomboCommand.h"
 
 #include "entry/CautionDialogs.h"
-#include "entry/Commands.h"
 #include "core/ErrorAlert.h"
 #include "core/Globals.h"
 #include "core/Language.h"

@@ -18,3 +18,5 @@ struct TomboDialogVariant {
     ADMDialogInitProc init;
 };
 TomboDialogVariant ChooseTomboDialog();
+
+int32_t WriteTombo(AIMenuMessage* message);

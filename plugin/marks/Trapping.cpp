@@ -13,7 +13,6 @@
 #include "core/Language.h"
 #include "core/Progress.h"
 #include "entry/CautionDialogs.h"
-#include "entry/Commands.h"
 #include "entry/PathOperations.h"
 #include "marks/ArtPreparation.h"
 #include "plot/ArtControl.h"

@@ -8,7 +8,6 @@
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "entry/CautionDialogs.h"
-#include "entry/Commands.h"
 #include "entry/PathOperations.h"
 #include "marks/ArtPreparation.h"
 #include "marks/CuttingLayer.h"

@@ -35,3 +35,6 @@ int32_t AddLineArt(const AIRealPoint& p, int32_t direction);
 int32_t MoveLineArt(AIArtHandle line, const AIRealPoint& p, int32_t direction, bool* outside);
 /** Disposes of a line of either list; kQVUnknownErr for one in neither. */
 int32_t RemoveLineArt(AIArtHandle line);
+
+int32_t WeedTool();
+int32_t WeedRemove();

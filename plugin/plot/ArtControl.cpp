@@ -3,7 +3,9 @@
 // collected artwork that the plot matrices start from.
 #include "plot/ArtControl.h"
 
-#include "entry/Commands.h"
+#include "entry/CautionDialogs.h"
+#include "marks/ArtPreparation.h"
+#include "marks/TomboTags.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
@@ -127,22 +129,6 @@ uint8_t GroupBounds(const Entry* entries, int16_t count, bool everyEntry, AIReal
     }
     return any;
 }
-
-}  // namespace
-
-// Every field starts empty; the colour zeroed is what callers rely on.
-LayerTableFormat::LayerTableFormat()
-    : title{},
-      color{0, 0, 0},
-      on(0),
-      group(nullptr),
-      paths(nullptr),
-      pathCount(0),
-      conditionName{},
-      styles(nullptr),
-      styleCount(0) {}
-
-namespace {
 
 // Equal bytes are equal styles: a style read back from the host the same way
 // is written back the same way.

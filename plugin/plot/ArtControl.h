@@ -1,86 +1,22 @@
-// Records of the artwork collected for plotting (layer, colour and path
-// tables), the bounds of what will be plotted, and the colour helpers other
-// subsystems call (RGB, equality, titles). The collection copies the artwork to
+// The collection of the artwork to plot into the layer, colour and path
+// tables (their records: core/ArtTables.h), the bounds of what will be
+// plotted, and the colour helpers other subsystems call (RGB, equality, titles). The collection copies the artwork to
 // two work layers of the document; the plot dialog undoes every change of
 // the document when it closes.
 #pragma once
+
+#include "core/ArtTables.h"
 
 #include <AIPathStyle.h>
 #include <SPTypes.h>
 
 #include <cstdint>
 
-// One path of an entry's path list. Its style is kept once among the entry's
-// styles (the paths of an entry mostly share a few) and named by its index:
-// read it with PathStyleOf.
-struct PathTableFormat {
-    AIArtHandle art = nullptr;
-    AIArtHandle twin = nullptr;  // the same path on the other work layer
-    int32_t styleIndex = -1;     // -1: the empty style
-    uint8_t highlight = 0;
-    float left = 0, top = 0;
-    float opacity = 1;
-};
-
 // The style kept for a record of an entry whose distinct styles are `styles`.
 const AIPathStyle& PathStyleOf(const AIPathStyle* styles, int32_t styleCount, const PathTableFormat& record);
 // Keeps `style` among an entry's distinct styles, once, and gives its index;
 // raises into the caller's frame when memory runs out.
 int32_t KeepPathStyle(AIPathStyle*& styles, int32_t& styleCount, const AIPathStyle& style);
-
-struct LayerTableFormat {
-    LayerTableFormat();
-    char title[102];
-    AIRGBColor color;
-    uint8_t on;
-    AIArtHandle group;
-    PathTableFormat* paths;
-    int32_t pathCount;
-    char conditionName[68];
-    AIPathStyle* styles;  // the distinct styles of the paths, each once
-    int32_t styleCount;
-};
-
-struct ColorTableFormat {
-    char fillTitle[101] = {};
-    char strokeTitle[101] = {};
-    uint8_t fillPaint = 0, strokePaint = 0;
-    AIColor fill{};
-    AIColor stroke{};
-    uint8_t on = 0;
-    AIArtHandle group = nullptr;
-    PathTableFormat* paths = nullptr;
-    int32_t pathCount = 0;
-    char conditionName[68] = {};
-    AIPathStyle* styles = nullptr;  // the distinct styles of the paths, each once
-    int32_t styleCount = 0;
-};
-
-// A rectangle in document points held in double precision.
-struct AIDoubleRect {
-    double left = 0, top = 0, right = 0, bottom = 0;
-};
-
-// A tile's four marks: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left.
-// A present mark holds its corner in (left, top) and a point of its direction
-// in (right, bottom); all four values 0 is no mark.
-struct TileMarkInfo {
-    AIDoubleRect mark[4];
-};
-
-// One tile of the tile list: the tiling splits the artwork into one group per tile.
-struct TileTableFormat {
-    char name[101] = {};
-    uint8_t on = 0;
-    int32_t number = 0;
-    AIArtHandle group = nullptr;
-    PathTableFormat* paths = nullptr;
-    int32_t pathCount = 0;
-    AIPathStyle* styles = nullptr;  // the distinct styles of the paths, each once
-    int32_t styleCount = 0;
-    AIDoubleRect frameBounds{};  // bounds of the tile's divide path
-    TileMarkInfo marks{};
-};
 
 // The colour as 16-bit RGB; 0 (and black) for pattern, gradient and none.
 uint8_t AIColorToRGB(AIColor color, AIRGBColor* rgb);

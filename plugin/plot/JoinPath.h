@@ -24,3 +24,5 @@ int32_t JoinSamePointPath(AIArtHandle path, AIArtHandle other, float tolerance);
 int32_t GetPathStartEnd(AIArtHandle path, AIRealPoint* start, AIRealPoint* end);
 // difference = b - a; true when the distance in single precision is at most the tolerance.
 bool IsSamePoint(AIRealPoint* difference, const AIRealPoint& a, const AIRealPoint& b, float tolerance);
+
+int32_t JoinPath();

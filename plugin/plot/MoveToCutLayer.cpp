@@ -1,7 +1,7 @@
 // "Move to Cut Layer": the selected artwork moves onto a new cut layer, so
 // that cut lines stand apart from the print artwork. Not here: naming and
 // making the layer (CuttingLayer) or the menu dispatch.
-#include "entry/Commands.h"
+#include "plot/MoveToCutLayer.h"
 
 #include "core/ErrorAlert.h"
 #include "core/ErrorCodes.h"

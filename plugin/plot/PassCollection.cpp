@@ -1,7 +1,6 @@
 // Work groups and the sort list of one pass.
 #include "plot/PassCollection.h"
 
-#include "entry/Commands.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/ErrorCodes.h"

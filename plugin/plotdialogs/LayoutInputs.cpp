@@ -4,7 +4,7 @@
 #include "plotdialogs/LayoutInputs.h"
 
 #include "entry/CautionDialogs.h"
-#include "entry/Commands.h"
+#include "setup/SetupDialog.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"

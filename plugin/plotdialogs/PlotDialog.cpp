@@ -6,7 +6,7 @@
 
 #include "conditions/MediaFile.h"
 #include "conditions/ReplotJob.h"
-#include "entry/Commands.h"
+#include "conditions/FavoriteApply.h"
 #include "plotdialogs/ArtView.h"
 #include "plotdialogs/IDCutOutput.h"
 

@@ -8,7 +8,7 @@
 #include "conditions/PresetLayers.h"
 #include "conditions/PresetSettings.h"
 #include "conditions/ReplotJob.h"
-#include "entry/Commands.h"
+#include "conditions/FavoriteApply.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"

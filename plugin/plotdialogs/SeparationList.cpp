@@ -8,7 +8,6 @@
 #include "conditions/FavoriteApply.h"
 #include "conditions/MediaFile.h"
 #include "entry/CautionDialogs.h"
-#include "entry/Commands.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"

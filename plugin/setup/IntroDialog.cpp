@@ -2,7 +2,7 @@
 // up once ("Setup" true): OK goes on to the setup dialog, Cancel leaves it
 // for the next document. The host message handling decides when to show it.
 #include "entry/About.h"
-#include "entry/Commands.h"
+#include "setup/IntroDialog.h"
 #include "core/Exception.h"
 #include "core/SettingPredicates.h"
 #include "toolkit/DialogLayout.h"
