@@ -19,7 +19,7 @@
 #include "export/RipPreparation.h"
 #include "plot/ArtSelector.h"
 #include "plot/Matrix.h"
-#include "plotdialogs/ArtView.h"
+#include "toolkit/ViewDrawing.h"
 #include "setup/DrawTabImage.h"
 #include "toolkit/DialogItems.h"
 #include "toolkit/DialogLayout.h"

@@ -25,7 +25,7 @@
 #include "export/RipOutput.h"
 #include "export/RipPreparation.h"
 #include "plot/FileOutput.h"
-#include "plotdialogs/PlotParamDialog.h"
+#include "plotdialogs/PlotOptionDialogs.h"
 #include "setup/DrawTabImage.h"
 #include "toolkit/DialogItems.h"
 #include "toolkit/WxSuites.h"

@@ -149,19 +149,6 @@ void ShowImage(ADMDrawerRef drawer, ADMImageRef& image, ADMDrawerRef& d) {
 
 }  // namespace
 
-void CopyPortIntoImage(const unsigned char* port, int32_t rowBytes, unsigned char* image, int32_t w, int32_t h) {
-    for (int32_t y = 0; y < h; ++y) {
-        const unsigned char* src = port + static_cast<size_t>(y) * rowBytes;
-        unsigned char* dst = image + static_cast<size_t>(y) * w * 3;
-        for (int32_t x = 0; x < w; ++x, src += 4, dst += 3) {
-            if (src[0] == 0) continue;
-            dst[0] = src[1];
-            dst[1] = src[2];
-            dst[2] = src[3];
-        }
-    }
-}
-
 void DrawPatternRect(ADMDrawerRef drawer, const ArtViewRect& r, int32_t dash) {
     if (dash <= 0) return;
     const ADMRect a = ToADM(r);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "toolkit/ADMSuites.h"
+#include "toolkit/ViewDrawing.h"
 
 #include <SPTypes.h>
 
@@ -33,9 +34,6 @@ void MakeOffscreenForNormal(ADMDrawerRef drawer);
 void MakeOffscreenForTile(ADMDrawerRef drawer);
 void DrawTileMark(ADMDrawerRef drawer);
 int32_t DrawArt(const AIRealMatrix& m, double stepX, double stepY, void* port);
-// A host port's pixels (alpha first) over an RGB image of the same size:
-// only pixels something was drawn on replace the image's.
-void CopyPortIntoImage(const unsigned char* port, int32_t rowBytes, unsigned char* image, int32_t w, int32_t h);
 int32_t ChangePathStyle(int32_t index, float lineWidth);
 int32_t ResetPathStyle(int32_t index);
 void DrawPatternRect(ADMDrawerRef drawer, const ArtViewRect& r, int32_t dash);
@@ -62,20 +60,6 @@ void ArtViewFrameDrawProc(ADMItemRef item, ADMDrawerRef drawer);
 void OptionTabDrawProc(ADMItemRef item, ADMDrawerRef drawer);
 void SeparationTabDrawProc(ADMItemRef item, ADMDrawerRef drawer);
 void RulerDrawProc(ADMItemRef item, ADMDrawerRef drawer);
-// A ruler along a view: pixels per point, the sheet coordinate at the view's
-// origin corner (0 right-bottom, 1 left-bottom, 2 left-top) and the unit tag.
-// The export dialogs' previews draw theirs with it too.
-struct RulerView {
-    double pixelsPerPoint = 0;
-    double start = 0;
-    const char* unit = nullptr;
-    int16_t originCorner = 0;
-};
-void DrawRuler(ADMDrawerRef drawer, const RulerView& view);
-// The label step of a ruler: N units per label for s pixels per point and a
-// unit of u points.
-int32_t RulerLabelStep(double pixelsPerPoint, double unitPoints);
-double RulerUnitLength(const char* unit);
 
 // Navigation.
 void ToolRadioNotifyProc(ADMItemRef item, ADMNotifierRef notifier);

@@ -1,7 +1,7 @@
 // The three option dialogs of the plot parameter dialog's Set buttons: auto
 // cut, head move and long-X division. Each reads the settings block, shows
 // lengths in the user's unit and stores on OK only.
-#include "plotdialogs/PlotParamDialog.h"
+#include "plotdialogs/PlotOptionDialogs.h"
 
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
@@ -15,6 +15,20 @@
 
 #include <cstdio>
 #include <cstring>
+
+namespace ppdlg {
+
+void Show(ADMDialogRef dialog, int32_t id, bool show) {
+    if (ADMItemRef item = Item(dialog, id)) sADMItem->Show(item, show);
+}
+void Enable(ADMDialogRef dialog, int32_t id, bool enable) {
+    if (ADMItemRef item = Item(dialog, id)) sADMItem->Enable(item, enable);
+}
+bool IsUserChanged(ADMNotifierRef notifier) {
+    return notifier && sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier);
+}
+
+}  // namespace ppdlg
 
 using namespace ppdlg;
 

@@ -34,20 +34,6 @@
 
 PlotParamState gPlotParam;
 
-namespace ppdlg {
-
-void Show(ADMDialogRef dialog, int32_t id, bool show) {
-    if (ADMItemRef item = Item(dialog, id)) sADMItem->Show(item, show);
-}
-void Enable(ADMDialogRef dialog, int32_t id, bool enable) {
-    if (ADMItemRef item = Item(dialog, id)) sADMItem->Enable(item, enable);
-}
-bool IsUserChanged(ADMNotifierRef notifier) {
-    return notifier && sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier);
-}
-
-}  // namespace ppdlg
-
 using namespace ppdlg;
 
 namespace {

@@ -5,10 +5,11 @@
 // preferences, cut range) is in PlotParamDialog.cpp, the condition section
 // and the colour/layer conditions in PlotParamConditions.cpp, the options in
 // PlotParamOptions.cpp, the status indicator in StatusIndicator.cpp, the
-// three option dialogs in PlotOptionDialogs.cpp and presets in
+// three option dialogs in PlotOptionDialogs.* and presets in
 // PlotParamPreset.cpp. Every value lives in the settings block.
 #pragma once
 
+#include "plotdialogs/PlotOptionDialogs.h"
 #include "toolkit/ADMSuites.h"
 #include "toolkit/DialogItems.h"
 
@@ -93,20 +94,6 @@ bool IsToggleStatusProcessingDone();
 bool IsToggleStatusPolling();
 bool IsToggleStatusPaused();
 
-// Option dialogs.
-ADMErr AutoCutSetupDlgInitProc(ADMDialogRef dialog);
-ADMErr HeadMoveDlgInitProc(ADMDialogRef dialog);
-ADMErr LongXDivisionCutSetupDlgInitProc(ADMDialogRef dialog);
-void AutoCutOKButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
-void HeadMoveOKButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
-void LongXDivisionCutOKButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
-void HeadMoveRenewalCheckBoxNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
-void HeadMoveRenewalCheckBoxBehavior(ADMItemRef item);
-void LongXDivisionCuteRenewalCheckBoxNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
-int32_t RunAutoCutSetupDialog(const char* unit);
-int32_t RunHeadMoveDialog();
-int32_t RunLongXDivisionCutSetupDialog(const char* unit);
-
 // Presets and replot jobs.
 int32_t SetPresetValueToPlotParamDialog(const PresetSet& set, bool fromPreset);
 
@@ -121,15 +108,3 @@ struct PlotParamState {
     int32_t replotSaves = 0;  // replot jobs saved by the dialog's endings
 };
 extern PlotParamState gPlotParam;
-
-namespace ppdlg {
-using dlgitem::ActiveText;
-using dlgitem::Item;
-using dlgitem::SetNotify;
-using dlgitem::UserChanged;
-void Show(ADMDialogRef dialog, int32_t id, bool show);
-void Enable(ADMDialogRef dialog, int32_t id, bool enable);
-inline bool Value(ADMDialogRef dialog, int32_t id) { return dlgitem::Checked(dialog, id); }
-inline void SetValue(ADMDialogRef dialog, int32_t id, bool on) { dlgitem::SetChecked(dialog, id, on); }
-bool IsUserChanged(ADMNotifierRef notifier);
-}  // namespace ppdlg
