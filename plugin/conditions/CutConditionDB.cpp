@@ -2,13 +2,13 @@
 // Conditions and passes are numbered from 0 in document order; items are
 // texts, numbers in them read and written in the "C" locale.
 #include "conditions/CutConditionDB.h"
+#include "conditions/ToolTags.h"
 
 #include "conditions/CoatingDB.h"
 
 #include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionNumbers.h"
 #include "conditions/DefaultTools.h"
-#include "conditions/ToolSetupDialog.h"
 #include "core/ErrorCodes.h"
 #include "core/Globals.h"
 #include "core/Language.h"

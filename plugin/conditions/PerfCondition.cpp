@@ -10,6 +10,7 @@
 #include "core/ErrorAlert.h"
 #include "core/Language.h"
 #include "core/Utilities.h"
+#include "core/Units.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,7 +22,6 @@ namespace {
 
 constexpr const char* kPerfRoot = "PerfConditionList";
 constexpr const char* kPerfCondition = "PerfCondition";
-constexpr double kPointsPerMM = 2.834645669291339;
 constexpr double kSplitTolerance = 0.70866144;  // 0.25 mm in points
 
 DOMElement PerfRoot() {
@@ -280,7 +280,8 @@ int32_t PerforationCutExecute(std::vector<ZRBEZIERPOINT>& points, bool closed, c
                               std::vector<uint8_t>& marks) {
     marks.assign(points.size(), 0);
     if (points.size() < 2) return 0;
-    const double a = params.a * kPointsPerMM, b = params.b * kPointsPerMM, spacing = params.spacing * kPointsPerMM;
+    const double a = params.a * kPointsPerMillimetre, b = params.b * kPointsPerMillimetre,
+                 spacing = params.spacing * kPointsPerMillimetre;
     double target = spacing;
     uint8_t mark = kPerfMarkCut;
     int state = 1;

@@ -46,12 +46,6 @@ void UpdateChangedValue(ADMDialogRef dialog, int32_t passIndex);
 void SwitchShowHide(ADMDialogRef dialog, int16_t column, bool show);
 void ScrollbarShow(ADMDialogRef dialog, ADMEntryRef entry);
 
-// Popup texts and stored values of a row (item number): the tag of a stored
-// value, and the stored value of a shown text (its tag first); unchanged
-// when there is no pair.
-const char* TableNumber2TableChar(int16_t conditionType, int16_t item, const char* value);
-const char* TableChar2TableNumber(int16_t conditionType, int16_t item, const char* shown);
-
 // The media make dialog; `mediaName` holds the proposed name and receives the
 // accepted one. 3 for OK, 4 for a milling condition, the cancel id otherwise.
 int32_t RunMediaMakeDialog(char* mediaName, std::size_t capacity, bool editing);

@@ -4,6 +4,8 @@
 // the V-cut and divide-cut settings.
 #include "conditions/ToolSetupInternal.h"
 
+#include "conditions/ToolTags.h"
+
 #include "conditions/ConditionDocuments.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"

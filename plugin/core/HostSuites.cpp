@@ -57,3 +57,16 @@ const void* sAIUndo = nullptr;
 const void* sAIURL = nullptr;
 const AIPanelSuite* sAIPanel = nullptr;
 const void* sAIAnnotatorDrawer = nullptr;
+
+namespace {
+SuiteTableCall sAcquireTable = nullptr;
+SuiteTableCall sReleaseTable = nullptr;
+}  // namespace
+
+void SetSuiteTable(SuiteTableCall acquire, SuiteTableCall release) {
+    sAcquireTable = acquire;
+    sReleaseTable = release;
+}
+
+SPErr AcquireSuiteTable(const SPBasicSuite* basic) { return sAcquireTable ? sAcquireTable(basic) : kNoErr; }
+SPErr ReleaseSuiteTable(const SPBasicSuite* basic) { return sReleaseTable ? sReleaseTable(basic) : kNoErr; }

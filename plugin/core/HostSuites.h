@@ -88,3 +88,12 @@ extern const void* sAIUndo;
 extern const void* sAIURL;
 extern const AIPanelSuite* sAIPanel;
 extern const void* sAIAnnotatorDrawer;
+
+// The entry's import table fills and empties the pointers above; it registers
+// here when linked, so that code below the entry that outlives one host call
+// (the floating registration-mark palette) can hold them until it closes.
+// Without a registration both calls do nothing and answer kNoErr.
+using SuiteTableCall = SPErr (*)(const SPBasicSuite* basic);
+void SetSuiteTable(SuiteTableCall acquire, SuiteTableCall release);
+SPErr AcquireSuiteTable(const SPBasicSuite* basic);
+SPErr ReleaseSuiteTable(const SPBasicSuite* basic);

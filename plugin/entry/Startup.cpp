@@ -340,6 +340,10 @@ void SetPluginName() {
     ChangeLauncherName();
 }
 
+namespace {
+[[maybe_unused]] const bool sRenamesForTheSetup = (SetPluginNameSetter(SetPluginName), true);
+}  // namespace
+
 int32_t pluginStartup(SPInterfaceMessage* message) {
     int32_t code = QVGuard([message] { StartupSteps(message); });
     if (code != 0 && code != kQVUserCanceledErr) ErrorAlert(code, true);

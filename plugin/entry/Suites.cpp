@@ -134,3 +134,7 @@ SPErr releaseSuites(const SPBasicSuite* basic) {
     --gAcquireCount;
     return kNoErr;
 }
+
+namespace {
+[[maybe_unused]] const bool sTableRegistered = (SetSuiteTable(acquireSuites, releaseSuites), true);
+}  // namespace

@@ -13,7 +13,6 @@
 #include "core/Language.h"
 #include "core/SettingPredicates.h"
 #include "entry/CautionDialogs.h"
-#include "entry/Suites.h"
 #include "marks/MarkSuites.h"
 #include "marks/TomboStyle.h"
 #include "marks/TomboTags.h"
@@ -22,6 +21,7 @@
 #include "toolkit/DialogItems.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
+#include "core/Units.h"
 
 #include <AIAnnotator.h>
 #include <AINotifier.h>
@@ -47,10 +47,10 @@ constexpr int32_t kMaxFreeMarks = 2046;
 constexpr int32_t kArrowCursor = 128;
 
 constexpr double kMarkDiameter = 28.34645669291339;  // 10 mm
-constexpr double kBarHeight = 2.834645669291339;     // 1 mm
-constexpr double kBarWidth = 9.921259842519685;      // 3.5 mm
-constexpr double kBarRaise = 4.960629921259843;      // 1.75 mm
-constexpr double kAroundSide = 34.01574803149607;    // 12 mm
+constexpr double kBarHeight = Millimetres(1);
+constexpr double kBarWidth = 9.921259842519685;    // 3.5 mm
+constexpr double kBarRaise = 4.960629921259843;    // 1.75 mm
+constexpr double kAroundSide = 34.01574803149607;  // 12 mm
 
 // The palette lives between plug-in calls: its check boxes are clicked while
 // no message runs, so it keeps the suites until it goes.
@@ -182,7 +182,7 @@ int32_t AddToolNotifiers(SPInterfaceMessage*) {
 int32_t CreateFreeRMDialog(AINotifierMessage*) {
     // Without a display there is no palette; the tool keeps its start-up options.
     if (!g || Palette() || !IsWxWidgetsAppRunning() || !sADMDialog) return kQVNoErr;
-    if (!sHoldsSuites) acquireSuites(sSPBasic);
+    if (!sHoldsSuites) AcquireSuiteTable(sSPBasic);
     sHoldsSuites = true;
     ADMDialogRef palette = sADMDialog->Create(g->PluginRef, "FreeRMDialog", kFreeRMResource, kFloatingStyle,
                                               FreeRMDlgInitProc, nullptr, 0);
@@ -228,7 +228,7 @@ void DestroyFreeRMDialog() {
     if (g) g->FreeRM.FreeRMPalette = nullptr;
     if (sHoldsSuites) {
         sHoldsSuites = false;
-        releaseSuites(sSPBasic);
+        ReleaseSuiteTable(sSPBasic);
     }
 }
 

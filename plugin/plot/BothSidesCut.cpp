@@ -14,6 +14,7 @@
 #include "core/SettingPredicates.h"
 #include "plot/PathControl.h"
 #include "plot/PlotProgress.h"
+#include "core/Units.h"
 
 #include <AIArt.h>
 #include <AIRealBezier.h>
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr double kPointsPerMm = 2.834645669291339;
 constexpr float kPi = 3.1415927410125732f;
 // A turn of more than this many degrees makes an anchor a corner.
 constexpr double kCornerTurn = 1.0;
@@ -273,10 +273,10 @@ int32_t GetBothSidesCutParams(const char* conditionName, BothSidesCutParams* par
     return QVGuard([&] {
         const DivideCutItem item = ReadDivideCut(conditionName, true);
         params->direction = static_cast<uint8_t>(std::atoi(item.direction));
-        params->limit = static_cast<float>(item.limit * kPointsPerMm);
+        params->limit = static_cast<float>(item.limit * kPointsPerMillimetre);
         params->angle = item.angle;
         params->position = static_cast<uint8_t>(std::atoi(item.position));
-        params->length = static_cast<float>(item.length * kPointsPerMm);
+        params->length = static_cast<float>(item.length * kPointsPerMillimetre);
     });
 }
 

@@ -9,11 +9,10 @@
 #include "core/Globals.h"
 #include "core/Language.h"
 #include "toolkit/WxSuites.h"
-#include "entry/About.h"
+#include "toolkit/Links.h"
 #include "entry/CautionDialogs.h"
 #include "plot/FileOutput.h"
 #include "plot/OutputEngine.h"
-#include "setup/SetupDialog.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -49,6 +48,7 @@ const Page kPages[kLastPage] = {
 
 int16_t sCurrentPage = kFirstPage;
 const char* sPageTitle = kPages[0].title;
+SetupDialogOpener sSetupOpener = nullptr;
 // What the last Execute of this run came to, shown on the last page.
 const char* sResultTag = "<kFWUDResultNotSentMsg>";
 
@@ -108,10 +108,7 @@ ADMBoolean FileNameEditTrackProc(ADMItemRef item, ADMTrackerRef tracker) {
 
 void FWUpdateSetupButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     Guarded(item, notifier, true, [](ADMDialogRef) {
-        if (!g || !sADMDialog || !sADMDialog->Modal) return;
-        g->SetupTab = 1;
-        sADMDialog->Modal(g->PluginRef, "Trevani Setting Dialog", kSetupDialogID, 0, SettingDlgInitProc,
-                          reinterpret_cast<ADMUserData>(static_cast<intptr_t>(127)), 0);
+        if (sSetupOpener) sSetupOpener();
     });
 }
 
@@ -159,6 +156,8 @@ void HiddenLinkDrawProc(ADMItemRef item, ADMDrawerRef drawer) {
 }
 
 }  // namespace
+
+void SetFWUpdateSetupOpener(SetupDialogOpener opener) { sSetupOpener = opener; }
 
 const DialogItemRecord sFWUpdateDlg[] = {
     {5, 0, 0, 450, 40, USER, 0, "", 0, 0},

@@ -16,4 +16,10 @@ int32_t PageChange(ADMDialogRef dialog);
 // The page shown now (1 to 6).
 int16_t FWUpdateCurrentPage();
 
+// The wizard's Setup button opens the setup dialog, which stands beside the
+// device dialogs and registers its opener here when linked; without one the
+// button does nothing.
+using SetupDialogOpener = void (*)();
+void SetFWUpdateSetupOpener(SetupDialogOpener opener);
+
 extern const DialogItemRecord sFWUpdateDlg[];

@@ -12,6 +12,7 @@
 #include "plot/CutConditionCommand.h"
 #include "plot/FileOutput.h"
 #include "plot/JobState.h"
+#include "core/Units.h"
 
 #include <AIPath.h>
 #include <AIPathStyle.h>
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr double kMmPerPoint = 0.35277777777777775;
-constexpr double kPointsPerMm = 2.834645669291339;
 const char* const kWorkLayerName = "Tavoro_HatchingWorkLayer";
 const char* const kPathLayerName = "Tavoro_HatchingPathLayer";
 const char* const kBlackName = "HatchingBlack";
@@ -58,11 +57,12 @@ void Lib(uint64_t code) {
 }
 
 ZRRECT MillimetreRect(const AIRealRect& r) {
-    return ZRRECT{r.top * kMmPerPoint, r.left * kMmPerPoint, r.right * kMmPerPoint, r.bottom * kMmPerPoint};
+    return ZRRECT{r.top * kMillimetresPerPoint, r.left * kMillimetresPerPoint, r.right * kMillimetresPerPoint,
+                  r.bottom * kMillimetresPerPoint};
 }
 
-ZRPOINT Millimetres(const AIRealPoint& p) { return ZRPOINT{p.h * kMmPerPoint, p.v * kMmPerPoint}; }
-AIRealPoint Points(const ZRPOINT& p) { return AIRealPoint{p.x * kPointsPerMm, p.y * kPointsPerMm}; }
+ZRPOINT Millimetres(const AIRealPoint& p) { return ZRPOINT{p.h * kMillimetresPerPoint, p.v * kMillimetresPerPoint}; }
+AIRealPoint Points(const ZRPOINT& p) { return AIRealPoint{p.x * kPointsPerMillimetre, p.y * kPointsPerMillimetre}; }
 
 // Deletes the library documents and the conversion's map, so nothing of one
 // group reaches the next (the map would keep pointers into dead documents).

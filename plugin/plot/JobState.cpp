@@ -3,6 +3,7 @@
 #include "plot/JobState.h"
 
 #include "core/Globals.h"
+#include "plot/ports/PortLayer.h"
 
 PlotJobOptions gPlotJob;
 
@@ -12,6 +13,8 @@ AILayerHandle sWorkLayer = nullptr;
 AIRealPoint sPlotterOrigin{0, 0};
 uint8_t sTileFirst = 1, sTileLast = 1;
 float sTileFeedSize = 0;
+
+[[maybe_unused]] const bool sTellsThePorts = (SetFileOutputCheck([] { return gPlotJob.FileOutput; }), true);
 
 }  // namespace
 

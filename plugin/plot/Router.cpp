@@ -20,6 +20,7 @@
 #include "plot/PathControl.h"
 #include "plot/PlotCommand.h"
 #include "plot/SpoolFile.h"
+#include "core/Units.h"
 
 #include <AIArt.h>
 #include <AIRealBezier.h>
@@ -36,7 +37,6 @@
 
 namespace {
 
-constexpr double kPointsPerMm = 2.834645669291339;
 constexpr double kLeadInPoints = 5.6692914962768555;       // 2 mm
 constexpr double kLastJointExtension = 5.669291338582678;  // 2 mm
 constexpr double kSuspendClearance = 283.4645690917969;    // 100 mm
@@ -330,7 +330,8 @@ int32_t RouterOffset(AIArtHandle group, const AIRealMatrix* matrix, float offset
 
         QVException(DeselectAll());
         QVException(SetDeepAttr(compound, kArtSelected, 1));
-        QVException(PathOffsetAction("<kRoundJoinType>", static_cast<float>(sign * offset * kPointsPerMm / m), 4.0f));
+        QVException(
+            PathOffsetAction("<kRoundJoinType>", static_cast<float>(sign * offset * kPointsPerMillimetre / m), 4.0f));
         const float w = sign * offset;
 
         struct StartInfo {
@@ -464,8 +465,8 @@ int32_t InsertMillingStartPosition(AIArtHandle path, const AIRealMatrix* matrix)
 int32_t InsertMicroJointSegment(AIArtHandle path, const AIRealMatrix* matrix) {
     return QVGuard([&] {
         const int32_t joints = g->MicroJointNumber;
-        const float J = static_cast<float>(g->MicroJointLength * kPointsPerMm);
-        const float W = static_cast<float>(sRouterToolWidth * kPointsPerMm);
+        const float J = static_cast<float>(g->MicroJointLength * kPointsPerMillimetre);
+        const float W = static_cast<float>(sRouterToolWidth * kPointsPerMillimetre);
         std::vector<AIPathSegment> s = Segments(path);
         if (s.empty()) return;
         float total = 0;

@@ -22,6 +22,7 @@
 #include "plot/ports/PortLayer.h"
 #include "plotdialogs/PlotDialogState.h"
 #include "plotdialogs/SizeArithmetic.h"
+#include "core/Units.h"
 
 #include <cstdio>
 #include <cstring>
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr double kMmPerPoint = 0.35277777777777775;
 constexpr float kTravelFeed = 18000;
 constexpr float kNozzleAngle = 90;
 const char* const kNozzleRotationOn = "<ON>";
@@ -106,9 +106,9 @@ int32_t TestPlotLineSettingsFor(const char* conditionName, TestPlotLineSettings*
 
 std::string MakeTestPlotLineCommandFor(const TestPlotLineSettings& s) {
     // The origin offsets are added in points, the correction in millimetres.
-    const double x0 = static_cast<float>(s.originH + s.originAdjustH) * kMmPerPoint;
-    const double y0 = static_cast<float>(s.originV + s.originAdjustV) * kMmPerPoint;
-    const double length = s.size * kMmPerPoint, pitch = s.pitch * kMmPerPoint, m = s.misalignment;
+    const double x0 = static_cast<float>(s.originH + s.originAdjustH) * kMillimetresPerPoint;
+    const double y0 = static_cast<float>(s.originV + s.originAdjustV) * kMillimetresPerPoint;
+    const double length = s.size * kMillimetresPerPoint, pitch = s.pitch * kMillimetresPerPoint, m = s.misalignment;
     const double step = s.stepSize;
     const double feed = (s.speed + s.speedAdjust) * 60.0;
     auto stroke = [&](double x, double y, double u, double v) {

@@ -6,9 +6,10 @@
 #include "core/Exception.h"
 #include "plot/ArtControl.h"
 #include "plot/TomboRecognition.h"
+#include "core/Units.h"
 
 bool IsIDCutTomboAreaTooSmall(const IDCutTomboLayout& layout) {
-    const float size = static_cast<float>(layout.markSizeMm) * 2.834645669291339f;
+    const float size = static_cast<float>(layout.markSizeMm) * static_cast<float>(kPointsPerMillimetre);
     const float beyond = layout.artWidth - layout.width;
     float allowance = 2 * size;
     if (beyond >= 2 * size) allowance = 0;

@@ -1,7 +1,7 @@
 // The introduction shown on a new document until the plotter has been set
 // up once ("Setup" true): OK goes on to the setup dialog, Cancel leaves it
 // for the next document. The host message handling decides when to show it.
-#include "entry/About.h"
+#include "toolkit/Links.h"
 #include "setup/IntroDialog.h"
 #include "core/Exception.h"
 #include "core/SettingPredicates.h"

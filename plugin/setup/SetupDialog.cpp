@@ -3,13 +3,14 @@
 // preferences in their fixed order) and Cancel (the saved copy back).
 #include "setup/SetupDialog.h"
 
+#include "plot/FWUpdateDialog.h"
+
 #include "conditions/ModelInformation.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/Language.h"
 #include "core/Preferences.h"
-#include "entry/Startup.h"
 #include "core/SettingPredicates.h"
 #include "setup/DrawTabImage.h"
 #include "toolkit/DialogItems.h"
@@ -378,7 +379,7 @@ void SettingDlgCancelNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     sADMItem->DefaultNotify(item, notifier);
     if (!g) return;
     CopyGlobalValue(*g, SetupSavedGlobals(), 1);
-    const int32_t err = QVGuard([] { SetPluginName(); });
+    const int32_t err = QVGuard([] { RenamePluginForModel(); });
     if (err) ErrorAlert(err, false);
 }
 
@@ -535,4 +536,21 @@ void RunPortSetup() {
                       reinterpret_cast<ADMUserData>(static_cast<intptr_t>(2)), 0);
 }
 [[maybe_unused]] const bool sRunsPortSetup = (SetPortSetupRunner(RunPortSetup), true);
+
+// The firmware wizard's Setup button: the communication tab, every tab shown.
+void RunSetupFromFirmwareWizard() {
+    if (!g || !sADMDialog || !sADMDialog->Modal) return;
+    g->SetupTab = 1;
+    sADMDialog->Modal(g->PluginRef, "Trevani Setting Dialog", kSetupDialogID, 0, SettingDlgInitProc,
+                      reinterpret_cast<ADMUserData>(static_cast<intptr_t>(127)), 0);
+}
+[[maybe_unused]] const bool sOpensForFirmware = (SetFWUpdateSetupOpener(RunSetupFromFirmwareWizard), true);
+
+PluginNameSetter sPluginNameSetter = nullptr;
 }  // namespace
+
+void SetPluginNameSetter(PluginNameSetter setter) { sPluginNameSetter = setter; }
+
+void RenamePluginForModel() {
+    if (sPluginNameSetter) sPluginNameSetter();
+}

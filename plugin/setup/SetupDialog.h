@@ -17,6 +17,14 @@ inline constexpr int16_t kSetupLayout = 6;
 inline constexpr int kSetupTabCount = 7;
 
 ADMErr SettingDlgInitProc(ADMDialogRef dialog);
+
+// The menu texts and the launcher follow the model's product name when the
+// dialog changes the model. The entry, which owns them, registers who renames
+// them when linked; without it nothing is renamed.
+using PluginNameSetter = void (*)();
+void SetPluginNameSetter(PluginNameSetter setter);
+// Raises what the setter raises.
+void RenamePluginForModel();
 void SettingDlgOKNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
 void SettingDlgCancelNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
 void SetupTabNotifyProc(ADMItemRef item, ADMNotifierRef notifier);

@@ -10,7 +10,6 @@
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/Language.h"
-#include "entry/Startup.h"
 #include "plot/DeviceQueries.h"
 #include "plot/HqsCommand.h"
 #include "core/SettingPredicates.h"
@@ -103,7 +102,7 @@ void MachinePopupBehavior(ADMItemRef item) {
             SelectEntryOf(d, 8, old.c_str());
         } else {
             SetGlobalMachineInfo(&info);
-            if (const int32_t err = QVGuard([] { SetPluginName(); })) {
+            if (const int32_t err = QVGuard([] { RenamePluginForModel(); })) {
                 ErrorAlert(err, false);
                 return;
             }

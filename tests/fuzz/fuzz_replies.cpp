@@ -45,6 +45,7 @@ int32_t NextReply(char* buffer, long length, bool terminate) {
 }  // namespace
 
 // The port layer, answering from the input.
+void SetFileOutputCheck(FileOutputCheck) {}
 int32_t PortOpen() { return 0; }
 int32_t PortOpenForHqs() { return 0; }
 int32_t PortOpenForStatus() { return 0; }

@@ -4,8 +4,6 @@
 #include "conditions/ConditionDocuments.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
-#include "plot/JobState.h"
-#include "plot/PlotPipeline.h"
 #include "core/SettingPredicates.h"
 #include "plot/ports/NetworkTransport.h"
 #include "plot/ports/SerialTransport.h"
@@ -17,8 +15,9 @@
 namespace {
 
 int16_t sPortNameCounter = 1;
+FileOutputCheck sFileOutputCheck = nullptr;
 
-bool ToFile() { return gPlotJob.FileOutput; }
+bool ToFile() { return sFileOutputCheck != nullptr && sFileOutputCheck(); }
 int32_t PortType() { return g != nullptr ? g->PortType : 0; }
 bool Serial() { return PortType() == 0; }
 bool Usb() { return PortType() == 1; }
@@ -30,6 +29,8 @@ const char* NetworkAddress() {
 }
 
 }  // namespace
+
+void SetFileOutputCheck(FileOutputCheck check) { sFileOutputCheck = check; }
 
 int32_t PortOpen() {
     if (ToFile()) return 0;

@@ -10,6 +10,12 @@
 #include <cstdint>
 #include <mutex>
 
+// Whether the running job goes to a file: the job's state answers, and
+// registers itself here when linked (it stands above the ports). Without an
+// answer every job uses the port.
+using FileOutputCheck = bool (*)();
+void SetFileOutputCheck(FileOutputCheck check);
+
 int32_t PortOpen();
 int32_t PortOpenForHqs();
 int32_t PortOpenForStatus();
