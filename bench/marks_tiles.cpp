@@ -2,9 +2,9 @@
 // host's knife that a user waits for after pressing "Make tiles".
 #include "plot_pipeline_env.h"
 
-#include "marks/TileLines.h"
+#include "plot/TileLines.h"
 #include "marks/TileSplit.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 
 #include <AIMenu.h>
 #include <SPInterface.h>

@@ -7,10 +7,10 @@
 #include "plot_pipeline_env.h"
 
 #include "plot/OutputEngine.h"
-#include "plot/PlotProgress.h"
-#include "plot/ports/NetworkTransport.h"
-#include "plot/ports/PortLayer.h"
-#include "plot/ports/SerialTransport.h"
+#include "core/PlotProgress.h"
+#include "ports/NetworkTransport.h"
+#include "ports/PortLayer.h"
+#include "ports/SerialTransport.h"
 #include "support/fakeplotter/FakePlotter.h"
 
 #include <benchmark/benchmark.h>

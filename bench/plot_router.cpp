@@ -4,7 +4,7 @@
 // the milling job's added cost.
 #include "plot_pipeline_env.h"
 
-#include "entry/PathOperations.h"
+#include "plot/PathOperations.h"
 #include "plot/ArtSelector.h"
 #include "plot/Router.h"
 

@@ -8,7 +8,7 @@
 
 #include "plot/Matrix.h"
 #include "plotdialogs/ArtView.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 
 #include <AIBlendStyle.h>
 #include <AIDrawArt.h>

@@ -14,7 +14,7 @@
 #include "conditions/PresetJson.h"
 #include "conditions/PresetListJson.h"
 #include "conditions/ModelInformation.h"
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"

@@ -12,7 +12,7 @@
 #include "core/ErrorAlert.h"
 #include "core/ErrorCodes.h"
 #include "core/Language.h"
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 #include "conditions/CoatingDB.h"
 
 #include "conditions/ConditionNumbers.h"
-#include "conditions/JsonParse.h"
+#include "core/JsonParse.h"
 #include "core/ErrorCodes.h"
 #include "core/Language.h"
 #include "core/Utilities.h"

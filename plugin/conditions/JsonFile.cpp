@@ -2,7 +2,7 @@
 // field conversions shared by every JSON file of the plug-in.
 #include "conditions/JsonFile.h"
 
-#include "conditions/JsonParse.h"
+#include "core/JsonParse.h"
 
 #include "core/Globals.h"
 #include "core/Utilities.h"

@@ -4,7 +4,7 @@
 #include "conditions/ModelInformation.h"
 
 #include "conditions/JsonFile.h"
-#include "conditions/JsonParse.h"
+#include "core/JsonParse.h"
 #include "core/Utilities.h"
 #include "core/SettingPredicates.h"
 #include "core/Units.h"

@@ -6,7 +6,7 @@
 
 #include "conditions/PresetFolders.h"
 #include "conditions/PresetJson.h"
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"

@@ -5,7 +5,7 @@
 #include "conditions/PresetSettings.h"
 
 #include "conditions/JsonFile.h"
-#include "conditions/JsonParse.h"
+#include "core/JsonParse.h"
 #include "conditions/PresetFolders.h"
 #include "conditions/PresetJson.h"
 #include "core/ErrorAlert.h"

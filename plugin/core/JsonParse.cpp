@@ -1,6 +1,6 @@
 // A picojson parse context like its default one, with the depth counted for
 // objects as well as arrays and numbers outside the double range refused.
-#include "conditions/JsonParse.h"
+#include "core/JsonParse.h"
 
 #include <cmath>
 #include <locale.h>

@@ -2,7 +2,7 @@
 // of every record and spool line is formatted and sent only when it changed.
 // Numbers are formatted with the "C" conventions call by call, so the job
 // leaves the process-wide locale alone.
-#include "plot/PlotProgress.h"
+#include "core/PlotProgress.h"
 
 #include "core/ErrorAlert.h"
 #include "core/Globals.h"

@@ -1,7 +1,7 @@
 // "Join Path" and its tolerance dialog: selected open paths whose ends meet
 // within the tolerance are closed, and paths sharing an end are merged, in
 // the user's document as one undoable command. Not here: the menu dispatch.
-#include "plot/JoinPath.h"
+#include "cutpath/JoinPath.h"
 
 
 #include "core/ErrorAlert.h"
@@ -12,7 +12,7 @@
 #include "core/Language.h"
 #include "core/Preferences.h"
 #include "core/Progress.h"
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "plot/ArtSelector.h"
 #include "toolkit/DialogItems.h"
 #include "toolkit/WxSuites.h"

@@ -1,7 +1,7 @@
 // "Move to Cut Layer": the selected artwork moves onto a new cut layer, so
 // that cut lines stand apart from the print artwork. Not here: naming and
 // making the layer (CuttingLayer) or the menu dispatch.
-#include "plot/MoveToCutLayer.h"
+#include "cutpath/MoveToCutLayer.h"
 
 #include "core/ErrorAlert.h"
 #include "core/ErrorCodes.h"
@@ -10,7 +10,7 @@
 #include "core/HostSuites.h"
 #include "core/Language.h"
 #include "core/Preferences.h"
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "marks/CuttingLayer.h"
 #include "plot/ArtSelector.h"
 

@@ -4,7 +4,7 @@
 // each closed path at segment 0 and follows the segment order, so the next
 // plot follows these edits. Not here: the free registration-mark tool's
 // work (its own file) or the tool and annotator registration (start-up).
-#include "plot/StartPointTool.h"
+#include "cutpath/StartPointTool.h"
 
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"

@@ -2,7 +2,7 @@
 // items its step needs; Next and Back move one page, Cancel leaves on any
 // page. The transfer itself is PlotFileData's (OutputEngine), with its
 // progress and cancel. Not here: the file plot menu command (FilePlot).
-#include "plot/FWUpdateDialog.h"
+#include "device/FWUpdateDialog.h"
 
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
@@ -10,7 +10,7 @@
 #include "core/Language.h"
 #include "toolkit/WxSuites.h"
 #include "toolkit/Links.h"
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "plot/FileOutput.h"
 #include "plot/OutputEngine.h"
 

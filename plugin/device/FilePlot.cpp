@@ -5,7 +5,7 @@
 #include "core/Globals.h"
 #include "core/ErrorCodes.h"
 #include "core/Language.h"
-#include "plot/FilePlot.h"
+#include "device/FilePlot.h"
 #include "plot/FileOutput.h"
 #include "plot/OutputEngine.h"
 

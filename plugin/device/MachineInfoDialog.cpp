@@ -2,7 +2,7 @@
 // position and the work thickness, filled from the device on opening and on
 // reload. Not here: the device queries themselves (DeviceQueries) and the
 // mounted-tool table (CutConditionCommand).
-#include "plot/MachineInfoDialog.h"
+#include "device/MachineInfoDialog.h"
 
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
@@ -10,7 +10,7 @@
 #include "core/Language.h"
 #include "toolkit/WxSuites.h"
 #include "core/SettingPredicates.h"
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "plot/CutConditionCommand.h"
 #include "plot/DeviceQueries.h"
 

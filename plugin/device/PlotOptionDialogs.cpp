@@ -1,7 +1,7 @@
 // The three option dialogs of the plot parameter dialog's Set buttons: auto
 // cut, head move and long-X division. Each reads the settings block, shows
 // lengths in the user's unit and stores on OK only.
-#include "plotdialogs/PlotOptionDialogs.h"
+#include "device/PlotOptionDialogs.h"
 
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"

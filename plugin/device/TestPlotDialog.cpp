@@ -2,7 +2,7 @@
 // rectangle's size or the strokes' length and pitch, with a picture of the
 // chosen pattern; OK stores the choice in the preferences and runs the test.
 // Not here: the test itself (TestPlot) or the condition it tries.
-#include "plot/TestPlotDialog.h"
+#include "device/TestPlotDialog.h"
 
 #include "core/ErrorAlert.h"
 #include "core/ErrorCodes.h"

@@ -2,14 +2,14 @@
 // of the online-information program (through LaunchTheFile, toolkit/Links.h).
 #include "entry/About.h"
 
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/Language.h"
 #include "core/Utilities.h"
 #include "core/SettingPredicates.h"
-#include "plot/FWUpdateDialog.h"
+#include "device/FWUpdateDialog.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 

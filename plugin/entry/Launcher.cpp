@@ -8,7 +8,7 @@
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/Language.h"
-#include "entry/PathOperations.h"
+#include "plot/PathOperations.h"
 #include "entry/PluginMain.h"
 #include "entry/Startup.h"
 #include "entry/Suites.h"

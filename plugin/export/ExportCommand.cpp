@@ -9,7 +9,7 @@
 #include "core/ErrorCodes.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
-#include "marks/ArtPreparation.h"
+#include "plot/ArtPreparation.h"
 #include "export/ExportSuites.h"
 #include "plot/ArtSelector.h"
 #include "toolkit/WxSuites.h"

@@ -20,7 +20,7 @@
 #include "plot/ArtSelector.h"
 #include "plot/Matrix.h"
 #include "toolkit/ViewDrawing.h"
-#include "setup/DrawTabImage.h"
+#include "toolkit/DrawTabImage.h"
 #include "toolkit/DialogItems.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/ToolkitEnv.h"

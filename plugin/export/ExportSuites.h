@@ -2,7 +2,7 @@
 // kSPSuiteNotFoundError into the caller's error frame.
 #pragma once
 
-#include "marks/MarkSuites.h"
+#include "plot/MarkSuites.h"
 
 #include <AIArtKinds.h>
 #include <AIBlendStyle.h>

@@ -11,7 +11,7 @@
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/Utilities.h"
-#include "marks/ArtPreparation.h"
+#include "plot/ArtPreparation.h"
 #include "export/ExportCommand.h"
 #include "export/ExportSuites.h"
 #include "export/HotFolder.h"

@@ -7,12 +7,12 @@
 #include "core/Language.h"
 #include "core/Progress.h"
 #include "core/SettingPredicates.h"
-#include "marks/ArtPreparation.h"
+#include "plot/ArtPreparation.h"
 #include "export/ExportCommand.h"
 #include "export/ExportSuites.h"
 #include "export/RipExportState.h"
 #include "marks/PileRecognite.h"
-#include "marks/TomboTags.h"
+#include "plot/TomboTags.h"
 #include "plot/ArtSelector.h"
 
 #include <AIArtSet.h>

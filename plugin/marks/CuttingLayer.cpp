@@ -1,6 +1,6 @@
 #include "marks/CuttingLayer.h"
 
-#include "marks/MarkSuites.h"
+#include "plot/MarkSuites.h"
 #include "plot/ArtSelector.h"
 
 #include <cstdio>

@@ -1,12 +1,12 @@
 #include "marks/PileRecognite.h"
 
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "core/ErrorAlert.h"
 #include "core/Language.h"
-#include "entry/PathOperations.h"
+#include "plot/PathOperations.h"
 #include "core/Progress.h"
-#include "marks/ArtPreparation.h"
-#include "marks/MarkSuites.h"
+#include "plot/ArtPreparation.h"
+#include "plot/MarkSuites.h"
 #include "plot/ArtSelector.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The selection as the objects a user picked (see SelectedObjects.h).
 #include "marks/SelectedObjects.h"
 
-#include "marks/MarkSuites.h"
+#include "plot/MarkSuites.h"
 #include "plot/ArtSelector.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
-#include "entry/CautionDialogs.h"
-#include "marks/MarkSuites.h"
+#include "toolkit/CautionDialogs.h"
+#include "plot/MarkSuites.h"
 
 #include <vector>
 

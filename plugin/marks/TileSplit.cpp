@@ -12,12 +12,12 @@
 #include "core/HostSuites.h"
 #include "core/Language.h"
 #include "core/SettingPredicates.h"
-#include "entry/PathOperations.h"
-#include "marks/TileLines.h"
+#include "plot/PathOperations.h"
+#include "plot/TileLines.h"
 #include "plot/ArtControl.h"
 #include "plot/ArtSelector.h"
 #include "plot/Matrix.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 
 #include <AIArt.h>
 #include <AIArtSet.h>

@@ -3,7 +3,7 @@
 // geometry (TileLines.h), freeing the tiles (DisposeTile, ArtControl.h).
 #pragma once
 
-#include "marks/TileLines.h"
+#include "plot/TileLines.h"
 
 #include <AIArt.h>
 

@@ -7,8 +7,8 @@
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
-#include "marks/TileLines.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/TileLines.h"
+#include "plot/PlotDialogState.h"
 #include "toolkit/WxSuites.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "marks/TomboCommand.h"
 
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "core/ErrorAlert.h"
 #include "core/Globals.h"
 #include "core/Language.h"
 #include "marks/CuttingLayer.h"
-#include "marks/MarkSuites.h"
+#include "plot/MarkSuites.h"
 #include "marks/TomboDialog.h"
 #include "marks/TomboGeometry.h"
 #include "core/SettingPredicates.h"

@@ -4,10 +4,10 @@
 // its edge's angle in a tag, so the number can be read back from the document.
 #include "core/Globals.h"
 #include "core/Preferences.h"
-#include "marks/MarkSuites.h"
+#include "plot/MarkSuites.h"
 #include "marks/TomboGeometry.h"
 #include "marks/TomboStyle.h"
-#include "marks/TomboTags.h"
+#include "plot/TomboTags.h"
 
 #include <cstdio>
 #include <cstdlib>

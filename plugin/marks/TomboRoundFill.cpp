@@ -2,10 +2,10 @@
 // each mark on a clean ground. They are separate closed paths at the bottom
 // of the mark group, in a spot colour of their own kind.
 #include "core/Globals.h"
-#include "marks/MarkSuites.h"
+#include "plot/MarkSuites.h"
 #include "marks/TomboGeometry.h"
 #include "marks/TomboStyle.h"
-#include "marks/TomboTags.h"
+#include "plot/TomboTags.h"
 #include "core/SettingPredicates.h"
 #include "core/Units.h"
 

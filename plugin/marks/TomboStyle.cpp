@@ -1,8 +1,8 @@
 #include "marks/TomboStyle.h"
 
 #include "core/Globals.h"
-#include "marks/MarkSuites.h"
-#include "marks/TomboTags.h"
+#include "plot/MarkSuites.h"
+#include "plot/TomboTags.h"
 #include "core/SettingPredicates.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include "core/Exception.h"
 #include "core/HostSuites.h"
-#include "marks/MarkSuites.h"
+#include "plot/MarkSuites.h"
 #include "toolkit/WxSuites.h"
 #include "plot/ArtSelector.h"
 

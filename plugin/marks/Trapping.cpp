@@ -12,9 +12,9 @@
 #include "core/HostSuites.h"
 #include "core/Language.h"
 #include "core/Progress.h"
-#include "entry/CautionDialogs.h"
-#include "entry/PathOperations.h"
-#include "marks/ArtPreparation.h"
+#include "toolkit/CautionDialogs.h"
+#include "plot/PathOperations.h"
+#include "plot/ArtPreparation.h"
 #include "plot/ArtControl.h"
 #include "plot/ArtSelector.h"
 

@@ -8,7 +8,7 @@
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
-#include "marks/MarkSuites.h"
+#include "plot/MarkSuites.h"
 #include "marks/ShadowGeometry.h"
 #include "marks/ToolPreview.h"
 #include "marks/WeedTool.h"

@@ -6,13 +6,13 @@
 #include "core/Language.h"
 #include "core/HostSuites.h"
 #include "plot/CutConditionCommand.h"
-#include "marks/TileLines.h"
+#include "plot/TileLines.h"
 #include "plot/JobState.h"
 #include "plot/Matrix.h"
 #include "plot/PlotCommand.h"
 #include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 
 #include <AIFolders.h>
 

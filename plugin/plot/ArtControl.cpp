@@ -3,9 +3,9 @@
 // collected artwork that the plot matrices start from.
 #include "plot/ArtControl.h"
 
-#include "entry/CautionDialogs.h"
-#include "marks/ArtPreparation.h"
-#include "marks/TomboTags.h"
+#include "toolkit/CautionDialogs.h"
+#include "plot/ArtPreparation.h"
+#include "plot/TomboTags.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
@@ -14,11 +14,11 @@
 #include "core/Preferences.h"
 #include "core/HostSuites.h"
 #include "core/Utilities.h"
-#include "marks/TileLines.h"
+#include "plot/TileLines.h"
 #include "plot/ArtSelector.h"
-#include "plot/PlotProgress.h"
+#include "core/PlotProgress.h"
 #include "core/SettingPredicates.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 
 #include <AIArt.h>
 #include <AIArtSet.h>

@@ -1,9 +1,9 @@
 // Art preparation: turns what a plotter cannot cut into plain paths before a
 // plot, an export or an artwork tool works on the document — appearances,
 // symbol instances, text, clipping groups — and refuses what cannot be cut.
-#include "marks/ArtPreparation.h"
+#include "plot/ArtPreparation.h"
 
-#include "entry/PathOperations.h"
+#include "plot/PathOperations.h"
 #include "core/Exception.h"
 #include "core/HostSuites.h"
 

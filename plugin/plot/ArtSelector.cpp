@@ -1,7 +1,7 @@
 // Selection helpers of the plot pipeline and the artwork tools.
 #include "plot/ArtSelector.h"
 
-#include "marks/ArtPreparation.h"
+#include "plot/ArtPreparation.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/HostSuites.h"

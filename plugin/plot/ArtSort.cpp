@@ -16,7 +16,7 @@
 #include "plot/NestedBounds.h"
 #include "plot/PathControl.h"
 #include "core/SettingPredicates.h"
-#include "plot/PlotProgress.h"
+#include "core/PlotProgress.h"
 #include "plot/UniqueNearest.h"
 
 #include <algorithm>

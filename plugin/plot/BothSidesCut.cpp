@@ -13,7 +13,7 @@
 #include "core/HostSuites.h"
 #include "core/SettingPredicates.h"
 #include "plot/PathControl.h"
-#include "plot/PlotProgress.h"
+#include "core/PlotProgress.h"
 #include "core/Units.h"
 
 #include <AIArt.h>

@@ -15,8 +15,8 @@
 #include "core/SettingPredicates.h"
 #include "plot/SpoolFile.h"
 #include "core/ErrorCodes.h"
-#include "plot/ports/PortLayer.h"
-#include "plot/ports/PortTicks.h"
+#include "ports/PortLayer.h"
+#include "ports/PortTicks.h"
 #include "core/Units.h"
 #include "core/ConditionTypes.h"
 

@@ -8,8 +8,8 @@
 #include "core/Utilities.h"
 #include "core/SettingPredicates.h"
 #include "plot/JobState.h"
-#include "plot/PlotProgress.h"
-#include "plot/ports/PortTicks.h"
+#include "core/PlotProgress.h"
+#include "ports/PortTicks.h"
 
 #include <AIFolders.h>
 #include <AIUser.h>

@@ -5,8 +5,8 @@
 #include "core/Globals.h"
 #include "core/SettingPredicates.h"
 #include "plot/JobState.h"
-#include "plot/PlotProgress.h"
-#include "plot/ports/PortLayer.h"
+#include "core/PlotProgress.h"
+#include "ports/PortLayer.h"
 #include "core/Units.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "plot/JobState.h"
 
 #include "core/Globals.h"
-#include "plot/ports/PortLayer.h"
+#include "ports/PortLayer.h"
 
 PlotJobOptions gPlotJob;
 

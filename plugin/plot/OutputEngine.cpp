@@ -16,7 +16,7 @@
 #include "plot/PlotCommand.h"
 #include "plot/PlotPipeline.h"
 #include "core/SettingPredicates.h"
-#include "plot/PlotProgress.h"
+#include "core/PlotProgress.h"
 #include "plot/SpoolFile.h"
 
 #include <sys/stat.h>

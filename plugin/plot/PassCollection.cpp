@@ -17,9 +17,9 @@
 #include "plot/Router.h"
 #include "plot/SpoolFile.h"
 #include "plot/TomboRecognition.h"
-#include "marks/TomboTags.h"
+#include "plot/TomboTags.h"
 #include "core/SettingPredicates.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 
 #include <AIArt.h>
 #include <AIPathStyle.h>

@@ -1,4 +1,4 @@
-#include "entry/PathOperations.h"
+#include "plot/PathOperations.h"
 
 #include "core/Exception.h"
 #include "core/Globals.h"

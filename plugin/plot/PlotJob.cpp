@@ -23,14 +23,14 @@
 #include "plot/PassCollection.h"
 #include "plot/PlotPipeline.h"
 #include "core/SettingPredicates.h"
-#include "plot/PlotProgress.h"
+#include "core/PlotProgress.h"
 #include "plot/SortList.h"
 #include "plot/SpoolFile.h"
 #include "plot/TomboRecognition.h"
 #include "plot/TrotecTomboSearch.h"
 
-#include "plotdialogs/PlotDialogState.h"
-#include "plotdialogs/SizeArithmetic.h"
+#include "plot/PlotDialogState.h"
+#include "plot/SizeArithmetic.h"
 
 #include <AILayer.h>
 

@@ -13,7 +13,7 @@
 
 #include "plot/DeviceQueries.h"
 #include "plot/HqsCommand.h"
-#include "plot/ports/PortLayer.h"
+#include "ports/PortLayer.h"
 
 // Plot dialog services.
-#include "plotdialogs/SizeArithmetic.h"
+#include "plot/SizeArithmetic.h"

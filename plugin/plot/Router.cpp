@@ -16,7 +16,7 @@
 #include "plot/JobState.h"
 #include "plot/Matrix.h"
 #include "plot/PassCollection.h"
-#include "entry/PathOperations.h"
+#include "plot/PathOperations.h"
 #include "plot/PathControl.h"
 #include "plot/PlotCommand.h"
 #include "plot/SpoolFile.h"

@@ -1,13 +1,13 @@
 // The layout arithmetic of the plot dialog, in single precision as the
 // fields are kept; only the off-sheet comparison is made in double.
-#include "plotdialogs/SizeArithmetic.h"
+#include "plot/SizeArithmetic.h"
 
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "core/Globals.h"
 #include "plot/ArtControl.h"
 #include "plot/JobState.h"
 #include "core/SettingPredicates.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 
 #include <utility>
 

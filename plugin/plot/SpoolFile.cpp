@@ -4,7 +4,7 @@
 #include "plot/SpoolFile.h"
 #include "conditions/ConditionDocuments.h"
 #include "plot/JobState.h"
-#include "plot/PlotProgress.h"
+#include "core/PlotProgress.h"
 #include "plot/SortList.h"
 #include "plot/ToolPass.h"
 

@@ -19,9 +19,9 @@
 #include "plot/PlotCommand.h"
 #include "plot/PlotJob.h"
 #include "plot/SpoolFile.h"
-#include "plot/ports/PortLayer.h"
-#include "plotdialogs/PlotDialogState.h"
-#include "plotdialogs/SizeArithmetic.h"
+#include "ports/PortLayer.h"
+#include "plot/PlotDialogState.h"
+#include "plot/SizeArithmetic.h"
 #include "core/Units.h"
 
 #include <cstdio>

@@ -1,11 +1,11 @@
-#include "marks/TileLines.h"
+#include "plot/TileLines.h"
 
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/HostSuites.h"
 #include "plot/Matrix.h"
 #include "core/SettingPredicates.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 
 #include <AIArt.h>
 

@@ -4,18 +4,18 @@
 
 #include "core/Exception.h"
 #include "core/Globals.h"
-#include "marks/MarkSuites.h"
-#include "marks/TomboTags.h"
+#include "plot/MarkSuites.h"
+#include "plot/TomboTags.h"
 #include "plot/ArtControl.h"
 #include "plot/JobState.h"
 #include "core/SettingPredicates.h"
 #include "core/Units.h"
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "core/Preferences.h"
 #include "plot/Matrix.h"
 #include "plot/PathControl.h"
 #include "plot/SpoolFile.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 
 #include <AIPathStyle.h>
 

@@ -1,10 +1,10 @@
-#include "marks/TomboTags.h"
+#include "plot/TomboTags.h"
 
 #include "core/SettingPredicates.h"
 #include "plot/TomboRecognition.h"
 
 #include "core/Globals.h"
-#include "marks/MarkSuites.h"
+#include "plot/MarkSuites.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/HostSuites.h"
-#include "marks/TomboTags.h"
+#include "plot/TomboTags.h"
 #include "plot/BothSidesCut.h"
 #include "plot/CutConditionCommand.h"
 #include "plot/JobState.h"

@@ -12,10 +12,10 @@
 #include "plot/HqsCommand.h"
 #include "plot/JobState.h"
 #include "plot/OutputEngine.h"
-#include "plot/PlotProgress.h"
+#include "core/PlotProgress.h"
 #include "plot/SpoolFile.h"
-#include "plot/ports/PortLayer.h"
-#include "plot/ports/PortTicks.h"
+#include "ports/PortLayer.h"
+#include "ports/PortTicks.h"
 
 #include <cmath>
 #include <utility>

@@ -7,11 +7,11 @@
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/HostSuites.h"
-#include "marks/TileLines.h"
+#include "plot/TileLines.h"
 #include "plot/ArtControl.h"
 #include "plot/Matrix.h"
 #include "core/SettingPredicates.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 #include "toolkit/ToolkitEnv.h"
 #include "toolkit/WxSuites.h"
 

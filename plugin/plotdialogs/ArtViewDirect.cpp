@@ -14,8 +14,8 @@
 #include "core/SettingPredicates.h"
 #include "plotdialogs/LayoutInputs.h"
 #include "plotdialogs/PlotDialog.h"
-#include "plotdialogs/PlotDialogState.h"
-#include "plotdialogs/SizeArithmetic.h"
+#include "plot/PlotDialogState.h"
+#include "plot/SizeArithmetic.h"
 #include "toolkit/WxSuites.h"
 
 #include <AIArt.h>

@@ -9,7 +9,7 @@
 #include "core/Globals.h"
 #include "plot/Matrix.h"
 #include "core/SettingPredicates.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 #include "toolkit/WxSuites.h"
 
 #include <algorithm>

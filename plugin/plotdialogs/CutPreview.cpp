@@ -12,7 +12,7 @@
 #include "plot/JobState.h"
 #include "plot/PlotJob.h"
 #include "core/SettingPredicates.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 #include "toolkit/DialogItems.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"

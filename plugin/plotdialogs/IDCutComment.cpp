@@ -10,7 +10,7 @@
 #include "export/RipComment.h"
 #include "export/RipExportState.h"
 #include "plotdialogs/IDCutOutput.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 
 #include <cstring>
 

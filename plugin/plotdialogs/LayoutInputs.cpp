@@ -3,7 +3,7 @@
 // step their values.
 #include "plotdialogs/LayoutInputs.h"
 
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "setup/SetupDialog.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
@@ -13,8 +13,8 @@
 #include "plot/DeviceQueries.h"
 #include "core/SettingPredicates.h"
 #include "plotdialogs/PlotDialog.h"
-#include "plotdialogs/PlotDialogState.h"
-#include "plotdialogs/SizeArithmetic.h"
+#include "plot/PlotDialogState.h"
+#include "plot/SizeArithmetic.h"
 #include "toolkit/WxSuites.h"
 #include "toolkit/DialogLayout.h"
 #include "core/Units.h"

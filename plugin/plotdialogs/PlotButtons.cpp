@@ -8,7 +8,7 @@
 
 #include "conditions/CutConditionChoice.h"
 #include "conditions/ReplotJob.h"
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
@@ -17,7 +17,7 @@
 #include "plot/PlotJob.h"
 #include "core/SettingPredicates.h"
 #include "plotdialogs/PlotDialogPresets.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 #include "plotdialogs/PlotParamDialog.h"
 #include "toolkit/WxSuites.h"
 #include "core/Units.h"

@@ -21,8 +21,8 @@
 #include "plotdialogs/LayoutInputs.h"
 #include "plotdialogs/PlotDialog.h"
 #include "plotdialogs/TomboSection.h"
-#include "plotdialogs/PlotDialogState.h"
-#include "plotdialogs/SizeArithmetic.h"
+#include "plot/PlotDialogState.h"
+#include "plot/SizeArithmetic.h"
 #include "toolkit/WxSuites.h"
 #include "core/Units.h"
 

@@ -9,7 +9,7 @@
 // PlotParamPreset.cpp. Every value lives in the settings block.
 #pragma once
 
-#include "plotdialogs/PlotOptionDialogs.h"
+#include "device/PlotOptionDialogs.h"
 #include "toolkit/ADMSuites.h"
 #include "toolkit/DialogItems.h"
 

@@ -3,7 +3,7 @@
 // creasing, cut-range check, edge detection, flute direction and ink level.
 #include "plotdialogs/PlotParamDialog.h"
 
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"

@@ -7,7 +7,7 @@
 #include "conditions/CutConditionChoice.h"
 #include "conditions/FavoriteApply.h"
 #include "conditions/MediaFile.h"
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
@@ -17,9 +17,9 @@
 #include "plot/ArtControl.h"
 #include "core/SettingPredicates.h"
 #include "plotdialogs/PlotDialog.h"
-#include "plotdialogs/PlotDialogState.h"
-#include "plotdialogs/SizeArithmetic.h"
-#include "conditions/ToolSetupDialog.h"
+#include "plot/PlotDialogState.h"
+#include "plot/SizeArithmetic.h"
+#include "toolsetup/ToolSetupDialog.h"
 #include "toolkit/WxSuites.h"
 
 #include <cstring>

@@ -4,11 +4,11 @@
 // destination, discovery takes only replies whose sender is the address they
 // name, and a plotter's state reply counts only when it comes from the
 // address that was asked.
-#include "plot/ports/NetworkTransport.h"
+#include "ports/NetworkTransport.h"
 
 #include "core/Exception.h"
 #include "core/ErrorCodes.h"
-#include "plot/ports/PortTicks.h"
+#include "ports/PortTicks.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,13 +1,13 @@
 // Dispatch of the three channels to the transport of the port type.
-#include "plot/ports/PortLayer.h"
+#include "ports/PortLayer.h"
 
 #include "conditions/ConditionDocuments.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/SettingPredicates.h"
-#include "plot/ports/NetworkTransport.h"
-#include "plot/ports/SerialTransport.h"
-#include "plot/ports/UsbTransport.h"
+#include "ports/NetworkTransport.h"
+#include "ports/SerialTransport.h"
+#include "ports/UsbTransport.h"
 #include "core/ConditionTypes.h"
 
 #include <cstring>

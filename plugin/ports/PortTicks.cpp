@@ -1,5 +1,5 @@
 // The tick clock of the device side on the monotonic clock.
-#include "plot/ports/PortTicks.h"
+#include "ports/PortTicks.h"
 
 #include <atomic>
 #include <chrono>

@@ -3,13 +3,13 @@
 // The device to open comes from the preferences: it is matched against the
 // names the scan found, never used as a path itself, so a name with a folder
 // in it opens nothing.
-#include "plot/ports/SerialTransport.h"
+#include "ports/SerialTransport.h"
 
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/ErrorCodes.h"
-#include "plot/PlotProgress.h"
-#include "plot/ports/PortTicks.h"
+#include "core/PlotProgress.h"
+#include "ports/PortTicks.h"
 
 #include <dirent.h>
 #include <fcntl.h>

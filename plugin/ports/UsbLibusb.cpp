@@ -1,6 +1,6 @@
 // The USB backend on libusb-1.0: one library context for the process, device
 // handles for the transport.
-#include "plot/ports/UsbTransport.h"
+#include "ports/UsbTransport.h"
 
 #include <libusb.h>
 

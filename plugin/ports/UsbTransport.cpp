@@ -1,11 +1,11 @@
 // USB plotters: matching, naming, the open sequence and the flow-controlled
 // pipes, over whichever UsbBackend is in use.
-#include "plot/ports/UsbTransport.h"
+#include "ports/UsbTransport.h"
 
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/ErrorCodes.h"
-#include "plot/ports/PortTicks.h"
+#include "ports/PortTicks.h"
 
 #include <algorithm>
 #include <cstdio>

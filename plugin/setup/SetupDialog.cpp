@@ -3,7 +3,7 @@
 // preferences in their fixed order) and Cancel (the saved copy back).
 #include "setup/SetupDialog.h"
 
-#include "plot/FWUpdateDialog.h"
+#include "device/FWUpdateDialog.h"
 
 #include "conditions/ModelInformation.h"
 #include "core/ErrorAlert.h"
@@ -12,7 +12,7 @@
 #include "core/Language.h"
 #include "core/Preferences.h"
 #include "core/SettingPredicates.h"
-#include "setup/DrawTabImage.h"
+#include "toolkit/DrawTabImage.h"
 #include "toolkit/DialogItems.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"

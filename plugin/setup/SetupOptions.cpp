@@ -10,7 +10,7 @@
 #include "core/Language.h"
 #include "plot/DeviceQueries.h"
 #include "core/SettingPredicates.h"
-#include "plot/ports/PortLayer.h"
+#include "ports/PortLayer.h"
 #include "conditions/ReplotJob.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"

@@ -5,7 +5,7 @@
 #include "setup/SetupDialog.h"
 
 #include "conditions/ModelInformation.h"
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
@@ -14,8 +14,8 @@
 #include "plot/HqsCommand.h"
 #include "core/SettingPredicates.h"
 #include "core/ErrorCodes.h"
-#include "plot/ports/PortLayer.h"
-#include "conditions/ToolSetupDialog.h"
+#include "ports/PortLayer.h"
+#include "toolsetup/ToolSetupDialog.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 

@@ -4,7 +4,7 @@
 // same text goes to the host's alert instead, so that it is still seen and
 // recorded. Not here: the error alerts and the plain yes/no caution
 // (ErrorAlert.cpp).
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 
 #include "core/ErrorAlert.h"
 #include "core/Globals.h"

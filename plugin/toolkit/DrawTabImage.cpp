@@ -1,4 +1,4 @@
-#include "setup/DrawTabImage.h"
+#include "toolkit/DrawTabImage.h"
 
 #include "core/Globals.h"
 #include "toolkit/ToolkitEnv.h"

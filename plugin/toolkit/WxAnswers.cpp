@@ -5,7 +5,7 @@
 // item is clicked last.
 #include "toolkit/WxAnswers.h"
 
-#include "conditions/JsonParse.h"
+#include "core/JsonParse.h"
 #include "core/ErrorAlert.h"
 
 #include "toolkit/ToolkitEnv.h"

@@ -3,7 +3,7 @@
 // and deletes one from it (with the conditions that use it, after asking).
 // Not here: reading the databases (CoatingDB) or writing the conditions (the
 // tool setup dialog's OK writes them, its Cancel puts everything back).
-#include "conditions/CoatingDBDialog.h"
+#include "toolsetup/CoatingDBDialog.h"
 
 #include "conditions/CoatingCheck.h"
 #include "conditions/CoatingDB.h"
@@ -16,7 +16,7 @@
 #include "core/Globals.h"
 #include "core/HostSuites.h"
 #include "core/Language.h"
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "plot/FileOutput.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/ToolkitEnv.h"

@@ -2,9 +2,9 @@
 // finishing, thickness, direction, speeds, depth per pass) from which a new
 // milling condition is built. The settings live in Globals and the
 // preferences; building the condition is AddConditionForMilling's work.
-#include "conditions/MakeConditionDialog.h"
+#include "toolsetup/MakeConditionDialog.h"
 
-#include "conditions/ToolSetupInternal.h"
+#include "toolsetup/ToolSetupInternal.h"
 #include "core/ErrorAlert.h"
 #include "core/ErrorCodes.h"
 #include "core/Exception.h"

@@ -1,10 +1,10 @@
 // The media make dialog: names a new condition or renames one. The name is
 // at most 64 bytes, cut on a character boundary; a changed name must be new
 // among the conditions of the current type.
-#include "conditions/ToolSetupInternal.h"
+#include "toolsetup/ToolSetupInternal.h"
 
 #include "conditions/ConditionDocuments.h"
-#include "conditions/MakeConditionDialog.h"
+#include "toolsetup/MakeConditionDialog.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"

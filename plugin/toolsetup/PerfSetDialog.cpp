@@ -3,7 +3,7 @@
 // yet and deletes any shape but the default one. Not here: the shapes'
 // document and files (PerfCondition) and the tool setup dialog's popup
 // (ToolSetupPerf).
-#include "conditions/PerfSetDialog.h"
+#include "toolsetup/PerfSetDialog.h"
 
 #include "conditions/PerfCondition.h"
 #include "core/ErrorAlert.h"
@@ -11,7 +11,7 @@
 #include "core/Globals.h"
 #include "core/Language.h"
 #include "toolkit/WxSuites.h"
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "toolkit/ToolkitEnv.h"
 #include "toolkit/WxADMDialog.h"
 

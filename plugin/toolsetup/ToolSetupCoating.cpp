@@ -4,10 +4,10 @@
 // adjustments. Not here: the databases themselves (CoatingDB) or the rows of
 // other condition types (ToolSetupGrid).
 #include "conditions/CoatingDB.h"
-#include "conditions/ToolSetupInternal.h"
+#include "toolsetup/ToolSetupInternal.h"
 #include "core/ErrorCodes.h"
 #include "core/Language.h"
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "toolkit/ADMSuites.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 // The tool setup dialog: opening, the condition list and its buttons, the
 // default-tool group, the enabling rules, OK (the user's condition file is
 // written) and Cancel (it is read back, dropping every change).
-#include "conditions/ToolSetupInternal.h"
+#include "toolsetup/ToolSetupInternal.h"
 #include "conditions/CoatingCheck.h"
 #include "conditions/CoatingDB.h"
-#include "conditions/CoatingDBDialog.h"
+#include "toolsetup/CoatingDBDialog.h"
 
 #include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionFileVersion.h"
@@ -12,7 +12,7 @@
 #include "conditions/DefaultTools.h"
 #include "conditions/MediaFile.h"
 #include "conditions/PerfCondition.h"
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
@@ -20,8 +20,8 @@
 #include "core/Preferences.h"
 #include "core/HostSuites.h"
 #include "plot/FileOutput.h"
-#include "plot/MachineInfoDialog.h"
-#include "plot/TestPlotDialog.h"
+#include "device/MachineInfoDialog.h"
+#include "device/TestPlotDialog.h"
 #include "core/SettingPredicates.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/ToolkitEnv.h"

@@ -2,7 +2,7 @@
 // tools offered, the tool decides which rows of its pass make sense (press,
 // Z position, V-cut, flute, divide cut, perforation); and the pictures of
 // the V-cut and divide-cut settings.
-#include "conditions/ToolSetupInternal.h"
+#include "toolsetup/ToolSetupInternal.h"
 
 #include "conditions/ToolTags.h"
 

@@ -2,14 +2,14 @@
 // condition dialog type, three pass columns. Loading fills a column from the
 // condition tree; committing writes every row of every shown pass back as
 // text. The grid never writes files.
-#include "conditions/ToolSetupInternal.h"
+#include "toolsetup/ToolSetupInternal.h"
 
 #include "conditions/CoatingDB.h"
 #include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionNumbers.h"
 #include "conditions/PerfCondition.h"
 #include "conditions/ToolTags.h"
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"

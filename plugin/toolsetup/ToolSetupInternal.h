@@ -3,7 +3,7 @@
 #pragma once
 
 #include "conditions/CutConditionDB.h"
-#include "conditions/ToolSetupDialog.h"
+#include "toolsetup/ToolSetupDialog.h"
 #include "toolkit/WxSuites.h"
 
 #include <cstdint>

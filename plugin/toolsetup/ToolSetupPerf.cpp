@@ -1,12 +1,12 @@
 // Perforation settings of the tool setup dialog: the line type popup, its
 // picture, the settings button, and the rule that enables the divide-cut box
 // of pass 1 from the condition's perforation.
-#include "conditions/ToolSetupInternal.h"
+#include "toolsetup/ToolSetupInternal.h"
 
 #include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionNumbers.h"
 #include "conditions/PerfCondition.h"
-#include "conditions/PerfSetDialog.h"
+#include "toolsetup/PerfSetDialog.h"
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"

@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "conditions/JsonFile.h"
-#include "conditions/JsonParse.h"
+#include "core/JsonParse.h"
 #include "conditions/ModelInformation.h"
 #include "core/Globals.h"
 #include "toolkit/WxAnswers.h"

@@ -18,8 +18,8 @@
 #include "plot/DeviceQueries.h"
 #include "plot/HqsCommand.h"
 #include "plot/JobState.h"
-#include "plot/ports/NetworkTransport.h"
-#include "plot/ports/PortLayer.h"
+#include "ports/NetworkTransport.h"
+#include "ports/PortLayer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The one JSON parse of the plug-in: nesting of objects and arrays bounded,
 // numbers beyond the double range refused instead of thrown, and every reader
 // built on it reporting its own error for such files.
-#include "conditions/JsonParse.h"
+#include "core/JsonParse.h"
 
 #include "conditions/JsonFile.h"
 #include "conditions/ModelInformation.h"

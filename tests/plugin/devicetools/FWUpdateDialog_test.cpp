@@ -4,7 +4,7 @@
 #include "DeviceToolsFixture.h"
 
 #include "entry/About.h"
-#include "plot/FWUpdateDialog.h"
+#include "device/FWUpdateDialog.h"
 #include "toolkit/WxADMItem.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
 #include "conditions/MediaFile.h"
-#include "conditions/ToolSetupDialog.h"
+#include "toolsetup/ToolSetupDialog.h"
 #include "plot/CutConditionCommand.h"
-#include "plot/MachineInfoDialog.h"
+#include "device/MachineInfoDialog.h"
 
 #include <gtest/gtest.h>
 

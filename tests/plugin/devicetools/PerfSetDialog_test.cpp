@@ -8,8 +8,8 @@
 #include "conditions/CutConditionDB.h"
 #include "conditions/MediaFile.h"
 #include "conditions/PerfCondition.h"
-#include "conditions/PerfSetDialog.h"
-#include "conditions/ToolSetupDialog.h"
+#include "toolsetup/PerfSetDialog.h"
+#include "toolsetup/ToolSetupDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // host's own command, calls into another plug-in and the progress calls.
 #include "core/Exception.h"
 #include "core/Globals.h"
-#include "entry/PathOperations.h"
+#include "plot/PathOperations.h"
 #include "core/Progress.h"
 #include "entry/Suites.h"
 #include "support/TempDir.h"

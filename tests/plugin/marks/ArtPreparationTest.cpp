@@ -4,7 +4,7 @@
 #include "entry/Commands.h"
 #include "core/Globals.h"
 #include "core/HostSuites.h"
-#include "marks/ArtPreparation.h"
+#include "plot/ArtPreparation.h"
 #include "support/TempDir.h"
 
 #include <AIArt.h>

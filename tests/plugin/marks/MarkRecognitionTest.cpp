@@ -6,7 +6,7 @@
 #include "conditions/ModelInformation.h"
 #include "core/ErrorCodes.h"
 #include "core/SettingPredicates.h"
-#include "marks/TomboTags.h"
+#include "plot/TomboTags.h"
 #include "plot/ArtControl.h"
 #include "plot/TomboRecognition.h"
 

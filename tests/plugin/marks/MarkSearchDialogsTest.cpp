@@ -10,7 +10,7 @@
 #include "plot/FileOutput.h"
 #include "plot/JobSend.h"
 #include "plot/JobState.h"
-#include "plot/PlotProgress.h"
+#include "core/PlotProgress.h"
 #include "plot/SpoolFile.h"
 #include "plot/TomboRecognition.h"
 #include "support/PluginHost.h"

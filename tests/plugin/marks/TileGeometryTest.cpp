@@ -3,8 +3,8 @@
 // and notches, and which corner marks a tile keeps and where they point.
 // Sheet and document coordinates are the same here (identity view matrices).
 #include "core/Globals.h"
-#include "marks/TileLines.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/TileLines.h"
+#include "plot/PlotDialogState.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "MarksFixture.h"
 
 #include "marks/TomboStyle.h"
-#include "marks/TomboTags.h"
+#include "plot/TomboTags.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // and an edge, the tags that carry the ID back, and the ID history.
 #include "MarksFixture.h"
 
-#include "marks/TomboTags.h"
+#include "plot/TomboTags.h"
 
 #include <cmath>
 #include <algorithm>

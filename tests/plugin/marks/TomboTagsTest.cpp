@@ -2,7 +2,7 @@
 // kind, or by the custom colour that paints it. The per-art question must give
 // what asking kind by kind gives.
 #include "MarksFixture.h"
-#include "marks/TomboTags.h"
+#include "plot/TomboTags.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include "PlotJob_fixture.h"
 #include "core/ErrorCodes.h"
 #include "plot/FileOutput.h"
-#include "plot/ports/PortTicks.h"
+#include "ports/PortTicks.h"
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "plot/JobSend.h"
 #include "plot/PlotCommand.h"
 #include "plot/TomboRecognition.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // merging two paths at a shared end in each of the four pairings, and the
 // whole command over a selection at distances below, at and above the
 // tolerance.
-#include "plot/JoinPath.h"
+#include "cutpath/JoinPath.h"
 
 #include "PlotHostFixture.h"
 

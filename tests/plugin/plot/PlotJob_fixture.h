@@ -7,7 +7,7 @@
 #include "plot/ArtSort.h"
 #include "plot/FileOutput.h"
 #include "plot/JobState.h"
-#include "plot/PlotProgress.h"
+#include "core/PlotProgress.h"
 #include "plot/SpoolFile.h"
 
 #include <AIFolders.h>

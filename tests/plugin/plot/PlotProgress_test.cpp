@@ -3,7 +3,7 @@
 // only when one is open.
 #include "PlotHostFixture.h"
 #include "core/Language.h"
-#include "plot/PlotProgress.h"
+#include "core/PlotProgress.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "PlotJob_fixture.h"
 #include "plot/ArcFrame.h"
 #include "plot/ArtControl.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "core/Globals.h"
 #include "export/RipExportState.h"
 #include "plotdialogs/IDCutOutput.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 
 #include <gtest/gtest.h>
 

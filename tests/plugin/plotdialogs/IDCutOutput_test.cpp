@@ -11,7 +11,7 @@
 #include "export/RipExportState.h"
 #include "export/RipFileNames.h"
 #include "plotdialogs/IDCutOutput.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 #include "core/HostSuites.h"
 #include "plot/JobState.h"
 #include "core/Language.h"

@@ -11,7 +11,7 @@
 #include "entry/PluginMain.h"
 #include "core/SettingPredicates.h"
 #include "plot/ArtControl.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 #include "support/PluginHost.h"
 #include "support/TempDir.h"
 #include "toolkit/WxADMDialog.h"

@@ -10,7 +10,7 @@
 #include "conditions/ReplotJob.h"
 #include "core/Globals.h"
 #include "entry/PluginMain.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 #include "support/PluginHost.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"

@@ -12,7 +12,7 @@
 #include "core/Language.h"
 #include "entry/PluginMain.h"
 #include "core/SettingPredicates.h"
-#include "plot/ports/NetworkTransport.h"
+#include "ports/NetworkTransport.h"
 #include "plotdialogs/PlotParamDialog.h"
 #include "support/PluginHost.h"
 #include "support/ReadFile.h"

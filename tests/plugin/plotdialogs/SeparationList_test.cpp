@@ -13,7 +13,7 @@
 #include "core/SettingPredicates.h"
 #include "plotdialogs/ArtView.h"
 #include "plotdialogs/PlotDialogPresets.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 #include "plotdialogs/SeparationList.h"
 #include "support/PluginHost.h"
 #include "support/ReadFile.h"

@@ -3,8 +3,8 @@
 // ratio, quarter turns, the off-sheet edge and the 51 m limit.
 #include "core/Globals.h"
 #include "plotdialogs/LayoutInputs.h"
-#include "plotdialogs/PlotDialogState.h"
-#include "plotdialogs/SizeArithmetic.h"
+#include "plot/PlotDialogState.h"
+#include "plot/SizeArithmetic.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "core/SettingPredicates.h"
 #include "entry/PluginMain.h"
 #include "plot/ArtControl.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 #include "support/PluginHost.h"
 #include "support/TempDir.h"
 #include "toolkit/WxADMDialog.h"

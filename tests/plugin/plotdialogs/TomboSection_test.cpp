@@ -19,7 +19,7 @@
 #include "core/SettingPredicates.h"
 #include "entry/PluginMain.h"
 #include "plot/TomboRecognition.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "plot/PlotDialogState.h"
 #include "support/PluginHost.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"

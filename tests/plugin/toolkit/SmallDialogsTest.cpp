@@ -5,7 +5,7 @@
 #include "support/TempDir.h"
 
 #include "entry/About.h"
-#include "entry/CautionDialogs.h"
+#include "toolkit/CautionDialogs.h"
 #include "entry/Commands.h"
 #include "core/ErrorAlert.h"
 #include "core/Globals.h"

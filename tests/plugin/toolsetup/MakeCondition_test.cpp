@@ -5,7 +5,7 @@
 // (build/screenshots/make-condition-dialog-*.png).
 #include "ToolSetupFixture.h"
 
-#include "conditions/MakeConditionDialog.h"
+#include "toolsetup/MakeConditionDialog.h"
 #include "core/Language.h"
 #include "core/SettingPredicates.h"
 #include "core/Utilities.h"

@@ -12,7 +12,7 @@
 #include "conditions/MediaFile.h"
 #include "conditions/ModelInformation.h"
 #include "conditions/PerfCondition.h"
-#include "conditions/ToolSetupDialog.h"
+#include "toolsetup/ToolSetupDialog.h"
 #include "core/Globals.h"
 #include "core/Language.h"
 #include "core/HostSuites.h"

@@ -4,7 +4,7 @@
 // fakes and they stop when they go out of scope.
 #pragma once
 
-#include "plot/ports/UsbTransport.h"
+#include "ports/UsbTransport.h"
 
 #include <termios.h>
 

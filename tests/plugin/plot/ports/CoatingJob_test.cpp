@@ -5,8 +5,8 @@
 #include "plot/ArtControl.h"
 #include "plot/PlotJob.h"
 #include "plot/HatchingBridge.h"
-#include "plot/ports/NetworkTransport.h"
-#include "plot/ports/PortTicks.h"
+#include "ports/NetworkTransport.h"
+#include "ports/PortTicks.h"
 #include "support/fakeplotter/FakePlotter.h"
 
 #include <AIPathStyle.h>

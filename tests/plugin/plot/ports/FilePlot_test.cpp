@@ -6,8 +6,8 @@
 #include "core/HostSuites.h"
 #include "entry/Commands.h"
 #include "plot/OutputEngine.h"
-#include "plot/PlotProgress.h"
-#include "plot/ports/SerialTransport.h"
+#include "core/PlotProgress.h"
+#include "ports/SerialTransport.h"
 #include "support/fakeplotter/StallingPeer.h"
 
 #include <AIUser.h>

@@ -4,10 +4,10 @@
 #include "plot/ArtControl.h"
 #include "plot/DeviceQueries.h"
 #include "plot/PlotJob.h"
-#include "plot/ports/NetworkTransport.h"
+#include "ports/NetworkTransport.h"
 #include "core/ErrorCodes.h"
-#include "plot/ports/PortTicks.h"
-#include "plot/ports/SerialTransport.h"
+#include "ports/PortTicks.h"
+#include "ports/SerialTransport.h"
 #include "support/fakeplotter/FakePlotter.h"
 
 #include <gtest/gtest.h>

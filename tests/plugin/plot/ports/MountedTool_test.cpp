@@ -11,10 +11,10 @@
 #include "plot/CutConditionCommand.h"
 #include "plot/DeviceQueries.h"
 #include "plot/PlotJob.h"
-#include "plot/ports/NetworkTransport.h"
-#include "plot/ports/PortLayer.h"
-#include "plot/ports/PortTicks.h"
-#include "plot/ports/SerialTransport.h"
+#include "ports/NetworkTransport.h"
+#include "ports/PortLayer.h"
+#include "ports/PortTicks.h"
+#include "ports/SerialTransport.h"
 #include "support/fakeplotter/FakePlotter.h"
 
 #include <AIPreference.h>

@@ -6,9 +6,9 @@
 #include "core/Globals.h"
 #include "plot/DeviceQueries.h"
 #include "plot/JobState.h"
-#include "plot/ports/NetworkTransport.h"
-#include "plot/ports/PortLayer.h"
-#include "plot/ports/PortTicks.h"
+#include "ports/NetworkTransport.h"
+#include "ports/PortLayer.h"
+#include "ports/PortTicks.h"
 #include "support/TempDir.h"
 #include "support/fakeplotter/FakePlotter.h"
 

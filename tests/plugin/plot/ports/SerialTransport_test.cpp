@@ -3,7 +3,7 @@
 #include "PortsFixture.h"
 #include "core/ErrorCodes.h"
 #include "core/HostSuites.h"
-#include "plot/ports/SerialTransport.h"
+#include "ports/SerialTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "plugin/plot/CoatingFixture.h"
 #include "plot/ArtControl.h"
 #include "plot/TestPlot.h"
-#include "plot/ports/NetworkTransport.h"
-#include "plot/ports/PortTicks.h"
-#include "plotdialogs/PlotDialogState.h"
+#include "ports/NetworkTransport.h"
+#include "ports/PortTicks.h"
+#include "plot/PlotDialogState.h"
 #include "support/fakeplotter/FakePlotter.h"
 
 #include <AIPathStyle.h>

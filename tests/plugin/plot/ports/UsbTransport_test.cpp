@@ -2,7 +2,7 @@
 // table, the open sequence, flow control and the read and write limits.
 #include "PortsFixture.h"
 #include "core/ErrorCodes.h"
-#include "plot/ports/UsbTransport.h"
+#include "ports/UsbTransport.h"
 
 #include <gtest/gtest.h>
 

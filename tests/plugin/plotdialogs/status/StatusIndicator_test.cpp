@@ -8,7 +8,7 @@
 #include "core/Globals.h"
 #include "entry/PluginMain.h"
 #include "plot/JobState.h"
-#include "plot/ports/NetworkTransport.h"
+#include "ports/NetworkTransport.h"
 #include "plotdialogs/PlotParamDialog.h"
 #include "support/PluginHost.h"
 #include "support/TempDir.h"
