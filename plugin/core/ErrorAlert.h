@@ -54,7 +54,7 @@ using QuestionAnswerLookup = bool (*)(const char* tag, bool* yes);
 using PortSetupRunner = void (*)();
 void SetQuestionAnswerLookup(QuestionAnswerLookup lookup);
 void SetPortSetupRunner(PortSetupRunner runner);
-// The caution and message dialogs are in CautionDialogs.h.
+// The caution and message dialogs are in toolkit/CautionDialogs.h.
 
 // Whether a printf format taken from a language file holds exactly the
 // expected conversions, in order: 'd' int, 'u' unsigned, 'l' long, 'f' double,

@@ -3,7 +3,6 @@
 // the user's document as one undoable command. Not here: the menu dispatch.
 #include "cutpath/JoinPath.h"
 
-
 #include "core/ErrorAlert.h"
 #include "core/ErrorCodes.h"
 #include "core/Exception.h"

@@ -3,7 +3,7 @@
 // a copy of the switched-on work groups on a layer of its own, and the pieces
 // inside the frame go into the tile's group on the tile layer. The user's
 // layers are locked meanwhile so that the knife reaches only that copy. Not
-// here: the tile geometry (TileLines.cpp) and freeing the tiles (DisposeTile).
+// here: the tile geometry (plot/TileLines.cpp) and freeing the tiles (DisposeTile).
 #include "marks/TileSplit.h"
 
 #include "core/Exception.h"

@@ -1,6 +1,6 @@
 // Splitting the collected artwork into tiles for the tile list, and the
 // pieces of it the plot dialog and its tests reach. Not here: the tile
-// geometry (TileLines.h), freeing the tiles (DisposeTile, ArtControl.h).
+// geometry (plot/TileLines.h), freeing the tiles (DisposeTile, plot/ArtControl.h).
 #pragma once
 
 #include "plot/TileLines.h"

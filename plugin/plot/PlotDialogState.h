@@ -1,4 +1,5 @@
-// The plot dialog's layout and working state while the plot command runs.
+// The plot dialog's layout and working state while the plot command runs:
+// the dialog writes it, the job reads it.
 // Fields the plot pipeline reads already live in the settings block under
 // the pipeline's names; the dialog uses those, never a copy:
 //   HorizontalOrigin, VerticalOrigin      g->ObjectHOrigin, g->ObjectVOrigin

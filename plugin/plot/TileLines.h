@@ -4,7 +4,7 @@
 // overlap and its corner marks, and the bounds and marks of the tiles of the
 // tile list. Lines are sheet positions (points) from the origin corner in the
 // settings' line tables; the layout spans from its position to its far edges.
-// Not here: splitting the artwork into tiles (TileSplit.h).
+// Not here: splitting the artwork into tiles (marks/TileSplit.h).
 #pragma once
 
 #include "plot/ArtControl.h"

@@ -37,13 +37,6 @@
 #include <cstdio>
 #include <cstring>
 
-PlotDialogState gPlotDlg;
-
-ADMItemRef PlotDlgItem(int32_t itemID) {
-    if (itemID < 1 || itemID > kPlotDialogItemCount) return nullptr;
-    return gPlotDlg.PlotDialogItems[itemID - 1];
-}
-
 namespace {
 
 constexpr int32_t kDesignWidth = 994, kDesignHeight = 534;

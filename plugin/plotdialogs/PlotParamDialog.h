@@ -5,7 +5,7 @@
 // preferences, cut range) is in PlotParamDialog.cpp, the condition section
 // and the colour/layer conditions in PlotParamConditions.cpp, the options in
 // PlotParamOptions.cpp, the status indicator in StatusIndicator.cpp, the
-// three option dialogs in PlotOptionDialogs.* and presets in
+// three option dialogs in device/PlotOptionDialogs.* and presets in
 // PlotParamPreset.cpp. Every value lives in the settings block.
 #pragma once
 

@@ -3,7 +3,7 @@
 // answered in this run (no display, or nobody and no answers file), the
 // same text goes to the host's alert instead, so that it is still seen and
 // recorded. Not here: the error alerts and the plain yes/no caution
-// (ErrorAlert.cpp).
+// (core/ErrorAlert.cpp).
 #include "toolkit/CautionDialogs.h"
 
 #include "core/ErrorAlert.h"

@@ -1,5 +1,5 @@
 // The caution, message and help dialogs (modal, built from their layouts).
-// Texts come from the caution table (ErrorAlert.h); an identifier without a
+// Texts come from the caution table (core/ErrorAlert.h); an identifier without a
 // row shows nothing.
 #pragma once
 
