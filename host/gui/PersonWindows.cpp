@@ -2,12 +2,14 @@
 // Alerts are recorded by the host before they come here.
 #include "PersonWindows.h"
 
+#include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/progdlg.h>
 #include <wx/stattext.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -65,12 +67,22 @@ std::string hostWord(const std::string& language, const std::string& english) {
 }
 
 WxPerson::WxPerson(std::string language) : language_(std::move(language)) {}
+
+// A window opened while a modal dialog is up (a plug-in's, or the progress
+// window) belongs to the newest such dialog, so that it opens in front of it
+// and takes the focus; else to the document window.
+wxWindow* WxPerson::owner() const {
+    wxWindow* owner = parent_;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && (d->IsModal() || d == progress_)) owner = d;
+    return owner;
+}
 WxPerson::~WxPerson() { progressClose(); }
 
 void WxPerson::alert(const std::string& kind, const std::string& text) {
     const bool error = kind == "error";
     // The generic window, because GTK's own shows no icon.
-    wxGenericMessageDialog dialog(parent_, wxString::FromUTF8(text),
+    wxGenericMessageDialog dialog(owner(), wxString::FromUTF8(text),
                                   wxString::FromUTF8(hostWord(language_, error ? "Error" : "Caution")),
                                   wxOK | (error ? wxICON_ERROR : wxICON_WARNING));
     dialog.SetOKLabel(wxString::FromUTF8(hostWord(language_, "OK")));
@@ -78,7 +90,7 @@ void WxPerson::alert(const std::string& kind, const std::string& text) {
 }
 
 bool WxPerson::askYesNo(const std::string& text) {
-    wxGenericMessageDialog dialog(parent_, wxString::FromUTF8(text),
+    wxGenericMessageDialog dialog(owner(), wxString::FromUTF8(text),
                                   wxString::FromUTF8(hostWord(language_, "Question")),
                                   wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION);
     dialog.SetYesNoLabels(wxString::FromUTF8(hostWord(language_, "Yes")),
@@ -89,7 +101,7 @@ bool WxPerson::askYesNo(const std::string& text) {
 std::optional<std::string> WxPerson::chooseFile(const FileRequest& request) {
     const wxString title = wxString::FromUTF8(request.title);
     if (request.kind == FileKind::folder) {
-        wxDirDialog dialog(parent_, title, wxString(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        wxDirDialog dialog(owner(), title, wxString(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return std::nullopt;
         return std::string(dialog.GetPath().fn_str());
     }
@@ -107,7 +119,7 @@ std::optional<std::string> WxPerson::chooseFile(const FileRequest& request) {
         file = wxString(proposed.filename().string().c_str(), *wxConvFileName);
     }
     const bool save = request.kind == FileKind::save;
-    wxFileDialog dialog(parent_, title, dir, file, wildcard,
+    wxFileDialog dialog(owner(), title, dir, file, wildcard,
                         save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     const std::string path(dialog.GetPath().fn_str());
@@ -119,7 +131,7 @@ void WxPerson::openProgress() {
     if (progress_) return;
     cancelled_ = false;
     progress_ = new wxProgressDialog(wxString::FromUTF8(hostWord(language_, "Working")),
-                                     wxString::FromUTF8(progressMessage_), progressRange_, parent_,
+                                     wxString::FromUTF8(progressMessage_), progressRange_, owner(),
                                      wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
     // wx's own words in the window, in the host's language as the rest.
     if (wxWindow* cancel = progress_->FindWindow(wxID_CANCEL))

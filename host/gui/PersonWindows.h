@@ -31,6 +31,7 @@ class WxPerson : public PersonInterface {
 
   private:
     void openProgress();
+    wxWindow* owner() const;
 
     std::string language_;
     wxWindow* parent_ = nullptr;

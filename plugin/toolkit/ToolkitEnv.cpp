@@ -15,6 +15,10 @@
 #include "SPBasic.h"
 #include "SPPlugins.h"
 
+#include <wx/dialog.h>
+#include <wx/progdlg.h>
+#include <wx/toplevel.h>
+
 #include <wx/cursor.h>
 #include <wx/display.h>
 #include <wx/filename.h>
@@ -66,6 +70,15 @@ void Alert(const wxString& text, bool error) {
 
 wxWindow* ToolkitDialogParent() { return gDialogParent; }
 void ToolkitSetDialogParent(wxWindow* parent) { gDialogParent = parent; }
+
+wxWindow* ToolkitWindowOwner() {
+    wxWindow* owner = gDialogParent;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w);
+            d && d->IsShown() && (d->IsModal() || d->IsKindOf(wxCLASSINFO(wxGenericProgressDialog))))
+            owner = d;
+    return owner;
+}
 
 double ToolkitScaleFactor() { return g ? g->LayoutScale : gScaleFallback; }
 void ToolkitSetScaleFactor(double scale) {

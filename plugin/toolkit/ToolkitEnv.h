@@ -24,6 +24,9 @@ constexpr int32_t kToolkitNoDisplayErr = kQVReadTimeOverErr;
 // Globals fields the toolkit reads or writes.
 wxWindow* ToolkitDialogParent();
 void ToolkitSetDialogParent(wxWindow* parent);
+// The window a new dialog belongs to: the newest modal dialog that is up (or
+// the host's progress window), else the dialog parent; it opens in front of it.
+wxWindow* ToolkitWindowOwner();
 double ToolkitScaleFactor();
 std::string ToolkitSavedLocale();
 int32_t ToolkitTextAlignmentHint();

@@ -179,11 +179,12 @@ void WxSetDefaultItemID(ADMDialogRef dialog, int32_t itemID);
 void WxSetCancelItemID(ADMDialogRef dialog, int32_t itemID);
 
 // With a close box: a dialog must be closable even when its own items fail it.
-constexpr long kDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP;
+// Not kept above other programs: it stands in front of the window it belongs to.
+constexpr long kDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
 
 WxADMDialog* BuildDialog(ADMPluginRef plugin, const char* name, int32_t dialogID, ADMDialogInitProc initProc,
                          ADMUserData userData) {
-    auto* dialog = new WxADMDialog(ToolkitDialogParent(), dialogID, kDialogStyle, userData);
+    auto* dialog = new WxADMDialog(ToolkitWindowOwner(), dialogID, kDialogStyle, userData);
     dialog->SetDialogName(name ? name : "");
     dialog->ADM_SetPluginRef(plugin);
     if (initProc) initProc(ToADMDialog(dialog));

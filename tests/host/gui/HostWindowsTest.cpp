@@ -17,6 +17,7 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -131,6 +132,67 @@ TEST_F(HostWindows, TheFileChooserGivesThePathTypedAndACancelIsACancel) {
             EXPECT_EQ(typist.get(), 0) << "the chooser did not appear";
             EXPECT_EQ(std::string(path), c.path);
         }
+    }
+}
+
+// A window the host opens while a modal dialog is up (a plug-in's dialog, say
+// the plot dialog) belongs to that dialog: the window manager keeps it in
+// front of the dialog, not behind it with the document window.
+TEST_F(HostWindows, WindowsOpenedOverAModalDialogBelongToIt) {
+    trvtest::TempHome home;
+    arthost::WxPerson person("en_US");
+    wxFrame document(nullptr, wxID_ANY, "Document of the test");
+    document.Show();
+    person.setParent(&document);
+    arthost::Host::Options o;
+    o.person = &person;
+    arthost::Host host(o);
+    auto* user = host.suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
+    // Exit 0 when the window's WM_TRANSIENT_FOR names the dialog, 5 when not.
+    const std::string belongs =
+        "D=$(xdotool search --name '^Dialog of the test$' | head -1); "
+        "T=$(xprop -id $W WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*'); "
+        "[ -n \"$D\" ] && [ \"$T\" = \"$(printf '0x%x' $D)\" ] || R=5; ";
+    struct Case {
+        const char* what;
+        const char* title;
+        std::string then;
+    } cases[] = {
+        {"caution", "Caution", belongs + clickButton(true) + "; exit ${R:-0}"},
+        {"question", "Question", belongs + clickButton(true) + "; exit ${R:-0}"},
+        {"file chooser", "Plot to File",
+         belongs + "xdotool mousemove $((X+WIDTH/2)) $((Y+HEIGHT/2)); xdotool key Escape; exit ${R:-0}"},
+        {"progress", "Working", belongs + "exit ${R:-0}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxDialog dialog(&document, wxID_ANY, "Dialog of the test", wxDefaultPosition, wxSize(500, 400));
+        int shown = -1;
+        dialog.CallAfter([&] {
+            std::future<int> checker = whenShown(c.title, c.then);
+            ModalWatchdog watchdog;
+            const std::string what = c.what;
+            if (what == "caution") user->MessageAlert("Over the dialog");
+            else if (what == "question") {
+                AIBoolean yes = false;
+                user->YesNoAlert("Over the dialog?", &yes);
+            } else if (what == "file chooser") {
+                char path[1024] = "";
+                user->PutFileDialog("Plot to File", "Plot files", "*.dat", "plot.dat", path, sizeof path);
+            } else {
+                user->SetProgressText("Over the dialog");
+                for (int i = 0; i < 400 && checker.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready;
+                     ++i) {
+                    user->UpdateProgress(i, 400);
+                    wxYield();
+                }
+                user->CloseProgress();
+            }
+            shown = checker.get();
+            dialog.EndModal(wxID_OK);
+        });
+        dialog.ShowModal();
+        EXPECT_EQ(shown, 0) << (shown == 5 ? "the window belongs to another window" : "the window did not appear");
     }
 }
 

@@ -292,3 +292,28 @@ TEST_F(ToolkitModalDialog, EscapeFromTheKeyboardEndsEveryDialogWithItsCancelID) 
         EXPECT_TRUE(toolkittest::Alerts().empty());
     }
 }
+
+// A dialog opened from another (the parameter dialog from the plot dialog, a
+// caution from either) belongs to it and opens in front of it; none is kept
+// above other programs' windows.
+TEST_F(ToolkitModalDialog, ADialogOpenedFromAnotherBelongsToItAndNoneStaysOnTop) {
+    wxWindow* outer = nullptr;
+    wxWindow* innerParent = nullptr;
+    long styles = 0;
+    gDrive = [&](ADMDialogRef d) {
+        if (!outer) {
+            outer = ToWxDialog(d);
+            styles |= outer->GetWindowStyleFlag();
+            EXPECT_EQ(sADMDialog->Modal(nullptr, "Inner Test", 16994, 0, InitProc, nullptr, 0), 42);
+            sADMDialog->EndModal(d, 42, true);
+            return;
+        }
+        innerParent = ToWxDialog(d)->GetParent();
+        styles |= ToWxDialog(d)->GetWindowStyleFlag();
+        sADMDialog->EndModal(d, 42, true);
+    };
+    EXPECT_EQ(Run(), 42);
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(innerParent, outer);
+    EXPECT_FALSE(styles & wxSTAY_ON_TOP);
+}
