@@ -197,10 +197,13 @@ int main(int argc, char** argv) {
 
     if (check(host.startup(plugin), "Startup")) {
         check(host.notify(kAIApplicationStartedNotifier), "application started notification");
-        if (document) {
-            host.adoptDocument(std::move(document), openFile);
-            check(host.notify(kAIDocumentOpenedNotifier), "document opened notification");
-        }
+        const bool opened = document != nullptr;
+        if (opened) host.adoptDocument(std::move(document), openFile);
+        // A person sees the document before anything a plug-in shows over it
+        // (the introduction of a first start is modal over the window).
+        wxFrame* window = person ? arthost::openDocumentWindow(host, *person, options.uiLanguage) : nullptr;
+        if (window) arthost::showDocumentWindowNow(window);
+        if (opened) check(host.notify(kAIDocumentOpenedNotifier), "document opened notification");
         if (!select.empty()) host.selectAll(select == "all");
         for (const std::string& m : menus) {
             SPErr e = host.runMenu(m);
@@ -212,7 +215,7 @@ int main(int argc, char** argv) {
             }
         }
         if (listMenus) std::fputs(host.menuTree().c_str(), stdout);
-        if (person) arthost::runDocumentWindow(host, *person, options.uiLanguage);
+        if (window) arthost::runDocumentWindow(window);
         if (!saveFile.empty() && !host.saveDocument(saveFile, error)) {
             std::fprintf(stderr, "arthost: %s\n", error.c_str());
             if (status == kOk) status = kDocumentError;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <wx/app.h>
+#include <wx/utils.h>
 #include <wx/config.h>
 #include <wx/dcbuffer.h>
 #include <wx/filedlg.h>
@@ -84,11 +85,20 @@ class DocumentCanvas : public wxScrolledCanvas {
         Bind(wxEVT_MOTION, &DocumentCanvas::onMotion, this);
         Bind(wxEVT_MOUSEWHEEL, &DocumentCanvas::onWheel, this);
         Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { pressed_ = false; });
+        Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+            e.Skip();
+            if (fitted_)
+                CallAfter([this] {
+                    if (fitted_) fitPage();
+                });
+        });
         updateVirtualSize();
     }
 
     double zoom() const { return zoom_; }
     void setZoom(double z, std::optional<wxPoint> keep = std::nullopt);
+    // The page fitted to the window; it stays fitted as the window takes its
+    // size (a window manager sizes it after it is shown) until the person zooms.
     void fitPage() {
         Document* doc = host_.document();
         if (!doc) return;
@@ -96,6 +106,7 @@ class DocumentCanvas : public wxScrolledCanvas {
         const double zx = (c.x - 2.0 * kMargin) / std::max(1.0, doc->width);
         const double zy = (c.y - 2.0 * kMargin) / std::max(1.0, doc->height);
         setZoom(std::max(kMinZoom, std::min({zx, zy, kMaxZoom})));
+        fitted_ = true;
     }
     void updateVirtualSize() {
         Document* doc = host_.document();
@@ -142,6 +153,7 @@ class DocumentCanvas : public wxScrolledCanvas {
     Host& host_;
     DocumentFrame& frame_;
     double zoom_ = 1.0;
+    bool fitted_ = false;
     bool pressed_ = false;
     wxPoint pressAt_, dragAt_;
 };
@@ -211,6 +223,7 @@ class DocumentFrame : public wxFrame {
 };
 
 void DocumentCanvas::setZoom(double z, std::optional<wxPoint> keep) {
+    fitted_ = false;
     z = std::clamp(z, kMinZoom, kMaxZoom);
     const wxPoint at = keep ? *keep : wxPoint(GetClientSize().x / 2, GetClientSize().y / 2);
     const AIRealPoint fixed = toArtwork(at);
@@ -867,8 +880,25 @@ wxFrame* openDocumentWindow(Host& host, WxPerson& person, const std::string& lan
 }
 
 void runDocumentWindow(Host& host, WxPerson& person, const std::string& language) {
-    wxTheApp->SetTopWindow(openDocumentWindow(host, person, language));
+    runDocumentWindow(openDocumentWindow(host, person, language));
+}
+
+void runDocumentWindow(wxFrame* window) {
+    wxTheApp->SetTopWindow(window);
     wxTheApp->OnRun();
+}
+
+void showDocumentWindowNow(wxFrame* window) {
+    wxTheApp->SetTopWindow(window);
+    window->Raise();
+    window->Update();
+    // The window manager maps it and the first paint is done before a modal
+    // dialog takes the events.
+    for (int i = 0; i < 20 && !window->IsShownOnScreen(); ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    wxTheApp->Yield(true);
 }
 
 }  // namespace arthost

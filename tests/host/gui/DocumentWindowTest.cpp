@@ -336,3 +336,29 @@ TEST_F(DocumentWindow, ThePlugInsAreToldOfOpenedDocumentsAndSelectionChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The zoom the window's status bar shows, in percent.
+int shownZoom(wxFrame* frame) { return std::atoi(frame->GetStatusBar()->GetStatusText(1).utf8_string().c_str()); }
+
+}  // namespace
+
+// A document opens fitted to the window, also when the window takes its size
+// only after it is shown, as under a window manager; once the person zooms,
+// a new size keeps the zoom chosen.
+TEST_F(DocumentWindow, ADocumentOpensFittedToTheWindowItsSizeGivesItUntilThePersonZooms) {
+    frame_->SetSize(wxSize(300, 250));
+    pump();
+    const int small = shownZoom(frame_.get());
+    frame_->SetSize(wxSize(1200, 900));
+    pump();
+    const int large = shownZoom(frame_.get());
+    EXPECT_GT(large, small * 3) << "the page did not follow the window's size";
+    menu(findItem(frame_->GetMenuBar()->GetMenu(2), "Zoom In"));
+    const int chosen = shownZoom(frame_.get());
+    EXPECT_GT(chosen, large);
+    frame_->SetSize(wxSize(700, 600));
+    pump();
+    EXPECT_EQ(shownZoom(frame_.get()), chosen);
+}
