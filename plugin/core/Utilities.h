@@ -156,9 +156,10 @@ int MyRunProsessAsync(const char* applicationPath, const char* arguments, std::f
 int MyRunProsessAsync(const char* applicationPath, const std::vector<std::string>& arguments,
                       std::function<void(int)> onExit);
 std::vector<std::string> SplitArguments(const char* text);
-// Any process (other than this one) whose command line contains `name`, ignoring case,
-// in this desktop session: the same user and display as this process.
-bool IsProcessRunning(const char* name);
+// Any process (other than this one) that runs the program file `executable`,
+// in this desktop session: the same user and display as this process. What
+// the process runs is its executable, not a text of its command line.
+bool IsProgramRunning(const char* executable);
 
 // ---- Time and system ---------------------------------------------------------
 
