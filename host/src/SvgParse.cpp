@@ -17,11 +17,13 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <sys/stat.h>
@@ -83,8 +85,9 @@ struct Stream {
     SvgStreamHandler* handler = nullptr;
     const SvgParseLimits* limits = nullptr;
     bool huge = false;
-    bool measure = false;    // lengths, where the file could hold a value past the bound
-    std::vector<char> kept;  // per open element: its content is kept
+    bool compressed = false;  // read unpacked through our own counting reader
+    bool measure = false;     // lengths, where the file could hold a value past the bound
+    std::vector<char> kept;   // per open element: its content is kept
     std::string bound;
     std::exception_ptr failure;
     // A text (or CDATA) node is put together from several calls; measured when it ends.
@@ -165,7 +168,7 @@ void onStart(void* ctx, const xmlChar* localname, const xmlChar* prefix, const x
     xmlNode* n = s.ctxt->node;
     if (!n || n == parent) return;  // libxml2 ran out of memory and stops
     const size_t depth = s.kept.size() + 1;
-    if (s.huge && depth > static_cast<size_t>(s.limits->maxDepth))
+    if ((s.huge || s.compressed) && depth > static_cast<size_t>(s.limits->maxDepth))
         s.exceeded(
             withLine(xmlGetLineNo(n), "elements are nested more than " + std::to_string(s.limits->maxDepth) + " deep"));
     const auto measured = [&](const std::string& attribute, size_t bytes) {
@@ -279,6 +282,42 @@ FileLook lookAt(const std::string& file, uint64_t size) {
     return look;
 }
 
+bool startsGzip(const std::string& file) {
+    FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return false;
+    unsigned char magic[2] = {};
+    const bool gzip = std::fread(magic, 1, 2, in) == 2 && magic[0] == 0x1f && magic[1] == 0x8b;
+    std::fclose(in);
+    return gzip;
+}
+
+// A compressed file unpacked as libxml2 reads it, counted: its size on disk
+// says nothing of what it unpacks to, so the size bound holds for the bytes
+// unpacked, and reading stops at the first byte past it.
+struct Unpacked {
+    gzFile in = nullptr;
+    uint64_t limit = 0;
+    uint64_t total = 0;
+    bool over = false;
+    bool failed = false;
+};
+
+int readUnpacked(void* context, char* buffer, int length) {
+    auto* u = static_cast<Unpacked*>(context);
+    if (u->over) return -1;
+    const int got = gzread(u->in, buffer, static_cast<unsigned>(length));
+    if (got < 0) {
+        u->failed = true;
+        return -1;
+    }
+    u->total += static_cast<uint64_t>(got);
+    if (u->total > u->limit) {
+        u->over = true;
+        return -1;
+    }
+    return got;
+}
+
 struct KeepAll : SvgStreamHandler {
     bool start(xmlNode*) override { return true; }
     void end(xmlNode*) override {}
@@ -298,12 +337,24 @@ xmlDocPtr parse(const std::string& file, SvgStreamHandler& handler, std::string&
     Stream s;
     s.handler = &handler;
     s.limits = &limits;
-    // A compressed file (.svgz) is read as libxml2 reads it, with its guards.
+    // A compressed file (.svgz) is read with libxml2's guards, and ours on what it unpacks to.
     if (regular && static_cast<size_t>(st.st_size) > XML_MAX_TEXT_LENGTH) {
         const FileLook look = lookAt(file, static_cast<uint64_t>(st.st_size));
         s.huge = look.read && !look.gzip && !look.dtd;
     }
     s.measure = s.huge && static_cast<size_t>(st.st_size) > limits.maxValueBytes;
+    Unpacked unpacked;
+    unpacked.limit = limits.maxFileBytes;
+    if (regular && startsGzip(file)) {
+        unpacked.in = gzopen(file.c_str(), "rb");
+        if (!unpacked.in) {
+            reason = "not readable";
+            return nullptr;
+        }
+        gzbuffer(unpacked.in, 1 << 16);
+    }
+    std::unique_ptr<gzFile_s, int (*)(gzFile)> unpackedHolder(unpacked.in, gzclose);
+    s.compressed = unpacked.in != nullptr;
     s.ctxt = xmlNewParserCtxt();
     if (!s.ctxt) throw std::bad_alloc();
     std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxtHolder(s.ctxt, xmlFreeParserCtxt);
@@ -321,8 +372,17 @@ xmlDocPtr parse(const std::string& file, SvgStreamHandler& handler, std::string&
     xmlDocPtr doc = nullptr;
     {
         ErrorCapture capture(first);
-        doc = xmlCtxtReadFile(s.ctxt, file.c_str(), nullptr,
-                              options | (s.huge ? XML_PARSE_HUGE | XML_PARSE_BIG_LINES : 0));
+        if (s.compressed) doc = xmlCtxtReadIO(s.ctxt, readUnpacked, nullptr, &unpacked, file.c_str(), nullptr, options);
+        else
+            doc = xmlCtxtReadFile(s.ctxt, file.c_str(), nullptr,
+                                  options | (s.huge ? XML_PARSE_HUGE | XML_PARSE_BIG_LINES : 0));
+    }
+    if (unpacked.over) {
+        if (doc) xmlFreeDoc(doc);
+        if (s.failure) std::rethrow_exception(s.failure);
+        reason = "the file unpacks to more than " + std::to_string(limits.maxFileBytes) +
+                 " bytes; the host reads documents of up to " + std::to_string(limits.maxFileBytes) + " bytes";
+        return nullptr;
     }
     if (s.failure) {
         if (doc) xmlFreeDoc(doc);

@@ -13,7 +13,8 @@ namespace arthost {
 struct SvgParseLimits {
     size_t maxValueBytes = 100'000'000;   // one attribute value or text: a path of some 3 million segments
     int maxDepth = 256;                   // element nesting, as libxml2 allows by default
-    size_t maxFileBytes = 1'000'000'000;  // a larger file is refused by its size, unread
+    size_t maxFileBytes = 1'000'000'000;  // a larger file is refused by its size, unread; a compressed one
+                                          // as it unpacks to more
 };
 
 /** What a streamed parse tells, element by element, in document order. The
@@ -47,7 +48,9 @@ class SvgStreamHandler {
     longer than its 10 MB (a path of a million segments) are read from a
     document that declares no DTD: without entities no input is amplified,
     and `limits` bound what the lifted guards let through. A regular file over
-    `limits.maxFileBytes` is refused by its size before it is read. Running
+    `limits.maxFileBytes` is refused by its size before it is read; a
+    compressed file (.svgz) is held to that bound and to `limits.maxDepth` as
+    it unpacks, and refused at the first byte past the size. Running
     out of memory throws std::bad_alloc. */
 bool streamSvgFile(const std::string& file, SvgStreamHandler& handler, std::string& reason,
                    const SvgParseLimits& limits = {});

@@ -1,8 +1,8 @@
 // The XML document store. Reading goes through pugixml, a full XML parser, so a
 // truncated, mis-nested or otherwise broken file is refused as a whole instead
 // of being taken in part; the store's own rules (declaration first, a line end,
-// one root with its version, no attributes below the root, size limits) are
-// checked on top. Writing is ours, because the written form is exact to the
+// one root with its version, no attributes below the root, size and depth
+// limits) are checked on top. Writing is ours, because the written form is exact to the
 // byte: BOM, CR line ends, TAB indentation and the root's "%d.00" version.
 #include "conditions/DOMTree.h"
 
@@ -89,19 +89,22 @@ bool IsAncestorOrSelf(DOMElement maybeAncestor, DOMElement element) {
     return false;
 }
 
-// Builds the elements below `parent` from a parsed node.
-int32_t Adopt(const pugi::xml_node& source, DOMTreeElement* target) {
+// Builds the elements below `parent` from a parsed node; `depth` is the
+// level of `target`, the root's being 1. The bound keeps this recursion and
+// the later ones (saving, copying, freeing) far from the end of the stack.
+int32_t Adopt(const pugi::xml_node& source, DOMTreeElement* target, std::size_t depth) {
     for (const pugi::xml_node& child : source.children()) {
         switch (child.type()) {
             case pugi::node_element: {
                 if (child.first_attribute()) return kXMLFileReadingErr;
+                if (depth >= kDOMDepthLimit) return kXMLFileReadingErr;
                 std::string tag;
                 if (FromUtf8(child.name(), tag) != 0) return kXMLFileReadingErr;
                 if (tag.empty() || tag.size() > kDOMTagLimit) return kXMLFileReadingErr;
                 auto element = std::make_unique<DOMTreeElement>();
                 element->parent = target;
                 element->value.SetTag(tag.c_str());
-                if (int32_t err = Adopt(child, element.get())) return err;
+                if (int32_t err = Adopt(child, element.get(), depth + 1)) return err;
                 target->children.push_back(std::move(element));
                 break;
             }
@@ -186,7 +189,7 @@ int32_t DOMTree::Load(const char* path) {
     auto element = std::make_unique<DOMTreeElement>();
     element->parent = top_.get();
     element->value.SetTag(tag.c_str());
-    if (int32_t err = Adopt(root, element.get())) return err;
+    if (int32_t err = Adopt(root, element.get(), 1)) return err;
     top_->children.push_back(std::move(element));
     gFileVersion = static_cast<int32_t>(number);
     return 0;

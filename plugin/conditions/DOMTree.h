@@ -23,6 +23,8 @@ inline constexpr int32_t kDOMNotFoundErr = kQVUnknownErr;  // no such element
 // Limits of what a file may hold; longer ones are refused on reading.
 inline constexpr std::size_t kDOMTagLimit = 127;
 inline constexpr std::size_t kDOMTextLimit = 519;
+// Levels of elements, the root's included; the files we write have four.
+inline constexpr std::size_t kDOMDepthLimit = 32;
 
 // The version read from the root of the file that any DOMTree loaded last.
 extern int32_t gFileVersion;

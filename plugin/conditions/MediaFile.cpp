@@ -29,21 +29,21 @@ int32_t FormatPath(char* path, std::size_t capacity, const char* format, const c
     return 0;
 }
 
-// A user file that exists but does not load is kept beside itself before
-// anything can be saved over it, so a fall-back never costs the user's conditions.
-void KeepUnreadableUserFile(const char* path) {
-    if (!ExistFile(path)) return;
-    const std::string backup = std::string(path) + ".bak";
-    if (MyCopyFile(path, backup.c_str()) == 0)
-        std::fprintf(stderr, "Trevani: %s could not be read; kept as %s\n", path, backup.c_str());
-}
-
 void ClearFavoriteLists() {
     if (!g) return;
     for (FavoriteList& list : g->FavoriteLists) list.count = 0;
 }
 
 }  // namespace
+
+// Kept beside itself before anything can be saved over it, so that a
+// fall-back never costs the user's conditions.
+void KeepUnreadableUserFile(const char* path) {
+    if (!ExistFile(path)) return;
+    const std::string backup = std::string(path) + ".bak";
+    if (MyCopyFile(path, backup.c_str()) == 0)
+        std::fprintf(stderr, "Trevani: %s could not be read; kept as %s\n", path, backup.c_str());
+}
 
 int32_t GetConditionFilePath(int16_t type, int16_t kind, char* path, std::size_t capacity) {
     if (!path || capacity == 0) return kDOMNotFoundErr;
@@ -127,6 +127,7 @@ int32_t ReadFavoriteFile(int16_t tree) {
     char path[kPathCapacity];
     int32_t err = GetConditionFilePath(GetCutConditionType(), kFavoriteFile, path, sizeof path);
     if (err || ReadDOMTreeFromXMLFile(kFavoriteDocument, path) != 0) {
+        if (!err) KeepUnreadableUserFile(path);
         if (GetFullPathFromPluginFolderAndName("FavoriteCondition.xml", path, sizeof path) != 0 ||
             ReadDOMTreeFromXMLFile(kFavoriteDocument, path) != 0) {
             ClearFavoriteLists();

@@ -21,6 +21,10 @@ inline constexpr int16_t kFavoriteFile = 3;          // <work>/<name>FavoriteCon
 // Kind 1 creates the work folder when missing. 0 or an error code.
 int32_t GetConditionFilePath(int16_t type, int16_t kind, char* path, std::size_t capacity = kPathSize);
 
+// A user file (condition, favourites, perforation) that exists but does not
+// load is copied to "<path>.bak", once per failed load.
+void KeepUnreadableUserFile(const char* path);
+
 // Loads the document of `type` (see the file comment). 0, or the error of the
 // last file tried with the document left empty.
 int32_t ReadMediaFile(int16_t type);

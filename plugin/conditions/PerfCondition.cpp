@@ -6,6 +6,7 @@
 #include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionNumbers.h"
 #include "conditions/CutConditionDB.h"
+#include "conditions/MediaFile.h"
 #include "core/ConditionTypes.h"
 #include "core/ErrorAlert.h"
 #include "core/Language.h"
@@ -106,14 +107,29 @@ int32_t ImportPerfDOMTree(const char* path) {
     return 0;
 }
 
-int32_t ReadPerfFile() {
+namespace {
+
+void ReadDefaultPerfFile() {
     char path[kPathCapacity];
     if (GetPerfConditionFilePath(kPerfDefaultFile, path, sizeof path) != 0 || ReadDOMTreeFromPerfXMLFile(path) != 0)
         PerfDOMTreeInitialize();
+}
+
+}  // namespace
+
+int32_t ReadPerfFile() {
+    ReadDefaultPerfFile();
     // A work folder that cannot be made (a read-only home) holds no user
     // file: the defaults stand, and the plug-in starts.
+    char path[kPathCapacity];
     if (GetPerfConditionFilePath(kPerfUserFile, path, sizeof path) != 0) return 0;
     int32_t err = ExistFile(path) ? ImportPerfDOMTree(path) : 0;
+    if (err == kXMLFileReadingErr) {
+        // Not a perforation file: set aside, and the defaults stand.
+        KeepUnreadableUserFile(path);
+        ReadDefaultPerfFile();
+        return 0;
+    }
     if (err) {
         PerfDOMTreeInitialize();
         return err;

@@ -57,14 +57,6 @@ void RunProcessInternal(std::unique_ptr<ProcessArgs> request, std::promise<int> 
     if (request->onExit) request->onExit(waited == pid ? ExitStatusOf(status) : 255);
 }
 
-bool ContainsIgnoringCase(const std::string& haystack, const std::string& needle) {
-    auto lower = [](unsigned char c) { return static_cast<char>(std::tolower(c)); };
-    std::string h, n;
-    std::transform(haystack.begin(), haystack.end(), std::back_inserter(h), lower);
-    std::transform(needle.begin(), needle.end(), std::back_inserter(n), lower);
-    return h.find(n) != std::string::npos;
-}
-
 // All of a /proc file, by plain read(2): a process that ends while we read it
 // gives ESRCH, which a stream would turn into an exception inside the host.
 bool ReadProcFile(const std::string& path, std::string& text) {
@@ -177,8 +169,10 @@ int MyRunProsessAsync(const char* applicationPath, const std::vector<std::string
     return result.get() == 0 ? 0 : kQVUnknownErr;
 }
 
-bool IsProcessRunning(const char* name) {
-    if (!name || !*name) return false;
+bool IsProgramRunning(const char* executable) {
+    if (!executable || !*executable) return false;
+    struct stat program;
+    if (::stat(executable, &program) != 0 || !S_ISREG(program.st_mode)) return false;
     DIR* proc = ::opendir("/proc");
     if (!proc) return false;
     const pid_t self = ::getpid();
@@ -190,10 +184,10 @@ bool IsProcessRunning(const char* name) {
         char* end = nullptr;
         const long pid = std::strtol(e->d_name, &end, 10);
         if (!end || *end != '\0' || pid <= 0 || pid == self) continue;
-        std::string cmdline;
-        if (!ReadProcFile(std::string("/proc/") + e->d_name + "/cmdline", cmdline)) continue;
-        std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
-        if (!ContainsIgnoringCase(cmdline, name)) continue;
+        // The file the process was started from, however it was named.
+        struct stat runs;
+        if (::stat((std::string("/proc/") + e->d_name + "/exe").c_str(), &runs) != 0) continue;
+        if (runs.st_dev != program.st_dev || runs.st_ino != program.st_ino) continue;
         DesktopSession session;
         found = SessionOf(e->d_name, session) && session == own;
     }

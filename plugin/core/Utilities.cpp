@@ -402,6 +402,36 @@ bool ReplaceFileWith(const char* path, int mode, const std::function<bool(int fd
     return false;
 }
 
+bool CreateNewFileWith(const char* path, int mode, const std::function<bool(int fd)>& fill) {
+    if (!path || !*path) return false;
+    std::string temp;
+    const int fd = CreateTemporaryBeside(path, temp);
+    if (fd < 0) return false;
+    bool ok = fill(fd);
+    ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && ok;
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) {
+        // A hard link never replaces and never follows what is at the name.
+        if (::link(temp.c_str(), path) == 0) {
+            ::unlink(temp.c_str());
+            return true;
+        }
+        // A file system without hard links: the name is claimed exclusively
+        // first, then the whole file renamed over our own claim.
+        ok = errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EMLINK;
+        const int claim = ok ? ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600) : -1;
+        ok = claim >= 0;
+        if (ok) {
+            ::close(claim);
+            if (::rename(temp.c_str(), path) == 0) return true;
+            ::unlink(path);
+        }
+    }
+    ::unlink(temp.c_str());
+    return false;
+}
+
 int MyCopyFile(const char* source, const char* destination) {
     if (!source || !destination) return kQVUnknownErr;
     const int in = ::open(source, O_RDONLY | O_CLOEXEC);

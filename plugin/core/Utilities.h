@@ -121,6 +121,11 @@ int CreateTemporaryBeside(const std::string& target, std::string& temp);
 // replaced; a file we may not write (read-only) is a failure; a device or FIFO
 // is written directly.
 bool ReplaceFileWith(const char* path, int mode, const std::function<bool(int fd)>& fill);
+// As ReplaceFileWith, but for a new file at exactly `path`: anything already
+// there (a file, a folder, a link even to nowhere) is a failure and stays, and
+// a link is never followed, so a name in one folder never writes elsewhere.
+// The file appears whole, under its name only.
+bool CreateNewFileWith(const char* path, int mode, const std::function<bool(int fd)>& fill);
 bool ExistFile(const char* path);
 bool ExistDirectory(const char* path);
 // 0 also when the folder does not exist; kQVFileNotFoundErr when something stays.
@@ -156,9 +161,10 @@ int MyRunProsessAsync(const char* applicationPath, const char* arguments, std::f
 int MyRunProsessAsync(const char* applicationPath, const std::vector<std::string>& arguments,
                       std::function<void(int)> onExit);
 std::vector<std::string> SplitArguments(const char* text);
-// Any process (other than this one) whose command line contains `name`, ignoring case,
-// in this desktop session: the same user and display as this process.
-bool IsProcessRunning(const char* name);
+// Any process (other than this one) that runs the program file `executable`,
+// in this desktop session: the same user and display as this process. What
+// the process runs is its executable, not a text of its command line.
+bool IsProgramRunning(const char* executable);
 
 // ---- Time and system ---------------------------------------------------------
 

@@ -124,10 +124,10 @@ int32_t CopyIntoHotFolder(const char* temporaryPath, const char* finalPath, Make
     }
     std::string output;
     int32_t code = make(input, output);
-    // Another job's file of the same name stays.
-    if (code == kQVNoErr && ExistFile(finalPath)) code = kQVUnknownErr;
+    // Another job's file of the same name stays; a link planted there is
+    // neither followed nor replaced.
     if (code == kQVNoErr &&
-        !ReplaceFileWith(finalPath, 0644, [&](int fd) { return WriteAllBytes(fd, output.data(), output.size()); }))
+        !CreateNewFileWith(finalPath, 0644, [&](int fd) { return WriteAllBytes(fd, output.data(), output.size()); }))
         code = kQVUnknownErr;
     ::unlink(temporaryPath);
     return code;

@@ -15,6 +15,7 @@
 // The rest is here. Not here: the arithmetic (SizeArithmetic.h) and the items.
 #pragma once
 
+#include "core/ArtTables.h"
 #include "toolkit/ADMSuites.h"
 
 #include <AIArt.h>
@@ -34,8 +35,8 @@ struct PlotDialogState {
     bool NothingToPlot = false;
     double InitialViewScale = 1.0;
     double ViewOriginX = 0, ViewOriginY = 0;
-    AIRealRect TomboRect{};  // recognised marks
-    char DesignatedLayerName[101] = {};
+    AIRealRect TomboRect{};                                         // recognised marks
+    char DesignatedLayerName[sizeof LayerTableFormat::title] = {};  // a whole layer title
     int32_t CutAreaNumber = 1;
     int32_t CurrentTile = -1;
     bool TileForceExit = false;

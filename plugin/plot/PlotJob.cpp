@@ -34,6 +34,7 @@
 
 #include <AILayer.h>
 
+#include <csignal>
 #include <vector>
 
 namespace {
@@ -90,6 +91,24 @@ struct ObjectSizeGuard {
     ~ObjectSizeGuard() {
         if (computed) gPlotJob.ObjectWidth = gPlotJob.ObjectHeight = 0;
     }
+};
+
+// A spool or plot file that outgrows the process's file-size limit would
+// end the host by SIGXFSZ; ignored, the write fails (EFBIG) and so does the job.
+struct FileSizeSignalIgnored {
+    struct sigaction previous {};
+    bool saved = false;
+    FileSizeSignalIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        saved = sigaction(SIGXFSZ, &ignore, &previous) == 0;
+    }
+    ~FileSizeSignalIgnored() {
+        if (saved) sigaction(SIGXFSZ, &previous, nullptr);
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
 };
 
 // Takes the job down however it ends: every job its work layer; a job that
@@ -253,6 +272,7 @@ int32_t PlotProc(void* dialog) {
         if (!run) return 0;
     }
 
+    FileSizeSignalIgnored fileSizeSignal;
     JobCleanup cleanup;
     cleanup.result = QVGuard([&] {
         SetPlotterOrigin(AIRealPoint{0, 0});

@@ -470,6 +470,14 @@ void SetToolValue() {
     for (int k = 0; k < 4; ++k) Check(191 + k, g->PreviewTool == k);
 }
 
+// The layer's own title, whole and as the table holds it: recognition compares
+// it with the table, and the entry's shown text may be cut or converted.
+void DesignateLayerOfEntry(ADMEntryRef entry) {
+    const int32_t index = sADMEntry->GetID(entry);
+    if (index < 0 || index >= g->LayerTableCount) return;
+    std::snprintf(gPlotDlg.DesignatedLayerName, sizeof gPlotDlg.DesignatedLayerName, "%s", g->LayerTable[index].title);
+}
+
 void DesignatedLayerPopupInit(ADMItemRef popup) {
     if (!popup) return;
     ADMListRef list = sADMItem->GetList(popup);
@@ -483,11 +491,7 @@ void DesignatedLayerPopupInit(ADMItemRef popup) {
     }
     if (ADMEntryRef first = sADMList->IndexEntry(list, 0)) {
         sADMEntry->Select(first, true);
-        // The whole name: recognition compares the layer's full title.
-        char text[sizeof gPlotDlg.DesignatedLayerName] = {};
-        sADMEntry->GetText(first, text, sizeof text);
-        std::snprintf(gPlotDlg.DesignatedLayerName, sizeof gPlotDlg.DesignatedLayerName, "%s",
-                      CutFileName(text).c_str());
+        DesignateLayerOfEntry(first);
     }
 }
 
@@ -497,10 +501,7 @@ void DesignatedLayerPopupNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     const int32_t code = QVGuard([&] {
         ADMListRef list = sADMItem->GetList(item);
         ADMEntryRef active = list ? sADMList->GetActiveEntry(list) : nullptr;
-        if (!active) return;
-        char text[sizeof gPlotDlg.DesignatedLayerName] = {};
-        sADMEntry->GetText(active, text, sizeof text);
-        std::snprintf(gPlotDlg.DesignatedLayerName, sizeof gPlotDlg.DesignatedLayerName, "%s", text);
+        if (active) DesignateLayerOfEntry(active);
     });
     if (code != 0 && code != kQVUserCanceledErr) ErrorAlert(code, true);
 }

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,6 +28,14 @@ int Numbers(const char* p, double* out, int max) {
         ++p;
     }
     return n;
+}
+
+// A state or kind number as an int32_t; a value beyond that range is no
+// state the plug-in writes and is not taken.
+bool StateNumber(double v, int32_t& out) {
+    if (!(v >= static_cast<double>(INT32_MIN) && v <= static_cast<double>(INT32_MAX))) return false;
+    out = static_cast<int32_t>(v);
+    return true;
 }
 
 bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '+'; }
@@ -95,13 +104,12 @@ struct Reader {
             }
             penDown = down;
         } else if (std::strncmp(c, "FL", 2) == 0) {
-            if (Numbers(c + 2, v, 2) >= 1) {
-                fluteState = static_cast<int32_t>(v[0]);
+            if (Numbers(c + 2, v, 2) >= 1 && StateNumber(v[0], fluteState)) {
                 fluteSeen = true;
                 if (open) current.fluteCut = true;
             }
         } else if (std::strncmp(c, "VT", 2) == 0) {
-            if (Numbers(c + 2, v, 1) == 1) vCutType = static_cast<int32_t>(v[0]);
+            if (Numbers(c + 2, v, 1) == 1) StateNumber(v[0], vCutType);
         } else if ((c[0] == 'M' || c[0] == 'D') && StartsNumber(c[1])) {
             // The older dialect: M and D with a point.
             if (Numbers(c + 1, v, 2) == 2) {

@@ -19,6 +19,7 @@
 #include "SvgParse.h"
 
 #include <libxml/xmlmemory.h>
+#include <zlib.h>
 #include "support/TempDir.h"
 
 namespace {
@@ -195,6 +196,55 @@ TEST_F(SvgLimits, AFileOverTheSizeLimitIsRefusedByItsSizeUnread) {
     xmlDocPtr doc = arthost::parseSvgFile(small.string(), reason, limits);
     EXPECT_NE(doc, nullptr) << reason;
     if (doc) xmlFreeDoc(doc);
+}
+
+// A compressed file is small on disk whatever it unpacks to: the size and
+// depth bounds hold for what it unpacks to, read as a stream.
+TEST_F(SvgLimits, ACompressedFileIsHeldToTheBoundsAsItUnpacks) {
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
+    std::string deep;
+    for (int i = 0; i < 40; ++i) deep += "<g>";
+    deep += "<path d=\"M 0 0 L 1 1\"/>";
+    for (int i = 0; i < 40; ++i) deep += "</g>";
+    const std::string exact = svg + "<!-- " + std::string(1000, 'x') + " -->\n</svg>\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t maxFileBytes;
+        int maxDepth;
+        std::string message;  // empty: the file reads
+    } cases[] = {
+        {"unpacks past the size", svg + "<!-- " + std::string(1'000'000, 'x') + " -->\n</svg>\n", 100'000, 256,
+         "the file unpacks to more than 100000 bytes; the host reads documents of up to 100000 bytes"},
+        {"unpacks to the size", exact, exact.size(), 256, ""},
+        {"unpacks one byte past the size", exact, exact.size() - 1, 256,
+         "the file unpacks to more than " + std::to_string(exact.size() - 1) +
+             " bytes; the host reads documents of up to " + std::to_string(exact.size() - 1) + " bytes"},
+        {"nested past the depth", svg + deep + "</svg>\n", 1'000'000, 41,
+         "line 2: elements are nested more than 41 deep"},
+        {"nested to the depth", svg + deep + "</svg>\n", 1'000'000, 42, ""},  // the root, 40 groups, the path
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir_ / "doc.svgz";
+        gzFile out = gzopen(file.c_str(), "wb9");
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(gzwrite(out, c.text.data(), static_cast<unsigned>(c.text.size())), static_cast<int>(c.text.size()));
+        ASSERT_EQ(gzclose(out), Z_OK);
+        ASSERT_LT(std::filesystem::file_size(file), c.maxFileBytes);
+        arthost::SvgParseLimits limits;
+        limits.maxFileBytes = c.maxFileBytes;
+        limits.maxDepth = c.maxDepth;
+        std::string reason;
+        xmlDocPtr doc = arthost::parseSvgFile(file.string(), reason, limits);
+        if (c.message.empty()) {
+            EXPECT_NE(doc, nullptr) << reason;
+        } else {
+            EXPECT_EQ(doc, nullptr);
+            EXPECT_EQ(reason, c.message);
+        }
+        if (doc) xmlFreeDoc(doc);
+    }
 }
 
 // libxml2's allocations through a counter: from the limit on, each fails.

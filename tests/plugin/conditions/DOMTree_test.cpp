@@ -21,6 +21,15 @@ namespace fs = std::filesystem;
 const std::string kBOM = "\xEF\xBB\xBF";
 const std::string kDecl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 
+// A root holding elements `levels` deep in all, the root's level included.
+std::string Nested(std::size_t levels) {
+    std::string text = kDecl + "\r<R version=\"5.00\">";
+    for (std::size_t i = 1; i < levels; ++i) text += "<A>";
+    text += "x";
+    for (std::size_t i = 1; i < levels; ++i) text += "</A>";
+    return text + "</R>\r";
+}
+
 class DOMTreeTest : public condtest::ConditionsTest {
   protected:
     fs::path File(const std::string& content) {
@@ -73,6 +82,8 @@ TEST_F(DOMTreeTest, RefusedFilesLeaveTheTreeEmpty) {
         {"text beyond its limit", kDecl + "\r<R version=\"5.00\"><A>" + std::string(520, 'x') + "</A></R>\r"},
         {"tag beyond its limit",
          kDecl + "\r<R version=\"5.00\"><" + std::string(128, 'T') + "></" + std::string(128, 'T') + "></R>\r"},
+        {"nested one level past the limit", Nested(kDOMDepthLimit + 1)},
+        {"nested 100,000 deep", Nested(100000)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(kXMLFileReadingErr, LoadText(c.text)) << c.what;
@@ -83,6 +94,13 @@ TEST_F(DOMTreeTest, RefusedFilesLeaveTheTreeEmpty) {
     EXPECT_EQ(kXMLFileReadingErr, tree_.Load((home_->path() / "missing.xml").c_str()));
     DOMTree fresh;
     EXPECT_EQ(kDOMNotInitializedErr, fresh.Load((home_->path() / "missing.xml").c_str()));
+}
+
+TEST_F(DOMTreeTest, NestedToTheLimitLoadsAndSavesBack) {
+    ASSERT_EQ(0, LoadText(Nested(kDOMDepthLimit)));
+    const std::string once = Saved();
+    ASSERT_EQ(0, LoadText(once));
+    EXPECT_EQ(once, Saved());
 }
 
 TEST_F(DOMTreeTest, ByteOrderMarkAndVersions) {

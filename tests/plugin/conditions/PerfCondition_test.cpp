@@ -53,11 +53,13 @@ TEST_F(PerfConditionTest, StoredForms) {
                                                    "\t\t<B_Length>0</B_Length>\r\t\t<Spacing>5.0</Spacing>\r"));
     EXPECT_EQ(0, FindSamePerfCondition(PerfLineParams{1, 8, 0, 5.0f}));
     EXPECT_EQ(-1, FindSamePerfCondition(PerfLineParams{2, 8, 0, 5.0f}));
-    // A broken user file leaves an empty list and reports the error.
+    // A user file that is no perforation file is set aside beside itself,
+    // and the defaults stand.
     fs::create_directories(WorkFolder());
     WriteBytes(WorkFolder() / "CurrentPerfCondition.xml", "broken\n");
-    EXPECT_EQ(kXMLFileReadingErr, ReadPerfFile());
-    EXPECT_EQ(0, GetPerfInfoCount());
+    EXPECT_EQ(0, ReadPerfFile());
+    EXPECT_EQ(3, GetPerfInfoCount());
+    EXPECT_EQ("broken\n", ReadBytes(WorkFolder() / "CurrentPerfCondition.xml.bak"));
     DeletePerfDOMTree();
     EXPECT_EQ(kDOMNotFoundErr, WriteDOMTree2PerfXMLFile(p.c_str()));
 }

@@ -90,7 +90,6 @@ TEST(RunProcess, StartsTheProgramWithItsArgumentsWithoutWaiting) {
     const StopsOnExit stops(dir.path());
     ASSERT_TRUE(WaitForFile(out));
     EXPECT_EQ("-m|rvl|-f|" + (dir / "My Input.json").string() + "|", trvtest::ReadFile(out));
-    EXPECT_TRUE(IsProcessRunning((dir / "RAVLIN").c_str()));
 }
 
 TEST(RunProcess, MissingOrNotExecutableProgramIsReported) {
@@ -111,18 +110,45 @@ TEST(RunProcess, AProgramTheSystemCannotStartIsReported) {
     EXPECT_EQ(kQVUnknownErr, MyRunProsessAsync((dir / "broken").c_str(), ""));
 }
 
-TEST(ProcessList, FindsARunningProgramIgnoringCaseAndNotAnAbsentOne) {
+// A program of its own file: a copy of the shell, which runs the helper body.
+fs::path CopyOfTheShell(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    fs::copy_file("/bin/sh", path);
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+}
+
+TEST(ProcessList, FindsTheRunningProgramByItsFileWhateverNamesIt) {
     trvtest::TempDir dir;
     const fs::path ready = dir / "ready";
-    const fs::path app =
-        WriteScript(dir / "TrvStubApp.app", StaysUntilStopped(dir.path(), "echo up > \"" + ready.string() + "\""));
-    EXPECT_FALSE(IsProcessRunning((dir / "trvstubapp.app").c_str()));
-    ASSERT_EQ(0, MyRunProsessAsync(app.c_str(), ""));
+    const fs::path program = CopyOfTheShell(dir / "Ravlin.app/Contents/MacOS/Ravlin");
+    const fs::path sameBytes = CopyOfTheShell(dir / "Other.app/Contents/MacOS/Ravlin");
+    fs::create_symlink(program, dir / "link");
+    EXPECT_FALSE(IsProgramRunning(program.c_str()));
+    ASSERT_EQ(0, MyRunProsessAsync(program.c_str(),
+                                   {"-c", StaysUntilStopped(dir.path(), "echo up > \"" + ready.string() + "\"")}, {}));
     const StopsOnExit stops(dir.path());
     ASSERT_TRUE(WaitForFile(ready));
-    EXPECT_TRUE(IsProcessRunning((dir / "trvstubapp.APP").c_str()));
-    EXPECT_FALSE(IsProcessRunning((dir / "OtherApp.app").c_str()));
-    EXPECT_FALSE(IsProcessRunning(""));
+    EXPECT_TRUE(IsProgramRunning(program.c_str()));
+    EXPECT_TRUE(IsProgramRunning((dir / "link").c_str()));
+    EXPECT_FALSE(IsProgramRunning(sameBytes.c_str()));
+    EXPECT_FALSE(IsProgramRunning((dir / "RAVLIN.app/Contents/MacOS/Ravlin").c_str()));
+    EXPECT_FALSE(IsProgramRunning(""));
+}
+
+// An editor with a file about the program open, or a shell handed its path:
+// their command lines name the program, but they do not run it.
+TEST(ProcessList, AProcessThatOnlyNamesTheProgramIsNotIt) {
+    trvtest::TempDir dir;
+    const fs::path ready = dir / "ready";
+    const fs::path program = CopyOfTheShell(dir / "Ravlin.app/Contents/MacOS/Ravlin");
+    ASSERT_EQ(0, MyRunProsessAsync("/bin/sh",
+                                   {"-c", StaysUntilStopped(dir.path(), "echo up > \"" + ready.string() + "\""),
+                                    "notes-about-Ravlin.app.txt", program.string()},
+                                   {}));
+    const StopsOnExit stops(dir.path());
+    ASSERT_TRUE(WaitForFile(ready));
+    EXPECT_FALSE(IsProgramRunning(program.c_str()));
 }
 
 TEST(ProcessList, AProgramOnAnotherDisplayIsNotInThisSession) {
@@ -130,14 +156,16 @@ TEST(ProcessList, AProgramOnAnotherDisplayIsNotInThisSession) {
     // test run on this machine has) runs the same program: not ours.
     trvtest::TempDir dir;
     const fs::path ready = dir / "ready";
-    const fs::path app =
-        WriteScript(dir / "TrvOtherSession.app", StaysUntilStopped(dir.path(), "echo up > \"" + ready.string() + "\""));
+    const fs::path program = CopyOfTheShell(dir / "TrvOtherSession");
+    const fs::path body =
+        WriteScript(dir / "body.sh", StaysUntilStopped(dir.path(), "echo up > \"" + ready.string() + "\""), false);
     const char* own = std::getenv("DISPLAY");
     const std::string other = std::string(own ? own : "") + "-other";
-    ASSERT_EQ(0, std::system(("env DISPLAY='" + other + "' '" + app.string() + "' &").c_str()));
+    ASSERT_EQ(
+        0, std::system(("env DISPLAY='" + other + "' '" + program.string() + "' '" + body.string() + "' &").c_str()));
     const StopsOnExit stops(dir.path());
     ASSERT_TRUE(WaitForFile(ready));
-    EXPECT_FALSE(IsProcessRunning((dir / "TrvOtherSession.app").c_str()));
+    EXPECT_FALSE(IsProgramRunning(program.c_str()));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Start-up with shipped information files that no parser should survive
 // unguarded: a number beyond the double range, objects nested 300,000 deep.
 // Start-up stops with its error and alert, and a failed start-up leaves the
-// language table freed, since no shutdown follows it.
+// language table freed, since no shutdown follows it. The user's own
+// condition files nested 100,000 deep are no condition files: start-up sets
+// each aside and goes on.
 #include "core/Globals.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
@@ -80,5 +82,43 @@ TEST_P(StartupBadFileTest, StartUpStopsWithItsErrorAndFreesTheLanguageTable) {
 
 INSTANTIATE_TEST_SUITE_P(Files, StartupBadFileTest, ::testing::ValuesIn(kBadFiles),
                          [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+struct DeepUserFile {
+    const char* name;
+    const char* file;  // in the user's work folder
+    const char* root;
+};
+
+const DeepUserFile kDeepUserFiles[] = {
+    {"CutConditions", "CurrentVRCutCondition.xml", "VRCutConditionList"},
+    {"Perforation", "CurrentPerfCondition.xml", "PerfConditionList"},
+    {"Favourites", "VRFavoriteCondition.xml", "FavoriteConditionList"},
+};
+
+class StartupDeepUserFileTest : public ::testing::TestWithParam<DeepUserFile> {};
+
+TEST_P(StartupDeepUserFileTest, StartUpSetsTheFileAsideAndGoesOn) {
+    trvtest::TempHome home;
+    const fs::path work = home.path() / "Tavoro/Trevani/AI29/ENGLISH";
+    fs::create_directories(work);
+    std::string text = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r<" + std::string(GetParam().root) +
+                       " version=\"5.00\">\r";
+    for (int i = 0; i < 100000; ++i) text += "<A>";
+    for (int i = 0; i < 100000; ++i) text += "</A>";
+    text += "\r</" + std::string(GetParam().root) + ">\r";
+    std::ofstream(work / GetParam().file, std::ios::binary) << text;
+
+    arthost::Host host;
+    std::string error;
+    SPPluginRef plugin = host.loadPlugin(fs::path(TRV_PLUGIN_ROOT) / "AI29" / "TrevaniAI29.aip", error);
+    ASSERT_NE(plugin, nullptr) << error;
+    EXPECT_EQ(host.startup(plugin), kNoErr);
+    EXPECT_TRUE(host.alerts().empty());
+    EXPECT_EQ(trvtest::ReadFile(work / (std::string(GetParam().file) + ".bak")), text);
+    EXPECT_EQ(host.shutdown(plugin), kNoErr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StartupDeepUserFileTest, ::testing::ValuesIn(kDeepUserFiles),
+                         [](const ::testing::TestParamInfo<DeepUserFile>& info) { return info.param.name; });
 
 }  // namespace

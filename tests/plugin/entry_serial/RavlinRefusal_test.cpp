@@ -1,5 +1,5 @@
 // Commands refused while the preset application runs, found by the real
-// process scan. The "running application" lives in a PID namespace of its
+// process scan by the program it runs, not by a name on a command line. The "running application" lives in a PID namespace of its
 // own, but the machine-wide process list still shows it, so these tests run
 // alone (see tests/plugin/CMakeLists.txt).
 #include "support/ReadFile.h"
@@ -58,31 +58,52 @@ int RunInNamespace(const std::string& script, const std::vector<std::string>& ar
     return status;
 }
 
+// What runs beside arthost: nothing, the application (the program the Preset
+// command starts), or a program whose command line only names the bundle.
+enum class Beside {
+    Nothing,
+    Application,
+    Namer
+};
+
 class RavlinRefusal : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kArthost)) << kArthost << " is not built";
-        // A stand-in for the running application: any program started from a
-        // path inside "Ravlin.app".
-        const fs::path macos = dir_ / "Ravlin.app" / "Contents" / "MacOS";
+        // The shipped plug-in folder, with a stand-in for the application in
+        // its place: a program of its own file that just waits.
+        const fs::path shipped = fs::path(TRV_BINARY_DIR) / "plugins/AI29";
+        ASSERT_TRUE(fs::exists(shipped / "TrevaniAI29.aip")) << "the plug-in is not built";
+        const fs::path folder = dir_ / "AI29";
+        fs::create_directories(folder / "Preset");
+        for (const auto& e : fs::directory_iterator(shipped))
+            if (e.path().filename() != "Preset") fs::create_symlink(e.path(), folder / e.path().filename());
+        for (const auto& e : fs::directory_iterator(shipped / "Preset"))
+            if (e.path().filename() != "RVL") fs::create_symlink(e.path(), folder / "Preset" / e.path().filename());
+        const fs::path macos = folder / "Preset/RVL/Ravlin.app/Contents/MacOS";
         fs::create_directories(macos);
-        fs::create_symlink("/bin/sleep", macos / "Ravlin");
+        fs::copy_file("/bin/sleep", macos / "Ravlin");
+        fs::permissions(macos / "Ravlin", fs::perms::owner_all);
         ravlin_ = (macos / "Ravlin").string();
+        plugin_ = (folder / "TrevaniAI29.aip").string();
         if (RunInNamespace("exit 0", {}, dir_ / "probe.txt") != 0)
             GTEST_SKIP() << "no PID namespaces here: " << trvtest::ReadFile(dir_ / "probe.txt");
     }
 
-    // The alert record of one menu command, with or without the application.
+    // The alert record of one menu command, with what runs beside it.
     // A run succeeds unless a dialog of the command opened with nobody to
     // answer it (status 4, named on stderr).
-    std::string Alerts(const std::string& menu, bool ravlinRunning, int* statusOut = nullptr) {
+    std::string Alerts(const std::string& menu, Beside beside, int* statusOut = nullptr) {
         const fs::path alerts = dir_ / "alerts.txt";
         fs::remove(alerts);
-        // The sleeper's own command line names the bundle from its fork on, so
-        // the scan finds it whenever it runs; it ends with the namespace.
-        const std::string script = ravlinRunning ? "\"$1\" 60 & shift; exec \"$@\"" : "shift; exec \"$@\"";
+        // What runs beside is started before arthost and ends with the namespace.
+        const char* script =
+            beside == Beside::Application ? "\"$1\" 60 & shift; exec \"$@\""
+            : beside == Beside::Namer
+                ? "sh -c 'sleep 60; :' notes-about-Ravlin.app.txt \"$1\" & sleep 0.2; shift; exec \"$@\""
+                : "shift; exec \"$@\"";
         const int status = RunInNamespace(
-            script, {ravlin_, kArthost, "--host-version", "29", "--menu", menu, "--alerts", alerts.string()},
+            script, {ravlin_, kArthost, "--plugin", plugin_, "--menu", menu, "--alerts", alerts.string()},
             dir_ / "log.txt");
         const std::string log = trvtest::ReadFile(dir_ / "log.txt");
         EXPECT_EQ(status, log.find("arthost: not answered: ") != std::string::npos ? 4 : 0) << menu << ": " << log;
@@ -92,7 +113,7 @@ class RavlinRefusal : public ::testing::Test {
 
     trvtest::TempHome home_;
     trvtest::TempDir dir_;
-    std::string ravlin_;
+    std::string ravlin_, plugin_;
 };
 
 TEST_F(RavlinRefusal, CommandsAreSkippedWhileTheApplicationRunsAndFilePlotAndLauncherStillRun) {
@@ -106,10 +127,14 @@ TEST_F(RavlinRefusal, CommandsAreSkippedWhileTheApplicationRunsAndFilePlotAndLau
         {"Trevani Make Layer", true}, {"Trevani FilePlot", false}, {"Trevani Launcher", false},
     };
     for (const auto& c : cases) {
-        int aloneStatus = -1, runningStatus = -1;
-        const std::string alone = Alerts(c.menu, false, &aloneStatus);
-        const std::string running = Alerts(c.menu, true, &runningStatus);
+        int aloneStatus = -1, runningStatus = -1, namedStatus = -1;
+        const std::string alone = Alerts(c.menu, Beside::Nothing, &aloneStatus);
+        const std::string running = Alerts(c.menu, Beside::Application, &runningStatus);
         EXPECT_EQ(alone.find(refusal), std::string::npos) << c.menu << ": " << alone;
+        // A program that only names the application refuses nothing.
+        const std::string named = Alerts(c.menu, Beside::Namer, &namedStatus);
+        EXPECT_EQ(named, alone) << c.menu;
+        EXPECT_EQ(namedStatus, aloneStatus) << c.menu;
         if (c.refused) {
             // Nothing of the command runs: the refusal is the only alert.
             EXPECT_NE(running.find(refusal), std::string::npos) << c.menu << ": " << running;

@@ -163,6 +163,41 @@ TEST_F(InsertIntoFolder, AnotherJobsFileOfTheSameNameStays) {
     EXPECT_FALSE(fs::exists(temp_));
 }
 
+// A link planted at the predictable name, pointing where no file is yet:
+// neither followed nor replaced, for the EPS and for the PDF.
+TEST_F(InsertIntoFolder, ALinkAtTheNameIsNeitherFollowedNorReplaced) {
+    fs::create_directory(dir_ / "outside");
+    const struct {
+        const char* name;
+        fs::path link;  // where the planted link points
+        bool pdf;
+    } cases[] = {
+        {"eps, absolute link", dir_ / "outside" / "stolen", false},
+        {"eps, relative link", "../outside/stolen", false},
+        {"pdf, absolute link", dir_ / "outside" / "stolen", true},
+        {"pdf, link to itself", final_.filename(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_symlink(c.link, final_);
+        int32_t code = kQVNoErr;
+        if (c.pdf) {
+            std::ofstream(temp_, std::ios::binary) << "%PDF-1.4\r\n%%EOF\r\n";
+            code = InsertPDFComment(temp_.c_str(), final_.c_str(), kBlock);
+        } else {
+            std::ofstream(temp_, std::ios::binary) << "%!PS\n%%EndComments\nbody\n";
+            code = InsertPSComment(temp_.c_str(), final_.c_str(), kBlock, "d");
+        }
+        EXPECT_EQ(code, kQVUnknownErr);
+        EXPECT_TRUE(fs::is_symlink(final_));
+        EXPECT_EQ(fs::read_symlink(final_), c.link);
+        EXPECT_TRUE(fs::is_empty(dir_ / "outside"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(hot_), fs::directory_iterator()), 1);
+        EXPECT_FALSE(fs::exists(temp_));
+        fs::remove(final_);
+    }
+}
+
 TEST_F(InsertIntoFolder, NothingHalfWrittenStaysInTheFolder) {
     // A full disk: the write fails part way.
     std::ofstream(temp_, std::ios::binary) << "%!PS\n%%EndComments\n" << std::string(8192, 'x');

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -153,6 +155,46 @@ TEST_F(PlotRunTest, UnwritableOutput) {
     const std::filesystem::path bad = home_.path() / "missing" / "o.dat";
     EXPECT_EQ(Run(Fixture("square10.svg"), "<ZRL-IIc>", bad), 28682 & 0xff) << log_;
     EXPECT_FALSE(std::filesystem::exists(bad.parent_path()));
+    EXPECT_FALSE(SpoolLeft());
+}
+
+// A plot beyond the process's file-size limit, in a runner that has the
+// signal's default action (a shell's): the job fails with its error as any
+// failed write does, the process is not killed, and the old file stays whole
+// with nothing beside it.
+TEST_F(PlotRunTest, OutputBeyondTheFileSizeLimitFailsTheJobAndKeepsTheOldFile) {
+    const std::filesystem::path doc = home_.path() / "many.svg";
+    {
+        std::ofstream svg(doc);
+        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"400\">";
+        for (int i = 0; i < 400; ++i)
+            svg << "<path d=\"M " << i % 20 * 20 + 2 << " " << i / 20 * 20 + 2
+                << " h 15 v 15 h -15 z\" fill=\"none\" stroke=\"black\"/>";
+        svg << "</svg>\n";
+    }
+    ASSERT_EQ(Run(doc.string(), "<ZRL-IIc>", out_), 0) << log_;
+    const auto whole = std::filesystem::file_size(out_);
+    const std::string old(1000, 'o');
+    std::ofstream(out_, std::ios::trunc) << old;
+    const rlim_t limit = whole / 2;
+    ASSERT_GT(limit, old.size());
+    EXPECT_TRUE(trvtest::HoldsInChild(
+        [limit] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            struct rlimit r {
+                limit, limit
+            };
+            return ::setrlimit(RLIMIT_FSIZE, &r) == 0;
+        },
+        [&] {
+            return Run(doc.string(), "<ZRL-IIc>", out_) > 0 && log_.find("plot ended with error") != std::string::npos;
+        }))
+        << trvtest::ReadFile(home_.path() / "run.log");
+    EXPECT_EQ(trvtest::ReadFile(out_), old);
+    for (const auto& e : std::filesystem::directory_iterator(home_.path())) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name == "o.dat" || name.find("o.dat") == std::string::npos) << e.path();
+    }
     EXPECT_FALSE(SpoolLeft());
 }
 

@@ -86,6 +86,11 @@ TEST(PreviewSpoolImport, ReadsPathsInTheOrderOfTheCommands) {
          "M50,50\x03",
          {{{{0, 0}, {10, 0}, {10, 10}}, false, 0, false, {0, 0}}}},
         {"moves only and a lone point give nothing", "PU0,0;PU10,10;PD;PU20,20;", {}},
+        {"states beyond the integer range are not taken",
+         "FL1e30,0;PU0,0;PD100,0;VT1,1,0,0,0;VT-3e9,1,0,0,0;PU0,10;VA50,10;VT2147483648;PU0,20;VA50,20;",
+         {{{{0, 0}, {100, 0}}, false, 0, false, {0}},
+          {{{0, 10}, {50, 10}}, false, 2, false, {0}},
+          {{{0, 20}, {50, 20}}, false, 2, false, {0}}}},
     };
     for (const ImportCase& c : cases) {
         SCOPED_TRACE(c.name);

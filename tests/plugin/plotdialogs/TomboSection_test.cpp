@@ -190,6 +190,31 @@ class TomboSection : public testing::Test {
         style.fill.color.c.c.tint = 0;
         ASSERT_EQ(styles->SetPathStyle(art, &style), kNoErr);
     }
+    // A layer of its own, current, with three white 5 mm circles at the
+    // corners of the sign: marks for the designated-layer mode.
+    void MarksLayer(const std::string& title) {
+        const auto* layers = host_->suiteAs<AILayerSuite>(kAILayerSuite, kAILayerSuiteVersion);
+        AILayerHandle layer = nullptr;
+        ASSERT_EQ(layers->InsertLayer(nullptr, kPlaceAboveAll, &layer), kNoErr);
+        ASSERT_EQ(layers->SetLayerTitle(layer, title.c_str()), kNoErr);
+        ASSERT_EQ(layers->SetCurrentLayer(layer), kNoErr);
+        const auto* shapes = static_cast<const AIShapeConstructionSuite*>(
+            host_->suite(kAIShapeConstructionSuite, kAIShapeConstructionSuiteVersion));
+        const auto* styles =
+            static_cast<const AIPathStyleSuite*>(host_->suite(kAIPathStyleSuite, kAIPathStyleSuiteVersion));
+        const AIReal d = static_cast<AIReal>(5 * 72 / 25.4);
+        for (const AIRealPoint c : {AIRealPoint{20, 20}, AIRealPoint{380, 20}, AIRealPoint{380, 180}}) {
+            AIArtHandle art = nullptr;
+            ASSERT_EQ(shapes->NewPointSizeOval(c, d, d, true, false, &art), kNoErr);
+            AIPathStyle style{};
+            ASSERT_EQ(styles->GetPathStyle(art, &style), kNoErr);
+            style.fillPaint = true;
+            style.strokePaint = false;
+            style.fill.color.kind = kGrayColor;
+            style.fill.color.c.g.gray = 1;
+            ASSERT_EQ(styles->SetPathStyle(art, &style), kNoErr);
+        }
+    }
     std::string Alerts() const {
         std::string text;
         for (const arthost::AlertRecord& a : host_->alerts()) text += a.text + "\n";
@@ -491,6 +516,53 @@ void UseLanguage(const char* language, const char* file) {
     SetLanguageTable(entries);
 }
 
+// The designated layer is chosen from the page's list and found by its whole
+// title, up to the longest the layer table holds and beyond (the table keeps
+// its first 101 bytes).
+TEST_F(TomboSection, TheDesignatedLayerIsFoundByItsWholeTitle) {
+    const struct {
+        const char* name;
+        std::string title;
+    } cases[] = {
+        {"100 bytes", std::string(100, 'm')},
+        {"101 bytes", std::string(100, 'm') + "x"},
+        {"150 bytes", std::string(100, 'm') + std::string(50, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WxSetModalDriver(nullptr);
+        host_->shutdown(plugin_);
+        host_.reset();
+        ASSERT_NO_FATAL_FAILURE(trvtest::StartPlugin(host_, plugin_, PluginMain,
+                                                     trvtest::PlotPreferences({{"Plotter", "<kKTWCutSeries>"}})));
+        WxSetModalDriver(Drive);
+        std::string error;
+        ASSERT_TRUE(host_->openDocument(kSign, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(MarksLayer(c.title));
+        bool shown = false;
+        gDrive = [&](ADMDialogRef d) {
+            MarkPage(d);
+            ADMListRef list = sADMItem->GetList(Item(d, 113));
+            for (int32_t i = 0; i < sADMList->NumberOfEntries(list); ++i) {
+                ADMEntryRef e = sADMList->IndexEntry(list, i);
+                char text[512] = {};
+                sADMEntry->GetText(e, text, sizeof text);
+                if (std::string(text).rfind("mmmm", 0) == 0) sADMEntry->Select(e, true);
+            }
+            UserChanged(d, 113);
+            UserChanged(d, 111);
+            EXPECT_TRUE(IsGlobalValueTombo()) << Alerts();
+            EXPECT_EQ(gTomboRecog.DesignatedLayerTomboCount, 3);
+            EXPECT_EQ(std::string(g->DesignatedLayerName), c.title.substr(0, 101));
+            shown = true;
+            sADMItem->SendNotify(Item(d, 14), nullptr);
+        };
+        EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(Alerts(), "");
+    }
+}
+
 // The mark page switched on in each of its three ways, in English and in
 // Japanese, looked at: build/screenshots/mark-page-*.png. What the page
 // shows for the mode, and the view's aids from what was recognised.
@@ -522,30 +594,7 @@ TEST_F(TomboSection, TheMarkPageInEachModeAndLanguage) {
              EXPECT_TRUE(Visible(d, 116));
              EXPECT_EQ(TextOf(d, 108), Tag2Msg("<kTomboTeachingOffButtonName>"));
          }},
-        {"designated-layer", "<kKTWCutSeries>", 111,
-         [this] {
-             const auto* layers = host_->suiteAs<AILayerSuite>(kAILayerSuite, kAILayerSuiteVersion);
-             AILayerHandle layer = nullptr;
-             ASSERT_EQ(layers->InsertLayer(nullptr, kPlaceAboveAll, &layer), kNoErr);
-             ASSERT_EQ(layers->SetLayerTitle(layer, "Marks"), kNoErr);
-             ASSERT_EQ(layers->SetCurrentLayer(layer), kNoErr);
-             const auto* shapes = static_cast<const AIShapeConstructionSuite*>(
-                 host_->suite(kAIShapeConstructionSuite, kAIShapeConstructionSuiteVersion));
-             const auto* styles =
-                 static_cast<const AIPathStyleSuite*>(host_->suite(kAIPathStyleSuite, kAIPathStyleSuiteVersion));
-             const AIReal d = static_cast<AIReal>(5 * 72 / 25.4);
-             for (const AIRealPoint c : {AIRealPoint{20, 20}, AIRealPoint{380, 20}, AIRealPoint{380, 180}}) {
-                 AIArtHandle art = nullptr;
-                 ASSERT_EQ(shapes->NewPointSizeOval(c, d, d, true, false, &art), kNoErr);
-                 AIPathStyle style{};
-                 ASSERT_EQ(styles->GetPathStyle(art, &style), kNoErr);
-                 style.fillPaint = true;
-                 style.strokePaint = false;
-                 style.fill.color.kind = kGrayColor;
-                 style.fill.color.c.g.gray = 1;
-                 ASSERT_EQ(styles->SetPathStyle(art, &style), kNoErr);
-             }
-         },
+        {"designated-layer", "<kKTWCutSeries>", 111, [this] { MarksLayer("Marks"); },
          [](ADMDialogRef d) {
              EXPECT_EQ(gTomboRecog.DesignatedLayerTomboCount, 3);
              EXPECT_NE(gTomboRecog.DesignatedLayerOriginTombo, nullptr);
