@@ -436,10 +436,7 @@ bool IsApplyUnsupportedPresetVersionMessage(const PresetSet& preset) {
     if (!FormatHasConversions(format.c_str(), "s")) format = "<kPresetApplyUnsupportedMsg> %s";
     char message[256] = {};
     std::snprintf(message, sizeof message, format.c_str(), version);
-    if (!sAIUser || !sAIUser->YesNoAlert) return false;
-    AIBoolean yes = false;
-    if (sAIUser->YesNoAlert(message, &yes) != 0) return false;
-    return yes != 0;
+    return AskYesNoUtf8("<kPresetApplyUnsupportedMsg>", message);
 }
 
 bool GetLayerIdFromLayerName(const std::vector<PresetLayerList>& list, const char* name, std::string& id) {

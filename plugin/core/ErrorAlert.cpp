@@ -366,12 +366,14 @@ bool Caution(CautionID id) {
     return tag != nullptr && AskYesNo(tag, Tag2Msg(tag));
 }
 
-bool AskYesNo(const char* tag, const char* text) {
+bool AskYesNo(const char* tag, const char* text) { return AskYesNoUtf8(tag, ForHost(text)); }
+
+bool AskYesNoUtf8(const char* tag, const std::string& text) {
     bool answered = false;
     if (sQuestionAnswerLookup && sQuestionAnswerLookup(tag, &answered)) return answered;
     AIBoolean yes = false;
     if (!sAIUser || !sAIUser->YesNoAlert) return false;
-    if (sAIUser->YesNoAlert(ForHost(text).c_str(), &yes) != kNoErr) return false;
+    if (sAIUser->YesNoAlert(text.c_str(), &yes) != kNoErr) return false;
     return yes;
 }
 

@@ -6,6 +6,7 @@
 #include "core/ErrorCodes.h"
 
 #include <cstdint>
+#include <string>
 
 using CautionID = int32_t;
 
@@ -42,6 +43,8 @@ bool Caution(CautionID id);
 // Yes/no alert of a text already made from the tag's (system encoding);
 // scripted runs answer it by the tag. True only for yes.
 bool AskYesNo(const char* tag, const char* text);
+// The same for a text already in UTF-8.
+bool AskYesNoUtf8(const char* tag, const std::string& text);
 // Message alert.
 void Message3(CautionID id);
 

@@ -51,10 +51,21 @@ const char* sPageTitle = kPages[0].title;
 SetupDialogOpener sSetupOpener = nullptr;
 // What the last Execute of this run came to, shown on the last page.
 const char* sResultTag = "<kFWUDResultNotSentMsg>";
+// The file last chosen in the file dialog as the file system names it, and
+// the path field's text that shows it: the field holds the system encoding,
+// which cannot hold every name.
+std::string sChosenPath, sChosenShown;
 
 ADMItemRef Item(ADMDialogRef d, int32_t id) { return sADMDialog->GetItem(d, id); }
 void Show(ADMDialogRef d, int32_t id, bool on) {
     if (ADMItemRef item = Item(d, id)) sADMItem->Show(item, on);
+}
+std::string FieldText(ADMItemRef field) {
+    const int32_t length = field ? sADMItem->GetTextLength(field) : 0;
+    std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+    if (field && length > 0) sADMItem->GetText(field, text.data(), static_cast<int32_t>(text.size()));
+    text.resize(std::char_traits<char>::length(text.c_str()));
+    return text;
 }
 bool IsUserChange(ADMNotifierRef notifier) {
     return !notifier || sADMNotifier->IsNotifierType(notifier, kADMUserChangedNotifier);
@@ -93,8 +104,12 @@ void FWUpdateBackButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
 void FWUpdateSelectButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     Guarded(item, notifier, false, [](ADMDialogRef d) {
         char path[kPathSize] = {};
-        if (GetFileDialog(d, Tag2Msg("<kSelectROMFile>"), path, sizeof path, 0) && path[0] != '\0')
-            sADMItem->SetText(Item(d, kPathItem), path);
+        if (GetFileDialog(d, Tag2Msg("<kSelectROMFile>"), path, sizeof path, 0) && path[0] != '\0') {
+            ADMItemRef field = Item(d, kPathItem);
+            sADMItem->SetText(field, path);
+            sChosenPath = path;
+            sChosenShown = FieldText(field);
+        }
         TextCheck(d);
     });
 }
@@ -117,13 +132,14 @@ void FWUpdateExecuteButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     if (!IsUserChange(notifier)) return;
     ADMDialogRef d = sADMItem->GetDialog(item);
     ADMItemRef field = Item(d, kPathItem);
-    const int32_t length = field ? sADMItem->GetTextLength(field) : 0;
+    const std::string text = FieldText(field);
     // A longer path would be cut to another file's name: it is refused whole.
-    std::string path(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-    if (field && length > 0) sADMItem->GetText(field, path.data(), static_cast<int32_t>(path.size()));
-    path.resize(std::char_traits<char>::length(path.c_str()));
-    const int32_t err =
-        path.size() > static_cast<size_t>(kFirmwarePathMax) ? kQVUnknownErr : PlotFileData(path.c_str(), 0);
+    std::string path;
+    if (!sChosenPath.empty() && text == sChosenShown) path = sChosenPath;
+    else if (ConvertText(1, text, path) != 0) path.clear();
+    const int32_t err = text.size() > static_cast<size_t>(kFirmwarePathMax) || path.empty()
+                            ? kQVUnknownErr
+                            : PlotFileData(path.c_str(), 0);
     if (err == 0) {
         sResultTag = "<kFWUDResultDoneMsg>";
     } else if (err == kQVUserCanceledErr) {
@@ -221,6 +237,8 @@ ADMErr FWUpdateDlgInitProc(ADMDialogRef d) {
             sADMItem->SetTrackProc(path, FileNameEditTrackProc);
         }
         sCurrentPage = kFirstPage;
+        sChosenPath.clear();
+        sChosenShown.clear();
         sResultTag = "<kFWUDResultNotSentMsg>";
         QVException(PageChange(d));
     });

@@ -232,10 +232,7 @@ bool AskUnitWarning(int16_t tool, int16_t unit) {
     } else {
         text = std::string(format) + " (" + toolText + ", " + unitText + ")";
     }
-    AIBoolean yes = false;
-    if (sAIUser == nullptr || sAIUser->YesNoAlert == nullptr) return false;
-    if (sAIUser->YesNoAlert(text.c_str(), &yes) != kNoErr) return false;
-    return yes;
+    return AskYesNo("<kUnitToolWarningMsg>", text.c_str());
 }
 
 void UnitToolCheck(int16_t tool, int16_t unit) {

@@ -51,11 +51,11 @@ bool PutFileDialogHostPath(const char* prompt, const char* defaultName, std::str
     return true;
 }
 
-// The host answers in UTF-8; the plug-in keeps paths in the system encoding.
-bool FromHostPath(const char* utf8, char* path, size_t capacity) {
-    std::string converted;
-    if (ConvertText(0, utf8, converted) != 0 || converted.size() + 1 > capacity) return false;
-    std::memcpy(path, converted.c_str(), converted.size() + 1);
+// The chosen path as the host named it: the file system takes those bytes,
+// and the system encoding cannot hold every name.
+bool CopyHostPath(const std::string& chosen, char* path, size_t capacity) {
+    if (chosen.empty() || chosen.size() + 1 > capacity) return false;
+    std::memcpy(path, chosen.c_str(), chosen.size() + 1);
     return true;
 }
 
@@ -108,12 +108,6 @@ int32_t ConvertText(int32_t direction, const std::string& input, std::string& ou
         return 0;
     }
     return ConvertTextEncoding(from, to, input, output) == 0 ? 0 : kQVUnknownErr;
-}
-
-FILE* MyOpen(const char* path, const char* mode) {
-    std::string utf8;
-    if (path == nullptr || ConvertText(1, path, utf8) != 0) return nullptr;
-    return std::fopen(utf8.c_str(), mode);
 }
 
 int32_t SetOutputCutCmdFilePath(const char* path) {
@@ -228,7 +222,7 @@ void AbortFileOutFile() {
 
 bool PutFileDialog(void*, const char* prompt, const char* defaultName, char* path, size_t capacity) {
     std::string chosen;
-    return PutFileDialogHostPath(prompt, defaultName, chosen) && FromHostPath(chosen.c_str(), path, capacity);
+    return PutFileDialogHostPath(prompt, defaultName, chosen) && CopyHostPath(chosen, path, capacity);
 }
 
 bool GetFileDialog(void*, const char* prompt, char* path, size_t capacity, int32_t kind) {
@@ -237,8 +231,7 @@ bool GetFileDialog(void*, const char* prompt, char* path, size_t capacity, int32
     const char* name = kind == 1 ? "JSON Files" : "*.*";
     const char* pattern = kind == 1 ? "*.json" : "*";
     if (sAIUser->GetFileDialog(prompt, name, pattern, chosen, sizeof chosen) != kNoErr) return false;
-    const std::string normal = std::filesystem::path(chosen).lexically_normal().string();
-    return FromHostPath(normal.c_str(), path, capacity);
+    return CopyHostPath(std::filesystem::path(chosen).lexically_normal().string(), path, capacity);
 }
 
 bool GetDirectoryDialog(void*, const char* prompt, const char* startFolder, char* path, size_t capacity) {
@@ -250,8 +243,7 @@ bool GetDirectoryDialog(void*, const char* prompt, const char* startFolder, char
             std::memcpy(chosen, utf8.c_str(), utf8.size() + 1);
     }
     if (sAIUser->GetDirectoryDialog(prompt, chosen, sizeof chosen) != kNoErr) return false;
-    const std::string normal = std::filesystem::path(chosen).lexically_normal().string();
-    return FromHostPath(normal.c_str(), path, capacity);
+    return CopyHostPath(std::filesystem::path(chosen).lexically_normal().string(), path, capacity);
 }
 
 int32_t GetUserFolderPath(std::string& path) {

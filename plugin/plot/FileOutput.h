@@ -29,11 +29,14 @@ bool IsFileOutOpen();
 int32_t SetOutputCutCmdFilePath(const char* path);
 const char* GetOutputCutCmdFilePath();
 
+// The file and folder dialogs give the chosen path as the file system names
+// it (the host's bytes), not in the system encoding; false when cancelled or
+// when the path does not fit.
 bool PutFileDialog(void* dialog, const char* prompt, const char* defaultName, char* path, size_t capacity);
 bool GetFileDialog(void* dialog, const char* prompt, char* path, size_t capacity, int32_t kind);
+// startFolder is a stored folder, in the system encoding.
 bool GetDirectoryDialog(void* dialog, const char* prompt, const char* startFolder, char* path, size_t capacity);
 // direction 1: system encoding -> UTF-8; 0: UTF-8 -> system encoding.
 int32_t ConvertText(int32_t direction, const std::string& input, std::string& output);
-FILE* MyOpen(const char* path, const char* mode);
 // <home>/Tavoro/Trevani/AI<major>/<LANGUAGE>/, created when missing.
 int32_t GetUserFolderPath(std::string& path);

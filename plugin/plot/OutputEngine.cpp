@@ -810,7 +810,7 @@ int32_t PlotFileData(const char* path, uint8_t flag) {
     const int32_t result = QVGuard([&] {
         // The file is checked before the plotter is spoken to: a file that
         // cannot be sent must not leave the device waiting for a job.
-        file = MyOpen(path, "rb");
+        file = std::fopen(path, "rb");
         struct stat info {};
         if (file == nullptr || fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) QVException(kQVUnknownErr);
         if (std::fseek(file, 0, SEEK_END) != 0) QVException(kQVUnknownErr);

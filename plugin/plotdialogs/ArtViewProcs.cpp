@@ -92,11 +92,9 @@ void TileLineTo(int32_t dir, float v) {
     if (g->TileAllSelected) {
         float& all = dir == 1 ? g->TileAllWidth : g->TileAllHeight;
         all = v / static_cast<float>(i + 1);
-        const int32_t field = dir == 1 ? 94 : 96;
-        if (ADMItemRef item = PlotDlgItem(field)) {
-            SetValue(item, all);
-            sADMItem->SendNotify(item, kADMUserChangedNotifier);
-        }
+        // The field shows the size rounded; read back, it would move the lines.
+        if (ADMItemRef item = PlotDlgItem(dir == 1 ? 94 : 96)) SetValue(item, all);
+        MakeTileLineAll(g->TileAllWidth, g->TileAllHeight);
         return;
     }
     float* lines = dir == 1 ? g->TileWidthTable : g->TileHeightTable;

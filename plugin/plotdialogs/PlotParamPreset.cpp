@@ -7,17 +7,23 @@
 #include "core/SettingPredicates.h"
 #include "plotdialogs/PlotParamDialog.h"
 #include "core/Units.h"
+#include "core/Language.h"
+#include "core/Utilities.h"
 
-#include <string_view>
+#include <string>
 
 namespace {
 
 float Points(double mm) { return static_cast<float>(mm * kPointsPerMillimetre); }
 
+// A preset's texts are UTF-8, the settings block's are in the system
+// encoding (as they were stored from it); a longer text is cut on a character.
 template <std::size_t N>
 void Copy(char (&field)[N], const char* text) {
-    // A longer text is cut to the field, by bytes.
-    field[std::string_view(text).copy(field, N - 1)] = '\0';
+    std::string converted;
+    if (ConvertUtf8ToMacRoman(text, converted) == 0)
+        CopyTextField(field, N, converted.c_str(), SystemEncodingForLanguage(CurrentUILanguage()));
+    else CopyTextField(field, N, text, "UTF-8");
 }
 
 }  // namespace

@@ -205,8 +205,7 @@ void MeasuredSheet(float w, float h) {
     if (pw == 0 && ph == 0) QVException(kQVTomboNotDetectedErr);
     if (pw == 0 && g->TomboRecog && !CautionOnce(kTomboWidthDetectMsg, &g->TomboRecog, "TomboRecog"))
         QVException(kQVUserCanceledErr);
-    if ((pw != 0 && std::fabs(w / pw - 1) > 0.05) || (ph != 0 && std::fabs(h / ph - 1) > 0.05))
-        QVException(kQVTomboSizeErr);
+    if (!MarkDistanceFits(w, pw) || !MarkDistanceFits(h, ph)) QVException(kQVTomboSizeErr);
     SetTomboInfo(pw, ph, w, h);
     sMeasured = true;
 }
@@ -430,6 +429,14 @@ void VerticalReverse(ADMItemRef item) {
         (IsModelIDCutReverseTombo() && g->TomboReverseMode && g->TomboKTSearchType == 1))
         Notify(167);
     Enable(166, !IsStateTomboCrossCut());
+}
+
+bool MarkDistanceFits(float data, float measured) {
+    if (measured == 0) return true;
+    // Both come in single precision, which puts exactly 5 % a few parts in
+    // ten million either side: that close to the bound is on it.
+    const double deviation = std::fabs(static_cast<double>(data) / static_cast<double>(measured) - 1);
+    return deviation < 0.05 - 1e-6;
 }
 
 void DisplayTombo() {

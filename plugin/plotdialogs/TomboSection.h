@@ -14,6 +14,9 @@ void TomboNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
 // The switch itself; 0, or the code that left mark mode off (already shown
 // unless it is 28679).
 int32_t TomboSwitch(int32_t itemID);
+// Whether the document's mark distance is within 5 % of the one the plotter
+// measured (a distance of 0 was not measured); 5 % itself is too far.
+bool MarkDistanceFits(float data, float measured);
 void DisplayTombo();
 void SaveAndRestoreTomboParam();
 void SetTomboInfo(float plotterWidth, float plotterHeight, float dataWidth, float dataHeight);

@@ -347,8 +347,8 @@ int32_t LANReadBuffForStatusX(char* buffer, long length) {
 int32_t LANReadBuffForStatusX(char* buffer, long length, const std::atomic<bool>& cancel) {
     if (buffer == nullptr || length < 1) return kQVUnknownErr;
     std::memset(buffer, 0, static_cast<size_t>(length));
-    // The same 3-second wait for the block, given up within 50 ms of a cancel.
-    const int64_t deadline = TickCount() + 180;
+    // The same wait for the block, given up within 50 ms of a cancel.
+    const int64_t deadline = TickCount() + sPorts.statusWaitTicks;
     while (sSockStatus != -1 && !IsReceivable(sSockStatus, 3)) {
         if (cancel.load() || TickCount() >= deadline) return kQVReadTimeOverErr;
     }

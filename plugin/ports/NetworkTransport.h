@@ -26,6 +26,7 @@ struct NetworkPorts {
     uint16_t status = 11111;
     uint16_t hqs = 50002;
     uint16_t udp = 8002;
+    int64_t statusWaitTicks = 180;  // the status block's wait (3 s); tests lengthen it
 };
 void SetNetworkPorts(const NetworkPorts& ports);
 NetworkPorts GetNetworkPorts();

@@ -141,6 +141,33 @@ TEST_F(PerfSetTest, AddAppendsANewShapeAndRefusesOneThatIsThere) {
     EXPECT_EQ(Name(3), Tr("<kPerfCutLineTypeDashDot>") + "-10-6-2.0");
 }
 
+// The refusal names why: the shape is there already, not that the list is full.
+TEST_F(PerfSetTest, AShapeThatIsThereIsRefusedAsExistingInBothLanguages) {
+    const struct {
+        const char* language;
+        const char* shown;
+    } cases[] = {{"ENGLISH", "This perforation setting already exists."},
+                 {"JAPANESE",
+                  "\xE3\x81\x93\xE3\x81\xAE\xE3\x83\x9F\xE3\x82\xB7\xE3\x83\xB3\xE7\x9B\xAE\xE8\xA8\xAD"
+                  "\xE5\xAE\x9A\xE3\x81\xAF\xE3\x81\x99\xE3\x81\xA7\xE3\x81\xAB\xE3\x81\x82\xE3\x82\x8A"
+                  "\xE3\x81\xBE\xE3\x81\x99\xE3\x80\x82"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        UseLanguage(c.language);
+        host_->clearAlerts();
+        bool stayedOpen = false;
+        TheDriver().steps[kListDialog].push_back([&](ADMDialogRef d) {
+            Click(d, 4);  // the default dash shape again
+            Click(d, 0);
+        });
+        TheDriver().steps[kListDialog].push_back(Add(0, 10, 10, 5.0f, 0, &stayedOpen));
+        PerfSetDialog(-1);
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(host_->alerts().size(), 1u);
+        EXPECT_EQ(host_->alerts()[0].text, c.shown);
+    }
+}
+
 TEST_F(PerfSetTest, TheAddDialogOpensOnADashOfTenAndFive) {
     TheDriver().steps[kListDialog].push_back([&](ADMDialogRef d) {
         Click(d, 4);

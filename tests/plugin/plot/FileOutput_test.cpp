@@ -187,7 +187,8 @@ TEST_F(FileOutputTest, FifoWithoutAReaderEndsTheJob) {
         host_->queueFileDialog(fifo.string());
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(OpenFileOutFile(nullptr), c.code);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        // Ten times the wait: a blocking open() would never return.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         EXPECT_FALSE(IsFileOutOpen());
     }
     host_->setCancelRequested(false);

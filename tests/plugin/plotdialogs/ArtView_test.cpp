@@ -887,7 +887,9 @@ TEST_F(ArtViewHost, ArrowToolDragsADivisionLineAndKeepsItFromItsNeighbours) {
         RenderView();
         const int32_t x4 = SheetXOnScreen(g->TileWidthTable[1]);
         MouseDrag(d, x4, y, x4 + 30, y);
-        EXPECT_NEAR(g->TileAllWidth, (h0 + 230) / 2, 0.01);
+        // The size is the one computed, not the field's rounded text read back; the field shows it rounded.
+        EXPECT_FLOAT_EQ(g->TileAllWidth, (h0 + 230) / 2);
+        EXPECT_FLOAT_EQ(g->TileWidthTable[1], h0 + 230);
         EXPECT_NEAR(sADMItem->GetFloatValue(Item(d, 94)), g->TileAllWidth, 0.03);
         g->PlotMode = 0;
     });

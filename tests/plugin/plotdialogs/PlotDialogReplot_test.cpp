@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "entry/PluginMain.h"
 #include "plot/PlotDialogState.h"
+#include "plotdialogs/PlotParamDialog.h"
 #include "support/PluginHost.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -295,6 +297,37 @@ TEST_F(PlotDialogReplot, EndAsksAboutChangedSettingsOnlyAndSavesOnYes) {
             EXPECT_NE(trvtest::ReadFile(Jobs()[0] / kReplotOutputSettingName).find("175"), std::string::npos);
         }
     }
+}
+
+// A job's texts come in UTF-8 and go to the settings in the interface's
+// encoding; one longer than its field is cut on a character, never inside one.
+TEST_F(PlotDialogReplot, AJobsLongJapaneseNamesReachTheSettingsWholeCharactersOnly) {
+    const std::string language = g->UILanguage;
+    std::snprintf(g->UILanguage, sizeof g->UILanguage, "%s", "JAPANESE");
+    std::string kanji;  // 40 times U+5207, two bytes in CP932
+    for (int i = 0; i < 40; ++i) kanji += "\xE5\x88\x87";
+    PresetSet job;
+    job.cutSetting.isSetCutSetting = true;
+    PlotCutConditionSet& c = job.plotCutCondition;
+    // One ASCII letter first puts a two-byte character across the field's end.
+    std::snprintf(c.cutConditionName, sizeof c.cutConditionName, "A%s", kanji.c_str());
+    std::snprintf(c.cutConditionTool, sizeof c.cutConditionTool, "T%s", kanji.c_str());
+    ASSERT_EQ(SetPresetValueToPlotParamDialog(job, false), 0);
+    const struct {
+        const char* what;
+        std::string value;
+        size_t capacity;
+        char first;
+    } fields[] = {{"condition name", g->CutConditionName, sizeof g->CutConditionName, 'A'},
+                  {"tool", g->PlotTool, sizeof g->PlotTool, 'T'}};
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.what);
+        const size_t whole = (f.capacity - 2) / 2;  // the characters after the letter that fit
+        std::string expected(1, f.first);
+        for (size_t i = 0; i < whole; ++i) expected += "\x90\xD8";
+        EXPECT_EQ(f.value, expected);
+    }
+    std::snprintf(g->UILanguage, sizeof g->UILanguage, "%s", language.c_str());
 }
 
 TEST_F(PlotDialogReplot, ApplyingAPresetFromThePopupSetsItsValues) {

@@ -15,11 +15,13 @@
 #include "core/ErrorCodes.h"
 #include "core/Globals.h"
 #include "core/Language.h"
+#include "core/Units.h"
 #include "core/Utilities.h"
 #include "core/SettingPredicates.h"
 #include "entry/PluginMain.h"
 #include "plot/TomboRecognition.h"
 #include "plot/PlotDialogState.h"
+#include "plotdialogs/TomboSection.h"
 #include "support/PluginHost.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
@@ -662,6 +664,20 @@ std::string HomeEnv(const fs::path& home) {
 // The whole job through arthost with an answers file: the marks made round
 // the panel's rectangle, Plot, the mark page, marks on, Plot to a file. The
 // file holds the mark rows of the marks made and the art placed from them.
+// The data's mark distance against the plotter's measure, in millimetres as
+// the plotter reads them: 5 % off is refused (28687), either way.
+TEST(TomboSectionMeasure, FivePercentOffIsTooFar) {
+    const struct {
+        double data, measured;
+        bool fits;
+    } cases[] = {{190.0, 200.0, false}, {210.0, 200.0, false}, {190.1, 200.0, true}, {209.9, 200.0, true},
+                 {200.0, 200.0, true},  {100.0, 200.0, false}, {200.0, 0.0, true}};
+    for (const auto& c : cases) {
+        const float data = MillimetresF(c.data), measured = MillimetresF(c.measured);
+        EXPECT_EQ(MarkDistanceFits(data, measured), c.fits) << c.data << " mm measured as " << c.measured << " mm";
+    }
+}
+
 TEST(TomboSectionArtHost, MarksMadeThenPlottedFromTheMarkPageToAFile) {
     REQUIRE_WX();
     trvtest::TempDir dir;

@@ -16,12 +16,14 @@
 #include "ports/PortTicks.h"
 #include "ports/SerialTransport.h"
 #include "support/fakeplotter/FakePlotter.h"
+#include "toolkit/WxAnswers.h"
 
 #include <AIPreference.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -161,6 +163,30 @@ TEST_F(MountedToolTest, ConditionToolAgainstTheMountedOne) {
         ASSERT_EQ(MakeCutConditionCommand(g->CutConditionName, 0, out), 0);
         EXPECT_EQ(Questions(), 2u);
     }
+}
+
+// A scripted run answers the question from its answers file, in order: a
+// "no" there stops the job, whatever the host would have said.
+TEST_F(MountedToolTest, TheQuestionTakesItsAnswerFromTheAnswersFile) {
+    const fs::path answers = plugins_->path() / "answers.json";
+    std::ofstream(answers) << R"({"dialogs": [{"question": "<kUnitToolWarningMsg>", "answer": "no"},
+                                              {"question": "<kUnitToolWarningMsg>", "answer": "yes"}]})";
+    WxSetAnswersFile(answers.string());
+    TcpPlotter status;
+    status.SetGreeting(StatusWithTools({{16, 1}}));
+    UseNetwork(1, status.Port());
+    gPlotJob.FileOutput = false;
+    ASSERT_EQ(ToolInstConfirm(), 0);
+    SetTool("13", "<kMediaKTWUnitAText>");
+    host_->queueYesNo(true);  // what the host would answer: never asked
+    std::string out;
+    EXPECT_EQ(MakeCutConditionCommand(g->CutConditionName, 0, out), kQVUserCanceledErr);
+    ClearToolSet();
+    ClearCurrentCutCondition();
+    EXPECT_EQ(MakeCutConditionCommand(g->CutConditionName, 0, out), 0);
+    WxSetAnswersFile("");
+    EXPECT_EQ(Questions(), 0u) << "the host was asked";
+    for (const auto& a : host_->alerts()) EXPECT_NE(a.kind, "error") << a.text;
 }
 
 TEST_F(MountedToolTest, SerialToolRepliesOfTheWrongShapeFail) {

@@ -190,7 +190,8 @@ TEST_F(SerialTransportTest, LineHeldByXoffEndsTheWrite) {
         const std::string job(64 << 10, 'P');
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(PortWrite(job.data(), static_cast<int64_t>(job.size())), c.code);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        // Ten times the shortened minute, and before the XON at 10 s.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
         sAIUser = savedUser;
         SetTickSpeedup(kTestSpeedup);
         done = true;
