@@ -12,10 +12,13 @@
 #include "entry/PluginMain.h"
 #include "plot/ArtControl.h"
 #include "plot/PlotDialogState.h"
+#include "ports/NetworkTransport.h"
 #include "support/PluginHost.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
+#include "support/fakeplotter/FakePlotter.h"
 #include "toolkit/WxADMDialog.h"
+#include "toolkit/WxAnswers.h"
 #include "toolkit/WxSuites.h"
 
 #include <ArtHost.h>
@@ -361,16 +364,23 @@ std::string HomeEnv(const fs::path& home) {
 // The sign through arthost: Plot, the tiling page, equal 50 x 50 mm tiles,
 // Make tiles, then (with `off`) the list's first row switched off, Plot, File
 // in the parameter dialog. The file written, empty when the run failed.
+// The plot dialog's answers: the tiling page, equal 50 x 50 mm tiles, Make
+// tiles, then what `more` adds, Plot; the parameter dialog ends with `button`.
+std::string TileAnswers(const std::string& more, int button) {
+    return R"({"dialogs": [
+        {"dialog": "Trevani Plot Dialog", "items": [{"item": 177, "at": [70, 8]}, {"item": 91, "checked": true},
+            {"item": 94, "value": 141.732283}, {"item": 96, "value": 141.732283}, {"item": 90, "click": true})" +
+           more + R"(], "end": 12},
+        {"dialog": "Trevani Plot Param Dialog", "id": 16063, "end": )" +
+           std::to_string(button) + R"(},
+        {"dialog": "Trevani Plot Dialog", "end": 14}
+    ]})";
+}
+
 std::string PlotTilesToFile(const fs::path& dir, const std::string& off) {
     fs::create_directories(dir / "h");
     const fs::path answers = dir / "answers.json", out = dir / "tiles.dat", log = dir / "run.log";
-    std::ofstream(answers) << R"({"dialogs": [
-        {"dialog": "Trevani Plot Dialog", "items": [{"item": 177, "at": [70, 8]}, {"item": 91, "checked": true},
-            {"item": 94, "value": 141.732283}, {"item": 96, "value": 141.732283}, {"item": 90, "click": true})"
-                           << off << R"(], "end": 12},
-        {"dialog": "Trevani Plot Param Dialog", "id": 16063, "end": 4},
-        {"dialog": "Trevani Plot Dialog", "end": 14}
-    ]})";
+    std::ofstream(answers) << TileAnswers(off, 4);
     const std::string run = HomeEnv(dir / "h") + "timeout 120 '" +
                             (fs::path(TRV_BINARY_DIR) / "bin" / "arthost").string() +
                             "' --host-version 29 --pref Setup=true --pref VersionNumber=string:5.10"
@@ -462,6 +472,60 @@ TEST(TilingArtHost, TheTileListPlotsTheChosenTilesInTheBuildOrderWithTheirMarks)
     const std::regex feed("ZX[0-9.]+;");
     for (size_t k = 0; k < fewer.size(); ++k)
         EXPECT_EQ(std::regex_replace(fewer[k], feed, ""), std::regex_replace(jobs[k], feed, "")) << "tile job " << k;
+}
+
+// The parameter dialog's Plot sends the tile list to the plotter (a fake on
+// the loopback): the bytes the plotter gets after the identification are
+// those File writes.
+TEST(TilingHostAnswers, PlotSendsTheTileJobsThatFileWrites) {
+    REQUIRE_WX();
+    fakeplotter::TcpPlotter fake(
+        fakeplotter::ScriptResponder({{"OI;", "5100T\r"}, {"ZI;", "VR-QM\r"}, {"OH;", "0,0,400000,400000\r"}}));
+    const NetworkPorts saved = GetNetworkPorts();
+    NetworkPorts ports = saved;
+    ports.plot = ports.plotFlatbed = ports.status = fake.Port();
+    ports.udp = 1;
+    SetNetworkPorts(ports);
+    std::string written;
+    for (int button : {4, 1}) {
+        SCOPED_TRACE(button);
+        // A fresh start each time: a second opening would bring back the tiles of the last job.
+        trvtest::TempHome home;
+        trvtest::TempDir dir;
+        std::unique_ptr<arthost::Host> host;
+        SPPluginRef plugin = nullptr;
+        ASSERT_NO_FATAL_FAILURE(
+            trvtest::StartPlugin(host, plugin, PluginMain, trvtest::PlotPreferences({{"Command", "\"<ZRL-IIc>\""}})));
+        g->CutRangeCheckFlag = false;
+        g->PortType = 2;
+        g->IPAddressCheck = true;
+        std::strcpy(g->IPAddress, "127.0.0.1");
+        std::string error;
+        ASSERT_TRUE(host->openDocument(std::string(TRV_SOURCE_DIR) + "/examples/sign.svg", error)) << error;
+        const fs::path answers = dir.path() / "answers.json", out = dir.path() / "tiles.dat";
+        std::ofstream(answers) << TileAnswers("", button);
+        host->queueFileDialog(out.string());
+        WxSetAnswersFile(answers.string());
+        EXPECT_EQ(host->runMenu("Trevani Plot"), kNoErr);
+        WxSetAnswersFile("");
+        std::string alerts;
+        for (const arthost::AlertRecord& a : host->alerts()) alerts += a.text + "\n";
+        EXPECT_EQ(alerts, "");
+        host->shutdown(plugin);
+        if (button == 4) written = trvtest::ReadFile(out);
+    }
+    SetNetworkPorts(saved);
+    ASSERT_EQ(TileJobs(written).size(), 6u);
+    const auto connections = fake.Connections();
+    ASSERT_TRUE(fake.Record().WaitEnded(connections.size(), 3000));
+    // Each tile goes on a connection of its own, as does the closing feed;
+    // the queries before them are the identification and the sheet size.
+    std::string sent;
+    size_t jobs = 0;
+    for (const std::string& c : fake.Connections())
+        if (c.rfind("IN;", 0) == 0) sent += c, ++jobs;
+    EXPECT_EQ(jobs, 7u);
+    EXPECT_EQ(sent, written);
 }
 
 }  // namespace
