@@ -660,6 +660,9 @@ int32_t GetSepTomboInfo() {
             }
         });
         QVException(GetTomboSepBounds(points.data(), static_cast<int32_t>(points.size())));
+        // The areas are those of the marks found: square (or circle) marks are
+        // divided by square separation, the L shapes by T marks.
+        g->Tombo.TomboSepSquare = gTomboRecog.TomboSquareFound;
     });
 }
 

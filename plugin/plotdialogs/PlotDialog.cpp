@@ -119,9 +119,13 @@ bool IsSpinEdit(ADMItemRef item) {
     return type && std::strcmp(type, kADMSpinEditType) == 0;
 }
 
-// Table of the opened separation kind, and whether one of its entries is on.
+// Table of the opened separation kind (colour, layer or tile), and whether one of its entries is on.
 bool AnyEntryOn() {
-    if (IsGlobalValueTileList()) return false;  // the tile table comes with tiling
+    if (IsGlobalValueTileList()) {
+        for (int i = 0; g->TileTable && i < g->TileCount; ++i)
+            if (g->TileTable[i].on) return true;
+        return false;
+    }
     if (g->Separation == 1) {
         for (int i = 0; i < g->LayerTableCount; ++i)
             if (g->LayerTable[i].on) return true;

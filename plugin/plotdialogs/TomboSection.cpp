@@ -223,6 +223,15 @@ void SwitchOff() {
     if (IsModelDesignatedLayerTombo()) Enable(108, IsGlobalValueExistQVTombo());
 }
 
+// The separated areas of the marks found; free and trim marks have none,
+// except on bottom-cut models.
+void ReadSeparatedAreas() {
+    const bool read = IsModelBottomCutTombo() || (!g->FreeRM.FreeTomboFound && !IsTrimMarkResult());
+    if (!read) return;
+    QVException(GetSepTomboInfo());
+    if (IsModelBottomCutTombo() && g->Tombo.TomboSepAreaCount > 0) g->TomboReverseMode = false;
+}
+
 void SwitchOn() {
     sMeasured = false;
     gTomboRecog.TomboSquareFound = false;
@@ -294,6 +303,9 @@ void SwitchOn() {
         Enable(108, true);
     } else if (IsModelDetectSizeCheckTombo()) {
         MeasuredSheet(w, h);
+        // A model that measures its marks may divide them too (the flat-bed
+        // with the camera): its areas are read all the same.
+        if (IsModelSeparationTombo()) ReadSeparatedAreas();
     } else if (IsModelIDAuthenticateTombo() && IsGlobalValueZRL2c()) {
         char id[256] = {};
         if (GetTomboPatternIDText(id, sizeof id)) {
@@ -305,11 +317,7 @@ void SwitchOn() {
             Enable(133, false);
         }
     } else if (IsModelSeparationTombo()) {
-        const bool read = IsModelBottomCutTombo() || (!g->FreeRM.FreeTomboFound && !IsTrimMarkResult());
-        if (read) {
-            QVException(GetSepTomboInfo());
-            if (IsModelBottomCutTombo() && g->Tombo.TomboSepAreaCount > 0) g->TomboReverseMode = false;
-        }
+        ReadSeparatedAreas();
     }
     g->PlotMode = 1;
     g->CanNotReadSheetWidth = w;

@@ -3,7 +3,8 @@
 // into one group per tile, the separation list shows one row per tile, the
 // pieces cover the artwork and stay inside their frames, two tiles share only
 // their overlap, and going back leaves the document as it was. Areas are
-// compared with Clipper on finely flattened curves.
+// compared with Clipper on finely flattened curves. Through arthost, the tile
+// list made on the tiling page plots the chosen tiles to a file.
 #include "../toolkit/ToolkitTestSupport.h"
 
 #include "core/Globals.h"
@@ -11,9 +12,13 @@
 #include "entry/PluginMain.h"
 #include "plot/ArtControl.h"
 #include "plot/PlotDialogState.h"
+#include "ports/NetworkTransport.h"
 #include "support/PluginHost.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
+#include "support/fakeplotter/FakePlotter.h"
 #include "toolkit/WxADMDialog.h"
+#include "toolkit/WxAnswers.h"
 #include "toolkit/WxSuites.h"
 
 #include <ArtHost.h>
@@ -29,6 +34,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -342,6 +348,184 @@ TEST_F(Tiling, AnOpenPathStopsTheSplitWithTheTilingMessageAndChangesNothing) {
         g->PlotDlgTab = 0;
         UserChanged(d, 177);
     });
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string HomeEnv(const fs::path& home) {
+    const std::string h = home.string();
+    return "HOME='" + h + "' XDG_CONFIG_HOME='" + h + "/.config' XDG_DATA_HOME='" + h + "/.local/share' ";
+}
+
+// The sign through arthost: Plot, the tiling page, equal 50 x 50 mm tiles,
+// Make tiles, then (with `off`) the list's first row switched off, Plot, File
+// in the parameter dialog. The file written, empty when the run failed.
+// The plot dialog's answers: the tiling page, equal 50 x 50 mm tiles, Make
+// tiles, then what `more` adds, Plot; the parameter dialog ends with `button`.
+std::string TileAnswers(const std::string& more, int button) {
+    return R"({"dialogs": [
+        {"dialog": "Trevani Plot Dialog", "items": [{"item": 177, "at": [70, 8]}, {"item": 91, "checked": true},
+            {"item": 94, "value": 141.732283}, {"item": 96, "value": 141.732283}, {"item": 90, "click": true})" +
+           more + R"(], "end": 12},
+        {"dialog": "Trevani Plot Param Dialog", "id": 16063, "end": )" +
+           std::to_string(button) + R"(},
+        {"dialog": "Trevani Plot Dialog", "end": 14}
+    ]})";
+}
+
+std::string PlotTilesToFile(const fs::path& dir, const std::string& off) {
+    fs::create_directories(dir / "h");
+    const fs::path answers = dir / "answers.json", out = dir / "tiles.dat", log = dir / "run.log";
+    std::ofstream(answers) << TileAnswers(off, 4);
+    const std::string run = HomeEnv(dir / "h") + "timeout 120 '" +
+                            (fs::path(TRV_BINARY_DIR) / "bin" / "arthost").string() +
+                            "' --host-version 29 --pref Setup=true --pref VersionNumber=string:5.10"
+                            " --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false"
+                            " --pref CutRangeCheckFlag=false --pref 'Command=<ZRL-IIc>' --open '" +
+                            std::string(TRV_SOURCE_DIR) + "/examples/sign.svg' --answers '" + answers.string() +
+                            "' --file-dialog '" + out.string() + "' --menu 'Trevani Plot' --alerts '" +
+                            (dir / "alerts.txt").string() + "' </dev/null >'" + log.string() + "' 2>&1";
+    EXPECT_EQ(std::system(run.c_str()), 0) << trvtest::ReadFile(log);
+    EXPECT_EQ(trvtest::ReadFile(dir / "alerts.txt"), "");
+    return fs::exists(out) ? trvtest::ReadFile(out) : std::string();
+}
+
+// The tile jobs of a file: each begins with IN; and ends with the pen up
+// after its tile marks; what follows the last one (the feed) is left out.
+std::vector<std::string> TileJobs(const std::string& bytes) {
+    std::vector<std::string> jobs;
+    for (size_t at = bytes.find("IN;"); at != std::string::npos;) {
+        const size_t next = bytes.find("IN;", at + 3);
+        std::string job = bytes.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        const size_t end = job.rfind("PU;\n");
+        if (job.find("PD") != std::string::npos && end != std::string::npos) jobs.push_back(job.substr(0, end + 4));
+        at = next;
+    }
+    return jobs;
+}
+
+struct Extent {
+    double minY = 1e30, maxY = -1e30;
+    int marks = 0;  // squares of the tile-mark size drawn round from a pen up
+    int downs = 0;  // pen-down moves
+};
+
+// The y extent of a job's moves and its tile marks (20 mm squares, 800 steps).
+Extent Measure(const std::string& job) {
+    Extent e;
+    static const std::regex move(R"(P([UD])(-?[0-9.]+),(-?[0-9.]+);)");
+    std::vector<std::pair<double, double>> run;
+    auto square = [&] {
+        if (run.size() != 5) return false;
+        const double x = run[0].first, y = run[0].second;
+        const std::pair<double, double> corners[] = {{x, y}, {x + 800, y}, {x + 800, y - 800}, {x, y - 800}, {x, y}};
+        for (int i = 0; i < 5; ++i)
+            if (std::fabs(run[i].first - corners[i].first) > 0.02 ||
+                std::fabs(run[i].second - corners[i].second) > 0.02)
+                return false;
+        return true;
+    };
+    for (std::sregex_iterator it(job.begin(), job.end(), move), end; it != end; ++it) {
+        const double x = std::stod((*it)[2]), y = std::stod((*it)[3]);
+        e.minY = std::min(e.minY, y);
+        e.maxY = std::max(e.maxY, y);
+        if ((*it)[1] == "D") ++e.downs;
+        if ((*it)[1] == "U") {
+            if (square()) ++e.marks;
+            run.clear();
+        }
+        run.emplace_back(x, y);
+    }
+    if (square()) ++e.marks;
+    return e;
+}
+
+// Plot of the tile list: every chosen tile is its own job with its tile
+// marks, one above the other in the build order; a tile switched off in the
+// list leaves out its job and only it.
+TEST(TilingArtHost, TheTileListPlotsTheChosenTilesInTheBuildOrderWithTheirMarks) {
+    REQUIRE_WX();
+    trvtest::TempDir dir;
+    const std::string all = PlotTilesToFile(dir.path() / "all", "");
+    ASSERT_FALSE(all.empty()) << "Plot of the tile list wrote no file";
+    const std::vector<std::string> jobs = TileJobs(all);
+    ASSERT_EQ(jobs.size(), 6u) << "one job per tile of the sign";
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        SCOPED_TRACE(k);
+        const Extent e = Measure(jobs[k]);
+        EXPECT_GE(e.marks, 1) << "the tile's marks";
+        EXPECT_GT(e.downs, 4 * e.marks) << "the tile's art besides its marks";
+        if (k > 0) {
+            EXPECT_GT(e.minY, Measure(jobs[k - 1]).maxY) << "stacked after the tile before it";
+        }
+    }
+    // The list shows the highest number first on this model's left-bottom
+    // origin: switching off its first row drops the last tile of the build order.
+    const std::string chosen = PlotTilesToFile(dir.path() / "chosen", R"(, {"item": 188, "row": 0, "at": [10, 8]})");
+    const std::vector<std::string> fewer = TileJobs(chosen);
+    ASSERT_EQ(fewer.size(), jobs.size() - 1);
+    // The sheet feed of the first job follows the length of all tiles chosen.
+    const std::regex feed("ZX[0-9.]+;");
+    for (size_t k = 0; k < fewer.size(); ++k)
+        EXPECT_EQ(std::regex_replace(fewer[k], feed, ""), std::regex_replace(jobs[k], feed, "")) << "tile job " << k;
+}
+
+// The parameter dialog's Plot sends the tile list to the plotter (a fake on
+// the loopback): the bytes the plotter gets after the identification are
+// those File writes.
+TEST(TilingHostAnswers, PlotSendsTheTileJobsThatFileWrites) {
+    REQUIRE_WX();
+    fakeplotter::TcpPlotter fake(
+        fakeplotter::ScriptResponder({{"OI;", "5100T\r"}, {"ZI;", "VR-QM\r"}, {"OH;", "0,0,400000,400000\r"}}));
+    const NetworkPorts saved = GetNetworkPorts();
+    NetworkPorts ports = saved;
+    ports.plot = ports.plotFlatbed = ports.status = fake.Port();
+    ports.udp = 1;
+    SetNetworkPorts(ports);
+    std::string written;
+    for (int button : {4, 1}) {
+        SCOPED_TRACE(button);
+        // A fresh start each time: a second opening would bring back the tiles of the last job.
+        trvtest::TempHome home;
+        trvtest::TempDir dir;
+        std::unique_ptr<arthost::Host> host;
+        SPPluginRef plugin = nullptr;
+        ASSERT_NO_FATAL_FAILURE(
+            trvtest::StartPlugin(host, plugin, PluginMain, trvtest::PlotPreferences({{"Command", "\"<ZRL-IIc>\""}})));
+        g->CutRangeCheckFlag = false;
+        g->PortType = 2;
+        g->IPAddressCheck = true;
+        std::strcpy(g->IPAddress, "127.0.0.1");
+        std::string error;
+        ASSERT_TRUE(host->openDocument(std::string(TRV_SOURCE_DIR) + "/examples/sign.svg", error)) << error;
+        const fs::path answers = dir.path() / "answers.json", out = dir.path() / "tiles.dat";
+        std::ofstream(answers) << TileAnswers("", button);
+        host->queueFileDialog(out.string());
+        WxSetAnswersFile(answers.string());
+        EXPECT_EQ(host->runMenu("Trevani Plot"), kNoErr);
+        WxSetAnswersFile("");
+        std::string alerts;
+        for (const arthost::AlertRecord& a : host->alerts()) alerts += a.text + "\n";
+        EXPECT_EQ(alerts, "");
+        host->shutdown(plugin);
+        if (button == 4) written = trvtest::ReadFile(out);
+    }
+    SetNetworkPorts(saved);
+    ASSERT_EQ(TileJobs(written).size(), 6u);
+    const auto connections = fake.Connections();
+    ASSERT_TRUE(fake.Record().WaitEnded(connections.size(), 3000));
+    // Each tile goes on a connection of its own, as does the closing feed;
+    // the queries before them are the identification and the sheet size.
+    std::string sent;
+    size_t jobs = 0;
+    for (const std::string& c : fake.Connections())
+        if (c.rfind("IN;", 0) == 0) sent += c, ++jobs;
+    EXPECT_EQ(jobs, 7u);
+    EXPECT_EQ(sent, written);
 }
 
 }  // namespace

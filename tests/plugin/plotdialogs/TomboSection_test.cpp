@@ -22,10 +22,13 @@
 #include "plot/TomboRecognition.h"
 #include "plot/PlotDialogState.h"
 #include "plotdialogs/TomboSection.h"
+#include "ports/NetworkTransport.h"
 #include "support/PluginHost.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
+#include "support/fakeplotter/FakePlotter.h"
 #include "toolkit/WxADMDialog.h"
+#include "toolkit/WxAnswers.h"
 
 #include <AIArt.h>
 #include <AICustomColor.h>
@@ -650,6 +653,103 @@ TEST_F(TomboSection, TheMarkPageInEachModeAndLanguage) {
             EXPECT_TRUE(shown);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Square marks round a 320 x 120 pt rectangle with square separation marks
+// halfway along its long edges: two areas side by side, a circle in the left
+// one and a box in the right one.
+const char* const kSeparatedSvg = R"(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1"
+     width="400pt" height="200pt" viewBox="0 0 400 200" ah:colorModel="cmyk">
+  <metadata><ah:swatches><ah:spot name="TavoroQVRM" color="cmyk 0 0 0 1 1"/></ah:swatches></metadata>
+  <g ah:layer="1" ah:title="Layer 1">
+    <circle cx="120" cy="100" r="30" fill="none" stroke="#000000" ah:stroke="gray 1"/>
+    <path d="M 250 80 L 310 80 L 310 120 L 250 120 Z" fill="none" stroke="#000000" ah:stroke="gray 1"/>
+  </g>
+  <g ah:layer="1" ah:title="Registration Marks 1">
+    <path d="M 25.826771 54.173229 L 25.826771 25.826771 L 54.173229 25.826771 L 54.173229 54.173229 Z" fill="#000" ah:fill="spot 0 TavoroQVRM" ah:stroke="none"/>
+    <path d="M 345.826772 54.173229 L 345.826772 25.826771 L 374.173228 25.826771 L 374.173228 54.173229 Z" fill="#000" ah:fill="spot 0 TavoroQVRM" ah:stroke="none"/>
+    <path d="M 25.826771 174.173228 L 25.826771 145.826772 L 54.173229 145.826772 L 54.173229 174.173228 Z" fill="#000" ah:fill="spot 0 TavoroQVRM" ah:stroke="none"/>
+    <path d="M 345.826772 174.173228 L 345.826772 145.826772 L 374.173228 145.826772 L 374.173228 174.173228 Z" fill="#000" ah:fill="spot 0 TavoroQVRM" ah:stroke="none"/>
+    <path d="M 185.826772 54.173229 L 185.826772 25.826771 L 214.173228 25.826771 L 214.173228 54.173229 Z" fill="#000" ah:fill="spot 0 TavoroQVRM" ah:stroke="none"/>
+    <path d="M 185.826772 174.173228 L 185.826772 145.826772 L 214.173228 145.826772 L 214.173228 174.173228 Z" fill="#000" ah:fill="spot 0 TavoroQVRM" ah:stroke="none"/>
+  </g>
+</svg>
+)";
+
+// On the model whose separated marks are square, switching the marks on finds
+// the two areas: the page offers the area to cut, and Plot to a file cuts the
+// chosen one alone, inside its own window. The plotter on the loopback
+// measures the marks, as the model asks.
+TEST(TomboSectionSeparated, SquareSeparatedAreasArePlottedOneByOne) {
+    REQUIRE_WX();
+    const struct {
+        int area;
+        int minDowns, maxDowns;  // the circle is many short moves, the box four
+        const char* art;         // expected in the job, when given
+    } cases[] = {
+        {1, 20, 1000, nullptr},
+        {2, 4, 4,
+         "PU1763.89,1411.11;\nPD1763.89,2822.22;\nPD3880.56,2822.22;\nPD3880.56,1411.11;\nPD1763.89,1411.11;\nPU;"},
+    };
+    // The mark distances in 0.01 mm: 320 x 120 pt.
+    fakeplotter::TcpPlotter fake(fakeplotter::ScriptResponder({{"JO;", "11289,4233\r"}}));
+    const NetworkPorts saved = GetNetworkPorts();
+    NetworkPorts ports = saved;
+    ports.plot = ports.plotFlatbed = fake.Port();
+    SetNetworkPorts(ports);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area);
+        // A fresh start each time: a second opening would bring back the last job's marks.
+        trvtest::TempHome home;
+        trvtest::TempDir dir;
+        std::unique_ptr<arthost::Host> host;
+        SPPluginRef plugin = nullptr;
+        ASSERT_NO_FATAL_FAILURE(trvtest::StartPlugin(
+            host, plugin, PluginMain,
+            trvtest::PlotPreferences(
+                {{"Plotter", "\"<kKTWCutSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}, {"StepSize", "\"0.01mm\""}})));
+        g->CutRangeCheckFlag = false;
+        g->PortType = 2;
+        g->IPAddressCheck = true;
+        std::strcpy(g->IPAddress, "127.0.0.1");
+        const fs::path svg = dir.path() / "separated.svg", answers = dir.path() / "answers.json",
+                       out = dir.path() / "area.dat";
+        std::ofstream(svg) << kSeparatedSvg;
+        std::string error;
+        ASSERT_TRUE(host->openDocument(svg, error)) << error;
+        std::ofstream(answers) << R"({"dialogs": [
+            {"dialog": "Trevani Plot Dialog", "items": [{"item": 177, "at": [120, 8]}, {"item": 108, "click": true},
+                {"item": 159, "int": )"
+                               << c.area << R"(}], "end": 12},
+            {"dialog": "Trevani Plot Param Dialog", "id": 16063, "end": 4},
+            {"dialog": "Trevani Plot Dialog", "end": 14}
+        ]})";
+        host->queueFileDialog(out.string());
+        WxSetAnswersFile(answers.string());
+        EXPECT_EQ(host->runMenu("Trevani Plot"), kNoErr);
+        WxSetAnswersFile("");
+        std::string alerts;
+        for (const arthost::AlertRecord& a : host->alerts()) alerts += a.text + "\n";
+        EXPECT_EQ(alerts, "");
+        host->shutdown(plugin);
+        const std::string bytes = trvtest::ReadFile(out);
+        ASSERT_FALSE(bytes.empty());
+        // Each area is half the marks' width: its window, in 0.01 mm.
+        EXPECT_NE(bytes.find("IW0.00,0.00,5644.44,4233.33;"), std::string::npos) << bytes;
+        size_t downs = 0;
+        for (size_t at = bytes.find("PD"); at != std::string::npos; at = bytes.find("PD", at + 2)) ++downs;
+        EXPECT_GE(downs, static_cast<size_t>(c.minDowns)) << bytes;
+        EXPECT_LE(downs, static_cast<size_t>(c.maxDowns)) << bytes;
+        if (c.art) {
+            EXPECT_NE(bytes.find(c.art), std::string::npos) << bytes;
+        }
+    }
+    SetNetworkPorts(saved);
 }
 
 }  // namespace
