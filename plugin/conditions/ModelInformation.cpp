@@ -657,6 +657,9 @@ void SetGlobalMachineInfo(const QVMachineInformation* info) {
     g->Tombo.IntermediateTomboMax = m.IntermediateTomboMax;
 
     cap.Function = m.Function;
+    // ID-cut output is on wherever the model offers it; the ID-cut rule
+    // (IsStateIDCut) still turns it off for the set-ups that exclude it.
+    g->IDCutSwitch = m.Function.IDCut;
     cap.LumivexOutputOption = m.LumivexOutputOption;
     g->LXOutputClampPress = m.LumivexOutputOption.ClampPress;
     cap.LXWaitTimeMax = m.WaitTimeMax;

@@ -250,6 +250,30 @@ class OutlineStore {
     size_t room_ = 0;
 };
 
+// A line whose handles lie on its anchors. Split as a curve, its halves
+// would get handles along the line, and a line written as such a curve comes
+// out as a run of moves that bunch up at its ends, many of them of no length.
+bool IsPlainLine(const std::vector<AIPathSegment>& s, size_t k) {
+    const AIPathSegment& a = s[k];
+    const AIPathSegment& b = s[(k + 1) % s.size()];
+    return a.out.h == a.p.h && a.out.v == a.p.v && b.in.h == b.p.h && b.in.v == b.p.v;
+}
+
+// The two lines either side of the anchor just inserted after k, as plain lines.
+void KeepPlainLines(AIArtHandle path, int16_t k, int16_t n) {
+    const int16_t joint = NextSegmentNumber(k, n), after = NextSegmentNumber(joint, n);
+    AIPathSegment s{};
+    QVException(sAIPath->GetPathSegments(path, k, 1, &s));
+    s.out = s.p;
+    QVException(sAIPath->SetPathSegments(path, k, 1, &s));
+    QVException(sAIPath->GetPathSegments(path, joint, 1, &s));
+    s.in = s.out = s.p;
+    QVException(sAIPath->SetPathSegments(path, joint, 1, &s));
+    QVException(sAIPath->GetPathSegments(path, after, 1, &s));
+    s.in = s.p;
+    QVException(sAIPath->SetPathSegments(path, after, 1, &s));
+}
+
 AIPathSegment Backwards(AIPathSegment s) {
     std::swap(s.in, s.out);
     return s;
@@ -557,8 +581,10 @@ int32_t EntryBothSidesCutInfo(const char* conditionName, const AIRealMatrix* mat
             if (found) {
                 const float over = sum - params.length;
                 const float d = forwards ? u - over : over;
+                const bool straight = IsPlainLine(s, static_cast<size_t>(m));
                 QVException(CreateJointSegment(path, *matrix, m, MappedBezier(s, static_cast<size_t>(m), *matrix), d));
                 n = static_cast<int16_t>(n + 1);
+                if (straight) KeepPlainLines(path, m, n);
                 QVException(SetMarkToSegment(path, NextSegmentNumber(m, n), kBothSidesSplit));
                 if (!tagged) Tag(path, kBothSidesCutTag);
                 tagged = true;

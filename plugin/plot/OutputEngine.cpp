@@ -235,6 +235,8 @@ struct Replay {
 
     void Move(float px, float py, std::string& out) {
         if (cutRange) {
+            // The moves of the HP-GL and G-code dialects are their pen moves.
+            GrowCutRange(px + offsetX, py + offsetY);
             lastX = px;
             lastY = py;
             return;

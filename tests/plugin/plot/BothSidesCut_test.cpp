@@ -1,19 +1,29 @@
 // Both-sides cut on work copies in a stand-in host document: the inside and
 // outside classification, the corner marks and split anchors a condition
-// asks for, and the open pieces a split path is cut as.
+// asks for, the open pieces a split path is cut as, and the moves a plot job
+// writes for them.
 #include "plot/BothSidesCut.h"
 
-#include "PlotHostFixture.h"
+#include "PlotJob_fixture.h"
 #include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
+#include "conditions/MediaFile.h"
+#include "conditions/ModelInformation.h"
+#include "plot/ArtControl.h"
 #include "plot/PathControl.h"
+#include "plot/PlotJob.h"
+
+#include <AIPreference.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -488,6 +498,149 @@ TEST_F(BothSidesCutTest, TheBackwardPieceRunsItsCurvesBackwards) {
     EXPECT_DOUBLE_EQ(back[1].in.h, 15 * kPt);
     EXPECT_DOUBLE_EQ(back[1].out.h, 5 * kPt);
     ExpectPoints(Mm({{20, 0}, {30, 0}, {40, 0}, {0, 0}}), AnchorsOf(pieces[2]));
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+SPErr IgnoreMessages(const char*, const char*, void*) { return kNoErr; }
+
+// The flatbed cutter's shipped conditions, its first condition by name, and the
+// model's both-sides flag on; the job goes to a file.
+class BothSidesCutJobTest : public PlotJobFixture {
+  protected:
+    void SetUp() override {
+        PlotJobFixture::SetUp();
+        plugins_ = std::make_unique<trvtest::TempDir>();
+        fs::copy(fs::path(TRV_DATA_DIR) / "plugin/Media", plugins_->path() / "Media", fs::copy_options::recursive);
+        fs::create_directories(plugins_->path() / "TrevaniAI29.aip");
+        SPPluginRef self = host_->addPlugin(plugins_->path() / "TrevaniAI29.aip", &IgnoreMessages);
+        savedPref_ = sAIPreference;
+        sAIPreference = host_->suiteAs<AIPreferenceSuite>(kAIPreferenceSuite, kAIPreferenceSuiteVersion);
+        std::strcpy(g->UILanguage, "ENGLISH");
+        g->BasicSuite = host_->basicSuite();
+        g->PluginRef = self;
+        static QVVerInformation ver;
+        ver = QVVerInformation{};
+        ASSERT_EQ(kInfoReadOK,
+                  ReadVerInformation((fs::path(TRV_DATA_DIR) / "plugin/QVInfo/QVVerInfo.json").c_str(), &ver));
+        SetGlobalVerInfo(&ver);
+        static QVMachineInformation m;
+        m = QVMachineInformation{};
+        ASSERT_EQ(kInfoReadOK,
+                  ReadMachineInformation(
+                      (fs::path(TRV_DATA_DIR) / "plugin/QVInfo/KTWCutSeriesMachineInfo.json").c_str(), &m));
+        SetGlobalMachineInfo(&m);
+        g->Model.Function.LineDivideCut = true;
+        std::strcpy(g->Command, "<ZRL-IIIc>");
+        ASSERT_EQ(0, ReadMediaFile(GetCutConditionType()));
+        ASSERT_NE(GetCutConditionName(GetCutConditionType(), 0, condition_, sizeof condition_), nullptr);
+        ASSERT_NE(condition_[0], '\0');
+        g->CutConditionType = 1;
+        std::strcpy(g->CutConditionName, condition_);
+        gPlotJob.FileOutput = true;
+        out_ = home_->path() / "QVCommand.dat";
+    }
+    void TearDown() override {
+        DisposePathHandle();
+        DeleteAllConditionDocuments();
+        sAIPreference = savedPref_;
+        PlotJobFixture::TearDown();
+    }
+    void DivideCut(const char* text) {
+        const int16_t type = GetCutConditionType();
+        ASSERT_EQ(0,
+                  SetConditionItemValue(type, GetIndexFromCutConditionName(type, condition_), 0, kDivideCutItem, text));
+    }
+    // The pen moves of the job on the fixture, in plotter steps.
+    struct Move {
+        bool down;
+        double x, y;
+    };
+    std::vector<Move> Plot(const char* fixture) {
+        std::string error;
+        EXPECT_TRUE(host_->openDocument(std::string(TRV_FIXTURES_DIR) + "/plot/" + fixture, error)) << error;
+        host_->selectAll(true);
+        g->PlotSelectedOnly = true;
+        EXPECT_EQ(MakePathSet(), 0);
+        host_->queueFileDialog(out_.string());
+        EXPECT_EQ(PlotProc(nullptr), 0);
+        DisposePathHandle();
+        const std::string text = ReadFile(out_);
+        std::vector<Move> moves;
+        const std::regex move("P([UD])(-?[0-9.]+),(-?[0-9.]+);");
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), move); m != std::sregex_iterator(); ++m)
+            moves.push_back({(*m)[1] == "D", std::stod((*m)[2]), std::stod((*m)[3])});
+        return moves;
+    }
+
+    std::unique_ptr<trvtest::TempDir> plugins_;
+    const AIPreferenceSuite* savedPref_ = nullptr;
+    char condition_[256] = {};
+    fs::path out_;
+};
+
+// Whether segment a-b lies on the line p-q, between its ends (within a step).
+bool OnEdge(const AIRealPoint& a, const AIRealPoint& b, const AIRealPoint& p, const AIRealPoint& q) {
+    const double ex = q.h - p.h, ey = q.v - p.v, length = std::hypot(ex, ey);
+    auto near = [&](const AIRealPoint& c) {
+        const double along = ((c.h - p.h) * ex + (c.v - p.v) * ey) / length;
+        const double across = ((c.h - p.h) * ey - (c.v - p.v) * ex) / length;
+        return std::fabs(across) < 1 && along > -1 && along < length + 1;
+    };
+    return near(a) && near(b);
+}
+
+// A star of ten lines whose five points are cut from both sides: pieces of
+// lines, none of no length or shorter than a step, on the star's own edges
+// and covering them, in whichever direction and at whichever end of the
+// stretch the condition puts the split.
+TEST_F(BothSidesCutJobTest, TheStarIsCutInPiecesOfItsOwnLinesWithoutMovesOfNoLength) {
+    DivideCut("Available=0,[0][30.0][30.0][0][10.0]");
+    const std::vector<Move> plain = Plot("star10.svg");
+    // A lift to the first point and the ten lines.
+    ASSERT_EQ(plain.size(), 11u);
+    std::vector<AIRealPoint> star;
+    for (const Move& m : plain) star.push_back({m.x, m.y});
+    const struct {
+        const char* name;
+        const char* divideCut;
+    } cases[] = {
+        {"before the corner", "Available=1,[0][30.0][30.0][0][10.0]"},
+        {"after the corner before", "Available=1,[0][30.0][30.0][1][10.0]"},
+        {"reversed, before the corner", "Available=1,[1][30.0][30.0][0][10.0]"},
+        {"reversed, after the corner before", "Available=1,[1][30.0][30.0][1][10.0]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DivideCut(c.divideCut);
+        const std::vector<Move> moves = Plot("star10.svg");
+        // Five points split: ten pieces, each a lift and its lines; the
+        // forward pieces hold the ten edges less the five stretches that are
+        // cut back from the points.
+        EXPECT_EQ(moves.size(), 25u);
+        std::vector<double> covered(10, 0);
+        for (size_t k = 1; k < moves.size(); ++k) {
+            SCOPED_TRACE(k);
+            const AIRealPoint a{moves[k - 1].x, moves[k - 1].y}, b{moves[k].x, moves[k].y};
+            const double length = std::hypot(b.h - a.h, b.v - a.v);
+            // A step is one plotter unit.
+            EXPECT_GE(length, 1.0) << (moves[k].down ? "PD " : "PU ") << b.h << "," << b.v;
+            if (!moves[k].down) continue;
+            int edge = -1;
+            for (int e = 0; e < 10 && edge < 0; ++e)
+                if (OnEdge(a, b, star[static_cast<size_t>(e)], star[static_cast<size_t>(e + 1)])) edge = e;
+            ASSERT_GE(edge, 0) << a.h << "," << a.v << " - " << b.h << "," << b.v;
+            covered[static_cast<size_t>(edge)] += length;
+        }
+        for (int e = 0; e < 10; ++e) {
+            const AIRealPoint p = star[static_cast<size_t>(e)], q = star[static_cast<size_t>(e + 1)];
+            EXPECT_NEAR(covered[static_cast<size_t>(e)], std::hypot(q.h - p.h, q.v - p.v), 1.0) << e;
+        }
+    }
 }
 
 }  // namespace

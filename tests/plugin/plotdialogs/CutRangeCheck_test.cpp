@@ -1,6 +1,8 @@
 // The cut-range measurement before a job: the box it records is the extent of
 // the pen moves the job then plots, copies included, the real job's header
-// carries it, and the settings and the temporary folder are as they were.
+// carries it, and the settings and the temporary folder are as they were; and
+// the check as a user meets it through arthost, on the dialects whose moves
+// are not ZRL pen moves.
 #include "plugin/plot/PlotJob_fixture.h"
 
 #include "core/SettingPredicates.h"
@@ -8,12 +10,17 @@
 #include "plot/JobState.h"
 #include "plot/PlotJob.h"
 #include "plotdialogs/PlotParamDialog.h"
+#include "support/ReadFile.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -125,6 +132,72 @@ TEST_F(CutRangeCheckTest, TheEdgeOffsetCheckReadsTheMeasuredBox) {
         SCOPED_TRACE(c.limit);
         std::snprintf(g->StepSize, sizeof g->StepSize, "%.9fmm", 13.0 / c.limit);
         EXPECT_EQ(IsErrCutRangeCheck(), c.accepted);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ArtHostRun {
+    int status = -1;
+    std::string alerts, bytes, log;
+};
+
+// Plot, then the parameter dialog's "Plot to File", on the sign of the
+// examples, in a home of its own; the check as the preferences say.
+ArtHostRun PlotToFile(const fs::path& dir, const char* plotter, const char* command, const char* checkFlag) {
+    fs::create_directories(dir / "home");
+    const fs::path answers = dir / "answers.json", out = dir / "plot.dat", alerts = dir / "alerts.txt",
+                   log = dir / "run.log";
+    std::ofstream(answers) << R"({"dialogs": [
+        {"dialog": "Trevani Plot Dialog", "end": 12},
+        {"dialog": "Trevani Plot Param Dialog", "end": 4},
+        {"dialog": "Trevani Plot Dialog", "end": 14}
+    ]})";
+    const std::string home = (dir / "home").string();
+    std::string run = "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/.config' XDG_DATA_HOME='" + home +
+                      "/.local/share' '" + (fs::path(TRV_BINARY_DIR) / "bin" / "arthost").string() +
+                      "' --host-version 29 --pref Setup=true --pref VersionNumber=string:5.10"
+                      " --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false" +
+                      " --pref 'Plotter=" + plotter + "' --pref 'Command=" + command + "'";
+    if (checkFlag) run += std::string(" --pref CutRangeCheckFlag=") + checkFlag;
+    run += " --open '" + std::string(TRV_SOURCE_DIR) + "/examples/sign.svg' --answers '" + answers.string() +
+           "' --file-dialog '" + out.string() + "' --menu 'Trevani Plot' --alerts '" + alerts.string() + "' >'" +
+           log.string() + "' 2>&1";
+    ArtHostRun r;
+    r.status = std::system(run.c_str());
+    r.alerts = trvtest::ReadFile(alerts);
+    r.log = trvtest::ReadFile(log);
+    if (fs::exists(out)) r.bytes = trvtest::ReadFile(out);
+    return r;
+}
+
+// With the check on, as shipped, the file is the one the job writes with the
+// check off: these dialects have no cut-range command, so the measurement
+// only decides that the job may go.
+TEST(CutRangeCheckArtHost, PlotToFileWithTheCheckOnWritesTheJobInEveryDialect) {
+    const struct {
+        const char* name;
+        const char* plotter;
+        const char* command;
+    } cases[] = {{"coating model, G-code", "<kDKTSeries>", "<G_Code>"},
+                 {"laser, Trotec HP-GL", "<kBOSWSeries>", "<Trotec_HP-GL>"},
+                 {"roll cutter, ZRL-IIc", "<kVRSeries>", "<ZRL-IIc>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        trvtest::TempDir on, off;
+        const ArtHostRun checked = PlotToFile(on.path(), c.plotter, c.command, nullptr);
+        const ArtHostRun plain = PlotToFile(off.path(), c.plotter, c.command, "false");
+        EXPECT_EQ(checked.status, 0) << checked.log;
+        EXPECT_EQ(checked.alerts, "");
+        EXPECT_EQ(plain.status, 0) << plain.log;
+        EXPECT_EQ(plain.alerts, "");
+        ASSERT_FALSE(plain.bytes.empty()) << plain.log;
+        EXPECT_EQ(checked.bytes.size(), plain.bytes.size()) << checked.log;
+        EXPECT_EQ(checked.bytes, plain.bytes);
     }
 }
 

@@ -1,8 +1,9 @@
 // ID-cut output as a user runs it: the Plot menu, the plot dialog's Plot
-// button, the parameter dialog's hot folder and ID-cut button. The cut data
-// and the print file arrive in the hot folder under one stamp, the print file
-// with its comment block, Ghostscript reads it within its box, and the
-// document is as it was afterwards, also when the output fails.
+// button, the parameter dialog's hot folder and ID-cut button, in the host
+// and through arthost with an answers file. The cut data and the print file
+// arrive in the hot folder under one stamp, the print file with its comment
+// block, Ghostscript reads it within its box, and the document is as it was
+// afterwards, also when the output fails.
 #include "../toolkit/ToolkitTestSupport.h"
 
 #include "core/ErrorCodes.h"
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -163,7 +165,6 @@ class IDCutOutputHost : public testing::Test {
     // The ID-cut button with the hot folder typed in and the print format chosen.
     void IDCutInto(const fs::path& folder, int32_t formatRadio) {
         gParam = [folder, formatRadio](ADMDialogRef d) {
-            g->IDCutSwitch = true;
             Click(d, formatRadio);
             sADMItem->SetText(Item(d, 9), folder.c_str());
             Click(d, 9);
@@ -366,7 +367,6 @@ TEST_F(IDCutOutputHost, ACutDataThatFailsPutsTheSettingsAndTablesBack) {
     float h = 0, v = 0;
     const fs::path folder = hot_;
     gParam = [&, folder](ADMDialogRef d) {
-        g->IDCutSwitch = true;
         // A named condition without a name: the plot job refuses it at once.
         g->CutConditionType = 1;
         g->CutConditionName[0] = '\0';
@@ -481,7 +481,6 @@ TEST_F(IDCutOutputHost, MarksTooCloseForTheWorkflowWriteNothingAndShowTheRulerUn
         const fs::path folder = hot_;
         bool stayedOpen = false;
         gParam = [&, folder](ADMDialogRef d) {
-            g->IDCutSwitch = true;
             g->PlotMode = 1;
             sADMItem->SetText(Item(d, 9), folder.c_str());
             Click(d, 9);
@@ -497,6 +496,51 @@ TEST_F(IDCutOutputHost, MarksTooCloseForTheWorkflowWriteNothingAndShowTheRulerUn
         EXPECT_TRUE(fs::is_empty(hot_)) << HotFiles().front();
         EXPECT_EQ(Saved(), before);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped ID-cut model as a user starts it: the ID-cut button is there
+// and can be clicked, and it writes both files under one stamp.
+TEST(IDCutArtHost, OnTheIDCutModelPlotThenIDCutWritesCutDataAndPrintFileIntoTheHotFolder) {
+    trvtest::TempDir dir;
+    const fs::path home = dir.path() / "home", hot = dir.path() / "hot folder", job = dir.path() / "job.svg",
+                   answers = dir.path() / "answers.json", alerts = dir.path() / "alerts.txt",
+                   log = dir.path() / "run.log";
+    fs::create_directories(home);
+    fs::create_directories(hot);
+    std::ofstream(job, std::ios::binary) << kPrintAndCut;
+    std::ofstream(answers) << R"({"dialogs": [
+        {"dialog": "Trevani Plot Dialog", "end": 12},
+        {"dialog": "Trevani Plot Param Dialog", "items": [{"item": 9, "text": ")" +
+                                  hot.string() + R"("}], "end": 6}
+    ]})";
+    const std::string h = home.string();
+    const std::string run = "HOME='" + h + "' XDG_CONFIG_HOME='" + h + "/.config' XDG_DATA_HOME='" + h +
+                            "/.local/share' '" + (fs::path(TRV_BINARY_DIR) / "bin" / "arthost").string() +
+                            "' --host-version 29 --pref Setup=true --pref VersionNumber=string:5.10"
+                            " --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false"
+                            " --pref 'Plotter=<kKTWCutSeries>' --pref 'Command=<ZRL-IIIc>' --open '" +
+                            job.string() + "' --answers '" + answers.string() + "' --menu 'Trevani Plot' --alerts '" +
+                            alerts.string() + "' >'" + log.string() + "' 2>&1";
+    EXPECT_EQ(std::system(run.c_str()), 0) << trvtest::ReadFile(log);
+    EXPECT_EQ(trvtest::ReadFile(alerts), "");
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(hot)) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 2u) << trvtest::ReadFile(log);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(files[0], m, std::regex("HWB_CU_01_([0-9]{13})\\.tvrzrl"))) << files[0];
+    EXPECT_EQ(files[1], "HWB_PR_01_" + std::string(m[1]) + ".tvrpps");
+    // The cut data is the job's stream for the cut layer's rectangle and the
+    // printed one, on the model's dialect.
+    const std::string cut = trvtest::ReadFile(hot / files[0]);
+    EXPECT_EQ(cut.rfind("IN;IP0,0,1,1;", 0), 0u) << cut;
+    const std::regex down("PD[0-9.]+,[0-9.]+;");
+    EXPECT_EQ(std::distance(std::sregex_iterator(cut.begin(), cut.end(), down), std::sregex_iterator()), 8) << cut;
+    EXPECT_NE(BlockOf(trvtest::ReadFile(hot / files[1])), "");
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(SetupDialog, OpensWithTheStoredSettingsAndTheModelList) {
     EXPECT_STREQ(g->Port, English("<kPortNotFoundMenu>").c_str());
 }
 
-TEST_F(SetupDialog, AnotherModelBringsItsLanguagesPortsAndProductName) {
+TEST_F(SetupDialog, AnotherModelBringsItsLanguagesPortsProductNameAndIDCut) {
     struct Case {
         const char* shown;
         const char* tag;
@@ -115,11 +115,12 @@ TEST_F(SetupDialog, AnotherModelBringsItsLanguagesPortsAndProductName) {
         bool serial, usb, lan;
         const char* product;
         int32_t logo;
+        bool idCut;
     } cases[] = {
-        {"KTW Cut Series", "<kKTWCutSeries>", "<ZRL-IIIc>", "0.01mm", false, false, true, "Trevani", 367},
-        {"DKT Coater", "<kDKTSeries>", "<ZRL-IIIc>", "0.01mm", false, true, true, "Glazvik", 498},
-        {"PZN Engraver", "<kPZNSeries>", "<Gravo_HP-GL>", "0.025mm", true, true, false, "Trevani", 367},
-        {"BOSW Laser", "<kBOSWSeries>", "<Trotec_HP-GL>", "0.025mm", false, true, true, "Trevani", 367},
+        {"KTW Cut Series", "<kKTWCutSeries>", "<ZRL-IIIc>", "0.01mm", false, false, true, "Trevani", 367, true},
+        {"DKT Coater", "<kDKTSeries>", "<ZRL-IIIc>", "0.01mm", false, true, true, "Glazvik", 498, false},
+        {"PZN Engraver", "<kPZNSeries>", "<Gravo_HP-GL>", "0.025mm", true, true, false, "Trevani", 367, false},
+        {"BOSW Laser", "<kBOSWSeries>", "<Trotec_HP-GL>", "0.025mm", false, true, true, "Trevani", 367, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -141,7 +142,16 @@ TEST_F(SetupDialog, AnotherModelBringsItsLanguagesPortsAndProductName) {
             Click(d, 1);
         });
         EXPECT_STREQ(g->Plotter, c.tag);
+        EXPECT_EQ(g->IDCutSwitch, c.idCut);
     }
+    // Cancel puts the model back, and its switch with it.
+    UseModel("<kVRSeries>");
+    Run(0, 127, [&](ADMDialogRef d) {
+        Pick(d, 8, "KTW Cut Series");
+        EXPECT_TRUE(g->IDCutSwitch);
+        Click(d, 2);
+    });
+    EXPECT_FALSE(g->IDCutSwitch);
 }
 
 TEST_F(SetupDialog, AMissingOrMalformedModelFileKeepsTheModelAndSaysSo) {
