@@ -72,7 +72,8 @@ typedef struct AIPathfinderSuite {
         parts go; strokes go). The results replace the selected art and are
         selected. 12 trap: where a lighter fill meets a darker one, a new shape
         of the lighter colour reaches `trapThickness` under the darker; the new
-        shapes are selected with the selection, which stays. Other kinds
+        shapes are selected with the selection, which stays; a document that
+        is not CMYK answers kBadParameterErr. Other kinds
         answer kSPUnimplementedError. */
     SPErr (*PlayPathfinder)(int16_t kind, const AIPathfinderParams* params);
 } AIPathfinderSuite;

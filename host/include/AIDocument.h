@@ -36,6 +36,10 @@ typedef struct AIDocumentSuite {
     /** kBadParameterErr for a code outside 1..7. Part of the command's undo. */
     SPErr (*SetDocumentRulerUnits)(int16_t units);
     SPErr (*GetDocumentColorModel)(int16_t* model);
+    /** kBadParameterErr for a model outside kDocGrayColor..kDocCMYKColor. The art keeps
+        its colours; what follows the model is said where it acts (the trap effect, the
+        page the print writers describe). Part of the command's undo. */
+    SPErr (*SetDocumentColorModel)(int16_t model);
     /** The document's file: absolute path ("" for a document never saved). */
     SPErr (*GetDocumentFileSpecification)(char* path, size_t len);
     /** *saved = true when the document has a file and no change since it was opened or saved. */

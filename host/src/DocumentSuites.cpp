@@ -54,6 +54,12 @@ SPErr docColorModel(int16_t* model) {
     *model = doc.colorModel;
     return kNoErr;
 }
+SPErr docSetColorModel(int16_t model) {
+    DOC_OR_FAIL();
+    if (model < kDocGrayColor || model > kDocCMYKColor) return kBadParameterErr;
+    doc.colorModel = model;
+    return kNoErr;
+}
 SPErr docFileSpec(char* path, size_t len) {
     DOC_OR_FAIL();
     return copyOut(doc.filePath, path, len);
@@ -75,7 +81,7 @@ SPErr docRedraw() {
     (void)doc;
     return kNoErr;
 }
-const AIDocumentSuite kDocument = {docGet,      docGetUnits, docSetUnits, docColorModel,
+const AIDocumentSuite kDocument = {docGet,      docGetUnits, docSetUnits, docColorModel, docSetColorModel,
                                    docFileSpec, docIsSaved,  docArtboard, docRedraw};
 
 // --- AI Layer ---------------------------------------------------------------------

@@ -9,7 +9,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "AIColorConversion.h"
 #include "ArtKinds.h"
+#include "ArtworkSuites.h"
 #include "CompoundStyle.h"
 #include "HostImpl.h"
 
@@ -195,7 +197,18 @@ class Collector {
     bool ink(const AIColor& c, Ink& out) {
         switch (c.kind) {
             case kGrayColor: out = {Ink::gray, {1 - c.c.g.gray}}; return true;
-            case kFourColor: out = {Ink::cmyk, {c.c.f.cyan, c.c.f.magenta, c.c.f.yellow, c.c.f.black}}; return true;
+            case kFourColor: {
+                out = {Ink::cmyk, {c.c.f.cyan, c.c.f.magenta, c.c.f.yellow, c.c.f.black}};
+                // An RGB document has no process inks of four colours.
+                if (doc_.colorModel == kDocRGBColor) {
+                    const AIReal cmyk[4] = {c.c.f.cyan, c.c.f.magenta, c.c.f.yellow, c.c.f.black};
+                    AIReal rgb[3] = {};
+                    ArtworkColorConversionSuite()->ConvertSampleColor(kAICMYKColorSpace, cmyk, kAIRGBColorSpace, rgb,
+                                                                      nullptr);
+                    out = {Ink::rgb, {rgb[0], rgb[1], rgb[2]}};
+                }
+                return true;
+            }
             case kThreeColor: out = {Ink::rgb, {c.c.rgb.red, c.c.rgb.green, c.c.rgb.blue}}; return true;
             case kCustomColor: {
                 if (!doc_.isSpot(c.c.c.color)) return false;

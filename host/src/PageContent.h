@@ -17,7 +17,8 @@ struct Subpath {
 };
 
 /** A colour as a page description writes it. Values are what the device
-    operators take: gray 1 = white, CMYK and RGB as held, a spot's tint 1 = full. */
+    operators take: gray 1 = white, CMYK and RGB as held (CMYK as RGB in an RGB
+    document), a spot's tint 1 = full. */
 struct Ink {
     enum Kind {
         gray,

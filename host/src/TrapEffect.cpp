@@ -4,7 +4,7 @@
 // colour: the lighter colour grown by the thickness, within the darker
 // colours and outside the lighter one. The traps are placed above the
 // topmost selected shape and selected; the shapes themselves stay as they
-// are, still selected. Not here: the other pathfinder kinds (Pathfinder.cpp).
+// are, still selected. Only a CMYK document is trapped. Not here: the other pathfinder kinds (Pathfinder.cpp).
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
@@ -77,7 +77,8 @@ struct Shape {
 }  // namespace
 
 int trapSelection(Document& doc, double thickness) {
-    if (!(thickness > 0)) return kBadParameterErr;
+    // Traps are made between separations: only a CMYK document has them.
+    if (!(thickness > 0) || doc.colorModel != kDocCMYKColor) return kBadParameterErr;
     std::vector<Shape> shapes;
     for (ArtRecord* a : doc.allArt())
         if (doc.isSelected(a) && filledShape(a) && !paintedStyle(a).clip)

@@ -1,6 +1,7 @@
 // The laser export's output. One run writes one file: the print data in print
-// mode, the cut data in laser mode. The cut data is the document reduced to
-// the cut layers, whose strokes keep their colours; strokes in a laser colour
+// mode, the cut data in laser mode, written from the document in RGB. The cut
+// data is the document reduced to the cut layers, whose strokes keep their
+// colours; strokes in a laser colour
 // get the hairline the laser cuts. Both files carry one unpainted rectangle
 // of the job's bounds (stroked as a hairline in black for the laser), so the
 // job software places them alike. The host writes each file beside its name
@@ -20,8 +21,11 @@
 #include "export/RipOutput.h"
 #include "export/RipPreparation.h"
 #include "plot/ArtSelector.h"
+#include "plot/DocumentColorModel.h"
 #include "toolkit/DialogItems.h"
 #include "toolkit/WxSuites.h"
+
+#include <AIDocument.h>
 
 #include <cstdio>
 #include <cstring>
@@ -139,6 +143,7 @@ int32_t TLOutputEPS(ADMDialogRef dialog) {
         // The preview must not draw the document while it changes.
         if (ADMItemRef view = dlgitem::Item(dialog, 35)) sADMItem->SetDrawProc(view, nullptr);
         if (laserMode && cutPresent) {
+            const DocumentColorModelSwitch rgb(kDocRGBColor);
             // The cut layers were made below all layers in list order, so
             // once the listed layers go they stand on top in that order.
             for (const RipLayerRecord& r : s.layers)

@@ -17,10 +17,12 @@
 #include "plot/ArtPreparation.h"
 #include "plot/ArtControl.h"
 #include "plot/ArtSelector.h"
+#include "plot/DocumentColorModel.h"
 
 #include <AIArt.h>
 #include <AIArtKinds.h>
 #include <AIArtSet.h>
+#include <AIDocument.h>
 #include <AIPath.h>
 #include <AIPathStyle.h>
 #include <AITag.h>
@@ -320,7 +322,10 @@ void TrappingBody(TrapCommand& cmd) {
 
 int32_t Trapping() {
     TrapCommand cmd;
-    const int32_t code = QVGuard([&] { TrappingBody(cmd); });
+    const int32_t code = QVGuard([&] {
+        const DocumentColorModelSwitch cmyk(kDocCMYKColor);
+        TrappingBody(cmd);
+    });
     if (code != 0) {
         CloseProgress();
         if (sAIUndo) static_cast<const AIUndoSuite*>(sAIUndo)->UndoChanges();

@@ -437,7 +437,7 @@ TEST_F(ArtTree, AnyOnePartOfTheHeaderChangedAloneIsAnUndoStep) {
     const auto state = [&] { return saved() + "current layer " + std::to_string(doc.layerIndex(doc.currentLayer())); };
 
     using Write = std::function<SPErr()>;
-    // The host's suites set neither the colour model nor the page size: written as the reader does.
+    // The host's suites do not set the page size: written as the reader does.
     const auto put = [](auto& field, auto v) -> Write {
         return [&field, v] {
             field = v;
@@ -457,7 +457,8 @@ TEST_F(ArtTree, AnyOnePartOfTheHeaderChangedAloneIsAnUndoStep) {
     } cases[] = {
         {"ruler units", [&] { return docs->SetDocumentRulerUnits(kMillimetersUnits); },
          [&] { return docs->SetDocumentRulerUnits(units); }},
-        {"colour model", put(doc.colorModel, int16_t{kDocRGBColor}), put(doc.colorModel, model)},
+        {"colour model", [&] { return docs->SetDocumentColorModel(kDocRGBColor); },
+         [&] { return docs->SetDocumentColorModel(model); }},
         {"page width", put(doc.width, width + 100), put(doc.width, width)},
         {"page height", put(doc.height, height / 2), put(doc.height, height)},
         {"layer title", [&] { return layers_->SetLayerTitle(second, "Renamed"); },

@@ -127,6 +127,11 @@ TEST_F(DocumentSuites, DocumentSettingsAndSavedState) {
     EXPECT_EQ(units, kMillimetersUnits);
     EXPECT_EQ(docs->SetDocumentRulerUnits(8), kBadParameterErr);
     ASSERT_EQ(docs->SetDocumentRulerUnits(kQUnits), kNoErr);
+    for (const int16_t refused : {-1, 3}) EXPECT_EQ(docs->SetDocumentColorModel(refused), kBadParameterErr) << refused;
+    ASSERT_EQ(docs->SetDocumentColorModel(kDocGrayColor), kNoErr);
+    int16_t model = -1;
+    ASSERT_EQ(docs->GetDocumentColorModel(&model), kNoErr);
+    EXPECT_EQ(model, kDocGrayColor);
     AIBoolean saved = false;
     ASSERT_EQ(docs->IsDocumentSaved(&saved), kNoErr);
     EXPECT_TRUE(saved);

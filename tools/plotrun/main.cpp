@@ -28,7 +28,7 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: trevani-plotrun --open DOC.svg [--pref Key=Value]... [--out FILE]\n"
-                 "                       [--plugins DIR] [--marks]\n");
+                 "                       [--plugins DIR] [--marks] [--language ll[_CC]]\n");
 }
 
 // The run's own copy of the user's preference store, in a folder of its own
@@ -70,7 +70,7 @@ int Finish(int32_t code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string open, out, pluginRoot;
+    std::string open, out, pluginRoot, language = "en_US";
     std::vector<std::string> prefs;
     bool marks = false;  // plot in registration-mark mode
     for (int i = 1; i < argc; ++i) {
@@ -84,6 +84,13 @@ int main(int argc, char** argv) {
         if (a == "--open" && value(open)) {
         } else if (a == "--out" && value(out)) {
         } else if (a == "--plugins" && value(pluginRoot)) {
+        } else if (a == "--language" && value(v)) {
+            // The model list offered depends on it (a model only the Japanese list has).
+            if (!arthost::Host::normalizeLanguage(v, language)) {
+                std::fprintf(stderr, "trevani-plotrun: --language takes a language such as en or ja, not \"%s\"\n",
+                             v.c_str());
+                return 2;
+            }
         } else if (a == "--marks") {
             marks = true;
         } else if (a == "--pref" && value(v)) {
@@ -116,6 +123,7 @@ int main(int argc, char** argv) {
     }
     arthost::Host::Options options;
     options.prefsFile = runPreferences.file();
+    options.uiLanguage = language;
     static arthost::Host* const kHost = new arthost::Host(options);
     arthost::Host& host = *kHost;
     for (const std::string& p : prefs) {

@@ -284,7 +284,7 @@ TEST_F(GlobalsBlock, FewerEntriesClearThePreviousModelsSurplus) {
     const QVMachineInformation five = Read("KTWCutSeries");
     const QVMachineInformation three = Read("VRSeries");
     SetGlobalMachineInfo(&five);
-    EXPECT_STREQ("KTW-Pen", g->Model.ToolList[4].Name);
+    EXPECT_STREQ("<kMediaKTWToolRecipro35Text>", g->Model.ToolList[4].Name);
     EXPECT_STREQ("0.005mm", g->CommandList[0].Options[1]);
     SetGlobalMachineInfo(&three);
     EXPECT_STREQ("Pen", g->Model.ToolList[2].Name);

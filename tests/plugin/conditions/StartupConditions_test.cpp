@@ -48,7 +48,7 @@ TEST_F(StartupConditionsTest, FirstStartReadsTheShippedFiles) {
     auto* block = static_cast<Globals*>(host_->pluginGlobals(plugin));
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(6, Count(block->ConditionDocs[0], "CutCondition"));  // the default model's
-    EXPECT_EQ(3, Count(block->ConditionDocs[16], "CutCondition"));
+    EXPECT_EQ(6, Count(block->ConditionDocs[16], "CutCondition"));
     EXPECT_EQ(0, Count(block->ConditionDocs[1], "CutCondition"));  // no shipped file: empty
     EXPECT_EQ(3, Count(block->PerfDoc, "PerfCondition"));
     EXPECT_EQ(nullptr, block->ConditionDocs[17]);  // favourites read and freed

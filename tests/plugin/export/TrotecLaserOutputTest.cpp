@@ -115,9 +115,9 @@ TEST_F(TrotecLaserOutputTest, LaserModeWritesTheCutFileIntoTheUniDriveFolderWith
     EXPECT_NE(cut.find("h\n0.5 setlinewidth 0 setlinecap 0 setlinejoin 4 setmiterlimit [] 0 setdash\nS1 setcolorspace"),
               std::string::npos)
         << cut;
-    // The job's bounds as a black hairline (four-colour, all components 0).
+    // The job's bounds as a hairline (four-colour, all components 0), written in RGB.
     EXPECT_NE(cut.find("20 80 m\n20 160 l\n250 160 l\n250 80 l\n20 80 l\nh\n0.002 setlinewidth 0 setlinecap 0 "
-                       "setlinejoin 4 setmiterlimit [] 0 setdash\n0 0 0 0 setcmykcolor\nstroke\n"),
+                       "setlinejoin 4 setmiterlimit [] 0 setdash\n1 1 1 setrgbcolor\nstroke\n"),
               std::string::npos)
         << cut;
     EXPECT_EQ(cut.find("0 1 0 1 k"), std::string::npos) << "the engraving is not cut data";

@@ -193,7 +193,7 @@ TEST_F(WireTest, FlatbedToolKinds) {
         {"271", "<kMediaKTWUnitBText>", "JT15,2;VS30.0,15;JG2;FS100,15;"},
         {"13", "<kMediaKTWUnitAText>", "JT13,1;VS30.0,13;JG1;JZ0;"},       // tangential: Z, no pressure
         {"11", "<kMediaKTWUnitAText>", "JT11,1;VS30.0,11;JG2;FS100,11;"},  // swivel
-        {"17", "3", "JT17,3;VS30.0,17;JG1;JZ0;VT0,1,100,100,0;"},          // V-cut: no theta
+        {"17", "3", "JT17,3;VS30.0,17;JG1;JZ0;VT1,1,100,100,0;"},          // V-cut (double): no theta
         {"-25", "<kMediaKTWUnitDText>", "JT25,4;VS30.0,25;JG1;JZ0;"},
     };
     for (const auto& c : cases) {
@@ -210,6 +210,7 @@ TEST_F(WireTest, FlatbedToolKinds) {
     // Condition type 16 has seven theta ranges; the swivel blade gets them.
     ByName("Foam 10mm");
     SetItem("Foam 10mm", 0, 0, "11");
+    SetItem("Foam 10mm", 0, 54, "<kMediaKTWUnitAText>");
     const std::string rows = Rows(g->CutConditionName);
     EXPECT_EQ(Count(rows, "ZG"), 7u) << rows;
     EXPECT_NE(rows.find("ZG-0.2,7;"), std::string::npos) << rows;

@@ -35,10 +35,9 @@ TEST_F(RollCutter, OpeningWithoutAConditionHidesTheGridAndOKReturnsMinusOne) {
             EXPECT_FALSE(Visible(d, id)) << id;
         for (int32_t id : {176, 178, 179}) EXPECT_FALSE(Enabled(d, id)) << id;
         EXPECT_TRUE(Enabled(d, 177));
-        // This roll cutter has no perforation, no flat-bed pictures, no coating buttons and no
-        // default tool; it cuts both sides, so the divide-cut help is there.
-        for (int32_t id : {14, 23, 26, 183, 184, 185, 188, 195}) EXPECT_FALSE(Visible(d, id)) << id;
-        EXPECT_TRUE(Visible(d, 186));
+        // This roll cutter has no perforation, no flat-bed pictures, no coating buttons, no
+        // default tool and, its conditions having no divide cut, no both-sides cut and its help.
+        for (int32_t id : {14, 23, 26, 183, 184, 185, 186, 187, 188, 195}) EXPECT_FALSE(Visible(d, id)) << id;
         Click(d, 174);
     });
     EXPECT_EQ(result, 0);
