@@ -4,7 +4,7 @@
 // writes for them.
 #include "plot/BothSidesCut.h"
 
-#include "PlotJob_fixture.h"
+#include "ShippedConditions_fixture.h"
 #include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
 #include "conditions/MediaFile.h"
@@ -506,49 +506,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-SPErr IgnoreMessages(const char*, const char*, void*) { return kNoErr; }
-
 // The flatbed cutter's shipped conditions, its first condition by name, and the
 // model's both-sides flag on; the job goes to a file.
-class BothSidesCutJobTest : public PlotJobFixture {
+class BothSidesCutJobTest : public ShippedConditionsJobFixture {
   protected:
     void SetUp() override {
-        PlotJobFixture::SetUp();
-        plugins_ = std::make_unique<trvtest::TempDir>();
-        fs::copy(fs::path(TRV_DATA_DIR) / "plugin/Media", plugins_->path() / "Media", fs::copy_options::recursive);
-        fs::create_directories(plugins_->path() / "TrevaniAI29.aip");
-        SPPluginRef self = host_->addPlugin(plugins_->path() / "TrevaniAI29.aip", &IgnoreMessages);
-        savedPref_ = sAIPreference;
-        sAIPreference = host_->suiteAs<AIPreferenceSuite>(kAIPreferenceSuite, kAIPreferenceSuiteVersion);
-        std::strcpy(g->UILanguage, "ENGLISH");
-        g->BasicSuite = host_->basicSuite();
-        g->PluginRef = self;
-        static QVVerInformation ver;
-        ver = QVVerInformation{};
-        ASSERT_EQ(kInfoReadOK,
-                  ReadVerInformation((fs::path(TRV_DATA_DIR) / "plugin/QVInfo/QVVerInfo.json").c_str(), &ver));
-        SetGlobalVerInfo(&ver);
-        static QVMachineInformation m;
-        m = QVMachineInformation{};
-        ASSERT_EQ(kInfoReadOK,
-                  ReadMachineInformation(
-                      (fs::path(TRV_DATA_DIR) / "plugin/QVInfo/KTWCutSeriesMachineInfo.json").c_str(), &m));
-        SetGlobalMachineInfo(&m);
+        ShippedConditionsJobFixture::SetUp();
+        UseModel("KTWCutSeries", "<ZRL-IIIc>");
         g->Model.Function.LineDivideCut = true;
-        std::strcpy(g->Command, "<ZRL-IIIc>");
-        ASSERT_EQ(0, ReadMediaFile(GetCutConditionType()));
         ASSERT_NE(GetCutConditionName(GetCutConditionType(), 0, condition_, sizeof condition_), nullptr);
         ASSERT_NE(condition_[0], '\0');
         g->CutConditionType = 1;
         std::strcpy(g->CutConditionName, condition_);
-        gPlotJob.FileOutput = true;
-        out_ = home_->path() / "QVCommand.dat";
-    }
-    void TearDown() override {
-        DisposePathHandle();
-        DeleteAllConditionDocuments();
-        sAIPreference = savedPref_;
-        PlotJobFixture::TearDown();
     }
     void DivideCut(const char* text) {
         const int16_t type = GetCutConditionType();
@@ -577,10 +546,7 @@ class BothSidesCutJobTest : public PlotJobFixture {
         return moves;
     }
 
-    std::unique_ptr<trvtest::TempDir> plugins_;
-    const AIPreferenceSuite* savedPref_ = nullptr;
     char condition_[256] = {};
-    fs::path out_;
 };
 
 // Whether segment a-b lies on the line p-q, between its ends (within a step).

@@ -2,7 +2,7 @@
 // dialect, read from the shipped condition files of the model; the passes of a
 // path; arc commands; the frame; and the bad values that must never reach the
 // plotter.
-#include "PlotJob_fixture.h"
+#include "ShippedConditions_fixture.h"
 #include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
 #include "conditions/MediaFile.h"
@@ -36,8 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-SPErr IgnoreMessages(const char*, const char*, void*) { return kNoErr; }
-
 std::string WithoutNewlines(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
     return text;
@@ -49,45 +47,8 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-class WireTest : public PlotJobFixture {
+class WireTest : public ShippedConditionsJobFixture {
   protected:
-    void SetUp() override {
-        PlotJobFixture::SetUp();
-        plugins_ = std::make_unique<trvtest::TempDir>();
-        fs::copy(fs::path(TRV_DATA_DIR) / "plugin/Media", plugins_->path() / "Media", fs::copy_options::recursive);
-        fs::create_directories(plugins_->path() / "TrevaniAI29.aip");
-        SPPluginRef self = host_->addPlugin(plugins_->path() / "TrevaniAI29.aip", &IgnoreMessages);
-        savedPref_ = sAIPreference;
-        sAIPreference = host_->suiteAs<AIPreferenceSuite>(kAIPreferenceSuite, kAIPreferenceSuiteVersion);
-        std::strcpy(g->UILanguage, "ENGLISH");
-        g->BasicSuite = host_->basicSuite();
-        g->PluginRef = self;
-        static QVVerInformation ver;
-        ver = QVVerInformation{};
-        ASSERT_EQ(kInfoReadOK,
-                  ReadVerInformation((fs::path(TRV_DATA_DIR) / "plugin/QVInfo/QVVerInfo.json").c_str(), &ver));
-        SetGlobalVerInfo(&ver);
-        ClearCurrentCutCondition();
-        gPlotJob.FileOutput = true;
-        out_ = home_->path() / "QVCommand.dat";
-    }
-    void TearDown() override {
-        DisposePathHandle();
-        DeleteAllConditionDocuments();
-        sAIPreference = savedPref_;
-        ClearCurrentCutCondition();
-        PlotJobFixture::TearDown();
-    }
-    // The model's information file and its shipped conditions.
-    void UseModel(const std::string& id, const char* dialect) {
-        static QVMachineInformation m;
-        m = QVMachineInformation{};
-        const fs::path info = fs::path(TRV_DATA_DIR) / "plugin/QVInfo" / (id + "MachineInfo.json");
-        ASSERT_EQ(kInfoReadOK, ReadMachineInformation(info.c_str(), &m));
-        SetGlobalMachineInfo(&m);
-        ASSERT_EQ(0, ReadMediaFile(GetCutConditionType()));
-        std::strcpy(g->Command, dialect);
-    }
     int32_t Index(const char* name) { return GetIndexFromCutConditionName(GetCutConditionType(), name); }
     void SetItem(const char* name, int32_t pass, int16_t item, const char* text) {
         ASSERT_EQ(0, SetConditionItemValue(GetCutConditionType(), Index(name), pass, item, text));
@@ -116,9 +77,6 @@ class WireTest : public PlotJobFixture {
     }
     std::string Output() { return ReadFile(out_); }
 
-    std::unique_ptr<trvtest::TempDir> plugins_;
-    const AIPreferenceSuite* savedPref_ = nullptr;
-    fs::path out_;
     std::vector<std::pair<int, std::string>> colourConditions_;
 };
 
