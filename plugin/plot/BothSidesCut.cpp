@@ -26,6 +26,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -601,7 +603,10 @@ int32_t ChangeBothSidesCutData(const AIRealMatrix* matrix, SortList& list) {
     if (!IsStateAvailableBothSideCut()) return 0;
     return QVGuard([&] {
         sBothSidesCutFlag = 0;
-        QVException(JudgeInsideOutsidePath(list));
+        // The closed paths whose condition cuts both sides. Only they read the
+        // sides the classification gives every path, so without one it is
+        // not run: it is the costliest step of a job with many nested paths.
+        std::vector<std::pair<SortData*, uint8_t>> cut;
         for (SortData& record : list) {
             if (record.conditionName == nullptr || IsDiableBothSidesCut(record.conditionName) ||
                 Tagged(record.art, kIdCutDummyTag))
@@ -611,9 +616,13 @@ int32_t ChangeBothSidesCutData(const AIRealMatrix* matrix, SortList& list) {
             if (!closed) continue;
             uint8_t available = 0;
             QVException(GetBothSidesCut(record.conditionName, &available));
-            if (!available) continue;
+            if (available) cut.emplace_back(&record, available);
+        }
+        if (cut.empty()) return;
+        QVException(JudgeInsideOutsidePath(list));
+        for (const auto& [record, available] : cut) {
             sBothSidesCutFlag = available;
-            QVException(EntryBothSidesCutInfo(record.conditionName, matrix, record));
+            QVException(EntryBothSidesCutInfo(record->conditionName, matrix, *record));
         }
     });
 }

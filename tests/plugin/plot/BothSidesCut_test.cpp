@@ -261,10 +261,31 @@ TEST_F(BothSidesCutTest, NestedPathsAlternateInsideAndOutside) {
         // Listed smallest first: the classification orders them by area.
         AIArtHandle inner = NewPath(square(20)), middle = NewPath(square(50)), outer = NewPath(square(90));
         SortList list = ListOf({inner, middle, outer});
-        ASSERT_EQ(ChangeBothSidesCutData(&kIdentity, list), 0);
+        ASSERT_EQ(JudgeInsideOutsidePath(list), 0);
         EXPECT_EQ(HasTag(inner, "TavoroTrevaniInsidePathTag"), c.innerInside);
         EXPECT_EQ(HasTag(middle, "TavoroTrevaniInsidePathTag"), c.middleInside);
         EXPECT_EQ(HasTag(outer, "TavoroTrevaniInsidePathTag"), c.outerInside);
+        for (AIArtHandle a : {inner, middle, outer}) sAIArt->DisposeArt(a);
+    }
+}
+
+// The sides are read by the both-sides split alone: a job whose conditions
+// cut no path on both sides classifies nothing (on nested or repeated paths
+// the classification is the job's costliest step).
+TEST_F(BothSidesCutTest, NoPathIsClassifiedWhenNoConditionCutsBothSides) {
+    auto square = [](double side) {
+        const double a = 50 - side / 2, b = 50 + side / 2;
+        return Mm({{a, b}, {b, b}, {b, a}, {a, a}});
+    };
+    for (const auto& [condition, classified] :
+         {std::pair<const char*, bool>{"Available=0,[0][30.0][30.0][0][10.0]", false},
+          {"Available=1,[0][30.0][30.0][0][10.0]", true}}) {
+        SCOPED_TRACE(condition);
+        Condition(condition);
+        AIArtHandle inner = NewPath(square(20)), middle = NewPath(square(50)), outer = NewPath(square(90));
+        SortList list = ListOf({inner, middle, outer});
+        ASSERT_EQ(ChangeBothSidesCutData(&kIdentity, list), 0);
+        EXPECT_EQ(HasTag(middle, "TavoroTrevaniInsidePathTag"), classified);
         for (AIArtHandle a : {inner, middle, outer}) sAIArt->DisposeArt(a);
     }
 }
