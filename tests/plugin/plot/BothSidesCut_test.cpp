@@ -527,14 +527,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The flatbed cutter's shipped conditions, its first condition by name, and the
-// model's both-sides flag on; the job goes to a file.
+// The flatbed cutter as shipped (it cuts both sides), its first condition by
+// name; the job goes to a file.
 class BothSidesCutJobTest : public ShippedConditionsJobFixture {
   protected:
     void SetUp() override {
         ShippedConditionsJobFixture::SetUp();
         UseModel("KTWCutSeries", "<ZRL-IIIc>");
-        g->Model.Function.LineDivideCut = true;
+        ASSERT_TRUE(g->Model.Function.LineDivideCut);
         ASSERT_NE(GetCutConditionName(GetCutConditionType(), 0, condition_, sizeof condition_), nullptr);
         ASSERT_NE(condition_[0], '\0');
         g->CutConditionType = 1;
