@@ -181,9 +181,11 @@ TEST_F(HostWindows, WindowsOpenedOverAModalDialogBelongToIt) {
                 user->PutFileDialog("Plot to File", "Plot files", "*.dat", "plot.dat", path, sizeof path);
             } else {
                 user->SetProgressText("Over the dialog");
-                for (int i = 0; i < 400 && checker.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready;
-                     ++i) {
-                    user->UpdateProgress(i, 400);
+                // Up while the checker looks, as long as its own bound of 40 s.
+                constexpr int kSteps = 4000;
+                for (int i = 0;
+                     i < kSteps && checker.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready; ++i) {
+                    user->UpdateProgress(i, kSteps);
                     wxYield();
                 }
                 user->CloseProgress();
