@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -264,11 +265,16 @@ std::string TemporaryStem(const std::string& name) {
 
 constexpr std::size_t kTemporaryRandomBytes = 6;  // mkstemp's "XXXXXX"
 
-// Temporaries of this target that a killed run left: ours, and locked by no
-// writer any more. Nothing else in the folder is touched.
+// A temporary younger than this may be one another writer has just made and
+// not yet locked, or closed and not yet renamed: never stale.
+constexpr time_t kStaleSeconds = 600;
+
+// Temporaries of this target that a killed run left: ours, old, and locked by
+// no writer any more. Nothing else in the folder is touched.
 void RemoveStaleTemporaries(const std::filesystem::path& dir, const std::string& stem) {
     DIR* d = ::opendir(dir.c_str());
     if (!d) return;
+    const time_t now = ::time(nullptr);
     while (const dirent* entry = ::readdir(d)) {
         const std::string name = entry->d_name;
         if (name.size() != stem.size() + kTemporaryRandomBytes || name.compare(0, stem.size(), stem) != 0) continue;
@@ -277,15 +283,46 @@ void RemoveStaleTemporaries(const std::filesystem::path& dir, const std::string&
             }))
             continue;
         const std::filesystem::path file = dir / name;
+        struct stat seen {};
+        if (::lstat(file.c_str(), &seen) != 0 || now - seen.st_mtime < kStaleSeconds) continue;
         const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) continue;
         struct stat st {};
+        struct stat still {};
+        // The name is checked again once locked: it may have been swept and made anew meanwhile.
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            now - st.st_mtime >= kStaleSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(file.c_str(), &still) == 0 && still.st_ino == st.st_ino && still.st_dev == st.st_dev)
             ::unlink(file.c_str());
         ::close(fd);
     }
     ::closedir(d);
+}
+
+// A new locked temporary beside the target, or -1 with errno. A temporary
+// another writer's sweep had in hand at that moment is given up for a new one.
+int CreateLockedTemporary(const std::filesystem::path& dir, const std::string& stem, std::string& name) {
+    for (int attempt = 0;; ++attempt) {
+        name = (dir / (stem + std::string(kTemporaryRandomBytes, 'X'))).string();
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        // Held while the file is written: the lock tells a live temporary from a stale one.
+        struct stat mine {};
+        struct stat named {};
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        int err = locked ? 0 : errno;
+        // Swept before it was locked, the name may be another writer's by now.
+        const bool stillOurs = ::fstat(fd, &mine) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+                               mine.st_ino == named.st_ino && mine.st_dev == named.st_dev;
+        if (locked && stillOurs) return fd;
+        if (err == 0) err = ENOENT;
+        ::close(fd);
+        if (stillOurs) ::unlink(name.c_str());
+        if (attempt == 3 || (err != EWOULDBLOCK && err != ENOENT)) {
+            errno = err;
+            return -1;
+        }
+    }
 }
 
 }  // namespace
@@ -335,17 +372,10 @@ void JsonAccessor::ReplaceFile(const std::string& path, const std::string& text)
 
     const std::string stem = TemporaryStem(name);
     RemoveStaleTemporaries(dir, stem);
-    std::string tmp = (dir / (stem + std::string(kTemporaryRandomBytes, 'X'))).string();
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    std::string tmp;
+    int fd = CreateLockedTemporary(dir, stem, tmp);
     if (fd < 0)
         throw std::system_error(errno, std::generic_category(), ErrnoText("cannot create a file beside", path, errno));
-    // Held while the file is written: the lock tells a live temporary from a stale one.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        throw std::system_error(err, std::generic_category(), ErrnoText("cannot lock a file beside", path, err));
-    }
 
     auto fail = [&](const char* what) {
         const int err = errno;

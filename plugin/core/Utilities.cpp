@@ -338,18 +338,28 @@ bool IsTemporaryOf(const std::string& entry, const std::string& stem) {
     return true;
 }
 
-// A temporary is stale when no writer holds its lock any more.
+// A temporary younger than this may be one another writer has just made and
+// not yet locked, or closed and not yet renamed: never stale.
+constexpr time_t kStaleSeconds = 600;
+
+// A temporary is stale when it is old and no writer holds its lock any more.
 void RemoveStaleTemporaries(const fs::path& folder, const std::string& stem) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
+    const time_t now = ::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
         if (!IsTemporaryOf(entry->d_name, stem)) continue;
         const fs::path file = folder / entry->d_name;
+        struct stat seen;
+        if (::lstat(file.c_str(), &seen) != 0 || now - seen.st_mtime < kStaleSeconds) continue;
         const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) continue;
         struct stat st;
+        struct stat still;
+        // The name is checked again once locked: it may have been swept and made anew meanwhile.
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            now - st.st_mtime >= kStaleSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(file.c_str(), &still) == 0 && still.st_ino == st.st_ino && still.st_dev == st.st_dev)
             ::unlink(file.c_str());
         ::close(fd);
     }
@@ -363,17 +373,27 @@ int CreateTemporaryBeside(const std::string& target, std::string& temp) {
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     const std::string stem = TemporaryStem(path.filename().string());
     RemoveStaleTemporaries(folder, stem);
-    temp = (folder / (stem + std::string(kTemporaryRandomBytes, 'X'))).string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno;
+    for (int attempt = 0;; ++attempt) {
+        temp = (folder / (stem + std::string(kTemporaryRandomBytes, 'X'))).string();
+        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        // A temporary another writer's sweep had in hand at that moment is given up for a new one.
+        struct stat mine;
+        struct stat named;
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        int err = locked ? 0 : errno;
+        // Swept before it was locked, the name may be another writer's by now.
+        const bool stillOurs = ::fstat(fd, &mine) == 0 && ::lstat(temp.c_str(), &named) == 0 &&
+                               mine.st_ino == named.st_ino && mine.st_dev == named.st_dev;
+        if (locked && stillOurs) return fd;
+        if (err == 0) err = ENOENT;
         ::close(fd);
-        ::unlink(temp.c_str());
-        errno = err;
-        return -1;
+        if (stillOurs) ::unlink(temp.c_str());
+        if (attempt == 3 || (err != EWOULDBLOCK && err != ENOENT)) {
+            errno = err;
+            return -1;
+        }
     }
-    return fd;
 }
 
 bool ReplaceFileWith(const char* path, int mode, const std::function<bool(int fd)>& fill) {

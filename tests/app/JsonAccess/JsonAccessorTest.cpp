@@ -5,6 +5,7 @@
 #include "JsonAccess/PresetNameListJson.h"
 
 #include "JsonFileTestSupport.h"
+#include "support/TwoWriters.h"
 #include "support/Unprivileged.h"
 
 #include <algorithm>
@@ -395,6 +396,10 @@ TEST_F(JsonAccessorTest, LongNamesAreWrittenAndTheNextWriteRemovesAKilledRunsTem
             trvtest::KilledWhileWriting(1, [&] { JsonAccess::JsonAccessor::ReplaceFile(target.string(), big); }));
         const std::vector<std::string> before = NamesIn(folder);
         ASSERT_EQ(before.size(), 4u);
+        // Killed a moment ago, it is not told from a live writer's not yet locked: it stays.
+        ASSERT_NO_THROW(JsonAccess::JsonAccessor::ReplaceFile(target.string(), "young"));
+        EXPECT_EQ(NamesIn(folder), before);
+        trvtest::AgeFilesIn(folder, 3600);
         ASSERT_NO_THROW(JsonAccess::JsonAccessor::ReplaceFile(target.string(), "second"));
         EXPECT_EQ(jsontest::ReadBytes(target), "second");
         const std::vector<std::string> after = NamesIn(folder);
@@ -403,6 +408,27 @@ TEST_F(JsonAccessorTest, LongNamesAreWrittenAndTheNextWriteRemovesAKilledRunsTem
             EXPECT_NE(std::find(before.begin(), before.end(), name), before.end()) << name;
         EXPECT_NE(std::find(after.begin(), after.end(), alike), after.end());
     }
+}
+
+// Two processes writing one file at once: no write fails, the file is always
+// one of them whole, and no temporary is left.
+TEST_F(JsonAccessorTest, TwoProcessesWritingOneFileAtOnceBothSucceed) {
+    const fs::path folder = Work("together");
+    fs::create_directories(folder);
+    const fs::path target = folder / "PresetList.json";
+    const std::string texts[2] = {std::string(3000, 'a'), std::string(2000, 'b')};
+    const trvtest::WritersResult r = trvtest::WriteTogether(1500, [&](int process, int) -> std::string {
+        try {
+            JsonAccess::JsonAccessor::ReplaceFile(target.string(), texts[process]);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        const std::string now = jsontest::ReadBytes(target);
+        if (now != texts[0] && now != texts[1]) return "a file of " + std::to_string(now.size()) + " bytes";
+        return {};
+    });
+    EXPECT_EQ(r.failures, 0) << r.first;
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"PresetList.json"});
 }
 
 TEST_F(JsonAccessorTest, NoSerializerDescriptionMeansNoTextAndNoFile) {

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
+#include "support/TwoWriters.h"
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -395,6 +396,10 @@ TEST(Files, LongNamesAreWrittenAndTheNextWriteRemovesAKilledRunsTemporary) {
         KilledWhileWriting(target);
         const std::vector<std::string> beforeNextWrite = NamesIn(folder);
         ASSERT_EQ(beforeNextWrite.size(), 5u);
+        // Killed a moment ago, it is not told from a live writer's not yet locked: it stays.
+        ASSERT_TRUE(WriteText(target, "young"));
+        EXPECT_EQ(NamesIn(folder), beforeNextWrite);
+        trvtest::AgeFilesIn(folder, 3600);
         ASSERT_TRUE(WriteText(target, "second"));
         EXPECT_EQ(trvtest::ReadFile(target), "second");
         std::vector<std::string> after = NamesIn(folder);
@@ -433,6 +438,22 @@ TEST(Files, ALiveWritersTemporaryStays) {
     EXPECT_EQ(trvtest::ReadFile(target), "child");
     EXPECT_EQ(NamesIn(dir.path()).size(), 1u);
     for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+}
+
+// Two processes writing one file at once: no write fails, the file is always
+// one of them whole, and no temporary is left.
+TEST(Files, TwoProcessesWritingOneFileAtOnceBothSucceed) {
+    trvtest::TempDir dir;
+    const fs::path target = dir / "job.plt";
+    const std::string texts[2] = {std::string(3000, 'a'), std::string(2000, 'b')};
+    const trvtest::WritersResult r = trvtest::WriteTogether(1500, [&](int process, int) -> std::string {
+        if (!WriteText(target, texts[process])) return std::string("write failed: ") + std::strerror(errno);
+        const std::string now = trvtest::ReadFile(target);
+        if (now != texts[0] && now != texts[1]) return "a file of " + std::to_string(now.size()) + " bytes";
+        return {};
+    });
+    EXPECT_EQ(r.failures, 0) << r.first;
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"job.plt"});
 }
 
 TEST(Files, ReadOnlyDestinationIsAFailureAndStaysWhole) {
