@@ -5,9 +5,13 @@
 #include <libxml/tree.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace arthost {
+
+class Document;
 
 /** What a document may hold where libxml2's own guards are lifted (see parseSvgFile). */
 struct SvgParseLimits {
@@ -15,6 +19,10 @@ struct SvgParseLimits {
     int maxDepth = 256;                   // element nesting, as libxml2 allows by default
     size_t maxFileBytes = 1'000'000'000;  // a larger file is refused by its size, unread; a compressed one
                                           // as it unpacks to more
+    // The objects the <use> elements of a document expand to, counted before
+    // anything expands them: each level of symbols using the one below twice
+    // doubles them, so that a few kilobytes would make billions.
+    uint64_t maxUseExpansion = 10'000'000;
 };
 
 /** What a streamed parse tells, element by element, in document order. The
@@ -57,5 +65,8 @@ bool streamSvgFile(const std::string& file, SvgStreamHandler& handler, std::stri
 
 /** The file's whole tree, or null with the reason; as streamSvgFile. */
 xmlDocPtr parseSvgFile(const std::string& file, std::string& reason, const SvgParseLimits& limits = {});
+
+/** readSvgDocument (ArtHostDocument.h) within other bounds than the host's. */
+std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& error, const SvgParseLimits& limits);
 
 }  // namespace arthost

@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <new>
 #include <optional>
@@ -1330,9 +1331,54 @@ bool parseViewBox(std::string_view s, double vb[4], bool& outOfRange) {
     return vb[2] > 0 && vb[3] > 0;
 }
 
+// The objects expanding every symbol instance would add (saturating far past
+// any bound); each symbol is counted once, however often it is used.
+uint64_t useExpansion(const Document& doc) {
+    std::map<const SymbolDef*, uint64_t> expanded;  // the objects one instance of the symbol becomes
+    constexpr uint64_t cap = UINT64_MAX / 4;
+    // The objects `art` becomes once expanded, and the instances it holds.
+    std::function<uint64_t(const ArtRecord*, uint64_t&)> count = [&](const ArtRecord* art, uint64_t& instances) {
+        uint64_t n = 1;
+        if (art->d.type == kSymbolArt) {
+            ++instances;
+            const SymbolDef* def = art->d.extra().symbol;
+            if (!def || !def->art) return n;
+            auto it = expanded.find(def);
+            if (it == expanded.end()) {
+                uint64_t inner = 0;
+                it = expanded.emplace(def, count(def->art, inner)).first;
+            }
+            return it->second;
+        }
+        for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next) n = std::min(cap, n + count(c, instances));
+        return n;
+    };
+    uint64_t added = 0;
+    for (const LayerRecord* layer : doc.layers()) {
+        if (!layer->d.root) continue;
+        uint64_t instances = 0;
+        const uint64_t all = count(layer->d.root, instances);
+        if (instances == 0) continue;
+        // What is there now: each instance, and everything that is not inside one.
+        uint64_t plain = 0;
+        std::function<void(const ArtRecord*)> walk = [&](const ArtRecord* art) {
+            ++plain;
+            if (art->d.type != kSymbolArt)
+                for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next) walk(c);
+        };
+        walk(layer->d.root);
+        added = std::min(cap, added + (all > plain ? all - plain : 0));
+    }
+    return added;
+}
+
 }  // namespace
 
 std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& error) {
+    return readSvgDocument(file, error, SvgParseLimits{});
+}
+
+std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& error, const SvgParseLimits& limits) {
     // Read a byte first: libxml2 reports a folder as "Document is empty" and
     // prints its own I/O errors past the options that silence it.
     if (FILE* probe = std::fopen(file.c_str(), "rb")) {
@@ -1414,6 +1460,12 @@ std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& 
     }
     reportKeptContent(foreign.kept, file);
     reader.finishLayers();
+    if (useExpansion(*doc) > limits.maxUseExpansion) {
+        const std::string bound = std::to_string(limits.maxUseExpansion);
+        error = "cannot open " + file + ": its <use> elements expand to more than " + bound +
+                " objects; the host reads documents whose <use> elements expand to up to " + bound;
+        return nullptr;
+    }
     if (std::string what = firstNonFiniteNumber(*doc); !what.empty()) {
         error = "cannot open " + file + ": " + what + " is out of range";
         return nullptr;

@@ -371,6 +371,60 @@ TEST(SvgData, SpotColourFlagsOutsideTheirIntegerRangeAreNoColour) {
     }
 }
 
+// Symbols each using the one below twice, `levels` deep, the top one used
+// once: 2 * 2^levels - 2 objects more once expanded.
+std::string DoublingUses(int levels) {
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" "
+        "height=\"100\"><defs>"
+        "<symbol id=\"s0\"><path d=\"M 0 0 L 1 1\" stroke=\"black\"/></symbol>";
+    for (int i = 1; i <= levels; ++i)
+        svg += "<symbol id=\"s" + std::to_string(i) + "\"><use xlink:href=\"#s" + std::to_string(i - 1) +
+               "\"/><use xlink:href=\"#s" + std::to_string(i - 1) + "\" x=\"1\"/></symbol>";
+    return svg + "</defs><use xlink:href=\"#s" + std::to_string(levels) + "\"/></svg>\n";
+}
+
+// What the <use> elements expand to is counted before anything expands them,
+// and a document past the bound is refused with the bound.
+TEST_F(SvgLimits, UsesThatExpandPastTheBoundAreRefusedBeforeTheyExpand) {
+    struct Case {
+        const char* name;
+        std::string svg;
+        uint64_t bound;
+        bool reads;
+    } cases[] = {
+        {"two levels, to the bound", DoublingUses(2), 10, true},
+        {"two levels, one past the bound", DoublingUses(2), 9, false},
+        {"one symbol used often, to the bound",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"><defs><symbol "
+         "id=\"a\"><path d=\"M 0 0 L 1 1\"/></symbol></defs>" +
+             std::string("<use xlink:href=\"#a\"/><use xlink:href=\"#a\"/><use xlink:href=\"#a\"/></svg>\n"),
+         3, true},
+        {"one symbol used often, past the bound",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"><defs><symbol "
+         "id=\"a\"><path d=\"M 0 0 L 1 1\"/></symbol></defs>" +
+             std::string("<use xlink:href=\"#a\"/><use xlink:href=\"#a\"/><use xlink:href=\"#a\"/></svg>\n"),
+         2, false},
+        {"thirty levels, the host's bound", DoublingUses(30), arthost::SvgParseLimits{}.maxUseExpansion, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir_ / "uses.svg";
+        std::ofstream(file) << c.svg;
+        arthost::SvgParseLimits limits;
+        limits.maxUseExpansion = c.bound;
+        std::string error;
+        const std::unique_ptr<Document> doc = arthost::readSvgDocument(file.string(), error, limits);
+        EXPECT_EQ(doc != nullptr, c.reads) << error;
+        if (!c.reads) {
+            EXPECT_EQ(error, "cannot open " + file.string() + ": its <use> elements expand to more than " +
+                                 std::to_string(c.bound) +
+                                 " objects; the host reads documents whose <use> elements expand to up to " +
+                                 std::to_string(c.bound));
+        }
+    }
+}
+
 TEST(HostSave, ADocumentWithANumberThatIsNotFiniteIsNotSaved) {
     trvtest::TempDir dir;
     arthost::Host host;
