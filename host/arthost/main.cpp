@@ -175,8 +175,11 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "arthost: --pref %s: the value is not of the kind it names\n", p.c_str());
                 return kUsageError;
             }
-            std::fprintf(stderr, "arthost: cannot store preference %s (error %d) in %s\n", p.c_str(),
-                         static_cast<int>(e), host.preferencesFile().c_str());
+            const std::string why = host.preferencesSaveError();
+            if (!why.empty()) std::fprintf(stderr, "arthost: cannot store preference %s: %s\n", p.c_str(), why.c_str());
+            else
+                std::fprintf(stderr, "arthost: cannot store preference %s (error %d) in %s\n", p.c_str(),
+                             static_cast<int>(e), host.preferencesFile().c_str());
             return kLoadError;
         }
     }

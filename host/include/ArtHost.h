@@ -120,6 +120,7 @@ class Host {
         PersonInterface* person = nullptr;  // windows for alerts and choosers; not owned
         std::string answersFile;            // exposed through the automation suite
         std::filesystem::path prefsFile;    // empty: $XDG_CONFIG_HOME/arthost/AI<ver>/Preferences.ini
+        bool prefsThrowaway = false;        // prefsFile is a copy for one run: written without file syncs
         bool epsTiffPreview = false;        // EPS files are written as DOS EPS with a TIFF preview
     };
 
@@ -244,6 +245,8 @@ class Host {
     std::filesystem::path preferencesFile() const;
     /** Non-empty when the stored preferences could not be read and were set aside. */
     std::string preferencesWarning() const;
+    /** Why the last write of the preferences failed (the file and the reason); empty after a good one. */
+    std::string preferencesSaveError() const;
     /** Put a typed value from text. "kind:value" with kind string, integer, real or
         boolean stores that kind (kAIPreferenceTypeErr when the value is not one);
         otherwise the kind is guessed: true/false -> boolean, integer, real, else

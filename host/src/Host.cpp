@@ -156,7 +156,7 @@ Host::Host(Options options) : impl_(std::make_unique<Impl>()) {
     }
     std::filesystem::path prefs = impl_->options.prefsFile;
     if (prefs.empty()) prefs = userPreferencesFile(impl_->options.hostVersion);
-    impl_->prefs = std::make_unique<PreferenceStore>(prefs);
+    impl_->prefs = std::make_unique<PreferenceStore>(prefs, !impl_->options.prefsThrowaway);
 }
 
 std::filesystem::path Host::userPreferencesFile(int hostVersion) {
@@ -541,6 +541,7 @@ void Host::clearAlerts() { impl_->alerts.clear(); }
 const std::vector<PreferenceWrite>& Host::preferenceWrites() const { return impl_->prefs->writes(); }
 std::filesystem::path Host::preferencesFile() const { return impl_->prefs->file(); }
 std::string Host::preferencesWarning() const { return impl_->prefs->loadWarning(); }
+std::string Host::preferencesSaveError() const { return impl_->prefs->saveError(); }
 
 std::vector<std::string> Host::notifierNames() const {
     std::vector<std::string> out;

@@ -1,10 +1,12 @@
 // The host's preference store: typed values by section and key in one file
 // per host major version, rewritten whole (temporary file + rename) on every
-// change. Values are kept as kind + text so any byte string survives.
+// change, merged with what other processes wrote to it meanwhile. Values are
+// kept as kind + text so any byte string survives.
 #pragma once
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,13 +22,16 @@ struct PreferenceValue {
 
 class PreferenceStore {
   public:
-    /** Loads `file` when it exists; a damaged file is kept aside (".bad") and the store starts empty. */
-    explicit PreferenceStore(std::filesystem::path file);
+    /** Loads `file` when it exists; a damaged file is kept aside (".bad") and the store starts empty.
+        A store that is not `durable` (a copy thrown away after the run) is written without a file sync. */
+    explicit PreferenceStore(std::filesystem::path file, bool durable = true);
 
     const PreferenceValue* find(const std::string& section, const std::string& key) const;
     /** Store and write the file; kFileErr when the file cannot be written (the value
-        is still kept in memory for this run). The value the file already holds is
-        not written again. */
+        is still kept in memory for this run, and written with the next change).
+        The file is read again first, under a lock on its folder, and gets this
+        process's changes only: what another process stored meanwhile stays.
+        A value this process already holds is not written again. */
     SPErr put(const std::string& section, const std::string& key, PreferenceValue value);
     SPErr remove(const std::string& section, const std::string& key);
 
@@ -40,13 +45,21 @@ class PreferenceStore {
     static bool parse(const std::string& text, std::map<std::string, std::map<std::string, PreferenceValue>>& data);
 
   private:
+    using Data = std::map<std::string, std::map<std::string, PreferenceValue>>;
+    struct Change {
+        std::string section, key;
+        std::optional<PreferenceValue> value;  // none: removed
+    };
     SPErr save();
+    // The file into `data` (empty when there is none); false, with why, when it cannot be read.
+    bool readFile(Data& data, std::string& error);
     std::filesystem::path file_;
-    std::map<std::string, std::map<std::string, PreferenceValue>> data_;
+    bool durable_ = true;
+    Data data_;                    // as this process sees it: the file as read, with its own changes
+    std::vector<Change> pending_;  // this process's changes the file does not hold yet
     std::vector<PreferenceWrite> writes_;
     std::string loadWarning_;
     std::string saveError_;
-    bool fileCurrent_ = false;  // the file holds data_ as it is now
 };
 
 /** Atomically replace `file` with `bytes` (temporary file in the same folder, then
@@ -54,7 +67,9 @@ class PreferenceStore {
     read-only file is a failed write; a symbolic link is followed and its target
     written; a device or FIFO is written directly. The temporary's name is short
     whatever the file's; temporaries of the same file that a killed run left
-    (no writer holds their lock) are removed first. */
-bool writeFileAtomically(const std::filesystem::path& file, const std::string& bytes, std::string& error);
+    (old, and no writer holds their lock) are removed first. Without `sync` the
+    file is not synced to the disk before it replaces the old one. */
+bool writeFileAtomically(const std::filesystem::path& file, const std::string& bytes, std::string& error,
+                         bool sync = true);
 
 }  // namespace arthost

@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cstdio>
 #include <cmath>
+#include <ctime>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <dirent.h>
@@ -111,11 +113,16 @@ std::string temporaryStem(const std::string& name) {
 
 constexpr size_t kTemporaryRandomBytes = 6;  // mkstemp's "XXXXXX"
 
-// Temporaries of this target that a killed run left: ours, and locked by no
-// writer any more. Nothing else in the folder is touched.
+// A temporary younger than this may be one another writer has just made and
+// not yet locked, or closed and not yet renamed: never stale.
+constexpr time_t kStaleSeconds = 600;
+
+// Temporaries of this target that a killed run left: ours, old, and locked by
+// no writer any more. Nothing else in the folder is touched.
 void removeStaleTemporaries(const std::filesystem::path& dir, const std::string& stem) {
     DIR* d = ::opendir(dir.c_str());
     if (!d) return;
+    const time_t now = ::time(nullptr);
     while (const dirent* entry = ::readdir(d)) {
         const std::string name = entry->d_name;
         if (name.size() != stem.size() + kTemporaryRandomBytes || name.compare(0, stem.size(), stem) != 0) continue;
@@ -124,20 +131,52 @@ void removeStaleTemporaries(const std::filesystem::path& dir, const std::string&
             }))
             continue;
         const std::filesystem::path file = dir / name;
+        struct stat seen {};
+        if (::lstat(file.c_str(), &seen) != 0 || now - seen.st_mtime < kStaleSeconds) continue;
         const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) continue;
         struct stat st {};
+        struct stat still {};
+        // The name is checked again once locked: it may have been swept and made anew meanwhile.
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            now - st.st_mtime >= kStaleSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(file.c_str(), &still) == 0 && still.st_ino == st.st_ino && still.st_dev == st.st_dev)
             ::unlink(file.c_str());
         ::close(fd);
     }
     ::closedir(d);
 }
 
+// A new locked temporary beside the target, or -1 with errno. A temporary
+// another writer's sweep had in hand at that moment is given up for a new one.
+int createLockedTemporary(const std::filesystem::path& dir, const std::string& stem, std::string& name) {
+    for (int attempt = 0;; ++attempt) {
+        name = (dir / (stem + std::string(kTemporaryRandomBytes, 'X'))).string();
+        const int fd = mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        // Held while the file is written: the lock tells a live temporary from a stale one.
+        struct stat mine {};
+        struct stat named {};
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        int err = locked ? 0 : errno;
+        // Swept before it was locked, the name may be another writer's by now.
+        const bool stillOurs = ::fstat(fd, &mine) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+                               mine.st_ino == named.st_ino && mine.st_dev == named.st_dev;
+        if (locked && stillOurs) return fd;
+        if (err == 0) err = ENOENT;
+        ::close(fd);
+        if (stillOurs) ::unlink(name.c_str());
+        if (attempt == 3 || (err != EWOULDBLOCK && err != ENOENT)) {
+            errno = err;
+            return -1;
+        }
+    }
+}
+
 }  // namespace
 
-bool writeFileAtomically(const std::filesystem::path& requested, const std::string& bytes, std::string& error) {
+bool writeFileAtomically(const std::filesystem::path& requested, const std::string& bytes, std::string& error,
+                         bool sync) {
     std::error_code ec;
     auto fail = [&](const std::string& why) {
         error = "cannot write " + requested.string() + ": " + why;
@@ -171,17 +210,10 @@ bool writeFileAtomically(const std::filesystem::path& requested, const std::stri
     if (ec) return fail("cannot create the folder " + dir.string() + ": " + ec.message());
     const std::string stem = temporaryStem(file.filename().string());
     removeStaleTemporaries(dir, stem);
-    std::string templ = (dir / (stem + std::string(kTemporaryRandomBytes, 'X'))).string();
-    int fd = mkostemp(templ.data(), O_CLOEXEC);
+    std::string templ;
+    int fd = createLockedTemporary(dir, stem, templ);
     if (fd < 0) return fail(errnoText());
-    // Held while the file is written: the lock tells a live temporary from a stale one.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const std::string why = errnoText();
-        ::close(fd);
-        ::unlink(templ.c_str());
-        return fail(why);
-    }
-    if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+    if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || (sync && ::fsync(fd) != 0)) {
         const std::string why = errnoText();
         ::close(fd);
         ::unlink(templ.c_str());
@@ -238,23 +270,37 @@ bool PreferenceStore::parse(const std::string& text,
     return true;
 }
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    fileCurrent_ = parse(ss.str(), data_);
-    if (!fileCurrent_) {
-        // Keep the damaged file for a person to look at; start from nothing.
-        data_.clear();
-        // Each damaged file keeps its own name: an earlier one is not replaced.
-        std::error_code ec;
-        std::filesystem::path aside = file_.string() + ".bad";
-        for (int n = 1; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n)
-            aside = file_.string() + ".bad." + std::to_string(n);
-        std::filesystem::rename(file_, aside, ec);
-        loadWarning_ = "preferences file " + file_.string() + " is damaged; kept as " + aside.string();
+PreferenceStore::PreferenceStore(std::filesystem::path file, bool durable) : file_(std::move(file)), durable_(durable) {
+    std::string error;
+    readFile(data_, error);
+}
+
+bool PreferenceStore::readFile(Data& data, std::string& error) {
+    data.clear();
+    const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) return true;
+    std::string text;
+    char buffer[65536];
+    ssize_t n = fd < 0 ? -1 : 0;
+    while (fd >= 0 && ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
+        if (n > 0) text.append(buffer, static_cast<size_t>(n));
+    const int err = errno;
+    if (fd >= 0) ::close(fd);
+    if (n < 0) {
+        error = "cannot read " + file_.string() + ": " + std::generic_category().message(err);
+        return false;
     }
+    if (parse(text, data)) return true;
+    // Keep the damaged file for a person to look at; start from nothing.
+    data.clear();
+    // Each damaged file keeps its own name: an earlier one is not replaced.
+    std::error_code ec;
+    std::filesystem::path aside = file_.string() + ".bad";
+    for (int n = 1; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n)
+        aside = file_.string() + ".bad." + std::to_string(n);
+    std::filesystem::rename(file_, aside, ec);
+    loadWarning_ = "preferences file " + file_.string() + " is damaged; kept as " + aside.string();
+    return true;
 }
 
 const PreferenceValue* PreferenceStore::find(const std::string& section, const std::string& key) const {
@@ -264,19 +310,55 @@ const PreferenceValue* PreferenceStore::find(const std::string& section, const s
     return k == s->second.end() ? nullptr : &k->second;
 }
 
+// Another process on the same store may have written it since this one read
+// it: under the folder's lock the file is read again and only this process's
+// own changes go into it, so that neither undoes the other's.
 SPErr PreferenceStore::save() {
     saveError_.clear();
-    fileCurrent_ = writeFileAtomically(file_, serialize(data_), saveError_);
-    return fileCurrent_ ? kNoErr : kFileErr;
+    auto fail = [&](const std::string& why) {
+        saveError_ = "cannot write " + file_.string() + ": " + why;
+        return kFileErr;
+    };
+    const std::filesystem::path dir = file_.parent_path().empty() ? std::filesystem::path(".") : file_.parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return fail("cannot create the folder " + dir.string() + ": " + ec.message());
+    const int lock = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock < 0) return fail(std::generic_category().message(errno));
+    while (::flock(lock, LOCK_EX) != 0)
+        if (errno != EINTR) {
+            const int err = errno;
+            ::close(lock);
+            return fail("cannot lock the folder " + dir.string() + ": " + std::generic_category().message(err));
+        }
+    Data merged;
+    bool ok = readFile(merged, saveError_);
+    if (ok) {
+        for (const Change& c : pending_) {
+            if (c.value) {
+                merged[c.section][c.key] = *c.value;
+            } else if (auto s = merged.find(c.section); s != merged.end()) {
+                s->second.erase(c.key);
+                if (s->second.empty()) merged.erase(s);
+            }
+        }
+        ok = writeFileAtomically(file_, serialize(merged), saveError_, durable_);
+    }
+    ::close(lock);
+    if (!ok) return kFileErr;
+    pending_.clear();
+    return kNoErr;
 }
 
 SPErr PreferenceStore::put(const std::string& section, const std::string& key, PreferenceValue value) {
     writes_.push_back({"put", section, key, value.kind, value.text});
     // A plug-in stores its settings again at every start: each rewrite costs a
-    // file sync, and the file would not change.
-    if (fileCurrent_)
+    // file sync, and the file would not change. Nor does a value another
+    // process changed meanwhile go back to this process's older one.
+    if (pending_.empty())
         if (const PreferenceValue* old = find(section, key); old && *old == value) return kNoErr;
-    data_[section][key] = std::move(value);
+    data_[section][key] = value;
+    pending_.push_back({section, key, std::move(value)});
     return save();
 }
 
@@ -285,6 +367,7 @@ SPErr PreferenceStore::remove(const std::string& section, const std::string& key
     if (s == data_.end() || !s->second.erase(key)) return kAIPreferenceKeyNotFoundErr;
     if (s->second.empty()) data_.erase(s);
     writes_.push_back({"remove", section, key, "", ""});
+    pending_.push_back({section, key, std::nullopt});
     return save();
 }
 

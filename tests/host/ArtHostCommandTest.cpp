@@ -16,6 +16,7 @@
 
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 extern char** environ;
 
@@ -26,29 +27,39 @@ struct RunResult {
     std::string out, err;
 };
 
-// Runs arthost with stdin from /dev/null (never waits on a person).
-RunResult arthost(const trvtest::TempDir& dir, std::vector<std::string> args) {
+// Starts arthost with stdin from /dev/null (never waits on a person); -1 when it does not start.
+pid_t startArthost(std::vector<std::string> args, const std::filesystem::path& out, const std::filesystem::path& err) {
     args.insert(args.begin(), TRV_ARTHOST);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    auto out = dir / "stdout.txt", err = dir / "stderr.txt";
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
+    const bool started = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&fa);
+    return started ? pid : -1;
+}
+
+RunResult finishArthost(pid_t pid, const std::filesystem::path& out, const std::filesystem::path& err) {
     RunResult r;
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
+    if (pid > 0) {
         int ws = 0;
         waitpid(pid, &ws, 0);
         r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
     }
-    posix_spawn_file_actions_destroy(&fa);
     r.out = trvtest::ReadFile(out);
     r.err = trvtest::ReadFile(err);
     return r;
+}
+
+// Runs arthost with stdin from /dev/null (never waits on a person).
+RunResult arthost(const trvtest::TempDir& dir, std::vector<std::string> args) {
+    auto out = dir / "stdout.txt", err = dir / "stderr.txt";
+    return finishArthost(startArthost(std::move(args), out, err), out, err);
 }
 
 class ArtHostCommand : public ::testing::Test {
@@ -152,6 +163,59 @@ TEST_F(ArtHostCommand, SeededValuesTakeTheKindTheyName) {
         EXPECT_EQ(refused.status, 64) << bad;
         EXPECT_NE(refused.err.find("not of the kind it names"), std::string::npos) << refused.err;
     }
+}
+
+// Two hosts on one home, each storing its own settings while the other does:
+// every value either stored is in the file afterwards, and no write failed.
+TEST_F(ArtHostCommand, TwoHostsStoringSettingsAtOnceLoseNone) {
+    constexpr int kEach = 1000;
+    std::vector<std::string> args[2];
+    for (int p = 0; p < 2; ++p) {
+        args[p] = {"--plugin", bundle_};
+        for (int i = 0; i < kEach; ++i) {
+            args[p].push_back("--pref");
+            args[p].push_back("Host" + std::to_string(p) + "Key" + std::to_string(i) + "=" + std::to_string(i));
+        }
+    }
+    pid_t pids[2];
+    for (int p = 0; p < 2; ++p)
+        pids[p] = startArthost(args[p], dir_ / ("out" + std::to_string(p)), dir_ / ("err" + std::to_string(p)));
+    for (int p = 0; p < 2; ++p) {
+        const RunResult r =
+            finishArthost(pids[p], dir_ / ("out" + std::to_string(p)), dir_ / ("err" + std::to_string(p)));
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+    const std::string prefs = trvtest::ReadFile(home_.path() / ".config/arthost/AI29/Preferences.ini");
+    int missing = 0;
+    std::string first;
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < kEach; ++i) {
+            const std::string line =
+                "\nHost" + std::to_string(p) + "Key" + std::to_string(i) + "=integer:" + std::to_string(i) + "\n";
+            if (prefs.find(line) == std::string::npos && missing++ == 0) first = line;
+        }
+    EXPECT_EQ(missing, 0) << "first missing:" << first;
+}
+
+// A home that cannot be written: the run stops before the plug-in starts and
+// says which file could not be written and why.
+TEST_F(ArtHostCommand, AHomeThatCannotBeWrittenIsNamedWithTheReason) {
+    ::chmod(dir_.path().c_str(), 0777);  // the run's output, written by whoever runs it
+    const std::filesystem::path config = home_.path() / ".config";
+    const std::filesystem::path file = config / "arthost/AI29/Preferences.ini";
+    ::chmod(home_.path().c_str(), 0755);
+    ::chmod(config.c_str(), 0555);
+    EXPECT_TRUE(trvtest::HoldsUnprivileged([&] {
+        const RunResult r = arthost(dir_, {"--plugin", bundle_, "--pref", "Count=3"});
+        const std::string expected = "arthost: cannot store preference Count=3: cannot write " + file.string() +
+                                     ": cannot create the folder " + file.parent_path().string() +
+                                     ": Permission denied\n";
+        return r.status == 2 && r.err == expected;
+    }));
+    ::chmod(config.c_str(), 0755);
+    const RunResult r = finishArthost(-1, dir_ / "stdout.txt", dir_ / "stderr.txt");
+    EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(file.string()), std::string::npos) << r.err;
 }
 
 TEST_F(ArtHostCommand, SavesTheDocumentAfterTheCommands) {

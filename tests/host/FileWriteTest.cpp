@@ -16,6 +16,7 @@
 #include "PreferenceStore.h"
 #include "support/ReadFile.h"
 #include "support/TempDir.h"
+#include "support/TwoWriters.h"
 #include "support/Unprivileged.h"
 
 namespace {
@@ -127,6 +128,10 @@ TEST(FileWrite, LongNamesAreWrittenAndTheNextWriteRemovesAKilledRunsTemporary) {
         EXPECT_TRUE(trvtest::KilledWhileWriting(1, [&] { arthost::writeFileAtomically(target, big, error); }));
         const std::vector<std::string> before = namesIn(folder);
         ASSERT_EQ(before.size(), 4u);
+        // Killed a moment ago, it is not told from a live writer's not yet locked: it stays.
+        ASSERT_TRUE(arthost::writeFileAtomically(target, "young", error)) << error;
+        EXPECT_EQ(namesIn(folder), before);
+        trvtest::AgeFilesIn(folder, 3600);
         ASSERT_TRUE(arthost::writeFileAtomically(target, "second", error)) << error;
         EXPECT_EQ(trvtest::ReadFile(target), "second");
         const std::vector<std::string> after = namesIn(folder);
@@ -135,6 +140,24 @@ TEST(FileWrite, LongNamesAreWrittenAndTheNextWriteRemovesAKilledRunsTemporary) {
             EXPECT_NE(std::find(before.begin(), before.end(), name), before.end()) << name;
         EXPECT_NE(std::find(after.begin(), after.end(), alike), after.end());
     }
+}
+
+// Two processes writing one file at once: no write fails, the file is always
+// one of them whole, and no temporary is left.
+TEST(FileWrite, TwoProcessesWritingOneFileAtOnceBothSucceed) {
+    trvtest::TempDir dir;
+    const fs::path target = dir / "Preferences.ini";
+    const std::string texts[2] = {std::string(3000, 'a'), std::string(2000, 'b')};
+    const trvtest::WritersResult r = trvtest::WriteTogether(2000, [&](int process, int i) -> std::string {
+        std::string error;
+        if (!arthost::writeFileAtomically(target, texts[process], error)) return error;
+        if (i % 16 != 0) return {};  // reading every write back would keep the writers apart
+        const std::string now = trvtest::ReadFile(target);
+        if (now != texts[0] && now != texts[1]) return "a file of " + std::to_string(now.size()) + " bytes";
+        return {};
+    });
+    EXPECT_EQ(r.failures, 0) << r.first;
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Preferences.ini"});
 }
 
 TEST(FileWrite, SavingOverADocumentKeepsItsMode) {

@@ -13,6 +13,8 @@
 
 #include "AIPreference.h"
 #include "ArtHost.h"
+#include "PreferenceStore.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -214,6 +216,67 @@ TEST(PreferenceStore, TheValueTheFileHoldsIsNotWrittenAgain) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("A=string:1"), std::string::npos) << text.str();
+}
+
+// Two stores on one file, as two hosts on one home: each write puts in only
+// what its own process changed, over what the file holds by then.
+TEST(PreferenceStore, TwoStoresOnOneFileKeepEachOthersChanges) {
+    using arthost::PreferenceStore;
+    using arthost::PreferenceValue;
+    trvtest::TempDir dir;
+    const std::filesystem::path file = dir / "Preferences.ini";
+    const PreferenceValue one{"integer", "1"}, two{"integer", "2"};
+    struct Step {
+        int store;  // 0 or 1
+        const char* key;
+        const PreferenceValue* value;  // null: removed
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::string expected;  // the file's lines after the header
+    } cases[] = {
+        {"each stores its own key",
+         {{0, "A", &one}, {1, "B", &two}, {0, "C", &one}},
+         "[S]\nA=integer:1\nB=integer:2\nC=integer:1\n"},
+        {"the other's newer value stays when one stores its unchanged value again",
+         {{0, "A", &one}, {1, "A", &one}, {1, "A", &two}, {0, "A", &one}, {0, "B", &one}},
+         "[S]\nA=integer:2\nB=integer:1\n"},
+        {"a change of one's own goes over the other's", {{1, "A", &two}, {0, "A", &one}}, "[S]\nA=integer:1\n"},
+        {"a removed key does not come back with the other's next write",
+         {{0, "A", &one}, {1, "A", &one}, {1, "B", &one}, {0, "A", nullptr}, {1, "C", &two}},
+         "[S]\nB=integer:1\nC=integer:2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        PreferenceStore first(file), second(file);
+        PreferenceStore* stores[2] = {&first, &second};
+        for (const Step& s : c.steps) {
+            const SPErr e = s.value ? stores[s.store]->put("S", s.key, *s.value) : stores[s.store]->remove("S", s.key);
+            ASSERT_EQ(e, kNoErr) << stores[s.store]->saveError();
+        }
+        EXPECT_EQ(trvtest::ReadFile(file), "# arthost preferences\n" + c.expected);
+    }
+}
+
+// A value that could not be written goes into the file with the next write
+// that can be made, still over what others stored meanwhile.
+TEST(PreferenceStore, AValueThatCouldNotBeWrittenGoesWithTheNextWrite) {
+    trvtest::TempDir dir;
+    const std::filesystem::path folder = dir / "prefs", file = folder / "Preferences.ini";
+    std::ofstream(folder.string()) << "in the way";  // a file where the folder should be
+    arthost::PreferenceStore store(file);
+    EXPECT_EQ(store.put("S", "A", {"integer", "1"}), kFileErr);
+    EXPECT_NE(store.saveError().find(file.string()), std::string::npos) << store.saveError();
+    std::filesystem::remove(folder);
+    {
+        arthost::PreferenceStore other(file);
+        ASSERT_EQ(other.put("S", "B", {"integer", "2"}), kNoErr);
+    }
+    ASSERT_EQ(store.put("S", "C", {"integer", "3"}), kNoErr) << store.saveError();
+    EXPECT_EQ(store.saveError(), "");
+    EXPECT_EQ(trvtest::ReadFile(file), "# arthost preferences\n[S]\nA=integer:1\nB=integer:2\nC=integer:3\n");
 }
 
 TEST(PreferenceStore, HostVersionsHaveSeparateStoresAndDamagedFilesAreSetAside) {
