@@ -417,12 +417,13 @@ TEST_F(JsonAccessorTest, TwoProcessesWritingOneFileAtOnceBothSucceed) {
     fs::create_directories(folder);
     const fs::path target = folder / "PresetList.json";
     const std::string texts[2] = {std::string(3000, 'a'), std::string(2000, 'b')};
-    const trvtest::WritersResult r = trvtest::WriteTogether(1500, [&](int process, int) -> std::string {
+    const trvtest::WritersResult r = trvtest::WriteTogether(2000, [&](int process, int i) -> std::string {
         try {
             JsonAccess::JsonAccessor::ReplaceFile(target.string(), texts[process]);
         } catch (const std::exception& e) {
             return e.what();
         }
+        if (i % 16 != 0) return {};  // reading every write back would keep the writers apart
         const std::string now = jsontest::ReadBytes(target);
         if (now != texts[0] && now != texts[1]) return "a file of " + std::to_string(now.size()) + " bytes";
         return {};

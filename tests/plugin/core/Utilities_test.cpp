@@ -446,8 +446,9 @@ TEST(Files, TwoProcessesWritingOneFileAtOnceBothSucceed) {
     trvtest::TempDir dir;
     const fs::path target = dir / "job.plt";
     const std::string texts[2] = {std::string(3000, 'a'), std::string(2000, 'b')};
-    const trvtest::WritersResult r = trvtest::WriteTogether(1500, [&](int process, int) -> std::string {
+    const trvtest::WritersResult r = trvtest::WriteTogether(2000, [&](int process, int i) -> std::string {
         if (!WriteText(target, texts[process])) return std::string("write failed: ") + std::strerror(errno);
+        if (i % 16 != 0) return {};  // reading every write back would keep the writers apart
         const std::string now = trvtest::ReadFile(target);
         if (now != texts[0] && now != texts[1]) return "a file of " + std::to_string(now.size()) + " bytes";
         return {};
