@@ -17,6 +17,7 @@
 #include "AINotifier.h"
 #include "ArtHost.h"
 #include "ArtHostDocument.h"
+#include "ArtHostStartMemory.h"
 #include "../gui/HostGui.h"
 #include "../gui/PersonWindows.h"
 #include "../src/PreferenceStore.h"
@@ -39,6 +40,13 @@ enum Exit {
     kUsageError = 64
 };
 
+// Before the toolkit's libraries start: they end the process on a failed allocation.
+void checkStartMemory(int, char**, char**) {
+    if (!arthost::startMemoryLeft())
+        arthost::endForWantOfMemory("arthost: There is not enough memory.\n", kPluginError);
+}
+[[gnu::section(".preinit_array"), gnu::used]] void (*kCheckStartMemory)(int, char**, char**) = checkStartMemory;
+
 std::string oneLine(const std::string& s) {
     std::string out;
     for (char c : s) {
@@ -49,9 +57,7 @@ std::string oneLine(const std::string& s) {
     return out;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     arthost::Host::Options options;
     options.uiLanguage = arthost::Host::languageFromLocale();
     std::string pluginPath, openFile, saveFile, alertsFile, select;
@@ -242,4 +248,16 @@ int main(int argc, char** argv) {
         }
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Wherever the memory ends outside the plug-in's own guards: said so, not an abort.
+        std::fputs("arthost: There is not enough memory.\n", stderr);
+        return kPluginError;
+    }
 }

@@ -83,7 +83,7 @@ ADMBoolean GetScreenDimensions(const ADMPoint* point, ADMRect* dimensions) {
 }
 
 ADMBoolean ChooseColor(ADMPoint where, const ADMRGBColor* inColor, ADMRGBColor* outColor) {
-    if (!IsWxWidgetsAppRunning() || WxRunIsUnattended()) {
+    if (WxRunIsUnattended() || !EnsureWxWidgetsApp()) {
         // Nobody to pick a colour: the picker counts as cancelled.
         std::fprintf(stderr, "Trevani: colour picker not shown in a run without a person\n");
         return false;

@@ -195,7 +195,7 @@ WxADMDialog* BuildDialog(ADMPluginRef plugin, const char* name, int32_t dialogID
 
 ADMDialogRef WxCreate(ADMPluginRef plugin, const char* name, int32_t dialogID, int32_t, ADMDialogInitProc initProc,
                       ADMUserData userData, int32_t) {
-    if (!IsWxWidgetsAppRunning()) {
+    if (!EnsureWxWidgetsApp()) {
         ToolkitErrorAlert(wxString::Format("The dialog \"%s\" cannot be shown: no display.", ToolkitDecodeText(name)));
         return nullptr;
     }
@@ -204,7 +204,7 @@ ADMDialogRef WxCreate(ADMPluginRef plugin, const char* name, int32_t dialogID, i
 
 int32_t WxModal(ADMPluginRef plugin, const char* name, int32_t dialogID, int32_t, ADMDialogInitProc initProc,
                 ADMUserData userData, int32_t) {
-    if (!IsWxWidgetsAppRunning()) {
+    if (!EnsureWxWidgetsApp()) {
         // Without wx nothing can be shown; cancel rather than pretend a choice.
         ToolkitErrorAlert(wxString::Format("The dialog \"%s\" cannot be shown: no display.", ToolkitDecodeText(name)));
         return 2;
@@ -372,8 +372,8 @@ void WxRefuseClick(ADMDialogRef dialog) {
 }
 
 bool WxModalCanBeAnswered() {
-    if (!IsWxWidgetsAppRunning()) return false;
-    return gModalDriver || WxAnswersActive() || !WxRunIsUnattended();
+    if (!gModalDriver && !WxAnswersActive() && WxRunIsUnattended()) return false;
+    return EnsureWxWidgetsApp();
 }
 
 ADMDialogSuite3 wxADMDialogSuite3 = {};

@@ -10,8 +10,11 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <string>
 
 ADMBasicSuite5* sADMBasic = nullptr;
 ADMDialogSuite3* sADMDialog = nullptr;
@@ -113,8 +116,12 @@ class WxWidgetsApp : public wxApp {
     }
 };
 
-int32_t StartWxWidgetsApp() {
-    if (gAppRunning) return 0;
+namespace {
+
+bool gStartOnDemand = false;
+bool gStartWanted = false;  // start-up asked for the toolkit; the first dialog starts it
+
+int32_t StartNow() {
     if (wxTheApp) {
         // The host runs wx itself (its document window): dialogs live in its app,
         // which outlives the plug-in.
@@ -128,10 +135,15 @@ int32_t StartWxWidgetsApp() {
     wxApp::SetInstance(new WxWidgetsApp);
     int argc = 0;
     char* argv[] = {nullptr};
-    if (!wxEntryStart(argc, argv)) {
-        // wxEntryStart deletes the instance it could not initialise.
-        std::fprintf(stderr, "Trevani: the dialog toolkit could not start (no display?)\n");
-        return kToolkitNoDisplayErr;
+    try {
+        if (!wxEntryStart(argc, argv)) {
+            // wxEntryStart deletes the instance it could not initialise.
+            std::fprintf(stderr, "Trevani: the dialog toolkit could not start (no display?)\n");
+            return kToolkitNoDisplayErr;
+        }
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "Trevani: the dialog toolkit could not start: not enough memory\n");
+        return kQVOutOfMemoryErr;
     }
     delete wxLog::SetActiveTarget(new wxLogStderr);
     if (!wxTheApp || !wxTheApp->CallOnInit()) {
@@ -142,7 +154,33 @@ int32_t StartWxWidgetsApp() {
     return 0;
 }
 
+}  // namespace
+
+void WxStartToolkitOnDemand(bool onDemand) { gStartOnDemand = onDemand; }
+
+int32_t StartWxWidgetsApp() {
+    if (gAppRunning) return 0;
+    if (gStartOnDemand && !wxTheApp) {
+        gStartWanted = true;
+        return 0;
+    }
+    return StartNow();
+}
+
+bool EnsureWxWidgetsApp() {
+    if (gAppRunning) return true;
+    if (!gStartWanted) return false;
+    gStartWanted = false;  // one try: without a display it fails the same way again
+    // The plug-in formats in the "C" locale it set at start-up; the toolkit's start leaves it so.
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    const std::string locale = current ? current : "C";
+    const bool started = StartNow() == 0;
+    std::setlocale(LC_ALL, locale.c_str());
+    return started;
+}
+
 void EndWxWidgetsApp() {
+    gStartWanted = false;
     if (!gAppRunning) return;
     gAppRunning = false;
     ToolkitForgetPictures();

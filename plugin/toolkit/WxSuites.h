@@ -51,6 +51,13 @@ int32_t StartWxWidgetsApp();
 void EndWxWidgetsApp();
 // Whether StartWxWidgetsApp succeeded and EndWxWidgetsApp has not run.
 bool IsWxWidgetsAppRunning();
+// A program that rarely shows a dialog (the plot runner) sets this before
+// start-up: StartWxWidgetsApp then only notes that the toolkit is wanted, and
+// the first dialog starts it.
+void WxStartToolkitOnDemand(bool onDemand);
+// Running, or started now when start-up left it to the first dialog; false
+// when it cannot run.
+bool EnsureWxWidgetsApp();
 
 // Acquire procedures: each fills its suite's table (calling one again stores
 // the same values).

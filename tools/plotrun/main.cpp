@@ -11,8 +11,10 @@
 #include "plot/ArtControl.h"
 #include "plot/JobState.h"
 #include "plot/PlotJob.h"
+#include "toolkit/WxSuites.h"
 
 #include <ArtHost.h>
+#include <ArtHostStartMemory.h>
 #include <SPTypes.h>
 
 #include <cstdio>
@@ -60,6 +62,13 @@ class RunPreferences {
     std::filesystem::path folder_, file_;
 };
 
+// Before the toolkit's libraries start: they end the process on a failed allocation.
+void CheckStartMemory(int, char**, char**) {
+    if (!arthost::startMemoryLeft())
+        arthost::endForWantOfMemory("trevani-plotrun: There is not enough memory.\n", kQVOutOfMemoryErr & 0xff);
+}
+[[gnu::section(".preinit_array"), gnu::used]] void (*kCheckStartMemory)(int, char**, char**) = CheckStartMemory;
+
 int Finish(int32_t code) {
     if (code == 0) return 0;
     std::fprintf(stderr, "trevani-plotrun: plot ended with error %d\n", code);
@@ -67,9 +76,7 @@ int Finish(int32_t code) {
     return status != 0 ? status : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     std::string open, out, pluginRoot, language = "en_US";
     std::vector<std::string> prefs;
     bool marks = false;  // plot in registration-mark mode
@@ -123,16 +130,21 @@ int main(int argc, char** argv) {
     }
     arthost::Host::Options options;
     options.prefsFile = runPreferences.file();
+    options.prefsThrowaway = true;
     options.uiLanguage = language;
     static arthost::Host* const kHost = new arthost::Host(options);
     arthost::Host& host = *kHost;
     for (const std::string& p : prefs) {
         const size_t eq = p.find('=');
         if (host.putPreferenceFromText("Trevani51", p.substr(0, eq), p.substr(eq + 1)) != kNoErr) {
-            std::fprintf(stderr, "trevani-plotrun: cannot store preference %s\n", p.c_str());
+            const std::string why = host.preferencesSaveError();
+            std::fprintf(stderr, "trevani-plotrun: cannot store preference %s%s%s\n", p.c_str(),
+                         why.empty() ? "" : ": ", why.c_str());
             return 2;
         }
     }
+    // A run shows a dialog only when a job asks a question: the toolkit starts then, if ever.
+    WxStartToolkitOnDemand(true);
     SPPluginRef plugin = host.addPlugin(arthost::Host::bundleForVersion(29, pluginRoot), PluginMain);
     if (const SPErr e = host.startup(plugin); e != kNoErr) {
         if (e == kQVOutOfMemoryErr) {
@@ -183,4 +195,18 @@ int main(int argc, char** argv) {
     }
     host.shutdown(plugin);
     return Finish(code);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Wherever the memory ends outside the job's own guards: said so, not an abort.
+        char text[1024];
+        ErrorAlertText(kQVOutOfMemoryErr, text, sizeof text);
+        std::fprintf(stderr, "trevani-plotrun: %s\n", text);
+        return Finish(kQVOutOfMemoryErr);
+    }
 }

@@ -8,18 +8,66 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
 const std::filesystem::path kRunner = std::filesystem::path(TRV_BINARY_DIR) / "bin" / "trevani-plotrun";
+
+// Runs the runner on `doc` into `out` with stdin from /dev/null and its
+// stdout and stderr in `log`, its address space limited to `megabytes` (0: no
+// limit) and DISPLAY set to `display` when one is given, killed after 60
+// seconds. The status as waitpid gives it, so that a runner ended by a signal
+// is seen as such.
+int RunLimited(const std::filesystem::path& doc, const std::filesystem::path& out, const std::filesystem::path& log,
+               int megabytes, const char* display = nullptr) {
+    std::vector<std::string> args = {kRunner.string(), "--open", doc.string(), "--out", out.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (!display || std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
+    if (display) env.push_back(std::string("DISPLAY=") + display);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int to = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || to < 0 || ::dup2(in, 0) < 0 || ::dup2(to, 1) < 0 || ::dup2(to, 2) < 0) ::_exit(126);
+        const rlim_t bytes = static_cast<rlim_t>(megabytes) * 1024 * 1024;
+        const struct rlimit limit { bytes, bytes };
+        if (megabytes > 0 && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    for (int waited = 0; waited < 600; ++waited) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+        ::usleep(100'000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return status;
+}
 
 class PlotRunLimits : public testing::Test {
   protected:
@@ -130,12 +178,9 @@ TEST_F(PlotRunLimits, RunningOutOfMemoryEndsTheJobWithAnErrorNotAnAbort) {
     for (int megabytes = 110; megabytes <= 230; megabytes += 20) {
         SCOPED_TRACE(testing::Message() << megabytes << " MB");
         std::filesystem::remove(out_);
-        const std::string line = "ulimit -v " + std::to_string(megabytes * 1024) + "; exec timeout 60 '" +
-                                 kRunner.string() + "' --open '" + doc.string() + "' --out '" + out_.string() +
-                                 "' </dev/null >'" + log.string() + "' 2>&1";
-        const int status = std::system(("bash -c \"" + line + "\"").c_str());
+        const int status = RunLimited(doc, out_, log, megabytes);
         const std::string text = trvtest::ReadFile(log);
-        ASSERT_TRUE(WIFEXITED(status)) << text;
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << text;
         EXPECT_EQ(text.find("terminate called"), std::string::npos) << text;
         if (WEXITSTATUS(status) == 0) {
             ++finished;
@@ -144,11 +189,54 @@ TEST_F(PlotRunLimits, RunningOutOfMemoryEndsTheJobWithAnErrorNotAnAbort) {
             EXPECT_TRUE(text.find("not enough memory") != std::string::npos ||
                         text.find("cannot open") != std::string::npos)
                 << text;
-            EXPECT_NE(WEXITSTATUS(status), 124) << text;
             EXPECT_FALSE(std::filesystem::exists(out_));
         }
     }
     EXPECT_GT(finished, 0);
+}
+
+// A run that asks nothing starts no dialog toolkit, even with a display set:
+// a display it could not open goes unnoticed, and the job is plotted.
+TEST_F(PlotRunLimits, ARunThatAsksNothingStartsNoDialogToolkit) {
+    const std::filesystem::path doc = home_.path() / "doc.svg", log = home_.path() / "run.log";
+    std::ofstream(doc) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                       << "<path d=\"M 10 10 L 50 50\" fill=\"none\" stroke=\"black\"/></svg>\n";
+    const int status = RunLimited(doc, out_, log, 0, ":31999");  // no server there
+    const std::string text = trvtest::ReadFile(log);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << text;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+    EXPECT_EQ(text, "");
+    EXPECT_TRUE(std::filesystem::exists(out_));
+}
+
+// A 3 KB document whose <use> elements, each using the level below twice,
+// would make a billion paths: refused as it is read, in a moment and in
+// little memory, and nothing is written.
+TEST_F(PlotRunLimits, UsesThatWouldExpandToABillionPathsAreRefusedBeforeTheyExpand) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+#endif
+    const std::filesystem::path doc = home_.path() / "uses.svg", log = home_.path() / "run.log";
+    {
+        std::ofstream svg(doc);
+        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" "
+               "height=\"100\"><defs>"
+               "<symbol id=\"s0\"><path d=\"M 0 0 L 1 1\" fill=\"none\" stroke=\"black\"/></symbol>";
+        for (int i = 1; i <= 30; ++i)
+            svg << "<symbol id=\"s" << i << "\"><use xlink:href=\"#s" << i - 1 << "\"/><use xlink:href=\"#s" << i - 1
+                << "\" x=\"1\"/></symbol>";
+        svg << "</defs><use xlink:href=\"#s30\"/></svg>\n";
+    }
+    ASSERT_LT(std::filesystem::file_size(doc), 3000u);
+    const int status = RunLimited(doc, out_, log, 1024);
+    const std::string text = trvtest::ReadFile(log);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << text;
+    EXPECT_NE(WEXITSTATUS(status), 0) << text;
+    EXPECT_NE(text.find("trevani-plotrun: cannot open " + doc.string() +
+                        ": its <use> elements expand to more than 10000000 objects"),
+              std::string::npos)
+        << text;
+    EXPECT_FALSE(std::filesystem::exists(out_));
 }
 
 // A document far larger than memory (sparse: it takes no disk) is refused by
@@ -189,12 +277,9 @@ TEST_F(PlotRunLimits, RunningOutOfMemoryWhileReadingSaysSo) {
     for (int megabytes = 90; megabytes <= 140; ++megabytes) {
         SCOPED_TRACE(testing::Message() << megabytes << " MB");
         std::filesystem::remove(out_);
-        const std::string line = "ulimit -v " + std::to_string(megabytes * 1024) + "; exec timeout 60 '" +
-                                 kRunner.string() + "' --open '" + doc.string() + "' --out '" + out_.string() +
-                                 "' </dev/null >'" + log.string() + "' 2>&1";
-        const int status = std::system(("bash -c \"" + line + "\"").c_str());
+        const int status = RunLimited(doc, out_, log, megabytes);
         const std::string text = trvtest::ReadFile(log);
-        ASSERT_TRUE(WIFEXITED(status)) << text;
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << text;
         // Wherever memory runs out, even before the texts are loaded, no
         // message is a bare tag.
         EXPECT_EQ(text.find("<k"), std::string::npos) << text;
