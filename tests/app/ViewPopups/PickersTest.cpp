@@ -127,8 +127,11 @@ class PickerFolderTest : public ::testing::Test {
     void SetUp() override {
         App();
         Common::LogOut::Instance().UseLogDir((top_.path() / "logs").string());
-        View::ConfigureEngine(engine_);
-        window_ = HostWindow(engine_);
+        // Made once the application is: each test may run alone in its process.
+        engine_ = std::make_unique<QQmlEngine>();
+        View::ConfigureEngine(*engine_);
+        pickers_ = std::make_unique<View::QmlPickerService>(*engine_, nullptr);
+        window_ = HostWindow(*engine_);
         ASSERT_NE(window_, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return window_->isExposed(); }));
         // A home of the test's own files only.
@@ -140,11 +143,15 @@ class PickerFolderTest : public ::testing::Test {
         std::ofstream(home_ / "Top.rvlp") << "";
         ASSERT_EQ(setenv("HOME", home_.c_str(), 1), 0);
     }
-    void TearDown() override { window_.reset(); }
+    void TearDown() override {
+        window_.reset();
+        pickers_.reset();
+        engine_.reset();
+    }
     QString Path(const fs::path& p) { return QString::fromStdString(p.string()); }
     std::vector<QQuickItem*> Rows() {
         std::vector<QQuickItem*> rows;
-        for (QQuickItem* r : FindAll(pickers_.CurrentPicker(), "FileRow"))
+        for (QQuickItem* r : FindAll(pickers_->CurrentPicker(), "FileRow"))
             if (r->isVisible()) rows.push_back(r);
         std::sort(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
         return rows;
@@ -165,20 +172,20 @@ class PickerFolderTest : public ::testing::Test {
 
     trvtest::TempHome top_;
     fs::path home_;
-    QQmlEngine engine_;
+    std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<QQuickWindow> window_;
-    View::QmlPickerService pickers_{engine_, nullptr};
+    std::unique_ptr<View::QmlPickerService> pickers_;
     std::optional<QString> result_ = QString("unset");
     int calls_ = 0;
 };
 
 TEST_F(PickerFolderTest, TheSavePickerOpensFoldersByClickAndByTypedPath) {
-    pickers_.SetWindow(window_.get());
-    pickers_.SaveFileAsync("Presets.rvlp", {".rvlp"}, [&](std::optional<QString> p) {
+    pickers_->SetWindow(window_.get());
+    pickers_->SaveFileAsync("Presets.rvlp", {".rvlp"}, [&](std::optional<QString> p) {
         ++calls_;
         result_ = p;
     });
-    QObject* dialog = pickers_.CurrentPicker();
+    QObject* dialog = pickers_->CurrentPicker();
     ASSERT_NE(dialog, nullptr);
     QQuickItem* folderField = Find(dialog, "folderField");
     ASSERT_NE(folderField, nullptr);
@@ -217,12 +224,12 @@ TEST_F(PickerFolderTest, TheSavePickerOpensFoldersByClickAndByTypedPath) {
 }
 
 TEST_F(PickerFolderTest, TheOpenPickerTakesTheClickedFileAndShowsItsRowReadably) {
-    pickers_.SetWindow(window_.get());
-    pickers_.PickFileAsync({".rvlp"}, [&](std::optional<QString> p) {
+    pickers_->SetWindow(window_.get());
+    pickers_->PickFileAsync({".rvlp"}, [&](std::optional<QString> p) {
         ++calls_;
         result_ = p;
     });
-    QObject* dialog = pickers_.CurrentPicker();
+    QObject* dialog = pickers_->CurrentPicker();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return Row("Archives/") != nullptr; }));
     Click(Row("Archives/"));
@@ -277,12 +284,12 @@ TEST_F(PickerFolderTest, AHomeNamedInLatin1IsOfferedAndKept) {
     fs::create_directories(latin1);
     std::ofstream(latin1 / "Old.rvlp") << "";
     ASSERT_EQ(setenv("HOME", latin1.c_str(), 1), 0);
-    pickers_.SetWindow(window_.get());
-    pickers_.SaveFileAsync("Presets.rvlp", {".rvlp"}, [&](std::optional<QString> p) {
+    pickers_->SetWindow(window_.get());
+    pickers_->SaveFileAsync("Presets.rvlp", {".rvlp"}, [&](std::optional<QString> p) {
         ++calls_;
         result_ = p;
     });
-    QObject* dialog = pickers_.CurrentPicker();
+    QObject* dialog = pickers_->CurrentPicker();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return RowNames() == QStringList({"Old.rvlp"}); }));
     QTest::keyClick(window_.get(), Qt::Key_Return);
