@@ -128,10 +128,11 @@ void DefaultColorSetPage::importClosed(ImportColorResult* result, bool favourite
             Common::ColorItem* paint = row->Paint() ? row->Paint()->Clone(mode) : new Common::ColorItem;
             Common::ColorItem* line = row->Line() ? row->Line()->Clone(mode) : new Common::ColorItem;
             if (!favourites && mode == ColorMode::CMYK) {
-                for (Common::ColorItem* item : {paint, line}) {
-                    if (!item->IsCustomColor() || !item->Color()) continue;
+                // From the row's own colour: the clone's is already rebuilt from the file's C, M, Y, K.
+                for (const auto& [item, own] : {std::pair{paint, row->Paint()}, std::pair{line, row->Line()}}) {
+                    if (!own || !own->IsCustomColor() || !own->Color()) continue;
                     int c = 0, m = 0, y = 0, k = 0;
-                    Common::Utility::RgbToCmyk(*item->Color(), c, m, y, k);
+                    Common::Utility::RgbToCmyk(*own->Color(), c, m, y, k);
                     item->SetC(c);
                     item->SetM(m);
                     item->SetY(y);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "Common/LogOut.h"
+#include "Common/PathText.h"
 #include "Common/TextLookup.h"
 #include "Common/Utility.h"
 #include "Data/DataManager.h"
@@ -285,7 +286,13 @@ void MainPage::InportPriset() {
         guarded([&] {
             if (!self || !path) return;
             std::string errorText;
-            self->viewModel_->PresetImport(path->toStdString(), errorText);
+            // A damaged or unsafe archive is told, not only logged.
+            try {
+                self->viewModel_->PresetImport(Common::PathFromQString(*path), errorText);
+            } catch (const std::exception& e) {
+                Common::LogOut::Instance().LogError(e);
+                errorText = Common::TextLookup::GetString("M_ImportReadErr");
+            }
             if (!errorText.empty()) self->popups_.ShowMessage(q(errorText), [] {});
         });
     });
@@ -303,7 +310,7 @@ void MainPage::ExportPriset() {
                                     if (!self || !path) return;
                                     // An archive that could not be written is told, not only logged.
                                     try {
-                                        self->viewModel_->PresetExport(path->toStdString());
+                                        self->viewModel_->PresetExport(Common::PathFromQString(*path));
                                     } catch (const std::exception& e) {
                                         Common::LogOut::Instance().LogError(e);
                                         self->popups_.ShowMessage(text("M_FileWriteErr") + "\n" + *path, [] {});

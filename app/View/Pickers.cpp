@@ -2,11 +2,18 @@
 // relayed once to the caller; a dialog that cannot be made answers as Cancel.
 #include "View/Pickers.h"
 
-#include <QDir>
+#include <QDateTime>
 #include <QQmlComponent>
 #include <QUrl>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
 #include "Common/LogOut.h"
+#include "Common/PathText.h"
 
 namespace View {
 
@@ -24,8 +31,9 @@ class PickerRelay : public QObject {
         auto fn = std::move(fn_);
         fn_ = nullptr;
         parent()->deleteLater();
-        const QString url = result.toString();
-        const QString path = url.isEmpty() ? QString() : QUrl(url).toLocalFile();
+        // Our pickers give a path, the system's dialogs a URL.
+        const QString text = result.toString();
+        const QString path = text.startsWith('/') ? text : text.isEmpty() ? QString() : QUrl(text).toLocalFile();
         try {
             fn(path.isEmpty() ? std::nullopt : std::optional<QString>(path));
         } catch (const std::exception& e) {
@@ -70,7 +78,70 @@ QStringList filters(const QStringList& extensions) {
     return {QStringLiteral("(%1)").arg(patterns.join(' '))};
 }
 
+namespace fs = std::filesystem;
+
+fs::path bytes(const QString& path) { return fs::path(Common::PathFromQString(path)); }
+QString text(const fs::path& path) { return Common::QStringFromPath(path.string()); }
+
+// Plain and without a trailing "/" (but the root's).
+fs::path plain(const fs::path& path) {
+    fs::path p = path.lexically_normal();
+    if (p.has_relative_path() && !p.has_filename()) p = p.parent_path();
+    return p;
+}
+
 }  // namespace
+
+QVariantList PickerFiles::entries(const QString& folder, const QStringList& extensions) const {
+    struct Entry {
+        QString name;
+        bool folder;
+        qint64 size;
+        QDateTime modified;
+    };
+    std::vector<Entry> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(bytes(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.') continue;
+        struct stat st {};
+        if (::stat(it->path().c_str(), &st) != 0) continue;
+        const bool isFolder = S_ISDIR(st.st_mode);
+        if (!isFolder) {
+            if (!S_ISREG(st.st_mode)) continue;
+            const QString extension = text(it->path().extension()).toLower();
+            if (!extensions.isEmpty() && !extensions.contains(extension, Qt::CaseInsensitive)) continue;
+        }
+        found.push_back({text(name), isFolder, static_cast<qint64>(st.st_size),
+                         QDateTime::fromSecsSinceEpoch(static_cast<qint64>(st.st_mtime))});
+    }
+    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+        if (a.folder != b.folder) return a.folder;
+        const int byCase = a.name.compare(b.name, Qt::CaseInsensitive);
+        return byCase != 0 ? byCase < 0 : a.name < b.name;
+    });
+    QVariantList list;
+    for (const Entry& e : found)
+        list.append(QVariantMap{{"name", e.name}, {"folder", e.folder}, {"size", e.size}, {"modified", e.modified}});
+    return list;
+}
+
+bool PickerFiles::isFolder(const QString& path) const {
+    if (path.isEmpty()) return false;
+    std::error_code ec;
+    return fs::is_directory(bytes(path), ec);
+}
+
+QString PickerFiles::join(const QString& folder, const QString& name) const {
+    return text(plain(bytes(folder) / bytes(name)));
+}
+
+QString PickerFiles::parentFolder(const QString& path) const { return text(plain(bytes(path)).parent_path()); }
+
+QString PickerFiles::home() const {
+    const char* home = std::getenv("HOME");
+    return home && *home == '/' ? text(plain(home)) : QStringLiteral("/");
+}
 
 void QmlPickerService::show(const char* file, const QVariantMap& properties,
                             std::function<void(std::optional<QString>)> done) {
@@ -92,13 +163,16 @@ void QmlPickerService::show(const char* file, const QVariantMap& properties,
 }
 
 void QmlPickerService::PickFileAsync(const QStringList& extensions, std::function<void(std::optional<QString>)> done) {
-    show("FilePicker.qml", {{"fileMode", 0 /* OpenFile */}, {"nameFilters", filters(extensions)}}, std::move(done));
+    show("FilePicker.qml", {{"files", QVariant::fromValue<QObject*>(&files_)}, {"nameFilters", filters(extensions)}},
+         std::move(done));
 }
 
 void QmlPickerService::SaveFileAsync(const QString& fileName, const QStringList& extensions,
                                      std::function<void(std::optional<QString>)> done) {
     show("SaveFilePicker.qml",
-         {{"nameFilters", filters(extensions)}, {"selectedFile", QUrl::fromLocalFile(QDir::home().filePath(fileName))}},
+         {{"files", QVariant::fromValue<QObject*>(&files_)},
+          {"nameFilters", filters(extensions)},
+          {"selectedFile", QUrl::fromLocalFile(files_.join(files_.home(), fileName))}},
          std::move(done));
 }
 

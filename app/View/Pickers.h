@@ -6,10 +6,29 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QVariantList>
 
 #include "View/Services.h"
 
 namespace View {
+
+// What the file pickers read of the file system, for their QML: paths are
+// texts in which a byte that is no UTF-8 keeps its place (Common/PathText.h).
+class PickerFiles : public QObject {
+    Q_OBJECT
+  public:
+    using QObject::QObject;
+    // The folders, then the files whose extension (any case) is one of
+    // `extensions` (every file without any), by name; hidden ones left out.
+    // Each: name, folder (bool), size (bytes), modified (date and time).
+    Q_INVOKABLE QVariantList entries(const QString& folder, const QStringList& extensions) const;
+    Q_INVOKABLE bool isFolder(const QString& path) const;
+    // `name` in `folder`, or `name` itself when it is a whole path; made plain
+    // ("." and ".." resolved, no trailing "/").
+    Q_INVOKABLE QString join(const QString& folder, const QString& name) const;
+    Q_INVOKABLE QString parentFolder(const QString& path) const;
+    Q_INVOKABLE QString home() const;
+};
 
 class QmlPickerService : public IPickerService {
   public:
@@ -30,6 +49,7 @@ class QmlPickerService : public IPickerService {
     QQmlEngine& engine_;
     QPointer<QQuickWindow> window_;
     QPointer<QObject> current_;
+    PickerFiles files_;
 };
 
 // The system colour picker over the main window. No page asks for it yet; it

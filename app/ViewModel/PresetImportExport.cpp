@@ -112,30 +112,49 @@ bool MainViewModel::PresetExport(const std::string& path) {
 bool MainViewModel::PresetImport(const std::optional<std::string>& path, std::string& errorText) {
     if (!path || path->empty()) return false;
     std::error_code ec;
-    if (!fs::is_regular_file(*path, ec)) return false;
+    if (!fs::is_regular_file(*path, ec)) {
+        errorText = Common::TextLookup::GetString("M_ImportNoFileErr");
+        return false;
+    }
     std::string extension = fs::path(*path).extension().string();
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension != ArchiveExtension) return false;
+    if (extension != ArchiveExtension) {
+        errorText = Common::TextLookup::GetString("M_ImportExtensionErr");
+        return false;
+    }
     const auto folder = PresetFolder();
     if (!folder) return false;
 
-    const fs::path work = freshFolder(fs::path(*folder) / ImportFolderName);
+    const fs::path work = fs::path(*folder) / ImportFolderName;
+    // However the import ends, no working folder stays in the preset folder.
+    struct RemoveWork {
+        const fs::path& folder;
+        ~RemoveWork() {
+            std::error_code ignored;
+            if (fs::exists(folder, ignored)) removeFolder(folder);
+        }
+    } removeWork{work};
+    freshFolder(work);
     Common::ExtractZipToFolder(*path, work.string());
 
     const fs::path localLayersPath = fs::path(*folder) / LayerListFile;
-    if (!fs::exists(localLayersPath)) return false;
-    auto localLayers = readLayerList(localLayersPath);
-    if (!fs::exists(work / LayerListFile)) return false;
-    auto archiveLayers = readLayerList(work / LayerListFile);
+    const bool archiveHasLayers = fs::exists(work / LayerListFile);
+    const bool folderHasLayers = fs::exists(localLayersPath);
+    // The archive's layers can only be mapped onto the folder's own list.
+    if (archiveHasLayers && !folderHasLayers) {
+        errorText = Common::TextLookup::GetString("M_ImportNoLayerListErr");
+        return false;
+    }
+    auto localLayers = folderHasLayers ? readLayerList(localLayersPath) : nullptr;
+    auto archiveLayers = archiveHasLayers ? readLayerList(work / LayerListFile) : nullptr;
 
     const auto& handOver = Data::DataManager::Instance().InputFileList;
-    if (archiveLayers->ModelType != handOver->ModelType) {
-        removeFolder(work);
+    // Without a layer list the archive names no model and no layers: its presets come as they are.
+    if (archiveLayers && archiveLayers->ModelType != handOver->ModelType) {
         errorText = Common::TextLookup::GetString("M_DifferentMachineImportErr");
         return false;
     }
-    if (newerThanSupported(localLayers->FileVersion)) {
-        removeFolder(work);
+    if (localLayers && newerThanSupported(localLayers->FileVersion)) {
         errorText = Common::TextLookup::GetString("M_ImportNewVer");
         return false;
     }
@@ -148,10 +167,12 @@ bool MainViewModel::PresetImport(const std::optional<std::string>& path, std::st
 
     // Whatever was added reaches the two lists, also when a later file fails.
     auto writeLists = [&] {
-        localLayers->FileVersion = JsonAccess::SchemaVersion;
-        localLayers->Application = handOver->Application;
-        if (!localLayers->WriteToJson(localLayersPath.string()))
-            Common::LogOut::Instance().LogError("LayerList.json was not written after an import");
+        if (localLayers) {
+            localLayers->FileVersion = JsonAccess::SchemaVersion;
+            localLayers->Application = handOver->Application;
+            if (!localLayers->WriteToJson(localLayersPath.string()))
+                Common::LogOut::Instance().LogError("LayerList.json was not written after an import");
+        }
         if (!writeListOrLog()) errorText = Common::TextLookup::GetString(WriteErrorKey);
     };
     try {
@@ -165,7 +186,8 @@ bool MainViewModel::PresetImport(const std::optional<std::string>& path, std::st
                 errorText = Common::TextLookup::GetString("M_PresetVersionImportErr");
                 continue;
             }
-            if (preset->Preset->FavoriteType == Common::PresetType::Layer)
+            // Only an archive with a layer list names layers (and then the folder has its list).
+            if (preset->Preset->FavoriteType == Common::PresetType::Layer && archiveHasLayers)
                 relinkLayers(*preset, *archiveLayers, *localLayers);
 
             const std::string id = freshPresetId(*folder);
@@ -192,7 +214,6 @@ bool MainViewModel::PresetImport(const std::optional<std::string>& path, std::st
         throw;
     }
     writeLists();
-    if (fs::exists(work)) removeFolder(work);
     return true;
 }
 

@@ -153,8 +153,9 @@ class MainViewModel : public QObject {
     // at `path`. True when written; file errors throw (the page tells the user).
     bool PresetExport(const std::string& path);
     // Adds the presets of the archive at `path` under new ids and unique names.
-    // False when refused: silently, or with the message in `errorText`. Damaged
-    // or unsafe archives throw before anything in the preset folder changes.
+    // False when refused, with the reason in `errorText` (none without a path or
+    // a preset folder). Damaged or unsafe archives throw before anything in the
+    // preset folder changes. The working folder never stays behind.
     bool PresetImport(const std::optional<std::string>& path, std::string& errorText);
     Q_INVOKABLE void SelectAllItems(bool value);
     void UpdateCheckAll();

@@ -1,9 +1,12 @@
 // The colour choice window's palette entries, the user colour and their names.
 #include "ViewModel/SelectionColorPageModel.h"
 
+#include <algorithm>
 #include <array>
 
 #include "Common/Utility.h"
+#include "Data/DataManager.h"
+#include "JsonAccess/DesignDataColorsJson.h"
 #include "Translate/Resouce.h"
 
 namespace ViewModel {
@@ -26,6 +29,22 @@ constexpr std::array<Rgb, SelectionColorPageModel::PaletteSize - 1> Palette{{{0,
                                                                              {255, 0, 255},
                                                                              {0, 153, 68},
                                                                              {243, 152, 0}}};
+
+// The design's own spot colour of that name, when the design has one.
+std::shared_ptr<JsonAccess::Data::ColorInfo> designSpotColour(const std::string& name) {
+    const auto& input = Data::DataManager::Instance().InputFileList;
+    if (!input || !input->InputFilePaths || !input->InputFilePaths->DesignDataColors ||
+        input->InputFilePaths->DesignDataColors->empty())
+        return nullptr;
+    const auto design = JsonAccess::Data::DesignDataColorsJson::ReadFromJson(*input->InputFilePaths->DesignDataColors);
+    if (!design || !design->ColorSet) return nullptr;
+    for (const auto& pair : *design->ColorSet) {
+        if (!pair) continue;
+        for (const auto& colour : {pair->FillColor, pair->StrokeColor})
+            if (colour && !colour->NoneColor && colour->IsCustomColor && colour->ColorName == name) return colour;
+    }
+    return nullptr;
+}
 }  // namespace
 
 SelectionColorPageModel::SelectionColorPageModel(Common::ColorMode mode, const ColorItem& current, QObject* parent)
@@ -34,6 +53,11 @@ SelectionColorPageModel::SelectionColorPageModel(Common::ColorMode mode, const C
     std::array<std::optional<PlatformColor>, PaletteSize> colours;
     for (std::size_t i = 0; i < Palette.size(); ++i)
         colours[i + 1] = PlatformColor::FromInts(Palette[i].r, Palette[i].g, Palette[i].b);
+    // The cut-contour entry shows the design's own CutContour, so that it looks as in the artwork.
+    const auto spot = designSpotColour(texts.CutContour);
+    if (spot)
+        colours[colours.size() - 2] =
+            PlatformColor::FromNumbers(spot->ColorR / 255.0, spot->ColorG / 255.0, spot->ColorB / 255.0);
 
     for (std::size_t i = 0; i < colours.size(); ++i) {
         auto* item = new ColorItem;
@@ -49,12 +73,17 @@ SelectionColorPageModel::SelectionColorPageModel(Common::ColorMode mode, const C
         if (colours[i]) {
             int c = 0, m = 0, y = 0, k = 0;
             Common::Utility::RgbToCmyk(*colours[i], c, m, y, k);
-            // The spot colour's own values, not the converted ones.
-            if (i == colours.size() - 2) c = 100, m = 0, y = 49, k = 47;
-            item->SetC(c);
-            item->SetM(m);
-            item->SetY(y);
-            item->SetK(k);
+            std::array<double, 4> cmyk{double(c), double(m), double(y), double(k)};
+            // The spot colour's own values, not the converted ones: the design's, else the default ones.
+            auto percent = [](double v) { return std::clamp(v, 0.0, 100.0); };
+            if (i == colours.size() - 2)
+                cmyk = spot ? std::array<double, 4>{percent(spot->ColorC), percent(spot->ColorM), percent(spot->ColorY),
+                                                    percent(spot->ColorK)}
+                            : std::array<double, 4>{100, 0, 49, 47};
+            item->SetC(cmyk[0]);
+            item->SetM(cmyk[1]);
+            item->SetY(cmyk[2]);
+            item->SetK(cmyk[3]);
             // Set last, each replacing one channel: the entry ends with exactly its colour.
             item->SetR(static_cast<int>(colours[i]->Red * 255.0f));
             item->SetG(static_cast<int>(colours[i]->Green * 255.0f));

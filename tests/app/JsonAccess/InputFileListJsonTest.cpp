@@ -145,3 +145,37 @@ TEST(InputFileListJson, WrittenUnitReadsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The plug-in writes paths as the system gives them: a home named in Latin-1
+// reaches the application as those bytes, while texts that are no paths are
+// read as ever (a byte that is no UTF-8 is U+FFFD).
+TEST(InputFileListJson, PathsKeepTheBytesTheSystemGave) {
+    trvtest::TempDir dir;
+    struct Case {
+        const char* what;
+        std::string preset, machine;
+        std::string name;  // the application's software name as written
+        std::string expectedName;
+    };
+    const Case cases[] = {
+        {"a Latin-1 home", "/home/caf\xe9/Preset/RVL", "/home/caf\xe9/Work/Machine.json", "Illustrator", "Illustrator"},
+        {"UTF-8 throughout", "/home/caf\xc3\xa9/Preset", "/tmp/m.json", "Illustrator", "Illustrator"},
+        {"a byte that is no UTF-8 outside a path", "/home/caf\xe9", "", "Illustrat\xf6r", "Illustrat\xef\xbf\xbdr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = R"({"schemaVersion":"1.00","modelType":4,"language":"EN","unit":"mm",)"
+                                 R"("application":{"softwareName":")" +
+                                 c.name + R"("},"imputFilePath":{"machineInfo":")" + c.machine +
+                                 R"(","colorList":""},"presetFolderPath":")" + c.preset + R"("})";
+        auto input = readText(dir, text);
+        ASSERT_TRUE(input);
+        EXPECT_EQ(input->PresetFolderPath, c.preset);
+        EXPECT_EQ(input->InputFilePaths->MachineInfo, c.machine);
+        EXPECT_EQ(input->Application->SoftwareName, c.expectedName);
+    }
+}
+
+}  // namespace

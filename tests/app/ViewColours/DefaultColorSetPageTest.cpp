@@ -127,6 +127,47 @@ TEST_F(DefaultColorSetPageTest, ArtworkImportOfChosenPairsIsWrittenOnOk) {
     EXPECT_EQ(ListedIds().size(), 4u);
 }
 
+// A CMYK artwork pair whose paint is a named custom colour: its C, M, Y, K
+// come from the pair's own colour (the file's R, G, B 0/153/68), not from the
+// file's C, M, Y, K; the new row's swatch shows that colour at once.
+TEST_F(DefaultColorSetPageTest, ACustomColourOfTheArtworkTakesItsValuesFromItsOwnColour) {
+    Write(root_.path() / "DesignDataColors.json", R"({"fileVersion":"1.00","caution":0,"colorMode":1,"colorSet":[
+ {"fillColor":{"noneColor":false,"colorName":"Spot green","isCustomColor":true,"colorC":1,"colorM":2,"colorY":3,"colorK":4,"colorR":0,"colorG":153,"colorB":68},
+  "strokeColor":{"noneColor":false,"colorName":"","isCustomColor":false,"colorC":0,"colorM":100,"colorY":100,"colorK":0,"colorR":255,"colorG":0,"colorB":0}}]})");
+    Open();
+    Click(Find(window_, "btnFromDesgine"));
+    ASSERT_TRUE(WaitUntil([&] { return ImportWindow() && FindAll(ImportWindow(), "RowCheck").size() == 1; }));
+    Click(FindAll(ImportWindow(), "RowCheck")[0]);
+    Click(Find(ImportWindow(), "btnAdd"));
+    ASSERT_TRUE(WaitUntil([&] { return page_->PageModel()->DefaultColorListCMYK()->Count() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return Rows("CmykList") == 1; }));
+    QTest::qWait(50);
+    QQuickItem* swatch = nullptr;
+    for (auto* r : FindAll(window_, "DefaultColorRow"))
+        if (r->isVisible()) swatch = Find(r, "PaintSwatch");
+    ASSERT_NE(swatch, nullptr);
+    const QImage shot = window_->grabWindow();
+    Screenshot(window_, "default_colour_set_custom.png");
+    const QColor drawn =
+        shot.pixelColor(swatch->mapToScene(QPointF(swatch->width() / 2, swatch->height() / 2)).toPoint());
+    EXPECT_EQ(drawn.rgb(), swatch->property("cellColor").value<QColor>().rgb()) << "the swatch is drawn";
+    EXPECT_NE(drawn.rgb(), QColor(Qt::white).rgb()) << "not the no-colour cell";
+
+    Click(Find(window_, "btnOk"));
+    ASSERT_TRUE(WaitUntil([&] { return windows_->closed == 1; }));
+    auto list = jd::ColorListJson::ReadFromJson((folder_ / "ColorList.json").string());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->CMYKcolorSet->size(), 1u);
+    const auto& paint = *(*list->CMYKcolorSet)[0]->FillColor;
+    EXPECT_EQ(std::vector<double>({paint.ColorC, paint.ColorM, paint.ColorY, paint.ColorK}),
+              std::vector<double>({100, 0, 55, 40}));
+    EXPECT_EQ(paint.ColorName, "Spot green");
+    const auto& line = *(*list->CMYKcolorSet)[0]->StrokeColor;
+    EXPECT_EQ(std::vector<double>({line.ColorC, line.ColorM, line.ColorY, line.ColorK}),
+              std::vector<double>({0, 100, 100, 0}))
+        << "a colour that is no custom colour keeps the file's values";
+}
+
 TEST_F(DefaultColorSetPageTest, ADuplicatePairIsRefusedAndANewerColourListAsks) {
     Open();
     auto* model = page_->PageModel();

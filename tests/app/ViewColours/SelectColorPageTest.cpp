@@ -6,8 +6,12 @@
 #include <QDir>
 #include <QQmlComponent>
 
+#include <filesystem>
+#include <fstream>
+
 #include "Common/LogOut.h"
 #include "Common/TextLookup.h"
+#include "Data/DataManager.h"
 #include "ExControl/NumericUpDownView.h"
 #include "Translate/LocalizationManager.h"
 #include "View/ColorEditPopupView.h"
@@ -17,6 +21,7 @@
 #include "support/TempDir.h"
 
 using namespace viewtest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -164,6 +169,32 @@ TEST_F(SelectColorPageTest, TheChosenEntryItselfBecomesThePairsColour) {
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->Paint(), yellow) << "the entry outlived its window";
     EXPECT_EQ(result->Paint()->Color(), Common::PlatformColor::FromInts(255, 255, 0));
+}
+
+// The cut-contour entry shows the design's own CutContour (magenta in the
+// sign) with its values, not the default green spot colour.
+TEST_F(SelectColorPageTest, TheCutContourEntryShowsTheDesignsCutContour) {
+    auto& input = Data::DataManager::Instance().InputFileList;
+    const auto saved = input;
+    input = std::make_shared<JsonAccess::Data::InputFileListJson>();
+    const fs::path design = home_.path() / "DesignDataColors.json";
+    input->InputFilePaths->DesignDataColors = design.string();
+    std::ofstream(design) << R"({"fileVersion":"1.00","caution":0,"colorMode":1,"colorSet":[
+ {"fillColor":{"noneColor":false,"colorName":"","isCustomColor":false,"colorC":0,"colorM":0,"colorY":100,"colorK":0,"colorR":255,"colorG":255,"colorB":0},
+  "strokeColor":{"noneColor":false,"colorName":"CutContour","isCustomColor":true,"colorC":0,"colorM":100,"colorY":0,"colorK":0,"colorR":236,"colorG":0,"colorB":140}}]})";
+    ViewModel::ColorSet pair;
+    Pair(pair, Common::ColorMode::CMYK);
+    Open(pair);
+    input = saved;
+    QQuickItem* swatch = Find(Row(8), "RowSwatch");
+    ASSERT_NE(swatch, nullptr);
+    EXPECT_EQ(Text(Find(Row(8), "RowName")), "CutContour");
+    EXPECT_EQ(swatch->property("cellColor").value<QColor>().rgb(), QColor(236, 0, 140).rgb());
+    Screenshot(Choice(), "colour_choice_cutcontour.png");
+    const auto* entry = Page()->ViewModel()->ColorItems()->At<Common::ColorItem>(8);
+    EXPECT_EQ(std::vector<double>({entry->C(), entry->M(), entry->Y(), entry->K()}),
+              std::vector<double>({0, 100, 0, 0}));
+    EXPECT_TRUE(entry->IsCustomColor());
 }
 
 TEST_F(SelectColorPageTest, ASpotColourNeedsANameOfAtMostAHundredCharacters) {

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "Common/LogOut.h"
 #include "ExControl/IconButtons.h"
@@ -217,6 +218,21 @@ TEST_F(ExControlTest, CyclingIconButtonStepsThroughItsStates) {
     EXPECT_EQ(rotate->Source().toString(), red);
     EXPECT_EQ(mirror->Source().toString(), green) << "a disabled pair without its own picture shows Normal";
     Screenshot("icon_buttons.png");
+    // Drawn as the style draws image buttons: whole while enabled, at half opacity while disabled.
+    {
+        QTest::qWait(50);
+        const QImage shot = window_->grabWindow();
+        const QColor background("#F2F2F2");
+        auto drawn = [&](QQuickItem* button) {
+            return shot.pixelColor(button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        };
+        EXPECT_EQ(drawn(rotate).rgb(), QColor(Qt::red).rgb());
+        const QColor half = drawn(mirror);
+        for (const auto& [got, picture, behind] :
+             {std::tuple{half.red(), 0, background.red()}, std::tuple{half.green(), 255, background.green()},
+              std::tuple{half.blue(), 0, background.blue()}})
+            EXPECT_NEAR(got, (picture + behind) / 2.0, 3) << half.name().toStdString();
+    }
     for (const QString& expected : {green, blue, grey, red}) {
         Click(rotate);
         EXPECT_EQ(rotate->Source().toString(), expected);

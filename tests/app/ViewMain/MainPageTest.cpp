@@ -16,6 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Common/LogOut.h"
+#include "Common/PathText.h"
+#include "Common/ZipFolder.h"
 #include "Data/DataManager.h"
 #include "Translate/LocalizationManager.h"
 #include "Translate/Resouce.h"
@@ -631,6 +633,102 @@ TEST_F(RowMenuTest, TheFileMenuExportsTheSelectionAndImportsAnArchive) {
 }  // namespace
 
 namespace {
+
+// Import through the file menu says why it refuses and never leaves its
+// working folder: a damaged archive, another extension, an archive with layers
+// for a folder without a layer list; one without a layer list is imported.
+TEST_F(RowMenuTest, ImportSaysWhyItRefusesAndTakesAnArchiveWithoutLayers) {
+    StartWithFiles();
+    const fs::path fixture = fs::path(TRV_FIXTURES_DIR) / "app/presetfolder";
+    auto pack = [&](const char* name, bool withLayers) {
+        const fs::path dir = home_.path() / (std::string(name) + "-files");
+        fs::create_directories(dir);
+        fs::copy_file(fixture / "20261218103015123.json", dir / "20261218103015123.json");
+        if (withLayers) fs::copy_file(fixture / "LayerList.json", dir / "LayerList.json");
+        const fs::path archive = home_.path() / (std::string(name) + ".rvlp");
+        Common::CreateZipFromFolder(dir.string(), archive.string());
+        return archive;
+    };
+    const fs::path withLayers = pack("with-layers", true);
+    const fs::path withoutLayers = pack("without-layers", false);
+    const fs::path damaged = home_.path() / "damaged.rvlp";
+    std::ofstream(damaged) << "PK not a zip archive";
+    const fs::path zip = home_.path() / "presets.zip";
+    fs::copy_file(withLayers, zip);
+
+    auto import = [&](const fs::path& archive) {
+        pickers_.answers = {QString::fromStdString(archive.string())};
+        Click(Find(window_, "btnFileOperation"));
+        ASSERT_TRUE(WaitUntil([&] { return Popup("ActionSheetView") != nullptr; }));
+        Choose(0);
+    };
+    struct Case {
+        const char* what;
+        fs::path archive;
+        std::function<void()> prepare;
+        QString message;  // empty: imported without a word
+    };
+    const Case cases[] = {
+        {"a damaged archive", damaged, [] {}, "M_ImportReadErr\n"},
+        {"another extension", zip, [] {}, "M_ImportExtensionErr\n"},
+        {"layers for a folder without a layer list", withLayers, [&] { fs::remove(presets_ / "LayerList.json"); },
+         "M_ImportNoLayerListErr\n"},
+        {"an archive without a layer list", withoutLayers, [] {}, ""},
+    };
+    std::size_t rows = 4;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        import(c.archive);
+        if (c.message.isEmpty()) {
+            ++rows;
+            ASSERT_TRUE(WaitUntil([&] { return RowNames().size() == rows; }));
+            EXPECT_EQ(RowNames().back(), "Vinyl-1");
+            EXPECT_EQ(popups_->CurrentPopup(), nullptr);
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return Popup("CheckMessagePopupView") != nullptr; }));
+            EXPECT_EQ(Text(InPopup("CheckMessagePopupView", "MessageLabel")), c.message);
+            ClickIn("CheckMessagePopupView", "btnOK");
+            ASSERT_TRUE(WaitUntil([&] { return Popup("CheckMessagePopupView") == nullptr; }));
+            EXPECT_EQ(RowNames().size(), rows);
+        }
+        EXPECT_FALSE(fs::exists(presets_ / ViewModel::MainViewModel::ImportFolderName)) << "the working folder goes";
+    }
+}
+
+// A home whose name is no UTF-8 (café in Latin-1): the hand-over file's paths
+// still name the real folders, so the model and the presets show, a rename is
+// saved there and an export lands there.
+TEST_F(RowMenuTest, AHomeNamedInLatin1ShowsAndSavesThePresets) {
+    const fs::path latin1 = home_.path() / "caf\xe9";
+    presets_ = latin1 / "Preset";
+    fs::create_directories(presets_);
+    HandOver h;
+    h.withPresetFiles = true;
+    h.machineInfo = (latin1 / "MachineInfo.json").string();
+    fs::copy_file(HandOver().machineInfo, h.machineInfo);
+    Start(h);
+    EXPECT_EQ(Text(Find(window_, "ModelNameLabel")), "Test Roll 60");
+    ASSERT_TRUE(WaitUntil([&] { return RowNames().size() == 4; }));
+    EXPECT_FALSE(Visible("LoadErrorLabel"));
+
+    OpenRowMenu("Layers");
+    Choose(1);
+    TypeName("By tool");
+    ClickIn("GeneralPurpose1EntryPopupView", "btnOK");
+    ASSERT_TRUE(WaitUntil([&] { return Popup("GeneralPurpose1EntryPopupView") == nullptr; }));
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Vinyl", "By tool", "Vinyl", "Future"}));
+    EXPECT_EQ(popups_->CurrentPopup(), nullptr) << "saved without a message";
+
+    Click(Find(RowNamed("By tool"), "RowCheck"));
+    const fs::path archive = latin1 / "out.rvlp";
+    pickers_.answers = {Common::QStringFromPath(archive.string())};
+    Click(Find(window_, "btnFileOperation"));
+    ASSERT_TRUE(WaitUntil([&] { return Popup("ActionSheetView") != nullptr; }));
+    Choose(1);  // export
+    EXPECT_TRUE(fs::exists(archive));
+    EXPECT_EQ(popups_->CurrentPopup(), nullptr);
+}
 
 // An archive that cannot be written is told with its path, and nothing is left there.
 TEST_F(RowMenuTest, AnExportThatCannotBeWrittenTellsTheUser) {

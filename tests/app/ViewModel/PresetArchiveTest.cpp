@@ -267,11 +267,8 @@ TEST_F(PresetArchiveTest, ANewerPresetStopsTheImportThereAndIsReported) {
     EXPECT_FALSE(fs::exists(target_ / MainViewModel::ImportFolderName));
 }
 
-TEST_F(PresetArchiveTest, RefusalsChangeNothing) {
+TEST_F(PresetArchiveTest, RefusalsSayWhyAndChangeNothing) {
     const fs::path archive = Export({kVinyl, kLayers});
-    const fs::path noLayers = Pack([&](const fs::path& dir) {
-        fs::copy_file(source_ / (std::string(kVinyl) + ".json"), dir / (std::string(kVinyl) + ".json"));
-    });
     const fs::path wrongExtension = root_.path() / "out.zip";
     fs::copy_file(archive, wrongExtension);
     const fs::path upperCase = root_.path() / "OUT.RVLP";
@@ -288,12 +285,11 @@ TEST_F(PresetArchiveTest, RefusalsChangeNothing) {
     const Case cases[] = {
         {"no path", std::nullopt, [] {}, 4, "", false},
         {"an empty path", std::string(), [] {}, 4, "", false},
-        {"a missing file", (root_.path() / "missing.rvlp").string(), [] {}, 4, "", false},
-        {"another extension", wrongExtension.string(), [] {}, 4, "", false},
+        {"a missing file", (root_.path() / "missing.rvlp").string(), [] {}, 4, "<M_ImportNoFileErr>", false},
+        {"another extension", wrongExtension.string(), [] {}, 4, "<M_ImportExtensionErr>", false},
         {"the extension in capitals", upperCase.string(), [] {}, 4, "", true},
-        {"no layer list in the folder", archive.string(), [&] { fs::remove(target_ / "LayerList.json"); }, 4, "",
-         false},
-        {"no layer list in the archive", noLayers.string(), [] {}, 4, "", false},
+        {"no layer list in the folder", archive.string(), [&] { fs::remove(target_ / "LayerList.json"); }, 4,
+         "<M_ImportNoLayerListErr>", false},
         {"another model", archive.string(), [] {}, 7, "<M_DifferentMachineImportErr>", false},
         {"a newer layer list in the folder", archive.string(),
          [&] { writeLayerList(target_ / "LayerList.json", {}, 4, "1.01"); }, 4, "<M_ImportNewVer>", false},
@@ -312,15 +308,44 @@ TEST_F(PresetArchiveTest, RefusalsChangeNothing) {
         EXPECT_EQ(model->PresetImport(c.path, error), c.imported);
         EXPECT_EQ(error, c.message);
         EXPECT_EQ(rows(*model).size(), c.imported ? 2u : 0u);
-        if (c.imported) continue;
-        auto after = snapshot(target_);
-        // A refusal before the checks may leave the working folder; nothing else changes.
-        for (auto it = after.begin(); it != after.end();)
-            it = it->first.rfind(MainViewModel::ImportFolderName, 0) == 0 ? after.erase(it) : std::next(it);
-        EXPECT_EQ(after, before);
-        if (!c.message.empty()) {
-            EXPECT_FALSE(fs::exists(target_ / MainViewModel::ImportFolderName));
+        EXPECT_FALSE(fs::exists(target_ / MainViewModel::ImportFolderName)) << "the working folder goes";
+        if (!c.imported) {
+            EXPECT_EQ(snapshot(target_), before);
         }
+    }
+}
+
+// An archive of a folder without a layer list names no layers and no model:
+// its presets come in as they are, into a folder with or without a layer list.
+TEST_F(PresetArchiveTest, AnArchiveWithoutALayerListImportsItsPresets) {
+    const fs::path noLayers = Pack([&](const fs::path& dir) {
+        for (const char* id : {kVinyl, kLayers})
+            fs::copy_file(source_ / (std::string(id) + ".json"), dir / (std::string(id) + ".json"));
+    });
+    for (const bool folderHasLayers : {true, false}) {
+        SCOPED_TRACE(folderHasLayers ? "into a folder with a layer list" : "into a folder without one");
+        fs::remove_all(target_);
+        fs::create_directories(target_);
+        if (folderHasLayers) fs::copy_file(Fixture / "LayerList.json", target_ / "LayerList.json");
+        const std::string layersBefore = folderHasLayers ? trvtest::ReadFile(target_ / "LayerList.json") : "";
+        auto model = Open(target_);
+        std::string error;
+        ASSERT_TRUE(model->PresetImport(noLayers.string(), error));
+        EXPECT_EQ(error, "");
+        const auto added = rows(*model);
+        ASSERT_EQ(added.size(), 2u);
+        EXPECT_EQ(added[0].name, "Vinyl");
+        EXPECT_EQ(added[1].name, "Layers");
+        // The layer preset keeps the layer ids it had: there is nothing to map them by.
+        EXPECT_EQ(json(target_ / (added[1].id + ".json"))["favorite"],
+                  asRead(source_ / (std::string(kLayers) + ".json"))["favorite"]);
+        EXPECT_EQ(json(target_ / "PresetList.json")["presetList"].size(), 2u);
+        EXPECT_EQ(fs::exists(target_ / "LayerList.json"), folderHasLayers) << "no layer list is made";
+        if (folderHasLayers) {
+            EXPECT_EQ(json(target_ / "LayerList.json")["layerList"],
+                      nlohmann::ordered_json::parse(layersBefore)["layerList"]);
+        }
+        EXPECT_FALSE(fs::exists(target_ / MainViewModel::ImportFolderName));
     }
 }
 
@@ -362,6 +387,7 @@ TEST_F(PresetArchiveTest, UnsafeArchivesThrowAndLeaveThePresetFolderAsItWas) {
         std::string error;
         EXPECT_THROW(model->PresetImport(archive.string(), error), std::exception);
         EXPECT_EQ(rows(*model).size(), 4u);
+        EXPECT_FALSE(fs::exists(target_ / MainViewModel::ImportFolderName)) << "the working folder goes";
         EXPECT_EQ(snapshot(target_), before) << "nothing in the preset folder written or lost";
         EXPECT_FALSE(fs::exists(root_.path() / "PresetList.json"));
     }

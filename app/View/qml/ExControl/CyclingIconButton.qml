@@ -6,6 +6,8 @@ Ex.CyclingIconButtonBase {
     id: control
     implicitWidth: 35
     implicitHeight: 35
+    // As every image button of the style: half opacity while disabled.
+    opacity: enabled ? 1.0 : 0.5
 
     Image {
         objectName: "IconImage"

@@ -1,18 +1,7 @@
-// The file dialog behind the open picker; finishes once with the
-// chosen file's URL, or with nothing on Cancel.
+// The open picker: a file of the folder shown, clicked or typed, or a typed
+// whole path.
 import QtQuick
-import QtQuick.Dialogs
 
-FileDialog {
-    id: dialog
+PickerFrame {
     objectName: "FilePicker"
-    signal finished(var result)
-    property bool done: false
-    function finishOnce(result) {
-        if (done) return
-        done = true
-        finished(result)
-    }
-    onAccepted: finishOnce(dialog.selectedFile.toString())
-    onRejected: finishOnce(undefined)
 }
