@@ -246,8 +246,10 @@ bool ReadReplotInfoText(const std::string& jobFolder, const char* key, std::size
 }
 
 std::string FindFolderByFileName(const std::string& modelFolder, const std::string& fileName) {
-    // A name that is not UTF-8 was written as the JSON text it reads back as.
-    const std::string wanted = JsonTextOf(fileName);
+    // A name that is not UTF-8 was written as the JSON text it reads back as,
+    // which may be longer than the scan reads.
+    std::string wanted = JsonTextOf(fileName);
+    if (wanted.size() > 255) wanted.resize(255);
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(modelFolder, ec)) {
         std::error_code sec;
