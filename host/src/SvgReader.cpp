@@ -367,8 +367,11 @@ class Reader {
         if (doc_.layers().empty()) doc_.insertLayer(0, "Layer 1");
         doc_.setCurrentLayer(doc_.layers().front());
     }
+    // External entities the texts referred to: the host reads no other file.
+    const std::set<std::string>& droppedEntities() const { return droppedEntities_; }
 
   private:
+    std::set<std::string> droppedEntities_;
     struct RawSeg {
         AIRealPoint p, in, out;
         bool closed = false;        // on the first segment of a closed subpath
@@ -1158,7 +1161,13 @@ void collapse(std::string& t) {
     }
     t.swap(out);
 }
-void readRuns(xmlNode* node, std::vector<TextRun>& runs, bool first) {
+bool isExternalEntity(xmlNode* reference) {
+    xmlEntity* e = reference->doc ? xmlGetDocEntity(reference->doc, reference->name) : nullptr;
+    if (!e && reference->children && reference->children->type == XML_ENTITY_DECL)
+        e = reinterpret_cast<xmlEntity*>(reference->children);
+    return e && (e->etype == XML_EXTERNAL_GENERAL_PARSED_ENTITY || e->etype == XML_EXTERNAL_GENERAL_UNPARSED_ENTITY);
+}
+void readRuns(xmlNode* node, std::vector<TextRun>& runs, std::set<std::string>& dropped, bool first) {
     TextRun base;
     fontOf(node, base);
     base.hasX = firstNumber(node, "x", base.x);
@@ -1174,9 +1183,11 @@ void readRuns(xmlNode* node, std::vector<TextRun>& runs, bool first) {
             if (r.text.empty()) continue;
             runs.push_back(r);
             positioned = true;
+        } else if (c->type == XML_ENTITY_REF_NODE && isExternalEntity(c)) {
+            dropped.insert(reinterpret_cast<const char*>(c->name));
         } else if (isElement(c, "tspan")) {
             const size_t before = runs.size();
-            readRuns(c, runs, false);
+            readRuns(c, runs, dropped, false);
             if (!positioned && runs.size() > before) {
                 if (!runs[before].hasX && base.hasX) runs[before].hasX = true, runs[before].x = base.x;
                 if (!runs[before].hasY && base.hasY) runs[before].hasY = true, runs[before].y = base.y;
@@ -1188,7 +1199,7 @@ void readRuns(xmlNode* node, std::vector<TextRun>& runs, bool first) {
 
 void Reader::finishText(Frame& f) {
     ArtRecord* t = doc_.newArt(kTextFrameArt);
-    readRuns(f.node, t->d.extraForWrite().runs, true);
+    readRuns(f.node, t->d.extraForWrite().runs, droppedEntities_, true);
     // Spaces at the ends of the whole text do not show.
     while (!t->d.extraForWrite().runs.empty() && !t->d.extraForWrite().runs.front().text.empty() &&
            t->d.extraForWrite().runs.front().text.front() == ' ')
@@ -1459,6 +1470,9 @@ std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& 
         return nullptr;
     }
     reportKeptContent(foreign.kept, file);
+    for (const std::string& name : reader.droppedEntities())
+        std::fprintf(stderr, "arthost: %s: the external entity &%s; in a text left out: the host reads no other file\n",
+                     file.c_str(), name.c_str());
     reader.finishLayers();
     if (useExpansion(*doc) > limits.maxUseExpansion) {
         const std::string bound = std::to_string(limits.maxUseExpansion);

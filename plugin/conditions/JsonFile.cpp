@@ -31,9 +31,44 @@ void AppendNumber(std::string& out, double v) {
     out.append(buf, r.ptr);
 }
 
+// Bytes of the well-formed UTF-8 character at `p`, or 0 when it starts none.
+std::size_t Utf8Length(const unsigned char* p, std::size_t left) {
+    auto trail = [&](std::size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
+        return i < left && p[i] >= lo && p[i] <= hi;
+    };
+    const unsigned c = p[0];
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return trail(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+        return trail(1, lo, hi) && trail(2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+        return trail(1, lo, hi) && trail(2) && trail(3) ? 4 : 0;
+    }
+    return 0;
+}
+
 void AppendString(std::string& out, const std::string& s) {
     out += '"';
-    for (const char c : s) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            // A JSON text is Unicode: a byte that starts no UTF-8 character
+            // (a file name in another encoding) is written as its Latin-1 one.
+            const std::size_t n = Utf8Length(bytes + i, s.size() - i);
+            if (n == 0) {
+                char esc[8];
+                std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                out += esc;
+            } else {
+                out.append(s, i, n);
+                i += n - 1;
+            }
+            continue;
+        }
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -100,6 +135,23 @@ void AppendValue(std::string& out, const picojson::value& v, int depth) {
 }
 
 }  // namespace
+
+std::string JsonTextOf(const std::string& bytes) {
+    std::string text;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t n = Utf8Length(p + i, bytes.size() - i);
+        if (n > 0) {
+            text.append(bytes, i, n);
+            i += n;
+        } else {
+            text += static_cast<char>(0xC0 | (p[i] >> 6));
+            text += static_cast<char>(0x80 | (p[i] & 0x3F));
+            ++i;
+        }
+    }
+    return text;
+}
 
 std::string SerializeJson(const picojson::value& value) {
     std::string out;

@@ -20,6 +20,9 @@
 // "\/" for every solidus, integral numbers below 2^53 without a fraction, others
 // with 17 significant digits, a final line feed. Never depends on the locale.
 std::string SerializeJson(const picojson::value& value);
+// The text a written string reads back as: UTF-8 as it is, and each byte that
+// starts no UTF-8 character as the Latin-1 character of its value.
+std::string JsonTextOf(const std::string& bytes);
 
 // Writes through a temporary file in the same folder renamed over `path`, so the
 // old file stays whole when anything fails. 0 or kQVUnknownErr.

@@ -246,12 +246,16 @@ bool ReadReplotInfoText(const std::string& jobFolder, const char* key, std::size
 }
 
 std::string FindFolderByFileName(const std::string& modelFolder, const std::string& fileName) {
+    // A name that is not UTF-8 was written as the JSON text it reads back as,
+    // which may be longer than the scan reads.
+    std::string wanted = JsonTextOf(fileName);
+    if (wanted.size() > 255) wanted.resize(255);
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(modelFolder, ec)) {
         std::error_code sec;
         if (!fs::is_directory(e.symlink_status(sec)) || sec) continue;
         std::string name;
-        if (ReadReplotInfoText(e.path().string(), "fileName", 255, name) && name == fileName) return e.path().string();
+        if (ReadReplotInfoText(e.path().string(), "fileName", 255, name) && name == wanted) return e.path().string();
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include "core/Language.h"
 #include "core/HostSuites.h"
 #include "core/Utilities.h"
+#include "core/SystemText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -312,7 +313,7 @@ void ErrorAlertText(int32_t code, char* out, int32_t capacity) {
         // Texts that could not be loaded for lack of memory must not leave
         // that one message a bare tag.
         if (text == tag && std::strcmp(tag, "<kMemFullErrMsg>") == 0) text = "There is not enough memory.";
-        std::snprintf(out, static_cast<size_t>(capacity), "%s", text);
+        CopySystemText(out, static_cast<size_t>(capacity), text);
         return;
     }
     // The format comes from a language file: use it only when it takes the one

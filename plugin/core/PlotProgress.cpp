@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/HostSuites.h"
 #include "core/Language.h"
+#include "core/SystemText.h"
 
 #include <AIUser.h>
 
@@ -74,7 +75,7 @@ void PlotProgressText(const char* tag, int32_t count, const int32_t* values) {
         // A text that does not fit its values is shown as it stands, values after it.
         std::string plain = format != nullptr ? format : tag;
         for (int32_t i = 0; i < count; ++i) plain += " " + std::to_string(values[i]);
-        std::snprintf(s.text, sizeof s.text, "%s", plain.c_str());
+        CopySystemText(s.text, plain.c_str());
     }
     sAIUser->SetProgressText(s.text);
     s.open = true;

@@ -13,6 +13,7 @@
 #include "plot/TestPlot.h"
 #include "toolkit/DialogItems.h"
 #include "toolkit/WxSuites.h"
+#include "core/SystemText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -162,7 +163,7 @@ void TestPlotOKButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
 
 void TestPlot(const char* conditionName) {
     if (!g || !sADMDialog || !sADMDialog->Modal) return;
-    std::snprintf(sConditionName, sizeof sConditionName, "%s", conditionName ? conditionName : "");
+    CopySystemText(sConditionName, conditionName ? conditionName : "");
     const int32_t answer = sADMDialog->Modal(g->PluginRef, "Trevani Test Plot Dialog", kTestPlotResource, 0,
                                              TestPlotDlgInitProc, nullptr, 0);
     if (answer != kOKItem) return;

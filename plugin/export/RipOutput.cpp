@@ -73,6 +73,18 @@ void ForEachPath(AILayerHandle layer, F&& f) {
     }
 }
 
+// A layer the file being written keeps: a cut layer for the cut file, a
+// printed layer for the print file. The document's top layer may be one the
+// export emptied or does not print (a contour's own layer), which would drop
+// the bounds rectangle and leave the two files without a common box.
+AILayerHandle WrittenLayer(bool printFile) {
+    for (const RipLayerRecord& r : gRipExport.layers) {
+        AILayerHandle layer = printFile ? (r.print ? r.layer : nullptr) : (r.cut ? r.cutLayer : nullptr);
+        if (layer && IsValidLayer(layer)) return layer;
+    }
+    return TopLayerOfDocument();
+}
+
 void WriteEps(const std::string& path) {
     const SPErr code = Formats().WriteDocument(path.c_str(), kEpsFormatName, false);
     if (code == kHostCanceledErr) QVException(kQVUserCanceledErr);
@@ -349,7 +361,7 @@ int32_t OutputEPS(ADMDialogRef dialog) {
             for (const RipLayerRecord& r : s.layers)
                 if (r.cut) conditions[line++].colorName = r.cutColorName;
             if (s.markFound) Check(CreateTomboBoundingPath());
-            Check(CreateBoundsPath(TopLayerOfDocument(), bounds));
+            Check(CreateBoundsPath(WrittenLayer(false), bounds));
             WriteEps(tempCut);
             RipCommentJob job = CommonBlock(false, cutName);
             job.cutConditions = conditions;
@@ -376,7 +388,7 @@ int32_t OutputEPS(ADMDialogRef dialog) {
                         break;
                     }
             Check(KeepShownLayersPrinted());
-            Check(CreateBoundsPath(TopLayerOfDocument(), bounds));
+            Check(CreateBoundsPath(WrittenLayer(true), bounds));
             WriteEps(tempPrint);
             const std::string path = RipFinalPath(g->LXOutputPath, printName, kRipPrintExtension);
             Check(InsertPSComment(tempPrint.c_str(), path.c_str(), RipCommentBlock(CommonBlock(true, printName)),

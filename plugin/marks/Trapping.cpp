@@ -18,6 +18,7 @@
 #include "plot/ArtControl.h"
 #include "plot/ArtSelector.h"
 #include "plot/DocumentColorModel.h"
+#include "core/SystemText.h"
 
 #include <AIArt.h>
 #include <AIArtKinds.h>
@@ -180,7 +181,7 @@ int32_t ChangeColorOrder(std::vector<AIArtHandle>& list, std::vector<TrapEntry>&
             titled.fillPaint = true;
             titled.fill = c.color;
             MakeColorTitle(titled);
-            std::snprintf(c.title, sizeof c.title, "%s", titled.fillTitle);
+            CopySystemText(c.title, titled.fillTitle);
             colors.push_back(c);
         }
         if (colors.size() < 2) {

@@ -23,6 +23,7 @@
 #include "plot/PlotDialogState.h"
 #include "plot/SizeArithmetic.h"
 #include "core/Units.h"
+#include "core/SystemText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -163,7 +164,7 @@ int32_t InitialPlotParamsForTestPlot(const char* conditionName) {
         gPlotJob.FileOutput = false;
         g->ColorConditionKind = g->LayerConditionKind = 0;
         g->CutConditionType = kNameSelectCutCondition;
-        std::snprintf(g->CutConditionName, sizeof g->CutConditionName, "%s", conditionName);
+        CopySystemText(g->CutConditionName, conditionName);
         g->SortType = 1;
         gPlotJob.CutPreview = false;
         g->ChangeCutStart = false;

@@ -1,4 +1,4 @@
-// The ID-cut print file's comment block, line by line. Every number is
+// The ID-cut print file's comment block, line by line, each a "%%" comment. Every number is
 // written with the "C" conventions whatever locale the host set for the
 // dialogs, so the workflow always reads a decimal point.
 #include "plotdialogs/IDCutComment.h"
@@ -26,34 +26,34 @@ std::string Bit(bool b) { return b ? "1" : "0"; }
 std::string IDCutCommentBlock(const IDCutCommentJob& job) {
     std::string out;
     auto line = [&](const std::string& s) { out += s + "\r"; };
-    line("%TavoroCommentVersion: " + Fixed(job.flatbedCondition ? 3.1 : 3.0, 1));
-    line("%TavoroDataType: " + job.dataName);
-    line("%TavoroCopy: " + Int(job.copyFirst) + " " + Int(job.copySecond) + " " + Mm(job.copyHorizontal) + " " +
+    line("%%TavoroCommentVersion: " + Fixed(job.flatbedCondition ? 3.1 : 3.0, 1));
+    line("%%TavoroDataType: " + job.dataName);
+    line("%%TavoroCopy: " + Int(job.copyFirst) + " " + Int(job.copySecond) + " " + Mm(job.copyHorizontal) + " " +
          Mm(job.copyVertical));
-    line("%TavoroOffset: " + Mm(job.horizontalOffset) + " " + Mm(job.verticalOffset));
-    line("%TavoroScale: " + Fixed(job.widthScale) + " " + Fixed(job.heightScale));
-    line("%TavoroMirror: " + Int(job.mirror));
-    line("%TavoroRotation: " + Int(job.rotation));
-    line("%TavoroApproximate: " + Int(job.approximate));
+    line("%%TavoroOffset: " + Mm(job.horizontalOffset) + " " + Mm(job.verticalOffset));
+    line("%%TavoroScale: " + Fixed(job.widthScale) + " " + Fixed(job.heightScale));
+    line("%%TavoroMirror: " + Int(job.mirror));
+    line("%%TavoroRotation: " + Int(job.rotation));
+    line("%%TavoroApproximate: " + Int(job.approximate));
     if (job.marksFound) {
-        line("%TavoroTombo: " + Int(job.markType + 1) + " " + Mm(job.markSize) + " " + Mm(job.markWidth) + " " +
+        line("%%TavoroTombo: " + Int(job.markType + 1) + " " + Mm(job.markSize) + " " + Mm(job.markWidth) + " " +
              Bit(job.markSizeAdjust));
-        line("%TavoroTomboBoundingBox: " + Mm(job.markLeft) + " " + Mm(job.markBottom) + " " + Mm(job.markRight) + " " +
-             Mm(job.markTop));
+        line("%%TavoroTomboBoundingBox: " + Mm(job.markLeft) + " " + Mm(job.markBottom) + " " + Mm(job.markRight) +
+             " " + Mm(job.markTop));
     }
-    line("%TavoroHeadWithdrawal: " + Bit(job.headMove) + " " + Bit(job.originRenewal) + " " +
+    line("%%TavoroHeadWithdrawal: " + Bit(job.headMove) + " " + Bit(job.originRenewal) + " " +
          Bit(job.widthFromMaximum) + " " + Mm(job.widthAdder) + " " + Bit(job.heightFromMaximum) + " " +
          Mm(job.heightAdder));
     if (job.autoCut)
-        line("%TavoroAutoCut: " + Int(job.autoCutValue) + " " + Mm(job.autoCutPosition) + " " +
+        line("%%TavoroAutoCut: " + Int(job.autoCutValue) + " " + Mm(job.autoCutPosition) + " " +
              Bit(job.autoCutLineCut));
-    else line("%TavoroAutoCut: 0 " + Fixed(0) + " 0");
-    line("%TavoroSheetFeed: " + Int(job.sheetFeed));
-    line("%TavoroTomboSeparation: 0 " + Bit(job.separationAcross) + " " + Int(job.separationCount));
-    line("%TavoroTomboBackside: " + Int(job.backside));
-    line("%TavoroSeparationCut: " + Bit(job.separationCut));
-    if (job.markMode && job.flatbedCondition) line("%TavoroCutCommandParsing: 0");
-    line("%TavoroCommentEnd");
+    else line("%%TavoroAutoCut: 0 " + Fixed(0) + " 0");
+    line("%%TavoroSheetFeed: " + Int(job.sheetFeed));
+    line("%%TavoroTomboSeparation: 0 " + Bit(job.separationAcross) + " " + Int(job.separationCount));
+    line("%%TavoroTomboBackside: " + Int(job.backside));
+    line("%%TavoroSeparationCut: " + Bit(job.separationCut));
+    if (job.markMode && job.flatbedCondition) line("%%TavoroCutCommandParsing: 0");
+    line("%%TavoroCommentEnd");
     return out;
 }
 

@@ -37,11 +37,13 @@
 #include "plot/PlotDialogState.h"
 #include "plotdialogs/TomboSection.h"
 #include "toolkit/WxSuites.h"
+#include "core/SystemText.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -158,7 +160,7 @@ void EnterDummyPath(const AIRealRect& bounds) {
     if (IsStateMediaSelectedList()) {
         char name[sizeof g->LayerTable[0].conditionName] = {};
         GetCutConditionName(GetCutConditionType(), 0, name, sizeof name);
-        std::snprintf(g->LayerTable[g->LayerTableCount - 1].conditionName, sizeof name, "%s", name);
+        CopySystemText(g->LayerTable[g->LayerTableCount - 1].conditionName, sizeof name, name);
     }
     // By colour too: otherwise the cut data would be placed by the art alone
     // and miss the print file's box.
@@ -447,7 +449,7 @@ int32_t OutputCutCommand(ADMItemRef item, ADMNotifierRef notifier) {
 }
 
 int32_t OutputPDF() {
-    std::string temporary;
+    std::string temporary, ownFolder;
     const bool pdf = IsGlobalValueIdGutOutputPDF();
     const int32_t code = QVGuard([&] {
         const std::string documentName = DocumentName();
@@ -480,6 +482,13 @@ int32_t OutputPDF() {
         // The host's page is the box of what it writes, the bounds rectangle
         // included, so the page already fits the output bounds.
         temporary = TemporaryFolder() + "/" + fresh + (pdf ? ".pdf" : kIDCutEpsExtension);
+        // The host titles a PDF after its file's name: the temporary takes the
+        // document's name, in a folder of its own.
+        std::string folder = TemporaryFolder() + "/" + fresh + "-XXXXXX";
+        if (pdf && !documentName.empty() && ::mkdtemp(folder.data()) != nullptr) {
+            ownFolder = folder;
+            temporary = ownFolder + "/" + documentName;
+        }
         const SPErr written = Formats().WriteDocument(temporary.c_str(), pdf ? kPdfFormatName : kEpsFormatName, pdf);
         if (written == kHostCanceledErr) QVException(kQVUserCanceledErr);
         Check(written);
@@ -496,6 +505,7 @@ int32_t OutputPDF() {
         gIDCut.cutPath.clear();
     });
     if (!temporary.empty()) ::unlink(temporary.c_str());
+    if (!ownFolder.empty()) ::rmdir(ownFolder.c_str());
     // The workflow would take a cut file without its print file for a whole job.
     if (code != kQVNoErr && !gIDCut.cutPath.empty()) ::unlink(gIDCut.cutPath.c_str());
     gIDCut.cutPath.clear();

@@ -29,6 +29,7 @@
 #include "toolkit/WxSuites.h"
 #include "toolkit/DialogLayout.h"
 #include "core/Units.h"
+#include "core/Utilities.h"
 
 #include <AIUndo.h>
 
@@ -708,7 +709,7 @@ void SetDialogTitle(ADMDialogRef dialog) {
     std::string name = path;
     if (const size_t slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
     name = CutFileName(name);
-    std::snprintf(g->JobIDOption.JobIDText, sizeof g->JobIDOption.JobIDText, "%s", name.c_str());
+    CopyTextField(g->JobIDOption.JobIDText, sizeof g->JobIDOption.JobIDText, name.c_str(), "UTF-8");
     g->JobIDOption.JobIDTextLength = static_cast<int32_t>(name.size());
     std::string stem = name;
     if (const size_t dot = stem.find_last_of('.'); dot != std::string::npos && dot > 0) stem.erase(dot);

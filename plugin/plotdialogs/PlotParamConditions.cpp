@@ -16,6 +16,7 @@
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 #include "core/ConditionTypes.h"
+#include "core/SystemText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -111,7 +112,7 @@ void SetupCutConditionSection(ADMDialogRef d) {
                 tool = ActiveText(Item(d, 16));
             }
         }
-        std::snprintf(g->PlotTool, sizeof g->PlotTool, "%s", tool.c_str());
+        CopySystemText(g->PlotTool, tool.c_str());
     }
     if (IsGlobalValueGravoHPGL()) PopupInit(d, 34, g->LaserDpi, 182, true);
     SetSpin(d, 32, 0, 2.5f, 0.1f, 0.1f, g->PlotOffset);
@@ -172,7 +173,7 @@ void CutConditionRadioNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
 void CutConditionPopupInit(ADMItemRef item, const char* name) {
     ADMListRef list = item ? sADMItem->GetList(item) : nullptr;
     char wanted[sizeof g->CutConditionName];
-    std::snprintf(wanted, sizeof wanted, "%s", name ? name : "");
+    CopySystemText(wanted, name ? name : "");
     if (!list) return;
     while (sADMList->NumberOfEntries(list) > 0) sADMList->RemoveEntry(list, 0);
     const int16_t type = GetCutConditionType();
@@ -188,13 +189,13 @@ void CutConditionPopupInit(ADMItemRef item, const char* name) {
     }
     if (chosen) {
         sADMEntry->Select(chosen, true);
-        std::snprintf(g->CutConditionName, sizeof g->CutConditionName, "%s", wanted);
+        CopySystemText(g->CutConditionName, wanted);
     } else if (sADMList->NumberOfEntries(list) > 0) {
         ADMEntryRef first = sADMList->IndexEntry(list, 0);
         sADMEntry->Select(first, true);
         char text[130] = {};
         sADMEntry->GetText(first, text, sizeof text);
-        std::snprintf(g->CutConditionName, sizeof g->CutConditionName, "%s", text);
+        CopySystemText(g->CutConditionName, text);
     } else {
         g->CutConditionName[0] = '\0';
     }
@@ -209,7 +210,7 @@ void CutConditionPopupNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     const int32_t index = sADMEntry->GetIndex(entry);
     char text[130] = {};
     GetCutConditionName(GetCutConditionType(), index, text, sizeof text);
-    std::snprintf(g->CutConditionName, sizeof g->CutConditionName, "%s", text);
+    CopySystemText(g->CutConditionName, text);
     const int32_t code = SetCutConditionParam(sADMItem->GetDialog(item));
     if (code != 0) ErrorAlert(code, true);
 }
@@ -234,7 +235,7 @@ void ToolPopupNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     sADMItem->DefaultNotify(item, notifier);
     if (!IsUserChanged(notifier)) return;
     const std::string text = ActiveText(item);
-    std::snprintf(g->PlotTool, 33 < sizeof g->PlotTool ? 33 : sizeof g->PlotTool, "%s", text.c_str());
+    CopySystemText(g->PlotTool, 33 < sizeof g->PlotTool ? 33 : sizeof g->PlotTool, text.c_str());
     SelectCustomSource(sADMItem->GetDialog(item), true);
 }
 
@@ -299,17 +300,17 @@ void LaserDpiPopupNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     if (!IsUserChanged(notifier)) return;
     const std::string text = ActiveText(item);
     if (text == g->LaserDpi) return;
-    std::snprintf(g->LaserDpi, sizeof g->LaserDpi, "%s", text.c_str());
+    CopySystemText(g->LaserDpi, text.c_str());
     SelectCustomSource(sADMItem->GetDialog(item), false);
 }
 
 void ToolNumber2Name(char* text, std::size_t capacity) {
     for (const ToolTag& row : IsGlobalValueZRL3c() ? FlatbedToolTags() : PlotterToolTags())
-        if (std::strcmp(text, row.value) == 0) std::snprintf(text, capacity, "%s", Tag2Msg(row.tag));
+        if (std::strcmp(text, row.value) == 0) CopySystemText(text, capacity, Tag2Msg(row.tag));
 }
 
 void LaserDpiNumber2Name(char* text, std::size_t capacity) {
-    if (std::strcmp(text, "-1") == 0) std::snprintf(text, capacity, "%s", Tag2Msg("<kMediaDpiUnspecifiedText>"));
+    if (std::strcmp(text, "-1") == 0) CopySystemText(text, capacity, Tag2Msg("<kMediaDpiUnspecifiedText>"));
 }
 
 int32_t SetCutConditionParam(ADMDialogRef d) {
@@ -325,7 +326,7 @@ int32_t SetCutConditionParam(ADMDialogRef d) {
             if (!laser) {
                 char tool[33] = {};
                 GetToolName(type, n, 0, tool, sizeof tool);
-                std::snprintf(g->PlotTool, sizeof g->PlotTool, "%s", tool);
+                CopySystemText(g->PlotTool, tool);
                 ToolNumber2Name(g->PlotTool, sizeof g->PlotTool);
             }
             float speed = 0, power = 0, offset = -1;
@@ -346,7 +347,7 @@ int32_t SetCutConditionParam(ADMDialogRef d) {
             if (IsGlobalValueGravoHPGL()) {
                 char dpi[64] = {};
                 GetLaserDpi(type, n, 0, dpi, sizeof dpi);
-                std::snprintf(g->LaserDpi, sizeof g->LaserDpi, "%s", dpi);
+                CopySystemText(g->LaserDpi, dpi);
                 LaserDpiNumber2Name(g->LaserDpi, sizeof g->LaserDpi);
             }
             if (laser) {
@@ -476,9 +477,9 @@ void ColorLayerCondPopupInit(ADMItemRef item) {
     char text[205] = {};
     sADMEntry->GetText(first, text, sizeof text);
     if (IsGlobalValueLayerList()) {
-        std::snprintf(gPlotParam.selectedLayerCondName, 65, "%s", text);
+        CopySystemText(gPlotParam.selectedLayerCondName, 65, text);
     } else {
-        std::snprintf(gPlotParam.selectedColorCondName, 65, "%s", text);
+        CopySystemText(gPlotParam.selectedColorCondName, 65, text);
         gPlotParam.selectedColorCondIndex = 0;
     }
 }
@@ -487,7 +488,7 @@ void GetActiveCondFromLayerName(char* text, std::size_t capacity) {
     text[0] = '\0';
     for (int32_t i = 0; i < g->LayerTableCount; ++i)
         if (std::strcmp(g->LayerTable[i].title, gPlotParam.selectedLayerCondName) == 0) {
-            std::snprintf(text, capacity, "%s", g->LayerTable[i].conditionName);
+            CopySystemText(text, capacity, g->LayerTable[i].conditionName);
             return;
         }
 }
@@ -496,7 +497,7 @@ void GetActiveCondFromColorName(char* text, std::size_t capacity) {
     text[0] = '\0';
     const int16_t index = gPlotParam.selectedColorCondIndex;
     if (index >= 0 && static_cast<std::size_t>(index) < gPlotParam.colorNameCondSet.size())
-        std::snprintf(text, capacity, "%s", gPlotParam.colorNameCondSet[index].conditionName);
+        CopySystemText(text, capacity, gPlotParam.colorNameCondSet[index].conditionName);
 }
 
 void DisposeColorNameCondSet() {
@@ -513,9 +514,9 @@ void ColorLayerCondPopupNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     char text[205] = {};
     sADMEntry->GetText(entry, text, sizeof text);
     if (IsGlobalValueLayerList()) {
-        std::snprintf(gPlotParam.selectedLayerCondName, sizeof gPlotParam.selectedLayerCondName, "%s", text);
+        CopySystemText(gPlotParam.selectedLayerCondName, text);
     } else {
-        std::snprintf(gPlotParam.selectedColorCondName, sizeof gPlotParam.selectedColorCondName, "%s", text);
+        CopySystemText(gPlotParam.selectedColorCondName, text);
         gPlotParam.selectedColorCondIndex = static_cast<int16_t>(sADMEntry->GetID(entry));
     }
     UserChanged(sADMItem->GetDialog(item), 89);
@@ -527,7 +528,7 @@ void ColorLayerCondNameNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     char name[65] = {};
     if (IsGlobalValueLayerList()) GetActiveCondFromLayerName(name, sizeof name);
     else GetActiveCondFromColorName(name, sizeof name);
-    std::snprintf(gPlotParam.activeCondName, sizeof gPlotParam.activeCondName, "%s", name);
+    CopySystemText(gPlotParam.activeCondName, name);
     sADMItem->SetText(item, gPlotParam.activeCondName);
 }
 

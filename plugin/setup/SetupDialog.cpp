@@ -17,6 +17,7 @@
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
 #include "core/Units.h"
+#include "core/SystemText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -72,14 +73,14 @@ template <std::size_t N>
 void ReadActive(ADMDialogRef dialog, int32_t id, char (&field)[N], bool asTag) {
     const std::string text = setupdlg::ActiveText(dialog, id);
     const char* value = asTag ? Msg2Tag("[SETUP_DIALOG]", text.c_str()) : text.c_str();
-    std::snprintf(field, N, "%s", value);
+    CopySystemText(field, N, value);
 }
 
 template <std::size_t N>
 void ReadText(ADMDialogRef dialog, int32_t id, char (&field)[N]) {
     char text[256] = {};
     if (ADMItemRef item = setupdlg::Item(dialog, id)) sADMItem->GetText(item, text, sizeof text);
-    std::snprintf(field, N, "%s", text);
+    CopySystemText(field, N, text);
 }
 
 float FloatOf(ADMDialogRef dialog, int32_t id, float fallback) {

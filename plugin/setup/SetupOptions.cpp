@@ -14,6 +14,7 @@
 #include "conditions/ReplotJob.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxSuites.h"
+#include "core/SystemText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -83,7 +84,7 @@ void OriginAdjustmentNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
     if (std::strcmp(g->Command, "<Trotec_HP-GL>") == 0) {
         err = GetCurrentPositionForTrotec(&x, &y);
     } else {
-        std::snprintf(g->PrinterPort, sizeof g->PrinterPort, "%s", ActiveText(d, 70).c_str());
+        CopySystemText(g->PrinterPort, ActiveText(d, 70).c_str());
         err = GetCurrentPositionForGravo(&x, &y);
     }
     if (err) {

@@ -14,6 +14,7 @@
 #include "core/SettingPredicates.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/WxADMDialog.h"
+#include "core/SystemText.h"
 
 #include <AIUser.h>
 
@@ -67,7 +68,7 @@ void MediaMakeOKNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             if (code != 0) QVException(kQVOverlapedMediaNameErr);
         }
         sADMItem->DefaultNotify(item, notifier);
-        if (gName) std::snprintf(gName, gCapacity, "%s", name.c_str());
+        if (gName) CopySystemText(gName, gCapacity, name.c_str());
         if (id == kMakeConditionItem && !MakeCondition()) QVException(kQVUserCanceledErr);
         sADMDialog->EndModal(d, id, false);
     });

@@ -14,13 +14,15 @@
 
 namespace {
 
-void JsonLayer(const std::string& path) {
+void JsonLayer(const std::string& path, bool utf8) {
     picojson::value v;
     if (LoadAndParseJsonFile(path.c_str(), v) != 0) return;
     const std::string written = SerializeJson(v);
+    if (JsonTextOf(written) != written) trvfuzz::Fail("the written form is not UTF-8");
     picojson::value back;
     if (!ParseJsonText(written, back).empty()) trvfuzz::Fail("the written form does not parse");
-    if (!(back == v)) trvfuzz::Fail("the written form reads back as another value");
+    // Bytes that are no UTF-8 are written as the Latin-1 characters of their values.
+    if (utf8 && !(back == v)) trvfuzz::Fail("the written form reads back as another value");
     if (v.is<picojson::object>()) {
         PresetAppInfo info{};
         SetApplicationItem(&info, GetObject(v, "application"));
@@ -68,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const std::string path = trvfuzz::WriteScratchFile("file.json", data, size);
-    if (kind == 0) JsonLayer(path);
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    if (kind == 0) JsonLayer(path, JsonTextOf(input) == input);
     else if (kind == 1) VersionFile(path);
     else ModelFile(path);
     return 0;

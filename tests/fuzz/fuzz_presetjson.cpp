@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "FuzzSupport.h"
+#include "conditions/JsonFile.h"
 #include "conditions/PresetJson.h"
 #include "conditions/PresetListJson.h"
 #include "conditions/ReplotJob.h"
@@ -40,7 +41,7 @@ void WriteInfo(const uint8_t* data, size_t size) {
     std::fclose(f);
 }
 
-void Preset(const std::string& path) {
+void Preset(const std::string& path, bool utf8) {
     PresetSet read;
     if (LoadPresetJson(path.c_str(), &read) != 0) return;
     const std::string again = path + ".again";
@@ -54,7 +55,7 @@ void Preset(const std::string& path) {
         read.favorite.color.list.clear();
         read.favorite.layer.list.clear();
     }
-    if (!ComparePresetSet(read, back)) trvfuzz::Fail("a preset reads back as another");
+    if (utf8 && !ComparePresetSet(read, back)) trvfuzz::Fail("a preset reads back as another");
 }
 
 bool SameInfo(const ReplotFileInfo& a, const ReplotFileInfo& b) {
@@ -73,7 +74,7 @@ void ExpectScan(const char* key, std::size_t maxLength, const char* wrote) {
     if (found != want) trvfuzz::Fail("the scan reads another text than we wrote");
 }
 
-void FileInfo(const std::string& path) {
+void FileInfo(const std::string& path, bool utf8) {
     ReplotFileInfo read;
     if (LoadReplotFileInfoJson(path.c_str(), &read) != 0) return;
     g->Replot.fileInfo = read;
@@ -81,6 +82,8 @@ void FileInfo(const std::string& path) {
     ReplotFileInfo back;
     if (LoadReplotFileInfoJson(InfoPath().c_str(), &back) != 0)
         trvfuzz::Fail("a written job information does not read");
+    // Bytes that are no UTF-8 are written as the Latin-1 characters of their values.
+    if (!utf8) return;
     if (!SameInfo(read, back)) trvfuzz::Fail("a job information reads back as another");
     ExpectScan("fileName", 255, read.fileName);
     // The scan reads the first 4095 bytes; the time comes after the long texts.
@@ -93,7 +96,7 @@ void FileInfo(const std::string& path) {
         trvfuzz::Fail("the finder misses the job of its own name");
 }
 
-void PresetList(const std::string& path) {
+void PresetList(const std::string& path, bool utf8) {
     PresetPresetListSet read;
     if (LoadPresetListJson(path.c_str(), &read) != 0) return;
     g->Preset.presetListSet = read;
@@ -102,6 +105,7 @@ void PresetList(const std::string& path) {
     PresetPresetListSet back;
     if (LoadPresetListJson(again.c_str(), &back) != 0) trvfuzz::Fail("a written preset list does not read");
     std::remove(again.c_str());
+    if (!utf8) return;
     if (back.presetList.size() != read.presetList.size()) trvfuzz::Fail("a preset list reads back with other entries");
     for (std::size_t i = 0; i < read.presetList.size(); ++i) {
         const PresetPresetList &a = read.presetList[i], &b = back.presetList[i];
@@ -111,7 +115,7 @@ void PresetList(const std::string& path) {
     }
 }
 
-void LayerList(const std::string& path) {
+void LayerList(const std::string& path, bool utf8) {
     PresetLayerListSet read;
     if (LoadLayerListJson(path.c_str(), &read) != 0) return;
     g->Preset.layerListSet = read;
@@ -120,6 +124,7 @@ void LayerList(const std::string& path) {
     PresetLayerListSet back;
     if (LoadLayerListJson(again.c_str(), &back) != 0) trvfuzz::Fail("a written layer list does not read");
     std::remove(again.c_str());
+    if (!utf8) return;
     if (back.layerList.size() != read.layerList.size()) trvfuzz::Fail("a layer list reads back with other entries");
     for (std::size_t i = 0; i < read.layerList.size(); ++i)
         if (std::strcmp(read.layerList[i].layerId, back.layerList[i].layerId) ||
@@ -147,7 +152,7 @@ void NameOfJob(const uint8_t* data, size_t size) {
     std::memcpy(info.fileName, name.data(), name.size());
     std::strcpy(info.updatedAt, "20250601120000000");
     if (OutputReplotFileInfoJson(InfoPath().c_str()) != 0) trvfuzz::Fail("the job information does not write");
-    ExpectScan("fileName", 255, info.fileName);
+    ExpectScan("fileName", 255, JsonTextOf(info.fileName).c_str());
     if (FindFolderByFileName(ModelFolder().string(), name) != JobFolder())
         trvfuzz::Fail("the finder misses the job of its own name");
 }
@@ -170,9 +175,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (kind == 4) return Scan(data, size), 0;
     if (kind == 5) return NameOfJob(data, size), 0;
     const std::string path = trvfuzz::WriteScratchFile("preset.json", data, size);
-    if (kind == 0) Preset(path);
-    else if (kind == 1) FileInfo(path);
-    else if (kind == 2) PresetList(path);
-    else LayerList(path);
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const bool utf8 = JsonTextOf(input) == input;
+    if (kind == 0) Preset(path, utf8);
+    else if (kind == 1) FileInfo(path, utf8);
+    else if (kind == 2) PresetList(path, utf8);
+    else LayerList(path, utf8);
     return 0;
 }

@@ -270,6 +270,41 @@ TEST(SvgDocument, AttributesMadeOfEntitiesAndDtdDefaultsReadAsLibxmlGivesThem) {
     EXPECT_EQ(art[0]->d.extra().href, "a.png");
 }
 
+// The host reads no file a document names: an external entity in a text is
+// left out, and opening says so; the text's own words stay, and the saved
+// copy reads back silently.
+TEST(SvgDocument, AnExternalEntityInATextIsNamedAsLeftOut) {
+    trvtest::TempHome home;
+    const auto file = home.path() / "external.svg";
+    std::ofstream(home.path() / "secret.txt") << "outside";
+    std::ofstream(file) << R"(<?xml version="1.0"?>
+<!DOCTYPE svg [
+  <!ENTITY outside SYSTEM "secret.txt">
+]>
+<svg xmlns="http://www.w3.org/2000/svg" width="100pt" height="100pt" viewBox="0 0 100 100">
+  <text x="10" y="20">Before &outside; after</text>
+</svg>)";
+    arthost::Host host;
+    std::string error;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(host.openDocument(file, error)) << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(file.string() + ": the external entity &outside; in a text left out"), std::string::npos)
+        << said;
+    const std::vector<ArtRecord*> art = inFileOrder(host.document()->layers()[0]->d.root);
+    ASSERT_EQ(art.size(), 1u);
+    std::string text;
+    for (const arthost::TextRun& r : art[0]->d.extra().runs) text += r.text;
+    EXPECT_EQ(text.find("outside"), std::string::npos) << "the host read another file: " << text;
+    EXPECT_NE(text.find("Before"), std::string::npos) << text;
+    const auto saved = home.path() / "saved.svg";
+    ASSERT_TRUE(host.saveDocument(saved, error)) << error;
+    arthost::Host again;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(again.openDocument(saved, error)) << error;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(SvgDocument, PaintInEveryFormReadsAsItsColour) {
     const struct {
         const char* paint;  // attributes of a rect

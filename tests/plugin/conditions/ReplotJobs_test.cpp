@@ -3,6 +3,9 @@
 // field-by-field comparison behind it.
 #include "ReplotFixture.h"
 
+#include "core/JsonParse.h"
+#include "core/Utilities.h"
+
 #include <cmath>
 #include <regex>
 
@@ -123,6 +126,48 @@ TEST_F(ReplotJobs, NamesWithCharactersJsonEscapesFindTheirJobAgain) {
         SaveReplotSetting();
         EXPECT_EQ(++jobs, Jobs().size());
         EXPECT_TRUE(ExistCurrentFileInReplotJob(c.fileName.c_str()));
+    }
+}
+
+// A Linux file name is bytes: one that is not UTF-8 (Latin-1, Shift JIS,
+// a stray byte after a whole character) is written as JSON text, so every
+// file of the job stays valid JSON, and its plots still find the one job.
+TEST_F(ReplotJobs, ANameThatIsNotUtf8IsWrittenAsJsonTextAndFindsItsJobAgain) {
+    struct Case {
+        const char* name;
+        std::string fileName;
+        std::string read;  // what "fileName" reads back as
+    };
+    const Case cases[] = {
+        {"Latin-1", "caf\xE9.svg", "caf\xC3\xA9.svg"},
+        {"Shift JIS", "\x90\xD8.svg", "\xC2\x90\xC3\x98.svg"},
+        {"cut character after a whole one", "\xC3\xA9\xE5\x88.svg", "\xC3\xA9\xC3\xA5\xC2\x88.svg"},
+    };
+    std::size_t jobs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveDocumentAs(dir_ / "docs" / c.fileName);
+        GetReplotParams();
+        SaveReplotSetting();
+        SaveReplotSetting();
+        ASSERT_TRUE(host_->alerts().empty()) << host_->alerts()[0].text;
+        ASSERT_EQ(++jobs, Jobs().size());
+        EXPECT_TRUE(ExistCurrentFileInReplotJob(c.fileName.c_str()));
+        const fs::path job = Jobs().back();
+        for (const char* file : {"file_info.json", "output_setting.json"}) {
+            SCOPED_TRACE(file);
+            const std::string text = ReadAll(job / file);
+            picojson::value parsed;
+            EXPECT_EQ(ParseJsonText(text, parsed), "");
+            std::string checked;  // JSON text is UTF-8: iconv refuses any other byte
+            EXPECT_EQ(ConvertTextEncoding("UTF-8", "UTF-8", text, checked, text.size() + 1), 0);
+        }
+        ReplotFileInfo info;
+        ASSERT_EQ(0, LoadReplotFileInfoJson((job / "file_info.json").c_str(), &info));
+        EXPECT_EQ(c.read, info.fileName);
+        EXPECT_EQ(c.read, info.jobId);
+        const std::string path = info.filePath;
+        EXPECT_EQ(c.read, path.substr(path.rfind('/') + 1));
     }
 }
 

@@ -42,12 +42,12 @@ TEST(IDCutComment, TheBlockOfEachJobByteForByte) {
     };
     std::vector<Case> cases;
     cases.push_back({"plain job", PlainJob(),
-                     Lines({"%TavoroCommentVersion: 3.0", "%TavoroDataType: HWB_PR_01_1217093015123",
-                            "%TavoroCopy: 1 1 0.000000 0.000000", "%TavoroOffset: 0.000000 0.000000",
-                            "%TavoroScale: 100.000000 100.000000", "%TavoroMirror: 0", "%TavoroRotation: 0",
-                            "%TavoroApproximate: 2", "%TavoroHeadWithdrawal: 0 0 0 0.000000 0 0.000000",
-                            "%TavoroAutoCut: 0 0.000000 0", "%TavoroSheetFeed: 0", "%TavoroTomboSeparation: 0 0 0",
-                            "%TavoroTomboBackside: 0", "%TavoroSeparationCut: 0", "%TavoroCommentEnd"})});
+                     Lines({"%%TavoroCommentVersion: 3.0", "%%TavoroDataType: HWB_PR_01_1217093015123",
+                            "%%TavoroCopy: 1 1 0.000000 0.000000", "%%TavoroOffset: 0.000000 0.000000",
+                            "%%TavoroScale: 100.000000 100.000000", "%%TavoroMirror: 0", "%%TavoroRotation: 0",
+                            "%%TavoroApproximate: 2", "%%TavoroHeadWithdrawal: 0 0 0 0.000000 0 0.000000",
+                            "%%TavoroAutoCut: 0 0.000000 0", "%%TavoroSheetFeed: 0", "%%TavoroTomboSeparation: 0 0 0",
+                            "%%TavoroTomboBackside: 0", "%%TavoroSeparationCut: 0", "%%TavoroCommentEnd"})});
     {
         // Everything on, marks found, a flatbed condition in mark mode.
         IDCutCommentJob job = PlainJob();
@@ -89,14 +89,14 @@ TEST(IDCutComment, TheBlockOfEachJobByteForByte) {
         job.backside = 1;
         job.separationCut = true;
         cases.push_back({"everything on", job,
-                         Lines({"%TavoroCommentVersion: 3.1", "%TavoroDataType: HWB_PR_01_1217093015123",
-                                "%TavoroCopy: 3 6 10.000000 2.500000", "%TavoroOffset: 25.400000 -0.500000",
-                                "%TavoroScale: 150.000000 75.500000", "%TavoroMirror: 1", "%TavoroRotation: 270",
-                                "%TavoroApproximate: 0", "%TavoroTombo: 3 10.000000 0.250000 1",
-                                "%TavoroTomboBoundingBox: 5.000000 6.000000 305.000000 406.000000",
-                                "%TavoroHeadWithdrawal: 1 1 1 20.000000 0 1.000000", "%TavoroAutoCut: 1 12.000000 1",
-                                "%TavoroSheetFeed: 1", "%TavoroTomboSeparation: 0 1 2", "%TavoroTomboBackside: 1",
-                                "%TavoroSeparationCut: 1", "%TavoroCutCommandParsing: 0", "%TavoroCommentEnd"})});
+                         Lines({"%%TavoroCommentVersion: 3.1", "%%TavoroDataType: HWB_PR_01_1217093015123",
+                                "%%TavoroCopy: 3 6 10.000000 2.500000", "%%TavoroOffset: 25.400000 -0.500000",
+                                "%%TavoroScale: 150.000000 75.500000", "%%TavoroMirror: 1", "%%TavoroRotation: 270",
+                                "%%TavoroApproximate: 0", "%%TavoroTombo: 3 10.000000 0.250000 1",
+                                "%%TavoroTomboBoundingBox: 5.000000 6.000000 305.000000 406.000000",
+                                "%%TavoroHeadWithdrawal: 1 1 1 20.000000 0 1.000000", "%%TavoroAutoCut: 1 12.000000 1",
+                                "%%TavoroSheetFeed: 1", "%%TavoroTomboSeparation: 0 1 2", "%%TavoroTomboBackside: 1",
+                                "%%TavoroSeparationCut: 1", "%%TavoroCutCommandParsing: 0", "%%TavoroCommentEnd"})});
     }
     {
         // The parsing line is a flatbed condition's in mark mode only; the
@@ -107,13 +107,14 @@ TEST(IDCutComment, TheBlockOfEachJobByteForByte) {
         job.autoCutValue = 1;
         job.autoCutPosition = 12 * kMm;
         job.autoCutLineCut = true;
-        cases.push_back({"flatbed condition outside mark mode", job,
-                         Lines({"%TavoroCommentVersion: 3.1", "%TavoroDataType: HWB_PR_01_1217093015123",
-                                "%TavoroCopy: 1 1 0.000000 0.000000", "%TavoroOffset: 0.000000 0.000000",
-                                "%TavoroScale: 100.000000 100.000000", "%TavoroMirror: 0", "%TavoroRotation: 0",
-                                "%TavoroApproximate: 1", "%TavoroHeadWithdrawal: 0 0 0 0.000000 0 0.000000",
-                                "%TavoroAutoCut: 0 0.000000 0", "%TavoroSheetFeed: 0", "%TavoroTomboSeparation: 0 0 0",
-                                "%TavoroTomboBackside: 0", "%TavoroSeparationCut: 0", "%TavoroCommentEnd"})});
+        cases.push_back(
+            {"flatbed condition outside mark mode", job,
+             Lines({"%%TavoroCommentVersion: 3.1", "%%TavoroDataType: HWB_PR_01_1217093015123",
+                    "%%TavoroCopy: 1 1 0.000000 0.000000", "%%TavoroOffset: 0.000000 0.000000",
+                    "%%TavoroScale: 100.000000 100.000000", "%%TavoroMirror: 0", "%%TavoroRotation: 0",
+                    "%%TavoroApproximate: 1", "%%TavoroHeadWithdrawal: 0 0 0 0.000000 0 0.000000",
+                    "%%TavoroAutoCut: 0 0.000000 0", "%%TavoroSheetFeed: 0", "%%TavoroTomboSeparation: 0 0 0",
+                    "%%TavoroTomboBackside: 0", "%%TavoroSeparationCut: 0", "%%TavoroCommentEnd"})});
     }
     // A German number locale must not turn the points into commas.
     const char* was = std::setlocale(LC_NUMERIC, nullptr);

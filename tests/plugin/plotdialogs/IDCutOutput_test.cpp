@@ -199,10 +199,10 @@ class IDCutOutputHost : public testing::Test {
 
 // The block between the header (EPS) or the body (PDF) and its end line.
 std::string BlockOf(const std::string& file) {
-    const size_t at = file.find("%TavoroCommentVersion:");
-    const size_t end = file.find("%TavoroCommentEnd\r");
+    const size_t at = file.find("%%TavoroCommentVersion:");
+    const size_t end = file.find("%%TavoroCommentEnd\r");
     if (at == std::string::npos || end == std::string::npos) return {};
-    return file.substr(at, end + 18 - at);
+    return file.substr(at, end + 19 - at);
 }
 
 std::string Block(std::initializer_list<std::string> lines) {
@@ -235,17 +235,19 @@ TEST_F(IDCutOutputHost, CutDataAndPrintFileArriveUnderOneStampAndTheDocumentStay
         EXPECT_EQ(BlockOf(print),
                   // The model's defaults: 10 mm spaces, line approximation, head
                   // withdrawal from the maximum height, two mark areas down.
-                  Block({"%TavoroCommentVersion: 3.1", "%TavoroDataType: HWB_PR_01_" + stamp,
-                         "%TavoroCopy: 1 1 9.999839 9.999839", "%TavoroOffset: 0.000000 0.000000",
-                         "%TavoroScale: 100.000000 100.000000", "%TavoroMirror: 0", "%TavoroRotation: 0",
-                         "%TavoroApproximate: 0", "%TavoroHeadWithdrawal: 0 0 0 0.000000 1 9.999839",
-                         "%TavoroAutoCut: 0 0.000000 0", "%TavoroSheetFeed: 0", "%TavoroTomboSeparation: 0 0 2",
-                         "%TavoroTomboBackside: 0", "%TavoroSeparationCut: 0", "%TavoroCommentEnd"}))
+                  Block({"%%TavoroCommentVersion: 3.1", "%%TavoroDataType: HWB_PR_01_" + stamp,
+                         "%%TavoroCopy: 1 1 9.999839 9.999839", "%%TavoroOffset: 0.000000 0.000000",
+                         "%%TavoroScale: 100.000000 100.000000", "%%TavoroMirror: 0", "%%TavoroRotation: 0",
+                         "%%TavoroApproximate: 0", "%%TavoroHeadWithdrawal: 0 0 0 0.000000 1 9.999839",
+                         "%%TavoroAutoCut: 0 0.000000 0", "%%TavoroSheetFeed: 0", "%%TavoroTomboSeparation: 0 0 2",
+                         "%%TavoroTomboBackside: 0", "%%TavoroSeparationCut: 0", "%%TavoroCommentEnd"}))
             << print.substr(0, 600);
         if (std::string(c.name) == "PDF") {
-            EXPECT_EQ(print.substr(print.size() - 24), "%TavoroCommentEnd\r%%EOF\r");
+            EXPECT_EQ(print.substr(print.size() - 25), "%%TavoroCommentEnd\r%%EOF\r");
+            // Titled after the document, not after the host's temporary file.
+            EXPECT_NE(print.find(" /Title (saved.svg) >>"), std::string::npos) << print.substr(print.size() - 300);
         } else {
-            EXPECT_NE(print.find("%%EndComments\n%TavoroCommentVersion"), std::string::npos);
+            EXPECT_NE(print.find("%%EndComments\n%%TavoroCommentVersion"), std::string::npos);
             // The document's name as its file has it (Saved() above saved it as saved.svg).
             EXPECT_NE(print.find("\n%%Title: saved.svg\r%%BoundingBox"), std::string::npos) << print.substr(0, 300);
         }

@@ -73,4 +73,29 @@ TEST(SetupArtHost, AModelChosenWithOKIsStoredAndNamesTheMenusCancelChangesNothin
     EXPECT_NE(output.find("Glazvik"), std::string::npos) << "Cancel puts the product name back:\n" << output;
 }
 
+// A text typed into a field longer than its setting keeps whole characters
+// of the interface's encoding: forty kanji (two bytes each in Shift JIS) in
+// the IP address field keep 31 of them in its 64 bytes, not half of the 32nd.
+TEST(SetupArtHost, ALongJapaneseTextIsStoredInWholeCharacters) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run under xvfb-run";
+    if (!CanIsolate()) GTEST_SKIP() << "needs a private network namespace (unshare -rn)";
+    trvtest::TempHome home;
+    trvtest::TempDir dir;
+    const fs::path prefs = home.path() / ".config/arthost/AI29/Preferences.ini";
+    std::string typed, stored;
+    for (int i = 0; i < 40; ++i) typed += "\xE5\x88\x87";  // U+5207
+    for (int i = 0; i < 31; ++i) stored += "\\x90\\xD8";   // as the host's preference file escapes it
+    // The port tab (its label where it stands in Japanese), the address
+    // field enabled by a LAN port with its own address.
+    const fs::path ok =
+        WriteAnswers(dir, "ok.json", R"({"item": 65, "at": [70, 10]}, {"item": 45, "text": ")" + typed + R"("})", 1);
+    std::string output, alerts;
+    ASSERT_TRUE(RunArtHost(dir,
+                           {"--language", "ja", "--pref", "PortType=integer:2", "--pref", "IPAddressCheck=boolean:true",
+                            "--menu", "Trevani Setup", "--answers", ok.string()},
+                           &output, &alerts));
+    EXPECT_EQ(alerts, "") << output;
+    EXPECT_NE(Slurp(prefs).find("\nIPAddress=string:" + stored + "\n"), std::string::npos) << Slurp(prefs);
+}
+
 }  // namespace
