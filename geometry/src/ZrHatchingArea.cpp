@@ -125,7 +125,8 @@ std::vector<TANGENTDATA> ScanTangents(const ZRRECT& a, const ZRAPPROXIMATION* po
     // Clear of the outline's own extent no edge meets the line: both its ends
     // lie on one side, by far enough that their sides' product cannot round
     // to zero. There the count is zero without testing the edges; x still
-    // steps as the scan steps it.
+    // steps as the scan steps it, up to the shape. Past it the count stays
+    // zero: no later step adds a record.
     constexpr double kClear = 1e-50;
     double least = INFINITY, most = -INFINITY;
     for (long j = 0; j < count; ++j) {
@@ -140,11 +141,13 @@ std::vector<TANGENTDATA> ScanTangents(const ZRRECT& a, const ZRAPPROXIMATION* po
         long previous = 0;
         for (double x = l; x <= r; x += kTangentStep) {
             long k = 0;
-            if (!(skip && ((x < least && least - x >= kClear) || (x > most && x - most >= kClear))))
+            const bool past = skip && x > most && x - most >= kClear;
+            if (!(past || (skip && x < least && least - x >= kClear)))
                 for (long j = 1; j < count; ++j)
                     if (CZrHatching::Intersection({x, b}, {x, t}, points[j - 1].pt1, points[j].pt1)) ++k;
             if (k != previous) added.push_back({x, b, x, t, area});
             previous = k;
+            if (past) break;
             // Far from zero a step no longer moves x: the scan would never end.
             if (x + kTangentStep == x) break;
         }
