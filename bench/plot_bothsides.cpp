@@ -1,6 +1,7 @@
 // The inside/outside classification a both-sides cut makes of a pass before
 // its corners are marked: n squares on a grid, each apart, and n squares
-// nested around one centre, where every path lies in every larger one. Beside
+// nested around one centre, where every path lies in every larger one, and n
+// copies of one square, where every path's box holds every other. Beside
 // the time, the heap the classification holds at most above what was held
 // before it (peak_B_per_path), from the program's own operator new.
 #include "plot_pipeline_env.h"
@@ -59,7 +60,13 @@ bool AddSquare(AIArtHandle root, double x, double y, double r, SortList& list) {
     return true;
 }
 
-void ClassifyBench(benchmark::State& state, bool nested) {
+enum class Layout {
+    kApart,
+    kNested,
+    kCopies
+};
+
+void ClassifyBench(benchmark::State& state, Layout layout) {
     PlotBenchEnvironment env;
     const int n = static_cast<int>(state.range(0));
     SortList list;
@@ -76,8 +83,9 @@ void ClassifyBench(benchmark::State& state, bool nested) {
         // Apart: a grid listed in a scrambled order, sizes growing along it, so
         // that the largest-first order is not the grid's.
         const int k = static_cast<int>((static_cast<long long>(i) * 7919) % n);
-        const bool made = nested
-                              ? AddSquare(root, 1000, 1000, 2.0 + i * 0.5, list)
+        const bool made = layout == Layout::kNested ? AddSquare(root, 1000, 1000, 2.0 + i * 0.5, list)
+                          : layout == Layout::kCopies
+                              ? AddSquare(root, 1000, 1000, 20, list)
                               : AddSquare(root, (k % side) * step, (k / side) * step, step * (0.2 + 0.1 * i / n), list);
         if (!made) {
             state.SkipWithError("no path");
@@ -103,8 +111,9 @@ void ClassifyBench(benchmark::State& state, bool nested) {
     state.counters["peak_B_per_path"] = static_cast<double>(peak) / n;
 }
 
-void BM_JudgeInsideOutsideApart(benchmark::State& state) { ClassifyBench(state, false); }
-void BM_JudgeInsideOutsideNested(benchmark::State& state) { ClassifyBench(state, true); }
+void BM_JudgeInsideOutsideApart(benchmark::State& state) { ClassifyBench(state, Layout::kApart); }
+void BM_JudgeInsideOutsideNested(benchmark::State& state) { ClassifyBench(state, Layout::kNested); }
+void BM_JudgeInsideOutsideCopies(benchmark::State& state) { ClassifyBench(state, Layout::kCopies); }
 
 }  // namespace
 
@@ -114,7 +123,19 @@ BENCHMARK(BM_JudgeInsideOutsideApart)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-// Every pair is a real containment test here: the classification's own worst case.
-BENCHMARK(BM_JudgeInsideOutsideNested)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Every larger path contains each path here, and every box holds each copy.
+BENCHMARK(BM_JudgeInsideOutsideNested)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_JudgeInsideOutsideCopies)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK_MAIN();

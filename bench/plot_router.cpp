@@ -1,5 +1,6 @@
 // Router offsets of n closed squares held in one compound path (one work
-// group of a milling pass), beside the host's offset action alone and the
+// group of a milling pass), apart or in rows close enough for their offsets
+// to merge into one outline a row (the outlines every start's search meets), beside the host's offset action alone and the
 // plain sort-list collection of the same squares on a cutter: the offset is
 // the milling job's added cost.
 #include "plot_pipeline_env.h"
@@ -24,8 +25,9 @@ void BindRouterSuites(PlotBenchEnvironment& env) {
     sAIActionManager = env.host().suite(kAIActionManagerSuite, kAIActionManagerSuiteVersion);
 }
 
-// A work group whose compound path holds n 5-pt squares on a grid.
-AIArtHandle SquaresInCompound(int n) {
+// A work group whose compound path holds n 5-pt squares on a grid; merged:
+// 1 pt apart along rows of 100.
+AIArtHandle SquaresInCompound(int n, bool merged = false) {
     AILayerHandle layer = nullptr;
     AIArtHandle root = nullptr, group = nullptr, compound = nullptr;
     if (sAILayer->GetNthLayer(0, &layer) != kNoErr || sAIArt->GetFirstArtOfLayer(layer, &root) != kNoErr ||
@@ -35,7 +37,8 @@ AIArtHandle SquaresInCompound(int n) {
     int side = 1;
     while (side * side < n) ++side;
     for (int i = 0; i < n; ++i) {
-        const double x = 10 + (i % side) * 2800.0 / side, y = 10 + (i / side) * 4200.0 / side;
+        const double x = merged ? 10 + (i % 100) * 6.0 : 10 + (i % side) * 2800.0 / side;
+        const double y = merged ? 10 + (i / 100) * 20.0 : 10 + (i / side) * 4200.0 / side;
         const AIRealPoint corners[4] = {{x, y + 5}, {x + 5, y + 5}, {x + 5, y}, {x, y}};
         AIPathSegment segments[4];
         for (int c = 0; c < 4; ++c) segments[c] = AIPathSegment{corners[c], corners[c], corners[c], 1};
@@ -49,13 +52,13 @@ AIArtHandle SquaresInCompound(int n) {
 
 }  // namespace
 
-static void BM_RouterOffset(benchmark::State& state) {
+static void RouterOffsetBench(benchmark::State& state, bool merged) {
     PlotBenchEnvironment env;
     BindRouterSuites(env);
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        AIArtHandle group = SquaresInCompound(n);
+        AIArtHandle group = SquaresInCompound(n, merged);
         if (group == nullptr) {
             state.SkipWithError("the squares were not built");
             break;
@@ -72,7 +75,10 @@ static void BM_RouterOffset(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+static void BM_RouterOffset(benchmark::State& state) { RouterOffsetBench(state, false); }
+static void BM_RouterOffsetMerged(benchmark::State& state) { RouterOffsetBench(state, true); }
 BENCHMARK(BM_RouterOffset)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RouterOffsetMerged)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The host's own offset of the same compound path, which the router offset
 // calls once: the share of the offset that is not the plug-in's.

@@ -122,14 +122,32 @@ std::vector<TANGENTDATA> ScanTangents(const ZRRECT& a, const ZRAPPROXIMATION* po
     std::vector<TANGENTDATA> added;
     const double t = a.top, l = a.left, r = a.right, b = a.bottom;
     added.push_back({l, b, l, t, area});
+    // Clear of the outline's own extent no edge meets the line: both its ends
+    // lie on one side, by far enough that their sides' product cannot round
+    // to zero. There the count is zero without testing the edges; x still
+    // steps as the scan steps it, up to the shape. Past it the count stays
+    // zero: no later step adds a record.
+    constexpr double kClear = 1e-50;
+    double least = INFINITY, most = -INFINITY;
+    for (long j = 0; j < count; ++j) {
+        const double x = points[j].pt1.x;
+        if (std::isnan(x)) continue;
+        least = std::min(least, x);
+        most = std::max(most, x);
+    }
+    const double height = std::fabs(t - b);
+    const bool skip = std::isfinite(height) && height >= kClear;
     if (l <= r) {
         long previous = 0;
         for (double x = l; x <= r; x += kTangentStep) {
             long k = 0;
-            for (long j = 1; j < count; ++j)
-                if (CZrHatching::Intersection({x, b}, {x, t}, points[j - 1].pt1, points[j].pt1)) ++k;
+            const bool past = skip && x > most && x - most >= kClear;
+            if (!(past || (skip && x < least && least - x >= kClear)))
+                for (long j = 1; j < count; ++j)
+                    if (CZrHatching::Intersection({x, b}, {x, t}, points[j - 1].pt1, points[j].pt1)) ++k;
             if (k != previous) added.push_back({x, b, x, t, area});
             previous = k;
+            if (past) break;
             // Far from zero a step no longer moves x: the scan would never end.
             if (x + kTangentStep == x) break;
         }

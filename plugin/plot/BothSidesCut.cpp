@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -120,8 +122,10 @@ bool OutsideBox(const AIRealPoint& p, const AIRealRect& box) {
 // The boxes of a pass in a tree of nested groups, each group with the box
 // around its members, so that the boxes holding a point are found without
 // testing every box. A box with a NaN holds every point (OutsideBox never
-// rejects), so such boxes are answered always and kept out of the tree. The
-// boxes are kept in tree order, so that a group's members lie together.
+// rejects), so such boxes are answered always and kept out of the tree. Boxes
+// take part once activated, in the order of their indices, and are met latest
+// first, so that a search can stop at the first box that answers; a point
+// held by few boxes has them listed without activating.
 class BoxIndex {
   public:
     explicit BoxIndex(const std::vector<AIRealRect>& boxes) {
@@ -133,10 +137,11 @@ class BoxIndex {
             else items_.push_back(Item{b, static_cast<int32_t>(k)});
         }
         inTree_ = static_cast<int32_t>(items_.size());
+        leaf_.assign(boxes.size(), -1);
         if (inTree_ > 0) {
             nodes_.reserve(2 * items_.size() / kLeafSize + 2);
             nodes_.emplace_back();
-            Build(0, 0, inTree_);
+            Build(0, 0, inTree_, -1);
         }
         // The boxes kept out of the tree follow its members.
         for (int32_t k : always_) items_.push_back(Item{boxes[static_cast<size_t>(k)], k});
@@ -145,33 +150,104 @@ class BoxIndex {
             place_[static_cast<size_t>(items_[j].index)] = static_cast<int32_t>(j);
     }
 
-    // Where box k lies in the tree's order (-1: kept out of the tree).
-    int32_t PlaceOf(int32_t k) const {
-        const int32_t at = place_[static_cast<size_t>(k)];
-        return at < inTree_ ? at : -1;
-    }
     const AIRealRect& BoxOf(int32_t k) const { return items_[static_cast<size_t>(place_[static_cast<size_t>(k)])].box; }
+    // The boxes in tree order, near ones after each other: the index of the
+    // box in place j.
+    int32_t Places() const { return static_cast<int32_t>(items_.size()); }
+    int32_t IndexAt(int32_t j) const { return items_[static_cast<size_t>(j)].index; }
 
-    // Appends the indices below `below` of the boxes that hold p.
-    void Holding(const AIRealPoint& p, int32_t below, std::vector<int32_t>& out) const {
-        for (int32_t k : always_)
-            if (k < below) out.push_back(k);
-        if (nodes_.empty()) return;
+    // Whether any box below `below` holds p, whether activated or not.
+    bool AnyHolding(const AIRealPoint& p, int32_t below) const {
+        thread_local std::vector<int32_t> none;
+        none.clear();
+        return !Holding(p, below, 0, none);
+    }
+
+    // Appends the indices below `below` of the boxes that hold p, activated
+    // or not; false as soon as there are more than `most`.
+    bool Holding(const AIRealPoint& p, int32_t below, size_t most, std::vector<int32_t>& out) const {
+        for (int32_t k : always_) {
+            if (k >= below) break;
+            out.push_back(k);
+            if (out.size() > most) return false;
+        }
+        if (nodes_.empty()) return true;
         stack_.clear();
         stack_.push_back(0);
         while (!stack_.empty()) {
             const Node& node = nodes_[static_cast<size_t>(stack_.back())];
             stack_.pop_back();
-            if (OutsideBox(p, node.box)) continue;
+            if (node.first >= below || OutsideBox(p, node.box)) continue;
             if (node.kids < 0) {
                 for (int32_t j = node.lo; j < node.hi; ++j) {
                     const Item& item = items_[static_cast<size_t>(j)];
-                    if (item.index < below && !OutsideBox(p, item.box)) out.push_back(item.index);
+                    if (item.index < below && !OutsideBox(p, item.box)) {
+                        out.push_back(item.index);
+                        if (out.size() > most) return false;
+                    }
                 }
                 continue;
             }
             stack_.push_back(node.kids);
             stack_.push_back(node.kids + 1);
+        }
+        return true;
+    }
+
+    // The boxes below `end` take part from now on. An ancestor's latest
+    // index is never below its descendants', so a walk up ends where it is
+    // reached; the walks go in tree order, near boxes after each other.
+    void ActivateBelow(int32_t end) {
+        if (end <= active_) return;
+        pending_.clear();
+        for (int32_t k = active_; k < end; ++k)
+            if (leaf_[static_cast<size_t>(k)] >= 0) pending_.push_back(k);
+        if (pending_.size() > static_cast<size_t>(kLeafSize))
+            std::sort(pending_.begin(), pending_.end(), [this](int32_t a, int32_t b) {
+                return leaf_[static_cast<size_t>(a)] < leaf_[static_cast<size_t>(b)];
+            });
+        for (int32_t k : pending_)
+            for (int32_t at = leaf_[static_cast<size_t>(k)]; at >= 0 && nodes_[static_cast<size_t>(at)].latest < k;
+                 at = nodes_[static_cast<size_t>(at)].parent)
+                nodes_[static_cast<size_t>(at)].latest = k;
+        active_ = end;
+    }
+
+    // Meets the active boxes that hold p, highest index first, until meet
+    // returns true.
+    template <class Meet>
+    void LatestHolding(const AIRealPoint& p, Meet&& meet) const {
+        // Entries: (index or a group's latest index, ~item or node).
+        heap_.clear();
+        for (int32_t k : always_)
+            if (k < active_) heap_.emplace_back(k, ~k);
+        if (!nodes_.empty() && nodes_[0].latest >= 0 && !OutsideBox(p, nodes_[0].box))
+            heap_.emplace_back(nodes_[0].latest, 0);
+        std::make_heap(heap_.begin(), heap_.end());
+        while (!heap_.empty()) {
+            std::pop_heap(heap_.begin(), heap_.end());
+            const auto [key, what] = heap_.back();
+            heap_.pop_back();
+            if (what < 0) {
+                if (meet(key)) return;
+                continue;
+            }
+            const Node& node = nodes_[static_cast<size_t>(what)];
+            auto add = [&](int32_t index, int32_t entry) {
+                heap_.emplace_back(index, entry);
+                std::push_heap(heap_.begin(), heap_.end());
+            };
+            if (node.kids < 0) {
+                for (int32_t j = node.lo; j < node.hi; ++j) {
+                    const Item& item = items_[static_cast<size_t>(j)];
+                    if (item.index < active_ && !OutsideBox(p, item.box)) add(item.index, ~item.index);
+                }
+                continue;
+            }
+            for (int32_t kid = node.kids; kid < node.kids + 2; ++kid) {
+                const Node& k = nodes_[static_cast<size_t>(kid)];
+                if (k.latest >= 0 && !OutsideBox(p, k.box)) add(k.latest, kid);
+            }
         }
     }
 
@@ -184,9 +260,12 @@ class BoxIndex {
     struct Node {
         AIRealRect box{};
         int32_t lo = 0, hi = 0, kids = -1;  // kids: the first of two children
+        int32_t parent = -1;
+        int32_t latest = -1;  // the highest active index below
+        int32_t first = 0;    // the lowest index below
     };
 
-    void Build(int32_t at, int32_t lo, int32_t hi) {
+    void Build(int32_t at, int32_t lo, int32_t hi, int32_t parent) {
         AIRealRect box = items_[static_cast<size_t>(lo)].box;
         for (int32_t j = lo + 1; j < hi; ++j) {
             const AIRealRect& b = items_[static_cast<size_t>(j)].box;
@@ -196,7 +275,16 @@ class BoxIndex {
         nodes_[static_cast<size_t>(at)].box = box;
         nodes_[static_cast<size_t>(at)].lo = lo;
         nodes_[static_cast<size_t>(at)].hi = hi;
-        if (hi - lo <= kLeafSize) return;
+        nodes_[static_cast<size_t>(at)].parent = parent;
+        if (hi - lo <= kLeafSize) {
+            int32_t first = items_[static_cast<size_t>(lo)].index;
+            for (int32_t j = lo; j < hi; ++j) {
+                leaf_[static_cast<size_t>(items_[static_cast<size_t>(j)].index)] = at;
+                first = std::min(first, items_[static_cast<size_t>(j)].index);
+            }
+            nodes_[static_cast<size_t>(at)].first = first;
+            return;
+        }
         // Halved across the group's longer side, by the boxes' centres.
         const bool across = box.right - box.left >= box.top - box.bottom;
         const int32_t mid = lo + (hi - lo) / 2;
@@ -209,17 +297,22 @@ class BoxIndex {
         nodes_[static_cast<size_t>(at)].kids = kids;
         nodes_.emplace_back();
         nodes_.emplace_back();
-        Build(kids, lo, mid);
-        Build(kids + 1, mid, hi);
+        Build(kids, lo, mid, at);
+        Build(kids + 1, mid, hi, at);
+        nodes_[static_cast<size_t>(at)].first =
+            std::min(nodes_[static_cast<size_t>(kids)].first, nodes_[static_cast<size_t>(kids) + 1].first);
     }
 
     // Tree members in tree order, then the boxes kept out of the tree: the
     // index's boxes are the pass's only copy of them.
     std::vector<Item> items_;
-    std::vector<int32_t> always_, place_;
+    std::vector<int32_t> always_, place_, leaf_;
     int32_t inTree_ = 0;
+    int32_t active_ = 0;  // boxes below this index take part
     std::vector<Node> nodes_;
+    std::vector<int32_t> pending_;
     mutable std::vector<int32_t> stack_;
+    mutable std::vector<std::pair<int32_t, int32_t>> heap_;
 };
 
 // The flattened outlines of a pass, in blocks that are filled one after the
@@ -306,7 +399,7 @@ int32_t GetBothSidesCutParams(const char* conditionName, BothSidesCutParams* par
     });
 }
 
-int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget) {
+int32_t JudgeInsideOutsidePath(const SortList& list) {
     // A path as the classification keeps it, largest first: its outline (in
     // the store, once flattened) and its side so far.
     struct Classified {
@@ -354,9 +447,8 @@ int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget) {
                 boxes[j] = listBoxes[k];
             }
         }
-        // Each path meets its possible containers largest first, as in a
-        // scan of every larger path, but only those whose box holds its first
-        // tested point. Every larger path has its final side by then.
+        // A path's possible containers are the larger paths whose box holds
+        // its first tested point. Every larger path has its final side by then.
         auto index = std::make_unique<BoxIndex>(boxes);
         std::vector<AIRealRect>().swap(boxes);
         // A path's outline is made when first needed: in a large pass most
@@ -425,83 +517,77 @@ int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget) {
             }
             return true;
         };
-        auto meet = [&](int32_t i, const AIRealPoint* point, const int32_t* first, const int32_t* last) {
-            Classified& path = store[static_cast<size_t>(i)];
-            for (const int32_t* b = first; b != last; ++b) {
-                if (path.inside == store[static_cast<size_t>(*b)].inside && inside(path, point, *b)) path.inside ^= 1;
-            }
+        // Met largest first, a path turns its side at each container of its
+        // own side and keeps it at each of the other: after every container
+        // its side is the other's opposite. So the last container alone
+        // decides, and the containers are met latest first, up to the first
+        // that holds the path. A path whose outline and first point repeat an
+        // earlier one's lies in the same containers below that one: met after
+        // the later ones, it takes that one's last container.
+        std::vector<int32_t> container(store.size(), -1);
+        std::vector<AIRealPoint> firsts(store.size());
+        std::vector<uint8_t> tested(store.size());
+        auto same = [&](int32_t i, int32_t b) {
+            if (tested[static_cast<size_t>(i)] != tested[static_cast<size_t>(b)]) return false;
+            const AIRealPoint &p = firsts[static_cast<size_t>(i)], &q = firsts[static_cast<size_t>(b)];
+            const AIRealRect &x = index->BoxOf(i), &y = index->BoxOf(b);
+            if (tested[static_cast<size_t>(i)] && std::memcmp(&p, &q, sizeof p) != 0) return false;
+            if (std::memcmp(&x, &y, sizeof x) != 0) return false;
+            Classified &u = store[static_cast<size_t>(i)], &v = store[static_cast<size_t>(b)];
+            flatten(u);
+            flatten(v);
+            return u.count == v.count &&
+                   (u.count == 0 || std::memcmp(u.outline, v.outline, u.count * sizeof(AIRealPoint)) == 0);
         };
+        for (int32_t i = 0; i < n; ++i)
+            tested[static_cast<size_t>(i)] =
+                firstPointOf(store[static_cast<size_t>(i)], firsts[static_cast<size_t>(i)]);
+        // Most paths of a large pass start in no larger path's box; those are
+        // found in the index's order, near paths after each other.
+        std::vector<uint8_t> met(store.size(), 1);
+        for (int32_t j = 0; j < index->Places(); ++j) {
+            const int32_t i = index->IndexAt(j);
+            if (tested[static_cast<size_t>(i)] && !index->AnyHolding(firsts[static_cast<size_t>(i)], i))
+                met[static_cast<size_t>(i)] = 0;
+        }
+        // Few possible containers are listed and met latest first; many are
+        // met through the index.
+        constexpr size_t kListed = 32;
         std::vector<int32_t> candidates;
-        // A path's first tested point and its box's place, read in the list's
-        // order, so that the lookups in the index's order do not jump about
-        // the paths and their outlines.
-        struct Query {
-            AIRealPoint point;
-            int32_t place, path;
-        };
-        std::vector<Query> queries;
-        // The first tested points of a run's paths, read once for both the
-        // lookups and the meetings.
-        struct FirstPoint {
-            AIRealPoint point;
-            bool tested;
-        };
-        std::vector<FirstPoint> firsts;
-        // The containers of a run of paths are looked up in the order their
-        // boxes lie in the index, near ones after each other, and met in the
-        // list's order afterwards; the run shortens where its pairs would
-        // take too much memory, and is then met path by path.
-        constexpr int32_t kLongestRun = 1 << 16;
-        std::vector<uint64_t> pairs;
-        int32_t run = 1;
-        for (int32_t lo = 1; lo < n;) {
-            const int32_t hi = std::min(n, lo + run);
-            queries.clear();
-            firsts.resize(static_cast<size_t>(hi - lo));
-            for (int32_t i = lo; i < hi; ++i) {
-                FirstPoint& f = firsts[static_cast<size_t>(i - lo)];
-                f.tested = firstPointOf(store[static_cast<size_t>(i)], f.point);
-                if (f.tested) queries.push_back(Query{f.point, index->PlaceOf(i), i});
-            }
-            std::sort(queries.begin(), queries.end(), [](const Query& a, const Query& b) { return a.place < b.place; });
-            pairs.clear();
-            bool overflow = false;
-            for (const Query& q : queries) {
-                const int32_t i = q.path;
-                candidates.clear();
-                index->Holding(q.point, i, candidates);
-                for (int32_t b : candidates)
-                    pairs.push_back(uint64_t{static_cast<uint32_t>(i)} << 32 | static_cast<uint32_t>(b));
-                if (pairs.size() > pairBudget) {
-                    overflow = true;
-                    break;
+        for (int32_t i = 1; i < n; ++i) {
+            progress(i - 1);
+            if (!met[static_cast<size_t>(i)]) continue;
+            Classified& path = store[static_cast<size_t>(i)];
+            const AIRealPoint point = firsts[static_cast<size_t>(i)];
+            const bool has = tested[static_cast<size_t>(i)] != 0;
+            int32_t& last = container[static_cast<size_t>(i)];
+            // Whether container b ends the search.
+            auto meet = [&](int32_t b) {
+                if (inside(path, has ? &point : nullptr, b)) {
+                    last = b;
+                    return true;
                 }
+                if (!same(i, b)) return false;
+                last = container[static_cast<size_t>(b)];
+                return true;
+            };
+            candidates.clear();
+            if (has && index->Holding(point, i, kListed, candidates)) {
+                std::sort(candidates.begin(), candidates.end(), std::greater<int32_t>());
+                for (const int32_t b : candidates)
+                    if (meet(b)) break;
+            } else if (has) {
+                index->ActivateBelow(i);
+                index->LatestHolding(point, meet);
+            } else {
+                for (int32_t b = i - 1; b >= 0; --b)
+                    if (meet(b)) break;
             }
-            if (!overflow) std::sort(pairs.begin(), pairs.end());
-            size_t next = 0;
-            for (int32_t i = lo; i < hi; ++i) {
-                progress(i - 1);
-                candidates.clear();
-                const FirstPoint& f = firsts[static_cast<size_t>(i - lo)];
-                if (!f.tested) {
-                    for (int32_t b = 0; b < i; ++b) candidates.push_back(b);
-                } else if (overflow) {
-                    index->Holding(f.point, i, candidates);
-                    std::sort(candidates.begin(), candidates.end());
-                } else {
-                    for (; next < pairs.size() && static_cast<int32_t>(pairs[next] >> 32) == i; ++next)
-                        candidates.push_back(static_cast<int32_t>(pairs[next] & 0xffffffffu));
-                }
-                meet(i, f.tested ? &f.point : nullptr, candidates.data(), candidates.data() + candidates.size());
-            }
-            lo = hi;
-            if (overflow) run = std::max(1, run / 2);
-            else if (pairs.size() < pairBudget / 4) run = std::min(kLongestRun, run * 2);
+            if (last >= 0) path.inside = store[static_cast<size_t>(last)].inside ^ 1;
         }
         // The sides are all that is left to write.
         index.reset();
         outlines.reset();
-        std::vector<uint64_t>().swap(pairs);
         if (IsModelReverseInOutSide() && g->ReverseInOutSide)
             for (Classified& entry : store) entry.inside ^= 1;
         for (const Classified& entry : store)

@@ -31,9 +31,7 @@ struct BothSidesCutParams {
 // Once per pass after sorting: classifies the paths as inside or outside
 // paths and marks, splits and tags the closed paths that ask for the cut.
 int32_t ChangeBothSidesCutData(const AIRealMatrix* matrix, SortList& list);
-// pairBudget: how many path-container pairs one run of paths may gather
-// before its paths are met one by one (memory against speed; same sides).
-int32_t JudgeInsideOutsidePath(const SortList& list, size_t pairBudget = size_t{1} << 20);
+int32_t JudgeInsideOutsidePath(const SortList& list);
 int32_t GetBothSidesCut(const char* conditionName, uint8_t* available);
 int32_t GetBothSidesCutParams(const char* conditionName, BothSidesCutParams* params);
 int32_t EntryBothSidesCutInfo(const char* conditionName, const AIRealMatrix* matrix, SortData& record);

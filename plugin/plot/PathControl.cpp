@@ -551,9 +551,49 @@ int32_t FlattenOutline(const std::vector<AIPathSegment>& segments, std::vector<A
     });
 }
 
-uint8_t IsPointInsideOutline(const AIRealPoint* outline, size_t count, const AIRealPoint& point) {
+namespace {
+
+// The test as the sum of the angles the outline's edges make at the point.
+uint8_t InsideByAngles(const AIRealPoint* outline, size_t count, const AIRealPoint& point) {
     double sum = 0;
     for (size_t k = 0; k + 1 < count; ++k) sum += CalcAngleOfThreePoints(outline[k], point, outline[k + 1]);
+    return std::fabs(sum) > kPi ? 1 : 0;
+}
+
+}  // namespace
+
+// The angles' sum is 2 pi times the winding number of the outline closed by
+// its last edge, less the angle of that edge, up to the roundings of the
+// terms; the winding number comes from crossings, without an arc tangent per
+// edge. Where a term's sign rests on a rounding (the point on or next to an
+// edge, at an anchor, or a coordinate not finite), or the sum lies near the
+// threshold, the angles are summed as they were.
+uint8_t IsPointInsideOutline(const AIRealPoint* outline, size_t count, const AIRealPoint& point) {
+    if (count < 2) return 0;
+    constexpr double kTight = 1e-9;  // far above the rounding of a cross product
+    int64_t winding = 0;
+    // Edge from a to c as seen from the point; false when the signs are uncertain.
+    auto edge = [&](const AIRealPoint& a, const AIRealPoint& c) {
+        if (SamePoint(c, a)) return true;
+        if (SamePoint(a, point) || SamePoint(c, point)) return false;
+        const double uh = a.h - point.h, uv = a.v - point.v, wh = c.h - point.h, wv = c.v - point.v;
+        const double cross = uh * wv - wh * uv, dot = uv * wv + uh * wh;
+        if (!std::isfinite(cross) || !std::isfinite(dot)) return false;
+        const bool up = uv <= 0 && wv > 0, down = wv <= 0 && uv > 0;
+        if ((up || down || dot <= 0) && std::fabs(cross) <= kTight * (std::fabs(uh * wv) + std::fabs(wh * uv)))
+            return false;
+        if (up && cross > 0) ++winding;
+        if (down && cross < 0) --winding;
+        return true;
+    };
+    for (size_t k = 0; k + 1 < count; ++k)
+        if (!edge(outline[k], outline[k + 1])) return InsideByAngles(outline, count, point);
+    if (!edge(outline[count - 1], outline[0])) return InsideByAngles(outline, count, point);
+    const double closing = CalcAngleOfThreePoints(outline[count - 1], point, outline[0]);
+    constexpr double kFullTurn = 6.283185307179586;
+    const double sum = kFullTurn * static_cast<double>(winding) - closing;
+    const double room = 1e-12 * static_cast<double>(count) + 1e-9;
+    if (std::fabs(std::fabs(sum) - kPi) <= room) return InsideByAngles(outline, count, point);
     return std::fabs(sum) > kPi ? 1 : 0;
 }
 

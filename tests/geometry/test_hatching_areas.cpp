@@ -427,4 +427,40 @@ TEST_F(HatchingAreas, TangentRecordsMatchThePlainForm) {
     }
 }
 
+// Outlines that fill only part of their merged area, and odd ones: the same
+// records as the plain scan over the whole area.
+TEST_F(HatchingAreas, TangentsOfAShapeInAWideAreaMatchThePlainScan) {
+    const double nan = std::nan("");
+    const struct {
+        const char* name;
+        ZRRECT area;
+        std::vector<ZRPOINT> outline;
+    } cases[] = {
+        {"a small shape in the middle", {10, 0, 30, 0}, {{12, 2}, {14, 8}, {14.5, 3}, {16, 8}, {16, 2}, {12, 2}}},
+        {"at the area's left edge", {10, 0, 30, 0}, {{0, 2}, {3, 8}, {3, 2}, {0, 2}}},
+        {"at its right edge", {10, 0, 30, 0}, {{27, 2}, {30, 8}, {30, 2}, {27, 2}}},
+        {"an area of no height", {5, 0, 20, 5}, {{4, 5}, {6, 5}, {6, 5.0}, {4, 5}}},
+        {"an anchor not a number", {10, 0, 20, 0}, {{4, 2}, {nan, 8}, {6, 8}, {6, 2}, {4, 2}}},
+        {"across zero, very near it",
+         {1, -0.5, 0.5, 0},
+         {{-1e-300, 0.2}, {1e-300, 0.8}, {2e-300, 0.2}, {-1e-300, 0.2}}},
+        {"an edge to infinity", {10, 0, 20, 0}, {{4, 2}, {INFINITY, 8}, {6, 2}}},
+        {"one point", {10, 0, 20, 0}, {{7, 7}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_->boxAreas = {c.area};
+        engine_->tangents.clear();
+        const std::vector<ZRAPPROXIMATION> points = Outline(c.outline);
+        const std::vector<TANGENTDATA> expected = ReferenceTangents({}, c.area, points, 0);
+        ASSERT_EQ(engine_->AddTangentLineData(points.data(), static_cast<long>(points.size()), 0, engine_->tangents),
+                  0u);
+        ASSERT_EQ(engine_->tangents.size(), expected.size());
+        for (size_t n = 0; n < expected.size(); ++n) {
+            EXPECT_EQ(engine_->tangents[n].x0, expected[n].x0) << n;
+            EXPECT_EQ(engine_->tangents[n].y1, expected[n].y1) << n;
+        }
+    }
+}
+
 }  // namespace

@@ -330,10 +330,9 @@ std::vector<bool> ReferenceInsideSides(const std::vector<AIArtHandle>& paths) {
     return out;
 }
 
-// Classifies `paths` with each pair budget and checks every side against the
-// plain scan's; returns those sides.
-std::vector<bool> ExpectSidesAsThePlainScan(const std::vector<AIArtHandle>& paths,
-                                            std::initializer_list<size_t> budgets) {
+// Classifies `paths` and checks every side against the plain scan's; returns
+// those sides.
+std::vector<bool> ExpectSidesAsThePlainScan(const std::vector<AIArtHandle>& paths) {
     SortList list;
     for (AIArtHandle a : paths) {
         SortData d;
@@ -341,17 +340,14 @@ std::vector<bool> ExpectSidesAsThePlainScan(const std::vector<AIArtHandle>& path
         list.push_back(d);
     }
     const std::vector<bool> expected = ReferenceInsideSides(paths);
-    for (size_t budget : budgets) {
-        SCOPED_TRACE(budget);
-        for (AIArtHandle a : paths) static_cast<const AITagSuite*>(sAITag)->RemoveTag(a, "TavoroTrevaniInsidePathTag");
-        const int32_t code = JudgeInsideOutsidePath(list, budget);
-        EXPECT_EQ(code, 0);
-        if (code != 0) return expected;
-        for (size_t k = 0; k < paths.size(); ++k) {
-            SCOPED_TRACE(k);
-            EXPECT_EQ(static_cast<const AITagSuite*>(sAITag)->TestTag(paths[k], "TavoroTrevaniInsidePathTag") == kNoErr,
-                      expected[k]);
-        }
+    for (AIArtHandle a : paths) static_cast<const AITagSuite*>(sAITag)->RemoveTag(a, "TavoroTrevaniInsidePathTag");
+    const int32_t code = JudgeInsideOutsidePath(list);
+    EXPECT_EQ(code, 0);
+    if (code != 0) return expected;
+    for (size_t k = 0; k < paths.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(static_cast<const AITagSuite*>(sAITag)->TestTag(paths[k], "TavoroTrevaniInsidePathTag") == kNoErr,
+                  expected[k]);
     }
     return expected;
 }
@@ -392,8 +388,7 @@ TEST_F(BothSidesCutTest, SidesAsThePlainScanOfEveryLargerPath) {
         }
         // A path without anchors: its outline has no point to test, so it lies in everything.
         paths.push_back(NewPath({}));
-        // A small budget of gathered pairs makes runs overflow and shrink.
-        const std::vector<bool> expected = ExpectSidesAsThePlainScan(paths, {size_t{1} << 20, size_t{40}});
+        const std::vector<bool> expected = ExpectSidesAsThePlainScan(paths);
         EXPECT_TRUE(expected.back());
         if (c.nested) {
             EXPECT_GT(std::count(expected.begin(), expected.end() - 1, true), c.count / 10);
@@ -469,8 +464,70 @@ TEST_F(BothSidesCutTest, SidesAsThePlainScanForCurvesAndOddAnchors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<AIArtHandle> paths = c.make();
-        const std::vector<bool> expected = ExpectSidesAsThePlainScan(paths, {size_t{1} << 20, size_t{3}});
+        const std::vector<bool> expected = ExpectSidesAsThePlainScan(paths);
         EXPECT_GT(std::count(expected.begin(), expected.end(), true), 0);
+        for (AIArtHandle a : paths) sAIArt->DisposeArt(a);
+    }
+}
+
+// Deep nesting and repeated paths, where each path has many possible
+// containers: the sides as the plain scan gives them.
+TEST_F(BothSidesCutTest, SidesAsThePlainScanForDeepNestingAndRepeats) {
+    auto square = [&](double x, double y, double r) {
+        return NewPath(Mm({{x - r, y - r}, {x + r, y - r}, {x + r, y + r}, {x - r, y + r}}));
+    };
+    // A concave outline: its copies meet at its one inward corner.
+    auto ell = [&](double x, double y, double r) {
+        return NewPath(
+            Mm({{x, y + 2 * r}, {x + r, y + 2 * r}, {x + r, y + r}, {x + 2 * r, y + r}, {x + 2 * r, y}, {x, y}}));
+    };
+    struct Case {
+        const char* name;
+        std::function<std::vector<AIArtHandle>()> make;
+    } cases[] = {
+        {"concentric squares listed smallest first",
+         [&] {
+             std::vector<AIArtHandle> paths;
+             for (int k = 0; k < 120; ++k) paths.push_back(square(100, 100, 1 + k * 0.5));
+             return paths;
+         }},
+        {"copies of one square",
+         [&] {
+             std::vector<AIArtHandle> paths;
+             for (int k = 0; k < 120; ++k) paths.push_back(square(50, 50, 10));
+             return paths;
+         }},
+        {"copies of nested pairs inside one outline, shuffled",
+         [&] {
+             std::vector<AIArtHandle> paths;
+             for (int k = 0; k < 60; ++k) {
+                 const double x = 20 + (k * 7 % 3) * 30;
+                 paths.push_back(square(x, 50, k % 2 ? 4 : 10));
+             }
+             paths.push_back(square(50, 50, 45));
+             paths.push_back(square(50, 50, 45));
+             return paths;
+         }},
+        {"copies of a concave outline, and one moved a little",
+         [&] {
+             std::vector<AIArtHandle> paths;
+             for (int k = 0; k < 40; ++k) paths.push_back(ell(10, 10, 20));
+             paths.push_back(ell(10.001, 10, 20));
+             for (int k = 0; k < 40; ++k) paths.push_back(ell(10, 10, 20));
+             paths.push_back(square(30, 30, 2));
+             return paths;
+         }},
+        {"copies with a path without anchors between them",
+         [&] {
+             std::vector<AIArtHandle> paths;
+             for (int k = 0; k < 30; ++k) paths.push_back(k % 10 == 5 ? NewPath({}) : square(60, 60, 5 + k % 3));
+             return paths;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<AIArtHandle> paths = c.make();
+        ExpectSidesAsThePlainScan(paths);
         for (AIArtHandle a : paths) sAIArt->DisposeArt(a);
     }
 }

@@ -167,6 +167,86 @@ TEST(PathAngles, SignedAngleAtTheMiddlePoint) {
             << "(" << c.a.h << "," << c.a.v << ") (" << c.c.h << "," << c.c.v << ")";
 }
 
+// The inside test as the sum of the angles the edges make at the point.
+uint8_t InsideByAngleSum(const std::vector<AIRealPoint>& outline, const AIRealPoint& point) {
+    double sum = 0;
+    for (size_t k = 0; k + 1 < outline.size(); ++k) sum += CalcAngleOfThreePoints(outline[k], point, outline[k + 1]);
+    return std::fabs(sum) > static_cast<double>(3.1415927410125732f) ? 1 : 0;
+}
+
+// Outlines closed and open, both ways round, with repeated anchors, a loop
+// round twice and a self-crossing one, at points spread over and around them,
+// on their anchors, on their edges and on the lines through their edges.
+TEST(PathInside, SameAsTheSumOfAngles) {
+    uint64_t seed = 11;
+    auto next = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0;
+    };
+    using Outline = std::vector<AIRealPoint>;
+    auto reversed = [](Outline o) { return Outline(o.rbegin(), o.rend()); };
+    const Outline square{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    const Outline ell{{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}, {0, 0}};
+    const Outline bow{{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}};
+    Outline twice = square;
+    twice.insert(twice.end(), square.begin() + 1, square.end());
+    Outline wobbly;
+    for (int k = 0; k <= 40; ++k) {
+        const double t = k * 2 * M_PI / 40, r = 5 + 2 * next();
+        wobbly.push_back({10 + r * std::cos(t), 10 + r * std::sin(t)});
+    }
+    wobbly.back() = wobbly.front();
+    const Outline open{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const Outline repeats{{0, 0}, {0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {0, 0}};
+    const Outline fractions{{0.1, 0.3}, {7.7, 0.3}, {7.7, 9.1}, {0.1, 0.3}};
+    const struct {
+        const char* name;
+        Outline outline;
+    } cases[] = {
+        {"square", square},
+        {"square the other way", reversed(square)},
+        {"concave", ell},
+        {"concave reversed", reversed(ell)},
+        {"self-crossing", bow},
+        {"round twice", twice},
+        {"curve-like", wobbly},
+        {"curve-like reversed", reversed(wobbly)},
+        {"open", open},
+        {"open reversed", reversed(open)},
+        {"repeated anchors", repeats},
+        {"thin triangle", fractions},
+        {"one point", {{1, 1}}},
+        {"one edge", {{0, 0}, {10, 10}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<AIRealPoint> points;
+        for (int k = 0; k < 400; ++k) points.push_back({-5 + 30 * next(), -5 + 30 * next()});
+        for (size_t k = 0; k < c.outline.size(); ++k) {
+            const AIRealPoint& a = c.outline[k];
+            const AIRealPoint& b = c.outline[(k + 1) % c.outline.size()];
+            points.push_back(a);
+            for (const double t : {0.5, 0.25, 1.0 / 3, -0.5, 1.5, 0.5 + 1e-12}) {
+                points.push_back({a.h + t * (b.h - a.h), a.v + t * (b.v - a.v)});
+                // Just off the edge, either side.
+                for (const double off : {1e-13, -1e-13, 1e-7, -1e-7})
+                    points.push_back(
+                        {a.h + t * (b.h - a.h) - off * (b.v - a.v), a.v + t * (b.v - a.v) + off * (b.h - a.h)});
+            }
+            // On the lines through the anchors, along and across the sheet.
+            points.push_back({a.h + 3, a.v});
+            points.push_back({a.h - 3, a.v});
+            points.push_back({a.h, a.v + 3});
+        }
+        points.push_back({std::nan(""), 1});
+        for (const AIRealPoint& p : points)
+            ASSERT_EQ(IsPointInsideOutline(c.outline, p), InsideByAngleSum(c.outline, p)) << p.h << "," << p.v;
+    }
+    // A point with an anchor not a number.
+    const Outline odd{{0, 0}, {10, 0}, {std::nan(""), 10}, {0, 10}, {0, 0}};
+    EXPECT_EQ(IsPointInsideOutline(odd, AIRealPoint{5, 5}), InsideByAngleSum(odd, AIRealPoint{5, 5}));
+}
+
 TEST_F(PathControlTest, StraightnessWithinATenthOfADegree) {
     const double off = std::tan(0.2 * M_PI / 180) * 30;  // a handle 0.2 degree off the chord
     const struct {
