@@ -27,10 +27,9 @@ void Append(std::vector<unsigned char>& out, const T& value) {
 
 // Blanks the bytes of a member of the settings block in its image.
 template <class T>
-void Blank(std::vector<unsigned char>& image, size_t at, const T& member) {
-    const size_t offset = static_cast<size_t>(reinterpret_cast<const unsigned char*>(&member) -
-                                              reinterpret_cast<const unsigned char*>(g)) +
-                          at;
+void Blank(std::vector<unsigned char>& image, const T& member) {
+    const auto offset = static_cast<size_t>(reinterpret_cast<const unsigned char*>(&member) -
+                                            reinterpret_cast<const unsigned char*>(g));
     std::memset(image.data() + offset, 0, sizeof member);
 }
 
@@ -80,19 +79,18 @@ PassInputs CurrentPassInputs(const AIRealMatrix& matrix) {
     // What the plot reads but no stage of a pass does: the preset and replot
     // records (the replot job is saved between the measurement and the plot)
     // and the low corner of the measured range.
-    Blank(b, 0, g->Preset);
-    Blank(b, 0, g->Replot);
-    Blank(b, 0, g->Tombo.CutRangeMinX);
-    Blank(b, 0, g->Tombo.CutRangeMinY);
+    Blank(b, g->Preset);
+    Blank(b, g->Replot);
+    Blank(b, g->Tombo.CutRangeMinX);
+    Blank(b, g->Tombo.CutRangeMinY);
     // The dialog's layout; its window and items are no input.
     const auto* dialog = reinterpret_cast<const unsigned char*>(&gPlotDlg);
     b.insert(b.end(), dialog, reinterpret_cast<const unsigned char*>(&gPlotDlg.PlotDialog));
     const PlotJobOptions& o = gPlotJob;
-    // The copies are the replay's, and the stages read the sheet as the job
-    // has it (below): the measurement runs without the dialog's layout, which
-    // sets the copies and names the sheet it would take anyway.
-    // The placed size is read by the frame and the micro joints' pause alone
-    // (the matrix holds it for the rest).
+    // The measurement runs without the dialog's layout, which sets the copies
+    // (read by the replay alone) and names the sheet the job takes anyway (read
+    // as GetSheetWidth gives it, below). The placed size is read by the frame
+    // and the micro joints' pause alone; the matrix holds it for the rest.
     if (g->Frame || IsStateMicroJoint()) {
         Append(b, o.ObjectWidth);
         Append(b, o.ObjectHeight);

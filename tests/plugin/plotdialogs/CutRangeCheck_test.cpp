@@ -147,11 +147,15 @@ TEST_F(CutRangeCheckTest, ThePlotAfterTheMeasurementWritesWhatItsOwnPassWould) {
         const char* command;
         int32_t across, down;
         bool frame, sort, stepChanged;
+        bool direction = false, starts = false, moved = false;  // cut direction, start points, moved starts
     } cases[] = {{"ZRL-IIc", "<ZRL-IIc>", 1, 1, false, true, false},
                  {"ZRL-IIIc with its range command, copies", "<ZRL-IIIc>", 3, 2, false, true, false},
                  {"ZRL-IIIc, frame, no sort", "<ZRL-IIIc>", 1, 1, true, false, false},
                  {"HP-GL", "<HP-GL>", 2, 1, false, true, false},
+                 {"ZRL-IIc, cut direction and start points chosen", "<ZRL-IIc>", 1, 1, false, true, false, true, true},
+                 {"ZRL-IIc, cut starts moved by the sort", "<ZRL-IIc>", 1, 1, false, true, false, false, false, true},
                  {"ZRL-IIIc, the step size changed in between", "<ZRL-IIIc>", 1, 1, false, true, true}};
+    g->Model.OutputOption.Sort = g->Model.OutputOption.CutDirection = g->Model.OutputOption.CutStartPosition = true;
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,6 +164,9 @@ TEST_F(CutRangeCheckTest, ThePlotAfterTheMeasurementWritesWhatItsOwnPassWould) {
         gPlotJob.HeightCopyCount = c.down;
         g->Frame = c.frame;
         g->SortFlg = c.sort;
+        g->OptimizeCutDirect = c.direction;
+        g->OptimizeStart = c.starts;
+        g->ChangeCutStart = c.moved;
         auto plot = [&](bool keep) {
             std::snprintf(g->StepSize, sizeof g->StepSize, "%s", step.c_str());
             gPlotJob.FileOutput = true;
