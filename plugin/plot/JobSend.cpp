@@ -163,18 +163,20 @@ void Trailer() {
 
 }  // namespace
 
-int32_t PlotArt(const AIRealMatrix* matrix, const SortList& list) {
+int32_t PlotArt(const AIRealMatrix* matrix, const SortList& list) { return PlotArt(matrix, !list.empty()); }
+
+int32_t PlotArt(const AIRealMatrix* matrix, bool paths) {
     bool portOpen = false;
     const int32_t result = QVGuard([&] {
         const float s = GetStepSize();
-        if (IsGlobalValueArcApproximation() && !list.empty() && !IsStateTomboRectCut()) QVException(JoinArcCommand());
+        if (IsGlobalValueArcApproximation() && paths && !IsStateTomboRectCut()) QVException(JoinArcCommand());
         QVException(PortOpen());
         portOpen = true;
         WriteBufferClear();
         QVException(SendStart(0));
         Header(matrix, s);
         if (gPlotJob.CutRangeCheck) PlotPlotCutRange();
-        else if (!list.empty() && !IsStateTomboRectCut()) PlotPlot();
+        else if (paths && !IsStateTomboRectCut()) PlotPlot();
         Trailer();
         QVException(PlotDataOut(0, nullptr, 0));
         QVException(SendEnd());

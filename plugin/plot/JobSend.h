@@ -11,3 +11,5 @@
 
 // list: the sort list of the pass, whose paths the spool holds.
 int32_t PlotArt(const AIRealMatrix* matrix, const SortList& list);
+// The same for a pass whose spool holds paths or not (paths: the list had some).
+int32_t PlotArt(const AIRealMatrix* matrix, bool paths);

@@ -19,6 +19,7 @@
 #include "plot/JobSend.h"
 #include "plot/JobState.h"
 #include "plot/Matrix.h"
+#include "plot/MeasuredPass.h"
 #include "plot/OutputEngine.h"
 #include "plot/PassCollection.h"
 #include "plot/PlotPipeline.h"
@@ -117,6 +118,9 @@ struct FileSizeSignalIgnored {
 struct JobCleanup {
     int32_t result = kQVUnknownErr;
     ~JobCleanup() {
+        // A measurement's pass is kept for the one plot after it, and only
+        // when the measurement succeeded.
+        if (result != 0 || !gPlotJob.CutRangeCheck) DiscardMeasuredPass();
         if (result != 0) {
             CloseSpoolFile();
             AbortFileOutFile();
@@ -158,26 +162,35 @@ void PassLoop(uint8_t* cancel) {
         }
         if (IsModelCoating() && IsGlobalValueTombo() && !gPlotJob.FileOutput && !gPlotJob.CutPreview)
             QVException(CorrectMatrixByCoatingMarks(matrix));
-        // The pass's sort list; a rectangle cut has none.
-        SortList list;
-        const bool rectCut = IsStateTomboRectCut();
-        if (!rectCut) {
-            QVException(SetSortData(&matrix, list));
-            QVException(ArtSort(&matrix, list, cancel));
-            if (*cancel) continue;
+        // The plot after a cut-range measurement sends the measurement's
+        // spool when its pass would write the same one.
+        const bool replayable = passes == 1 && IsPassReplayable();
+        PassInputs inputs;
+        if (replayable && (gPlotJob.CutRangeCheck || HasMeasuredPass())) inputs = CurrentPassInputs(matrix);
+        bool paths = false;
+        if (!replayable || gPlotJob.CutRangeCheck || !TakeMeasuredPass(inputs, &paths)) {
+            // The pass's sort list; a rectangle cut has none.
+            SortList list;
+            const bool rectCut = IsStateTomboRectCut();
+            if (!rectCut) {
+                QVException(SetSortData(&matrix, list));
+                QVException(ArtSort(&matrix, list, cancel));
+                if (*cancel) continue;
+            }
+            paths = !list.empty() && !rectCut;
+            if (paths) QVException(ChangeBothSidesCutData(&matrix, list));
+            QVException(OpenSpoolFile());
+            const bool frontOfEdgeMarks =
+                g->TomboReverseMode && g->TomboReverseType == 0 && g->Tombo.TomboReverseEdge && IsGlobalValueZRL3c();
+            if (paths && !frontOfEdgeMarks) QVException(MakePlotData(&matrix, list, cancel));
         }
-        const bool paths = !list.empty() && !rectCut;
-        if (paths) QVException(ChangeBothSidesCutData(&matrix, list));
-        QVException(OpenSpoolFile());
-        const bool frontOfEdgeMarks =
-            g->TomboReverseMode && g->TomboReverseType == 0 && g->Tombo.TomboReverseEdge && IsGlobalValueZRL3c();
-        if (paths && !frontOfEdgeMarks) QVException(MakePlotData(&matrix, list, cancel));
         if (!*cancel) {
-            QVException(PlotArt(&matrix, list));
+            QVException(PlotArt(&matrix, paths));
             // A cancel during the replay of the copies ends the whole job.
             if (TakePlotPlotCancel()) *cancel = 1;
         }
-        CloseSpoolFile();
+        if (replayable && gPlotJob.CutRangeCheck && !*cancel) KeepMeasuredPass(inputs, paths);
+        else CloseSpoolFile();
     }
 }
 
@@ -273,6 +286,8 @@ int32_t PlotProc(void* dialog) {
     }
 
     FileSizeSignalIgnored fileSizeSignal;
+    // A new measurement replaces what an earlier one kept.
+    if (gPlotJob.CutRangeCheck) DiscardMeasuredPass();
     JobCleanup cleanup;
     cleanup.result = QVGuard([&] {
         SetPlotterOrigin(AIRealPoint{0, 0});

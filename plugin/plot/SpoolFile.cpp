@@ -31,6 +31,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 uint8_t gVCutMode = 0;
@@ -45,6 +46,9 @@ std::string sSpoolPath;
 // when it fills.
 std::string sPending;
 constexpr size_t kPendingSize = 64 * 1024;
+// The spool set aside for a later pass (it keeps the spool's name).
+FILE* sAsideStream = nullptr;
+std::string sAsidePath;
 
 bool FlushPending() {
     if (sPending.empty()) return true;
@@ -194,6 +198,8 @@ int32_t WriteCommand(int row, ...) {
 int32_t OpenSpoolFile() {
     return QVGuard([&] {
         CloseSpoolFile();
+        // Same name: opening would empty the one set aside under it.
+        DeleteSpoolSetAside();
         char folder[kPathSize] = {};
         if (sAIFolders == nullptr || sAIFolders->GetFolderPath(kAITemporaryFolderType, folder, sizeof folder) != kNoErr)
             QVException(kQVUnknownErr);
@@ -217,6 +223,36 @@ int32_t CloseSpoolFile() {
     }
     sSpoolPath.clear();
     return 0;
+}
+
+int32_t SetSpoolAside() {
+    DeleteSpoolSetAside();
+    if (sSpoolStream == nullptr) return 0;
+    if (!FlushPending() || std::fflush(sSpoolStream) != 0) {
+        CloseSpoolFile();
+        return -1;
+    }
+    sAsideStream = std::exchange(sSpoolStream, nullptr);
+    sAsidePath = std::move(sSpoolPath);
+    sSpoolPath.clear();
+    return 0;
+}
+
+bool ResumeSpoolSetAside() {
+    if (sAsideStream == nullptr) return false;
+    CloseSpoolFile();
+    sSpoolStream = std::exchange(sAsideStream, nullptr);
+    sSpoolPath = std::move(sAsidePath);
+    sAsidePath.clear();
+    return true;
+}
+
+void DeleteSpoolSetAside() {
+    if (sAsideStream == nullptr) return;
+    std::fclose(sAsideStream);
+    sAsideStream = nullptr;
+    std::remove(sAsidePath.c_str());
+    sAsidePath.clear();
 }
 
 bool IsSpoolOpen() { return sSpoolStream != nullptr; }

@@ -32,6 +32,13 @@ void ChangeSpoolFile(FILE* stream, const std::string& path);
 // The open spool's path ("" when none).
 const std::string& GetSpoolPath();
 bool IsSpoolOpen();
+// Sets the open spool aside with its lines written, not deleted, so that a
+// later pass can send it again; -1 when its lines could not be written (it is
+// deleted then). Opening a spool deletes one set aside.
+int32_t SetSpoolAside();
+// Makes the spool set aside the open one again; false when none is.
+bool ResumeSpoolSetAside();
+void DeleteSpoolSetAside();
 
 // Millimetres per plotter unit from "StepSize"; 0.025 when it is no number.
 float GetStepSize();

@@ -14,6 +14,7 @@
 #include "core/Globals.h"
 #include "core/Preferences.h"
 #include "plot/JobState.h"
+#include "plot/MeasuredPass.h"
 #include "plot/PlotJob.h"
 #include "core/SettingPredicates.h"
 #include "plotdialogs/PlotDialogPresets.h"
@@ -180,11 +181,14 @@ void PlotButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
                     }
                 }
             }
+            // A measurement whose plot did not follow keeps nothing.
+            DiscardMeasuredPass();
             gPlotJob.FileOutput = false;
             if (r == 6) PlotDlgOKNotifyProc(item, notifier);
             if (r != 6) Raise(CleanIDCutWorkLayers());
         });
         if (code != 0) {
+            DiscardMeasuredPass();
             gPlotJob.FileOutput = false;
             CleanIDCutWorkLayers();
             if (code != kQVUserCanceledErr) ErrorAlert(code, true);

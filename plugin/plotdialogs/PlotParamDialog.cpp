@@ -15,6 +15,7 @@
 #include "core/Preferences.h"
 #include "plot/FileOutput.h"
 #include "plot/JobState.h"
+#include "plot/MeasuredPass.h"
 #include "plot/PlotJob.h"
 #include "core/SettingPredicates.h"
 #include "plot/PlotDialogState.h"
@@ -158,6 +159,8 @@ void PlotParamDlgTraceNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         }
         Raise(PlotProc(gPlotDlg.PlotDialog));
     });
+    // A measurement whose trace did not follow keeps nothing.
+    DiscardMeasuredPass();
     if (code != 0) ErrorAlert(code, true);
     ResumeToggleStatusTimerProc(item);
 }
@@ -179,6 +182,9 @@ void CalcCutRangeCheck(ADMItemRef item) {
     g->TraceSwitch = trace;
     std::memcpy(g->Approximation, approximation, sizeof approximation);
     gPlotJob.CutRangeCheck = false;
+    // What the measurement kept serves only a plot that would write the same
+    // spool: no trace, and lines as the measurement draws them.
+    if (trace || !IsPassReplayable()) DiscardMeasuredPass();
     // The edge-offset check reads the box's low corner from the settings block.
     g->Tombo.CutRangeMinX = gPlotJob.CutRangeValid ? gPlotJob.CutRangeMinX : 0;
     g->Tombo.CutRangeMinY = gPlotJob.CutRangeValid ? gPlotJob.CutRangeMinY : 0;

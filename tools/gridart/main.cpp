@@ -2,6 +2,8 @@
 // recorded-output tests: n shapes (rectangles, ellipses and curved paths) in a
 // grid on one layer, or n tiny shapes packed into one 50 mm square (every path
 // in one sort block). The same n, mode and seed always give the same bytes.
+// With --paths the same shapes are a plain SVG of one <path d="..."> each, as
+// other editors write them (no host attributes).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +22,7 @@ struct Random {
     }
 };
 
-void Usage() { std::fprintf(stderr, "usage: trevani-gridart N [--packed] [--seed S] > grid.svg\n"); }
+void Usage() { std::fprintf(stderr, "usage: trevani-gridart N [--packed] [--paths] [--seed S] > grid.svg\n"); }
 
 }  // namespace
 
@@ -35,11 +37,13 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-    bool packed = false;
+    bool packed = false, paths = false;
     uint64_t seed = 31;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--packed") == 0) {
             packed = true;
+        } else if (std::strcmp(argv[i], "--paths") == 0) {
+            paths = true;
         } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
             seed = std::strtoull(argv[++i], nullptr, 10);
         } else {
@@ -54,18 +58,42 @@ int main(int argc, char** argv) {
     const double pitch = packed ? 140.0 / static_cast<double>(side) : 20.0;
     const double size = pitch * 0.7;
     const double extent = pitch * static_cast<double>(side) + 20;
-    std::printf(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\"\n"
-        "     width=\"%.0fpt\" height=\"%.0fpt\" viewBox=\"0 0 %.0f %.0f\" ah:colorModel=\"cmyk\">\n"
-        "  <g ah:layer=\"1\" ah:title=\"Layer 1\">\n",
-        extent, extent, extent, extent);
+    if (paths)
+        std::printf(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0fpt\" height=\"%.0fpt\" viewBox=\"0 0 %.0f %.0f\">\n"
+            "  <g>\n",
+            extent, extent, extent, extent);
+    else
+        std::printf(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\"\n"
+            "     width=\"%.0fpt\" height=\"%.0fpt\" viewBox=\"0 0 %.0f %.0f\" ah:colorModel=\"cmyk\">\n"
+            "  <g ah:layer=\"1\" ah:title=\"Layer 1\">\n",
+            extent, extent, extent, extent);
     for (long long k = 0; k < n; ++k) {
         const double x = 10 + static_cast<double>(k % side) * pitch + random.next() * (pitch - size);
         const double y = 10 + static_cast<double>(k / side) * pitch + random.next() * (pitch - size);
         const double w = size * (0.5 + 0.5 * random.next()), h = size * (0.5 + 0.5 * random.next());
-        const char* style = "fill=\"none\" stroke=\"#000000\" ah:stroke=\"gray 1\"";
-        switch (static_cast<int>(random.next() * 3)) {
+        const char* style =
+            paths ? "fill=\"none\" stroke=\"#000000\"" : "fill=\"none\" stroke=\"#000000\" ah:stroke=\"gray 1\"";
+        const int kind = static_cast<int>(random.next() * 3);
+        if (paths && kind == 0) {
+            std::printf("    <path d=\"M %.4f %.4f H %.4f V %.4f H %.4f Z\" %s/>\n", x, y, x + w, y + h, x, style);
+            continue;
+        }
+        if (paths && kind == 1) {
+            // Four quarter arcs of cubic curves.
+            const double rx = w / 2, ry = h / 2, cx = x + rx, cy = y + ry, kappa = 0.5522847498;
+            std::printf(
+                "    <path d=\"M %.4f %.4f C %.4f %.4f %.4f %.4f %.4f %.4f C %.4f %.4f %.4f %.4f %.4f %.4f C %.4f %.4f "
+                "%.4f %.4f %.4f %.4f C %.4f %.4f %.4f %.4f %.4f %.4f Z\" %s/>\n",
+                cx + rx, cy, cx + rx, cy + kappa * ry, cx + kappa * rx, cy + ry, cx, cy + ry, cx - kappa * rx, cy + ry,
+                cx - rx, cy + kappa * ry, cx - rx, cy, cx - rx, cy - kappa * ry, cx - kappa * rx, cy - ry, cx, cy - ry,
+                cx + kappa * rx, cy - ry, cx + rx, cy - kappa * ry, cx + rx, cy, style);
+            continue;
+        }
+        switch (kind) {
             case 0:
                 std::printf("    <rect x=\"%.4f\" y=\"%.4f\" width=\"%.4f\" height=\"%.4f\" %s/>\n", x, y, w, h, style);
                 break;

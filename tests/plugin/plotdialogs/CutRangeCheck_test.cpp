@@ -8,6 +8,7 @@
 #include "core/SettingPredicates.h"
 #include "plot/ArtControl.h"
 #include "plot/JobState.h"
+#include "plot/MeasuredPass.h"
 #include "plot/PlotJob.h"
 #include "plotdialogs/PlotParamDialog.h"
 #include "support/ReadFile.h"
@@ -133,6 +134,110 @@ TEST_F(CutRangeCheckTest, TheEdgeOffsetCheckReadsTheMeasuredBox) {
         std::snprintf(g->StepSize, sizeof g->StepSize, "%.9fmm", 13.0 / c.limit);
         EXPECT_EQ(IsErrCutRangeCheck(), c.accepted);
     }
+}
+
+// The plot after a measurement sends the measurement's spool when it would
+// write the same one: its file is the one it writes computing its pass
+// itself, and a setting changed in between has it compute the pass again.
+TEST_F(CutRangeCheckTest, ThePlotAfterTheMeasurementWritesWhatItsOwnPassWould) {
+    std::snprintf(g->Approximation, sizeof g->Approximation, "%s", "<kLineApproximation>");
+    const std::string step = g->StepSize;
+    const struct {
+        const char* name;
+        const char* command;
+        int32_t across, down;
+        bool frame, sort, stepChanged;
+        bool direction = false, starts = false, moved = false;  // cut direction, start points, moved starts
+    } cases[] = {{"ZRL-IIc", "<ZRL-IIc>", 1, 1, false, true, false},
+                 {"ZRL-IIIc with its range command, copies", "<ZRL-IIIc>", 3, 2, false, true, false},
+                 {"ZRL-IIIc, frame, no sort", "<ZRL-IIIc>", 1, 1, true, false, false},
+                 {"HP-GL", "<HP-GL>", 2, 1, false, true, false},
+                 {"ZRL-IIc, cut direction and start points chosen", "<ZRL-IIc>", 1, 1, false, true, false, true, true},
+                 {"ZRL-IIc, cut starts moved by the sort", "<ZRL-IIc>", 1, 1, false, true, false, false, false, true},
+                 {"ZRL-IIIc, the step size changed in between", "<ZRL-IIIc>", 1, 1, false, true, true}};
+    g->Model.OutputOption.Sort = g->Model.OutputOption.CutDirection = g->Model.OutputOption.CutStartPosition = true;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::snprintf(g->Command, sizeof g->Command, "%s", c.command);
+        gPlotJob.WidthCopyCount = c.across;
+        gPlotJob.HeightCopyCount = c.down;
+        g->Frame = c.frame;
+        g->SortFlg = c.sort;
+        g->OptimizeCutDirect = c.direction;
+        g->OptimizeStart = c.starts;
+        g->ChangeCutStart = c.moved;
+        auto plot = [&](bool keep) {
+            std::snprintf(g->StepSize, sizeof g->StepSize, "%s", step.c_str());
+            gPlotJob.FileOutput = true;
+            CalcCutRangeCheck(nullptr);
+            EXPECT_TRUE(gPlotJob.CutRangeValid);
+            EXPECT_TRUE(HasMeasuredPass());
+            if (!keep) DiscardMeasuredPass();
+            if (c.stepChanged) std::snprintf(g->StepSize, sizeof g->StepSize, "%s", "0.05mm");
+            const std::filesystem::path out = home_->path() / ("plot" + std::to_string(++n) + ".dat");
+            host_->queueFileDialog(out.string());
+            EXPECT_EQ(PlotProc(nullptr), 0);
+            gPlotJob.FileOutput = false;
+            EXPECT_FALSE(HasMeasuredPass());
+            EXPECT_FALSE(std::filesystem::exists(TempFolder() / kSpoolFileName));
+            return ReadFile(out);
+        };
+        const std::string computed = plot(false);
+        const std::string sent = plot(true);
+        for (const arthost::AlertRecord& a : host_->alerts()) ADD_FAILURE() << a.kind << ": " << a.text;
+        host_->clearAlerts();
+        ASSERT_FALSE(computed.empty());
+        EXPECT_EQ(sent, computed);
+        if (c.stepChanged) {
+            // The measurement's spool would have sent the other step's units.
+            std::snprintf(g->StepSize, sizeof g->StepSize, "%s", step.c_str());
+            const std::filesystem::path out = home_->path() / ("plot" + std::to_string(++n) + ".dat");
+            host_->queueFileDialog(out.string());
+            gPlotJob.FileOutput = true;
+            EXPECT_EQ(PlotProc(nullptr), 0);
+            gPlotJob.FileOutput = false;
+            EXPECT_NE(ReadFile(out), computed);
+        }
+    }
+    std::snprintf(g->StepSize, sizeof g->StepSize, "%s", step.c_str());
+}
+
+// What a measurement keeps serves its own plot only: a trace, a plot in
+// arcs or another job after it computes its pass, and leaves no spool.
+TEST_F(CutRangeCheckTest, NothingIsKeptForAPlotThatCannotSendIt) {
+    std::snprintf(g->Command, sizeof g->Command, "%s", "<ZRL-IIIc>");
+    const struct {
+        const char* name;
+        const char* approximation;
+        bool trace;
+    } cases[] = {{"arcs", "<kArcApproximation>", false},
+                 {"splines", "<kSplineApproximation>", false},
+                 {"lines, a trace", "<kLineApproximation>", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::snprintf(g->Approximation, sizeof g->Approximation, "%s", c.approximation);
+        g->TraceSwitch = c.trace;
+        gPlotJob.FileOutput = !c.trace;
+        CalcCutRangeCheck(nullptr);
+        EXPECT_TRUE(gPlotJob.CutRangeValid);
+        EXPECT_FALSE(HasMeasuredPass());
+        EXPECT_FALSE(std::filesystem::exists(TempFolder() / kSpoolFileName));
+        g->TraceSwitch = false;
+        gPlotJob.FileOutput = false;
+    }
+    // A job of its own in between (the cut preview) takes it away.
+    std::snprintf(g->Approximation, sizeof g->Approximation, "%s", "<kLineApproximation>");
+    gPlotJob.FileOutput = true;
+    CalcCutRangeCheck(nullptr);
+    ASSERT_TRUE(HasMeasuredPass());
+    gPlotJob.CutPreview = true;
+    EXPECT_EQ(PlotProc(nullptr), 0);
+    gPlotJob.CutPreview = false;
+    gPlotJob.FileOutput = false;
+    EXPECT_FALSE(HasMeasuredPass());
+    EXPECT_FALSE(std::filesystem::exists(TempFolder() / kSpoolFileName));
+    for (const arthost::AlertRecord& a : host_->alerts()) ADD_FAILURE() << a.kind << ": " << a.text;
 }
 
 }  // namespace
