@@ -117,5 +117,6 @@ int OutputRavlinInputJson(const char* path) {
     inputs["colorList"] = Str(p.colorListPath);
     root["imputFilePath"] = value(inputs);
     root["presetFolderPath"] = Str(p.presetFolderPath);
-    return OutputJsonFile(value(root), path);
+    // Ravlin takes these paths as the bytes the system gave, whatever their encoding.
+    return OutputJsonFile(value(root), path, JsonBytes::kAsGiven);
 }

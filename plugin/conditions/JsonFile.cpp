@@ -50,12 +50,12 @@ std::size_t Utf8Length(const unsigned char* p, std::size_t left) {
     return 0;
 }
 
-void AppendString(std::string& out, const std::string& s) {
+void AppendString(std::string& out, const std::string& s, JsonBytes bytesOut) {
     out += '"';
     const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        if (static_cast<unsigned char>(c) >= 0x80) {
+        if (static_cast<unsigned char>(c) >= 0x80 && bytesOut == JsonBytes::kUnicode) {
             // A JSON text is Unicode: a byte that starts no UTF-8 character
             // (a file name in another encoding) is written as its Latin-1 one.
             const std::size_t n = Utf8Length(bytes + i, s.size() - i);
@@ -96,7 +96,7 @@ void NewLine(std::string& out, int depth) {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
 }
 
-void AppendValue(std::string& out, const picojson::value& v, int depth) {
+void AppendValue(std::string& out, const picojson::value& v, int depth, JsonBytes bytesOut) {
     if (v.is<picojson::object>()) {
         const auto& o = v.get<picojson::object>();
         out += '{';
@@ -105,9 +105,9 @@ void AppendValue(std::string& out, const picojson::value& v, int depth) {
             if (!first) out += ',';
             first = false;
             NewLine(out, depth + 1);
-            AppendString(out, key);
+            AppendString(out, key, bytesOut);
             out += ": ";
-            AppendValue(out, member, depth + 1);
+            AppendValue(out, member, depth + 1, bytesOut);
         }
         if (!o.empty()) NewLine(out, depth);
         out += '}';
@@ -119,12 +119,12 @@ void AppendValue(std::string& out, const picojson::value& v, int depth) {
             if (!first) out += ',';
             first = false;
             NewLine(out, depth + 1);
-            AppendValue(out, element, depth + 1);
+            AppendValue(out, element, depth + 1, bytesOut);
         }
         if (!a.empty()) NewLine(out, depth);
         out += ']';
     } else if (v.is<std::string>()) {
-        AppendString(out, v.get<std::string>());
+        AppendString(out, v.get<std::string>(), bytesOut);
     } else if (v.is<double>()) {
         AppendNumber(out, v.get<double>());
     } else if (v.is<bool>()) {
@@ -153,16 +153,16 @@ std::string JsonTextOf(const std::string& bytes) {
     return text;
 }
 
-std::string SerializeJson(const picojson::value& value) {
+std::string SerializeJson(const picojson::value& value, JsonBytes bytesOut) {
     std::string out;
-    AppendValue(out, value, 0);
+    AppendValue(out, value, 0, bytesOut);
     out += '\n';
     return out;
 }
 
-int OutputJsonFile(const picojson::value& value, const char* path) {
+int OutputJsonFile(const picojson::value& value, const char* path, JsonBytes bytesOut) {
     if (!path || !*path) return kQVUnknownErr;
-    const std::string text = SerializeJson(value);
+    const std::string text = SerializeJson(value, bytesOut);
     const bool ok =
         ReplaceFileWith(path, 0644, [&text](int fd) { return WriteAllBytes(fd, text.data(), text.size()); });
     return ok ? 0 : kQVUnknownErr;

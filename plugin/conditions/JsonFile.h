@@ -19,14 +19,20 @@
 // The written form: 2-space indentation, members in byte order of their keys,
 // "\/" for every solidus, integral numbers below 2^53 without a fraction, others
 // with 17 significant digits, a final line feed. Never depends on the locale.
-std::string SerializeJson(const picojson::value& value);
+// A byte that starts no UTF-8 character is written as its Latin-1 character,
+// unless the reader takes the strings as bytes (kAsGiven: paths for Ravlin).
+enum class JsonBytes {
+    kUnicode,
+    kAsGiven
+};
+std::string SerializeJson(const picojson::value& value, JsonBytes bytesOut = JsonBytes::kUnicode);
 // The text a written string reads back as: UTF-8 as it is, and each byte that
 // starts no UTF-8 character as the Latin-1 character of its value.
 std::string JsonTextOf(const std::string& bytes);
 
 // Writes through a temporary file in the same folder renamed over `path`, so the
 // old file stays whole when anything fails. 0 or kQVUnknownErr.
-int OutputJsonFile(const picojson::value& value, const char* path);
+int OutputJsonFile(const picojson::value& value, const char* path, JsonBytes bytesOut = JsonBytes::kUnicode);
 // Reads and parses the whole file; text after the first value is ignored.
 // 0 or kQVUnknownErr (missing, unreadable, empty or not JSON).
 int LoadAndParseJsonFile(const char* path, picojson::value& value);

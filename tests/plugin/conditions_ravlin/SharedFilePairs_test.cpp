@@ -226,6 +226,15 @@ TEST_F(SharedFilePairs, HandOverFileIsTheSharedFixtureAndRavlinReadsIt) {
     EXPECT_EQ(read->Unit, Common::Unit::Inch);
     EXPECT_EQ(read->Language.value_or(""), "EN");
     EXPECT_EQ(read->Application->SoftwareVersion.value_or(""), "29.1.0");
+
+    // A home named in Latin-1: Ravlin gets the bytes of the real folder.
+    std::strcpy(p.presetFolderPath, "/home/caf\xE9/Trevani/Preset/TestRollType");
+    std::strcpy(p.colorListPath, "/home/caf\xE9/Trevani/Preset/ColorList.json");
+    ASSERT_EQ(OutputRavlinInputJson(out.c_str()), 0);
+    read = jd::InputFileListJson::ReadFromJson(out.string());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->PresetFolderPath.value_or(""), p.presetFolderPath);
+    EXPECT_EQ(read->InputFilePaths->ColorList.value_or(""), p.colorListPath);
 }
 
 TEST_F(SharedFilePairs, ConditionNamesFavouritesAndDesignColoursReachRavlin) {
