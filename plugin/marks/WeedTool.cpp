@@ -7,6 +7,7 @@
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
+#include "core/Language.h"
 #include "toolkit/CautionDialogs.h"
 #include "plot/PathOperations.h"
 #include "plot/ArtPreparation.h"
@@ -136,7 +137,9 @@ void LineWidthCheck() {
         Check(Styles().GetPathStyle(p, &style));
         if (style.strokePaint && !asked) {
             asked = true;
-            if (!Caution(kTrapStrokeCautionMsg)) QVException(kQVUserCanceledErr);
+            // The trapping's caution, in words of the weeding.
+            if (!AskYesNo(CautionTagOf(kTrapStrokeCautionMsg), Tag2Msg("<kWeedStrokeCautionMsg>")))
+                QVException(kQVUserCanceledErr);
         }
         // A closed outline cuts the lines as an area.
         if (!style.fillPaint && ClosePathCheck(p)) {
