@@ -42,7 +42,8 @@ const Case kCases[] = {
      R"({"dialog": "Trevani Setting Dialog", "items": [{"item": 15, "click": true}], "end": 2},
         {"dialog": "Trevani Tool Setup Dialog", "end": 175})"},
     {"Weeding", "<kVRSeries>", "<ZRL-IIc>", "Trevani Weed Tool",
-     R"({"question": "<kTrapStrokeCautionMsg>", "answer": "yes"}, {"dialog": "Trevani Weed Tool Dialog", "end": 4})"},
+     R"({"dialog": "Trevani Caution2 Dialog", "end": 1}, {"question": "<kTrapStrokeCautionMsg>", "answer": "yes"},
+        {"dialog": "Trevani Weed Tool Dialog", "end": 4})"},
     {"Shadow", "<kVRSeries>", "<ZRL-IIc>", "Trevani Shadow", R"({"dialog": "Trevani Shadow Dialog", "end": 4})"},
 };
 
