@@ -95,7 +95,11 @@ void paint(cairo_t* cr, const Document& doc, const AIPathStyle& style, double op
     }
     if (style.strokePaint && style.stroke.width > 0 && colorToRgb(doc, style.stroke.color, c)) {
         cairo_set_source_rgba(cr, c.r, c.g, c.b, opacity);
-        cairo_set_line_width(cr, style.stroke.width);
+        // A stroke thinner than a pixel is drawn a pixel wide, so that a hairline shows.
+        double px = 1, py = 0;
+        cairo_device_to_user_distance(cr, &px, &py);
+        const double pixel = std::hypot(px, py);
+        cairo_set_line_width(cr, std::max(static_cast<double>(style.stroke.width), pixel));
         cairo_set_line_cap(cr, style.stroke.cap == 1   ? CAIRO_LINE_CAP_ROUND
                                : style.stroke.cap == 2 ? CAIRO_LINE_CAP_SQUARE
                                                        : CAIRO_LINE_CAP_BUTT);

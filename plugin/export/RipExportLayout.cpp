@@ -81,7 +81,7 @@ extern const DialogItemRecord sLumivexOutputDlg[] = {
     {56, 521, 352, 59, 18, SPIN, 2, "", 0, 0},
     {57, 584, 353, 39, 16, STATIC, 2, "<kLXOutputWaitTimeUnit>", 0, 0},
     {58, 606, 266, 150, 16, CHECK, 2, "<kPPSheetFeedCheckBox>", 0, 0},
-    {59, 606, 285, 150, 16, CHECK, 2, "<kPPAutoCutCheckBox>", 0, 0},
+    {59, 606, 285, 176, 16, CHECK, 2, "<kPPAutoCutCheckBox>", 0, 0},
     {60, 626, 305, 86, 20, PUSH, 2, "<kSetButton>", 0, 0},
     {61, 606, 331, 150, 16, CHECK, 2, "<kLXOutputClampPressCheckBox>", 0, 0},
     {62, 626, 351, 86, 20, PUSH, 2, "<kSetButton>", 0, 0},

@@ -518,7 +518,11 @@ void CheckTomboSize(ADMDialogRef d) {
     const char* label = Tag2Msg("<kTomboRecommendSizeText>");
     if (inches) std::snprintf(text, sizeof text, "%s:  %.2f in", label, rec);
     else std::snprintf(text, sizeof text, "%s:  %d mm", label, static_cast<int>(rec));
-    if (ADMItemRef i = Item(d, 16)) sADMItem->SetText(i, text);
+    if (ADMItemRef i = Item(d, 16)) {
+        sADMItem->SetText(i, text);
+        // A model without a table recommends nothing: no "0 mm".
+        sADMItem->Show(i, rec > 0);
+    }
     const float v = sADMItem->GetFloatValue(size);
     const bool below =
         inches ? (v + 0.005f) / 72 < rec : static_cast<int>(v * kMillimetresPerPointF + 0.5f) < static_cast<int>(rec);

@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/HostSuites.h"
 #include "core/Language.h"
+#include "core/Preferences.h"
 #include "core/Progress.h"
 #include "toolkit/CautionDialogs.h"
 #include "plot/PathOperations.h"
@@ -221,6 +222,25 @@ std::vector<AIArtHandle> SelectedShapes() {
     return list;
 }
 
+// Shapes without a fill are deleted by the trapping: the user is told
+// first, unless the do-not-show-again box was ticked once.
+void AskBeforeDeletingUnfilled(const std::vector<AIArtHandle>& shapes) {
+    bool ask = true;
+    GetBooleanPreference("TrapUnfilledCaution", ask);
+    if (!ask) return;
+    bool unfilled = false;
+    for (AIArtHandle art : shapes) {
+        AIPathStyle style{};
+        QVException(GetPathStyle(art, &style));
+        unfilled = unfilled || !style.fillPaint;
+    }
+    if (!unfilled) return;
+    uint8_t showAgain = 1;
+    const uint8_t go = Caution2OfTag("<kTrapUnfilledCautionMsg>", &showAgain, true);
+    if (showAgain == 0) QVException(PutBooleanPreference("TrapUnfilledCaution", false));
+    if (!go) QVException(kQVUserCanceledErr);
+}
+
 void TrappingBody(TrapCommand& cmd) {
     QVException(ExpandArtStyle(true));
     for (int32_t expanded = 1; expanded > 0;) QVException(ExpandPluginArt(true, &expanded));
@@ -234,6 +254,7 @@ void TrappingBody(TrapCommand& cmd) {
         Message(kTrapNoDataMsg);
         QVException(kQVUserCanceledErr);
     }
+    AskBeforeDeletingUnfilled(shapes);
     AIArtHandle result = nullptr;
     QVException(Art().NewArt(kGroupArt, kPlaceAbove, shapes.front(), &result));
     OpenProgress();

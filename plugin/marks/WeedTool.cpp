@@ -7,6 +7,8 @@
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
+#include "core/Language.h"
+#include "core/Preferences.h"
 #include "toolkit/CautionDialogs.h"
 #include "plot/PathOperations.h"
 #include "plot/ArtPreparation.h"
@@ -136,7 +138,9 @@ void LineWidthCheck() {
         Check(Styles().GetPathStyle(p, &style));
         if (style.strokePaint && !asked) {
             asked = true;
-            if (!Caution(kTrapStrokeCautionMsg)) QVException(kQVUserCanceledErr);
+            // The trapping's caution, in words of the weeding.
+            if (!AskYesNo(CautionTagOf(kTrapStrokeCautionMsg), Tag2Msg("<kWeedStrokeCautionMsg>")))
+                QVException(kQVUserCanceledErr);
         }
         // A closed outline cuts the lines as an area.
         if (!style.fillPaint && ClosePathCheck(p)) {
@@ -300,12 +304,35 @@ void WeedFinish() {
     Check(SetDeepAttr(group, kArtSelected, kArtSelected));
 }
 
+// The finished group stands on the layer of the first selected art, and
+// the selection's art of other layers moves into it: the user is told
+// first, unless the do-not-show-again box was ticked once.
+void AskBeforeMovingLayers(const std::vector<AIArtHandle>& arts) {
+    bool ask = true;
+    GetBooleanPreference("WeedLayerCaution", ask);
+    if (!ask || arts.empty()) return;
+    AILayerHandle first = nullptr;
+    Check(Art().GetLayerOfArt(arts.front(), &first));
+    bool others = false;
+    for (AIArtHandle a : arts) {
+        AILayerHandle on = nullptr;
+        Check(Art().GetLayerOfArt(a, &on));
+        others = others || on != first;
+    }
+    if (!others) return;
+    uint8_t showAgain = 1;
+    const uint8_t go = Caution2OfTag("<kWeedLayerCautionMsg>", &showAgain, true);
+    if (showAgain == 0) Check(PutBooleanPreference("WeedLayerCaution", false));
+    if (!go) QVException(kQVUserCanceledErr);
+}
+
 void WeedBody() {
     gWeed.originalArts = SelectedObjects();
     if (gWeed.originalArts.empty()) {
         Message(kPathNotSelectMsg);
         QVException(kQVUserCanceledErr);
     }
+    AskBeforeMovingLayers(gWeed.originalArts);
     AILayerHandle layer = nullptr;
     Check(Layers().GetCurrentLayer(&layer));
     Check(CopySelectedArtToLayer(layer));

@@ -253,7 +253,8 @@ void MediaConditionCommand(const char* name, int32_t pass, std::string& out, boo
     const int32_t n = ConditionIndex(name, pass);
     const bool laser = IsModelLaserOutput(), coating = IsModelCoating(), milling = IsModelMiling();
     int16_t rowTool = 0, unit = 0;
-    if (!laser && !IsGlobalValueG_Code()) {
+    // A coating condition holds the spray settings and no tool.
+    if (!laser && !coating && !IsGlobalValueG_Code()) {
         const std::string toolText = TextItem(n, pass, 0);
         const int16_t tool = GetPenNumber(toolText.c_str());
         CheckTool(tool);
@@ -494,6 +495,10 @@ int32_t MakeCutConditionCommand(const char* conditionName, int32_t pass, std::st
                                               out);
         } else if (IsGlobalValueCustomCutConditionType()) {
             MakeCustomConditionCommand(out);
+        } else if (IsModelCoating() && conditionName != nullptr) {
+            // The strokes' speed and height are the condition's they were drawn
+            // with, the model's first when the plotter's was chosen.
+            MakeMediaSelectedConditionCommand(conditionName, pass, out);
         }
     });
     if (result != 0) return result;

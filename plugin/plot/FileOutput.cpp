@@ -11,6 +11,7 @@
 #include "core/PlotProgress.h"
 #include "ports/PortTicks.h"
 
+#include <AIDocument.h>
 #include <AIFolders.h>
 #include <AIUser.h>
 
@@ -43,10 +44,28 @@ const char* SystemEncoding() { return SystemEncodingForLanguage(CurrentUILanguag
 
 // The host's answer of a save dialog as it names the file. A Linux name is
 // bytes: it need not be UTF-8.
+// The host's windows take UTF-8; our prompts are in the system encoding.
+std::string HostText(const char* text) {
+    std::string utf8;
+    if (ConvertMacRomanToUtf8(text, utf8) != 0) utf8 = text ? text : "";
+    return utf8;
+}
+
+// The plot file is named after the document it is plotted from.
+std::string DefaultOutputFileName() {
+    char path[kPathSize] = {};
+    if (sAIDocument == nullptr || sAIDocument->GetDocumentFileSpecification(path, sizeof path) != kNoErr)
+        return kDefaultOutputFileName;
+    const std::string stem = std::filesystem::path(path).stem().string();
+    return stem.empty() ? std::string(kDefaultOutputFileName) : stem + ".dat";
+}
+
 bool PutFileDialogHostPath(const char* prompt, const char* defaultName, std::string& hostPath) {
     if (sAIUser == nullptr) return false;
     char chosen[kPathSize] = {};
-    if (sAIUser->PutFileDialog(prompt, nullptr, nullptr, defaultName, chosen, sizeof chosen) != kNoErr) return false;
+    if (sAIUser->PutFileDialog(HostText(prompt).c_str(), nullptr, nullptr, defaultName, chosen, sizeof chosen) !=
+        kNoErr)
+        return false;
     hostPath = std::filesystem::path(chosen).lexically_normal().string();
     return true;
 }
@@ -136,7 +155,7 @@ int32_t OpenFileOutFile(void*) {
         } else {
             // The chosen name is used as the host gave it, not through the
             // system encoding, which cannot hold every name.
-            if (!PutFileDialogHostPath(Tag2Msg("<kFileOutMsg>"), kDefaultOutputFileName, name))
+            if (!PutFileDialogHostPath(Tag2Msg("<kFileOutMsg>"), DefaultOutputFileName().c_str(), name))
                 QVException(kQVUserCanceledErr);
         }
         if (name.empty()) QVException(kQVUnknownErr);
@@ -230,7 +249,7 @@ bool GetFileDialog(void*, const char* prompt, char* path, size_t capacity, int32
     char chosen[kPathSize] = {};
     const char* name = kind == 1 ? "JSON Files" : "*.*";
     const char* pattern = kind == 1 ? "*.json" : "*";
-    if (sAIUser->GetFileDialog(prompt, name, pattern, chosen, sizeof chosen) != kNoErr) return false;
+    if (sAIUser->GetFileDialog(HostText(prompt).c_str(), name, pattern, chosen, sizeof chosen) != kNoErr) return false;
     return CopyHostPath(std::filesystem::path(chosen).lexically_normal().string(), path, capacity);
 }
 
@@ -242,7 +261,7 @@ bool GetDirectoryDialog(void*, const char* prompt, const char* startFolder, char
         if (ConvertText(1, startFolder, utf8) == 0 && utf8.size() < sizeof chosen)
             std::memcpy(chosen, utf8.c_str(), utf8.size() + 1);
     }
-    if (sAIUser->GetDirectoryDialog(prompt, chosen, sizeof chosen) != kNoErr) return false;
+    if (sAIUser->GetDirectoryDialog(HostText(prompt).c_str(), chosen, sizeof chosen) != kNoErr) return false;
     return CopyHostPath(std::filesystem::path(chosen).lexically_normal().string(), path, capacity);
 }
 

@@ -1,6 +1,8 @@
 // Work groups and the sort list of one pass.
 #include "plot/PassCollection.h"
 
+#include "conditions/ConditionDocuments.h"
+#include "conditions/CutConditionDB.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/ErrorCodes.h"
@@ -60,6 +62,17 @@ const char* ConditionOf(const char* entryCondition) {
     if (IsStateMediaOrToolSelectedList()) return entryCondition;
     if (IsGlobalValueNameSelectCutContionType()) return g->CutConditionName;
     return nullptr;
+}
+
+// A coating job draws its strokes at a condition's pitch: one taken from the
+// plotter or from none hatches with the model's first condition.
+const char* HatchingConditionOf(const char* name) {
+    if (name != nullptr || !IsModelCoating()) return name;
+    static char first[sizeof g->CutConditionName];
+    const int16_t type = GetCutConditionType();
+    if (GetCutConditionCount(type) <= 0) return nullptr;
+    GetCutConditionName(type, 0, first, sizeof first);
+    return first[0] != '\0' ? first : nullptr;
 }
 
 bool SortWithChangeCutStart() { return IsModelSort() && g->SortFlg && g->ChangeCutStart; }
@@ -129,8 +142,8 @@ void CollectTable(const AIRealMatrix* matrix, Entry* table, int32_t count, SortL
     }
     if (!perEntry) {
         if (oneGroup) QVException(StoreSortList(shared, ConditionOf(nullptr), matrix, -1, list));
-        else if (IsGlobalValueNameSelectCutContionType())
-            QVException(StoreSortList(shared, g->CutConditionName, matrix, 0, list));
+        else if (const char* condition = HatchingConditionOf(ConditionOf(nullptr)))
+            QVException(StoreSortList(shared, condition, matrix, 0, list));
     }
 }
 
@@ -144,7 +157,7 @@ void CollectTile(const AIRealMatrix* matrix, SortList& list) {
     QVException(CreateWorkGroupOnWorkLayer(&group));
     for (int32_t p = tile.pathCount - 1; p >= 0; --p) QVException(CopyPathIntoWorkGroup(group, tile.paths[p].art));
     const char* condition = IsGlobalValueNameSelectCutContionType() ? g->CutConditionName : nullptr;
-    QVException(StoreSortList(group, condition, matrix, 0, list));
+    QVException(StoreSortList(group, HatchingConditionOf(condition), matrix, 0, list));
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ extern const DialogItemRecord sCutPreviewDlg[] = {
     {36, 624, 342, 40, 28, PICPUSH, 0, kNone, 419, 0},
     {37, 674, 342, 40, 28, PICPUSH, 0, kNone, 421, 0},
     {38, 724, 342, 40, 28, PICPUSH, 0, kNone, 425, 0},
-    {39, 614, 378, 160, 24, SLIDER, 0, kNone, 0, 0},
+    {39, 614, 378, 160, 30, SLIDER, 0, kNone, 0, 0},
     {40, 614, 414, 96, 16, STATIC, 0, "<kCPSimulationRateText>", 0, 0},
     {41, 714, 412, 56, 20, SPIN, 0, kNone, 0, 0},
     {4, 614, 456, 64, 64, PICTURE, 0, kNone, 136, 0},

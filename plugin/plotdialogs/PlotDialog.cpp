@@ -529,8 +529,7 @@ void ColorSeparation(ADMListRef list, bool rebuild) {
         ADMEntryRef entry = rebuild ? sADMList->InsertEntry(list, i) : sADMList->GetEntry(list, i + 1);
         if (!entry) continue;
         if (rebuild) sADMEntry->SetID(entry, i + 1);
-        sADMEntry->SetText(
-            entry, IsGlobalValueDisplayColorFillList() ? g->ColorTable[i].fillTitle : g->ColorTable[i].strokeTitle);
+        sADMEntry->SetText(entry, ShownColorTitle(g->ColorTable[i]));
     }
 }
 

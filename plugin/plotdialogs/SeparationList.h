@@ -20,6 +20,11 @@ struct SeparationListState {
 };
 extern SeparationListState gSeparationList;
 
+struct ColorTableFormat;
+// The title a colour row shows: its fill's or its stroke's, as the list is
+// titled, or the other one's when that paint is none and the other is not.
+const char* ShownColorTitle(const ColorTableFormat& row);
+
 // Row refresh after a change of which rows are plotted.
 void SeparationRowRefresh();
 

@@ -173,8 +173,13 @@ void ColorEntryDrawProc(ADMEntryRef entry, ADMDrawerRef d) {
     outline(!fillTitles);
     sADMDrawer->DrawRect(d, &stroke);
     sADMDrawer->DrawRect(d, &inner);
-    const char* title = fillTitles ? c.fillTitle : c.strokeTitle;
-    Text(d, Field(title, 101).c_str(), R(60, 3, end, 15));
+    Text(d, Field(ShownColorTitle(c), 101).c_str(), R(60, 3, end, 15));
+}
+
+const char* ShownColorTitle(const ColorTableFormat& row) {
+    const bool fill = g->ColorListDisplay != 0;
+    if (fill) return row.fillPaint || !row.strokePaint ? row.fillTitle : row.strokeTitle;
+    return row.strokePaint || !row.fillPaint ? row.strokeTitle : row.fillTitle;
 }
 
 void TileEntryDrawProc(ADMEntryRef entry, ADMDrawerRef d) {

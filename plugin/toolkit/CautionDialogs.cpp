@@ -98,9 +98,13 @@ int32_t RunModal(const char* name, int32_t resource, ADMDialogInitProc init, con
 }  // namespace
 
 uint8_t Caution2(int32_t id, uint8_t* showAgain, bool showCancel) {
+    return Caution2OfTag(CautionTagOf(id), showAgain, showCancel);
+}
+
+uint8_t Caution2OfTag(const char* tag, uint8_t* showAgain, bool showCancel) {
     if (showAgain) *showAgain = 1;
-    const std::string text = CautionText(id);
-    if (!CautionTagOf(id)) return 1;
+    const std::string text = TextOfTag(tag);
+    if (!tag) return 1;
     if (!WxModalCanBeAnswered()) return (AskHost(text) || !showCancel) ? 1 : 0;
     sShowCancel = showCancel;
     sCheckBox = false;

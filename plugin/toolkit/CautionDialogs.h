@@ -12,6 +12,8 @@
 // close); *showAgain becomes 0 when the box was ticked, else 1. Cancel is
 // shown only with showCancel.
 uint8_t Caution2(int32_t id, uint8_t* showAgain, bool showCancel);
+// The same for the text of a message tag that has no caution row.
+uint8_t Caution2OfTag(const char* tag, uint8_t* showAgain, bool showCancel);
 // OK only.
 void Caution3(CautionID id);
 // OK only, the text of a message tag that has no caution row.

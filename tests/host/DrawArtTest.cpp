@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -141,6 +142,28 @@ TEST_F(DrawArt, APortOnPartOfTheArtShowsWhatReachesItFromOutside) {
                 }
         EXPECT_GT(painted, W * H / 4);
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// A stroke thinner than a pixel, such as the weeding lines' 0.00001 pt, is
+// drawn a pixel wide at every zoom: each column it crosses shows it.
+TEST_F(DrawArt, AHairlineShowsAPixelWideAtEveryZoom) {
+    Path(root_, {Corner(5, 20), Corner(35, 20)}, false, Stroke(1e-5, 0, 0, 4));
+    for (double scale : {0.25, 1.0, 4.0}) {
+        SCOPED_TRACE(scale);
+        const int32_t side = static_cast<int32_t>(40 * scale);
+        const std::vector<unsigned char> px = Draw(side, side, AIRealMatrix{scale, 0, 0, scale, 0, 40 * scale});
+        ASSERT_EQ(px.size(), static_cast<size_t>(4 * side * side));
+        int shown = 0;
+        const int first = static_cast<int>(std::ceil(6 * scale)), last = static_cast<int>(34 * scale);
+        for (int i = first; i < last; ++i) {
+            int strongest = 0;
+            for (int32_t j = 0; j < side; ++j)
+                for (int k = 0; k < 4; ++k)
+                    strongest = std::max(strongest, static_cast<int>(px[4 * (j * side + i) + k]));
+            if (strongest >= 96) ++shown;
+        }
+        EXPECT_EQ(shown, last - first);
     }
 }
 

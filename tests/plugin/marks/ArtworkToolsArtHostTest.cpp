@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,39 @@ TEST(ArtworkToolsArtHost, EachCommandIsCutAndItsRemovalGivesTheDocumentBack) {
         EXPECT_NE(RunArtHost(dir, back, {c.remove}, "", again), "");
         EXPECT_EQ(trvtest::Slurp(again), trvtest::Slurp(original));
     }
+}
+
+// Weeding the two-colour sign, whose cut lines lie on a layer of their own,
+// puts the print artwork on the cut layer: a caution says so first, its
+// Cancel leaves the document as it was, and once its box is ticked it is
+// not shown again.
+TEST(ArtworkToolsArtHost, WeedingTellsBeforeItMovesArtworkToAnotherLayer) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run under xvfb-run";
+    if (trvtest::ArtHostProgram().empty()) GTEST_SKIP() << "build arthost";
+    trvtest::TempDir dir;
+    const fs::path sign = fs::path(TRV_SOURCE_DIR) / "examples" / "sign-two-colours.svg";
+    const fs::path original = dir / "original.svg", out = dir / "out.svg", answers = dir / "answers.json";
+    ASSERT_EQ(RunArtHost(dir, sign, {}, "", original), "");
+    auto weed = [&](const fs::path& home, const std::string& dialogs) {
+        std::ofstream(answers) << R"({"dialogs": [)" << dialogs << "]}";
+        const fs::path alerts = dir / "alerts.txt";
+        EXPECT_TRUE(trvtest::SpawnAndWait(
+            {trvtest::ArtHostProgram(), "--alerts", alerts.string(), "--pref", "VersionNumber=\"5.10\"", "--pref",
+             "Setup=true", "--open", sign.string(), "--select", "all", "--menu", "Trevani Weed Tool", "--answers",
+             answers.string(), "--save", out.string()},
+            dir / "output.txt", home));
+        return trvtest::Slurp(alerts);
+    };
+    const std::string kCaution = R"({"dialog": "Trevani Caution2 Dialog", "id": 16057, )";
+    const std::string kWeed = R"({"question": "<kTrapStrokeCautionMsg>", "answer": "yes"},
+                                 {"dialog": "Trevani Weed Tool Dialog", "id": 16069, "end": 3})";
+    EXPECT_EQ(weed(dir / "home-cancelled", kCaution + R"("end": 2})"), "") << trvtest::Slurp(dir / "output.txt");
+    EXPECT_EQ(trvtest::Slurp(out), trvtest::Slurp(original));
+    EXPECT_EQ(weed(dir / "home-ticked", kCaution + R"("items": [{"item": 4, "checked": true}], "end": 1}, )" + kWeed),
+              "")
+        << trvtest::Slurp(dir / "output.txt");
+    EXPECT_NE(trvtest::Slurp(out).find("TavoroTrevaniWeedTag"), std::string::npos);
+    EXPECT_EQ(weed(dir / "home-ticked", kWeed), "") << trvtest::Slurp(dir / "output.txt");
 }
 
 }  // namespace

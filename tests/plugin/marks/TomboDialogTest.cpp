@@ -136,4 +136,38 @@ TEST_F(TomboDialogLook, EveryVariantTheModelsReachIsLaidOutAndLookedAt) {
     EXPECT_EQ(seen, (std::set<int16_t>{15, 18, 38, 39})) << "another set of variants";
 }
 
+// The recommended size follows the rectangle on a model that recommends
+// one, and is not shown as "0 mm" on a model that recommends none.
+TEST_F(TomboDialogLook, TheRecommendedSizeFollowsTheRectangleOrIsNotShown) {
+    const struct {
+        int16_t type;      // the model's table of recommended sizes
+        double width;      // the rectangle, in points
+        const char* text;  // item 16, or null when it is hidden
+    } cases[] = {
+        {0, 320, nullptr},
+        {2, 320, "  10 mm"},
+        {2, 1700, "  20 mm"},
+        {2, 6000, "  30 mm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.width));
+        UseModel("<kVRSeries>");
+        g->Tombo.RecommendSizeType = c.type;
+        g->Tombo.TomboTargetWidth = c.width;
+        const TomboDialogVariant variant = ChooseTomboDialog();
+        Body() = [&](ADMDialogRef d) {
+            ADMItemRef recommended = sADMDialog->GetItem(d, 16);
+            ASSERT_NE(recommended, nullptr);
+            char text[300] = {};
+            sADMItem->GetText(recommended, text, sizeof text);
+            EXPECT_EQ(sADMItem->IsVisible(recommended), c.text != nullptr) << text;
+            if (c.text) {
+                EXPECT_NE(std::string(text).find(c.text), std::string::npos) << text;
+            }
+            sADMItem->SendNotify(sADMDialog->GetItem(d, 2), nullptr);
+        };
+        EXPECT_EQ(RunTomboDialog(variant), 2);
+    }
+}
+
 }  // namespace

@@ -384,7 +384,8 @@ void LookAtAndCancel(ADMDialogRef d, const std::string& shot, std::set<std::stri
     std::string file = name;
     std::replace(file.begin(), file.end(), ' ', '-');
     toolkittest::SaveScreenshot(toolkittest::Screenshot(ToWxDialog(d)), "fit-" + file + "-" + shot);
-    sADMDialog->EndModal(d, 2, false);
+    // A caution before a command is agreed to, so that the command's own dialog is met.
+    sADMDialog->EndModal(d, name == "Trevani Caution2 Dialog" ? 1 : 2, false);
 }
 
 // The dialogs the menu commands open on a selection (the registration marks

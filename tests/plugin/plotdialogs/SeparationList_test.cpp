@@ -267,7 +267,19 @@ TEST_F(SeparationListHost, RowsAreSwitchedRetitledAndDraggedAsTheMouseDoesIt) {
         Look(d, "plot-dialog-stroke-titles");
         ClickRow(d, 0, 30);
         EXPECT_EQ(g->ColorListDisplay, 1);
-        EXPECT_EQ(RowText(d, 0), g->ColorTable[0].fillTitle);
+        // Titled by fill, a row without a fill shows its stroke's title, not "None".
+        auto shown = [](int i) {
+            const ColorTableFormat& c = g->ColorTable[i];
+            return std::string(c.fillPaint || !c.strokePaint ? c.fillTitle : c.strokeTitle);
+        };
+        int strokeOnly = 0;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(RowText(d, i), shown(i)) << i;
+            if (g->ColorTable[i].fillPaint || !g->ColorTable[i].strokePaint) continue;
+            ++strokeOnly;
+            EXPECT_NE(RowText(d, i), Tag2Msg("<kNoneMsg>")) << i;
+        }
+        EXPECT_GT(strokeOnly, 0) << "the sign's cut line is a row of its own";
         // A press on the switch starts no drag.
         RowMouse(d, wxEVT_LEFT_DOWN, 0, 10, 8);
         RowMouse(d, wxEVT_MOTION, 0, 10, 8 + 2 * 17);
@@ -292,7 +304,7 @@ TEST_F(SeparationListHost, RowsAreSwitchedRetitledAndDraggedAsTheMouseDoesIt) {
         EXPECT_EQ(std::string(g->ColorTable[0].strokeTitle), second);
         EXPECT_EQ(std::string(g->ColorTable[1].strokeTitle), first);
         EXPECT_EQ(Rows(d), n);
-        EXPECT_EQ(RowText(d, 1), g->ColorTable[1].fillTitle);
+        EXPECT_EQ(RowText(d, 1), shown(1));
         // Conditions per row show in their column under the column title.
         g->ColorConditionKind = 1;
         for (int i = 0; i < n; ++i)
