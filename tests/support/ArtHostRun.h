@@ -37,6 +37,26 @@ inline std::string ArtHostProgram() {
     return {};
 }
 
+// arthost's arguments for a plug-in past its first start: version 5.10 set
+// up, in `language`, with none of the start-up checks that ask questions.
+inline std::vector<std::string> SetUpArtHostArgs(const std::string& program, const std::string& language) {
+    return {program,
+            "--host-version",
+            "29",
+            "--language",
+            language,
+            "--pref",
+            "VersionNumber=\"5.10\"",
+            "--pref",
+            "Setup=true",
+            "--pref",
+            "OpenPath=false",
+            "--pref",
+            "LineWidth=false",
+            "--pref",
+            "OtherCheck=false"};
+}
+
 // Runs args (args[0] the program) with stdin from /dev/null and stdout and
 // stderr in output, HOME set to home when one is given; killed after 60
 // seconds. False, with a failure, when it did not start or did not end.

@@ -47,35 +47,11 @@ class CoatingPlot : public ::testing::TestWithParam<Case> {
                                << R"(, "checked": true}], "end": 4}, {"dialog": "Trevani Plot Dialog", "end": 14}]})";
         const std::string program = trvtest::ArtHostProgram();
         if (program.empty()) return {};
-        std::vector<std::string> args = {program,
-                                         "--host-version",
-                                         "29",
-                                         "--language",
-                                         "en",
-                                         "--pref",
-                                         "VersionNumber=\"5.10\"",
-                                         "--pref",
-                                         "Setup=true",
-                                         "--pref",
-                                         "OpenPath=false",
-                                         "--pref",
-                                         "LineWidth=false",
-                                         "--pref",
-                                         "OtherCheck=false",
-                                         "--pref",
-                                         "Plotter=<kDKTSeries>",
-                                         "--pref",
-                                         std::string("Command=") + GetParam().command,
-                                         "--open",
-                                         std::string(TRV_SOURCE_DIR) + "/examples/sign.svg",
-                                         "--answers",
-                                         answers.string(),
-                                         "--file-dialog",
-                                         out.string(),
-                                         "--alerts",
-                                         alerts.string(),
-                                         "--menu",
-                                         "Trevani Plot"};
+        std::vector<std::string> args = trvtest::SetUpArtHostArgs(program, "en");
+        args.insert(args.end(),
+                    {"--pref", "Plotter=<kDKTSeries>", "--pref", std::string("Command=") + GetParam().command, "--open",
+                     std::string(TRV_SOURCE_DIR) + "/examples/sign.svg", "--answers", answers.string(), "--file-dialog",
+                     out.string(), "--alerts", alerts.string(), "--menu", "Trevani Plot"});
         const fs::path log = dir_.path() / (run + ".log");
         if (!trvtest::SpawnAndWait(std::move(args), log, home)) return {};
         alerts_ = trvtest::Slurp(alerts);

@@ -71,35 +71,11 @@ TEST(GtkWarnings, OpeningADialogPrintsNone) {
             const fs::path alerts = dir.path() / "alerts.txt", output = dir.path() / "output.txt";
             fs::create_directories(home);
             std::ofstream(answers) << R"({"dialogs": [)" << c.answers << "]}";
-            std::vector<std::string> args = {program,
-                                             "--host-version",
-                                             "29",
-                                             "--language",
-                                             language,
-                                             "--pref",
-                                             "VersionNumber=\"5.10\"",
-                                             "--pref",
-                                             "Setup=true",
-                                             "--pref",
-                                             "OpenPath=false",
-                                             "--pref",
-                                             "LineWidth=false",
-                                             "--pref",
-                                             "OtherCheck=false",
-                                             "--pref",
-                                             std::string("Plotter=") + c.plotter,
-                                             "--pref",
-                                             std::string("Command=") + c.command,
-                                             "--open",
-                                             std::string(TRV_SOURCE_DIR) + "/examples/sign.svg",
-                                             "--select",
-                                             "all",
-                                             "--answers",
-                                             answers.string(),
-                                             "--alerts",
-                                             alerts.string(),
-                                             "--menu",
-                                             c.menu};
+            std::vector<std::string> args = trvtest::SetUpArtHostArgs(program, language);
+            args.insert(args.end(),
+                        {"--pref", std::string("Plotter=") + c.plotter, "--pref", std::string("Command=") + c.command,
+                         "--open", std::string(TRV_SOURCE_DIR) + "/examples/sign.svg", "--select", "all", "--answers",
+                         answers.string(), "--alerts", alerts.string(), "--menu", c.menu});
             ASSERT_TRUE(trvtest::SpawnAndWait(std::move(args), output, home));
             const std::string printed = trvtest::Slurp(output);
             // Every dialog of the case opened and took its answer.
