@@ -71,7 +71,7 @@ TEST_F(PlotRunTest, RollCutterSquare) {
     EXPECT_EQ(text.find("GT"), std::string::npos);
 }
 
-// A file the user made read-only: the job fails with 28682 (exit status 10)
+// A file the user made read-only: the job fails as a failed write (28772, exit status 100)
 // and the file stays as it was, also when the runner is not root.
 TEST_F(PlotRunTest, ReadOnlyOutputFileFailsAndStaysWhole) {
     std::filesystem::create_directories(home_.path() / "tmp");
@@ -82,7 +82,7 @@ TEST_F(PlotRunTest, ReadOnlyOutputFileFailsAndStaysWhole) {
     std::ofstream(ro) << "kept";
     ::chmod(ro.c_str(), 0444);
     EXPECT_TRUE(trvtest::HoldsUnprivileged(
-        [&] { return Run(Fixture("square10.svg"), "<ZRL-IIc>", ro) == 10 && trvtest::ReadFile(ro) == "kept"; }));
+        [&] { return Run(Fixture("square10.svg"), "<ZRL-IIc>", ro) == 100 && trvtest::ReadFile(ro) == "kept"; }));
     EXPECT_EQ(trvtest::ReadFile(ro), "kept");
 }
 
@@ -153,7 +153,7 @@ TEST_F(PlotRunTest, NothingToPlot) {
 
 TEST_F(PlotRunTest, UnwritableOutput) {
     const std::filesystem::path bad = home_.path() / "missing" / "o.dat";
-    EXPECT_EQ(Run(Fixture("square10.svg"), "<ZRL-IIc>", bad), 28682 & 0xff) << log_;
+    EXPECT_EQ(Run(Fixture("square10.svg"), "<ZRL-IIc>", bad), 28772 & 0xff) << log_;
     EXPECT_FALSE(std::filesystem::exists(bad.parent_path()));
     EXPECT_FALSE(SpoolLeft());
 }

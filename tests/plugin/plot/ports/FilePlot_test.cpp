@@ -4,6 +4,7 @@
 #include "PortsFixture.h"
 #include "core/ErrorCodes.h"
 #include "core/HostSuites.h"
+#include "core/Language.h"
 #include "entry/Commands.h"
 #include "plot/OutputEngine.h"
 #include "core/PlotProgress.h"
@@ -196,7 +197,7 @@ TEST_F(FilePlotTest, PlotterThatStopsReadingAfterFourKilobytesFails) {
     ASSERT_NE(peer.Port(), 0);
     UseNetwork(peer.Port());
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(PlotFileData(Write("job.plt", bytes).c_str(), 1), kQVPortNotFoundErr);
+    EXPECT_EQ(PlotFileData(Write("job.plt", bytes).c_str(), 1), kQVPlotterStoppedErr);
     EXPECT_EQ(peer.Taken(), 4u << 10);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
 }
@@ -206,7 +207,22 @@ TEST_F(FilePlotTest, PlotterThatHangsUpMidwayFails) {
     TcpPlotter fake;
     fake.SetCloseAfter(4096);
     UseNetwork(fake.Port());
-    EXPECT_NE(PlotFileData(Write("job.plt", bytes).c_str(), 1), 0);
+    EXPECT_EQ(PlotFileData(Write("job.plt", bytes).c_str(), 1), kQVPlotterStoppedErr);
+}
+
+// Through the menu command: the alert says that the plotter stopped taking
+// the job, not that the port is missing.
+TEST_F(FilePlotTest, PlotterThatHangsUpMidwayIsSaidToHaveStoppedTakingTheJob) {
+    arthost::Host host;
+    sAIUser = host.suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
+    TcpPlotter fake;
+    fake.SetCloseAfter(4096);
+    UseNetwork(fake.Port());
+    host.queueFileDialog(Write("job.plt", FileBytes(1 << 20)));
+    EXPECT_EQ(FilePlot(), kQVPlotterStoppedErr);
+    ASSERT_EQ(host.alerts().size(), 1u);
+    EXPECT_EQ(host.alerts()[0].kind, "error");
+    EXPECT_EQ(host.alerts()[0].text, Tag2Msg("<kPlotterStoppedMsg>"));
 }
 
 TEST_F(FilePlotTest, FilesThatCannotBeSentNeverReachThePort) {
