@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 #include <wx/config.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
 #include <wx/fileconf.h>
@@ -96,6 +97,9 @@ class DocumentCanvas : public wxScrolledCanvas {
     }
 
     double zoom() const { return zoom_; }
+    // While a command runs the document is the command's to change: the window
+    // shows what it showed before, and draws the document again once it is done.
+    void holdPicture(bool hold) { held_ = hold; }
     void setZoom(double z, std::optional<wxPoint> keep = std::nullopt);
     // The page fitted to the window; it stays fitted as the window takes its
     // size (a window manager sizes it after it is shown) until the person zooms.
@@ -155,6 +159,8 @@ class DocumentCanvas : public wxScrolledCanvas {
     double zoom_ = 1.0;
     bool fitted_ = false;
     bool pressed_ = false;
+    bool held_ = false;
+    wxBitmap shown_;  // what the last paint drew
     wxPoint pressAt_, dragAt_;
 };
 
@@ -245,14 +251,27 @@ void DocumentCanvas::onPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0) return;
-    drawArtwork(dc, size);
-    drawSelection(dc);
-    drawAnnotations(dc);
-    if (pressed_ && !frame_.plugInToolCurrent()) {
-        dc.SetPen(wxPen(wxColour(0, 90, 200), 1, wxPENSTYLE_SHORT_DASH));
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(wxRect(pressAt_, dragAt_));
+    // A dialog of the command moved over the window: the picture it covered,
+    // not the whole document drawn again for each uncovering.
+    if (held_ && shown_.IsOk()) {
+        dc.SetBackground(wxBrush(wxColour(0xb4, 0xb4, 0xb4)));
+        dc.Clear();
+        dc.DrawBitmap(shown_, 0, 0);
+        return;
     }
+    shown_ = wxBitmap(size);
+    {
+        wxMemoryDC picture(shown_);
+        drawArtwork(picture, size);
+        drawSelection(picture);
+        drawAnnotations(picture);
+        if (pressed_ && !frame_.plugInToolCurrent()) {
+            picture.SetPen(wxPen(wxColour(0, 90, 200), 1, wxPENSTYLE_SHORT_DASH));
+            picture.SetBrush(*wxTRANSPARENT_BRUSH);
+            picture.DrawRectangle(wxRect(pressAt_, dragAt_));
+        }
+    }
+    dc.DrawBitmap(shown_, 0, 0);
 }
 
 void DocumentCanvas::drawArtwork(wxDC& dc, const wxSize& size) {
@@ -728,7 +747,9 @@ void DocumentFrame::runCommand(const std::string& key) {
     Document* doc = host_.document();
     std::optional<DocumentSnapshot> before;
     if (doc) before = doc->snapshot();
+    canvas_->holdPicture(true);
     const SPErr e = host_.runMenu(key);
+    canvas_->holdPicture(false);
     redo_.reset();
     undoAfterRedo_.reset();
     if (e != kNoErr && e != kCanceledErr) {

@@ -127,6 +127,11 @@ std::optional<std::string> WxPerson::chooseFile(const FileRequest& request) {
     return path;
 }
 
+// A job asks after its progress for every record it writes; the window is
+// redrawn (and the person's click seen) at most this often, since a redraw
+// costs far more than a record.
+constexpr std::chrono::milliseconds kProgressShowEvery{100};
+
 void WxPerson::openProgress() {
     if (progress_) return;
     cancelled_ = false;
@@ -141,15 +146,33 @@ void WxPerson::openProgress() {
         if (auto* text = dynamic_cast<wxStaticText*>(child); text && text->GetLabel() == elapsed)
             text->SetLabel(wxString::FromUTF8(hostWord(language_, "Elapsed time:")));
     progress_->Layout();
+    // Painted at once: the job may be long before it next asks.
+    textShown_ = false;
+    showProgress(true);
+}
+
+void WxPerson::showProgress(bool now, bool pulse) {
+    const auto at = std::chrono::steady_clock::now();
+    if (!now && at - shownAt_ < kProgressShowEvery) return;
+    shownAt_ = at;
+    const wxString text = textShown_ ? wxString() : wxString::FromUTF8(progressMessage_);
+    const bool goOn = pulse ? progress_->Pulse(text) : progress_->Update(progressValue_, text);
+    textShown_ = true;
+    if (!goOn) cancelled_ = true;
 }
 
 void WxPerson::progressText(const std::string& text) {
+    // A new text is shown at once (a job changes it a few hundred times at
+    // most); the same text again only refreshes the window now and then.
+    const bool changed = text != progressMessage_;
+    if (changed) textShown_ = false;
     progressMessage_ = text;
-    openProgress();
-    if (!progress_->Update(progressValue_, wxString::FromUTF8(text))) cancelled_ = true;
+    if (!progress_) openProgress();
+    else showProgress(changed);
 }
 
 void WxPerson::progressUpdate(int32_t current, int32_t maximum) {
+    const bool opening = !progress_;
     openProgress();
     if (maximum > 0) {
         if (maximum != progressRange_) {
@@ -157,15 +180,15 @@ void WxPerson::progressUpdate(int32_t current, int32_t maximum) {
             progress_->SetRange(maximum);
         }
         progressValue_ = std::clamp<int32_t>(current, 0, maximum);
-        if (!progress_->Update(progressValue_)) cancelled_ = true;
-    } else if (!progress_->Pulse()) {
-        cancelled_ = true;
+        showProgress(opening);
+    } else {
+        showProgress(opening, true);
     }
 }
 
 bool WxPerson::progressCancelled() {
     // The query is where the person's click is seen: let the window take it.
-    if (progress_ && !cancelled_ && !progress_->Update(progressValue_)) cancelled_ = true;
+    if (progress_ && !cancelled_) showProgress(false);
     return cancelled_ || (progress_ && progress_->WasCancelled());
 }
 
@@ -177,6 +200,8 @@ void WxPerson::progressClose() {
     progressRange_ = 100;
     progressMessage_.clear();
     cancelled_ = false;
+    textShown_ = true;
+    shownAt_ = {};
 }
 
 }  // namespace arthost

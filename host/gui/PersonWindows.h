@@ -3,6 +3,7 @@
 // is given no PersonInterface there).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,9 @@ class WxPerson : public PersonInterface {
 
   private:
     void openProgress();
+    // Shows the text and the value (or a pulse) now, or only when the last
+    // showing is old enough; notes the person's Cancel.
+    void showProgress(bool now, bool pulse = false);
     wxWindow* owner() const;
 
     std::string language_;
@@ -39,6 +43,8 @@ class WxPerson : public PersonInterface {
     std::string progressMessage_;
     int progressValue_ = 0, progressRange_ = 100;
     bool cancelled_ = false;
+    bool textShown_ = true;
+    std::chrono::steady_clock::time_point shownAt_{};
 };
 
 /** Words of the host's own windows in the host's language (English otherwise). */

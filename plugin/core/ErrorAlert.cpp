@@ -7,6 +7,7 @@
 #include "core/Utilities.h"
 #include "core/SystemText.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +22,8 @@ const ErrTblEntry ErrTbl[] = {
     {kQVPlotOutErr, "<kPlotOutErrorMsg>"},
     {kQVUserCanceledErr, "<kUserCanceledMsg>"},
     {kQVUnknownErr, "<kUnknownErrorMsg>"},
+    {kQVFileWriteErr, "<kFileWriteErrMsg>"},
+    {kQVPlotterStoppedErr, "<kPlotterStoppedMsg>"},
     {kQVTooManyTomboErr, "<kTooManyTomboMsg>"},
     {kQVTomboNotFoundErr, "<kTomboNotFoundMsg>"},
     {kQVTomboInvalidErr, "<kTomboInvalidMsg>"},
@@ -305,9 +308,67 @@ bool FormatHasConversions(const char* format, const char* expected) {
     return *want == '\0';
 }
 
+namespace {
+
+struct FileWriteFailure {
+    std::string path;
+    int error = 0;
+};
+FileWriteFailure sFileWriteFailure;
+
+// The reason of a failed write in the words of the language file.
+std::string WriteReasonText(int error) {
+    const char* tag = nullptr;
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT: tag = "<kWriteDiskFullMsg>"; break;
+        case EFBIG: tag = "<kWriteFileTooLargeMsg>"; break;
+        case EACCES:
+        case EPERM:
+        case EROFS: tag = "<kWriteNoPermissionMsg>"; break;
+        case ENOENT:
+        case ENOTDIR: tag = "<kWriteNoFolderMsg>"; break;
+        case EISDIR: tag = "<kWriteFolderInTheWayMsg>"; break;
+        default: break;
+    }
+    if (tag) return Tag2Msg(tag);
+    const char* format = Tag2Msg("<kWriteSystemErrMsg>");
+    if (!FormatHasConversions(format, "d")) format = "error %d";
+    char text[256];
+    std::snprintf(text, sizeof text, format, error);
+    return text;
+}
+
+// The text of a failed write with the file and the reason; `pathText` is the
+// path in the text's encoding.
+std::string FileWriteFailureText(const char* format, const std::string& pathText, const std::string& reason) {
+    if (!FormatHasConversions(format, "ss")) return std::string(format) + " " + pathText + ": " + reason;
+    const int n = std::snprintf(nullptr, 0, format, pathText.c_str(), reason.c_str());
+    if (n < 0) return format;
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, pathText.c_str(), reason.c_str());
+    text.resize(static_cast<size_t>(n));
+    return text;
+}
+
+}  // namespace
+
+void SetFileWriteFailure(const std::string& path, int error) {
+    sFileWriteFailure.path = path;
+    sFileWriteFailure.error = error != 0 ? error : EIO;
+}
+
 void ErrorAlertText(int32_t code, char* out, int32_t capacity) {
     if (!out || capacity <= 0) return;
     const char* tag = ErrorTagOf(code);
+    if (code == kQVFileWriteErr) {
+        // The path is bytes of the file system; shown in the texts' encoding where it has those letters.
+        std::string path;
+        if (ConvertUtf8ToMacRoman(sFileWriteFailure.path.c_str(), path) != 0) path = sFileWriteFailure.path;
+        const std::string text = FileWriteFailureText(Tag2Msg(tag), path, WriteReasonText(sFileWriteFailure.error));
+        std::snprintf(out, static_cast<size_t>(capacity), "%s", text.c_str());
+        return;
+    }
     if (tag) {
         const char* text = Tag2Msg(tag);
         // Texts that could not be loaded for lack of memory must not leave
@@ -342,6 +403,32 @@ void ShowMessage(const char* text) {
     else std::fprintf(stderr, "Trevani: %s\n", text);
 }
 
+// A path's bytes as UTF-8 text: a byte that starts no UTF-8 letter shows as U+FFFD.
+std::string ValidUtf8(const std::string& bytes) {
+    std::string out;
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool whole = n > 0 && i + n <= bytes.size();
+        for (size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(bytes[i + k]) >> 6) == 2;
+        if (whole) {
+            out.append(bytes, i, n);
+            i += n;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Made in UTF-8, so that a file name the texts' encoding cannot hold shows
+// as the file system names it.
+std::string FileWriteFailureForHost() {
+    return FileWriteFailureText(ForHost(Tag2Msg("<kFileWriteErrMsg>")).c_str(), ValidUtf8(sFileWriteFailure.path),
+                                ForHost(WriteReasonText(sFileWriteFailure.error).c_str()));
+}
+
 QuestionAnswerLookup sQuestionAnswerLookup = nullptr;
 PortSetupRunner sPortSetupRunner = nullptr;
 
@@ -351,6 +438,12 @@ void SetQuestionAnswerLookup(QuestionAnswerLookup lookup) { sQuestionAnswerLooku
 void SetPortSetupRunner(PortSetupRunner runner) { sPortSetupRunner = runner; }
 
 void ErrorAlert2(int32_t code) {
+    if (code == kQVFileWriteErr) {
+        const std::string text = FileWriteFailureForHost();
+        if (sAIUser && sAIUser->ErrorAlert) sAIUser->ErrorAlert(text.c_str());
+        else std::fprintf(stderr, "Trevani: %s\n", text.c_str());
+        return;
+    }
     char text[1024];
     ErrorAlertText(code, text, sizeof text);
     ShowError(text);

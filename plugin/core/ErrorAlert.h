@@ -32,6 +32,11 @@ const char* CautionTagOf(CautionID id);
 // "<kErrorMsg>" formatted with the code. Texts are in the system encoding.
 void ErrorAlertText(int32_t code, char* out, int32_t capacity);
 
+// The file (as the file system names it) and the system's reason (an errno
+// value) of the last output file that could not be written: the text of
+// kQVFileWriteErr names both.
+void SetFileWriteFailure(const std::string& path, int error);
+
 // Shows the code's text in an error alert. With portFollowUp, a missing port
 // then opens the setup dialog on its communication tab.
 void ErrorAlert(int32_t code, bool portFollowUp);

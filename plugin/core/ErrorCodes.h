@@ -85,6 +85,8 @@ enum : int32_t {
     kQVOpenerNotFoundErr = 28757,      // the desktop's opener (xdg-open) is not installed
     kQVMakeConditionDepthErr = 28770,  // a depth per pass beyond the work's thickness
     kQVNotInThisVersionErr = 28771,    // a step of the job this version does not have
+    kQVFileWriteErr = 28772,           // the plot file could not be written (which and why: SetFileWriteFailure)
+    kQVPlotterStoppedErr = 28773,      // a network plotter stopped taking the job part way
     kQVBitmapFontErr = 221,
     kQVSegmentOverflowErr = 0x5347454D,  // 'SGEM': more segments than a path may hold
     kQVOutOfMemoryErr = 0x214D454D,      // the host's '!MEM'

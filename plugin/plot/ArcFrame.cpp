@@ -71,13 +71,13 @@ void WriteAll(FILE* stream, const std::string& text) {
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream) != text.size()) QVException(-1);
 }
 
-std::string SecondSpoolPath() {
+FILE* OpenSecondSpool(std::string& path) {
     char folder[kPathSize] = {};
     if (sAIFolders == nullptr || sAIFolders->GetFolderPath(kAITemporaryFolderType, folder, sizeof folder) != kNoErr)
         QVException(kQVUnknownErr);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    return std::string(folder) + "/" + kSpoolFileName2;
+    return OpenSpoolScratch(folder, kSpoolFileName2, path);
 }
 
 }  // namespace
@@ -97,8 +97,7 @@ int32_t JoinArcCommand() {
         const short column = GetCommandIndex();
         const std::string_view terminatorCell = CommandTblCell(kCommandTerminator, column);
         const char terminator = terminatorCell.empty() ? ';' : terminatorCell[0];
-        nextPath = SecondSpoolPath();
-        next = std::fopen(nextPath.c_str(), "w+b");
+        next = OpenSecondSpool(nextPath);
         if (next == nullptr) QVException(kQVUnknownErr);
         QVException(RewindSpoolFile());
 
@@ -149,8 +148,8 @@ int32_t JoinArcCommand() {
         next = nullptr;
     });
     if (next != nullptr) {
-        std::fclose(next);
         std::remove(nextPath.c_str());
+        std::fclose(next);
     }
     return result;
 }

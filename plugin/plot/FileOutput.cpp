@@ -1,6 +1,7 @@
 // Output file of a plot job and the shared file helpers.
 #include "plot/FileOutput.h"
 
+#include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/Language.h"
@@ -28,6 +29,7 @@ namespace {
 FILE* sFileOutStream = nullptr;
 std::string sFileOutPath;  // final name, UTF-8
 std::string sFileOutTemp;  // what is written until the job succeeds; empty when written directly
+std::string sFileOutName;  // as the user named it, for the message of a failed write
 int sFileOutMode = -1;     // permission bits of the file being replaced, or -1 for a new file
 char outputCutCmdFilePath[kPathSize] = {};
 
@@ -114,7 +116,14 @@ void DropStream() {
     }
     sFileOutTemp.clear();
     sFileOutPath.clear();
+    sFileOutName.clear();
     sFileOutMode = -1;
+}
+
+// The output file could not be written: the alert names it and says why.
+int32_t WriteFailure(const std::string& path, int error) {
+    SetFileWriteFailure(path, error);
+    return kQVFileWriteErr;
 }
 
 }  // namespace
@@ -160,34 +169,38 @@ int32_t OpenFileOutFile(void*) {
         }
         if (name.empty()) QVException(kQVUnknownErr);
         WriteTarget target;
-        if (!ResolveWriteTarget(name.c_str(), target)) QVException(kQVUnknownErr);
+        if (!ResolveWriteTarget(name.c_str(), target)) QVException(WriteFailure(name, errno));
         if (target.kind == WriteTarget::Kind::Special) {
             // A port or pipe the user named is written as it is, not replaced.
             const int fd = OpenSpecial(target.path);
-            if (fd < 0) QVException(kQVUnknownErr);
+            if (fd < 0) QVException(WriteFailure(name, errno));
             FILE* stream = fdopen(fd, "wb");
             if (stream == nullptr) {
+                const int error = errno;
                 close(fd);
-                QVException(kQVUnknownErr);
+                QVException(WriteFailure(name, error));
             }
             sFileOutStream = stream;
             sFileOutPath = target.path;
+            sFileOutName = name;
             return;
         }
         // Renaming over a read-only file would replace what the user protected.
         if (target.kind == WriteTarget::Kind::Regular && access(target.path.c_str(), W_OK) != 0)
-            QVException(kQVUnknownErr);
+            QVException(WriteFailure(name, errno));
         std::string temp;
         const int fd = CreateTemporaryBeside(target.path, temp);
-        if (fd < 0) QVException(kQVUnknownErr);
+        if (fd < 0) QVException(WriteFailure(name, errno));
         FILE* stream = fdopen(fd, "w+b");
         if (stream == nullptr) {
+            const int error = errno;
             close(fd);
             std::remove(temp.c_str());
-            QVException(kQVUnknownErr);
+            QVException(WriteFailure(name, error));
         }
         sFileOutStream = stream;
         sFileOutPath = target.path;
+        sFileOutName = name;
         sFileOutTemp = temp;
         sFileOutMode = target.kind == WriteTarget::Kind::Regular ? static_cast<int>(target.mode) : -1;
     });
@@ -201,19 +214,26 @@ int32_t OpenFileOutFile(void*) {
 int32_t WriteFileOutFile(int64_t length, const char* data) {
     if (length <= 0) return 0;
     if (sFileOutStream == nullptr) return kQVUnknownErr;
-    return std::fwrite(data, 1, static_cast<size_t>(length), sFileOutStream) == static_cast<size_t>(length)
-               ? 0
-               : kQVUnknownErr;
+    errno = 0;
+    if (std::fwrite(data, 1, static_cast<size_t>(length), sFileOutStream) == static_cast<size_t>(length)) return 0;
+    return WriteFailure(sFileOutName, errno);
 }
 
 int32_t CloseFileOutFile() {
     outputCutCmdFilePath[0] = '\0';
     if (sFileOutStream == nullptr) return 0;
     const bool direct = sFileOutTemp.empty();
-    bool ok = std::fflush(sFileOutStream) == 0 && std::ferror(sFileOutStream) == 0;
+    // The first step that fails says why.
+    int error = 0;
+    const auto step = [&error](bool done) {
+        if (!done && error == 0) error = errno != 0 ? errno : EIO;
+        return done;
+    };
+    errno = 0;
+    bool ok = step(std::fflush(sFileOutStream) == 0 && std::ferror(sFileOutStream) == 0);
     // On disk before it takes the old file's place, or a crash leaves an empty one.
-    if (!direct) ok = ok && fsync(fileno(sFileOutStream)) == 0;
-    ok = std::fclose(sFileOutStream) == 0 && ok;
+    if (!direct) ok = ok && step(fsync(fileno(sFileOutStream)) == 0);
+    ok = step(std::fclose(sFileOutStream) == 0) && ok;
     sFileOutStream = nullptr;
     if (ok && !direct) {
         // The temporary file is private to us (0600): a replaced file keeps its
@@ -224,14 +244,16 @@ int32_t CloseFileOutFile() {
             umask(mask);
             mode = 0666 & ~mask;
         }
-        ok = chmod(sFileOutTemp.c_str(), mode) == 0;
-        ok = ok && std::rename(sFileOutTemp.c_str(), sFileOutPath.c_str()) == 0;
+        ok = step(chmod(sFileOutTemp.c_str(), mode) == 0);
+        ok = ok && step(std::rename(sFileOutTemp.c_str(), sFileOutPath.c_str()) == 0);
     }
     if (!ok && !direct) std::remove(sFileOutTemp.c_str());
+    const std::string name = sFileOutName;
     sFileOutTemp.clear();
     sFileOutPath.clear();
+    sFileOutName.clear();
     sFileOutMode = -1;
-    return ok ? 0 : kQVUnknownErr;
+    return ok ? 0 : WriteFailure(name, error);
 }
 
 void AbortFileOutFile() {

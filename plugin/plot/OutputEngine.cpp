@@ -840,11 +840,14 @@ int32_t PlotFileData(const char* path, uint8_t flag) {
             const size_t got = std::fread(chunk, 1, static_cast<size_t>(want), file);
             if (got < 1) QVException(kQVUnknownErr);
             size_t length = got;
-            if (trotec) {
-                const char* cr = static_cast<const char*>(std::memchr(chunk, '\r', got));
-                if (cr == nullptr) QVException(kQVUnknownErr);
+            // The laser takes one CR-ended command a chunk. A line longer than
+            // a chunk, or a last line without its CR, goes out as read: the
+            // file is sent whole, as the user wrote it.
+            const char* cr = trotec ? static_cast<const char*>(std::memchr(chunk, '\r', got)) : nullptr;
+            if (cr != nullptr && static_cast<size_t>(cr - chunk) + 1 < got) {
                 length = static_cast<size_t>(cr - chunk) + 1;
-                std::fseek(file, static_cast<long>(sent + static_cast<int64_t>(length)), SEEK_SET);
+                if (std::fseek(file, static_cast<long>(sent + static_cast<int64_t>(length)), SEEK_SET) != 0)
+                    QVException(kQVUnknownErr);
             }
             QVException(PlotDataOut(static_cast<int64_t>(length), chunk, 1));
             sent += static_cast<int64_t>(length);

@@ -27,6 +27,10 @@
 #include <AIFolders.h>
 #include <AITag.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -205,21 +209,39 @@ int32_t OpenSpoolFile() {
             QVException(kQVUnknownErr);
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        std::string path = std::string(folder) + "/" + kSpoolFileName;
-        FILE* stream = std::fopen(path.c_str(), "w+b");
+        std::string path;
+        FILE* stream = OpenSpoolScratch(folder, kSpoolFileName, path);
         if (stream == nullptr) QVException(kQVUnknownErr);
         sSpoolStream = stream;
         sSpoolPath = path;
     });
 }
 
+FILE* OpenSpoolScratch(const std::string& folder, const char* name, std::string& path) {
+    const std::filesystem::path plain(name);
+    const std::string names[] = {plain.string(),
+                                 plain.stem().string() + "-" + std::to_string(getpid()) + plain.extension().string()};
+    for (const std::string& n : names) {
+        path = folder + "/" + n;
+        // Emptied only once it is ours: another job's spool of that name stays whole.
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && ftruncate(fd, 0) == 0)
+            if (FILE* stream = fdopen(fd, "w+b")) return stream;
+        close(fd);
+    }
+    path.clear();
+    return nullptr;
+}
+
 int32_t CloseSpoolFile() {
-    // The file is deleted: its unwritten lines go with it.
+    // The file is deleted: its unwritten lines go with it. Its name goes
+    // while it is still ours, so that another job's spool of that name is never removed.
     sPending.clear();
     if (sSpoolStream != nullptr) {
+        std::remove(sSpoolPath.c_str());
         std::fclose(sSpoolStream);
         sSpoolStream = nullptr;
-        std::remove(sSpoolPath.c_str());
     }
     sSpoolPath.clear();
     return 0;

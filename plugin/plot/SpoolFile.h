@@ -20,6 +20,11 @@ inline constexpr const char* kSpoolFileName = "TrevaniSpool.tmp";
 extern uint8_t gVCutMode;
 
 int32_t OpenSpoolFile();
+// Opens (created or emptied) a spool of this process named `name` in the
+// host's temporary folder, which every host process shares: while another
+// job holds that name, the name gets this process's number. `path` is the
+// file's path; null when it cannot be opened. The file stays ours while open.
+FILE* OpenSpoolScratch(const std::string& folder, const char* name, std::string& path);
 // Closes and deletes the spool; harmless when none is open.
 int32_t CloseSpoolFile();
 // 0, or -1 when fewer than length bytes were written.

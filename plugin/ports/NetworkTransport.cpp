@@ -169,11 +169,12 @@ int32_t ReadChannel(int* fd, char* buffer, long length, int64_t waitTicks, bool 
     return code;
 }
 
-int32_t WriteChannel(int* fd, long length, const char* data) {
+// `lost` is the code of a connection that stops taking bytes once open.
+int32_t WriteChannel(int* fd, long length, const char* data, int32_t lost) {
     if (*fd == -1) return kQVPortNotFoundErr;
     int32_t code = 0;
     if (!IsSendable(*fd, 60)) {
-        code = kQVPortNotFoundErr;
+        code = lost;
     } else {
         WaitTicks(12);
         long sent = 0;
@@ -186,7 +187,7 @@ int32_t WriteChannel(int* fd, long length, const char* data) {
                 continue;
             }
             if (++failures > 3) {
-                code = kQVPortNotFoundErr;
+                code = lost;
                 break;
             }
             WaitTicks(185);
@@ -293,7 +294,8 @@ int32_t LANPortOpenForStatusX(const char* address) {
 
 bool LANPortOpenForStatusNoExceptionX(const char* address) { return LANPortOpenForStatusX(address) == 0; }
 
-int32_t LANPortCloseX() { return CloseSocket(&sSock) ? 0 : kQVPortNotFoundErr; }
+// A plotter that did not take the whole job stopped taking it.
+int32_t LANPortCloseX() { return CloseSocket(&sSock) ? 0 : kQVPlotterStoppedErr; }
 void LANPortCloseForHqsX() { CloseSocket(&sSockHqs); }
 void LANPortCloseForStatusX() { CloseSocket(&sSockStatus); }
 void LANPortCloseForStatusX(const std::atomic<bool>& cancel) { CloseSocket(&sSockStatus, &cancel); }
@@ -362,8 +364,12 @@ void LANReadBuffClearX() {
     while (read(sSock, scratch, sizeof scratch) > 0) {}
 }
 
-int32_t LANPortWriteX(long length, const char* data) { return WriteChannel(&sSock, length, data); }
-int32_t LANPortWriteForHqsX(long length, const char* data) { return WriteChannel(&sSockHqs, length, data); }
+int32_t LANPortWriteX(long length, const char* data) {
+    return WriteChannel(&sSock, length, data, kQVPlotterStoppedErr);
+}
+int32_t LANPortWriteForHqsX(long length, const char* data) {
+    return WriteChannel(&sSockHqs, length, data, kQVPortNotFoundErr);
+}
 
 bool LANPortCheck(const char* setting, char* address, size_t capacity) {
     if (setting == nullptr || address == nullptr || capacity < 16) return false;

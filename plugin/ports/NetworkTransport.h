@@ -38,7 +38,7 @@ int32_t LANPortOpenX(const char* address, uint16_t port);
 int32_t LANPortOpenForHqsX(const char* address);
 int32_t LANPortOpenForStatusX(const char* address);
 bool LANPortOpenForStatusNoExceptionX(const char* address);
-// kQVPortNotFoundErr when the plotter did not take every byte before the close.
+// kQVPlotterStoppedErr when the plotter did not take every byte before the close.
 int32_t LANPortCloseX();
 void LANPortCloseForHqsX();
 void LANPortCloseForStatusX();

@@ -50,6 +50,8 @@ TEST(ErrorCodes, EachNamedCodeShowsTheTextItIsNamedAfter) {
         {"kQVNoData2Err", kQVNoData2Err, "<kNoDataError2Msg>"},
         {"kQVFunctionNotSupportErr", kQVFunctionNotSupportErr, "<kFunctionNotSupportMsg>"},
         {"kQVNotInThisVersionErr", kQVNotInThisVersionErr, "<kNotInThisVersionMsg>"},
+        {"kQVFileWriteErr", kQVFileWriteErr, "<kFileWriteErrMsg>"},
+        {"kQVPlotterStoppedErr", kQVPlotterStoppedErr, "<kPlotterStoppedMsg>"},
         {"kQVHotFolderNotFoundErr", kQVHotFolderNotFoundErr, "<kHotFolderNotFoundtMsg>"},
         {"kQVTomboNotInPrintLayerErr", kQVTomboNotInPrintLayerErr, "<kTomboNotInPrintLayerMsg>"},
         {"kQVMediaUndetectingErr", kQVMediaUndetectingErr, "<kMediaUndetectingErrMsg>"},

@@ -1,8 +1,12 @@
 // The output file of a plot job: where it goes, and that only a finished job
 // leaves one.
 #include "PlotJob_fixture.h"
+#include "core/ErrorAlert.h"
 #include "core/ErrorCodes.h"
+#include "core/Language.h"
 #include "plot/FileOutput.h"
+#include "support/ReadFile.h"
+#include "support/TempDir.h"
 #include "ports/PortTicks.h"
 #include "support/Unprivileged.h"
 
@@ -14,8 +18,10 @@
 
 #include <chrono>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -59,7 +65,7 @@ TEST_F(FileOutputTest, AbortedJobKeepsTheOldFile) {
 TEST_F(FileOutputTest, FailuresOfOpening) {
     // No folder of that name: nothing is created anywhere.
     host_->queueFileDialog((home_->path() / "missing" / "o.dat").string());
-    EXPECT_EQ(OpenFileOutFile(nullptr), 28682);
+    EXPECT_EQ(OpenFileOutFile(nullptr), kQVFileWriteErr);
     EXPECT_FALSE(std::filesystem::exists(home_->path() / "missing"));
     EXPECT_FALSE(IsFileOutOpen());
     // The save dialog cancelled.
@@ -113,10 +119,92 @@ TEST_F(FileOutputTest, ReadOnlyFileIsAFailedJobAndStaysWhole) {
     ::chmod(out.c_str(), 0444);
     host_->queueFileDialog(out.string());
     EXPECT_TRUE(trvtest::HoldsUnprivileged(
-        [&] { return WriteJob("IN;\n") == 28682 && ReadFile(out) == "protected" && FilesIn(folder) == 1; }));
+        [&] { return WriteJob("IN;\n") == kQVFileWriteErr && ReadFile(out) == "protected" && FilesIn(folder) == 1; }));
     struct stat st {};
     ASSERT_EQ(::stat(out.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
+// A plot file that cannot be written is named in the alert with the reason,
+// in the words of the language file.
+TEST_F(FileOutputTest, FailedWriteSaysWhichFileAndWhy) {
+    std::vector<LanguageEntry> english;
+    ASSERT_EQ(ReadLanguageFile((std::string(TRV_DATA_DIR) + "/plugin/Language/MacEnglish.tfd").c_str(), true, english),
+              0);
+    ASSERT_EQ(SetLanguageTable(english), 0);
+    const auto shown = [] {
+        char text[1024];
+        ErrorAlertText(kQVFileWriteErr, text, sizeof text);
+        return std::string(text);
+    };
+    const auto says = [](const std::filesystem::path& file, const char* reason) {
+        return "The plot data could not be written to \"" + file.string() + "\": " + reason;
+    };
+    std::filesystem::permissions(home_->path(), std::filesystem::perms::all);
+    const std::filesystem::path folder = home_->path() / "why";
+    std::filesystem::create_directories(folder / "taken" / "inside");
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    const std::string job(64 * 1024, 'x');
+    const struct {
+        const char* name;
+        std::filesystem::path file;
+        const char* reason;
+    } cases[] = {
+        {"no such folder", folder / "none" / "o.dat", "its folder does not exist."},
+        {"a full disk", "/dev/full", "the disk is full."},
+        {"a folder of that name", folder / "taken", "a folder has that name."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_->queueFileDialog(c.file.string());
+        EXPECT_EQ(WriteJob(job), kQVFileWriteErr);
+        EXPECT_EQ(shown(), says(c.file, c.reason));
+    }
+    const std::filesystem::path big = folder / "big.dat";
+    // Chosen in the child, which alone takes the answer.
+    EXPECT_TRUE(trvtest::HoldsWithFileSizeLimit(16 * 1024, [&] {
+        host_->queueFileDialog(big.string());
+        return WriteJob(job) == kQVFileWriteErr &&
+               shown() == says(big, "the file would be larger than the system allows.");
+    }));
+    const std::filesystem::path locked = folder / "locked";
+    std::filesystem::create_directories(locked);
+    ::chmod(locked.c_str(), 0555);
+    EXPECT_TRUE(trvtest::HoldsUnprivileged([&] {
+        host_->queueFileDialog((locked / "o.dat").string());
+        return WriteJob(job) == kQVFileWriteErr &&
+               shown() == says(locked / "o.dat", "you do not have permission to write there.");
+    }));
+    FreeLanguageTable();
+}
+
+// What a user reads when the disk is full, in either language: "Plot to
+// File..." of the sign, answered as a user answers it, into /dev/full.
+TEST(FileOutputArtHost, FullDiskIsNamedInTheAlertInBothLanguages) {
+    const struct {
+        const char* language;
+        const char* alert;
+    } cases[] = {
+        {"en", "error: The plot data could not be written to \"/dev/full\": the disk is full."},
+        {"ja", "error: プロットデータを「/dev/full」に書き込めませんでした: ディスクの空き容量がありません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        trvtest::TempDir dir;
+        const std::filesystem::path home = dir.path() / "home", alerts = dir.path() / "alerts.txt";
+        std::filesystem::create_directories(home / "tmp");
+        const std::string run = "HOME='" + home.string() + "' TMPDIR='" + (home / "tmp").string() + "' '" +
+                                (std::filesystem::path(TRV_BINARY_DIR) / "bin" / "arthost").string() +
+                                "' --host-version 29 --language " + c.language +
+                                " --pref Setup=true --pref VersionNumber=string:5.10 --pref OpenPath=false"
+                                " --pref LineWidth=false --pref OtherCheck=false --pref 'Command=<ZRL-IIc>'"
+                                " --open '" +
+                                std::string(TRV_SOURCE_DIR) + "/examples/sign.svg' --answers '" + TRV_SOURCE_DIR +
+                                "/examples/sign-plot.json' --file-dialog /dev/full --menu 'Trevani Plot' --alerts '" +
+                                alerts.string() + "' >'" + (dir.path() / "run.log").string() + "' 2>&1";
+        std::system(run.c_str());
+        EXPECT_EQ(trvtest::ReadFile(alerts), std::string(c.alert) + "\n") << trvtest::ReadFile(dir.path() / "run.log");
+    }
 }
 
 TEST_F(FileOutputTest, LinkIsFollowedAndItsTargetWritten) {
@@ -202,7 +290,7 @@ TEST_F(FileOutputTest, FailedRenameIsAFailedJobAndLeavesNothing) {
     const std::filesystem::path folder = home_->path() / "out";
     std::filesystem::create_directories(folder / "QVCommand.dat" / "inside");
     host_->queueFileDialog((folder / "QVCommand.dat").string());
-    EXPECT_EQ(WriteJob("IN;\n"), 28682);
+    EXPECT_EQ(WriteJob("IN;\n"), kQVFileWriteErr);
     EXPECT_TRUE(std::filesystem::is_directory(folder / "QVCommand.dat" / "inside"));
     EXPECT_EQ(FilesIn(folder), 1u);
     EXPECT_FALSE(IsFileOutOpen());
@@ -219,7 +307,7 @@ TEST_F(FileOutputTest, FailedWriteIsAFailedJobAndKeepsTheOldFile) {
     host_->queueFileDialog(out.string());
     const std::string job(64 * 1024, 'x');
     EXPECT_TRUE(trvtest::HoldsWithFileSizeLimit(
-        16 * 1024, [&] { return WriteJob(job) == 28682 && ReadFile(out) == old && FilesIn(folder) == 1; }));
+        16 * 1024, [&] { return WriteJob(job) == kQVFileWriteErr && ReadFile(out) == old && FilesIn(folder) == 1; }));
     EXPECT_EQ(ReadFile(out), old);
 }
 

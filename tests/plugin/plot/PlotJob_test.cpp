@@ -86,7 +86,7 @@ TEST_F(PlotJobTest, UnwritableOutputLeavesNoFile) {
     OpenSquare();
     const std::filesystem::path bad = home_->path() / "no-such-folder" / "o.dat";
     host_->queueFileDialog(bad.string());
-    EXPECT_EQ(Run(), 28682);
+    EXPECT_EQ(Run(), kQVFileWriteErr);
     ExpectNothingLeft();
     EXPECT_FALSE(std::filesystem::exists(bad.parent_path()));
 }
@@ -143,7 +143,7 @@ TEST_F(PlotJobTest, EveryWayOutClosesTheProgressWindow) {
         {"plotted", true, false, true, 0},
         {"cancelled", true, true, true, 28679},
         {"nothing to plot", false, false, true, 28692},
-        {"output not writable", true, false, false, 28682},
+        {"output not writable", true, false, false, kQVFileWriteErr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +174,7 @@ TEST_F(PlotJobTest, FailedRenameOfTheOutputFailsTheJob) {
     OpenSquare();
     std::filesystem::create_directories(out_ / "inside");
     host_->queueFileDialog(out_.string());
-    EXPECT_EQ(Run(), 28682);
+    EXPECT_EQ(Run(), kQVFileWriteErr);
     ExpectNothingLeft();
     EXPECT_TRUE(std::filesystem::is_directory(out_ / "inside"));
 }

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -71,7 +75,7 @@ TEST_F(PlotRunTest, RollCutterSquare) {
     EXPECT_EQ(text.find("GT"), std::string::npos);
 }
 
-// A file the user made read-only: the job fails with 28682 (exit status 10)
+// A file the user made read-only: the job fails as a failed write (28772, exit status 100)
 // and the file stays as it was, also when the runner is not root.
 TEST_F(PlotRunTest, ReadOnlyOutputFileFailsAndStaysWhole) {
     std::filesystem::create_directories(home_.path() / "tmp");
@@ -82,7 +86,7 @@ TEST_F(PlotRunTest, ReadOnlyOutputFileFailsAndStaysWhole) {
     std::ofstream(ro) << "kept";
     ::chmod(ro.c_str(), 0444);
     EXPECT_TRUE(trvtest::HoldsUnprivileged(
-        [&] { return Run(Fixture("square10.svg"), "<ZRL-IIc>", ro) == 10 && trvtest::ReadFile(ro) == "kept"; }));
+        [&] { return Run(Fixture("square10.svg"), "<ZRL-IIc>", ro) == 100 && trvtest::ReadFile(ro) == "kept"; }));
     EXPECT_EQ(trvtest::ReadFile(ro), "kept");
 }
 
@@ -153,8 +157,60 @@ TEST_F(PlotRunTest, NothingToPlot) {
 
 TEST_F(PlotRunTest, UnwritableOutput) {
     const std::filesystem::path bad = home_.path() / "missing" / "o.dat";
-    EXPECT_EQ(Run(Fixture("square10.svg"), "<ZRL-IIc>", bad), 28682 & 0xff) << log_;
+    EXPECT_EQ(Run(Fixture("square10.svg"), "<ZRL-IIc>", bad), 28772 & 0xff) << log_;
     EXPECT_FALSE(std::filesystem::exists(bad.parent_path()));
+    EXPECT_FALSE(SpoolLeft());
+}
+
+// Two jobs at once in one temporary folder, as two programs of one user run
+// them: each plots from its own spool. The first writes into a FIFO nobody
+// reads yet, so it waits part way through its output with its spool open,
+// while the second runs from start to end.
+TEST_F(PlotRunTest, TwoJobsAtOnceEachPlotTheirOwnSpool) {
+    const std::filesystem::path doc = home_.path() / "many.svg";
+    {
+        std::ofstream svg(doc);
+        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\">";
+        for (int i = 0; i < 2500; ++i)
+            svg << "<path d=\"M " << i % 50 * 20 + 2 << " " << i / 50 * 20 + 2
+                << " h 15 v 15 h -15 z\" fill=\"none\" stroke=\"black\"/>";
+        svg << "</svg>\n";
+    }
+    ASSERT_EQ(Run(doc.string(), "<ZRL-IIc>", out_), 0) << log_;
+    const std::string alone = trvtest::ReadFile(out_);
+    ASSERT_GT(alone.size(), 128u << 10);  // more than the FIFO and the writer's buffers hold
+
+    const std::filesystem::path fifo = home_.path() / "port";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const std::string line = "timeout 120 '" + kRunner.string() + "' --open '" + doc.string() +
+                             "' --pref 'Command=<ZRL-IIc>' --out '" + fifo.string() + "' </dev/null >'" +
+                             (home_.path() / "first.log").string() + "' 2>&1";
+    const char* argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
+    pid_t first = 0;
+    ASSERT_EQ(::posix_spawn(&first, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    // The first job is in its output once the FIFO holds what it takes.
+    int pending = 0;
+    for (int i = 0; i < 600 && pending < (60 << 10); ++i) {
+        ::usleep(100000);
+        if (::ioctl(reader, FIONREAD, &pending) != 0) pending = 0;
+    }
+    EXPECT_GE(pending, 60 << 10) << "the first job did not reach its output";
+
+    const std::filesystem::path second = home_.path() / "second.dat";
+    EXPECT_EQ(Run(Fixture("square10.svg"), "<ZRL-IIc>", second), 0) << log_;
+    EXPECT_GT(std::filesystem::file_size(second), 0u);
+
+    ASSERT_EQ(::fcntl(reader, F_SETFL, 0), 0);
+    std::string got;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<size_t>(n));
+    ::close(reader);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << trvtest::ReadFile(home_.path() / "first.log");
+    EXPECT_TRUE(got == alone) << got.size() << " bytes, " << alone.size() << " when it ran alone";
     EXPECT_FALSE(SpoolLeft());
 }
 

@@ -4,6 +4,7 @@
 #include "PortsFixture.h"
 #include "core/ErrorCodes.h"
 #include "core/HostSuites.h"
+#include "core/Language.h"
 #include "entry/Commands.h"
 #include "plot/OutputEngine.h"
 #include "core/PlotProgress.h"
@@ -138,6 +139,40 @@ TEST_F(FilePlotTest, UsbPlotterReceivesTheFileUnchanged) {
     EXPECT_EQ(backend.OpenCount(), 0);
 }
 
+// A laser file goes out one CR-ended command a chunk, and whole however its
+// lines end. A loop that read the same bytes again would never end: the
+// user's cancel comes long after the questions such a file needs.
+TEST_F(FilePlotTest, TrotecFileGoesOutWholeHoweverItsLinesEnd) {
+    std::strcpy(g->Command, "<Trotec_HP-GL>");
+    std::string longLine = "PD";
+    for (int i = 0; longLine.size() < 1390; ++i) longLine += std::to_string(i * 7) + "," + std::to_string(i) + ",";
+    longLine.back() = '\r';
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"every line ended", "IN\rVS707000\rPU0,0\rPD100,100\rEC\rEO3\rEO4\rEC\r"},
+        {"last line without its CR", "IN\rVS707000\rPU0,0\rEC\rPD10,0"},
+        {"a line longer than a chunk", "IN\r" + longLine + "EC\r"},
+        {"a long line last, without its CR", "IN\r" + longLine.substr(0, longLine.size() - 1)},
+        {"no CR at all", std::string(700, 'A')},
+        {"a CR as the last byte of a chunk", std::string(511, 'B') + "\rEC\r"},
+    };
+    TcpPlotter fake;
+    UseNetwork(fake.Port());
+    size_t jobs = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sCancelQueries = 0;
+        sCancelAfter = static_cast<int>(4 * (c.bytes.size() + 2));
+        EXPECT_EQ(PlotFileData(Write("laser.plt", c.bytes).c_str(), 1), 0);
+        ASSERT_TRUE(fake.Record().WaitEnded(++jobs, 5000));
+        const std::string got = fake.Connections().back();
+        EXPECT_TRUE(got == c.bytes) << got.size() << " of " << c.bytes.size() << " bytes";
+    }
+    sCancelAfter = -1;
+}
+
 TEST_F(FilePlotTest, CancelHalfWayStopsTheTransferAsCancelled) {
     const std::string bytes = FileBytes(64 * 512 + 1);
     TcpPlotter fake;
@@ -196,7 +231,7 @@ TEST_F(FilePlotTest, PlotterThatStopsReadingAfterFourKilobytesFails) {
     ASSERT_NE(peer.Port(), 0);
     UseNetwork(peer.Port());
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(PlotFileData(Write("job.plt", bytes).c_str(), 1), kQVPortNotFoundErr);
+    EXPECT_EQ(PlotFileData(Write("job.plt", bytes).c_str(), 1), kQVPlotterStoppedErr);
     EXPECT_EQ(peer.Taken(), 4u << 10);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
 }
@@ -206,7 +241,22 @@ TEST_F(FilePlotTest, PlotterThatHangsUpMidwayFails) {
     TcpPlotter fake;
     fake.SetCloseAfter(4096);
     UseNetwork(fake.Port());
-    EXPECT_NE(PlotFileData(Write("job.plt", bytes).c_str(), 1), 0);
+    EXPECT_EQ(PlotFileData(Write("job.plt", bytes).c_str(), 1), kQVPlotterStoppedErr);
+}
+
+// Through the menu command: the alert says that the plotter stopped taking
+// the job, not that the port is missing.
+TEST_F(FilePlotTest, PlotterThatHangsUpMidwayIsSaidToHaveStoppedTakingTheJob) {
+    arthost::Host host;
+    sAIUser = host.suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
+    TcpPlotter fake;
+    fake.SetCloseAfter(4096);
+    UseNetwork(fake.Port());
+    host.queueFileDialog(Write("job.plt", FileBytes(1 << 20)));
+    EXPECT_EQ(FilePlot(), kQVPlotterStoppedErr);
+    ASSERT_EQ(host.alerts().size(), 1u);
+    EXPECT_EQ(host.alerts()[0].kind, "error");
+    EXPECT_EQ(host.alerts()[0].text, Tag2Msg("<kPlotterStoppedMsg>"));
 }
 
 TEST_F(FilePlotTest, FilesThatCannotBeSentNeverReachThePort) {

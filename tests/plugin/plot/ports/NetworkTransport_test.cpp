@@ -120,7 +120,7 @@ TEST_F(NetworkTransportTest, ConnectionClosedMidJobFailsTheWriteAndClosesThePort
     ASSERT_TRUE(fake.Record().WaitEnded(1, 2000));
     int32_t code = 0;
     for (int i = 0; i < 20 && code == 0; ++i) code = PortWrite(block.data(), static_cast<int64_t>(block.size()));
-    EXPECT_EQ(code, kQVPortNotFoundErr);
+    EXPECT_EQ(code, kQVPlotterStoppedErr);
     EXPECT_EQ(PortWrite("x", 1), kQVPortNotFoundErr);  // closed
 }
 
@@ -132,7 +132,7 @@ TEST_F(NetworkTransportTest, PlotterThatStopsReadingEndsTheWriteAfterThreePauses
     // More than the socket buffers hold: the call stalls once they are full.
     const std::string block(64 << 20, 'P');
     const int64_t start = TickCount();
-    EXPECT_EQ(PortWrite(block.data(), static_cast<int64_t>(block.size())), kQVPortNotFoundErr);
+    EXPECT_EQ(PortWrite(block.data(), static_cast<int64_t>(block.size())), kQVPlotterStoppedErr);
     EXPECT_GE(TicksSince(start), 12 + 3 * 185);
     EXPECT_EQ(PortWrite("x", 1), kQVPortNotFoundErr);  // reset and closed
 }
@@ -146,7 +146,7 @@ TEST_F(NetworkTransportTest, CloseFailsUnlessThePlotterTookEveryByte) {
         int32_t close;
     } cases[] = {
         {"takes everything", SIZE_MAX, 0},
-        {"stops after 2 kB", 2 << 10, kQVPortNotFoundErr},
+        {"stops after 2 kB", 2 << 10, kQVPlotterStoppedErr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
