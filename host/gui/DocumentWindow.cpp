@@ -223,9 +223,6 @@ class DocumentFrame : public wxFrame {
     std::map<int, std::string> commandIds_;                             // menu id -> plug-in item key
     std::unique_ptr<wxFileHistory> recent_;
     std::unique_ptr<wxFileConfig> config_;
-    // What Redo brings back, and what Undo takes back after a Redo (the host
-    // keeps the undo of the last command only).
-    std::optional<DocumentSnapshot> redo_, undoAfterRedo_;
 };
 
 void DocumentCanvas::setZoom(double z, std::optional<wxPoint> keep) {
@@ -719,8 +716,8 @@ void DocumentFrame::updateTitle() {
     SetTitle(wxString::FromUTF8((doc && doc->modified ? "*" : "") + name + (name.empty() ? "" : " - ") + "ArtHost"));
     SetStatusText(doc ? wxString::FromUTF8(doc->filePath) : wxString(), 0);
     if (auto* bar = GetMenuBar()) {
-        bar->Enable(wxID_UNDO, host_.canUndo() || undoAfterRedo_.has_value());
-        bar->Enable(wxID_REDO, redo_.has_value());
+        bar->Enable(wxID_UNDO, host_.canUndo());
+        bar->Enable(wxID_REDO, host_.canRedo());
         bar->Enable(wxID_SAVE, doc != nullptr);
         bar->Enable(wxID_SAVEAS, doc != nullptr);
     }
@@ -745,18 +742,15 @@ void DocumentFrame::updatePlugInItems() {
 
 void DocumentFrame::runCommand(const std::string& key) {
     Document* doc = host_.document();
-    std::optional<DocumentSnapshot> before;
-    if (doc) before = doc->snapshot();
+    const size_t steps = host_.undoCount();
     canvas_->holdPicture(true);
     const SPErr e = host_.runMenu(key);
     canvas_->holdPicture(false);
-    redo_.reset();
-    undoAfterRedo_.reset();
     if (e != kNoErr && e != kCanceledErr) {
-        // A command that fails changes nothing.
-        if (before && host_.document() == doc) {
-            doc->restore(*before);
-            host_.announceSelection();
+        // A command that fails changes nothing: its step goes, not into Redo.
+        if (doc && host_.document() == doc && host_.undoCount() > steps) {
+            host_.undo();
+            host_.forgetRedo();
         }
         char code[5] = {};
         for (int i = 0; i < 4; ++i) code[i] = static_cast<char>((e >> (24 - 8 * i)) & 0xff);
@@ -807,8 +801,6 @@ void DocumentFrame::openFile(const std::string& path) {
         return;
     }
     recent_->AddFileToHistory(wxString(path.c_str(), *wxConvFileName));
-    redo_.reset();
-    undoAfterRedo_.reset();
     host_.notify(kAIDocumentOpenedNotifier);
     canvas_->updateVirtualSize();
     canvas_->fitPage();
@@ -844,27 +836,12 @@ bool DocumentFrame::save(bool as) {
 }
 
 void DocumentFrame::onUndo() {
-    Document* doc = host_.document();
-    if (!doc) return;
-    if (host_.canUndo()) {
-        DocumentSnapshot now = doc->snapshot();
-        if (host_.undo()) redo_ = std::move(now);
-    } else if (undoAfterRedo_) {
-        redo_ = doc->snapshot();
-        doc->restore(*undoAfterRedo_);
-        undoAfterRedo_.reset();
-        host_.announceSelection();
-    }
+    host_.undo();
     documentChanged();
 }
 
 void DocumentFrame::onRedo() {
-    Document* doc = host_.document();
-    if (!doc || !redo_) return;
-    undoAfterRedo_ = doc->snapshot();
-    doc->restore(*redo_);
-    redo_.reset();
-    host_.announceSelection();
+    host_.redo();
     documentChanged();
 }
 
@@ -874,6 +851,9 @@ void DocumentFrame::onClose(wxCloseEvent& e) {
         return;
     }
     Destroy();
+    // The host has this one document window: closing it ends the host, also
+    // while a plug-in's palette is still up.
+    if (wxTheApp) wxTheApp->ExitMainLoop();
 }
 
 }  // namespace

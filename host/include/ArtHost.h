@@ -171,13 +171,25 @@ class Host {
     SPErr notify(const char* type, void* notifyData = nullptr);
     /** Run a menu command by key name inside an undo transaction ("AI Go"); the
         "AI Undo Suite" takes the document back to its state before the command.
-        kNotFoundErr when no item has that key, kSPBadParameterError when disabled. */
+        It ends what Redo could bring back. kNotFoundErr when no item has that
+        key, kSPBadParameterError when disabled. */
     SPErr runMenu(const std::string& keyName);
     /** "AI Menu"/"AI Update" for one item. */
     SPErr updateMenu(const std::string& keyName);
-    /** Undo the last command's document changes; false when there is nothing to undo. */
+    /** Undo the document changes of the last command not yet undone (each command
+        that changed the document is one step, in order); false when there is
+        nothing to undo. The document counts as changed unless it is back where
+        it was last opened or saved. */
     bool undo();
     bool canUndo() const;
+    /** Bring back the step undone last; a later command ends what Redo can
+        bring back. False when there is nothing to redo. */
+    bool redo();
+    bool canRedo() const;
+    /** How many steps Undo can take back. */
+    size_t undoCount() const;
+    /** What Redo could bring back goes. */
+    void forgetRedo();
     /** Tell the plug-ins that the selection changed, when it did (after the host's own
         selection edits, as after a click of the selection tool). */
     void announceSelection();

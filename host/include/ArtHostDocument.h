@@ -58,6 +58,7 @@ struct TextRun {
     double size = 12;
     int weight = 400;
     bool italic = false;
+    bool operator==(const TextRun&) const = default;
 };
 
 using ArtMatrix = std::array<double, 6>;  // a b c d e f, as SVG writes it
@@ -79,6 +80,7 @@ struct ArtExtra {
     double opacity = 1.0;
     int32_t blendMode = 0;
     bool isolated = false;
+    bool operator==(const ArtExtra&) const = default;
 };
 using ArtTags = std::map<std::string, std::string>;
 
@@ -432,6 +434,14 @@ struct UndoStep {
     bool modified = false;
 };
 
+/** What an undone step took back, to bring it back again: each record the
+    step had kept (and each made since it began) as it was before the undo,
+    and the header. */
+struct RedoStep {
+    std::vector<std::pair<ArtRecord*, ArtData>> arts;
+    DocumentHeader header;
+};
+
 class Document {
   public:
     Document(double widthPt, double heightPt);
@@ -513,11 +523,18 @@ class Document {
     void willChange(ArtRecord* art) {
         if (recording_ && art->undoMark != recording_->mark) keepForUndo(art);
     }
-    /** False when the document is as it was when `step` began, as far as the
-        step can tell (a value changed and changed back still counts). */
+    /** False when the document is as it was when `step` began: every record
+        the step kept holds what it held then (the selection aside), records
+        made since are dead, the header is the same. */
     bool changedSince(const UndoStep& step) const;
     /** Take the document back to where `step` began; the step goes on from there. */
     void undoTo(UndoStep& step);
+    /** Take the document back to where a finished `step` began, leaving the
+        step as it is (it is taken back again after a redo); `redo` gets what
+        brings the document forward again. Records nothing. */
+    void takeBack(const UndoStep& step, RedoStep& redo);
+    /** Bring back what `takeBack` took back. Records nothing. */
+    void bringBack(const RedoStep& redo);
     /** How many art records undo steps have copied (for tests and measuring). */
     size_t undoCopies() const { return undoCopies_; }
 

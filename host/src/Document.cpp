@@ -405,8 +405,28 @@ void Document::keepForUndo(ArtRecord* art) {
     ++undoCopies_;
 }
 
+// The same art as far as the document goes: which art is selected is no part of it.
+static bool sameArt(const ArtData& x, const ArtData& y) {
+    constexpr int32_t kSelection = kArtSelected | kArtFullySelected;
+    if (x.alive != y.alive) return false;
+    if (!x.alive) return true;  // a dead record's data is let go
+    return x.closed == y.closed && x.guide == y.guide && x.clipped == y.clipped && x.type == y.type &&
+           (x.attrs & ~kSelection) == (y.attrs & ~kSelection) && x.parent == y.parent && x.layer == y.layer &&
+           x.firstChild == y.firstChild && x.lastChild == y.lastChild && x.next == y.next && x.prior == y.prior &&
+           x.segments.size() == y.segments.size() &&
+           (x.segments.empty() || x.segments.sharedWith(y.segments) ||
+            std::memcmp(x.segments.data(), y.segments.data(), x.segments.size() * sizeof(AIPathSegment)) == 0) &&
+           (x.style.sharedWith(y.style) || std::memcmp(&*x.style, &*y.style, sizeof(AIPathStyle)) == 0) &&
+           x.tags() == y.tags() && x.extra() == y.extra();
+}
+
 bool Document::changedSince(const UndoStep& step) const {
-    return !step.arts.empty() || artCount_ != step.artCount || header() != step.header;
+    if (header() != step.header) return true;
+    for (const auto& [art, was] : step.arts)
+        if (!sameArt(art->d, was)) return true;
+    bool made = false;
+    forEachRecordFrom(step.artCount, [&made](const ArtRecord* a) { made = made || a->d.alive; });
+    return made;
 }
 
 void Document::undoTo(UndoStep& step) {
@@ -427,6 +447,28 @@ void Document::undoTo(UndoStep& step) {
     step.mark = ++lastMark_;
     step.artCount = artCount_;
     step.header = header();
+    selectionChanged();
+}
+
+void Document::takeBack(const UndoStep& step, RedoStep& redo) {
+    redo = RedoStep{};
+    redo.arts.reserve(step.arts.size());
+    for (const auto& kept : step.arts) redo.arts.emplace_back(kept.first, kept.first->d);
+    forEachRecordFrom(step.artCount, [&redo](ArtRecord* a) { redo.arts.emplace_back(a, a->d); });
+    redo.header = header();
+    // Latest first, so a record kept twice ends at its earliest state.
+    for (auto it = step.arts.rbegin(); it != step.arts.rend(); ++it) it->first->d = it->second;
+    forEachRecordFrom(step.artCount, [](ArtRecord* a) {
+        a->d = ArtData{};
+        a->d.alive = false;
+    });
+    restoreHeader(step.header);
+    selectionChanged();
+}
+
+void Document::bringBack(const RedoStep& redo) {
+    for (const auto& [art, data] : redo.arts) art->d = data;
+    restoreHeader(redo.header);
     selectionChanged();
 }
 

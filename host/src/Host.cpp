@@ -315,15 +315,35 @@ bool Host::Impl::beginCommand() {
 
 void Host::Impl::endCommand() {
     if (!commandStep) return;  // the document went away during the command
-    if (doc && doc->changedSince(*commandStep)) undoStep = std::move(commandStep);
+    if (doc && doc->changedSince(*commandStep)) {
+        forgetRedo();
+        undoSteps.push_back(DoneStep{std::move(commandStep), ++lastStepId});
+        doc->modified = true;
+    } else if (doc) {
+        // Writing what was there (a layer's flag put back) changes nothing.
+        doc->modified = commandStep->modified;
+    }
     commandStep.reset();
-    if (doc) doc->recordUndoInto(undoStep.get());
+    if (doc) doc->recordUndoInto(undoSteps.empty() ? nullptr : undoSteps.back().undo.get());
 }
 
 void Host::Impl::forgetUndo() {
     if (doc) doc->recordUndoInto(nullptr);
-    undoStep.reset();
+    undoSteps.clear();
+    redoSteps.clear();
     commandStep.reset();
+    savedAt = 0;
+}
+
+void Host::Impl::forgetRedo() {
+    for (const UndoneStep& r : redoSteps)
+        if (r.done.id == savedAt) savedAt = kSavedStateGone;
+    redoSteps.clear();
+}
+
+void Host::Impl::stepMoved() {
+    doc->recordUndoInto(undoSteps.empty() ? nullptr : undoSteps.back().undo.get());
+    doc->modified = lastDoneId() != savedAt;
 }
 
 SPErr Host::runMenu(const std::string& keyName) {
@@ -336,6 +356,8 @@ SPErr Host::runMenu(const std::string& keyName) {
     m.menuItem = reinterpret_cast<AIMenuItemHandle>(item);
     const SPErr e = send(item->plugin, kCallerAIMenu, kSelectorAIGoMenuItem, &m);
     if (command) impl_->endCommand();
+    // Redo brings back what was undone just before, not past a command.
+    if (command) impl_->forgetRedo();
     return e;
 }
 
@@ -349,14 +371,34 @@ SPErr Host::updateMenu(const std::string& keyName) {
 }
 
 bool Host::undo() {
-    if (!impl_->doc || !impl_->undoStep || impl_->commandStep) return false;
-    impl_->doc->undoTo(*impl_->undoStep);
-    impl_->forgetUndo();
+    if (!canUndo()) return false;
+    Impl::UndoneStep undone{std::move(impl_->undoSteps.back()), RedoStep{}};
+    impl_->undoSteps.pop_back();
+    impl_->doc->takeBack(*undone.done.undo, undone.redo);
+    impl_->redoSteps.push_back(std::move(undone));
+    impl_->stepMoved();
     impl_->announceSelection();
     return true;
 }
 
-bool Host::canUndo() const { return impl_->doc && impl_->undoStep && !impl_->commandStep; }
+bool Host::canUndo() const { return impl_->doc && !impl_->undoSteps.empty() && !impl_->commandStep; }
+
+bool Host::redo() {
+    if (!canRedo()) return false;
+    Impl::UndoneStep undone = std::move(impl_->redoSteps.back());
+    impl_->redoSteps.pop_back();
+    impl_->doc->bringBack(undone.redo);
+    impl_->undoSteps.push_back(std::move(undone.done));
+    impl_->stepMoved();
+    impl_->announceSelection();
+    return true;
+}
+
+bool Host::canRedo() const { return impl_->doc && !impl_->redoSteps.empty() && !impl_->commandStep; }
+
+size_t Host::undoCount() const { return impl_->undoSteps.size(); }
+
+void Host::forgetRedo() { impl_->forgetRedo(); }
 
 void Host::announceSelection() { impl_->announceSelection(); }
 
@@ -463,6 +505,7 @@ bool Host::saveDocument(const std::filesystem::path& file, std::string& error) {
     std::error_code ec;
     impl_->doc->filePath = std::filesystem::absolute(file, ec).lexically_normal().string();
     impl_->doc->modified = false;
+    impl_->savedAt = impl_->lastDoneId();
     return true;
 }
 

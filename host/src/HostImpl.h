@@ -2,6 +2,7 @@
 // includes this.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -93,18 +94,39 @@ struct Host::Impl {
     std::vector<std::unique_ptr<PanelRec>> panels;
 
     std::unique_ptr<Document> doc;
-    // The last command that changed the document (what Host::undo takes back),
-    // and the one running now, recorded as it goes.
-    std::unique_ptr<UndoStep> undoStep;
+    // Every command that changed the document, in order (Host::undo takes back
+    // the last), those undone since (Host::redo brings back the last undone),
+    // and the one running now, recorded as it goes. Each done step has an id
+    // of its own: the document is as saved when the last done step is the one
+    // that was last when it was saved (0: none).
+    struct DoneStep {
+        std::unique_ptr<UndoStep> undo;
+        uint64_t id = 0;
+    };
+    struct UndoneStep {
+        DoneStep done;
+        RedoStep redo;
+    };
+    std::vector<DoneStep> undoSteps;
+    std::vector<UndoneStep> redoSteps;
     std::unique_ptr<UndoStep> commandStep;
+    uint64_t lastStepId = 0;
+    static constexpr uint64_t kSavedStateGone = UINT64_MAX;  // no undo or redo comes back to it
+    uint64_t savedAt = 0;
     bool toolCommand = false;  // a tool's press began the running command
     /** A command begins: its changes go into a step of their own. False (and
         nothing begun) without a document or inside a running command. */
     bool beginCommand();
-    /** The command begun last ends: a step when it changed something; otherwise
-        the step before stays the one undo takes back. */
+    /** The command begun last ends: a step when it changed something (what
+        Redo could bring back goes); otherwise the document stays as saved or
+        changed as it was. */
     void endCommand();
     void forgetUndo();
+    void forgetRedo();
+    uint64_t lastDoneId() const { return undoSteps.empty() ? 0 : undoSteps.back().id; }
+    /** After an undo or redo: changes go into the last done step, and the
+        document is changed unless it is back where it was saved. */
+    void stepMoved();
 
     std::unique_ptr<PreferenceStore> prefs;
     bool prefsUnsavedSaid = false;  // the user was told the preferences file cannot be written

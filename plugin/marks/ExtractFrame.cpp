@@ -125,6 +125,8 @@ int32_t ExtractFrameMain() {
         Check(MakeCuttingLayer(base, false, &layer));
         Check(CopySelectedArtToLayer(layer));
         Check(PileRecogniteProcess(false, true));
+        // The dialog waits for the user: no progress stays up behind it.
+        CloseProgress();
         const int32_t answer = sADMDialog->Modal(g->PluginRef, "Trevani Extract Frame Dialog", 16077, 0,
                                                  ExtractFrameDlgInitProc, nullptr, 0);
         if (answer != 1) QVException(kQVUserCanceledErr);

@@ -245,6 +245,7 @@ int32_t CreateFreeRMPath(AIToolMessage* message) {
         if (sAITool) sAITool->SetSelectedToolByName(kSelectTool);
         return 0;
     }
+    bool originPlaced = false;
     const int32_t code = QVGuard([&] {
         AIArtHandle group = FreeMarkLayerGroup();
         const LayerMarks n = CountLayerMarks(group);
@@ -264,11 +265,16 @@ int32_t CreateFreeRMPath(AIToolMessage* message) {
         if (g->FreeRM.FreeRMAround) DrawAround(group, at, around);
         if (origins) DrawOriginMark(group, at, origin);
         else DrawFreeMark(group, at, free);
+        originPlaced = origins;
     });
     if (code != 0) {
         // A mark half drawn is no mark: the click's changes go, and the user is told.
         if (sAIUndo) static_cast<const AIUndoSuite*>(sAIUndo)->UndoChanges();
         ErrorAlert(code, false);
+    } else if (originPlaced) {
+        // The layer holds its one origin mark: the next clicks place free marks.
+        g->FreeRM.FreeRMOrigin = 0;
+        if (ADMDialogRef palette = Palette()) dlgitem::SetChecked(palette, 1, false);
     }
     return 0;
 }

@@ -189,6 +189,8 @@ int32_t ChangeColorOrder(std::vector<AIArtHandle>& list, std::vector<TrapEntry>&
             Message(kTrapNoDataMsg);
             QVException(kQVUserCanceledErr);
         }
+        // The dialog waits for the user: no progress stays up behind it.
+        CloseProgress();
         QVException(RunTrappingDialog(colors));
         const int64_t n = static_cast<int64_t>(colors.size());
         traps.clear();

@@ -253,4 +253,43 @@ TEST_F(PresetFiles, JobInformationWritesItsFourMembersAndReadsAWrongJobKindAsEmp
     EXPECT_STREQ(back.modelName, "x");
 }
 
+// A job keeps the lengths it was plotted with: each saved and read back
+// compares exactly. A preset's lengths read back in single precision, as the
+// preset application reads them.
+TEST_F(PresetFiles, AJobsLengthsReadBackExactlyAndAPresetsInSinglePrecision) {
+    const struct {
+        const char* name;
+        double& (*field)(PresetSet&);
+    } lengths[] = {
+        {"head-move width", [](PresetSet& p) -> double& { return p.plotOption.headMove.headMoveWidthLen; }},
+        {"head-move height", [](PresetSet& p) -> double& { return p.plotOption.headMove.headMoveHeightLen; }},
+        {"division length", [](PresetSet& p) -> double& { return p.plotOption.longXDivitionCut.longXDivDivisionLeng; }},
+        {"cross-cut length",
+         [](PresetSet& p) -> double& { return p.plotOption.longXDivitionCut.longXDivCrossCutLeng; }},
+        {"width adder", [](PresetSet& p) -> double& { return p.plotOption.longXDivitionCut.longXDivWidthAdder; }},
+        {"width offset", [](PresetSet& p) -> double& { return p.cutSetting.widthOffset; }},
+        {"height copy margin", [](PresetSet& p) -> double& { return p.cutSetting.heightCopyMargin; }},
+        {"frame margin", [](PresetSet& p) -> double& { return p.cutSetting.widthFrameMargin; }},
+        {"mark size", [](PresetSet& p) -> double& { return p.cutSetting.markSize; }},
+        {"tile overlap", [](PresetSet& p) -> double& { return p.cutSetting.tiling.tileOverlap; }},
+        {"tile width", [](PresetSet& p) -> double& { return p.cutSetting.tiling.tileLineWidthTbl[7]; }},
+        {"teaching offset", [](PresetSet& p) -> double& { return p.cutSetting.tombo.teachingOffset; }},
+    };
+    const double third = 1.0 / 3.0;
+    for (const bool job : {true, false}) {
+        PresetSet written;
+        ASSERT_EQ(LoadPresetJson(Shared("preset_layer_plugin.json").c_str(), &written), 0);
+        written.preset.isJob = job;
+        for (const auto& l : lengths) l.field(written) = third;
+        const fs::path out = dir_ / (job ? "job.json" : "preset.json");
+        ASSERT_EQ(OutputPresetJson(out.c_str(), &written), 0);
+        PresetSet read;
+        ASSERT_EQ(LoadPresetJson(out.c_str(), &read), 0);
+        for (const auto& l : lengths) {
+            SCOPED_TRACE(std::string(job ? "job: " : "preset: ") + l.name);
+            EXPECT_EQ(l.field(read), job ? third : static_cast<double>(static_cast<float>(third)));
+        }
+    }
+}
+
 }  // namespace

@@ -224,7 +224,11 @@ TEST_F(FreeRMToolTest, EachClickDrawsOneMarkThatTheJobListsAgain) {
     EXPECT_NEAR((barBounds.top + barBounds.bottom) / 2, 20 + 1.75 * kMM, 1e-3);
     EXPECT_LT(SignedArea(bar) * SignedArea(circle), 0);
 
-    // A second origin mark is refused; nothing is drawn.
+    // The origin mark placed, its box clears: the next click is a free mark.
+    EXPECT_EQ(g->FreeRM.FreeRMOrigin, 0);
+    EXPECT_FALSE(sADMItem->GetBooleanValue(sADMDialog->GetItem(palette, 1)));
+    // Ticked again, a second origin mark is refused; nothing is drawn.
+    ASSERT_NO_FATAL_FAILURE(SetPaletteBox(1, true));
     Click(200, 100);
     ASSERT_EQ(gCautions.size(), 1u);
     EXPECT_EQ(gCautions[0], "An origin mark already exists.");

@@ -14,6 +14,7 @@
 #include "plot/JobState.h"
 #include "plot/PlotCommand.h"
 #include "plot/PlotJob.h"
+#include "plot/SpoolFile.h"
 #include "plot/TomboCommand.h"
 
 #include <AIActionManager.h>
@@ -540,4 +541,27 @@ TEST_F(WireTest, AMadeMillingConditionCutsEachPassAShareDeeper) {
         ASSERT_NE(found, std::string::npos) << job;
         at = found + 1;
     }
+    // The finishing pass, with the narrower width, runs half the difference of
+    // the widths closer to the art than the first pass on every side (the lead-in
+    // points, alike in both, hold the lower left corner).
+    float first = 0, finishing = 0;
+    ASSERT_EQ(0, GetFloatConditionItemValue(type, Index("Made"), 0, 9, &first));
+    ASSERT_EQ(0, GetFloatConditionItemValue(type, Index("Made"), 2, 9, &finishing));
+    ASSERT_GT(first, finishing);
+    double right[2] = {-1e9, -1e9}, top[2] = {-1e9, -1e9};  // of the first pass, of the finishing pass
+    int pass = -1;
+    const std::string text = WithoutNewlines(job);
+    const std::regex command(R"((JZ(\d+)|PD(-?[0-9.]+),(-?[0-9.]+));)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), command); it != std::sregex_iterator(); ++it) {
+        if ((*it)[2].matched) {
+            const std::string z = (*it)[2].str();
+            pass = z == "20" ? 0 : z == "0" ? 1 : -1;
+        } else if (pass >= 0) {
+            right[pass] = std::max(right[pass], std::stod((*it)[3].str()));
+            top[pass] = std::max(top[pass], std::stod((*it)[4].str()));
+        }
+    }
+    const double half = (first - finishing) / 2 / GetStepSize();
+    EXPECT_NEAR(right[0] - right[1], half, 0.1) << job;
+    EXPECT_NEAR(top[0] - top[1], half, 0.1) << job;
 }

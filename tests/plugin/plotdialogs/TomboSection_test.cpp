@@ -752,6 +752,80 @@ TEST(TomboSectionSeparated, SquareSeparatedAreasArePlottedOneByOne) {
     SetNetworkPorts(saved);
 }
 
+// Four square marks 320 x 120 pt apart, as kSeparatedSvg has them without
+// its separation marks.
+const char* const kFourMarksSvg = R"(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1"
+     width="400pt" height="200pt" viewBox="0 0 400 200" ah:colorModel="cmyk">
+  <metadata><ah:swatches><ah:spot name="TavoroQVRM" color="cmyk 0 0 0 1 1"/></ah:swatches></metadata>
+  <g ah:layer="1" ah:title="Layer 1">
+    <path d="M 250 80 L 310 80 L 310 120 L 250 120 Z" fill="none" stroke="#000000" ah:stroke="gray 1"/>
+  </g>
+  <g ah:layer="1" ah:title="Registration Marks 1">
+    <path d="M 25.826771 54.173229 L 25.826771 25.826771 L 54.173229 25.826771 L 54.173229 54.173229 Z" fill="#000" ah:fill="spot 0 TavoroQVRM" ah:stroke="none"/>
+    <path d="M 345.826772 54.173229 L 345.826772 25.826771 L 374.173228 25.826771 L 374.173228 54.173229 Z" fill="#000" ah:fill="spot 0 TavoroQVRM" ah:stroke="none"/>
+    <path d="M 25.826771 174.173228 L 25.826771 145.826772 L 54.173229 145.826772 L 54.173229 174.173228 Z" fill="#000" ah:fill="spot 0 TavoroQVRM" ah:stroke="none"/>
+    <path d="M 345.826772 174.173228 L 345.826772 145.826772 L 374.173228 145.826772 L 374.173228 174.173228 Z" fill="#000" ah:fill="spot 0 TavoroQVRM" ah:stroke="none"/>
+  </g>
+</svg>
+)";
+
+// The plotter measures the marks as the sheet lies on it: turned a quarter,
+// the 320 pt distance runs along the other axis. Marks switched on at each
+// turn take the measure that fits the turned data and refuse the other (28687).
+TEST(TomboSectionSeparated, TheMeasuredSheetIsTurnedWithTheJob) {
+    REQUIRE_WX();
+    const struct {
+        int turns;  // clicks of the turn button, 90 degrees each
+        const char* measured;
+        bool fits;
+    } cases[] = {
+        {0, "11289,4233", true},  {1, "4233,11289", true},  {3, "4233,11289", true},
+        {1, "11289,4233", false}, {0, "4233,11289", false}, {2, "11289,4233", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.turns * 90 << " degrees, measured " << c.measured);
+        fakeplotter::TcpPlotter fake(fakeplotter::ScriptResponder({{"JO;", std::string(c.measured) + "\r"}}));
+        const NetworkPorts saved = GetNetworkPorts();
+        NetworkPorts ports = saved;
+        ports.plot = ports.plotFlatbed = fake.Port();
+        SetNetworkPorts(ports);
+        trvtest::TempHome home;
+        trvtest::TempDir dir;
+        std::unique_ptr<arthost::Host> host;
+        SPPluginRef plugin = nullptr;
+        ASSERT_NO_FATAL_FAILURE(trvtest::StartPlugin(
+            host, plugin, PluginMain,
+            trvtest::PlotPreferences(
+                {{"Plotter", "\"<kKTWCutSeries>\""}, {"Command", "\"<ZRL-IIIc>\""}, {"StepSize", "\"0.01mm\""}})));
+        g->CutRangeCheckFlag = false;
+        g->PortType = 2;
+        g->IPAddressCheck = true;
+        std::strcpy(g->IPAddress, "127.0.0.1");
+        const fs::path svg = dir.path() / "marks.svg", answers = dir.path() / "answers.json";
+        std::ofstream(svg) << kFourMarksSvg;
+        std::string error;
+        ASSERT_TRUE(host->openDocument(svg, error)) << error;
+        std::string turns;
+        for (int i = 0; i < c.turns; ++i) turns += R"({"item": 65, "click": true}, )";
+        std::ofstream(answers) << R"({"dialogs": [
+            {"dialog": "Trevani Plot Dialog", "items": [)"
+                               << turns << R"({"item": 177, "at": [120, 8]}, {"item": 108, "click": true}],
+             "end": 14}
+        ]})";
+        WxSetAnswersFile(answers.string());
+        EXPECT_EQ(host->runMenu("Trevani Plot"), kNoErr);
+        WxSetAnswersFile("");
+        std::string alerts;
+        for (const arthost::AlertRecord& a : host->alerts()) alerts += a.text + "\n";
+        EXPECT_EQ(g->Rotation, c.turns * 90);
+        if (c.fits) EXPECT_EQ(alerts, "");
+        else EXPECT_NE(alerts.find(Tag2Msg(ErrorTagOf(kQVTomboSizeErr))), std::string::npos) << alerts;
+        host->shutdown(plugin);
+        SetNetworkPorts(saved);
+    }
+}
+
 }  // namespace
 
 namespace {

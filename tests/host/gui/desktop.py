@@ -1,0 +1,59 @@
+"""A desktop as a person has one for the window checks: a window manager
+(openbox) on the test display, started here when none runs there and ended
+with the check; and arthost started for a person in its document window."""
+import os
+import shutil
+import subprocess
+import time
+
+
+def has_window_manager():
+    r = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True)
+    return r.returncode == 0 and "window id" in r.stdout
+
+
+class WindowManager:
+    """openbox on the display for the time of a `with`, unless one runs
+    already; without openbox or xprop the check runs without one."""
+
+    def __enter__(self):
+        self.process = None
+        if not shutil.which("openbox") or not shutil.which("xprop") or has_window_manager():
+            return self
+        self.process = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        end = time.time() + 10
+        while time.time() < end and not has_window_manager():
+            time.sleep(0.1)
+        return self
+
+    def __exit__(self, *exc):
+        if self.process:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+        return False
+
+
+def start_arthost(arthost, work, name, language, args):
+    """arthost for a person (not scripted), on a fresh home of its own."""
+    home = os.path.join(work, "home-" + name)
+    shutil.rmtree(home, ignore_errors=True)
+    os.makedirs(home)
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), GSETTINGS_BACKEND="memory")
+    env.pop("ARTHOST_SCRIPTED", None)
+    log = open(os.path.join(work, name + ".log"), "w")
+    return subprocess.Popen([arthost, "--host-version", "29", "--language", language, *args],
+                            env=env, stdout=log, stderr=subprocess.STDOUT)
+
+
+def stop(host):
+    if host.poll() is None:
+        host.terminate()
+    try:
+        host.wait(10)
+    except subprocess.TimeoutExpired:
+        host.kill()
+        host.wait(10)
