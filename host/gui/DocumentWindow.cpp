@@ -797,7 +797,7 @@ void DocumentFrame::openFile(const std::string& path) {
     std::string error;
     if (!host_.openDocument(path, error)) {
         // The document shown stays.
-        showError(sentence("The document could not be opened.\n%s", {error}));
+        showError(sentence("The document could not be opened.\n%s", {hostDetail(language_, error)}));
         return;
     }
     recent_->AddFileToHistory(wxString(path.c_str(), *wxConvFileName));
@@ -827,7 +827,7 @@ bool DocumentFrame::save(bool as) {
     }
     std::string error;
     if (!host_.saveDocument(path, error)) {
-        showError(sentence("The document could not be saved.\n%s", {error}));
+        showError(sentence("The document could not be saved.\n%s", {hostDetail(language_, error)}));
         return false;
     }
     recent_->AddFileToHistory(wxString(path.c_str(), *wxConvFileName));

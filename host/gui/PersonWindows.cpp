@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstring>
 #include <map>
 
 namespace arthost {
@@ -64,6 +65,71 @@ std::string hostWord(const std::string& language, const std::string& english) {
         if (it != kJapanese.end()) return it->second;
     }
     return english;
+}
+
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The reason after "FILE: " in Japanese; empty when it is none of ours.
+std::string JapaneseReason(const std::string& why) {
+    static const std::map<std::string, std::string> kReasons = {
+        {"not an SVG document (the root is not an svg element)",
+         "SVG ドキュメントではありません(ルート要素が svg ではありません)。"},
+        {"the viewBox is out of range", "viewBox の値が範囲外です。"},
+        {"No such file or directory", "ファイルまたはフォルダがありません。"},
+        {"Permission denied", "アクセス権がありません。"},
+        {"Is a directory", "ファイルではなくフォルダです。"},
+        {"No space left on device", "ディスクがいっぱいです。"},
+        {"File too large", "ファイルが大きすぎます。"},
+        {"Read-only file system", "読み取り専用のディスクです。"},
+    };
+    if (auto it = kReasons.find(why); it != kReasons.end()) return it->second;
+    const std::string use = "its <use> elements expand to more than ";
+    if (StartsWith(why, use)) {
+        const std::string bound = why.substr(use.size(), why.find(' ', use.size()) - use.size());
+        return "<use> 要素を展開すると " + bound + " 個を超えます。読み込めるのは " + bound + " 個までです。";
+    }
+    if (EndsWith(why, " is not a finite number"))
+        return why.substr(0, why.size() - std::strlen(" is not a finite number")) + " が有限の数ではありません。";
+    if (EndsWith(why, " is out of range"))
+        return why.substr(0, why.size() - std::strlen(" is out of range")) + " が範囲外です。";
+    return {};
+}
+
+}  // namespace
+
+std::string hostDetail(const std::string& language, const std::string& detail) {
+    if (language.rfind("ja", 0) != 0) return detail;
+    struct Lead {
+        const char* english;
+        const char* japanese;
+        bool reading;
+    };
+    static const Lead kLeads[] = {
+        {"cannot open ", "「%s」を開けません: ", true},
+        {"cannot save ", "「%s」を保存できません: ", false},
+        {"cannot write ", "「%s」に書き込めません: ", false},
+    };
+    for (const Lead& lead : kLeads) {
+        const size_t from = std::strlen(lead.english);
+        if (!StartsWith(detail, lead.english)) continue;
+        const size_t at = detail.find(": ", from);
+        if (at == std::string::npos) return detail;
+        const std::string why = detail.substr(at + 2);
+        std::string reason = JapaneseReason(why);
+        // A parser's words on a damaged file: what they mean, and the words as a clue.
+        if (reason.empty())
+            reason =
+                lead.reading ? "ファイルが壊れているか、読み取れない内容があります。\n(" + why + ")" : "(" + why + ")";
+        std::string text = lead.japanese;
+        text.replace(text.find("%s"), 2, detail.substr(from, at - from));
+        return text + reason;
+    }
+    return detail;
 }
 
 WxPerson::WxPerson(std::string language) : language_(std::move(language)) {}

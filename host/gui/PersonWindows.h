@@ -49,5 +49,9 @@ class WxPerson : public PersonInterface {
 
 /** Words of the host's own windows in the host's language (English otherwise). */
 std::string hostWord(const std::string& language, const std::string& english);
+// A reader's or writer's reason ("cannot open FILE: why") in the person's
+// language: the host's own reasons and the system's usual ones translated; a
+// parser's own words kept, in brackets, under a sentence that says what they mean.
+std::string hostDetail(const std::string& language, const std::string& detail);
 
 }  // namespace arthost

@@ -243,3 +243,38 @@ TEST_F(HostWindows, TheProgressWindowsCancelStopsTheJob) {
         EXPECT_FALSE(cancelled) << "a new job starts uncancelled";
     }
 }
+
+namespace {
+
+// Why a document could not be opened or saved, in Japanese: the host's own
+// reasons and the system's usual ones translated, a parser's words (a damaged
+// file) kept as a clue under a sentence that says what they mean.
+TEST(HostDetail, AReasonIsGivenInThePersonsLanguage) {
+    const struct {
+        const char *language, *detail, *expected;
+    } cases[] = {
+        {"en", "cannot open /tmp/dam.svg: Couldn't find end of Start Tag svg line 5",
+         "cannot open /tmp/dam.svg: Couldn't find end of Start Tag svg line 5"},
+        {"ja", "cannot open /tmp/dam.svg: Couldn't find end of Start Tag svg line 5",
+         "「/tmp/dam.svg」を開けません: ファイルが壊れているか、読み取れない内容があります。\n(Couldn't find end of "
+         "Start "
+         "Tag svg line 5)"},
+        {"ja", "cannot open /tmp/a.svg: not an SVG document (the root is not an svg element)",
+         "「/tmp/a.svg」を開けません: SVG ドキュメントではありません(ルート要素が svg ではありません)。"},
+        {"ja", "cannot open /tmp/a.svg: No such file or directory",
+         "「/tmp/a.svg」を開けません: ファイルまたはフォルダがありません。"},
+        {"ja",
+         "cannot open /tmp/u.svg: its <use> elements expand to more than 10000000 objects; the host reads "
+         "documents whose <use> elements expand to up to 10000000",
+         "「/tmp/u.svg」を開けません: <use> 要素を展開すると 10000000 個を超えます。読み込めるのは 10000000 "
+         "個までです。"},
+        {"ja", "cannot save /tmp/s.svg: the width is not a finite number",
+         "「/tmp/s.svg」を保存できません: the width が有限の数ではありません。"},
+        {"ja", "cannot write /tmp/s.svg: cannot create the folder /tmp: Permission denied",
+         "「/tmp/s.svg」に書き込めません: (cannot create the folder /tmp: Permission denied)"},
+        {"ja", "no document to save", "no document to save"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(arthost::hostDetail(c.language, c.detail), c.expected) << c.detail;
+}
+
+}  // namespace
