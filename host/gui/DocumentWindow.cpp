@@ -59,6 +59,9 @@ class HostApp : public wxApp {
         wxInitAllImageHandlers();
         return true;
     }
+    // A closed window is deleted at the next idle time; after the main loop
+    // that is now, while the host's windows it refers to still exist.
+    void DeleteClosedWindows() { DeletePendingObjects(); }
 };
 
 std::filesystem::path configFolder() {
@@ -887,6 +890,7 @@ void runDocumentWindow(Host& host, WxPerson& person, const std::string& language
 void runDocumentWindow(wxFrame* window) {
     wxTheApp->SetTopWindow(window);
     wxTheApp->OnRun();
+    if (auto* app = dynamic_cast<HostApp*>(wxTheApp)) app->DeleteClosedWindows();
 }
 
 void showDocumentWindowNow(wxFrame* window) {
