@@ -57,3 +57,27 @@ def stop(host):
     except subprocess.TimeoutExpired:
         host.kill()
         host.wait(10)
+
+
+def focus(window):
+    """With a window manager the window is activated; without one it is given the keyboard."""
+    from document_window_check import xdo
+    xdo("windowactivate", "--sync", window, check=False)
+    xdo("windowfocus", "--sync", window, check=False)
+
+
+def main_in_both_languages(doc, run, argv):
+    """A check's command line (arthost, work folder): `run` in English, then in
+    Japanese, under a window manager; 77 (skipped) without a display."""
+    import sys
+    from document_window_check import SKIP
+    if len(argv) != 3:
+        print(doc)
+        return 64
+    arthost, work = argv[1:]
+    if not os.environ.get("DISPLAY") or not shutil.which("xdotool") or not shutil.which("xwd"):
+        print("skipped: no display, xdotool or xwd")
+        return SKIP
+    os.makedirs(work, exist_ok=True)
+    with WindowManager():
+        return max(run(arthost, work, language) for language in ["en", "ja"])

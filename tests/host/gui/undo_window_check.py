@@ -10,14 +10,13 @@ host ends. Exits 77 (skipped) without a display, xdotool or xwd.
 usage: undo_window_check.py ARTHOST WORKDIR
 """
 import os
-import shutil
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import WindowManager, start_arthost, stop  # noqa: E402
-from document_window_check import SKIP, find_window, grab, xdo  # noqa: E402
+from desktop import focus, main_in_both_languages, start_arthost, stop  # noqa: E402
+from document_window_check import find_window, grab, xdo  # noqa: E402
 
 SEEDS = ["--pref", "Setup=true", "--pref", "VersionNumber=string:5.10"]
 CARD = ('<svg xmlns="http://www.w3.org/2000/svg" width="400pt" height="300pt" viewBox="0 0 400 300">'
@@ -61,12 +60,6 @@ def answer_dialog(window, what):
             return
         time.sleep(0.3)
     raise Failed("the %s dialog did not open" % what)
-
-
-def focus(window):
-    # With a window manager the window is activated; without one it is given the keyboard.
-    xdo("windowactivate", "--sync", window, check=False)
-    xdo("windowfocus", "--sync", window, check=False)
 
 
 def key(window, keys):
@@ -202,18 +195,5 @@ def run(arthost, work, language):
         stop(host)
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 64
-    arthost, work = sys.argv[1:]
-    if not os.environ.get("DISPLAY") or not shutil.which("xdotool") or not shutil.which("xwd"):
-        print("skipped: no display, xdotool or xwd")
-        return SKIP
-    os.makedirs(work, exist_ok=True)
-    with WindowManager():
-        return max(run(arthost, work, language) for language in ["en", "ja"])
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main_in_both_languages(__doc__, run, sys.argv))

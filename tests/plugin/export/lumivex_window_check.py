@@ -15,16 +15,11 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "host", "gui"))
-from desktop import WindowManager, start_arthost, stop  # noqa: E402
+from desktop import WindowManager, focus, start_arthost, stop  # noqa: E402
 from document_window_check import SKIP, find_window, xdo  # noqa: E402
 
 SEEDS = ["--pref", "Setup=true", "--pref", "VersionNumber=string:5.10", "--pref", "Plotter=<kVRSeries>"]
 LUMIVEX = 16  # File > Trevani, counted from its first item (About)
-
-
-def focus(window):
-    xdo("windowactivate", "--sync", window, check=False)
-    xdo("windowfocus", "--sync", window, check=False)
 
 
 def run(arthost, work, language):

@@ -9,15 +9,14 @@ without a display, xdotool or xwd.
 usage: dialog_progress_check.py ARTHOST WORKDIR
 """
 import os
-import shutil
 import subprocess
 import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "host", "gui"))
-from desktop import WindowManager, start_arthost, stop  # noqa: E402
-from document_window_check import SKIP, find_window, xdo  # noqa: E402
+from desktop import focus, main_in_both_languages, start_arthost, stop  # noqa: E402
+from document_window_check import find_window, xdo  # noqa: E402
 
 SEEDS = ["--pref", "Setup=true", "--pref", "VersionNumber=string:5.10", "--pref", "OpenPath=false",
          "--pref", "LineWidth=false", "--pref", "OtherCheck=false"]
@@ -31,11 +30,6 @@ COMMANDS = [(6, "Trapping"), (7, "Cutting Frame")]
 
 class Failed(Exception):
     pass
-
-
-def focus(window):
-    xdo("windowactivate", "--sync", window, check=False)
-    xdo("windowfocus", "--sync", window, check=False)
 
 
 def mine(host):
@@ -104,18 +98,5 @@ def run(arthost, work, language):
         stop(host)
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 64
-    arthost, work = sys.argv[1:]
-    if not os.environ.get("DISPLAY") or not shutil.which("xdotool") or not shutil.which("xwd"):
-        print("skipped: no display, xdotool or xwd")
-        return SKIP
-    os.makedirs(work, exist_ok=True)
-    with WindowManager():
-        return max(run(arthost, work, language) for language in ["en", "ja"])
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main_in_both_languages(__doc__, run, sys.argv))

@@ -9,15 +9,14 @@ answered, ends the host. Exits 77 (skipped) without a display, xdotool or xwd.
 usage: free_mark_origin_check.py ARTHOST WORKDIR
 """
 import os
-import shutil
 import subprocess
 import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "host", "gui"))
-from desktop import WindowManager, start_arthost, stop  # noqa: E402
-from document_window_check import SKIP, dark_pixels, find_window, wait_stable, xdo  # noqa: E402
+from desktop import focus, main_in_both_languages, start_arthost, stop  # noqa: E402
+from document_window_check import dark_pixels, find_window, wait_stable, xdo  # noqa: E402
 
 # The palette, one column: the selection tool, the start-point and cut-direction
 # tools, then the free-mark tool.
@@ -28,11 +27,6 @@ SEEDS = ["--pref", "Setup=true", "--pref", "VersionNumber=string:5.10", "--pref"
 
 class Failed(Exception):
     pass
-
-
-def focus(window):
-    xdo("windowactivate", "--sync", window, check=False)
-    xdo("windowfocus", "--sync", window, check=False)
 
 
 def around(at):
@@ -109,18 +103,5 @@ def run(arthost, work, language):
         stop(host)
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 64
-    arthost, work = sys.argv[1:]
-    if not os.environ.get("DISPLAY") or not shutil.which("xdotool") or not shutil.which("xwd"):
-        print("skipped: no display, xdotool or xwd")
-        return SKIP
-    os.makedirs(work, exist_ok=True)
-    with WindowManager():
-        return max(run(arthost, work, language) for language in ["en", "ja"])
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main_in_both_languages(__doc__, run, sys.argv))
