@@ -59,18 +59,25 @@ namespace {
     return n;
 }
 
+// A point of the cubic, kept inside its control points' range: the curve never
+// leaves it, and rounding would otherwise put a straight side an ulp outside
+// (a different box for the same line drawn the other way).
+[[gnu::always_inline]] inline double cubicWithin(double p0, double p1, double p2, double p3, double t) {
+    return std::clamp(cubicAt(p0, p1, p2, p3, t), std::min({p0, p1, p2, p3}), std::max({p0, p1, p2, p3}));
+}
+
 [[gnu::always_inline]] inline void includeSegment(AIRealRect& r, bool& any, const AIPathSegment& from,
                                                   const AIPathSegment& to) {
     include(r, any, to.p.h, to.p.v);
     double t[2];
     const int nh = turningPoints(from.p.h, from.out.h, to.in.h, to.p.h, t);
     for (int i = 0; i < nh; ++i)
-        include(r, any, cubicAt(from.p.h, from.out.h, to.in.h, to.p.h, t[i]),
-                cubicAt(from.p.v, from.out.v, to.in.v, to.p.v, t[i]));
+        include(r, any, cubicWithin(from.p.h, from.out.h, to.in.h, to.p.h, t[i]),
+                cubicWithin(from.p.v, from.out.v, to.in.v, to.p.v, t[i]));
     const int nv = turningPoints(from.p.v, from.out.v, to.in.v, to.p.v, t);
     for (int i = 0; i < nv; ++i)
-        include(r, any, cubicAt(from.p.h, from.out.h, to.in.h, to.p.h, t[i]),
-                cubicAt(from.p.v, from.out.v, to.in.v, to.p.v, t[i]));
+        include(r, any, cubicWithin(from.p.h, from.out.h, to.in.h, to.p.h, t[i]),
+                cubicWithin(from.p.v, from.out.v, to.in.v, to.p.v, t[i]));
 }
 
 // A path's own segments, folded into r as the points come.

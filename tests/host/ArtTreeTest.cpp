@@ -703,6 +703,31 @@ TEST_F(ArtTree, BoundsAreTheCurvesOwnNotTheHandles) {
     }
 }
 
+// A straight side's box is its anchors' box to the bit, drawn either way: the
+// sort compares boxes of paths it has just reversed, and a side an ulp
+// outside its anchors made a line lying on a square's edge fall outside it.
+TEST_F(ArtTree, StraightSidesKeepTheirAnchorsBoxEitherWay) {
+    const struct {
+        AIRealPoint from, to;
+    } lines[] = {
+        {{150, 24}, {150 + 14 * 0.6, 24}},  // the line that came out below 24 drawn backwards
+        {{0.1, 0.7}, {0.1, 33.3}},
+        {{10.3, 20.9}, {-7.7, 3.1}},
+    };
+    for (const auto& line : lines) {
+        const AIRealRect expected{std::min(line.from.h, line.to.h), std::max(line.from.v, line.to.v),
+                                  std::max(line.from.h, line.to.h), std::min(line.from.v, line.to.v)};
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << line.from.h << "," << line.from.v << (reversed ? " reversed" : ""));
+            const AIRealPoint a = reversed ? line.to : line.from, b = reversed ? line.from : line.to;
+            AIPathSegment segments[2] = {{a, a, a, 1}, {b, b, b, 1}};
+            AIArtHandle p = make(kPathArt, kPlaceInsideOnTop, root_);
+            ASSERT_EQ(paths_->InsertPathSegments(p, 0, 2, segments), kNoErr);
+            EXPECT_TRUE(sameBits(bounds(p), expected));
+        }
+    }
+}
+
 // A path's kept box follows its closed flag, and a group folds its members'
 // points as one walk over them would: a member starting at a point that is
 // not a number still counts its later points.

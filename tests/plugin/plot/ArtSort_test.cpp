@@ -36,6 +36,44 @@ class ArtSortTest : public PlotJobFixture {
         ASSERT_EQ(SortRecords(&m, list_, s, AIRealPoint{0, 0}, &cancelled), 0);
         EXPECT_EQ(cancelled, 0);
     }
+    // Sorts the list with the reference scan and with SortRecords from the same
+    // segments, and expects the same order and the same starts.
+    void ExpectSameAsReference(const ArtSortSettings& s) {
+        const std::vector<SortData> collected = list_;
+        // Moving starts rewrites the paths: both sorts start from the same segments.
+        auto segmentsOf = [&] {
+            std::vector<std::vector<AIPathSegment>> all;
+            for (const SortData& r : collected) {
+                int32_t count = 0;
+                sAIPath->GetPathSegmentCount(r.art, &count);
+                all.emplace_back(static_cast<size_t>(count));
+                sAIPath->GetPathSegments(r.art, 0, count, all.back().data());
+            }
+            return all;
+        };
+        const auto before = segmentsOf();
+        const AIRealMatrix m = Identity();
+        uint8_t cancelled = 0;
+        ASSERT_EQ(reference::SortRecords(&m, list_, s, AIRealPoint{0, 0}, &cancelled), 0);
+        const std::vector<AIArtHandle> expected = Order();
+        const auto expectedSegments = segmentsOf();
+        for (size_t k = 0; k < collected.size(); ++k)
+            sAIPath->SetPathSegments(collected[k].art, 0, static_cast<int32_t>(before[k].size()), before[k].data());
+        list_ = collected;
+        ASSERT_EQ(SortRecords(&m, list_, s, AIRealPoint{0, 0}, &cancelled), 0);
+        EXPECT_EQ(cancelled, 0);
+        EXPECT_EQ(Order(), expected);
+        const auto segments = segmentsOf();
+        for (size_t k = 0; k < collected.size(); ++k) {
+            ASSERT_EQ(segments[k].size(), expectedSegments[k].size());
+            for (size_t j = 0; j < segments[k].size(); ++j)
+                ASSERT_TRUE(segments[k][j].p.h == expectedSegments[k][j].p.h &&
+                            segments[k][j].p.v == expectedSegments[k][j].p.v &&
+                            segments[k][j].in.h == expectedSegments[k][j].in.h &&
+                            segments[k][j].out.v == expectedSegments[k][j].out.v)
+                    << "path " << k << " segment " << j;
+        }
+    }
     AIArtHandle Line(double x0, double y0, double x1, double y1) { return MakePath({{x0, y0}, {x1, y1}}, false); }
     SortList list_;
 };
@@ -268,40 +306,92 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
                 Add(art, group, s.flatBed);
                 starts.push_back(Anchor(art, 0));
             }
-            const std::vector<SortData> collected = list_;
-            // Moving starts rewrites the paths: both sorts start from the same segments.
-            auto segmentsOf = [&] {
-                std::vector<std::vector<AIPathSegment>> all;
-                for (const SortData& r : collected) {
-                    int32_t count = 0;
-                    sAIPath->GetPathSegmentCount(r.art, &count);
-                    all.emplace_back(static_cast<size_t>(count));
-                    sAIPath->GetPathSegments(r.art, 0, count, all.back().data());
-                }
-                return all;
-            };
-            const auto before = segmentsOf();
-            const AIRealMatrix m = Identity();
-            uint8_t cancelled = 0;
-            ASSERT_EQ(reference::SortRecords(&m, list_, s, AIRealPoint{0, 0}, &cancelled), 0);
-            const std::vector<AIArtHandle> expected = Order();
-            const auto expectedSegments = segmentsOf();
-            for (size_t k = 0; k < collected.size(); ++k)
-                sAIPath->SetPathSegments(collected[k].art, 0, static_cast<int32_t>(before[k].size()), before[k].data());
-            list_ = collected;
-            ASSERT_EQ(SortRecords(&m, list_, s, AIRealPoint{0, 0}, &cancelled), 0);
-            EXPECT_EQ(cancelled, 0);
-            EXPECT_EQ(Order(), expected);
-            const auto segments = segmentsOf();
-            for (size_t k = 0; k < collected.size(); ++k) {
-                ASSERT_EQ(segments[k].size(), expectedSegments[k].size());
-                for (size_t j = 0; j < segments[k].size(); ++j)
-                    ASSERT_TRUE(segments[k][j].p.h == expectedSegments[k][j].p.h &&
-                                segments[k][j].p.v == expectedSegments[k][j].p.v &&
-                                segments[k][j].in.h == expectedSegments[k][j].in.h &&
-                                segments[k][j].out.v == expectedSegments[k][j].out.v)
-                        << "path " << k << " segment " << j;
+            ExpectSameAsReference(s);
+        }
+    }
+}
+
+// Generated sheets, one per seed, against the reference scan: shapes on a grid
+// of exact steps (equally near starts at nearly every step), some with a
+// smaller shape inside, an outline over several cells, records starting where
+// another does, rings of many anchors, starts a little off the grid, one to
+// three groups, a sheet reaching into a second band.
+TEST_F(ArtSortTest, SameOrderAsTheReferenceScanOnGeneratedSheets) {
+    const ArtSortSettings settings[] = {
+        {true, false, false, false, false}, {true, false, true, false, false}, {true, false, false, true, false},
+        {true, false, true, true, false},   {true, true, false, false, false}, {true, true, true, false, false},
+        {true, true, false, true, false},   {true, true, true, true, false},
+    };
+    const double pitches[] = {2, 3, 4, 14};
+    for (uint64_t sheet = 1; sheet <= 40; ++sheet) {
+        uint64_t seed = sheet * 0x9E3779B97F4A7C15ULL;
+        auto random = [&seed] {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            return static_cast<double>(seed >> 11) / 9007199254740992.0;
+        };
+        const double pitch = pitches[sheet % 4];
+        const int side = 8 + static_cast<int>(random() * 10);
+        const double fill = 0.5 + 0.5 * random();
+        const double offGrid = sheet % 3 == 0 ? 0.25 : 0.0;  // share of starts moved off the steps
+        const int groups = 1 + static_cast<int>(random() * 3);
+        struct Shape {
+            std::vector<AIRealPoint> points;
+            bool closed;
+            int64_t group;
+        };
+        std::vector<Shape> shapes;
+        for (int cell = 0; cell < side * side; ++cell) {
+            if (random() >= fill) continue;
+            double x = 10 + (cell % side) * pitch, y = 10 + (cell / side) * pitch;
+            if (random() < offGrid) {
+                x += random() * pitch * 0.3;
+                y += random() * pitch * 0.3;
             }
+            const int64_t group = static_cast<int64_t>(random() * groups);
+            const double w = pitch * 0.6;
+            const double pick = random();
+            auto square = [](double l, double b, double size) {
+                return std::vector<AIRealPoint>{{l, b}, {l + size, b}, {l + size, b + size}, {l, b + size}};
+            };
+            if (pick < 0.25) {
+                shapes.push_back({square(x, y, w), true, group});
+            } else if (pick < 0.4) {
+                // A smaller square inside, listed before or after its outline.
+                Shape outer{square(x, y, w), true, group}, inner{square(x + w / 4, y + w / 4, w / 2), true, group};
+                if (random() < 0.5) std::swap(outer, inner);
+                shapes.push_back(outer);
+                shapes.push_back(inner);
+            } else if (pick < 0.55) {
+                const double dx = std::floor(random() * 3) - 1, dy = dx == 0 ? 1 : std::floor(random() * 3) - 1;
+                shapes.push_back({{{x, y}, {x + dx * w, y + dy * w}}, false, group});
+            } else if (pick < 0.7) {
+                shapes.push_back({{{x, y}, {x + w, y}, {x + w / 2, y + w}, {x, y}}, true, group});
+            } else if (pick < 0.8) {
+                std::vector<AIRealPoint> ring;
+                for (int a = 0; a < 6; ++a)
+                    ring.push_back({x + w / 2 + w / 2 * std::cos(a * 1.0471975511965976),
+                                    y + w / 2 + w / 2 * std::sin(a * 1.0471975511965976)});
+                shapes.push_back({ring, true, group});
+            } else if (pick < 0.9 && !shapes.empty()) {
+                // Starts where an earlier record starts.
+                const Shape& earlier = shapes[static_cast<size_t>(random() * static_cast<double>(shapes.size()))];
+                const AIRealPoint p = earlier.points.front();
+                shapes.push_back({{p, {p.h + w, p.v}}, false, group});
+            } else if (pick < 0.93) {
+                // An outline over the next few cells.
+                shapes.push_back({square(x - pitch * 0.1, y - pitch * 0.1, pitch * 2.5), true, group});
+            } else {
+                shapes.push_back({square(x, y, w), true, group});
+                shapes.push_back({{{x, y}, {x + w, y + w}}, false, group});
+            }
+        }
+        for (const ArtSortSettings& s : settings) {
+            SCOPED_TRACE(testing::Message()
+                         << "sheet " << sheet << " (" << shapes.size() << " paths, pitch " << pitch << "), flatbed "
+                         << s.flatBed << ", each group " << s.eachGroup << ", starts moved " << s.changeCutStart);
+            list_.clear();
+            for (const Shape& shape : shapes) Add(MakePath(shape.points, shape.closed), shape.group, s.flatBed);
+            ExpectSameAsReference(s);
         }
     }
 }
