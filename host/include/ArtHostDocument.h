@@ -165,10 +165,21 @@ class Shared {
     Rep* rep_ = nullptr;
 };
 
+/** A segment with its handles swapped: what it is read as on a path reversed. */
+inline AIPathSegment swappedHandles(AIPathSegment s) {
+    std::swap(s.in, s.out);
+    return s;
+}
+
 /** A path's segments, shared as `Shared` is (a copy shares them until one of
     the two writes them), held in one block together with the box kept for
     them: a path costs one allocation and its record one pointer. Reads as a
-    const array; `edit()` writes. */
+    const array; `edit()` writes. A closed path's reversal (`reverseClosed()`)
+    is a way of reading the same block: the first element stays first, the
+    others come last to second, each with its handles swapped. Copies keep
+    sharing the block either way round; `data()` and `edit()` first give a
+    reversed array its own elements in that order, `copyOut()` reads them
+    without. */
 template <class T>
 class SharedVector {
     static_assert(std::is_trivially_copyable_v<T>, "elements are moved as bytes");
@@ -178,19 +189,22 @@ class SharedVector {
     using const_iterator = const T*;
     /** A box worked out from these elements with the path's closed flag (the
         host's bounds of a path), kept until the elements are written; a copy
-        keeps it with the elements it shares. */
+        keeps it with the elements it shares. `backwards`: worked out from the
+        elements read reversed (the order matters to the last bit of a curve's
+        extremes). */
     struct KeptBox {
         AIRealRect r{0, 0, 0, 0};
         bool closed = false;
         bool valid = false;
+        bool backwards = false;
     };
 
     SharedVector() = default;
     SharedVector(const std::vector<T>& v) { assign(v.data(), v.size()); }  // NOLINT: reads as the value
-    SharedVector(const SharedVector& o) noexcept : rep_(o.rep_) {
-        if (rep_) rep_->refs.fetch_add(1, std::memory_order_relaxed);
+    SharedVector(const SharedVector& o) noexcept : tagged_(o.tagged_) {
+        if (Rep* r = rep()) r->refs.fetch_add(1, std::memory_order_relaxed);
     }
-    SharedVector(SharedVector&& o) noexcept : rep_(std::exchange(o.rep_, nullptr)) {}
+    SharedVector(SharedVector&& o) noexcept : tagged_(std::exchange(o.tagged_, 0)) {}
     SharedVector& operator=(const SharedVector& o) noexcept {
         SharedVector(o).swap(*this);
         return *this;
@@ -204,30 +218,94 @@ class SharedVector {
         assign(v.data(), v.size());
         return *this;
     }
-    ~SharedVector() { release(rep_); }
-    void swap(SharedVector& o) noexcept { std::swap(rep_, o.rep_); }
+    ~SharedVector() { release(rep()); }
+    void swap(SharedVector& o) noexcept { std::swap(tagged_, o.tagged_); }
 
-    size_t size() const { return rep_ ? rep_->size : 0; }
+    size_t size() const { return rep() ? rep()->size : 0; }
     bool empty() const { return size() == 0; }
-    const T* data() const { return rep_ ? rep_->items() : nullptr; }
+    const T* data() const {
+        if (backwards()) settle();
+        return rep() ? rep()->items() : nullptr;
+    }
     const_iterator begin() const { return data(); }
     const_iterator end() const { return data() + size(); }
     const T& operator[](size_t i) const { return data()[i]; }
     const T& front() const { return data()[0]; }
     const T& back() const { return data()[size() - 1]; }
     bool operator==(const std::vector<T>& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
-    explicit operator std::vector<T>() const { return std::vector<T>(begin(), end()); }
-    /** Whether both hold the very same elements (for tests of the sharing). */
-    bool sharedWith(const SharedVector& o) const { return rep_ && rep_ == o.rep_; }
+    explicit operator std::vector<T>() const {
+        std::vector<T> v(size());
+        copyOut(0, v.size(), v.data());
+        return v;
+    }
+    /** Whether both hold the very same elements, read the same way round. */
+    bool sharedWith(const SharedVector& o) const { return rep() && tagged_ == o.tagged_; }
+    /** Whether both read one block, either way round (for tests of the sharing). */
+    bool sharesBlockWith(const SharedVector& o) const { return rep() && rep() == o.rep(); }
+    /** Whether another copy reads the same block. */
+    bool isShared() const { return rep() && rep()->refs.load(std::memory_order_acquire) > 1; }
+    /** Whether the block is read reversed. */
+    bool readsReversed() const { return backwards(); }
+    /** Whether both read as the same elements. */
+    bool sameElements(const SharedVector& o) const {
+        const size_t n = size();
+        if (n != o.size()) return false;
+        if (n == 0 || sharedWith(o)) return true;
+        if (!backwards() && !o.backwards()) return std::memcmp(rep()->items(), o.rep()->items(), n * sizeof(T)) == 0;
+        for (size_t i = 0; i < n; ++i) {
+            T x, y;
+            copyOut(i, 1, &x);
+            o.copyOut(i, 1, &y);
+            if (!sameBits(x, y)) return false;
+        }
+        return true;
+    }
     /** The kept box of a non-empty array. */
-    KeptBox& keptBox() const { return rep_->box; }
+    KeptBox& keptBox() const { return rep()->box; }
+
+    /** Elements [first, first + n) as they read, into `out`, without giving a
+        reversed array elements of its own. */
+    void copyOut(size_t first, size_t n, T* out) const {
+        const Rep* r = rep();
+        if (!n) return;
+        if (!backwards()) {
+            std::memcpy(static_cast<void*>(out), r->items() + first, n * sizeof(T));
+            return;
+        }
+        const T* items = r->items();
+        for (size_t i = 0; i < n; ++i) {
+            const size_t k = first + i;
+            out[i] = swappedHandles(items[k == 0 ? 0 : r->size - k]);
+        }
+    }
+    /** Whether `in` (n elements) is these elements reversed as a closed path is;
+        field by field, bit for bit. */
+    bool isClosedReversal(const T* in, size_t n) const {
+        if (n != size() || n < 2) return false;
+        const T* items = rep()->items();
+        // Reversing a reversed array reads the block as it lies.
+        if (backwards()) {
+            for (size_t i = 0; i < n; ++i)
+                if (!sameBits(in[i], items[i])) return false;
+            return true;
+        }
+        if (!sameBits(in[0], swappedHandles(items[0]))) return false;
+        for (size_t i = 1; i < n; ++i)
+            if (!sameBits(in[i], swappedHandles(items[n - i]))) return false;
+        return true;
+    }
+    /** Reverses the elements as a closed path is reversed, sharing the block:
+        reversing twice reads them as before. */
+    void reverseClosed() {
+        if (rep()) tagged_ ^= kBackwards;
+    }
 
     /** Writes to the elements, made the writer's own by `edit()`; pointers
         from it last until the next insertion. */
     class Editor {
       public:
         explicit Editor(SharedVector& v) : v_(v) {}
-        T* begin() const { return v_.rep_ ? v_.rep_->items() : nullptr; }
+        T* begin() const { return v_.rep() ? v_.rep()->items() : nullptr; }
         T* end() const { return begin() + size(); }
         T* data() const { return begin(); }
         size_t size() const { return v_.size(); }
@@ -250,7 +328,7 @@ class SharedVector {
             if (!n) return;
             T* from = begin() + (first - begin());
             std::memmove(static_cast<void*>(from), from + n, static_cast<size_t>(end() - from - n) * sizeof(T));
-            v_.rep_->size -= static_cast<uint32_t>(n);
+            v_.rep()->size -= static_cast<uint32_t>(n);
         }
 
       private:
@@ -258,13 +336,16 @@ class SharedVector {
     };
     /** Every write goes through here (or an assignment), which drops the kept box. */
     Editor edit() {
-        if (rep_ && rep_->refs.load(std::memory_order_acquire) > 1) {
-            Rep* own = make(rep_->size);
-            own->size = rep_->size;
-            std::memcpy(static_cast<void*>(own->items()), rep_->items(), rep_->size * sizeof(T));
-            release(std::exchange(rep_, own));
+        if (backwards()) settle();
+        Rep* r = rep();
+        if (r && r->refs.load(std::memory_order_acquire) > 1) {
+            Rep* own = make(r->size);
+            own->size = r->size;
+            std::memcpy(static_cast<void*>(own->items()), r->items(), r->size * sizeof(T));
+            release(r);
+            tagged_ = reinterpret_cast<uintptr_t>(own);
         }
-        if (rep_) rep_->box.valid = false;
+        if (rep()) rep()->box.valid = false;
         return Editor(*this);
     }
 
@@ -274,8 +355,43 @@ class SharedVector {
         std::atomic<uint32_t> refs{1};
         uint32_t size = 0, capacity = 0;
         T* items() { return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + kItems); }
+        const T* items() const { return reinterpret_cast<const T*>(reinterpret_cast<const char*>(this) + kItems); }
     };
     static constexpr size_t kItems = (sizeof(Rep) + alignof(T) - 1) / alignof(T) * alignof(T);
+    // The low bit of the block's address, which its alignment leaves free.
+    static constexpr uintptr_t kBackwards = 1;
+    static_assert(alignof(Rep) > 1);
+    static bool sameBits(const T& a, const T& b) {
+        if constexpr (std::is_same_v<T, AIPathSegment>) {
+            // Padding takes no part.
+            auto same = [](const AIRealPoint& x, const AIRealPoint& y) {
+                return std::memcmp(&x.h, &y.h, sizeof x.h) == 0 && std::memcmp(&x.v, &y.v, sizeof x.v) == 0;
+            };
+            return same(a.p, b.p) && same(a.in, b.in) && same(a.out, b.out) && a.corner == b.corner;
+        } else {
+            return std::memcmp(&a, &b, sizeof(T)) == 0;
+        }
+    }
+    Rep* rep() const { return reinterpret_cast<Rep*>(tagged_ & ~kBackwards); }
+    bool backwards() const { return (tagged_ & kBackwards) != 0; }
+    // A reversed array made to read forwards: its own elements, reversed in
+    // place when no copy shares them (its kept box turns with them).
+    void settle() const {
+        Rep* r = rep();
+        if (r->refs.load(std::memory_order_acquire) == 1) {
+            T* items = r->items();
+            std::reverse(items + std::min<size_t>(1, r->size), items + r->size);
+            for (size_t i = 0; i < r->size; ++i) items[i] = swappedHandles(items[i]);
+            r->box.backwards = !r->box.backwards;
+            tagged_ = reinterpret_cast<uintptr_t>(r);
+            return;
+        }
+        Rep* own = make(r->size);
+        own->size = r->size;
+        copyOut(0, r->size, own->items());
+        release(r);
+        tagged_ = reinterpret_cast<uintptr_t>(own);
+    }
     static Rep* make(size_t capacity) {
         if (capacity > UINT32_MAX) throw std::bad_alloc();
         Rep* r = new (::operator new(kItems + capacity * sizeof(T))) Rep;
@@ -295,28 +411,33 @@ class SharedVector {
             r->size = static_cast<uint32_t>(n);
             std::memcpy(static_cast<void*>(r->items()), from, n * sizeof(T));
         }
-        release(std::exchange(rep_, r));
+        release(rep());
+        tagged_ = reinterpret_cast<uintptr_t>(r);
     }
-    // Room for n elements at index (of an unshared array), returned.
+    // Room for n elements at index (of an unshared array read forwards), returned.
     T* makeRoom(size_t index, size_t n) {
+        Rep* old = rep();
         const size_t size = this->size();
-        if (!rep_ || size + n > rep_->capacity) {
-            Rep* r = make(std::max(size + n, rep_ ? size_t{rep_->capacity} * 2 : size_t{0}));
-            if (rep_) {
-                std::memcpy(static_cast<void*>(r->items()), rep_->items(), index * sizeof(T));
-                std::memcpy(static_cast<void*>(r->items() + index + n), rep_->items() + index,
+        if (!old || size + n > old->capacity) {
+            Rep* r = make(std::max(size + n, old ? size_t{old->capacity} * 2 : size_t{0}));
+            if (old) {
+                std::memcpy(static_cast<void*>(r->items()), old->items(), index * sizeof(T));
+                std::memcpy(static_cast<void*>(r->items() + index + n), old->items() + index,
                             (size - index) * sizeof(T));
             }
             r->size = static_cast<uint32_t>(size);
-            release(std::exchange(rep_, r));
+            release(old);
+            tagged_ = reinterpret_cast<uintptr_t>(r);
         } else {
-            std::memmove(static_cast<void*>(rep_->items() + index + n), rep_->items() + index,
+            std::memmove(static_cast<void*>(old->items() + index + n), old->items() + index,
                          (size - index) * sizeof(T));
         }
-        rep_->size = static_cast<uint32_t>(size + n);
-        return rep_->items() + index;
+        rep()->size = static_cast<uint32_t>(size + n);
+        return rep()->items() + index;
     }
-    Rep* rep_ = nullptr;
+    // The block's address, its low bit set when it reads reversed; settled
+    // (made to read forwards) by const readers, hence mutable.
+    mutable uintptr_t tagged_ = 0;
 };
 
 // The small fields share one word (a record per path, many times over in a

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace arthost {
 namespace {
@@ -80,23 +81,36 @@ namespace {
                 cubicWithin(from.p.v, from.out.v, to.in.v, to.p.v, t[i]));
 }
 
-// A path's own segments, folded into r as the points come.
+// A path's own segments, folded into r as the points come: read as they
+// lie, or put in order in a buffer when the path reads its block reversed
+// (measuring is no write, and gives the copy no block of its own).
 void includePath(const ArtData& d, AIRealRect& r, bool& any) {
-    const auto& s = d.segments;
+    const size_t n = d.segments.size();
+    const AIPathSegment* s = nullptr;
+    if (d.segments.readsReversed()) {
+        thread_local std::vector<AIPathSegment> ordered;
+        ordered.resize(n);
+        d.segments.copyOut(0, n, ordered.data());
+        s = ordered.data();
+    } else {
+        s = d.segments.data();
+    }
     include(r, any, s[0].p.h, s[0].p.v);
-    for (size_t i = 1; i < s.size(); ++i) includeSegment(r, any, s[i - 1], s[i]);
-    if (d.closed && s.size() > 1) includeSegment(r, any, s.back(), s.front());
+    for (size_t i = 1; i < n; ++i) includeSegment(r, any, s[i - 1], s[i]);
+    if (d.closed && n > 1) includeSegment(r, any, s[n - 1], s[0]);
 }
 
 // The box of a non-empty path alone, kept with its segments (writing them
-// drops it), so a path asked again, alone or in its group, is not measured again.
+// drops it), so a path asked again, alone or in its group, is not measured
+// again; copies that read the block the other way round take turns in it.
 const AIRealRect& pathBox(const ArtData& d) {
     auto& kept = d.segments.keptBox();
-    if (!kept.valid || kept.closed != d.closed) {
+    const bool backwards = d.segments.readsReversed();
+    if (!kept.valid || kept.closed != d.closed || kept.backwards != backwards) {
         AIRealRect r{0, 0, 0, 0};
         bool any = false;
         includePath(d, r, any);
-        kept = {r, d.closed, true};
+        kept = {r, d.closed, true, backwards};
     }
     return kept.r;
 }

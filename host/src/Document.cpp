@@ -413,9 +413,7 @@ static bool sameArt(const ArtData& x, const ArtData& y) {
     return x.closed == y.closed && x.guide == y.guide && x.clipped == y.clipped && x.type == y.type &&
            (x.attrs & ~kSelection) == (y.attrs & ~kSelection) && x.parent == y.parent && x.layer == y.layer &&
            x.firstChild == y.firstChild && x.lastChild == y.lastChild && x.next == y.next && x.prior == y.prior &&
-           x.segments.size() == y.segments.size() &&
-           (x.segments.empty() || x.segments.sharedWith(y.segments) ||
-            std::memcmp(x.segments.data(), y.segments.data(), x.segments.size() * sizeof(AIPathSegment)) == 0) &&
+           x.segments.sameElements(y.segments) &&
            (x.style.sharedWith(y.style) || std::memcmp(&*x.style, &*y.style, sizeof(AIPathStyle)) == 0) &&
            x.tags() == y.tags() && x.extra() == y.extra();
 }

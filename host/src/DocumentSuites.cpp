@@ -382,14 +382,17 @@ bool inRange(size_t size, int32_t first, int32_t count) {
 SPErr pathGet(AIArtHandle handle, int32_t first, int32_t count, AIPathSegment* out) {
     PATH_OR_FAIL(handle);
     if (!inRange(segs.size(), first, count) || (count && !out)) return kBadParameterErr;
-    std::copy_n(segs.begin() + first, count, out);
+    segs.copyOut(static_cast<size_t>(first), static_cast<size_t>(count), out);
     return kNoErr;
 }
 SPErr pathSet(AIArtHandle handle, int32_t first, int32_t count, const AIPathSegment* in) {
     PATH_OR_FAIL(handle);
     if (!inRange(segs.size(), first, count) || (count && !in)) return kBadParameterErr;
     doc.willChange(a);
-    std::copy_n(in, count, segs.edit().begin() + first);
+    // A copy reversed (the plot turns every clockwise path round) reads the
+    // block it shares the other way round instead of taking a copy of it.
+    if (first == 0 && segs.isShared() && segs.isClosedReversal(in, static_cast<size_t>(count))) segs.reverseClosed();
+    else std::copy_n(in, count, segs.edit().begin() + first);
     doc.modified = true;
     return kNoErr;
 }

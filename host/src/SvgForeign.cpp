@@ -537,6 +537,15 @@ bool scanForeignContent(const std::string& file, ForeignContent& out, std::strin
     return streamSvgFile(file, scan, reason);
 }
 
+std::unique_ptr<SvgStreamHandler> newForeignScan(ForeignContent& out) {
+    out.targets.beginParse();
+    return std::make_unique<ForeignScan>(out, false);
+}
+
+bool foundNothingForeign(const ForeignContent& c) {
+    return c.foreignArt.empty() && c.kept.empty() && c.defs.empty() && c.spots.empty() && c.targets.nothingReferenced();
+}
+
 void reportKeptContent(const std::set<std::string>& kinds, const std::string& file) {
     for (const std::string& k : kinds)
         std::fprintf(stderr, "arthost: %s: %s kept as written: the host cannot show or change them\n", file.c_str(),

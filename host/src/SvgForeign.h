@@ -256,6 +256,14 @@ struct ForeignContent {
     cannot be read. */
 bool scanForeignContent(const std::string& file, ForeignContent& out, std::string& reason);
 
+class SvgStreamHandler;
+/** That first parse's handler alone, into `out`, for a parse that reads the
+    art at the same time: every element is made whole. */
+std::unique_ptr<SvgStreamHandler> newForeignScan(ForeignContent& out);
+/** Whether a scan found nothing that reading the art would use: no
+    definition, spot colour, content kept as written, or reference. */
+bool foundNothingForeign(const ForeignContent& c);
+
 /** The placeholder group that stands for an element the host cannot hold,
     in `doc` (null: standing alone); `out` names it with the element as written. */
 xmlNode* placeholderFor(xmlNode* n, xmlDoc* doc, std::map<xmlNode*, std::string>& foreignArt,

@@ -1389,31 +1389,11 @@ std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& 
     return readSvgDocument(file, error, SvgParseLimits{});
 }
 
-std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& error, const SvgParseLimits& limits) {
-    // Read a byte first: libxml2 reports a folder as "Document is empty" and
-    // prints its own I/O errors past the options that silence it.
-    if (FILE* probe = std::fopen(file.c_str(), "rb")) {
-        std::fgetc(probe);
-        int readError = std::ferror(probe) ? errno : 0;
-        std::fclose(probe);
-        if (readError) {
-            error = "cannot open " + file + ": " + std::strerror(readError);
-            return nullptr;
-        }
-    } else {
-        error = "cannot open " + file + ": " + std::strerror(errno);
-        return nullptr;
-    }
-    std::string reason;
-    ForeignContent foreign;
-    if (!scanForeignContent(file, foreign, reason)) {
-        FILE* f = std::fopen(file.c_str(), "rb");
-        if (!f) reason = std::strerror(errno);
-        else std::fclose(f);
-        error = "cannot open " + file + ": " + reason;
-        return nullptr;
-    }
-    xmlNode* root = foreign.root;
+namespace {
+
+// The page the root element describes, and the matrix from its viewBox to
+// points with v running upwards from the page bottom; null with the error.
+std::unique_ptr<Document> documentOfRoot(xmlNode* root, const std::string& file, Matrix& base, std::string& error) {
     if (!root || !isElement(root, "svg") || !root->ns ||
         std::strcmp(reinterpret_cast<const char*>(root->ns->href), "http://www.w3.org/2000/svg") != 0) {
         error = "cannot open " + file + ": not an SVG document (the root is not an svg element)";
@@ -1445,30 +1425,20 @@ std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& 
         else if (*v == "gray") doc->colorModel = kDocGrayColor;
         else doc->colorModel = kDocCMYKColor;
     }
-    // viewBox to points, then flip so that v runs upwards from the page bottom.
     double sx = w / vb[2], sy = h / vb[3];
-    Matrix base = {sx, 0, 0, -sy, -vb[0] * sx, h + vb[1] * sy};
+    base = {sx, 0, 0, -sy, -vb[0] * sx, h + vb[1] * sy};
     for (double v : base)
         if (viewBoxOutOfRange || !std::isfinite(v)) {
             error = "cannot open " + file + ": the viewBox is out of range";
             return nullptr;
         }
-    for (auto& d : foreign.defs) doc->defs.push_back(std::move(d));
-    Reader reader(*doc, foreign);
-    reader.begin(base);
-    try {
-        ArtStream art(reader, foreign);
-        foreign.targets.beginParse();
-        if (!streamSvgFile(file, art, reason)) {
-            error = "cannot open " + file + ": " + reason;  // it changed since the first reading
-            return nullptr;
-        }
-    } catch (const std::bad_alloc&) {
-        throw;  // not enough memory is the caller's to tell, not a fault of the file
-    } catch (const std::exception& e) {
-        error = "cannot open " + file + ": " + e.what();
-        return nullptr;
-    }
+    return doc;
+}
+
+// What is left once the art is read: the reports on stderr, the layers, and
+// the bounds the whole document is held to; null with the error.
+std::unique_ptr<Document> finishDocument(std::unique_ptr<Document> doc, Reader& reader, const ForeignContent& foreign,
+                                         const std::string& file, std::string& error, const SvgParseLimits& limits) {
     reportKeptContent(foreign.kept, file);
     for (const std::string& name : reader.droppedEntities())
         std::fprintf(stderr, "arthost: %s: the external entity &%s; in a text left out: the host reads no other file\n",
@@ -1485,6 +1455,114 @@ std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& 
         return nullptr;
     }
     return doc;
+}
+
+// Reading the art in the parse that looks for foreign content, for a document
+// that has none (most documents): the file is parsed once instead of twice.
+// The art is read as the second parse reads it after a first that found
+// nothing; as soon as the scan finds something, or the parse fails, this
+// reading stops and is thrown away, and the two parses run as before.
+class OnePass : public SvgStreamHandler {
+  public:
+    struct Abandoned {};
+    explicit OnePass(const std::string& file) : file_(file), scan_(newForeignScan(scanned_)) {}
+
+    bool start(xmlNode* n) override {
+        const bool scanKeeps = scan_->start(n);
+        if (!foundNothingForeign(scanned_)) throw Abandoned();
+        if (!art_) {  // the root, the first element
+            Matrix base{};
+            std::string error;
+            doc_ = documentOfRoot(scanned_.root, file_, base, error);
+            if (!doc_) throw Abandoned();
+            reader_ = std::make_unique<Reader>(*doc_, foreign_);
+            reader_->begin(base);
+            art_ = std::make_unique<ArtStream>(*reader_, foreign_);
+            foreign_.targets.beginParse();
+        }
+        return art_->start(n) || scanKeeps;
+    }
+    void end(xmlNode* n) override {
+        scan_->end(n);
+        if (!foundNothingForeign(scanned_)) throw Abandoned();
+        art_->end(n);
+    }
+
+    /** The document once the parse has ended, as the two parses would give it; null with the error. */
+    std::unique_ptr<Document> finish(std::string& error, const SvgParseLimits& limits) {
+        return finishDocument(std::move(doc_), *reader_, foreign_, file_, error, limits);
+    }
+    bool read() const { return art_ != nullptr; }
+
+  private:
+    const std::string& file_;
+    ForeignContent scanned_;  // what the scan finds: nothing, or this reading is abandoned
+    std::unique_ptr<SvgStreamHandler> scan_;
+    ForeignContent foreign_;  // the art's own, as the second parse's after a scan that found nothing
+    std::unique_ptr<Document> doc_;
+    std::unique_ptr<Reader> reader_;
+    std::unique_ptr<ArtStream> art_;
+};
+
+}  // namespace
+
+std::unique_ptr<Document> readSvgDocument(const std::string& file, std::string& error, const SvgParseLimits& limits) {
+    // Read a byte first: libxml2 reports a folder as "Document is empty" and
+    // prints its own I/O errors past the options that silence it.
+    if (FILE* probe = std::fopen(file.c_str(), "rb")) {
+        std::fgetc(probe);
+        int readError = std::ferror(probe) ? errno : 0;
+        std::fclose(probe);
+        if (readError) {
+            error = "cannot open " + file + ": " + std::strerror(readError);
+            return nullptr;
+        }
+    } else {
+        error = "cannot open " + file + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    std::string reason;
+    {
+        OnePass once(file);
+        bool parsed = false;
+        try {
+            parsed = streamSvgFile(file, once, reason);
+        } catch (const std::bad_alloc&) {
+            throw;  // as either parse would
+        } catch (...) {
+            parsed = false;  // what the two parses tell, they tell again
+        }
+        if (parsed && once.read()) return once.finish(error, limits);
+    }
+    reason.clear();
+    ForeignContent foreign;
+    if (!scanForeignContent(file, foreign, reason)) {
+        FILE* f = std::fopen(file.c_str(), "rb");
+        if (!f) reason = std::strerror(errno);
+        else std::fclose(f);
+        error = "cannot open " + file + ": " + reason;
+        return nullptr;
+    }
+    Matrix base{};
+    auto doc = documentOfRoot(foreign.root, file, base, error);
+    if (!doc) return nullptr;
+    for (auto& d : foreign.defs) doc->defs.push_back(std::move(d));
+    Reader reader(*doc, foreign);
+    reader.begin(base);
+    try {
+        ArtStream art(reader, foreign);
+        foreign.targets.beginParse();
+        if (!streamSvgFile(file, art, reason)) {
+            error = "cannot open " + file + ": " + reason;  // it changed since the first reading
+            return nullptr;
+        }
+    } catch (const std::bad_alloc&) {
+        throw;  // not enough memory is the caller's to tell, not a fault of the file
+    } catch (const std::exception& e) {
+        error = "cannot open " + file + ": " + e.what();
+        return nullptr;
+    }
+    return finishDocument(std::move(doc), reader, foreign, file, error, limits);
 }
 
 }  // namespace arthost

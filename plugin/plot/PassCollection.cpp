@@ -27,7 +27,9 @@
 #include <AIPathStyle.h>
 #include <AIRealBezier.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 std::vector<WorkGroupPathSetList> vWorkGroupList;
@@ -109,6 +111,17 @@ bool OnDesignatedLayer(AIArtHandle art) {
         }
     }
     return false;
+}
+
+// The paths a table gives the list, as far as its entries tell: the list is
+// made that long at once, not grown by doubling (a large plot's list is a
+// tenth of its memory, and each doubling held the old list beside the new).
+template <class Entry>
+size_t PathsOfEntries(const Entry* table, int32_t count) {
+    size_t paths = 0;
+    for (int32_t e = 0; table != nullptr && e < count; ++e)
+        if (table[e].on || IsStateTomboCrossCut()) paths += static_cast<size_t>(std::max(table[e].pathCount, 0));
+    return paths;
 }
 
 // One work group per entry, or one for all, over a table of entries.
@@ -392,9 +405,15 @@ int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIReal
 int32_t SetSortData(const AIRealMatrix* matrix, SortList& list) {
     return QVGuard([&] {
         list.clear();
-        if (IsGlobalValueLayerList()) CollectTable(matrix, g->LayerTable, g->LayerTableCount, list);
-        else if (IsGlobalValueColorList()) CollectTable(matrix, g->ColorTable, g->ColorTableCount, list);
-        else CollectTile(matrix, list);
+        if (IsGlobalValueLayerList()) {
+            list.reserve(PathsOfEntries(g->LayerTable, g->LayerTableCount));
+            CollectTable(matrix, g->LayerTable, g->LayerTableCount, list);
+        } else if (IsGlobalValueColorList()) {
+            list.reserve(PathsOfEntries(g->ColorTable, g->ColorTableCount));
+            CollectTable(matrix, g->ColorTable, g->ColorTableCount, list);
+        } else {
+            CollectTile(matrix, list);
+        }
         if (IsStateTomboCrossCut()) {
             // Marks known by their art tags bring their own cross lines; others get crosses at the corners.
             AIRealRect rect{};

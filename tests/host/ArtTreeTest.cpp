@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -525,6 +526,14 @@ TEST_F(ArtTree, ADuplicateSharesItsDataUntilEitherIsWritten) {
         {"InsertPathSegments", [&](AIArtHandle a) { return paths_->InsertPathSegments(a, 1, 1, &q); }},
         {"DeletePathSegments", [&](AIArtHandle a) { return paths_->DeletePathSegments(a, 0, 1); }},
         {"ReversePathSegments", [&](AIArtHandle a) { return paths_->ReversePathSegments(a); }},
+        {"SetPathSegments, all of them turned round as a closed path is",
+         [&](AIArtHandle a) {
+             AIPathSegment v[2];
+             paths_->GetPathSegments(a, 0, 2, v);
+             std::swap(v[0].in, v[0].out);
+             std::swap(v[1].in, v[1].out);
+             return paths_->SetPathSegments(a, 0, 2, v);
+         }},
         {"SetPathStyle",
          [&](AIArtHandle a) {
              AIPathStyle st{};
@@ -574,6 +583,99 @@ TEST_F(ArtTree, ADuplicateSharesItsDataUntilEitherIsWritten) {
         }
         ASSERT_EQ(art_->DisposeArt(original), kNoErr);
     }
+}
+
+// A closed path's copy written back turned round (as the plot turns a
+// clockwise path) reads the block it shares backwards: it reads and measures
+// as a path made of the reversed segments, bit for bit, also after the
+// original has been measured in between; turning it again, writing it or
+// undoing leaves each path as it should be.
+TEST_F(ArtTree, AReversedCopyReadsAndMeasuresAsTheReversedPath) {
+    const auto* undo = host_.suiteAs<AIUndoSuite>(kAIUndoSuite, kAIUndoSuiteVersion);
+    ASSERT_TRUE(undo);
+    // Curved and lopsided, so the extremes lie inside segments and fall
+    // differently, in the last bits, from either end.
+    const std::vector<AIPathSegment> forward = {
+        {{0.1, 0.3}, {-7.3, 9.1}, {7.7, -9.9}, 0},
+        {{40.7, 3.3}, {33.3, -11.1}, {48.1, 17.7}, 0},
+        {{37.9, 31.7}, {51.3, 30.3}, {24.4, 33.1}, 1},
+        {{3.3, 29.9}, {12.1, 41.9}, {-5.5, 17.9}, 0},
+    };
+    std::vector<AIPathSegment> backward = forward;
+    std::reverse(backward.begin() + 1, backward.end());
+    for (AIPathSegment& x : backward) std::swap(x.in, x.out);
+    auto made = [&](const std::vector<AIPathSegment>& v) {
+        AIArtHandle p = make(kPathArt, kPlaceInsideOnTop, root_);
+        EXPECT_EQ(paths_->InsertPathSegments(p, 0, static_cast<int32_t>(v.size()), v.data()), kNoErr);
+        EXPECT_EQ(paths_->SetPathClosed(p, true), kNoErr);
+        return p;
+    };
+    auto read = [&](AIArtHandle a) {
+        int32_t n = 0;
+        EXPECT_EQ(paths_->GetPathSegmentCount(a, &n), kNoErr);
+        std::vector<AIPathSegment> v(static_cast<size_t>(n));
+        EXPECT_EQ(paths_->GetPathSegments(a, 0, n, v.data()), kNoErr);
+        return v;
+    };
+    auto same = [](const std::vector<AIPathSegment>& x, const std::vector<AIPathSegment>& y) {
+        if (x.size() != y.size()) return false;
+        for (size_t i = 0; i < x.size(); ++i)
+            if (std::memcmp(&x[i], &y[i], offsetof(AIPathSegment, corner)) != 0 || x[i].corner != y[i].corner)
+                return false;
+        return true;
+    };
+    AIArtHandle original = made(forward);
+    const AIRealRect reversedBounds = bounds(made(backward));
+    const AIRealRect originalBounds = bounds(original);
+    ASSERT_FALSE(sameBits(originalBounds, reversedBounds)) << "the fixture measures alike either way round";
+    AIArtHandle copy = nullptr;
+    ASSERT_EQ(art_->DuplicateArt(original, kPlaceAbove, original, &copy), kNoErr);
+    auto* o = reinterpret_cast<arthost::ArtRecord*>(original);
+    auto* c = reinterpret_cast<arthost::ArtRecord*>(copy);
+    const std::string before = saved();
+    ASSERT_TRUE(host_.impl().beginCommand());
+    ASSERT_EQ(paths_->SetPathSegments(copy, 0, 4, backward.data()), kNoErr);
+    EXPECT_TRUE(c->d.segments.sharesBlockWith(o->d.segments));
+    EXPECT_TRUE(c->d.segments.readsReversed());
+    for (int round = 0; round < 2; ++round) {  // the two take turns in the kept box
+        EXPECT_TRUE(sameBits(bounds(copy), reversedBounds));
+        EXPECT_TRUE(sameBits(bounds(original), originalBounds));
+        AIRealRect group{};
+        ASSERT_EQ(art_->GetArtBounds(root_, &group), kNoErr);
+    }
+    EXPECT_TRUE(same(read(copy), backward));
+    EXPECT_TRUE(same(read(original), forward));
+    EXPECT_TRUE(c->d.segments.sharesBlockWith(o->d.segments)) << "reading and measuring took no copy";
+    // Turned round again: the original's reading, the block still shared.
+    ASSERT_EQ(paths_->SetPathSegments(copy, 0, 4, forward.data()), kNoErr);
+    EXPECT_FALSE(c->d.segments.readsReversed());
+    EXPECT_TRUE(c->d.segments.sharedWith(o->d.segments));
+    EXPECT_TRUE(sameBits(bounds(copy), originalBounds));
+    EXPECT_EQ(saved(), before);
+    // Turned, saved (the save reads the copy whole) and then written at one
+    // segment: a block of its own, in the turned order.
+    ASSERT_EQ(paths_->SetPathSegments(copy, 0, 4, backward.data()), kNoErr);
+    EXPECT_NE(saved(), before);
+    EXPECT_TRUE(same(read(copy), backward));
+    EXPECT_TRUE(sameBits(bounds(copy), reversedBounds));
+    std::vector<AIPathSegment> written = backward;
+    written[2].p.h += 1;
+    ASSERT_EQ(paths_->SetPathSegments(copy, 2, 1, &written[2]), kNoErr);
+    EXPECT_FALSE(c->d.segments.sharesBlockWith(o->d.segments));
+    EXPECT_TRUE(same(read(copy), written));
+    EXPECT_TRUE(same(read(original), forward));
+    EXPECT_TRUE(sameBits(bounds(copy), freshBounds(copy)));
+    EXPECT_TRUE(sameBits(bounds(original), originalBounds));
+    ASSERT_EQ(undo->UndoChanges(), kNoErr);
+    host_.impl().endCommand();
+    EXPECT_EQ(saved(), before);
+    EXPECT_TRUE(same(read(copy), forward));
+    // A reversed copy duplicated and saved reads as the reversed path does.
+    ASSERT_EQ(paths_->SetPathSegments(copy, 0, 4, backward.data()), kNoErr);
+    AIArtHandle again = nullptr;
+    ASSERT_EQ(art_->DuplicateArt(copy, kPlaceAbove, copy, &again), kNoErr);
+    EXPECT_TRUE(same(read(again), backward));
+    EXPECT_TRUE(sameBits(bounds(again), reversedBounds));
 }
 
 // Blend style is kept apart from the record as few art has one: each value

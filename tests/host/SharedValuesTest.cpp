@@ -3,7 +3,9 @@
 // generated edits) and a style.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ArtHostDocument.h"
@@ -16,14 +18,28 @@ AIPathSegment Seg(double x) {
     return AIPathSegment{{x, -x}, {x + 1, x}, {x - 1, x}, static_cast<uint8_t>(static_cast<int>(x) & 1)};
 }
 
+void ExpectSegment(const AIPathSegment& got, const AIPathSegment& want, size_t i) {
+    ASSERT_EQ(got.p.h, want.p.h) << i;
+    ASSERT_EQ(got.in.h, want.in.h) << i;
+    ASSERT_EQ(got.out.h, want.out.h) << i;
+    ASSERT_EQ(got.corner, want.corner) << i;
+}
+
+// Read through copyOut, which leaves a reversed array reading its shared block.
 void ExpectSame(const Segments& s, const std::vector<AIPathSegment>& ref) {
     ASSERT_EQ(s.size(), ref.size());
     EXPECT_EQ(s.empty(), ref.empty());
-    for (size_t i = 0; i < ref.size(); ++i) {
-        ASSERT_EQ(s[i].p.h, ref[i].p.h) << i;
-        ASSERT_EQ(s[i].in.h, ref[i].in.h) << i;
-        ASSERT_EQ(s[i].corner, ref[i].corner) << i;
-    }
+    std::vector<AIPathSegment> got(s.size());
+    s.copyOut(0, got.size(), got.data());
+    for (size_t i = 0; i < ref.size(); ++i) ExpectSegment(got[i], ref[i], i);
+}
+
+// As a closed path is reversed: the first stays, the others turn round, each
+// with its handles swapped.
+void ReverseClosed(std::vector<AIPathSegment>& v) {
+    if (v.empty()) return;
+    std::reverse(v.begin() + 1, v.end());
+    for (AIPathSegment& x : v) std::swap(x.in, x.out);
 }
 
 TEST(SharedSegments, EditsDoWhatAVectorDoes) {
@@ -39,7 +55,7 @@ TEST(SharedSegments, EditsDoWhatAVectorDoes) {
     for (int step = 0; step < 3000; ++step) {
         SCOPED_TRACE(step);
         const double v = static_cast<double>(step);
-        switch (next(6)) {
+        switch (next(9)) {
             case 0:
                 s.edit().push_back(Seg(v));
                 ref.push_back(Seg(v));
@@ -82,6 +98,29 @@ TEST(SharedSegments, EditsDoWhatAVectorDoes) {
                 copy = s;
                 copyRef = ref;
                 break;
+            case 6:
+                s.reverseClosed();
+                ReverseClosed(ref);
+                break;
+            case 7: {
+                // The reading that gives a reversed array its own elements.
+                ASSERT_EQ(s.size(), ref.size());
+                for (size_t i = 0; i < ref.size(); ++i) ExpectSegment(s[i], ref[i], i);
+                EXPECT_FALSE(s.readsReversed());
+                break;
+            }
+            case 8:
+                if (!ref.empty()) {
+                    const size_t from = next(ref.size()), n = next(ref.size() - from + 1);
+                    std::vector<AIPathSegment> got(n);
+                    s.copyOut(from, n, got.data());
+                    for (size_t i = 0; i < n; ++i) ExpectSegment(got[i], ref[from + i], from + i);
+                    std::vector<AIPathSegment> turned = ref;
+                    ReverseClosed(turned);
+                    EXPECT_EQ(s.isClosedReversal(turned.data(), turned.size()), ref.size() >= 2);
+                    EXPECT_FALSE(s.isClosedReversal(ref.data(), ref.size()));  // handles swapped at least
+                }
+                break;
         }
         ExpectSame(s, ref);
         ExpectSame(copy, copyRef);
@@ -119,6 +158,46 @@ TEST(SharedSegments, ACopySharesTheElementsAndTheirBoxUntilOneWrites) {
     EXPECT_EQ(d.size(), 2u);
     EXPECT_EQ(a.size(), 3u);
     EXPECT_TRUE(e.sharedWith(a));
+}
+
+// A reversed copy reads the block it shares backwards, its box kept apart
+// from the other way round's; the first write or plain read gives it elements
+// of its own in that order, and leaves the original as it was.
+TEST(SharedSegments, AReversedCopySharesTheBlockUntilItIsWrittenOrReadWhole) {
+    const std::vector<AIPathSegment> forward = {Seg(1), Seg(2), Seg(3), Seg(4)};
+    for (const char* how : {"written", "read whole", "written alone", "read whole alone"}) {
+        SCOPED_TRACE(how);
+        std::vector<AIPathSegment> backward = forward;
+        ReverseClosed(backward);
+        const bool alone = std::string(how).find("alone") != std::string::npos;
+        const bool write = std::string(how).rfind("written", 0) == 0;
+        Segments a = forward;
+        a.keptBox() = {{0, 9, 9, 0}, true, true};
+        Segments b = a;
+        b.reverseClosed();
+        EXPECT_TRUE(b.sharesBlockWith(a));
+        EXPECT_FALSE(b.sharedWith(a));  // not the same elements
+        EXPECT_TRUE(b.readsReversed());
+        EXPECT_FALSE(b.sameElements(a));
+        EXPECT_TRUE(b.sameElements(Segments(backward)));
+        EXPECT_FALSE(b.keptBox().backwards);  // the box is still the forward reading's
+        ExpectSame(b, backward);
+        ExpectSame(a, forward);
+        EXPECT_EQ(static_cast<std::vector<AIPathSegment>>(b).size(), backward.size());
+        if (alone) a = Segments();
+        if (write) {
+            b.edit()[3] = Seg(9);
+            backward[3] = Seg(9);
+        } else {
+            ASSERT_EQ(b.data()[1].p.h, backward[1].p.h);
+        }
+        EXPECT_FALSE(b.readsReversed());
+        EXPECT_FALSE(b.sharesBlockWith(a));
+        ExpectSame(b, backward);
+        if (!alone) ExpectSame(a, forward);
+        // Read whole alone, the block turned round in place and its box with it.
+        if (alone && !write) EXPECT_TRUE(b.keptBox().valid && b.keptBox().backwards);
+    }
 }
 
 TEST(SharedStyle, CopiesShareTheValueUntilOneWritesAndUnsetReadsAsTheDefault) {

@@ -113,6 +113,7 @@ TEST_F(SvgStream, AReferenceReadsTheSameBeforeAndAfterWhatItNames) {
          "<linearGradient id=\"gr\"><stop offset=\"0\" stop-color=\"red\"/></linearGradient>"},
         {"spot colour", "<rect width=\"10\" height=\"10\" ah:fill=\"spot 0.5 Red%20Spot\"/>",
          "<metadata><ah:swatches><ah:spot name=\"Red%20Spot\" color=\"cmyk 0 1 1 0 1\"/></ah:swatches></metadata>"},
+        {"other editors' data", "<rect width=\"10\" height=\"10\"/>", "<metadata><x:data a=\"1\"/></metadata>"},
         {"nested instances", "<use xlink:href=\"#outer\"/>",
          "<defs><g id=\"outer\"><use xlink:href=\"#inner\" x=\"3\"/></g><g id=\"inner\"><rect width=\"3\" "
          "height=\"3\"/></g></defs>"},
@@ -126,6 +127,50 @@ TEST_F(SvgStream, AReferenceReadsTheSameBeforeAndAfterWhatItNames) {
         ASSERT_TRUE(before) << error;
         EXPECT_EQ(arthost::writeSvgDocument(*after), arthost::writeSvgDocument(*before));
     }
+}
+
+// A plain document (nothing foreign in it) has its art read in the one parse
+// that looks for foreign content; what is wrong with a file is still told as
+// two parses tell it, after art already read, and none of that art is kept.
+TEST_F(SvgStream, AFaultAfterTheArtIsToldAsTheWholeFileTellsIt) {
+    std::string art;
+    for (int i = 0; i < 50; ++i) art += "<rect x=\"" + std::to_string(i) + "\" width=\"1\" height=\"1\"/>\n";
+    const struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"unclosed at the end", kOpen + "\n" + art + "<g>\n", "Premature end of data in tag g line 52"},
+        {"an end tag too many", kOpen + "\n" + art + "</g></svg>\n", "Extra content at the end of the document"},
+        // The art refuses a value before the parse finds the file cut short: the file's fault is told.
+        {"a bad value, then cut short", kOpen + "\n" + art + "<rect width=\"abc\" height=\"1\"/>\n<g>\n",
+         "Premature end of data in tag g line 53"},
+        {"a bad value", kOpen + art + "<rect width=\"abc\" height=\"1\"/></svg>\n",
+         "Invalid value of SVG attribute (or property) \"width\": \"abc\""},
+        {"a reference to nothing", kOpen + art + "<use xlink:href=\"#none\"/></svg>\n",
+         "a <use> refers to \"#none\", which the file does not have"},
+        {"a viewBox out of range",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 1e-310 1\">" + art +
+             "</svg>\n",
+         "the viewBox is out of range"},
+        {"not an svg root", "<svgx xmlns=\"http://www.w3.org/2000/svg\">" + art + "</svgx>\n",
+         "not an SVG document (the root is not an svg element)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::string file = write("fault.svg", c.text);
+        EXPECT_FALSE(arthost::readSvgDocument(file, error));
+        EXPECT_NE(error.find("cannot open " + file + ": "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    std::string error;
+    auto doc = read(art, error);
+    ASSERT_TRUE(doc) << error;
+    const std::string saved = arthost::writeSvgDocument(*doc);
+    size_t paths = 0;
+    for (size_t at = saved.find("<path"); at != std::string::npos; at = saved.find("<path", at + 1)) ++paths;
+    EXPECT_EQ(paths, 50u);
 }
 
 TEST_F(SvgStream, AnIdNamesTheFirstElementWithItAsDrawn) {
