@@ -327,7 +327,10 @@ class SharedVector {
             const auto n = static_cast<size_t>(last - first);
             if (!n) return;
             T* from = begin() + (first - begin());
-            std::memmove(static_cast<void*>(from), from + n, static_cast<size_t>(end() - from - n) * sizeof(T));
+            T* const stop = end();
+            // Only a tail after the erased ones moves (which also keeps the size the compiler sees positive).
+            if (from + n < stop)
+                std::memmove(static_cast<void*>(from), from + n, static_cast<size_t>(stop - (from + n)) * sizeof(T));
             v_.rep()->size -= static_cast<uint32_t>(n);
         }
 

@@ -196,7 +196,9 @@ TEST(SharedSegments, AReversedCopySharesTheBlockUntilItIsWrittenOrReadWhole) {
         ExpectSame(b, backward);
         if (!alone) ExpectSame(a, forward);
         // Read whole alone, the block turned round in place and its box with it.
-        if (alone && !write) EXPECT_TRUE(b.keptBox().valid && b.keptBox().backwards);
+        if (alone && !write) {
+            EXPECT_TRUE(b.keptBox().valid && b.keptBox().backwards);
+        }
     }
 }
 
