@@ -70,6 +70,7 @@ struct SheetCase {
     float tileWidth;  // the layout is 2820 x 4220 pt
     float tileHeight;
     float overlap;
+    int lockedAndHidden;    // 1: every 7th member locked, every 11th hidden; 2: also the first group locked
     uint64_t documentHash;  // of the saved document afterwards
     int32_t tiles;
 };
@@ -115,7 +116,8 @@ class TileSplitTest : public MarksFixture, public testing::WithParamInterface<Sh
 
     // One entry's group: squares, circles, rings (compound paths), groups of
     // two, shapes across the tile lines and a few that span several tiles.
-    void BuildEntry(LayerTableFormat& entry, std::vector<PathTableFormat>& paths, const SheetCase& c, Random& r) {
+    void BuildEntry(LayerTableFormat& entry, std::vector<PathTableFormat>& paths, const SheetCase& c, Random& r,
+                    bool first) {
         AILayerHandle layer = nullptr;
         AIArtHandle root = nullptr, group = nullptr;
         ASSERT_EQ(sAILayer->GetNthLayer(0, &layer), kNoErr);
@@ -153,6 +155,16 @@ class TileSplitTest : public MarksFixture, public testing::WithParamInterface<Sh
                 list(NewPath(group, Rect(x, y, std::min(x + w, 2810.0), std::min(y + h, 4210.0))));
             }
         }
+        if (c.lockedAndHidden > 0) {
+            AIArtHandle member = nullptr;
+            ASSERT_EQ(sAIArt->GetArtFirstChild(group, &member), kNoErr);
+            for (int i = 0; member; ++i, sAIArt->GetArtSibling(member, &member)) {
+                if (i % 7 == 3) ASSERT_EQ(sAIArt->SetArtUserAttr(member, kArtLocked, kArtLocked), kNoErr);
+                if (i % 11 == 5) ASSERT_EQ(sAIArt->SetArtUserAttr(member, kArtHidden, kArtHidden), kNoErr);
+            }
+            if (c.lockedAndHidden > 1 && first)
+                ASSERT_EQ(sAIArt->SetArtUserAttr(group, kArtLocked, kArtLocked), kNoErr);
+        }
         entry.on = 1;
         entry.group = group;
     }
@@ -185,7 +197,7 @@ TEST_P(TileSplitTest, SameTilesAsTheWholeCopySplit) {
     std::vector<LayerTableFormat> entries(static_cast<size_t>(c.entries));
     std::vector<std::vector<PathTableFormat>> paths(entries.size());
     for (size_t e = 0; e < entries.size(); ++e) {
-        BuildEntry(entries[e], paths[e], c, r);
+        BuildEntry(entries[e], paths[e], c, r, e == 0);
         entries[e].paths = paths[e].data();
         entries[e].pathCount = static_cast<int32_t>(paths[e].size());
     }
@@ -211,9 +223,11 @@ TEST_P(TileSplitTest, SameTilesAsTheWholeCopySplit) {
 }
 
 const SheetCase kSheets[] = {
-    {"TenByTenWithOverlap", 7, 500, 1, 282, 422, 10, 0x0a41f53b725ad951, 100},
-    {"ThreeByTwoWithoutOverlap", 11, 300, 1, 940, 2110, 0, 0x1fcbf9e14eb6af19, 6},
-    {"TwoEntriesTheSecondOff", 23, 250, 2, 564, 844, 5, 0x31c00c486f4ef1b3, 25},
+    {"TenByTenWithOverlap", 7, 500, 1, 282, 422, 10, 0, 0x0a41f53b725ad951, 100},
+    {"ThreeByTwoWithoutOverlap", 11, 300, 1, 940, 2110, 0, 0, 0x1fcbf9e14eb6af19, 6},
+    {"TwoEntriesTheSecondOff", 23, 250, 2, 564, 844, 5, 0, 0x31c00c486f4ef1b3, 25},
+    {"LockedAndHiddenMembers", 31, 400, 1, 470, 603, 8, 1, 0xfb443616fd7baed3, 42},
+    {"AGroupLockedAndOneOff", 37, 250, 3, 705, 1055, 3, 2, 0x39b3fb7f3b9d4459, 16},
 };
 INSTANTIATE_TEST_SUITE_P(Sheets, TileSplitTest, testing::ValuesIn(kSheets),
                          [](const testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
