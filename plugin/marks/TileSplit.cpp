@@ -146,25 +146,36 @@ class BoxIndex {
         bottom_ = bottom;
         across_ = static_cast<int32_t>(width / cell_) + 1;
         up_ = static_cast<int32_t>(height / cell_) + 1;
-        cells_.resize(static_cast<size_t>(across_) * static_cast<size_t>(up_));
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            const AIRealRect& b = boxes[i];
-            const int32_t x0 = Column(b.left), x1 = Column(b.right), y0 = Row(b.bottom), y1 = Row(b.top);
-            if (int64_t{x1 - x0 + 1} * int64_t{y1 - y0 + 1} > kMostCellsPerBox) {
-                large_.push_back(static_cast<int32_t>(i));
-                continue;
+        // Each cell's boxes lie in one array, counted first and then filled.
+        first_.assign(static_cast<size_t>(across_) * static_cast<size_t>(up_) + 1, 0);
+        std::vector<size_t> fill;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const AIRealRect& b = boxes[i];
+                const int32_t x0 = Column(b.left), x1 = Column(b.right), y0 = Row(b.bottom), y1 = Row(b.top);
+                if (int64_t{x1 - x0 + 1} * int64_t{y1 - y0 + 1} > kMostCellsPerBox) {
+                    if (pass == 0) large_.push_back(static_cast<int32_t>(i));
+                    continue;
+                }
+                for (int32_t y = y0; y <= y1; ++y)
+                    for (int32_t x = x0; x <= x1; ++x) {
+                        const size_t cell = Cell(x, y);
+                        if (pass == 0) ++first_[cell + 1];
+                        else members_[fill[cell]++] = static_cast<int32_t>(i);
+                    }
             }
-            for (int32_t y = y0; y <= y1; ++y)
-                for (int32_t x = x0; x <= x1; ++x)
-                    cells_[static_cast<size_t>(y) * static_cast<size_t>(across_) + static_cast<size_t>(x)].push_back(
-                        static_cast<int32_t>(i));
+            if (pass == 0) {
+                for (size_t c = 1; c < first_.size(); ++c) first_[c] += first_[c - 1];
+                members_.resize(first_.back());
+                fill.assign(first_.begin(), first_.end() - 1);
+            }
         }
     }
 
     // The boxes that meet r (edges touching count), in the order given.
     std::vector<int32_t> Meeting(const AIRealRect& r) {
         std::vector<int32_t> out;
-        if (cells_.empty()) return out;
+        if (first_.empty()) return out;
         ++stamp_;
         auto offer = [&](int32_t i) {
             if (seen_[static_cast<size_t>(i)] == stamp_) return;
@@ -174,8 +185,7 @@ class BoxIndex {
         for (int32_t i : large_) offer(i);
         for (int32_t y = Row(r.bottom); y <= Row(r.top); ++y)
             for (int32_t x = Column(r.left); x <= Column(r.right); ++x)
-                for (int32_t i : cells_[static_cast<size_t>(y) * static_cast<size_t>(across_) + static_cast<size_t>(x)])
-                    offer(i);
+                for (size_t k = first_[Cell(x, y)]; k < first_[Cell(x, y) + 1]; ++k) offer(members_[k]);
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -190,11 +200,15 @@ class BoxIndex {
     int32_t Row(double v) const {
         return std::clamp(static_cast<int32_t>(std::floor((v - bottom_) / cell_)), 0, up_ - 1);
     }
+    size_t Cell(int32_t x, int32_t y) const {
+        return static_cast<size_t>(y) * static_cast<size_t>(across_) + static_cast<size_t>(x);
+    }
 
     std::vector<AIRealRect> boxes_;
     double cell_ = 1, left_ = 0, bottom_ = 0;
     int32_t across_ = 0, up_ = 0;
-    std::vector<std::vector<int32_t>> cells_;
+    std::vector<size_t> first_;  // cell c's boxes: members_[first_[c]] up to members_[first_[c + 1]]
+    std::vector<int32_t> members_;
     std::vector<int32_t> large_;
     std::vector<uint32_t> seen_;
     uint32_t stamp_ = 0;
