@@ -10,6 +10,7 @@
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/HostSuites.h"
+#include "core/PlotProgress.h"
 #include "core/SettingPredicates.h"
 #include "plot/ArtSelector.h"
 #include "plot/CutConditionCommand.h"
@@ -41,6 +42,10 @@ constexpr double kLeadInPoints = 5.6692914962768555;       // 2 mm
 constexpr double kLastJointExtension = 5.669291338582678;  // 2 mm
 constexpr double kSuspendClearance = 283.4645690917969;    // 100 mm
 constexpr const char* kCutOffsetTag = "TavoroTrevaniCutOffsetTag";
+
+// Paths between two looks at the plot's Cancel: a milling pass of many parts
+// spends seconds here.
+constexpr size_t kPathsPerCancelCheck = 1024;
 
 constexpr uint8_t kJointInside = 0x04;
 constexpr uint8_t kJointStart = 0x08;
@@ -289,6 +294,11 @@ int32_t NearestOnItsSide(std::vector<NewPath>& paths, NearbyPaths& nearby, const
     return chosen;
 }
 
+void StopWhenCancelled(size_t done) {
+    if (done % kPathsPerCancelCheck == kPathsPerCancelCheck - 1 && PlotProgressCancelled())
+        QVException(kQVUserCanceledErr);
+}
+
 float SegmentLength(const std::vector<AIPathSegment>& s, size_t k, const AIRealMatrix& matrix) {
     AIRealBezier b = BezierOf(s, k);
     Bezier().BezierTransform(&b, &matrix);
@@ -353,6 +363,7 @@ int32_t RouterOffset(AIArtHandle group, const AIRealMatrix* matrix, float offset
             if (!Tagged(path)) made.push_back(NewPath::Of(path));
         NearbyPaths nearby(made);
         for (auto e = starts.rbegin(); e != starts.rend(); ++e) {
+            StopWhenCancelled(static_cast<size_t>(e - starts.rbegin()));
             const int32_t chosen = NearestOnItsSide(made, nearby, e->point, e->clockwise);
             if (chosen >= 0) {
                 NewPath& path = made[static_cast<size_t>(chosen)];
@@ -363,7 +374,9 @@ int32_t RouterOffset(AIArtHandle group, const AIRealMatrix* matrix, float offset
 
         AIRealMatrix inverse{};
         if (MatrixInvert(scale, inverse) != 0) QVException(kMatrixNotInvertibleErr);
+        size_t done = 0;
         for (AIArtHandle path : PathsIn(group)) {
+            StopWhenCancelled(done++);
             if (Tagged(path)) {
                 QVException(Tags().RemoveTag(path, kCutOffsetTag));
                 continue;

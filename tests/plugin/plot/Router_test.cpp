@@ -3,6 +3,7 @@
 #include "plot/Router.h"
 
 #include "PlotHostFixture.h"
+#include "core/ErrorCodes.h"
 #include "core/SettingPredicates.h"
 #include "plot/JobState.h"
 #include "plot/PathControl.h"
@@ -210,6 +211,23 @@ TEST_F(RouterTest, WhatTheOffsetLeavesAlone) {
     ASSERT_EQ(RouterOffset(group, &kIdentity, 1.5f, false, false), 0);
     EXPECT_EQ(PathsIn(group), std::vector<AIArtHandle>{path});
     EXPECT_FLOAT_EQ(Bounds(path).left, 100);
+}
+
+// The offset of a pass of many parts takes seconds; the plot's Cancel stops
+// it with the code that ends the job silently.
+TEST_F(RouterTest, ThePlotsCancelStopsTheOffsetOfManyParts) {
+    std::vector<Polygon> parts;
+    for (int i = 0; i < 1200; ++i)
+        parts.push_back(Rect(10 + (i % 40) * 10 * kPt, 10 + (i / 40) * 10 * kPt, 5 * kPt, 5 * kPt));
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "not cancelled");
+        host_->setCancelRequested(cancel);
+        AIArtHandle group = Group(parts);
+        EXPECT_EQ(RouterOffset(group, &kIdentity, 1.5f, false, false), cancel ? kQVUserCanceledErr : 0);
+        if (!cancel) EXPECT_EQ(PathsIn(group).size(), parts.size());
+        sAIArt->DisposeArt(group);
+    }
+    host_->setCancelRequested(false);
 }
 
 // N joints of length L on a 400 mm square contour with a 6 mm bit: each is
