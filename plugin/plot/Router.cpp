@@ -189,7 +189,9 @@ struct NewPath {
 
 // The new paths by the grid cells their anchor boxes cover, so that a search
 // for the nearest anchor visits the paths near the point first. A path whose
-// box covers many cells is kept aside and visited on every search.
+// box covers many cells (the merged outline of a row of parts) is listed in
+// the cells its anchors lie in: a search meets it where its nearest anchor
+// could be, not on every search.
 class NearbyPaths {
   public:
     explicit NearbyPaths(const std::vector<NewPath>& paths) : seen_(paths.size(), 0) {
@@ -211,7 +213,12 @@ class NearbyPaths {
             const NewPath& p = paths[i];
             const int32_t x0 = Column(p.left), x1 = Column(p.right), y0 = Row(p.bottom), y1 = Row(p.top);
             if (int64_t{x1 - x0 + 1} * int64_t{y1 - y0 + 1} > kMostCellsPerPath) {
-                large_.push_back(static_cast<int32_t>(i));
+                std::vector<size_t> at;
+                at.reserve(p.segments.size());
+                for (const AIPathSegment& s : p.segments) at.push_back(Index(Column(s.p.h), Row(s.p.v)));
+                std::sort(at.begin(), at.end());
+                at.erase(std::unique(at.begin(), at.end()), at.end());
+                for (size_t cell : at) cells_[cell].push_back(static_cast<int32_t>(i));
                 continue;
             }
             for (int32_t y = y0; y <= y1; ++y)
@@ -231,7 +238,6 @@ class NearbyPaths {
             seen_[static_cast<size_t>(i)] = stamp_;
             visit(i);
         };
-        for (int32_t i : large_) once(i);
         const int32_t cx = Column(point.h), cy = Row(point.v);
         const int32_t last = std::max({cx, across_ - 1 - cx, cy, up_ - 1 - cy});
         for (int32_t r = 0; r <= last; ++r) {
@@ -265,7 +271,6 @@ class NearbyPaths {
     double cell_ = 1, left_ = 0, bottom_ = 0;
     int32_t across_ = 0, up_ = 0;
     std::vector<std::vector<int32_t>> cells_;
-    std::vector<int32_t> large_;
     std::vector<uint32_t> seen_;
     uint32_t stamp_ = 0;
 };
