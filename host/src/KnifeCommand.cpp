@@ -166,6 +166,37 @@ bool insideOutline(const Box& box, const Path& outline) {
     return winding != 0;
 }
 
+// Whether a closed path's outline is a strictly convex polygon (every turn
+// the same way, each direction run through once): then it paints some area
+// by either fill rule, which otherwise takes simplifying the outline to know.
+bool convexPath(const ArtRecord* a) {
+    if (a->d.type != kPathArt) return false;
+    const Path outline = fineOutline(a->d, true);
+    const size_t n = outline.size();
+    if (n < 3) return false;
+    int turn = 0, xChanges = 0, yChanges = 0;
+    int lastX = 0, lastY = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const IntPoint& p = outline[i];
+        const IntPoint& q = outline[(i + 1) % n];
+        const IntPoint& r = outline[(i + 2) % n];
+        const cInt cross = (q.X - p.X) * (r.Y - q.Y) - (q.Y - p.Y) * (r.X - q.X);
+        const int sign = (cross > 0) - (cross < 0);
+        if (sign == 0 || (turn != 0 && sign != turn)) return false;
+        turn = sign;
+        const int dx = (q.X > p.X) - (q.X < p.X), dy = (q.Y > p.Y) - (q.Y < p.Y);
+        if (dx != 0) {
+            if (lastX != 0 && dx != lastX) ++xChanges;
+            lastX = dx;
+        }
+        if (dy != 0) {
+            if (lastY != 0 && dy != lastY) ++yChanges;
+            lastY = dy;
+        }
+    }
+    return xChanges <= 2 && yChanges <= 2;
+}
+
 // Pieces built in a holder group take the holder's place, in the holder's order.
 std::vector<ArtRecord*> unwrap(Document& doc, ArtRecord* holder) {
     std::vector<ArtRecord*> pieces = childrenOf(holder);
@@ -257,10 +288,16 @@ int knifeDivide(Document& doc) {
             doc.disposeArt(a);
             continue;
         }
-        const Paths shape = fineRegion(a);
-        if (!shape.empty() && insideOutline(hull, cut[0])) {
+        const bool inside = insideOutline(hull, cut[0]);
+        if (inside && convexPath(a)) {
             divided = true;
             pieces.push_back(a);  // wholly inside: kept as drawn
+            continue;
+        }
+        const Paths shape = fineRegion(a);
+        if (inside && !shape.empty()) {
+            divided = true;
+            pieces.push_back(a);
             continue;
         }
         const Paths in = clipRegion(shape, cut, ctIntersection);
