@@ -1,4 +1,4 @@
-// Making 10 x 10 tiles of a document of 10,000 squares: the split through the
+// Making 10 x 10 tiles of a document of 10,000 and 100,000 squares: the split through the
 // host's knife that a user waits for after pressing "Make tiles".
 #include "plot_pipeline_env.h"
 
@@ -46,6 +46,6 @@ static void BM_SeparateTileImage(benchmark::State& state) {
     sAIMenu = nullptr;
     sSPInterface = nullptr;
 }
-BENCHMARK(BM_SeparateTileImage)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SeparateTileImage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -77,8 +77,8 @@ static void RouterOffsetBench(benchmark::State& state, bool merged) {
 }
 static void BM_RouterOffset(benchmark::State& state) { RouterOffsetBench(state, false); }
 static void BM_RouterOffsetMerged(benchmark::State& state) { RouterOffsetBench(state, true); }
-BENCHMARK(BM_RouterOffset)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RouterOffsetMerged)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RouterOffset)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RouterOffsetMerged)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The host's own offset of the same compound path, which the router offset
 // calls once: the share of the offset that is not the plug-in's.

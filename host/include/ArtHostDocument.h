@@ -620,6 +620,17 @@ class Document {
     /** Changes whenever the set of selected art may have changed. */
     uint64_t selectionEpoch() const { return selectionEpoch_; }
     void selectionChanged() { ++selectionEpoch_; }
+    /** The art of allArt() whose own selection bit is set, in that order. */
+    std::vector<ArtRecord*> artWithSelectionBit() const;
+    /** The art of allArt() that isSelected(), in that order. */
+    std::vector<ArtRecord*> selectedArt() const;
+    /** Tell the document of a selection bit written past setSelected (the
+        model's own writers and a new document need no telling). */
+    void noteSelectionBit(ArtRecord* art) {
+        if (!(art->d.attrs & (kArtSelected | kArtFullySelected))) return;
+        bitHolders_.push_back(art);
+        if (bitHolders_.size() > 2 * compactedHolders_ + 64) compactBitHolders();
+    }
 
     // Spot colours (removed only by undo).
     SpotColor* addSpot(const std::string& name, const AICustomColor& def);
@@ -710,6 +721,28 @@ class Document {
     LayerRecord* current_ = nullptr;
     std::vector<std::unique_ptr<SpotColor>> spots_;
     uint64_t selectionEpoch_ = 0;
+    // The selection lists come from the records that carry a selection bit
+    // of their own, kept aside so that a command that selects a few art among
+    // many does not walk the document for every list. The list may hold a
+    // record twice, or one whose bit has gone or that died since (readers
+    // look at each), and never lacks one; after a write of whole records
+    // (undo, redo, a snapshot) and in a new document it is unknown and made
+    // again from every record.
+    mutable std::vector<ArtRecord*> bitHolders_;
+    mutable size_t compactedHolders_ = 0;
+    mutable bool bitHoldersKnown_ = false;
+    void forgetBitHolders() {
+        bitHolders_.clear();
+        compactedHolders_ = 0;
+        bitHoldersKnown_ = false;
+    }
+    void compactBitHolders() const;
+    const std::vector<ArtRecord*>& bitHolders() const;
+    /** setSelected(top, false) of a group: both bits off every record of the branch. */
+    void deselectBranch(ArtRecord* top);
+    /** Those of `wanted` in the tree, in tree order, by a walk that enters
+        only the branches holding one; with their groups too when `withGroups`. */
+    std::vector<ArtRecord*> inTreeOrder(const std::vector<ArtRecord*>& wanted, bool withGroups) const;
     Shared<AIPathStyle> lastStyle_;
 };
 

@@ -95,7 +95,13 @@ SPErr RemoveArtFromArtSet(AIArtSet set, AIArtHandle art) {
 }
 
 SPErr SelectedArtSet(AIArtSet set) {
-    return Fill(set, [](const ArtRecord& a) { return (a.d.attrs & kArtSelected) != 0; });
+    ArtSetRecord* rec = Find(set);
+    if (rec == nullptr) return kBadHandleErr;
+    arthost::Document* doc = CurrentDocument();
+    if (doc == nullptr) return kNoDocumentErr;
+    rec->arts.clear();
+    for (ArtRecord* a : doc->artWithSelectionBit()) rec->arts.push_back(Handle(a));
+    return kNoErr;
 }
 
 SPErr MatchingArtSet(const AIArtSpec* specs, int16_t count, AIArtSet set) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <unordered_set>
 
 namespace arthost {
 
@@ -192,6 +193,7 @@ void Document::disposeArt(ArtRecord* art) {
 ArtRecord* Document::duplicateArt(const ArtRecord* art) {
     ArtRecord* copy = newArt(art->d.type);
     copy->d = art->d;
+    noteSelectionBit(copy);
     copy->d.parent = copy->d.firstChild = copy->d.lastChild = copy->d.next = copy->d.prior = nullptr;
     for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next) linkAbove(*this, copy, duplicateArt(c), nullptr);
     return copy;
@@ -280,6 +282,10 @@ bool Document::isSelectable(const ArtRecord* art) const {
 
 void Document::setSelected(ArtRecord* art, bool selected) {
     if (selected && !isSelectable(art)) return;
+    if (!selected && isContainer(art)) {
+        deselectBranch(art);
+        return;
+    }
     const bool before = (art->d.attrs & kArtSelected) != 0;
     if (selected && isContainer(art)) {
         if (art->d.attrs & (kArtSelected | kArtFullySelected)) {
@@ -294,10 +300,105 @@ void Document::setSelected(ArtRecord* art, bool selected) {
     if (attrs != art->d.attrs) {
         willChange(art);
         art->d.attrs = attrs;
+        noteSelectionBit(art);
     }
     if (before != selected) selectionChanged();
     if (!selected)
         for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) setSelected(c, false);
+}
+
+static bool holdsBit(const ArtRecord* a, int32_t bits) { return a->d.alive && (a->d.attrs & bits) != 0; }
+
+void Document::compactBitHolders() const {
+    // Dead records stay out: only undo and redo bring one back, and they make
+    // the list again.
+    std::sort(bitHolders_.begin(), bitHolders_.end(), std::less<ArtRecord*>());
+    bitHolders_.erase(std::unique(bitHolders_.begin(), bitHolders_.end()), bitHolders_.end());
+    bitHolders_.erase(std::remove_if(bitHolders_.begin(), bitHolders_.end(),
+                                     [](const ArtRecord* a) { return !holdsBit(a, kArtSelected | kArtFullySelected); }),
+                      bitHolders_.end());
+    compactedHolders_ = bitHolders_.size();
+}
+
+const std::vector<ArtRecord*>& Document::bitHolders() const {
+    if (!bitHoldersKnown_) {
+        bitHolders_.clear();
+        forEachRecordFrom(0, [this](ArtRecord* a) {
+            if (holdsBit(a, kArtSelected | kArtFullySelected)) bitHolders_.push_back(a);
+        });
+        compactedHolders_ = bitHolders_.size();
+        bitHoldersKnown_ = true;
+    }
+    return bitHolders_;
+}
+
+void Document::deselectBranch(ArtRecord* top) {
+    bool had = false;
+    const auto clear = [&](ArtRecord* a) {
+        if (!(a->d.attrs & (kArtSelected | kArtFullySelected))) return;
+        had = had || (a->d.attrs & kArtSelected) != 0;
+        willChange(a);
+        a->d.attrs &= ~(kArtSelected | kArtFullySelected);
+    };
+    // A small branch is walked; a large one (a layer being locked) is
+    // reached through the few records that hold a bit, when they are fewer.
+    const std::vector<ArtRecord*>& holders = bitHolders();
+    const size_t most = 4 * holders.size() + 64;
+    std::vector<ArtRecord*> branch{top};
+    bool walked = true;
+    for (size_t i = 0; walked && i < branch.size(); ++i) {
+        for (ArtRecord* c = branch[i]->d.firstChild; c; c = c->d.next) branch.push_back(c);
+        walked = branch.size() <= most || !top->d.alive;
+    }
+    if (walked) {
+        for (ArtRecord* a : branch) clear(a);
+    } else {
+        for (ArtRecord* a : holders) {
+            if (!holdsBit(a, kArtSelected | kArtFullySelected)) continue;
+            const ArtRecord* up = a;
+            while (up && up != top) up = up->d.parent;
+            if (up) clear(a);
+        }
+    }
+    if (had) selectionChanged();
+}
+
+std::vector<ArtRecord*> Document::inTreeOrder(const std::vector<ArtRecord*>& wanted, bool withGroups) const {
+    std::unordered_set<const ArtRecord*> want, branch;
+    for (const ArtRecord* w : wanted) {
+        want.insert(w);
+        for (const ArtRecord* a = w; a && branch.insert(a).second; a = a->d.parent)
+            if (withGroups) want.insert(a);
+    }
+    std::vector<ArtRecord*> out;
+    out.reserve(want.size());
+    // The walk of allArt(), entering only the branches that hold a wanted record.
+    const std::function<void(const ArtRecord*)> walk = [&](const ArtRecord* group) {
+        for (ArtRecord* c = group->d.firstChild; c; c = c->d.next) {
+            if (!branch.count(c)) continue;
+            if (want.count(c)) out.push_back(c);
+            walk(c);
+        }
+    };
+    for (const LayerRecord* l : order_)
+        if (l->d.root && branch.count(l->d.root)) walk(l->d.root);
+    return out;
+}
+
+std::vector<ArtRecord*> Document::artWithSelectionBit() const {
+    std::vector<ArtRecord*> held;
+    for (ArtRecord* a : bitHolders())
+        if (holdsBit(a, kArtSelected)) held.push_back(a);
+    return inTreeOrder(held, false);
+}
+
+std::vector<ArtRecord*> Document::selectedArt() const {
+    // A group is selected when a member is: the art without members that
+    // carry the bit, and every group around them.
+    std::vector<ArtRecord*> leaves;
+    for (ArtRecord* a : bitHolders())
+        if (holdsBit(a, kArtSelected) && !isContainer(a)) leaves.push_back(a);
+    return inTreeOrder(leaves, true);
 }
 
 SpotColor* Document::addSpot(const std::string& name, const AICustomColor& def) {
@@ -387,6 +488,7 @@ void Document::restore(const DocumentSnapshot& s) {
     });
     restoreHeader(s.header);
     modified = s.modified;
+    forgetBitHolders();
     selectionChanged();
 }
 
@@ -445,6 +547,7 @@ void Document::undoTo(UndoStep& step) {
     step.mark = ++lastMark_;
     step.artCount = artCount_;
     step.header = header();
+    forgetBitHolders();
     selectionChanged();
 }
 
@@ -461,12 +564,14 @@ void Document::takeBack(const UndoStep& step, RedoStep& redo) {
         a->d.alive = false;
     });
     restoreHeader(step.header);
+    forgetBitHolders();
     selectionChanged();
 }
 
 void Document::bringBack(const RedoStep& redo) {
     for (const auto& [art, data] : redo.arts) art->d = data;
     restoreHeader(redo.header);
+    forgetBitHolders();
     selectionChanged();
 }
 

@@ -351,8 +351,7 @@ SPErr artSelected(AIArtHandle** arts, int32_t* count) {
     DOC_OR_FAIL();
     if (!arts || !count) return kBadParameterErr;
     h->selectionCache.clear();
-    for (ArtRecord* a : doc.allArt())
-        if (doc.isSelected(a)) h->selectionCache.push_back(artHandle(a));
+    for (ArtRecord* a : doc.selectedArt()) h->selectionCache.push_back(artHandle(a));
     *arts = h->selectionCache.data();
     *count = static_cast<int32_t>(h->selectionCache.size());
     return kNoErr;

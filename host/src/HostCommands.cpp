@@ -42,8 +42,8 @@ Paths strokeOutline(const ArtRecord* a) {
 
 int outlineStroke(Document& doc) {
     std::vector<ArtRecord*> objects;
-    for (ArtRecord* a : doc.allArt()) {
-        if (!doc.isSelected(a) || paintedStyle(a).clip || !isStroked(a)) continue;
+    for (ArtRecord* a : doc.selectedArt()) {
+        if (paintedStyle(a).clip || !isStroked(a)) continue;
         if (a->d.type == kCompoundPathArt || (a->d.type == kPathArt && a->d.parent->d.type != kCompoundPathArt))
             objects.push_back(a);
     }

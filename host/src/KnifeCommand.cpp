@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "ArtKinds.h"
 #include "ClipperShapes.h"
@@ -127,6 +129,74 @@ Box hullBox(const ArtRecord* a) {
     return b;
 }
 
+// Whether every point of the box lies inside the closed outline, away from
+// its edges by more than rounding moves a point: then the cut keeps a shape
+// within the box whole and leaves nothing outside, which is what clipping
+// would find. No edge meets the box, and the box's centre winds round the
+// outline (the knife's fill rule is non-zero).
+bool insideOutline(const Box& box, const Path& outline) {
+    if (outline.size() < 3) return false;
+    const cInt left = static_cast<cInt>(std::floor(box.left * kClipperUnits)) - 2;
+    const cInt right = static_cast<cInt>(std::ceil(box.right * kClipperUnits)) + 2;
+    const cInt bottom = static_cast<cInt>(std::floor(box.bottom * kClipperUnits)) - 2;
+    const cInt top = static_cast<cInt>(std::ceil(box.top * kClipperUnits)) + 2;
+    const IntPoint corners[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+    const auto side = [](const IntPoint& p, const IntPoint& q, const IntPoint& r) {
+        const cInt c = (q.X - p.X) * (r.Y - p.Y) - (q.Y - p.Y) * (r.X - p.X);
+        return (c > 0) - (c < 0);
+    };
+    const IntPoint centre{left + (right - left) / 2, bottom + (top - bottom) / 2};
+    int winding = 0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const IntPoint& p = outline[i];
+        const IntPoint& q = outline[(i + 1) % outline.size()];
+        const bool apart = std::max(p.X, q.X) < left || std::min(p.X, q.X) > right || std::max(p.Y, q.Y) < bottom ||
+                           std::min(p.Y, q.Y) > top;
+        if (!apart) {
+            int sum = 0;
+            for (const IntPoint& c : corners) sum += side(p, q, c);
+            if (sum != 4 && sum != -4) return false;  // the edge may meet the box
+        }
+        if (p.Y <= centre.Y) {
+            if (q.Y > centre.Y && side(p, q, centre) > 0) ++winding;
+        } else if (q.Y <= centre.Y && side(p, q, centre) < 0) {
+            --winding;
+        }
+    }
+    return winding != 0;
+}
+
+// Whether a closed path's outline is a strictly convex polygon (every turn
+// the same way, each direction run through once): then it paints some area
+// by either fill rule, which otherwise takes simplifying the outline to know.
+bool convexPath(const ArtRecord* a) {
+    if (a->d.type != kPathArt) return false;
+    const Path outline = fineOutline(a->d, true);
+    const size_t n = outline.size();
+    if (n < 3) return false;
+    int turn = 0, xChanges = 0, yChanges = 0;
+    int lastX = 0, lastY = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const IntPoint& p = outline[i];
+        const IntPoint& q = outline[(i + 1) % n];
+        const IntPoint& r = outline[(i + 2) % n];
+        const cInt cross = (q.X - p.X) * (r.Y - q.Y) - (q.Y - p.Y) * (r.X - q.X);
+        const int sign = (cross > 0) - (cross < 0);
+        if (sign == 0 || (turn != 0 && sign != turn)) return false;
+        turn = sign;
+        const int dx = (q.X > p.X) - (q.X < p.X), dy = (q.Y > p.Y) - (q.Y < p.Y);
+        if (dx != 0) {
+            if (lastX != 0 && dx != lastX) ++xChanges;
+            lastX = dx;
+        }
+        if (dy != 0) {
+            if (lastY != 0 && dy != lastY) ++yChanges;
+            lastY = dy;
+        }
+    }
+    return xChanges <= 2 && yChanges <= 2;
+}
+
 // Pieces built in a holder group take the holder's place, in the holder's order.
 std::vector<ArtRecord*> unwrap(Document& doc, ArtRecord* holder) {
     std::vector<ArtRecord*> pieces = childrenOf(holder);
@@ -150,12 +220,41 @@ ArtRecord* openPiece(Document& doc, const Path& line, const AIPathStyle& style) 
     return p;
 }
 
+// The art after `from` in tree order that the knife may divide. A layer that
+// is locked or hidden holds only untouchable art, so its branch is not walked:
+// a tile's cut meets its own copy, not the whole document around it.
+std::vector<ArtRecord*> shapesBelow(const Document& doc, const ArtRecord* from) {
+    std::vector<ArtRecord*> below;
+    const auto take = [&](ArtRecord* a) {
+        if ((isClosedShape(a) || isOpenPath(a)) && !untouchable(doc, a)) below.push_back(a);
+    };
+    const std::function<void(const ArtRecord*)> walk = [&](const ArtRecord* group) {
+        for (ArtRecord* c = group->d.firstChild; c; c = c->d.next) {
+            take(c);
+            walk(c);
+        }
+    };
+    walk(from);
+    const ArtRecord* root = from;
+    for (; root->d.parent; root = root->d.parent)
+        for (ArtRecord* s = root->d.next; s; s = s->d.next) {
+            take(s);
+            walk(s);
+        }
+    const std::vector<LayerRecord*>& layers = doc.layers();
+    auto at = std::find_if(layers.begin(), layers.end(), [root](const LayerRecord* l) { return l->d.root == root; });
+    if (at == layers.end()) return below;
+    for (++at; at != layers.end(); ++at)
+        if ((*at)->d.root && (*at)->d.editable && (*at)->d.visible) walk((*at)->d.root);
+    return below;
+}
+
 }  // namespace
 
 int knifeDivide(Document& doc) {
     ArtRecord* knife = nullptr;
-    for (ArtRecord* a : doc.allArt()) {
-        if (!doc.isSelected(a) || a->d.type == kGroupArt || a->d.type == kCompoundPathArt) continue;
+    for (ArtRecord* a : doc.selectedArt()) {
+        if (a->d.type == kGroupArt || a->d.type == kCompoundPathArt) continue;
         if (knife || a->d.type != kPathArt || !a->d.closed || a->d.segments.size() < 3) return kBadParameterErr;
         knife = a;
     }
@@ -163,19 +262,12 @@ int knifeDivide(Document& doc) {
     const Paths cut{fineOutline(knife->d, true)};
     const Box knifeBox = hullBox(knife);
     // The shapes below the divide path: everything after it in tree order.
-    std::vector<ArtRecord*> below;
-    bool after = false;
-    for (ArtRecord* a : doc.allArt()) {
-        if (a == knife) {
-            after = true;
-            continue;
-        }
-        if (after && (isClosedShape(a) || isOpenPath(a)) && !untouchable(doc, a)) below.push_back(a);
-    }
+    const std::vector<ArtRecord*> below = shapesBelow(doc, knife);
     std::vector<ArtRecord*> pieces;
     bool divided = false;
     for (ArtRecord* a : below) {
-        if (!hullBox(a).meets(knifeBox)) continue;  // most shapes of a large document lie elsewhere
+        const Box hull = hullBox(a);
+        if (!hull.meets(knifeBox)) continue;  // most shapes of a large document lie elsewhere
         const AIPathStyle style = paintedStyle(a);
         if (isOpenPath(a)) {
             const Path line = fineOutline(a->d, false);
@@ -196,7 +288,18 @@ int knifeDivide(Document& doc) {
             doc.disposeArt(a);
             continue;
         }
+        const bool inside = insideOutline(hull, cut[0]);
+        if (inside && convexPath(a)) {
+            divided = true;
+            pieces.push_back(a);  // wholly inside: kept as drawn
+            continue;
+        }
         const Paths shape = fineRegion(a);
+        if (inside && !shape.empty()) {
+            divided = true;
+            pieces.push_back(a);
+            continue;
+        }
         const Paths in = clipRegion(shape, cut, ctIntersection);
         if (in.empty()) continue;
         divided = true;
@@ -216,8 +319,7 @@ int knifeDivide(Document& doc) {
     }
     if (!divided) return kNoErr;  // nothing below: the divide path stays, selected
     doc.disposeArt(knife);
-    for (ArtRecord* a : doc.allArt())
-        if (doc.isSelected(a)) doc.setSelected(a, false);
+    for (ArtRecord* a : doc.selectedArt()) doc.setSelected(a, false);
     for (ArtRecord* p : pieces)
         if (p->d.alive) doc.setSelected(p, true);
     doc.modified = true;

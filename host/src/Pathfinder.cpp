@@ -166,8 +166,8 @@ bool takenWhole(Document& doc, const ArtRecord* a) { return doc.isFullySelected(
 // The selected art whose parent is not selected as a whole, top-down.
 std::vector<ArtRecord*> selectedObjects(Document& doc) {
     std::vector<ArtRecord*> out;
-    for (ArtRecord* a : doc.allArt()) {
-        if (!doc.isSelected(a) || !a->d.parent) continue;
+    for (ArtRecord* a : doc.selectedArt()) {
+        if (!a->d.parent) continue;
         bool inside = false;
         for (ArtRecord* p = a->d.parent; p && p->d.parent; p = p->d.parent)
             if (takenWhole(doc, p)) inside = true;
@@ -296,9 +296,8 @@ int pathfinder(Document& doc, int kind) {
 
 int offsetSelection(Document& doc, double distance, int join, double miterLimit) {
     std::vector<ArtRecord*> shapes;
-    for (ArtRecord* a : doc.allArt())
-        if (doc.isSelected(a) && paintedShape(a) &&
-            (a->d.type == kCompoundPathArt || a->d.parent->d.type != kCompoundPathArt))
+    for (ArtRecord* a : doc.selectedArt())
+        if (paintedShape(a) && (a->d.type == kCompoundPathArt || a->d.parent->d.type != kCompoundPathArt))
             shapes.push_back(a);
     std::vector<ArtRecord*> made;
     for (ArtRecord* a : shapes) {

@@ -80,8 +80,8 @@ int trapSelection(Document& doc, double thickness) {
     // Traps are made between separations: only a CMYK document has them.
     if (!(thickness > 0) || doc.colorModel != kDocCMYKColor) return kBadParameterErr;
     std::vector<Shape> shapes;
-    for (ArtRecord* a : doc.allArt())
-        if (doc.isSelected(a) && filledShape(a) && !paintedStyle(a).clip)
+    for (ArtRecord* a : doc.selectedArt())
+        if (filledShape(a) && !paintedStyle(a).clip)
             shapes.push_back({a, regionOf(a), lightness(doc, paintedStyle(a).fill.color)});
     if (shapes.size() < 2) return kNoErr;
     std::vector<ArtRecord*> traps;

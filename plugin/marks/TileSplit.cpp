@@ -2,8 +2,11 @@
 // host's knife command: for each tile a divide path of the tile's frame cuts
 // a copy of the switched-on work groups on a layer of its own, and the pieces
 // inside the frame go into the tile's group on the tile layer. The user's
-// layers are locked meanwhile so that the knife reaches only that copy. Not
-// here: the tile geometry (plot/TileLines.cpp) and freeing the tiles (DisposeTile).
+// layers are locked meanwhile so that the knife reaches only that copy. Only
+// the members a tile's frame can cut are copied for it: the pieces come out
+// the same as from a copy of the whole group, at the cost of the tile's own
+// art. Not here: the tile geometry (plot/TileLines.cpp) and freeing the tiles
+// (DisposeTile).
 #include "marks/TileSplit.h"
 
 #include "core/Exception.h"
@@ -27,6 +30,7 @@
 #include <AITag.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -123,6 +127,154 @@ std::vector<EntryView> SwitchedOnEntries() {
     return out;
 }
 
+// Boxes by the cells of a grid laid over them all, so that a tile's frame
+// finds the few boxes it may meet among many. A box over many cells is kept
+// aside and offered to every search.
+class BoxIndex {
+  public:
+    explicit BoxIndex(const std::vector<AIRealRect>& boxes) : boxes_(boxes), seen_(boxes.size(), 0) {
+        if (boxes.empty()) return;
+        double left = boxes[0].left, right = boxes[0].right, bottom = boxes[0].bottom, top = boxes[0].top;
+        for (const AIRealRect& b : boxes) {
+            left = std::min<double>(left, b.left), right = std::max<double>(right, b.right);
+            bottom = std::min<double>(bottom, b.bottom), top = std::max<double>(top, b.top);
+        }
+        const double width = right - left, height = top - bottom;
+        const double perBox = std::sqrt(width * height / static_cast<double>(boxes.size()));
+        cell_ = std::max({perBox, std::max(width, height) / kMostCellsAcross, 1e-3});
+        left_ = left;
+        bottom_ = bottom;
+        across_ = static_cast<int32_t>(width / cell_) + 1;
+        up_ = static_cast<int32_t>(height / cell_) + 1;
+        // Each cell's boxes lie in one array, counted first and then filled.
+        first_.assign(static_cast<size_t>(across_) * static_cast<size_t>(up_) + 1, 0);
+        std::vector<size_t> fill;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const AIRealRect& b = boxes[i];
+                const int32_t x0 = Column(b.left), x1 = Column(b.right), y0 = Row(b.bottom), y1 = Row(b.top);
+                if (int64_t{x1 - x0 + 1} * int64_t{y1 - y0 + 1} > kMostCellsPerBox) {
+                    if (pass == 0) large_.push_back(static_cast<int32_t>(i));
+                    continue;
+                }
+                for (int32_t y = y0; y <= y1; ++y)
+                    for (int32_t x = x0; x <= x1; ++x) {
+                        const size_t cell = Cell(x, y);
+                        if (pass == 0) ++first_[cell + 1];
+                        else members_[fill[cell]++] = static_cast<int32_t>(i);
+                    }
+            }
+            if (pass == 0) {
+                for (size_t c = 1; c < first_.size(); ++c) first_[c] += first_[c - 1];
+                members_.resize(first_.back());
+                fill.assign(first_.begin(), first_.end() - 1);
+            }
+        }
+    }
+
+    // The boxes that meet r (edges touching count), in the order given.
+    std::vector<int32_t> Meeting(const AIRealRect& r) {
+        std::vector<int32_t> out;
+        if (first_.empty()) return out;
+        ++stamp_;
+        auto offer = [&](int32_t i) {
+            if (seen_[static_cast<size_t>(i)] == stamp_) return;
+            seen_[static_cast<size_t>(i)] = stamp_;
+            if (Overlaps(boxes_[static_cast<size_t>(i)], r)) out.push_back(i);
+        };
+        for (int32_t i : large_) offer(i);
+        for (int32_t y = Row(r.bottom); y <= Row(r.top); ++y)
+            for (int32_t x = Column(r.left); x <= Column(r.right); ++x)
+                for (size_t k = first_[Cell(x, y)]; k < first_[Cell(x, y) + 1]; ++k) offer(members_[k]);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+  private:
+    static constexpr double kMostCellsAcross = 4096;
+    static constexpr int64_t kMostCellsPerBox = 64;
+
+    int32_t Column(double h) const {
+        return std::clamp(static_cast<int32_t>(std::floor((h - left_) / cell_)), 0, across_ - 1);
+    }
+    int32_t Row(double v) const {
+        return std::clamp(static_cast<int32_t>(std::floor((v - bottom_) / cell_)), 0, up_ - 1);
+    }
+    size_t Cell(int32_t x, int32_t y) const {
+        return static_cast<size_t>(y) * static_cast<size_t>(across_) + static_cast<size_t>(x);
+    }
+
+    std::vector<AIRealRect> boxes_;
+    double cell_ = 1, left_ = 0, bottom_ = 0;
+    int32_t across_ = 0, up_ = 0;
+    std::vector<size_t> first_;  // cell c's boxes: members_[first_[c]] up to members_[first_[c + 1]]
+    std::vector<int32_t> members_;
+    std::vector<int32_t> large_;
+    std::vector<uint32_t> seen_;
+    uint32_t stamp_ = 0;
+};
+
+// The box of the anchors and handles of every path in art (what holds its
+// curves, the box the knife looks at); false when art holds no path.
+bool GrowHull(AIArtHandle art, AIRealRect& hull, bool any) {
+    if (TypeOf(art) == kPathArt) {
+        int32_t n = 0;
+        QVException(sAIPath->GetPathSegmentCount(art, &n));
+        std::vector<AIPathSegment> segments(static_cast<size_t>(std::max(n, 0)));
+        if (n > 0) QVException(sAIPath->GetPathSegments(art, 0, n, segments.data()));
+        for (const AIPathSegment& s : segments)
+            for (const AIRealPoint& p : {s.p, s.in, s.out}) {
+                if (!any) hull = AIRealRect{p.h, p.v, p.h, p.v};
+                any = true;
+                hull.left = std::min(hull.left, p.h), hull.right = std::max(hull.right, p.h);
+                hull.bottom = std::min(hull.bottom, p.v), hull.top = std::max(hull.top, p.v);
+            }
+    }
+    AIArtHandle child = nullptr;
+    QVException(Art().GetArtFirstChild(art, &child));
+    for (; child; QVException(Art().GetArtSibling(child, &child))) any = GrowHull(child, hull, any);
+    return any;
+}
+
+AIRealRect Grown(AIRealRect r, AIReal by) {
+    r.left -= by, r.right += by;
+    r.bottom -= by, r.top += by;
+    return r;
+}
+
+// A switched-on entry as the tiles search it: the members of its group that
+// hold paths, by the box of their curves' points, and the bounds of its
+// listed paths, which tell whether a tile has any artwork at all.
+struct EntrySearch {
+    std::vector<AIArtHandle> members;  // in the group's order
+    BoxIndex memberHulls;
+    BoxIndex pathBounds;
+
+    static std::vector<AIRealRect> HullsOf(const EntryView& e, std::vector<AIArtHandle>& members) {
+        std::vector<AIRealRect> hulls;
+        // A hidden or locked group gives the knife nothing to cut.
+        int32_t attrs = 0;
+        QVException(Art().GetArtUserAttr(e.group, kArtHidden | kArtLocked, &attrs));
+        if (attrs & (kArtHidden | kArtLocked)) return hulls;
+        AIArtHandle child = nullptr;
+        QVException(Art().GetArtFirstChild(e.group, &child));
+        for (; child; QVException(Art().GetArtSibling(child, &child))) {
+            AIRealRect hull{};
+            if (!GrowHull(child, hull, false)) continue;
+            members.push_back(child);
+            hulls.push_back(hull);
+        }
+        return hulls;
+    }
+    static std::vector<AIRealRect> BoundsOf(const EntryView& e) {
+        std::vector<AIRealRect> bounds(static_cast<size_t>(std::max(e.pathCount, 0)));
+        for (int32_t p = 0; p < e.pathCount; ++p)
+            QVException(Art().GetArtBounds(e.paths[p].art, &bounds[static_cast<size_t>(p)]));
+        return bounds;
+    }
+    explicit EntrySearch(const EntryView& e) : memberHulls(HullsOf(e, members)), pathBounds(BoundsOf(e)) {}
+};
+
 // The tile's name: the language's text with its "%d" replaced by the number.
 // The text is data, so it never reaches printf as a format.
 void TileName(char (&name)[101], int32_t number) {
@@ -167,13 +319,11 @@ int32_t CreateDividePath(const TileFrameInfo& frame, AIArtHandle* art) {
     });
 }
 
-bool IsInsidePath(AIArtHandle art, const TileFrameInfo& frame) {
-    AIArtHandle divide = nullptr;
-    QVException(CreateDividePath(frame, &divide));
-    AIRealRect bounds{};
-    const int32_t code = Art().GetArtBounds(divide, &bounds);
-    QVException(Art().DisposeArt(divide));
-    QVException(code);
+namespace {
+
+// Whether art lies within the bounds of a tile's divide path, given, and
+// outside the squares at the frame's corners.
+bool IsInsideFrameBounds(AIArtHandle art, AIRealRect bounds) {
     bounds.left -= kInsideSlack, bounds.right += kInsideSlack;
     bounds.top += kInsideSlack, bounds.bottom -= kInsideSlack;
     AIRealRect b{};
@@ -188,6 +338,18 @@ bool IsInsidePath(AIArtHandle art, const TileFrameInfo& frame) {
         if (b.left >= sq.left && b.right <= sq.right && b.bottom >= sq.bottom && b.top <= sq.top) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool IsInsidePath(AIArtHandle art, const TileFrameInfo& frame) {
+    AIArtHandle divide = nullptr;
+    QVException(CreateDividePath(frame, &divide));
+    AIRealRect bounds{};
+    const int32_t code = Art().GetArtBounds(divide, &bounds);
+    QVException(Art().DisposeArt(divide));
+    QVException(code);
+    return IsInsideFrameBounds(art, bounds);
 }
 
 int32_t MenuExecute() { return OtherPluginCall(kKnifeCommand, "AI Menu", "AI Go"); }
@@ -241,7 +403,7 @@ int32_t GetSelectedPathAll(AIArtHandle** list, int32_t* count) {
 namespace {
 
 // One tile: cut a copy of the artwork with the frame and keep what lies inside.
-void SplitTile(int32_t col, int32_t row, const std::vector<EntryView>& entries, TemporaryLayer& temporary,
+void SplitTile(int32_t col, int32_t row, std::vector<EntrySearch>& entries, TemporaryLayer& temporary,
                AIArtHandle*& selection) {
     const int32_t number = GetTileNumber(col, row);
     TileFrameInfo frame{};
@@ -253,16 +415,24 @@ void SplitTile(int32_t col, int32_t row, const std::vector<EntryView>& entries, 
     QVException(CreateDividePath(frame, &divide));
     AIRealRect tile{};
     QVException(Art().GetArtBounds(divide, &tile));
+    AIRealRect cut{};
+    GrowHull(divide, cut, false);
+    // The knife cuts what meets its box; a point more keeps rounding out of it.
+    const AIRealRect reach = Grown(cut, 1);
     const AIArtHandle root = RootOf(temporary.layer);
     bool hit = false;
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-        AIArtHandle copy = nullptr;
-        QVException(Art().DuplicateArt(e->group, kPlaceInsideOnTop, root, &copy));
-        for (int32_t p = 0; !hit && p < e->pathCount; ++p) {
-            AIRealRect b{};
-            QVException(Art().GetArtBounds(e->paths[p].art, &b));
-            hit = Overlaps(b, tile);
+        const std::vector<int32_t> near = e->memberHulls.Meeting(reach);
+        if (!near.empty()) {
+            AIArtHandle copy = nullptr;
+            QVException(Art().NewArt(kGroupArt, kPlaceInsideOnTop, root, &copy));
+            for (int32_t i : near) {
+                AIArtHandle member = nullptr;
+                QVException(
+                    Art().DuplicateArt(e->members[static_cast<size_t>(i)], kPlaceInsideOnBottom, copy, &member));
+            }
         }
+        hit = hit || !e->pathBounds.Meeting(tile).empty();
     }
     QVException(DeselectAll());
     QVException(Art().ReorderArt(divide, kPlaceInsideOnTop, root));
@@ -287,7 +457,8 @@ void SplitTile(int32_t col, int32_t row, const std::vector<EntryView>& entries, 
             AIArtHandle art = selection[i];
             const int16_t type = TypeOf(art);
             if (type != kPathArt && type != kCompoundPathArt) continue;
-            if (!IsInsidePath(art, frame)) continue;
+            // The frame's divide path, made again, has the bounds of the one the knife took.
+            if (!IsInsideFrameBounds(art, tile)) continue;
             if (type == kPathArt) {
                 const AIArtHandle parent = ParentOf(art);
                 if (parent && TypeOf(parent) == kCompoundPathArt) art = parent;
@@ -328,14 +499,17 @@ int32_t SeparateTileImage() {
         AILayerHandle tiles = nullptr;
         QVException(Layers().InsertLayer(nullptr, kPlaceAboveAll, &tiles));
         gPlotDlg.TileLayer = tiles;
-        const std::vector<EntryView> entries = SwitchedOnEntries();
-        for (const EntryView& e : entries)
+        const std::vector<EntryView> views = SwitchedOnEntries();
+        for (const EntryView& e : views)
             for (int32_t p = 0; p < e.pathCount; ++p) {
                 QVException(Styles().SetPathStyle(e.paths[p].art, &PathStyleOf(e.styles, e.styleCount, e.paths[p])));
                 AIBoolean closed = false;
                 QVException(sAIPath->GetPathClosed(e.paths[p].art, &closed));
                 if (!closed) QVException(kQVTillingErr);
             }
+        std::vector<EntrySearch> entries;
+        entries.reserve(views.size());
+        for (const EntryView& e : views) entries.emplace_back(e);
         for (int32_t col = -1; col <= 19; ++col) {
             if (!IsValidTileLine2(1, col)) continue;
             for (int32_t row = -1; row <= 19; ++row)

@@ -10,6 +10,7 @@
 #include "core/Exception.h"
 #include "core/Globals.h"
 #include "core/HostSuites.h"
+#include "core/PlotProgress.h"
 #include "core/SettingPredicates.h"
 #include "plot/ArtSelector.h"
 #include "plot/CutConditionCommand.h"
@@ -41,6 +42,10 @@ constexpr double kLeadInPoints = 5.6692914962768555;       // 2 mm
 constexpr double kLastJointExtension = 5.669291338582678;  // 2 mm
 constexpr double kSuspendClearance = 283.4645690917969;    // 100 mm
 constexpr const char* kCutOffsetTag = "TavoroTrevaniCutOffsetTag";
+
+// Paths between two looks at the plot's Cancel: a milling pass of many parts
+// spends seconds here.
+constexpr size_t kPathsPerCancelCheck = 1024;
 
 constexpr uint8_t kJointInside = 0x04;
 constexpr uint8_t kJointStart = 0x08;
@@ -184,7 +189,9 @@ struct NewPath {
 
 // The new paths by the grid cells their anchor boxes cover, so that a search
 // for the nearest anchor visits the paths near the point first. A path whose
-// box covers many cells is kept aside and visited on every search.
+// box covers many cells (the merged outline of a row of parts) is listed in
+// the cells its anchors lie in: a search meets it where its nearest anchor
+// could be, not on every search.
 class NearbyPaths {
   public:
     explicit NearbyPaths(const std::vector<NewPath>& paths) : seen_(paths.size(), 0) {
@@ -206,7 +213,12 @@ class NearbyPaths {
             const NewPath& p = paths[i];
             const int32_t x0 = Column(p.left), x1 = Column(p.right), y0 = Row(p.bottom), y1 = Row(p.top);
             if (int64_t{x1 - x0 + 1} * int64_t{y1 - y0 + 1} > kMostCellsPerPath) {
-                large_.push_back(static_cast<int32_t>(i));
+                std::vector<size_t> at;
+                at.reserve(p.segments.size());
+                for (const AIPathSegment& s : p.segments) at.push_back(Index(Column(s.p.h), Row(s.p.v)));
+                std::sort(at.begin(), at.end());
+                at.erase(std::unique(at.begin(), at.end()), at.end());
+                for (size_t cell : at) cells_[cell].push_back(static_cast<int32_t>(i));
                 continue;
             }
             for (int32_t y = y0; y <= y1; ++y)
@@ -226,7 +238,6 @@ class NearbyPaths {
             seen_[static_cast<size_t>(i)] = stamp_;
             visit(i);
         };
-        for (int32_t i : large_) once(i);
         const int32_t cx = Column(point.h), cy = Row(point.v);
         const int32_t last = std::max({cx, across_ - 1 - cx, cy, up_ - 1 - cy});
         for (int32_t r = 0; r <= last; ++r) {
@@ -260,7 +271,6 @@ class NearbyPaths {
     double cell_ = 1, left_ = 0, bottom_ = 0;
     int32_t across_ = 0, up_ = 0;
     std::vector<std::vector<int32_t>> cells_;
-    std::vector<int32_t> large_;
     std::vector<uint32_t> seen_;
     uint32_t stamp_ = 0;
 };
@@ -287,6 +297,11 @@ int32_t NearestOnItsSide(std::vector<NewPath>& paths, NearbyPaths& nearby, const
         // LowerBound's margin: a path that could still tie is never left out.
         [&](float distance) { return chosen < 0 || !(distance * 0.999f > best); });
     return chosen;
+}
+
+void StopWhenCancelled(size_t done) {
+    if (done % kPathsPerCancelCheck == kPathsPerCancelCheck - 1 && PlotProgressCancelled())
+        QVException(kQVUserCanceledErr);
 }
 
 float SegmentLength(const std::vector<AIPathSegment>& s, size_t k, const AIRealMatrix& matrix) {
@@ -353,6 +368,7 @@ int32_t RouterOffset(AIArtHandle group, const AIRealMatrix* matrix, float offset
             if (!Tagged(path)) made.push_back(NewPath::Of(path));
         NearbyPaths nearby(made);
         for (auto e = starts.rbegin(); e != starts.rend(); ++e) {
+            StopWhenCancelled(static_cast<size_t>(e - starts.rbegin()));
             const int32_t chosen = NearestOnItsSide(made, nearby, e->point, e->clockwise);
             if (chosen >= 0) {
                 NewPath& path = made[static_cast<size_t>(chosen)];
@@ -363,7 +379,9 @@ int32_t RouterOffset(AIArtHandle group, const AIRealMatrix* matrix, float offset
 
         AIRealMatrix inverse{};
         if (MatrixInvert(scale, inverse) != 0) QVException(kMatrixNotInvertibleErr);
+        size_t done = 0;
         for (AIArtHandle path : PathsIn(group)) {
+            StopWhenCancelled(done++);
             if (Tagged(path)) {
                 QVException(Tags().RemoveTag(path, kCutOffsetTag));
                 continue;

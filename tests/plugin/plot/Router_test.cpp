@@ -3,6 +3,7 @@
 #include "plot/Router.h"
 
 #include "PlotHostFixture.h"
+#include "core/ErrorCodes.h"
 #include "core/SettingPredicates.h"
 #include "plot/JobState.h"
 #include "plot/PathControl.h"
@@ -210,6 +211,64 @@ TEST_F(RouterTest, WhatTheOffsetLeavesAlone) {
     ASSERT_EQ(RouterOffset(group, &kIdentity, 1.5f, false, false), 0);
     EXPECT_EQ(PathsIn(group), std::vector<AIArtHandle>{path});
     EXPECT_FLOAT_EQ(Bounds(path).left, 100);
+}
+
+// Rows of parts close enough for their offsets to merge into one outline a
+// row, rows of parts apart, parts with holes and a frame round them: every
+// segment of the offset (where each start went, in which order) is the one
+// recorded from the search that visited every long outline for every start.
+TEST_F(RouterTest, StartsOnMergedOutlinesAsRecorded) {
+    const struct {
+        const char* name;
+        float offset;
+        bool reverse;
+        uint64_t hash;
+    } cases[] = {
+        {"outside", 0.5f, false, 0xf2d08bcf5986c322},
+        {"inside", 0.5f, true, 0x0200cd4070330b57},
+        {"narrow bit inside", 0.3f, true, 0xc925ace1445303ae},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Polygon> parts;
+        for (int i = 0; i < 600; ++i)  // rows of 30, 1 pt apart
+            parts.push_back(Rect(20 + (i % 30) * 6.0, 20 + (i / 30) * 20.0, 5, 5));
+        for (int i = 0; i < 200; ++i)  // apart, each with a hole
+            parts.push_back(Rect(300 + (i % 20) * 30.0, 20 + (i / 20) * 30.0, 20, 20)),
+                parts.push_back(Rect(305 + (i % 20) * 30.0, 25 + (i / 20) * 30.0, 10, 10));
+        parts.push_back(Rect(10, 10, 920, 420));
+        AIArtHandle group = Group(parts);
+        ASSERT_EQ(RouterOffset(group, &kIdentity, c.offset, c.reverse, false), 0);
+        uint64_t hash = 1469598103934665603ULL;
+        size_t segments = 0;
+        for (AIArtHandle path : PathsIn(group))
+            for (const AIPathSegment& seg : SegmentsOf(path)) {
+                const AIReal values[7] = {
+                    seg.p.h, seg.p.v, seg.in.h, seg.in.v, seg.out.h, seg.out.v, static_cast<AIReal>(seg.corner)};
+                const unsigned char* bytes = reinterpret_cast<const unsigned char*>(values);
+                for (size_t k = 0; k < sizeof values; ++k) hash = (hash ^ bytes[k]) * 1099511628211ULL;
+                ++segments;
+            }
+        EXPECT_EQ(hash, c.hash) << std::hex << "0x" << hash << std::dec << ", " << segments << " segments";
+        sAIArt->DisposeArt(group);
+    }
+}
+
+// The offset of a pass of many parts takes seconds; the plot's Cancel stops
+// it with the code that ends the job silently.
+TEST_F(RouterTest, ThePlotsCancelStopsTheOffsetOfManyParts) {
+    std::vector<Polygon> parts;
+    for (int i = 0; i < 1200; ++i)
+        parts.push_back(Rect(10 + (i % 40) * 10 * kPt, 10 + (i / 40) * 10 * kPt, 5 * kPt, 5 * kPt));
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "not cancelled");
+        host_->setCancelRequested(cancel);
+        AIArtHandle group = Group(parts);
+        EXPECT_EQ(RouterOffset(group, &kIdentity, 1.5f, false, false), cancel ? kQVUserCanceledErr : 0);
+        if (!cancel) EXPECT_EQ(PathsIn(group).size(), parts.size());
+        sAIArt->DisposeArt(group);
+    }
+    host_->setCancelRequested(false);
 }
 
 // N joints of length L on a 400 mm square contour with a 6 mm bit: each is
