@@ -127,8 +127,11 @@ void DefaultColorSetPage::importClosed(ImportColorResult* result, bool favourite
             // The rows go with the import window; the list keeps copies of their items.
             Common::ColorItem* paint = row->Paint() ? row->Paint()->Clone(mode) : new Common::ColorItem;
             Common::ColorItem* line = row->Line() ? row->Line()->Clone(mode) : new Common::ColorItem;
-            if (!favourites && mode == ColorMode::CMYK) {
-                // From the row's own colour: the clone's is already rebuilt from the file's C, M, Y, K.
+            if (mode == ColorMode::CMYK) {
+                // A custom colour (a gray or a named colour, of the artwork or of a favourite)
+                // has no C, M, Y, K of its own in the file, and the clone's colour was rebuilt
+                // from those: white. Its values come from the row's own colour, and the swatch
+                // shows that colour, as the list shows it once written and read again.
                 for (const auto& [item, own] : {std::pair{paint, row->Paint()}, std::pair{line, row->Line()}}) {
                     if (!own || !own->IsCustomColor() || !own->Color()) continue;
                     int c = 0, m = 0, y = 0, k = 0;
@@ -137,6 +140,7 @@ void DefaultColorSetPage::importClosed(ImportColorResult* result, bool favourite
                     item->SetM(m);
                     item->SetY(y);
                     item->SetK(k);
+                    item->SetColor(own->Color());
                 }
             }
             const bool taken = !model_->CheckColorSetConflict(-1, paint, line, mode);

@@ -1,23 +1,28 @@
 #include "marks/CuttingLayer.h"
 
+#include "core/Utilities.h"
 #include "plot/MarkSuites.h"
 #include "plot/ArtSelector.h"
 
-#include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace marks;
 
 int32_t MakeCuttingLayer(const char* base, bool above, AILayerHandle* layer) {
     return QVGuard([&] {
-        char title[512];
+        // The base is in the system encoding, the host's titles are UTF-8: a
+        // Japanese name given as it is would not survive the saved document.
+        std::string host;
+        if (ConvertMacRomanToUtf8(base, host) != 0) host = base;
+        std::string title;
         for (int32_t n = 1;; ++n) {
-            std::snprintf(title, sizeof title, "%s%d", base, n);
+            title = host + std::to_string(n);
             AILayerHandle existing = nullptr;
-            if (Layers().GetLayerByTitle(title, &existing) != kNoErr || !existing) break;
+            if (Layers().GetLayerByTitle(title.c_str(), &existing) != kNoErr || !existing) break;
         }
         Check(Layers().InsertLayer(nullptr, above ? kPlaceAboveAll : kPlaceBelowAll, layer));
-        Check(Layers().SetLayerTitle(*layer, title));
+        Check(Layers().SetLayerTitle(*layer, title.c_str()));
         Check(Layers().SetLayerVisible(*layer, true));
         Check(Layers().SetLayerPrinted(*layer, false));
     });

@@ -71,6 +71,9 @@ void ShowCutConditionItems(ADMDialogRef d) {
     for (int32_t id : {30, 33, 36}) Show(d, id, C() && IsGlobalValueTrotecHPGL());
     for (int32_t id : {31, 34}) Show(d, id, C() && IsGlobalValueGravoHPGL());
     for (int32_t id : {13, 14, 37}) Show(d, id, true);
+    // A milling model's plotter reads the speed figure in mm/s, as its
+    // conditions give it; the custom speed is sent unconverted the same way.
+    if (ADMItemRef unit = Item(d, 21)) sADMItem->SetText(unit, IsModelMiling() ? "mm/s" : "cm/s");
 }
 
 void SetupCutConditionSection(ADMDialogRef d) {

@@ -28,6 +28,14 @@ void DrawTabImage(ADMDrawerRef drawer, const char* const* labels, int32_t count,
     if (!drawer || !sADMDrawer || !edges) return;
     const double s = g ? g->LayoutScale : 1.0;
     const int32_t i5 = static_cast<int32_t>(5 * s);
+    // Open and closed tabs have one width: the label `inset` in from the
+    // left edge and `tail` short of the top corner, the next tab where this
+    // slant meets its shortened left edge. The slant of the tab before
+    // reaches into a tab's foot and its own slant into its head; these keep
+    // a label's ink, a Japanese font's taller glyphs too, about as clear of
+    // the one as of the other.
+    const int32_t inset = static_cast<int32_t>(8 * s);
+    const int32_t tail = static_cast<int32_t>(2 * s);
     const uint16_t lineGrey = ToolkitIsDark() ? 0x8000 : 0x5555;
     ADMRect r{};
     sADMDrawer->GetBoundsRect(drawer, &r);
@@ -60,9 +68,10 @@ void DrawTabImage(ADMDrawerRef drawer, const char* const* labels, int32_t count,
         const char* label = labels[i] ? labels[i] : "";
         const int32_t w = sADMDrawer->GetTextWidth(drawer, label);
         if (w == 0) continue;
-        const ADMPoint at{x + static_cast<int32_t>(5 * s), B - static_cast<int32_t>(2 * s)};
+        const ADMPoint at{x + inset, B - static_cast<int32_t>(2 * s)};
+        const int32_t topEnd = x + inset + w + tail;
+        const int32_t next = topEnd + h - i5;
         if (i == selected || count == 1) {
-            const int32_t topEnd = x + w + static_cast<int32_t>(10 * s);
             Rgb(drawer, lineGrey);
             Line(drawer, r.left, B, x, B);
             Line(drawer, x, r.top, x, B);
@@ -72,25 +81,23 @@ void DrawTabImage(ADMDrawerRef drawer, const char* const* labels, int32_t count,
             sADMDrawer->SetADMColor(drawer, kBlack);
             sADMDrawer->DrawText(drawer, label, &at);
             sADMDrawer->SetADMColor(drawer, kWhite);
-            const int32_t hiEnd = x + 1 + w + static_cast<int32_t>(9 * s);
             Line(drawer, r.left + 1, B + 1, x + 1, B + 1);
             Line(drawer, x + 1, r.top + 1, x + 1, B + 1);
-            Line(drawer, x + 1, r.top + 1, hiEnd, r.top + 1);
-            Line(drawer, hiEnd, r.top + 1, hiEnd + h, B + 1);
-            Line(drawer, hiEnd + h, B + 1, r.right - 2, B + 1);
-            x = static_cast<int32_t>(x + w + 20 * s);
+            Line(drawer, x + 1, r.top + 1, topEnd, r.top + 1);
+            Line(drawer, topEnd, r.top + 1, topEnd + h, B + 1);
+            Line(drawer, topEnd + h, B + 1, r.right - 2, B + 1);
+            x = next;
             continue;
         }
         // A closed tab; its slanted edge stops short when the open tab follows.
         bool openNext = false;
         for (int32_t k = i + 1; k < count && k <= i + 2; ++k) {
-            const char* next = labels[k] ? labels[k] : "";
-            if (sADMDrawer->GetTextWidth(drawer, next) == 0) continue;
+            const char* later = labels[k] ? labels[k] : "";
+            if (sADMDrawer->GetTextWidth(drawer, later) == 0) continue;
             openNext = k == selected;
             break;
         }
         const int32_t d = i == 0 ? 0 : i5;
-        const int32_t topEnd = x + w + static_cast<int32_t>(5 * s);
         if (enabled) Rgb(drawer, lineGrey);
         else sADMDrawer->SetADMColor(drawer, kDisabled);
         Line(drawer, x, B - d, x, r.top);
@@ -99,7 +106,7 @@ void DrawTabImage(ADMDrawerRef drawer, const char* const* labels, int32_t count,
         Line(drawer, topEnd, r.top, topEnd + h - cut, B - cut);
         sADMDrawer->SetADMColor(drawer, enabled ? kBlack : kDisabled);
         sADMDrawer->DrawText(drawer, label, &at);
-        x = static_cast<int32_t>(x + w + 15 * s);
+        x = next;
     }
     edges[count] = x;
 }

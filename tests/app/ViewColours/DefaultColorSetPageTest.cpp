@@ -200,4 +200,81 @@ TEST_F(DefaultColorSetPageTest, ADuplicatePairIsRefusedAndANewerColourListAsks) 
     EXPECT_EQ(Snapshot(folder_), before);
 }
 
+// The swatch of each row as the page shows it: paint and line, "none" for the
+// no-colour cell.
+std::string Swatches(View::DefaultColorSetPage& page) {
+    auto swatch = [](const Common::ColorItem* item) {
+        const QVariant v = item ? item->Swatch() : QVariant();
+        return v.isValid() ? v.value<QColor>().name().toStdString() : std::string("none");
+    };
+    std::string text;
+    for (auto* list : {page.PageModel()->DefaultColorListCMYK(), page.PageModel()->DefaultColorListRGB()})
+        for (QObject* o : list->Rows()) {
+            auto* row = qobject_cast<ViewModel::DefaultColorSet*>(o);
+            text += swatch(row->Paint()) + "/" + swatch(row->Line()) + " ";
+        }
+    return text;
+}
+
+// Custom colours (a gray, a named colour) added to the CMYK colours, from
+// the artwork or from the favourites, whose files give them no C, M, Y, K:
+// each new row shows at once the colour it shows when the window is opened
+// again, not a white cell.
+TEST_F(DefaultColorSetPageTest, CustomColoursAddedInCmykShowTheirColourAtOnce) {
+    const struct {
+        const char* name;
+        const char* button;
+        const char* file;
+        const char* json;
+    } cases[] = {
+        {"artwork", "btnFromDesgine", "DesignDataColors.json",
+         R"({"fileVersion":"1.00","caution":0,"colorMode":1,"colorSet":[
+ {"fillColor":{"noneColor":false,"colorName":"Gray=50","isCustomColor":true,"colorC":0,"colorM":0,"colorY":0,"colorK":0,"colorR":128,"colorG":128,"colorB":128}},
+ {"strokeColor":{"noneColor":false,"colorName":"CutContour","isCustomColor":true,"colorC":0,"colorM":100,"colorY":0,"colorK":0,"colorR":230,"colorG":0,"colorB":126}}]})"},
+        {"favourites", "btnFromFavorite", "Favorite.json", R"({"fileVersion":"1.00","caution":0,
+ "colorTool":{"colorMode":1,"favoriteList":[
+   {"fillColor":{"noneColor":false,"colorName":"","isCustomColor":false,"colorC":0,"colorM":100,"colorY":100,"colorK":0,"colorR":255,"colorG":0,"colorB":0},"tool":"T1","condition":""},
+   {"fillColor":{"noneColor":false,"colorName":"Gray=50","isCustomColor":true,"colorC":0,"colorM":0,"colorY":0,"colorK":0,"colorR":127,"colorG":127,"colorB":127},"tool":"T2","condition":""},
+   {"strokeColor":{"noneColor":false,"colorName":"Through-cut","isCustomColor":true,"colorC":0,"colorM":0,"colorY":0,"colorK":0,"colorR":0,"colorG":0,"colorB":0},"tool":"T3","condition":""}]},
+ "colorCondition":{"colorMode":1,"favoriteList":[]},"layerCondition":{"favoriteList":[]}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(root_.path() / c.file, c.json);
+        std::filesystem::remove(folder_ / "ColorList.json");
+        Open();
+        Click(Find(window_, c.button));
+        ASSERT_TRUE(WaitUntil([&] { return ImportWindow() && !FindAll(ImportWindow(), "ImportRow").empty(); }));
+        if (Find(ImportWindow(), "chkAll")->isVisible()) Click(Find(ImportWindow(), "chkAll"));
+        Click(Find(ImportWindow(), "btnAdd"));
+        ASSERT_TRUE(WaitUntil([&] { return page_->PageModel()->DefaultColorListCMYK()->Count() >= 2; }));
+        ASSERT_TRUE(WaitUntil([&] { return Rows("CmykList") >= 2; }));
+        QTest::qWait(50);
+        const std::string added = Swatches(*page_);
+        // The first custom paint as the row draws it.
+        QQuickItem* gray = nullptr;
+        for (auto* r : FindAll(window_, "DefaultColorRow")) {
+            auto* row = qobject_cast<ViewModel::DefaultColorSet*>(r->property("item").value<QObject*>());
+            if (r->isVisible() && row && row->Paint()->IsCustomColor()) gray = Find(r, "PaintSwatch");
+        }
+        ASSERT_NE(gray, nullptr);
+        const QImage shot = window_->grabWindow();
+        Screenshot(window_, (std::string("default_colour_set_custom_") + c.name + ".png").c_str());
+        const QColor drawn =
+            shot.pixelColor(gray->mapToScene(QPointF(gray->width() / 2, gray->height() / 2)).toPoint());
+        EXPECT_NE(drawn.rgb(), QColor(Qt::white).rgb()) << "a gray, not an empty cell";
+        Click(Find(window_, "btnOk"));
+        ASSERT_TRUE(WaitUntil([&] { return windows_->closed == 1; }));
+        delete window_;
+        window_ = nullptr;
+        page_.reset();
+        windows_->closed = 0;
+        Open();
+        EXPECT_EQ(added, Swatches(*page_));
+        delete window_;
+        window_ = nullptr;
+        page_.reset();
+    }
+}
+
 }  // namespace

@@ -3,11 +3,15 @@
 #include "entry/Commands.h"
 
 #include "PlotHostFixture.h"
+#include "support/ArtHostRun.h"
+#include "support/TempDir.h"
 
 #include <AIPreference.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +117,59 @@ TEST_F(MoveToCutLayerTest, CancelInTheCautionMakesNoLayer) {
     EXPECT_EQ(MoveToCutLayer(), 0);
     EXPECT_EQ(LayerCount(), before);
     EXPECT_EQ(LayerOf(path), Layer(0));
+}
+
+// The command as a user runs it in arthost, in English and in Japanese: a
+// caution with a do-not-show-again box comes first, and Cancel leaves the
+// document as it was; OK with the box ticked moves the sign onto a new cut
+// layer named in the user's language (saved and read back whole), and from
+// then on the command moves without asking.
+TEST(MoveToCutLayerArtHost, CautionsFirstUntilItsBoxIsTickedInBothLanguages) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run under xvfb-run";
+    if (trvtest::ArtHostProgram().empty()) GTEST_SKIP() << "build arthost";
+    namespace fs = std::filesystem;
+    const struct {
+        const char* code;
+        const char* layer;  // the cut layer's name, as the saved document holds it
+    } languages[] = {{"en", "Cut Layer "}, {"ja", "\u30ab\u30c3\u30c8\u30ec\u30a4\u30e4\u30fc "}};
+    const fs::path sign = fs::path(TRV_SOURCE_DIR) / "examples" / "sign.svg";
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.code);
+        trvtest::TempDir dir;
+        const fs::path answers = dir / "answers.json", alerts = dir / "alerts.txt";
+        // arthost on `open` with everything selected, the command run (unless not
+        // `command`) with these dialog answers, saved to `save`; the alerts it showed.
+        auto run = [&](const fs::path& open, const std::string& dialogs, const fs::path& save, bool command = true) {
+            std::ofstream(answers) << R"({"dialogs": [)" << dialogs << "]}";
+            std::vector<std::string> args = trvtest::SetUpArtHostArgs(trvtest::ArtHostProgram(), l.code);
+            for (const std::string& a : {std::string("--alerts"), alerts.string(), std::string("--open"), open.string(),
+                                         std::string("--select"), std::string("all")})
+                args.push_back(a);
+            if (command)
+                for (const std::string& a : {std::string("--menu"), std::string("Trevani Move to Cut Layer"),
+                                             std::string("--answers"), answers.string()})
+                    args.push_back(a);
+            args.insert(args.end(), {"--save", save.string()});
+            EXPECT_TRUE(trvtest::SpawnAndWait(args, dir / "output.txt", dir / "home"));
+            return trvtest::Slurp(alerts);
+        };
+        const fs::path original = dir / "original.svg", cancelled = dir / "cancelled.svg", moved = dir / "moved.svg",
+                       again = dir / "again.svg";
+        ASSERT_EQ(run(sign, "", original, false), "");
+        const std::string caution = R"({"dialog": "Trevani Caution2 Dialog", "id": 16057, )";
+        EXPECT_EQ(run(sign, caution + R"("end": 2})", cancelled), "") << trvtest::Slurp(dir / "output.txt");
+        EXPECT_EQ(trvtest::Slurp(cancelled), trvtest::Slurp(original));
+        EXPECT_EQ(run(sign, caution + R"("items": [{"item": 4, "checked": true}], "end": 1})", moved), "")
+            << trvtest::Slurp(dir / "output.txt");
+        const std::string first = std::string("inkscape:label=\"") + l.layer + "1\"";
+        EXPECT_NE(trvtest::Slurp(moved).find(first), std::string::npos) << "no layer " << first;
+        // No caution now: an unanswered dialog would stop the command with an alert.
+        EXPECT_EQ(run(moved, "", again), "") << trvtest::Slurp(dir / "output.txt");
+        const std::string saved = trvtest::Slurp(again);
+        EXPECT_NE(saved.find(first), std::string::npos);
+        EXPECT_NE(saved.find(std::string("inkscape:label=\"") + l.layer + "2\""), std::string::npos)
+            << "the second run's layer";
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/SettingPredicates.h"
 #include "entry/PluginMain.h"
+#include "plotdialogs/ArtView.h"
 #include "ports/NetworkTransport.h"
 #include "ports/PortLayer.h"
 #include "ports/PortTicks.h"
@@ -32,6 +33,8 @@
 #include <wx/control.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -368,6 +371,143 @@ TEST_F(ItemsFit, SetupDialogTabsPerModelAndLanguage) {
             };
             EXPECT_EQ(host_->runMenu("Trevani Setup"), kNoErr);
             EXPECT_EQ(opened, 1);
+            gDrive = nullptr;
+            Stop();
+        }
+    }
+}
+
+// A tab strip as its draw procedure paints it on the display, and again with
+// its labels left out: the pixels that differ are the labels' ink.
+wxImage PaintedStrip(ADMDialogRef d, int32_t id, bool labels) {
+    ADMDrawerSuite7* real = sADMDrawer;
+    ADMDrawerSuite7 mute = *real;
+    mute.DrawText = [](ADMDrawerRef, const char*, const ADMPoint*) {};
+    if (!labels) sADMDrawer = &mute;
+    wxWindow* control = ToWxItem(Item(d, id))->Control();
+    control->Refresh();
+    control->Update();
+    toolkittest::RunPendingEvents(30);
+    const wxImage shot = toolkittest::Screenshot(control);
+    sADMDrawer = real;
+    control->Refresh();
+    return shot;
+}
+
+// Every label of the strip keeps clear of the edges around it, row by row of
+// its ink: of its tab's left edge or the slant of the tab before on the
+// left, of its own slant on the right, by at least 3 pixels (at scale 1) and
+// by about as much on either side (4 pixels more on one side is a glyph's
+// own shape); no ink on the strip's top line or its baseline. edges as the
+// drawing wrote them (count + 1 values).
+void ExpectLabelsClearOfTheirEdges(ADMDialogRef d, int32_t id, const int32_t* edges, int count,
+                                   const std::string& what) {
+    const wxImage with = PaintedStrip(d, id, true), without = PaintedStrip(d, id, false);
+    ASSERT_TRUE(with.IsOk() && without.IsOk()) << what;
+    ASSERT_EQ(with.GetSize(), without.GetSize()) << what;
+    const double s = g->LayoutScale;
+    const int baseline = static_cast<int>(15 * s), room = static_cast<int>(3 * s), even = static_cast<int>(4 * s);
+    const int width = with.GetWidth(), rows = std::min(with.GetHeight(), baseline + 2);
+    auto pixel = [](const wxImage& image, int x, int y) {
+        return (image.GetRed(x, y) << 16) | (image.GetGreen(x, y) << 8) | image.GetBlue(x, y);
+    };
+    for (int k = 0; k < count; ++k) {
+        const int x0 = edges[k], x1 = std::min(edges[k + 1], width);
+        if (x1 <= x0) continue;  // an empty label takes no room
+        const std::string tab = what + ", tab " + std::to_string(k);
+        int left = INT_MAX, right = INT_MAX, inked = 0;
+        const int background = pixel(without, (x0 + x1) / 2, baseline / 2);
+        for (int y = 0; y < rows; ++y) {
+            int first = -1, last = -1;
+            for (int x = x0; x < x1; ++x)
+                if (pixel(with, x, y) != pixel(without, x, y)) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+            if (first < 0) continue;
+            ++inked;
+            EXPECT_TRUE(y >= 1 && y < baseline) << tab << ": ink on row " << y << ", the strip's edge";
+            int edge = first - 1;
+            while (edge >= 0 && pixel(without, edge, y) == background) --edge;
+            left = std::min(left, pixel(without, first, y) == background ? first - edge - 1 : 0);
+            edge = last + 1;
+            while (edge < width && pixel(without, edge, y) == background) ++edge;
+            right = std::min(right, pixel(without, last, y) == background ? edge - last - 1 : 0);
+        }
+        EXPECT_GT(inked, 0) << tab << ": no label drawn";
+        if (inked == 0) continue;
+        EXPECT_GE(left, room) << tab << ": room on the left";
+        EXPECT_GE(right, room) << tab << ": room on the right";
+        EXPECT_LE(std::abs(left - right), even) << tab << ": room left " << left << ", right " << right;
+    }
+}
+
+// The tab strips of the plot dialog (option pages, separation list, art view)
+// and of the setup dialog, each tab open in turn, for every shipped model and
+// both languages.
+TEST_F(ItemsFit, TabLabelsStandClearOfTheirTabsEdgesPerModelAndLanguage) {
+    for (const auto& language : kLanguages) {
+        for (const Model& m : kModels) {
+            SCOPED_TRACE(std::string(language.name) + " " + m.plotter);
+            ASSERT_NO_FATAL_FAILURE(Start(language.host, m));
+            IsolatePorts();
+            int plotOpened = 0, setupOpened = 0;
+            gDrive = [&](ADMDialogRef d) {
+                if (IsPlotDialog(d)) {
+                    ++plotOpened;
+                    toolkittest::WaitUntilPainted(ToWxDialog(d));
+                    const int options = IsModelTombo() ? 3 : IsModelTiling() ? 2 : 1;
+                    for (int16_t tab = 0; tab < options; ++tab) {
+                        if (gArtView.OptionTabEdges[tab] == gArtView.OptionTabEdges[tab + 1]) continue;
+                        g->PlotDlgTab = tab;
+                        sADMItem->SendNotify(Item(d, 177), kADMUserChangedNotifier);
+                        toolkittest::RunPendingEvents(20);
+                        ExpectLabelsClearOfTheirEdges(d, 177, gArtView.OptionTabEdges, options,
+                                                      "option tabs, page " + std::to_string(tab) + " open");
+                    }
+                    g->PlotDlgTab = 0;
+                    sADMItem->SendNotify(Item(d, 177), kADMUserChangedNotifier);
+                    // The strips are drawn with the other tab open; the lists stay as they are.
+                    const int16_t separation = g->Separation, view = g->PlotDlgListTab;
+                    for (int16_t open = 0; open < 2; ++open) {
+                        g->Separation = open;
+                        ExpectLabelsClearOfTheirEdges(d, 181, gArtView.SeparationTabEdges, g->TileCount > 0 ? 3 : 2,
+                                                      "separation tabs, " + std::to_string(open) + " open");
+                        g->PlotDlgListTab = open;
+                        ExpectLabelsClearOfTheirEdges(d, 204, gArtView.DisplayTabEdges, 2,
+                                                      "view tabs, " + std::to_string(open) + " open");
+                    }
+                    g->Separation = separation;
+                    g->PlotDlgListTab = view;
+                    sADMItem->SendNotify(Item(d, 12), kADMUserChangedNotifier);
+                    sADMItem->SendNotify(Item(d, 14), nullptr);
+                    return;
+                }
+                if (IsParamDialog(d)) {
+                    sADMItem->SendNotify(Item(d, 2), kADMUserChangedNotifier);
+                    return;
+                }
+                if (ToWxDialog(d)->DialogName() == "Trevani Setting Dialog") {
+                    ++setupOpened;
+                    toolkittest::WaitUntilPainted(ToWxDialog(d));
+                    int16_t tabs[kSetupTabCount] = {};
+                    const int count = ShownSetupTabs(tabs);
+                    for (int i = 0; i < count; ++i) {
+                        g->SetupTab = tabs[i];
+                        sADMItem->SendNotify(Item(d, 65), kADMUserChangedNotifier);
+                        toolkittest::RunPendingEvents(20);
+                        ExpectLabelsClearOfTheirEdges(d, 65, g->SetupTabEdges, count,
+                                                      "setup tabs, " + std::to_string(tabs[i]) + " open");
+                    }
+                    sADMItem->SendNotify(Item(d, 2), nullptr);
+                    return;
+                }
+                sADMDialog->EndModal(d, 1, false);
+            };
+            EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
+            EXPECT_EQ(host_->runMenu("Trevani Setup"), kNoErr);
+            EXPECT_EQ(plotOpened, 1);
+            EXPECT_EQ(setupOpened, 1);
             gDrive = nullptr;
             Stop();
         }

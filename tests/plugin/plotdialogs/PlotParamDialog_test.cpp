@@ -563,4 +563,83 @@ TEST_F(PlotParamDialogHost, TheSourceRadiosEnableEachValueByItsOwnSwitch) {
     }
 }
 
+// The unit beside the custom speed is the unit of the speed that the model's
+// condition editor shows, and the figure typed in reaches the plotter as the
+// same figure in a condition does: a cutter's speed in cm/s, the milling
+// model's in mm/s. What is stored and sent stays the figure typed.
+TEST_F(PlotParamDialogHost, CustomSpeedShowsTheConditionEditorsUnitAndSendsTheSameFigure) {
+    const struct {
+        const char* name;
+        const char* plotter;
+        const char* command;
+        float speed;
+        const char* unit;  // beside the speed, and in the editor's speed label
+        const char* sent;  // the speed command's start
+    } cases[] = {
+        {"roll cutter", "<kVRSeries>", "<ZRL-IIc>", 12, "cm/s", "VS12,"},
+        {"flatbed cutter", "<kKTWCutSeries>", "<ZRL-IIIc>", 12.5f, "cm/s", "VS12.5,"},
+        {"milling", "<kKTWPSeries>", "<ZRL-IIIc>", 12.5f, "mm/s", "VS12.5,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::pair<std::string, std::string>> model = {
+            {"Plotter", std::string("\"") + c.plotter + "\""}, {"Command", std::string("\"") + c.command + "\""}};
+        // Custom: the speed typed into its field.
+        home_.reset();
+        home_ = std::make_unique<trvtest::TempHome>();
+        auto prefs = model;
+        prefs.push_back({"CutConditionType", "2"});
+        prefs.push_back({"PlotSpeedEnable", "true"});
+        Start(prefs);
+        const ConditionItemRecord* row = ConditionItemRow(GetCutConditionDialogType());
+        ASSERT_NE(row, nullptr);
+        std::string editorLabel;
+        for (; row->item != kConditionItemEnd; ++row)
+            if (row->item == 1) editorLabel = Tag2Msg(row->label);
+        EXPECT_NE(editorLabel.find(std::string("(") + c.unit + ")"), std::string::npos) << editorLabel;
+        const fs::path custom = dir_.path() / "custom.dat";
+        host_->queueFileDialog(custom.string());
+        std::string shownUnit;
+        float stored = 0;
+        gParam = [&](ADMDialogRef d) {
+            shownUnit = toolkittest::ItemText(d, 21);
+            EXPECT_TRUE(sADMItem->IsVisible(Item(d, 21)));
+            sADMItem->SetFloatValue(Item(d, 19), c.speed);
+            Click(d, 19);
+            stored = IsModelDecimalSpeed() ? g->PlotKTJSpeed : static_cast<float>(g->PlotSpeed);
+            Click(d, 4);
+        };
+        RunPlot();
+        ASSERT_EQ(gParamOpened, 1) << Alerts();
+        EXPECT_EQ(shownUnit, c.unit);
+        EXPECT_FLOAT_EQ(stored, c.speed);
+        const std::string customBytes = trvtest::ReadFile(custom);
+        EXPECT_NE(customBytes.find(c.sent), std::string::npos) << customBytes.substr(0, 200);
+        char name[130] = {};
+        ASSERT_NE(GetCutConditionName(GetCutConditionType(), 0, name, sizeof name), nullptr);
+        const std::string first = name;
+        TearDown();
+        gParamOpened = 0;
+        // By name: the model's first condition, its speed the same figure.
+        home_.reset();
+        home_ = std::make_unique<trvtest::TempHome>();
+        prefs = model;
+        prefs.push_back({"CutConditionType", "1"});
+        prefs.push_back({"CutConditionName", "\"" + first + "\""});
+        Start(prefs);
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%g", c.speed);
+        ASSERT_EQ(SetConditionItemValue(GetCutConditionType(), 0, 0, 1, figure), 0);
+        const fs::path named = dir_.path() / "named.dat";
+        host_->queueFileDialog(named.string());
+        gParam = [](ADMDialogRef d) { Click(d, 4); };
+        RunPlot();
+        ASSERT_EQ(gParamOpened, 1) << Alerts();
+        const std::string namedBytes = trvtest::ReadFile(named);
+        EXPECT_NE(namedBytes.find(c.sent), std::string::npos) << namedBytes.substr(0, 200);
+        TearDown();
+        gParamOpened = 0;
+    }
+}
+
 }  // namespace
