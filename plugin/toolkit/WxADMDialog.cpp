@@ -30,6 +30,7 @@ class WxReadyFilter : public wxEventFilter {
     explicit WxReadyFilter(WxADMDialog* dialog) : dialog_(dialog) { wxEvtHandler::AddFilter(this); }
     ~WxReadyFilter() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override {
+        if (!dialog_->readyProc_) return Event_Skip;
         const wxEventType type = event.GetEventType();
         const bool paint = type == wxEVT_PAINT;
         if (!paint && !IsInput(type)) return Event_Skip;
@@ -58,6 +59,15 @@ void WxADMDialog::SetReadyProc(ADMDialogInitProc proc) {
     if (proc && !readyFilter_) readyFilter_ = std::make_unique<WxReadyFilter>(this);
 }
 
+void WxADMDialog::RunReadyProcBeforeShow() {
+    if (!readyProc_ || readyRunning_) return;
+    readyRunning_ = true;
+    const ADMDialogInitProc proc = readyProc_;
+    readyProc_ = nullptr;
+    proc(ToADMDialog(this));
+    readyRunning_ = false;
+}
+
 void WxADMDialog::RunReadyProc() {
     if (!readyProc_ || readyRunning_ || !IsModal() || ModalEnded()) return;
     readyRunning_ = true;
@@ -65,7 +75,7 @@ void WxADMDialog::RunReadyProc() {
     readyProc_ = nullptr;
     proc(ToADMDialog(this));
     readyRunning_ = false;
-    readyFilter_.reset();
+    // The filter stays, idle, until the dialog goes: this may run inside it.
     // Drawn at once, as set up: what acts next meets the dialog as a person
     // sees it (a tab strip places its tabs where it draws them).
     if (!ModalEnded()) {
@@ -285,6 +295,9 @@ int32_t WxModal(ADMPluginRef plugin, const char* name, int32_t dialogID, int32_t
         });
         WxStartModalWatchdog(dialog);
     } else {
+        // An answers file lists the questions the set-up asks before the
+        // dialog's own answer: the set-up runs first, as it did in the init.
+        if (WxAnswersActive()) dialog->RunReadyProcBeforeShow();
         show = WxPrepareModalRun(dialog, dialogID);
     }
     if (show) {

@@ -77,6 +77,8 @@ class WxADMDialog : public wxDialog {
     // Runs it now if it is due: set, not run yet, not running, and the
     // dialog in its modal loop.
     void RunReadyProc();
+    // Runs it before the modal loop starts, as part of the init.
+    void RunReadyProcBeforeShow();
 
   private:
     void RunDestroyProc();
@@ -119,7 +121,9 @@ void WxRefuseClick(ADMDialogRef dialog);
 // For an init procedure that leaves the part of the set-up that takes long
 // until the dialog is on the screen: proc runs once the dialog has painted,
 // or before the first input reaches it, whichever comes first (see
-// WxADMDialog::SetReadyProc). It may end the dialog.
+// WxADMDialog::SetReadyProc). It may end the dialog. In a run answered by an
+// answers file it runs before the dialog shows, so that the questions it
+// asks keep their place in the file, ahead of the dialog's own answer.
 void WxSetDialogReadyProc(ADMDialogRef dialog, ADMDialogInitProc proc);
 
 // Whether a modal dialog opened now could be answered: wx runs, and a
