@@ -1,8 +1,11 @@
 // Opening the plot dialog from the Plot menu on a document of n stroked
 // squares, with the real plug-in started in the stand-in host: the time from
-// the menu command until the dialog handles its first event (collection, the
-// dialog's making and its first paint included), and the whole command with
-// the dialog ended at once; open_cpu_ms is the processor time of the opening.
+// the menu command until the dialog handles its first event (the part of the
+// collection that must come before the dialog, and the dialog's making,
+// included; the rest of the collection and the view's drawing follow), and
+// the whole command
+// with the dialog ended at once; open_cpu_ms is the processor time of the
+// opening.
 // Needs a display (xvfb-run).
 #include "core/HostSuites.h"
 #include "toolkit/WxADMDialog.h"
@@ -38,13 +41,17 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The first event the first dialog's loop handles: the dialog is on the
+// screen, what its set-up leaves for later not done yet.
+void FirstEvent(ADMDialogRef) {
+    if (gDialogs > 0) return;
+    gFirstEvent = Clock::now();
+    gFirstEventCpu = CpuSeconds();
+}
+
 // Ends every dialog the command opens; the plot dialog by its End button.
 void EndAtOnce(ADMDialogRef dialog) {
     ++gDialogs;
-    if (gDialogs == 1) {
-        gFirstEvent = Clock::now();
-        gFirstEventCpu = CpuSeconds();
-    }
     if (ADMItemRef end = sADMDialog->GetItem(dialog, 14); end && sADMDialog->GetItem(dialog, 224))
         sADMItem->SendNotify(end, nullptr);
     else sADMDialog->EndModal(dialog, 1, false);
@@ -94,6 +101,7 @@ void BM_PlotDialogFirstEvent(benchmark::State& state) {
             state.SkipWithError(("the plug-in or the document did not start: " + error).c_str());
         } else {
             WxSetModalDriver(EndAtOnce);
+            WxSetModalShownHook(FirstEvent);
             double opened = 0, openedCpu = 0;
             for (auto _ : state) {
                 gDialogs = 0;
@@ -113,6 +121,7 @@ void BM_PlotDialogFirstEvent(benchmark::State& state) {
             state.counters["open_ms"] = opened * 1000;
             state.counters["open_cpu_ms"] = openedCpu * 1000;
             WxSetModalDriver(nullptr);
+            WxSetModalShownHook(nullptr);
         }
         host->shutdown(plugin);
     }

@@ -924,99 +924,129 @@ int32_t SelectArtInLayer(AILayerHandle layer) {
     });
 }
 
+namespace {
+
+// The first half of the collection: the document made ready and the layer
+// table built, its cautions shown. Whether there is anything to plot is known
+// from here on.
+void CollectLayerTable(bool progress) {
+    QVException(UnlockDocument());
+    QVException(g->DispLayerOnly ? DeleteInvisibleLayer() : VisibleDocument());
+
+    const bool selectedOnly = g->PlotSelectedOnly;
+    QVException(ExpandArtStyle(selectedOnly));
+    bool expandedAny = false;
+    for (int32_t expanded = 1; expanded != 0;) {
+        QVException(ExpandPluginArt(selectedOnly, &expanded));
+        expandedAny = expandedAny || expanded != 0;
+    }
+    // Only art just expanded can paint in another blending mode now.
+    if (expandedAny) QVException(ExpandArtStyle(selectedOnly));
+    QVException(OutlineOfText(selectedOnly));
+    QVException(ClippingManagement(selectedOnly));
+
+    sOpenPathCheck = g->OpenPath;
+    sLineWidthCheck = g->LineWidth;
+    sOtherCheck = g->OtherCheck;
+    g->LayerTableCount = 0;
+    g->ColorTableCount = 0;
+
+    AILayerHandle layerWork = nullptr, colorWork = nullptr;
+    QVException(Layers().InsertLayer(nullptr, kPlaceBelowAll, &layerWork));
+    g->LayerWorkLayer = layerWork;
+    QVException(Layers().InsertLayer(nullptr, kPlaceBelowAll, &colorWork));
+    g->ColorWorkLayer = colorWork;
+
+    if (progress) ProgressStep(0);
+    for (int32_t i = 0; i < LayerCount() - 2; ++i) {
+        AILayerHandle layer = LayerAt(i);
+        uint8_t first = 1;
+        if (g->DispLayerOnly) {
+            AIBoolean visible = true;
+            QVException(Layers().GetLayerVisible(layer, &visible));
+            if (!visible) continue;
+        }
+        AIArtHandle art = RootOf(layer);
+        uint8_t unused = 0;
+        QVException(CheckArt(art, &unused));
+        while (art != nullptr) {
+            CheckCancel();
+            const int16_t type = TypeOf(art);
+            if (type == kPathArt || type == kCompoundPathArt) {
+                AIArtHandle group = nullptr, copy = nullptr;
+                FirstEntryOfLayer(&first, layer, &group);
+                QVException(Art().DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
+                QVException(Art().SetArtUserAttr(copy, kArtHidden, 0));
+                if (type == kPathArt) {
+                    AIPathStyle style{};
+                    QVException(Styles().GetPathStyle(copy, &style));
+                    if (style.clip) {
+                        style.clip = false;
+                        QVException(Styles().SetPathStyle(copy, &style));
+                    }
+                }
+            }
+            GetNextArt(&art, 1);
+        }
+    }
+}
+
+// The second half: the colour table from the layer table's copies, the path
+// lists of both, the twins and the selection cleared. Asks nothing.
+void CollectColorTableAndPaths(bool progress) {
+    if (g == nullptr || g->LayerWorkLayer == nullptr || g->ColorWorkLayer == nullptr) QVException(kQVUnknownErr);
+    if (progress) ProgressStep(1);
+    AIArtHandle art = RootOf(static_cast<AILayerHandle>(g->LayerWorkLayer));
+    while (art != nullptr) {
+        CheckCancel();
+        const int16_t type = TypeOf(art);
+        AIArtHandle source = nullptr;
+        if (type == kCompoundPathArt) {
+            AIArtHandle member = FirstNonGroupMember(art);
+            if (member != nullptr && TypeOf(member) == kPathArt) source = member;
+        } else if (type == kPathArt) {
+            source = art;
+        }
+        if (source != nullptr) {
+            AIArtHandle group = nullptr, copy = nullptr;
+            FirstEntryOfColor(source, &group);
+            QVException(Art().DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
+        }
+        GetNextArt(&art, 0);
+    }
+
+    if (progress) ProgressStep(2);
+    QVException(SetPathInfo(1));
+    if (progress) ProgressStep(3);
+    QVException(SetPathInfo(0));
+    if (progress) ProgressStep(4);
+    QVException(SetRelatePath());
+    if (progress) ProgressStep(5);
+    QVException(DeselectAll());
+}
+
+}  // namespace
+
 int32_t MakePathSet() {
     return QVGuard([&] {
         if (g == nullptr) QVException(kQVUnknownErr);
         ProgressScope progress;
-        QVException(UnlockDocument());
-        QVException(g->DispLayerOnly ? DeleteInvisibleLayer() : VisibleDocument());
-
-        const bool selectedOnly = g->PlotSelectedOnly;
-        QVException(ExpandArtStyle(selectedOnly));
-        bool expandedAny = false;
-        for (int32_t expanded = 1; expanded != 0;) {
-            QVException(ExpandPluginArt(selectedOnly, &expanded));
-            expandedAny = expandedAny || expanded != 0;
-        }
-        // Only art just expanded can paint in another blending mode now.
-        if (expandedAny) QVException(ExpandArtStyle(selectedOnly));
-        QVException(OutlineOfText(selectedOnly));
-        QVException(ClippingManagement(selectedOnly));
-
-        sOpenPathCheck = g->OpenPath;
-        sLineWidthCheck = g->LineWidth;
-        sOtherCheck = g->OtherCheck;
-        g->LayerTableCount = 0;
-        g->ColorTableCount = 0;
-
-        AILayerHandle layerWork = nullptr, colorWork = nullptr;
-        QVException(Layers().InsertLayer(nullptr, kPlaceBelowAll, &layerWork));
-        g->LayerWorkLayer = layerWork;
-        QVException(Layers().InsertLayer(nullptr, kPlaceBelowAll, &colorWork));
-        g->ColorWorkLayer = colorWork;
-
-        ProgressStep(0);
-        for (int32_t i = 0; i < LayerCount() - 2; ++i) {
-            AILayerHandle layer = LayerAt(i);
-            uint8_t first = 1;
-            if (g->DispLayerOnly) {
-                AIBoolean visible = true;
-                QVException(Layers().GetLayerVisible(layer, &visible));
-                if (!visible) continue;
-            }
-            AIArtHandle art = RootOf(layer);
-            uint8_t unused = 0;
-            QVException(CheckArt(art, &unused));
-            while (art != nullptr) {
-                CheckCancel();
-                const int16_t type = TypeOf(art);
-                if (type == kPathArt || type == kCompoundPathArt) {
-                    AIArtHandle group = nullptr, copy = nullptr;
-                    FirstEntryOfLayer(&first, layer, &group);
-                    QVException(Art().DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
-                    QVException(Art().SetArtUserAttr(copy, kArtHidden, 0));
-                    if (type == kPathArt) {
-                        AIPathStyle style{};
-                        QVException(Styles().GetPathStyle(copy, &style));
-                        if (style.clip) {
-                            style.clip = false;
-                            QVException(Styles().SetPathStyle(copy, &style));
-                        }
-                    }
-                }
-                GetNextArt(&art, 1);
-            }
-        }
-
-        ProgressStep(1);
-        AIArtHandle art = RootOf(layerWork);
-        while (art != nullptr) {
-            CheckCancel();
-            const int16_t type = TypeOf(art);
-            AIArtHandle source = nullptr;
-            if (type == kCompoundPathArt) {
-                AIArtHandle member = FirstNonGroupMember(art);
-                if (member != nullptr && TypeOf(member) == kPathArt) source = member;
-            } else if (type == kPathArt) {
-                source = art;
-            }
-            if (source != nullptr) {
-                AIArtHandle group = nullptr, copy = nullptr;
-                FirstEntryOfColor(source, &group);
-                QVException(Art().DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
-            }
-            GetNextArt(&art, 0);
-        }
-
-        ProgressStep(2);
-        QVException(SetPathInfo(1));
-        ProgressStep(3);
-        QVException(SetPathInfo(0));
-        ProgressStep(4);
-        QVException(SetRelatePath());
-        ProgressStep(5);
-        QVException(DeselectAll());
+        CollectLayerTable(true);
+        CollectColorTableAndPaths(true);
     });
+}
+
+int32_t PreparePathSet() {
+    return QVGuard([&] {
+        if (g == nullptr) QVException(kQVUnknownErr);
+        ProgressScope progress;
+        CollectLayerTable(true);
+    });
+}
+
+// No progress window: the plot dialog is up by now, and the rest is short.
+int32_t FinishPathSet() {
+    return QVGuard([&] { CollectColorTableAndPaths(false); });
 }
 
 namespace {

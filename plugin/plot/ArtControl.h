@@ -29,6 +29,13 @@ void MakeColorTitle(ColorTableFormat& entry);
 
 // Prepares the document and builds the layer and colour tables.
 int32_t MakePathSet();
+// MakePathSet in two halves, for a caller that shows something in between:
+// the first prepares the document and builds the layer table (with the
+// progress window and the collection's cautions), so that an empty layer
+// table is known before anything opens; the second builds the colour table
+// and the path lists of both, without a window of its own.
+int32_t PreparePathSet();
+int32_t FinishPathSet();
 // Whether one art object is collected; may show a caution once per collection.
 int32_t CheckArt(AIArtHandle art, uint8_t* plottable);
 // The next art in document order (groups entered, compound paths not); with

@@ -51,3 +51,19 @@ extern PlotDialogState gPlotDlg;
 
 // The dialog's item of an id, null outside the dialog or for an unknown id.
 ADMItemRef PlotDlgItem(int32_t itemID);
+
+// The layout the dialog sets (sheet, copies, layout size) in force for the
+// plot job while this lives; the job's own comes back afterwards. A job and
+// the measurement of its cut range both run under it, so that the range
+// covers every copy the job sends.
+class DialogLayoutForJob {
+  public:
+    DialogLayoutForJob();
+    ~DialogLayoutForJob();
+    DialogLayoutForJob(const DialogLayoutForJob&) = delete;
+    DialogLayoutForJob& operator=(const DialogLayoutForJob&) = delete;
+
+  private:
+    float sheetWidth_, sheetHeight_, objectWidth_, objectHeight_;
+    int32_t widthCopyCount_, heightCopyCount_;
+};

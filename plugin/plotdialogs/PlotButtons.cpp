@@ -1,7 +1,7 @@
 // End and Plot of the plot dialog. End ends the modal loop first and writes
 // the preferences afterwards, so a failing write is reported and the dialog
 // still closes. Plot hands the layout to the plot job for the time of the
-// job only.
+// job only (and the parameter dialog to its cut-range measurement).
 #include "plotdialogs/PlotButtons.h"
 #include "plotdialogs/IDCutOutput.h"
 #include "plotdialogs/TomboSection.h"
@@ -28,27 +28,6 @@
 namespace {
 
 void Raise(int32_t code) { QVException(code); }
-
-// The layout the plot job places: the dialog's sheet, copies and sizes.
-struct LayoutForJob {
-    PlotJobOptions saved = gPlotJob;
-    LayoutForJob() {
-        gPlotJob.SheetWidth = g->CanNotReadSheetWidth;
-        gPlotJob.SheetHeight = g->CanNotReadSheetHeight;
-        gPlotJob.WidthCopyCount = gPlotDlg.WidthCopyCount;
-        gPlotJob.HeightCopyCount = gPlotDlg.HeightCopyCount;
-        gPlotJob.ObjectWidth = gPlotDlg.ObjectWidth;
-        gPlotJob.ObjectHeight = gPlotDlg.ObjectHeight;
-    }
-    ~LayoutForJob() {
-        gPlotJob.SheetWidth = saved.SheetWidth;
-        gPlotJob.SheetHeight = saved.SheetHeight;
-        gPlotJob.WidthCopyCount = saved.WidthCopyCount;
-        gPlotJob.HeightCopyCount = saved.HeightCopyCount;
-        gPlotJob.ObjectWidth = saved.ObjectWidth;
-        gPlotJob.ObjectHeight = saved.ObjectHeight;
-    }
-};
 
 void TeachingOffsetCheck() {
     if (!IsGlobalValueTombo() || !g->TeachingMode) return;
@@ -170,11 +149,11 @@ void PlotButtonNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
             if (r != 2 && r != 6) {
                 PrepareReversedMarks(item, notifier);
                 if (!IsStateCutRangeCheck() || !g->CutRangeCheckFlag) {
-                    LayoutForJob layout;
+                    DialogLayoutForJob layout;
                     Raise(PlotProc(gPlotDlg.PlotDialog));
                 } else if (gPlotJob.CutRangeValid) {
                     if (IsErrCutRangeCheck()) {
-                        LayoutForJob layout;
+                        DialogLayoutForJob layout;
                         Raise(PlotProc(gPlotDlg.PlotDialog));
                     } else {
                         Caution3(kCutRangeCheckEdgeOffsetMsg);

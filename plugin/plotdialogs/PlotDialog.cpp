@@ -1,5 +1,6 @@
 // The plot command and its dialog's set-up. The command collects the art,
-// runs the dialog and afterwards always gives the document back as it was:
+// runs the dialog (shown before the collection is finished; see
+// PlotDlgReadyProc) and afterwards always gives the document back as it was:
 // the collection's work layers and every move made in the dialog are undone
 // and the user's selection comes back.
 #include "plotdialogs/PlotDialog.h"
@@ -26,6 +27,7 @@
 #include "plotdialogs/SeparationList.h"
 #include "plot/SizeArithmetic.h"
 #include "plotdialogs/TomboSection.h"
+#include "toolkit/WxADMDialog.h"
 #include "toolkit/WxSuites.h"
 #include "toolkit/DialogLayout.h"
 #include "core/Units.h"
@@ -722,24 +724,14 @@ int16_t CornerLayout() {
     return 2;
 }
 
-ADMErr PlotDlgInitProc(ADMDialogRef dialog) {
+namespace {
+
+// The set-up that needs the whole collection, once the dialog is on the
+// screen: the colour table and the path lists are collected first, then the
+// items take their values and procedures. A failure ends the dialog.
+ADMErr PlotDlgReadyProc(ADMDialogRef dialog) {
     sInitFailure = QVGuard([&] {
-        gPlotDlg.PlotDialog = dialog;
-        g->PlotDialog = reinterpret_cast<ADMDialog*>(dialog);
-        MakeDialog(dialog, CornerLayout());
-        MakeDialog(dialog, 3);
-        for (int32_t id = 1; id <= kPlotDialogItemCount; ++id)
-            gPlotDlg.PlotDialogItems[id - 1] = sADMDialog->GetItem(dialog, id);
-        ChangeFontSize();
-        AdjustDialogBounds(dialog);
-        ResizePlotDlgItems(dialog);
-        // The whole product version: its minor part alone reads as a stray number.
-        if (ADMItemRef version = PlotDlgItem(3)) sADMItem->SetText(version, g->VersionText);
-        ShowPlotterNameAndIcon();
-        SetDialogTitle(dialog);
-        sADMDialog->SetCancelItemID(dialog, 0);
-        sADMDialog->SetDefaultItemID(dialog, 0);
-        Show(1, false);
+        QVException(FinishPathSet());
         ObjectEmptyCheck();
         SetCallBackProc();
         InitializeSheetSize();
@@ -747,14 +739,11 @@ ADMErr PlotDlgInitProc(ADMDialogRef dialog) {
         InputLimitSet();
         PopupList(89, Tag2Msg(g->Unit), 162);
         PopupList(203, "100%", 166);
-        SetIcon();
         Enable(10, IsModelReadSheetSize());
         Show(210, IsModelShowCommunicationTab());
         SetToolValue();
         DesignatedLayerPopupInit(PlotDlgItem(113));
         InitialItem(1);
-        // The drag frame is drawn only while a row is dragged.
-        Show(189, false);
         if (ADMItemRef rows = PlotDlgItem(188)) {
             ADMListRef list = sADMItem->GetList(rows);
             if (g->Separation == 1) LayerSeparation(list);
@@ -776,6 +765,42 @@ ADMErr PlotDlgInitProc(ADMDialogRef dialog) {
     return 0;
 }
 
+}  // namespace
+
+// What shows before the collection is done: the items, their pictures and
+// texts; the view stays empty (it has no draw procedure yet).
+ADMErr PlotDlgInitProc(ADMDialogRef dialog) {
+    sInitFailure = QVGuard([&] {
+        gPlotDlg.PlotDialog = dialog;
+        g->PlotDialog = reinterpret_cast<ADMDialog*>(dialog);
+        MakeDialog(dialog, CornerLayout());
+        MakeDialog(dialog, 3);
+        for (int32_t id = 1; id <= kPlotDialogItemCount; ++id)
+            gPlotDlg.PlotDialogItems[id - 1] = sADMDialog->GetItem(dialog, id);
+        ChangeFontSize();
+        AdjustDialogBounds(dialog);
+        ResizePlotDlgItems(dialog);
+        // The whole product version: its minor part alone reads as a stray number.
+        if (ADMItemRef version = PlotDlgItem(3)) sADMItem->SetText(version, g->VersionText);
+        ShowPlotterNameAndIcon();
+        SetDialogTitle(dialog);
+        sADMDialog->SetCancelItemID(dialog, 0);
+        sADMDialog->SetDefaultItemID(dialog, 0);
+        Show(1, false);
+        SetIcon();
+        // The drag frame is drawn only while a row is dragged.
+        Show(189, false);
+        // The option tabs open on the layout page: the pages laid over it
+        // wait for the set-up to choose.
+        for (int32_t id = 90; id <= 176; ++id) Show(id, false);
+        for (int32_t id = 213; id <= 224; ++id) Show(id, false);
+        Show(84, false);
+        WxSetDialogReadyProc(dialog, PlotDlgReadyProc);
+    });
+    if (sInitFailure != 0) sADMDialog->EndModal(dialog, 0, true);
+    return 0;
+}
+
 int32_t PlotDlg(bool selectedOnly) {
     AIArtSet saved = nullptr;
     bool selectionSaved = false;
@@ -786,7 +811,9 @@ int32_t PlotDlg(bool selectedOnly) {
         int32_t count = 0;
         QVException(GetSelectedArt(&saved, &count));
         selectionSaved = true;
-        QVException(MakePathSet());
+        // The layer table tells whether there is anything to plot before the
+        // dialog opens; the rest of the collection follows once it shows.
+        QVException(PreparePathSet());
         if (g->LayerTableCount == 0) QVException(kQVNoDataErr);
         sADMDialog->Modal(g->PluginRef, "Trevani Plot Dialog", kPlotDialogResource, 0, PlotDlgInitProc, nullptr, 0);
         gPlotDlg.PlotDialog = nullptr;

@@ -131,7 +131,11 @@ void PlotParamDlgOKCancelNotifyProc(ADMItemRef item, ADMNotifierRef notifier) {
         g->TraceSwitch = false;
         Raise(SetPlotParamDlgPrefs());
         if (id != 2) {
-            if (IsStateCutRangeCheck() && g->CutRangeCheckFlag) CalcCutRangeCheck(item);
+            if (IsStateCutRangeCheck() && g->CutRangeCheckFlag) {
+                // Measured on the layout the plot after this dialog sends, every copy in it.
+                DialogLayoutForJob layout;
+                CalcCutRangeCheck(item);
+            }
             SaveReplotJob();
         }
     });

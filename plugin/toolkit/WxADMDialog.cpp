@@ -11,6 +11,7 @@
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/eventfilter.h>
 
 #include <clocale>
 #include <vector>
@@ -22,7 +23,69 @@ WxADMDialog::WxADMDialog(wxWindow* parent, wxWindowID id, long style, ADMUserDat
     Bind(wxEVT_BUTTON, &WxADMDialog::ButtonCallBack, this);
 }
 
+// Input bound for a dialog whose set-up is still to come runs the set-up
+// first; its first paint has the set-up follow once the loop is idle.
+class WxReadyFilter : public wxEventFilter {
+  public:
+    explicit WxReadyFilter(WxADMDialog* dialog) : dialog_(dialog) { wxEvtHandler::AddFilter(this); }
+    ~WxReadyFilter() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (!dialog_->readyProc_) return Event_Skip;
+        const wxEventType type = event.GetEventType();
+        const bool paint = type == wxEVT_PAINT;
+        if (!paint && !IsInput(type)) return Event_Skip;
+        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (!window || wxGetTopLevelParent(window) != dialog_) return Event_Skip;
+        if (!paint) {
+            dialog_->RunReadyProc();
+        } else if (!dialog_->readyQueued_) {
+            dialog_->readyQueued_ = true;
+            dialog_->CallAfter([d = dialog_] { d->RunReadyProc(); });
+        }
+        return Event_Skip;
+    }
+
+  private:
+    static bool IsInput(wxEventType t) {
+        return t == wxEVT_LEFT_DOWN || t == wxEVT_LEFT_DCLICK || t == wxEVT_RIGHT_DOWN || t == wxEVT_MIDDLE_DOWN ||
+               t == wxEVT_MOUSEWHEEL || t == wxEVT_KEY_DOWN || t == wxEVT_CHAR_HOOK || t == wxEVT_CLOSE_WINDOW;
+    }
+    WxADMDialog* dialog_;
+};
+
+void WxADMDialog::SetReadyProc(ADMDialogInitProc proc) {
+    readyProc_ = proc;
+    readyQueued_ = false;
+    if (proc && !readyFilter_) readyFilter_ = std::make_unique<WxReadyFilter>(this);
+}
+
+void WxADMDialog::RunReadyProcBeforeShow() {
+    if (!readyProc_ || readyRunning_) return;
+    readyRunning_ = true;
+    const ADMDialogInitProc proc = readyProc_;
+    readyProc_ = nullptr;
+    proc(ToADMDialog(this));
+    readyRunning_ = false;
+}
+
+void WxADMDialog::RunReadyProc() {
+    if (!readyProc_ || readyRunning_ || !IsModal() || ModalEnded()) return;
+    readyRunning_ = true;
+    const ADMDialogInitProc proc = readyProc_;
+    readyProc_ = nullptr;
+    proc(ToADMDialog(this));
+    readyRunning_ = false;
+    // The filter stays, idle, until the dialog goes: this may run inside it.
+    // Drawn at once, as set up: what acts next meets the dialog as a person
+    // sees it (a tab strip places its tabs where it draws them).
+    if (!ModalEnded()) {
+        Refresh();
+        Update();
+    }
+}
+
 WxADMDialog::~WxADMDialog() {
+    readyFilter_.reset();
     watchdog_.reset();
     // wx sends its own destroy and paint events after this part is gone.
     if (destroyProc_) Unbind(wxEVT_DESTROY, &WxADMDialog::DestroyCallBack, this);
@@ -174,6 +237,7 @@ void WxADMDialog::StartWatchdog(int milliseconds, std::function<void()> onTimeou
 namespace {
 
 WxModalDriver gModalDriver = nullptr;
+WxModalShownHook gShownHook = nullptr;
 
 void WxSetDefaultItemID(ADMDialogRef dialog, int32_t itemID);
 void WxSetCancelItemID(ADMDialogRef dialog, int32_t itemID);
@@ -223,10 +287,17 @@ int32_t WxModal(ADMPluginRef plugin, const char* name, int32_t dialogID, int32_t
     });
     if (gModalDriver) {
         dialog->CallAfter([dialog] {
+            if (!dialog->IsModal() || dialog->ModalEnded()) return;
+            if (gShownHook) gShownHook(ToADMDialog(dialog));
+            // A driver stands in for a person, who acts on the dialog as its set-up leaves it.
+            dialog->RunReadyProc();
             if (dialog->IsModal() && !dialog->ModalEnded()) gModalDriver(ToADMDialog(dialog));
         });
         WxStartModalWatchdog(dialog);
     } else {
+        // An answers file lists the questions the set-up asks before the
+        // dialog's own answer: the set-up runs first, as it did in the init.
+        if (WxAnswersActive()) dialog->RunReadyProcBeforeShow();
         show = WxPrepareModalRun(dialog, dialogID);
     }
     if (show) {
@@ -366,6 +437,12 @@ ADMBoolean WxEndModal(ADMDialogRef dialog, int32_t modalResult, ADMBoolean) {
 }  // namespace
 
 void WxSetModalDriver(WxModalDriver driver) { gModalDriver = driver; }
+
+void WxSetModalShownHook(WxModalShownHook hook) { gShownHook = hook; }
+
+void WxSetDialogReadyProc(ADMDialogRef dialog, ADMDialogInitProc proc) {
+    if (WxADMDialog* d = ToWxDialog(dialog)) d->SetReadyProc(proc);
+}
 
 void WxRefuseClick(ADMDialogRef dialog) {
     if (WxADMDialog* d = ToWxDialog(dialog)) d->RefuseClick();

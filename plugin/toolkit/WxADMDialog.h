@@ -69,6 +69,16 @@ class WxADMDialog : public wxDialog {
     // each probe once. Null when not measured yet.
     const wxSize* ProbeSize(const std::string& key) const;
     void KeepProbeSize(const std::string& key, const wxSize& size) { probeSizes_[key] = size; }
+    // The rest of a modal dialog's set-up, left by its init procedure for
+    // after it is on the screen: run once the dialog has painted, or before
+    // any input reaches it first (a person's, an answer's or a driver's), so
+    // that input always meets the finished dialog.
+    void SetReadyProc(ADMDialogInitProc proc);
+    // Runs it now if it is due: set, not run yet, not running, and the
+    // dialog in its modal loop.
+    void RunReadyProc();
+    // Runs it before the modal loop starts, as part of the init.
+    void RunReadyProcBeforeShow();
 
   private:
     void RunDestroyProc();
@@ -86,6 +96,10 @@ class WxADMDialog : public wxDialog {
     std::string name_;
     std::unique_ptr<wxTimer> watchdog_;
     std::map<std::string, wxSize> probeSizes_;
+    ADMDialogInitProc readyProc_ = nullptr;
+    bool readyRunning_ = false, readyQueued_ = false;
+    std::unique_ptr<class WxReadyFilter> readyFilter_;
+    friend class WxReadyFilter;
 };
 
 inline WxADMDialog* ToWxDialog(ADMDialogRef dialog) { return reinterpret_cast<WxADMDialog*>(dialog); }
@@ -95,10 +109,22 @@ inline ADMDialogRef ToADMDialog(WxADMDialog* dialog) { return reinterpret_cast<A
 // shown, in place of a person (the run then counts as attended).
 using WxModalDriver = void (*)(ADMDialogRef dialog);
 void WxSetModalDriver(WxModalDriver driver);
+// Timing seam beside the driver: called when the modal loop handles its
+// first event, before the rest of the dialog's set-up and the driver run.
+using WxModalShownHook = void (*)(ADMDialogRef dialog);
+void WxSetModalShownHook(WxModalShownHook hook);
 
 // For a notify procedure of a dialog's default (OK) button that refuses the
 // click, e.g. a name that is already taken: the dialog does not end.
 void WxRefuseClick(ADMDialogRef dialog);
+
+// For an init procedure that leaves the part of the set-up that takes long
+// until the dialog is on the screen: proc runs once the dialog has painted,
+// or before the first input reaches it, whichever comes first (see
+// WxADMDialog::SetReadyProc). It may end the dialog. In a run answered by an
+// answers file it runs before the dialog shows, so that the questions it
+// asks keep their place in the file, ahead of the dialog's own answer.
+void WxSetDialogReadyProc(ADMDialogRef dialog, ADMDialogInitProc proc);
 
 // Whether a modal dialog opened now could be answered: wx runs, and a
 // person, a test driver or an answers file is there to answer it. Callers

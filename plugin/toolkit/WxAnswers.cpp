@@ -295,6 +295,10 @@ bool ClickAt(WxADMItem* item, const ItemAnswer& a) {
 // Runs inside the dialog's modal loop.
 void Apply(WxADMDialog* dialog, int32_t dialogID, const DialogAnswer& answer) {
     const wxString label = DialogLabel(dialog, dialogID);
+    // The answers act on the dialog as its set-up leaves it, as a person's clicks do.
+    dialog->RunReadyProc();
+    // A set-up that failed has ended the dialog; its answer is spent.
+    if (!dialog->IsModal() || dialog->ModalEnded()) return;
     for (const ItemAnswer& a : answer.items) {
         if (!dialog->IsModal() || dialog->ModalEnded()) {
             AnswerFailed("Answers: the dialog " + label + " ended before all its answers were applied.");

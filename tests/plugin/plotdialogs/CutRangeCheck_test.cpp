@@ -253,12 +253,14 @@ struct ArtHostRun {
 
 // Plot, then the parameter dialog's "Plot to File", on the sign of the
 // examples, in a home of its own; the check as the preferences say.
-ArtHostRun PlotToFile(const fs::path& dir, const char* plotter, const char* command, const char* checkFlag) {
+ArtHostRun PlotToFile(const fs::path& dir, const char* plotter, const char* command, const char* checkFlag,
+                      int across = 1, int down = 1) {
     fs::create_directories(dir / "home");
     const fs::path answers = dir / "answers.json", out = dir / "plot.dat", alerts = dir / "alerts.txt",
                    log = dir / "run.log";
     std::ofstream(answers) << R"({"dialogs": [
-        {"dialog": "Trevani Plot Dialog", "end": 12},
+        {"dialog": "Trevani Plot Dialog", "items": [{"item": 42, "int": )"
+                           << across << R"(}, {"item": 44, "int": )" << down << R"(}], "end": 12},
         {"dialog": "Trevani Plot Param Dialog", "end": 4},
         {"dialog": "Trevani Plot Dialog", "end": 14}
     ]})";
@@ -303,6 +305,37 @@ TEST(CutRangeCheckArtHost, PlotToFileWithTheCheckOnWritesTheJobInEveryDialect) {
         ASSERT_FALSE(plain.bytes.empty()) << plain.log;
         EXPECT_EQ(checked.bytes.size(), plain.bytes.size()) << checked.log;
         EXPECT_EQ(checked.bytes, plain.bytes);
+    }
+}
+
+// The range command of ZRL-IIIc, measured when the parameter dialog's File
+// is pressed, covers every copy the file then holds: the plot dialog's copies
+// are those of the measurement as of the plot.
+TEST(CutRangeCheckArtHost, TheRangeCommandCoversEveryCopyOfThePlot) {
+    const struct {
+        const char* name;
+        int across, down;
+    } cases[] = {{"one copy", 1, 1}, {"three across, two down", 3, 2}, {"two down", 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        trvtest::TempDir dir;
+        const ArtHostRun r = PlotToFile(dir.path(), "<kKTWCutSeries>", "<ZRL-IIIc>", nullptr, c.across, c.down);
+        EXPECT_EQ(r.status, 0) << r.log;
+        EXPECT_EQ(r.alerts, "");
+        std::smatch range;
+        const std::regex command("JN(-?[0-9.]+),(-?[0-9.]+),(-?[0-9.]+),(-?[0-9.]+),2;");
+        ASSERT_TRUE(std::regex_search(r.bytes, range, command)) << r.log;
+        double extent[4] = {1e30, 1e30, -1e30, -1e30};
+        int moves = 0;
+        const std::regex move("P[UD](-?[0-9.]+),(-?[0-9.]+);");
+        for (auto m = std::sregex_iterator(r.bytes.begin(), r.bytes.end(), move); m != std::sregex_iterator(); ++m) {
+            const double x = std::stod((*m)[1]), y = std::stod((*m)[2]);
+            extent[0] = std::min(extent[0], x), extent[1] = std::min(extent[1], y);
+            extent[2] = std::max(extent[2], x), extent[3] = std::max(extent[3], y);
+            ++moves;
+        }
+        ASSERT_GT(moves, 0);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(std::stod(range[k + 1]), extent[k], 0.006) << k;
     }
 }
 

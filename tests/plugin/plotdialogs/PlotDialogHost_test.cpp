@@ -13,6 +13,7 @@
 #include "plot/ArtControl.h"
 #include "plot/PlotDialogState.h"
 #include "support/PluginHost.h"
+#include "support/ReadFile.h"
 #include "support/TempDir.h"
 #include "toolkit/WxADMDialog.h"
 
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -266,6 +268,48 @@ TEST_F(PlotDialogHost, ResetPutsTheEntriesBackAndKeepsTheirListsWhereTheyMovedSi
     };
     EXPECT_EQ(host_->runMenu("Trevani Plot"), kNoErr);
     EXPECT_EQ(opened, 1);
+}
+
+// Through arthost with an answers file that answers no dialog: a document
+// with nothing to plot alerts "no data" and the command ends before any
+// dialog opens (an opened one would find no answer and fail the run).
+TEST(PlotDialogArtHost, NothingToPlotAlertsBeforeAnyDialogOpens) {
+    const struct {
+        const char* name;
+        const char* svg;  // written into the run's folder
+    } cases[] = {{"an empty layer", nullptr},
+                 {"a guide and an unpainted path only",
+                  R"(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1" width="200pt" height="100pt"
+     viewBox="0 0 200 100" ah:colorModel="cmyk">
+  <g ah:layer="1" ah:title="Cut">
+    <path d="M 10 10 L 20 10 L 20 20 Z" fill="#000000" ah:fill="gray 1" ah:stroke="none" ah:guide="1"/>
+    <path d="M 70 10 L 80 10 L 80 20 Z" fill="none" stroke="none" ah:fill="none" ah:stroke="none"/>
+  </g>
+</svg>
+)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        trvtest::TempDir dir;
+        const std::filesystem::path home = dir.path() / "home", answers = dir.path() / "answers.json",
+                                    alerts = dir.path() / "alerts.txt", log = dir.path() / "run.log";
+        std::filesystem::create_directories(home);
+        std::filesystem::path document = std::string(TRV_FIXTURES_DIR) + "/plot/empty-layer.svg";
+        if (c.svg) {
+            document = dir.path() / "nothing.svg";
+            std::ofstream(document) << c.svg;
+        }
+        std::ofstream(answers) << R"({"dialogs": []})";
+        const std::string run =
+            "HOME='" + home.string() + "' XDG_CONFIG_HOME='" + home.string() + "/.config' XDG_DATA_HOME='" +
+            home.string() + "/.local/share' timeout 120 '" + std::string(TRV_BINARY_DIR) +
+            "/bin/arthost' --host-version 29 --pref Setup=true --pref VersionNumber=string:5.10"
+            " --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false --open '" +
+            document.string() + "' --answers '" + answers.string() + "' --menu 'Trevani Plot' --alerts '" +
+            alerts.string() + "' </dev/null >'" + log.string() + "' 2>&1";
+        EXPECT_EQ(std::system(run.c_str()), 0) << trvtest::ReadFile(log);
+        EXPECT_EQ(trvtest::ReadFile(alerts), "error: There is no data to plot.\n") << trvtest::ReadFile(log);
+    }
 }
 
 }  // namespace

@@ -317,3 +317,75 @@ TEST_F(ToolkitModalDialog, ADialogOpenedFromAnotherBelongsToItAndNoneStaysOnTop)
     EXPECT_EQ(innerParent, outer);
     EXPECT_FALSE(styles & wxSTAY_ON_TOP);
 }
+
+namespace {
+
+// A dialog whose init leaves part of its set-up for later: the later part
+// counts its runs, and button 1 notes whether it had run when clicked.
+int gReadyRuns = 0;
+bool gReadyWhenClicked = false;
+ADMErr ReadyLaterInit(ADMDialogRef dialog) {
+    ADMRect r{10, 10, 80, 34};
+    ADMItemRef button = sADMDialog->CreateItem(dialog, 1, kADMTextPushButtonType, &r, nullptr, nullptr, 0);
+    sADMItem->SetText(button, "Button 1");
+    WxSetDialogReadyProc(dialog, [](ADMDialogRef d) -> ADMErr {
+        ++gReadyRuns;
+        sADMItem->SetNotifyProc(sADMDialog->GetItem(d, 1),
+                                [](ADMItemRef, ADMNotifierRef) { gReadyWhenClicked = gReadyRuns > 0; });
+        return 0;
+    });
+    return 0;
+}
+
+}  // namespace
+
+// The later set-up runs once, before whatever reaches the dialog first: a
+// person's press or key, the close box, a driver.
+TEST_F(ToolkitModalDialog, InputBeforeTheLaterSetUpMeetsItDone) {
+    const struct {
+        const char* name;
+        wxEventType type;  // sent to button 1 (the dialog for the close box) before the driver acts
+    } cases[] = {{"a press of the mouse", wxEVT_LEFT_DOWN},
+                 {"a key", wxEVT_KEY_DOWN},
+                 {"the close box", wxEVT_CLOSE_WINDOW},
+                 {"the driver alone", wxEVT_NULL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gReadyRuns = 0;
+        gReadyWhenClicked = false;
+        int runsAfterEvent = -1;
+        static std::function<void(ADMDialogRef)> sShown;
+        sShown = [&](ADMDialogRef d) {
+            EXPECT_EQ(gReadyRuns, 0) << "not before the dialog's loop";
+            WxADMDialog* dialog = ToWxDialog(d);
+            wxWindow* button = dialog->FindItem(1)->Control();
+            if (c.type == wxEVT_LEFT_DOWN) {
+                wxMouseEvent press(wxEVT_LEFT_DOWN);
+                press.SetEventObject(button);
+                button->HandleWindowEvent(press);
+            } else if (c.type == wxEVT_KEY_DOWN) {
+                wxKeyEvent key(wxEVT_KEY_DOWN);
+                key.m_keyCode = 'A';
+                key.SetEventObject(button);
+                button->HandleWindowEvent(key);
+            } else if (c.type == wxEVT_CLOSE_WINDOW) {
+                wxCloseEvent close(wxEVT_CLOSE_WINDOW, dialog->GetId());
+                close.SetEventObject(dialog);
+                close.SetCanVeto(true);
+                dialog->HandleWindowEvent(close);
+            }
+            runsAfterEvent = gReadyRuns;
+        };
+        WxSetModalShownHook([](ADMDialogRef d) { sShown(d); });
+        gDrive = [&](ADMDialogRef d) {
+            EXPECT_EQ(gReadyRuns, 1);
+            if (sADMDialog->IsVisible(d)) Click(d, 1);
+            sADMDialog->EndModal(d, 1, false);
+        };
+        sADMDialog->Modal(nullptr, "Ready Later Test", 16993, 0, ReadyLaterInit, nullptr, 0);
+        WxSetModalShownHook(nullptr);
+        EXPECT_EQ(runsAfterEvent, c.type != wxEVT_NULL ? 1 : 0);
+        EXPECT_EQ(gReadyRuns, 1);
+        if (c.type != wxEVT_CLOSE_WINDOW) EXPECT_TRUE(gReadyWhenClicked);
+    }
+}
