@@ -60,9 +60,11 @@ void Populate(Document& doc, Random& r) {
             for (size_t k = 0, n = 1 + r.Below(4); k < n; ++k) {
                 ArtRecord* c = doc.newArt(type == kGroupArt && r.Below(3) == 0 ? kCompoundPathArt : kPathArt);
                 ASSERT_TRUE(doc.placeArt(c, kPlaceInsideOnBottom, a));
-                if (c->d.type == kCompoundPathArt)
-                    for (int m = 0; m < 2; ++m)
+                if (c->d.type == kCompoundPathArt) {
+                    for (int m = 0; m < 2; ++m) {
                         ASSERT_TRUE(doc.placeArt(doc.newArt(kPathArt), kPlaceInsideOnBottom, c));
+                    }
+                }
             }
         }
     }
@@ -103,8 +105,9 @@ TEST(SelectionLists, SameAsTheWalkOfEveryArt) {
             } else if (what == 13) {
                 ArtRecord* to = all[r.Below(all.size())];
                 doc.detachArt(a);
-                if (!doc.placeArt(a, kPlaceAbove, to))
+                if (!doc.placeArt(a, kPlaceAbove, to)) {
                     ASSERT_TRUE(doc.placeArt(a, kPlaceInsideOnTop, doc.layers()[0]->d.root));
+                }
             } else if (what == 14) {
                 // A run of selections with a group's deselection in between.
                 for (int k = 0; k < 8; ++k) doc.setSelected(all[r.Below(all.size())], true);

@@ -159,11 +159,16 @@ class TileSplitTest : public MarksFixture, public testing::WithParamInterface<Sh
             AIArtHandle member = nullptr;
             ASSERT_EQ(sAIArt->GetArtFirstChild(group, &member), kNoErr);
             for (int i = 0; member; ++i, sAIArt->GetArtSibling(member, &member)) {
-                if (i % 7 == 3) ASSERT_EQ(sAIArt->SetArtUserAttr(member, kArtLocked, kArtLocked), kNoErr);
-                if (i % 11 == 5) ASSERT_EQ(sAIArt->SetArtUserAttr(member, kArtHidden, kArtHidden), kNoErr);
+                if (i % 7 == 3) {
+                    ASSERT_EQ(sAIArt->SetArtUserAttr(member, kArtLocked, kArtLocked), kNoErr);
+                }
+                if (i % 11 == 5) {
+                    ASSERT_EQ(sAIArt->SetArtUserAttr(member, kArtHidden, kArtHidden), kNoErr);
+                }
             }
-            if (c.lockedAndHidden > 1 && first)
+            if (c.lockedAndHidden > 1 && first) {
                 ASSERT_EQ(sAIArt->SetArtUserAttr(group, kArtLocked, kArtLocked), kNoErr);
+            }
         }
         entry.on = 1;
         entry.group = group;

@@ -265,7 +265,9 @@ TEST_F(RouterTest, ThePlotsCancelStopsTheOffsetOfManyParts) {
         host_->setCancelRequested(cancel);
         AIArtHandle group = Group(parts);
         EXPECT_EQ(RouterOffset(group, &kIdentity, 1.5f, false, false), cancel ? kQVUserCanceledErr : 0);
-        if (!cancel) EXPECT_EQ(PathsIn(group).size(), parts.size());
+        if (!cancel) {
+            EXPECT_EQ(PathsIn(group).size(), parts.size());
+        }
         sAIArt->DisposeArt(group);
     }
     host_->setCancelRequested(false);

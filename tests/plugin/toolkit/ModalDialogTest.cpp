@@ -386,6 +386,8 @@ TEST_F(ToolkitModalDialog, InputBeforeTheLaterSetUpMeetsItDone) {
         WxSetModalShownHook(nullptr);
         EXPECT_EQ(runsAfterEvent, c.type != wxEVT_NULL ? 1 : 0);
         EXPECT_EQ(gReadyRuns, 1);
-        if (c.type != wxEVT_CLOSE_WINDOW) EXPECT_TRUE(gReadyWhenClicked);
+        if (c.type != wxEVT_CLOSE_WINDOW) {
+            EXPECT_TRUE(gReadyWhenClicked);
+        }
     }
 }
