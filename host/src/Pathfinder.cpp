@@ -1,7 +1,9 @@
 // The pathfinder (unite, trim, merge) and offset-path operations on the selected
 // shapes, with Clipper; trim also cuts open paths by the filled shapes above
 // them. Curves are flattened to 0.05 pt before Clipper sees them (it works on
-// integer polygons: 1/1000 pt units); results are polygons.
+// integer polygons: 1/1000 pt units); results are polygons. Trim and merge
+// cut each shape by the union of the shapes above it, kept in parts in a box
+// index so that a shape meets only the parts near it.
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
@@ -9,8 +11,10 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "ArtKinds.h"
+#include "BoxIndex.h"
 #include "ClipperShapes.h"
 #include "CompoundStyle.h"
 #include "HostImpl.h"
@@ -72,6 +76,110 @@ Paths clipOp(const Paths& subject, const Paths& clip, ClipType op) {
     Paths out;
     c.Execute(op, out, pftNonZero, pftNonZero);
     return out;
+}
+
+// The union of the filled shapes above the one at hand, as its separate
+// parts (an outline with its holes), each in the box index. A shape is cut
+// by, and joins, only the parts whose boxes meet its box: the other parts
+// are the same polygons either way, as Clipper never joins them. The parts
+// level with the shape are stood in for by their corner heights
+// (sweepStops), so that Clipper rounds as it does with the whole sheet.
+class CoveredArea {
+  public:
+    CoveredArea(const IntRect& sheet, size_t shapes, bool whole) : whole_(whole), sheet_(sheet), index_(sheet, shapes) {}
+    bool empty() const { return live_ == 0; }
+
+    // The parts that may meet `box`, oldest first, and the stand-in of those level with it.
+    Paths near(const IntRect& box) const {
+        if (whole_) return parts_.empty() ? Paths{} : parts_.front().rings;
+        Paths out;
+        std::vector<size_t> meeting = meetingParts(box);
+        for (size_t id : meeting) out.insert(out.end(), parts_[id].rings.begin(), parts_[id].rings.end());
+        const Path stops = levelStops(box, meeting);
+        if (!stops.empty()) out.push_back(stops);
+        return out;
+    }
+
+    void add(const Paths& region) {
+        if (whole_) {
+            if (parts_.empty()) parts_.emplace_back();
+            Paths grown = clipOp(parts_.front().rings, region, ctUnion);
+            parts_.front().rings.swap(grown);
+            live_ = parts_.front().rings.empty() ? 0 : 1;
+            return;
+        }
+        if (region.empty()) return;
+        const IntRect box = boxOf(region);
+        const std::vector<size_t> meeting = meetingParts(box);
+        Paths joined;
+        for (size_t id : meeting) joined.insert(joined.end(), parts_[id].rings.begin(), parts_[id].rings.end());
+        const Path stops = levelStops(box, meeting);
+        for (size_t id : meeting) {
+            alive_[id] = false;
+            --live_;
+        }
+        Clipper c;
+        c.AddPaths(joined, ptSubject, true);
+        if (!stops.empty()) c.AddPath(stops, ptSubject, true);
+        c.AddPaths(region, ptClip, true);
+        PolyTree tree;
+        c.Execute(ctUnion, tree, pftNonZero, pftNonZero);
+        for (PolyNode* n = tree.GetFirst(); n; n = n->GetNext()) {
+            if (n->IsHole() || (!stops.empty() && n->Contour.front().X > sheet_.right)) continue;
+            Part part{{n->Contour}, {}};
+            for (const PolyNode* h : n->Childs) part.rings.push_back(h->Contour);
+            part.heights = cornerHeights(part.rings);
+            const size_t id = parts_.size();
+            index_.add(id, boxOf({n->Contour}));
+            parts_.push_back(std::move(part));
+            alive_.push_back(true);
+            ++live_;
+        }
+    }
+
+  private:
+    struct Part {
+        Paths rings;
+        std::vector<cInt> heights;  // of its corners, for sweepStops
+    };
+
+    std::vector<size_t> meetingParts(const IntRect& box) const {
+        return index_.meeting(box, [&](size_t i) { return alive_[i]; });
+    }
+
+    // The sweep's stops within the box's height that the parts level with it
+    // but apart from it (not in `meeting`) would make.
+    Path levelStops(const IntRect& box, const std::vector<size_t>& meeting) const {
+        std::vector<cInt> heights{box.top, box.bottom};
+        for (size_t id : index_.meeting(bandOf(box), [&](size_t i) { return alive_[i]; })) {
+            if (std::binary_search(meeting.begin(), meeting.end(), id)) continue;
+            const std::vector<cInt>& h = parts_[id].heights;
+            heights.insert(heights.end(), std::lower_bound(h.begin(), h.end(), box.top),
+                           std::upper_bound(h.begin(), h.end(), box.bottom));
+        }
+        std::sort(heights.begin(), heights.end());
+        heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+        return sweepStops(heights, std::max(sheet_.right, box.right));
+    }
+
+    bool whole_;
+    IntRect sheet_;
+    std::vector<Part> parts_;
+    std::vector<bool> alive_;
+    size_t live_ = 0;
+    BoxIndex index_;
+};
+
+// Whether no two of the regions have boxes that meet.
+bool shapesApart(const std::vector<Paths>& regions, const IntRect& sheet) {
+    BoxIndex index(sheet, regions.size());
+    for (size_t i = 0; i < regions.size(); ++i) {
+        if (regions[i].empty()) continue;
+        const IntRect box = boxOf(regions[i]);
+        if (!index.meeting(box, [](size_t) { return true; }).empty()) return false;
+        index.add(i, box);
+    }
+    return true;
 }
 
 bool paintedShape(const ArtRecord* a) { return a->d.type == kPathArt || a->d.type == kCompoundPathArt; }
@@ -166,11 +274,18 @@ bool takenWhole(Document& doc, const ArtRecord* a) { return doc.isFullySelected(
 // The selected art whose parent is not selected as a whole, top-down.
 std::vector<ArtRecord*> selectedObjects(Document& doc) {
     std::vector<ArtRecord*> out;
+    // Each group is asked once: asking again for every member walks the group again.
+    std::unordered_map<const ArtRecord*, bool> whole;
+    auto groupTakenWhole = [&](ArtRecord* p) {
+        auto [at, added] = whole.try_emplace(p, false);
+        if (added) at->second = takenWhole(doc, p);
+        return at->second;
+    };
     for (ArtRecord* a : doc.allArt()) {
         if (!doc.isSelected(a) || !a->d.parent) continue;
         bool inside = false;
         for (ArtRecord* p = a->d.parent; p && p->d.parent; p = p->d.parent)
-            if (takenWhole(doc, p)) inside = true;
+            if (groupTakenWhole(p)) inside = true;
         if (!inside && (takenWhole(doc, a) || a->d.type == kPathArt)) out.push_back(a);
     }
     return out;
@@ -210,13 +325,37 @@ int pathfinder(Document& doc, int kind) {
         if (!pieces.empty()) placeRegion(doc, all, paintedStyle(pieces.front().art), result);
     } else {
         // Top-down: each filled shape keeps what the shapes above leave of it.
-        Paths covered;
+        // Trim cuts an open path by the filled shapes above it; the pieces stay open paths.
+        auto cutAsLine = [kind](const ArtData& d, const AIPathStyle& painted) {
+            return kind == 7 && d.type == kPathArt && !d.closed && (painted.fillPaint || painted.strokePaint);
+        };
+        std::vector<Paths> regions(pieces.size());
+        bool anyRegion = false;
+        IntRect sheet{0, 0, 0, 0};
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const Piece& p = pieces[i];
+            const AIPathStyle& painted = paintedStyle(p.art);
+            if (cutAsLine(p.art->d, painted) || !painted.fillPaint) continue;
+            regions[i] = region(p.art);
+            if (p.clipped) regions[i] = clipOp(regions[i], p.clip, ctIntersection);
+            if (regions[i].empty()) continue;
+            const IntRect b = boxOf(regions[i]);
+            sheet = anyRegion ? IntRect{std::min(sheet.left, b.left), std::min(sheet.top, b.top),
+                                        std::max(sheet.right, b.right), std::max(sheet.bottom, b.bottom)}
+                              : b;
+            anyRegion = true;
+        }
+        // Shapes that meet one another are cut as one sheet: where their
+        // edges run close, Clipper's rounding of a crossing depends on every
+        // shape in the operation, and today's results are kept.
+        CoveredArea covered(sheet, pieces.size(), wholeSheetClipping() || !shapesApart(regions, sheet));
         std::vector<std::pair<std::string, std::pair<AIPathStyle, Paths>>> byColour;
-        for (const Piece& p : pieces) {
+        std::unordered_map<std::string, size_t> colourAt;  // where each key's entry is in byColour
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const Piece& p = pieces[i];
             const ArtData& d = p.art->d;
             const AIPathStyle& painted = paintedStyle(p.art);
-            if (kind == 7 && d.type == kPathArt && !d.closed && (painted.fillPaint || painted.strokePaint)) {
-                // Trim cuts an open path by the filled shapes above it; the pieces stay open paths.
+            if (cutAsLine(d, painted)) {
                 Paths open{flatten(d, false)};
                 if (p.clipped) {
                     Clipper c;
@@ -228,7 +367,7 @@ int pathfinder(Document& doc, int kind) {
                 }
                 Clipper cut;
                 cut.AddPaths(open, ptSubject, false);
-                cut.AddPaths(covered, ptClip, true);
+                cut.AddPaths(covered.near(boxOf(open)), ptClip, true);
                 PolyTree left;
                 cut.Execute(ctDifference, left, pftNonZero, pftNonZero);
                 OpenPathsFromPolyTree(left, open);
@@ -236,20 +375,19 @@ int pathfinder(Document& doc, int kind) {
                 continue;
             }
             if (painted.fillPaint) {
-                Paths r = region(p.art);
-                if (p.clipped) r = clipOp(r, p.clip, ctIntersection);
-                Paths visible = covered.empty() ? r : clipOp(r, covered, ctDifference);
-                Paths grown = clipOp(covered, r, ctUnion);
-                covered.swap(grown);
+                const Paths& r = regions[i];
+                Paths visible = covered.empty() ? r : clipOp(r, covered.near(boxOf(r)), ctDifference);
+                covered.add(r);
                 AIPathStyle style = painted;
                 style.strokePaint = false;
                 style.stroke.color.kind = kNoneColor;
                 style.evenodd = false;
                 // Trim keeps every shape apart; merge joins shapes of one colour.
                 const std::string key = kind == 7 ? std::to_string(byColour.size()) : colourKey(style);
-                auto it = std::find_if(byColour.begin(), byColour.end(), [&](const auto& e) { return e.first == key; });
-                if (it == byColour.end()) byColour.push_back({key, {style, visible}});
-                else it->second.second.insert(it->second.second.end(), visible.begin(), visible.end());
+                auto [at, added] = colourAt.try_emplace(key, byColour.size());
+                if (added) byColour.push_back({key, {style, visible}});
+                else byColour[at->second].second.second.insert(byColour[at->second].second.second.end(),
+                                                                visible.begin(), visible.end());
             } else if (painted.strokePaint) {
                 // A stroked line keeps the part its clipping leaves.
                 std::vector<const ArtData*> parts;
