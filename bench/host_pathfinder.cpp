@@ -36,8 +36,8 @@ std::filesystem::path makeSheet(int count, bool shadows, bool lines) {
     if (lines)
         for (int k = 1; k < side; ++k) {
             const double at = 10 + k * 20.0 - 3;
-            out << "<path d=\"M 0 " << at << " H " << extent << "\" fill=\"none\" stroke=\"#000\"/>\n<path d=\"M "
-                << at << " 0 V " << extent << "\" fill=\"none\" stroke=\"#000\"/>\n";
+            out << "<path d=\"M 0 " << at << " H " << extent << "\" fill=\"none\" stroke=\"#000\"/>\n<path d=\"M " << at
+                << " 0 V " << extent << "\" fill=\"none\" stroke=\"#000\"/>\n";
         }
     for (int k = 0; k < count; ++k) {
         // Sizes and places vary with k, the same for every run.
@@ -48,14 +48,16 @@ std::filesystem::path makeSheet(int count, bool shadows, bool lines) {
             const double l = x + dx, t = y + dy;
             out << "<";
             switch (k % 3) {
-                case 0: out << "rect x=\"" << l << "\" y=\"" << t << "\" width=\"" << w << "\" height=\"" << h << "\""; break;
+                case 0:
+                    out << "rect x=\"" << l << "\" y=\"" << t << "\" width=\"" << w << "\" height=\"" << h << "\"";
+                    break;
                 case 1:
                     out << "ellipse cx=\"" << l + w / 2 << "\" cy=\"" << t + h / 2 << "\" rx=\"" << w / 2 << "\" ry=\""
                         << h / 2 << "\"";
                     break;
                 default:
-                    out << "path d=\"M " << l << " " << t + h << " C " << l << " " << t << " " << l + w << " " << t << " "
-                        << l + w << " " << t + h << " C " << l + w << " " << t + h * 1.3 << " " << l << " "
+                    out << "path d=\"M " << l << " " << t + h << " C " << l << " " << t << " " << l + w << " " << t
+                        << " " << l + w << " " << t + h << " C " << l + w << " " << t + h * 1.3 << " " << l << " "
                         << t + h * 1.3 << " " << l << " " << t + h << " Z\"";
             }
             out << " fill=\"#000\" ah:fill=\"" << fill << "\"/>\n";

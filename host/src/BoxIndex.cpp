@@ -61,6 +61,18 @@ Path sweepStops(const std::vector<cInt>& heights, cInt right) {
     return out;
 }
 
+// Overlapping shapes have a common area; touching ones join in a union.
+bool inContact(const Paths& a, const Paths& b) {
+    Clipper c;
+    c.AddPaths(a, ptSubject, true);
+    c.AddPaths(b, ptClip, true);
+    Paths common, joined;
+    c.Execute(ctIntersection, common, pftNonZero, pftNonZero);
+    if (!common.empty()) return true;
+    c.Execute(ctUnion, joined, pftNonZero, pftNonZero);
+    return joined.size() != a.size() + b.size();
+}
+
 BoxIndex::BoxIndex(const IntRect& extent, size_t count) : extent_(extent) {
     // About one box per cell on an even sheet; never more cells than the grid holds.
     const double across = std::clamp(std::ceil(std::sqrt(static_cast<double>(count))), 1.0, double(kCellsAcross));

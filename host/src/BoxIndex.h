@@ -39,6 +39,12 @@ std::vector<ClipperLib::cInt> cornerHeights(const ClipperLib::Paths& polys);
     sheet. Empty for fewer than two heights. */
 ClipperLib::Path sweepStops(const std::vector<ClipperLib::cInt>& heights, ClipperLib::cInt right);
 
+/** Whether two shapes overlap or touch. Where shapes meet, their edges run
+    close or along each other, and Clipper rounds their crossings by where
+    its sweep stops: only an operation on the whole sheet gives the results
+    it gives there. */
+bool inContact(const ClipperLib::Paths& a, const ClipperLib::Paths& b);
+
 /** Whether two boxes meet; touching counts, as touching shapes join. */
 inline bool boxesMeet(const ClipperLib::IntRect& a, const ClipperLib::IntRect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;

@@ -79,14 +79,16 @@ Paths clipOp(const Paths& subject, const Paths& clip, ClipType op) {
 }
 
 // The union of the filled shapes above the one at hand, as its separate
-// parts (an outline with its holes), each in the box index. A shape is cut
-// by, and joins, only the parts whose boxes meet its box: the other parts
-// are the same polygons either way, as Clipper never joins them. The parts
-// level with the shape are stood in for by their corner heights
-// (sweepStops), so that Clipper rounds as it does with the whole sheet.
+// parts (an outline with its holes), each in the box index. A shape apart
+// from the parts is cut by, and joins, only the parts whose boxes meet its
+// box: the other parts are the same polygons either way, as Clipper never
+// joins them, and those level with the shape are stood in for by their
+// corner heights (sweepStops), so that Clipper rounds as with all of them.
+// A shape that overlaps or touches the parts near it meets all of them.
 class CoveredArea {
   public:
-    CoveredArea(const IntRect& sheet, size_t shapes, bool whole) : whole_(whole), sheet_(sheet), index_(sheet, shapes) {}
+    CoveredArea(const IntRect& sheet, size_t shapes, bool whole)
+        : whole_(whole), sheet_(sheet), index_(sheet, shapes) {}
     bool empty() const { return live_ == 0; }
 
     // The parts that may meet `box`, oldest first, and the stand-in of those level with it.
@@ -100,7 +102,26 @@ class CoveredArea {
         return out;
     }
 
-    void add(const Paths& region) {
+    // Whether the region overlaps or touches the parts near it: there the
+    // whole union is the clip, as Clipper rounds shared edges by all of it.
+    bool touches(const Paths& region) const {
+        if (whole_ || region.empty()) return false;
+        Paths nearby;
+        for (size_t id : meetingParts(boxOf(region)))
+            nearby.insert(nearby.end(), parts_[id].rings.begin(), parts_[id].rings.end());
+        return !nearby.empty() && inContact(region, nearby);
+    }
+
+    // Every part, oldest first.
+    Paths all() const {
+        if (whole_) return parts_.empty() ? Paths{} : parts_.front().rings;
+        Paths out;
+        for (size_t id = 0; id < parts_.size(); ++id)
+            if (alive_[id]) out.insert(out.end(), parts_[id].rings.begin(), parts_[id].rings.end());
+        return out;
+    }
+
+    void add(const Paths& region, bool withAll = false) {
         if (whole_) {
             if (parts_.empty()) parts_.emplace_back();
             Paths grown = clipOp(parts_.front().rings, region, ctUnion);
@@ -110,10 +131,16 @@ class CoveredArea {
         }
         if (region.empty()) return;
         const IntRect box = boxOf(region);
-        const std::vector<size_t> meeting = meetingParts(box);
+        std::vector<size_t> meeting;
+        if (withAll) {
+            for (size_t id = 0; id < parts_.size(); ++id)
+                if (alive_[id]) meeting.push_back(id);
+        } else {
+            meeting = meetingParts(box);
+        }
         Paths joined;
         for (size_t id : meeting) joined.insert(joined.end(), parts_[id].rings.begin(), parts_[id].rings.end());
-        const Path stops = levelStops(box, meeting);
+        const Path stops = withAll ? Path{} : levelStops(box, meeting);
         for (size_t id : meeting) {
             alive_[id] = false;
             --live_;
@@ -169,18 +196,6 @@ class CoveredArea {
     size_t live_ = 0;
     BoxIndex index_;
 };
-
-// Whether no two of the regions have boxes that meet.
-bool shapesApart(const std::vector<Paths>& regions, const IntRect& sheet) {
-    BoxIndex index(sheet, regions.size());
-    for (size_t i = 0; i < regions.size(); ++i) {
-        if (regions[i].empty()) continue;
-        const IntRect box = boxOf(regions[i]);
-        if (!index.meeting(box, [](size_t) { return true; }).empty()) return false;
-        index.add(i, box);
-    }
-    return true;
-}
 
 bool paintedShape(const ArtRecord* a) { return a->d.type == kPathArt || a->d.type == kCompoundPathArt; }
 
@@ -345,10 +360,7 @@ int pathfinder(Document& doc, int kind) {
                               : b;
             anyRegion = true;
         }
-        // Shapes that meet one another are cut as one sheet: where their
-        // edges run close, Clipper's rounding of a crossing depends on every
-        // shape in the operation, and today's results are kept.
-        CoveredArea covered(sheet, pieces.size(), wholeSheetClipping() || !shapesApart(regions, sheet));
+        CoveredArea covered(sheet, pieces.size(), wholeSheetClipping());
         std::vector<std::pair<std::string, std::pair<AIPathStyle, Paths>>> byColour;
         std::unordered_map<std::string, size_t> colourAt;  // where each key's entry is in byColour
         for (size_t i = 0; i < pieces.size(); ++i) {
@@ -376,8 +388,10 @@ int pathfinder(Document& doc, int kind) {
             }
             if (painted.fillPaint) {
                 const Paths& r = regions[i];
-                Paths visible = covered.empty() ? r : clipOp(r, covered.near(boxOf(r)), ctDifference);
-                covered.add(r);
+                const bool touching = covered.touches(r);
+                Paths visible =
+                    covered.empty() ? r : clipOp(r, touching ? covered.all() : covered.near(boxOf(r)), ctDifference);
+                covered.add(r, touching);
                 AIPathStyle style = painted;
                 style.strokePaint = false;
                 style.stroke.color.kind = kNoneColor;
@@ -386,8 +400,9 @@ int pathfinder(Document& doc, int kind) {
                 const std::string key = kind == 7 ? std::to_string(byColour.size()) : colourKey(style);
                 auto [at, added] = colourAt.try_emplace(key, byColour.size());
                 if (added) byColour.push_back({key, {style, visible}});
-                else byColour[at->second].second.second.insert(byColour[at->second].second.second.end(),
-                                                                visible.begin(), visible.end());
+                else
+                    byColour[at->second].second.second.insert(byColour[at->second].second.second.end(), visible.begin(),
+                                                              visible.end());
             } else if (painted.strokePaint) {
                 // A stroked line keeps the part its clipping leaves.
                 std::vector<const ArtData*> parts;

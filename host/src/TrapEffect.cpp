@@ -4,9 +4,9 @@
 // colour: the lighter colour grown by the thickness, within the darker
 // colours and outside the lighter one. The traps are placed above the
 // topmost selected shape and selected; the shapes themselves stay as they
-// are, still selected. Only a CMYK document is trapped. A shape meets only
-// the darker shapes whose boxes meet its grown box (a box index over the
-// selection). Not here: the other pathfinder kinds (Pathfinder.cpp).
+// are, still selected. Only a CMYK document is trapped. A shape apart from
+// the others meets only the darker shapes whose boxes meet its grown box (a
+// box index over the selection). Not here: the other pathfinder kinds (Pathfinder.cpp).
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
@@ -93,23 +93,25 @@ int trapSelection(Document& doc, double thickness) {
         sheet = {std::min(sheet.left, b.left), std::min(sheet.top, b.top), std::max(sheet.right, b.right),
                  std::max(sheet.bottom, b.bottom)};
     }
-    // Shapes that meet one another are trapped as one sheet: where their
-    // edges run close, Clipper's rounding of a crossing depends on every
-    // shape in the operation, and today's results are kept.
+    const bool whole = wholeSheetClipping();
     BoxIndex index(sheet, shapes.size());
     std::vector<std::vector<cInt>> heights(shapes.size());
-    bool whole = wholeSheetClipping();
+    // A shape that overlaps or touches another meets every darker shape:
+    // Clipper rounds shared edges by all of the operation.
+    std::vector<bool> touching(shapes.size(), false);
     for (size_t i = 0; i < shapes.size() && !whole; ++i) {
         if (shapes[i].region.empty()) continue;
         const IntRect box = boxOf(shapes[i].region);
-        whole = !index.meeting(box, [](size_t) { return true; }).empty();
+        for (size_t j : index.meeting(box, [](size_t) { return true; }))
+            if (inContact(shapes[i].region, shapes[j].region)) touching[i] = touching[j] = true;
         index.add(i, box);
         heights[i] = cornerHeights(shapes[i].region);
     }
     double darkest = shapes.front().light;
     for (const Shape& s : shapes) darkest = std::min(darkest, s.light);
     std::vector<ArtRecord*> traps;
-    for (const Shape& s : shapes) {
+    for (size_t at = 0; at < shapes.size(); ++at) {
+        const Shape& s = shapes[at];
         if (!(darkest < s.light)) continue;
         ClipperOffset grow(2.0, 0.01 * kClipperUnits);
         grow.AddPaths(s.region, jtMiter, etClosedPolygon);
@@ -121,7 +123,7 @@ int trapSelection(Document& doc, double thickness) {
         auto addDarker = [&](const Shape& o) {
             if (o.light < s.light) darker.insert(darker.end(), o.region.begin(), o.region.end());
         };
-        if (whole) {
+        if (whole || touching[at]) {
             for (const Shape& o : shapes) addDarker(o);
         } else {
             const IntRect box = boxOf(grown);

@@ -73,7 +73,9 @@ std::string SheetSvg(const Sheet& s, uint64_t seed) {
             std::string(" fill=\"#000\" ah:fill=\"") + s.fills[static_cast<int>(random.next() * s.colours)] + "\"";
         const int kind = s.holes && k % 3 == 0 ? 3 : static_cast<int>(random.next() * 3);
         switch (kind) {
-            case 0: out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << w << "\" height=\"" << h << "\""; break;
+            case 0:
+                out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << w << "\" height=\"" << h << "\"";
+                break;
             case 1:
                 out << "<ellipse cx=\"" << x + w / 2 << "\" cy=\"" << y + h / 2 << "\" rx=\"" << w / 2 << "\" ry=\""
                     << h / 2 << "\"";
@@ -85,9 +87,9 @@ std::string SheetSvg(const Sheet& s, uint64_t seed) {
                 break;
             default:
                 // A compound path: an outline and a hole, filled even-odd.
-                out << "<path fill-rule=\"evenodd\" d=\"M " << x << " " << y << " h " << w << " v " << h << " h "
-                    << -w << " Z M " << x + w / 4 << " " << y + h / 4 << " h " << w / 2 << " v " << h / 2 << " h "
-                    << -w / 2 << " Z\"";
+                out << "<path fill-rule=\"evenodd\" d=\"M " << x << " " << y << " h " << w << " v " << h << " h " << -w
+                    << " Z M " << x + w / 4 << " " << y + h / 4 << " h " << w / 2 << " v " << h / 2 << " h " << -w / 2
+                    << " Z\"";
         }
         out << fill << "/>\n";
     }

@@ -25,7 +25,8 @@ struct Random {
 };
 
 void Usage() {
-    std::fprintf(stderr, "usage: trevani-gridart N [--packed] [--paths] [--filled [--overlap]] [--seed S] > grid.svg\n");
+    std::fprintf(stderr,
+                 "usage: trevani-gridart N [--packed] [--paths] [--filled [--overlap]] [--seed S] > grid.svg\n");
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
             "fill=\"#000000\" stroke=\"none\" ah:fill=\"cmyk 0 0 0 1\"",
             "fill=\"#ffff00\" stroke=\"none\" ah:fill=\"cmyk 0 0 1 0\"",
         };
-        const char* style = filled ? kFills[k % 4]
+        const char* style = filled  ? kFills[k % 4]
                             : paths ? "fill=\"none\" stroke=\"#000000\""
                                     : "fill=\"none\" stroke=\"#000000\" ah:stroke=\"gray 1\"";
         const int kind = static_cast<int>(random.next() * 3);
