@@ -1,7 +1,7 @@
 // The host's pathfinder on a sheet of filled shapes (squares, ellipses and
 // closed curves on a grid, four process colours in turn), as the artwork
 // commands use it: trim of the shapes over weeding lines across the sheet
-// (Weed Tool), merge of the shapes with their shadows below them (Shadow),
+// (Weed Tool), merge of the shapes' grey shadows, moved aside (Shadow),
 // and the trap among the colours (Filter Trapping, three times the paths).
 // Each run opens the sheet afresh, untimed.
 #include <benchmark/benchmark.h>
@@ -20,8 +20,8 @@ namespace {
 
 constexpr int kTrim = 7, kMerge = 8, kTrap = 12;
 
-// `count` shapes on a grid of 20 pt; with `shadows` each has a grey copy
-// below it moved by 6 pt, with `lines` weeding lines run below them all.
+// `count` shapes on a grid of 20 pt; with `shadows` grey copies of them
+// moved by 3 pt instead, with `lines` weeding lines run below them all.
 std::filesystem::path makeSheet(int count, bool shadows, bool lines) {
     auto file = std::filesystem::temp_directory_path() /
                 ("arthost-pathfinder-" + std::to_string(::getpid()) + "-" + std::to_string(count) + ".svg");
@@ -62,8 +62,8 @@ std::filesystem::path makeSheet(int count, bool shadows, bool lines) {
             }
             out << " fill=\"#000\" ah:fill=\"" << fill << "\"/>\n";
         };
-        if (shadows) shape(6, 6, "cmyk 0 0 0 0.5");
-        shape(0, 0, fills[k % 4]);
+        if (shadows) shape(3, 3, "cmyk 0 0 0 0.5");
+        else shape(0, 0, fills[k % 4]);
     }
     out << "</g></svg>\n";
     return file;
