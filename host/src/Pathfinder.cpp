@@ -1,7 +1,9 @@
 // The pathfinder (unite, trim, merge) and offset-path operations on the selected
 // shapes, with Clipper; trim also cuts open paths by the filled shapes above
 // them. Curves are flattened to 0.05 pt before Clipper sees them (it works on
-// integer polygons: 1/1000 pt units); results are polygons.
+// integer polygons: 1/1000 pt units); results are polygons. Trim and merge
+// cut each shape by the union of the shapes above it, kept in parts in a box
+// index so that a shape meets only the parts near it.
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
@@ -9,8 +11,10 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "ArtKinds.h"
+#include "BoxIndex.h"
 #include "ClipperShapes.h"
 #include "CompoundStyle.h"
 #include "HostImpl.h"
@@ -73,6 +77,125 @@ Paths clipOp(const Paths& subject, const Paths& clip, ClipType op) {
     c.Execute(op, out, pftNonZero, pftNonZero);
     return out;
 }
+
+// The union of the filled shapes above the one at hand, as its separate
+// parts (an outline with its holes), each in the box index. A shape apart
+// from the parts is cut by, and joins, only the parts whose boxes meet its
+// box: the other parts are the same polygons either way, as Clipper never
+// joins them, and those level with the shape are stood in for by their
+// corner heights (sweepStops), so that Clipper rounds as with all of them.
+// A shape that overlaps or touches the parts near it meets all of them.
+class CoveredArea {
+  public:
+    CoveredArea(const IntRect& sheet, size_t shapes, bool whole)
+        : whole_(whole), sheet_(sheet), index_(sheet, shapes) {}
+    bool empty() const { return live_ == 0; }
+
+    // The parts that may meet `box`, oldest first, and the stand-in of those level with it.
+    Paths near(const IntRect& box) const {
+        if (whole_) return parts_.empty() ? Paths{} : parts_.front().rings;
+        Paths out;
+        std::vector<size_t> meeting = meetingParts(box);
+        for (size_t id : meeting) out.insert(out.end(), parts_[id].rings.begin(), parts_[id].rings.end());
+        const Path stops = levelStops(box, meeting);
+        if (!stops.empty()) out.push_back(stops);
+        return out;
+    }
+
+    // Whether the region overlaps or touches the parts near it: there the
+    // whole union is the clip, as Clipper rounds shared edges by all of it.
+    bool touches(const Paths& region) const {
+        if (whole_ || region.empty()) return false;
+        Paths nearby;
+        for (size_t id : meetingParts(boxOf(region)))
+            nearby.insert(nearby.end(), parts_[id].rings.begin(), parts_[id].rings.end());
+        return !nearby.empty() && inContact(region, nearby);
+    }
+
+    // Every part, oldest first.
+    Paths all() const {
+        if (whole_) return parts_.empty() ? Paths{} : parts_.front().rings;
+        Paths out;
+        for (size_t id = 0; id < parts_.size(); ++id)
+            if (alive_[id]) out.insert(out.end(), parts_[id].rings.begin(), parts_[id].rings.end());
+        return out;
+    }
+
+    void add(const Paths& region, bool withAll = false) {
+        if (whole_) {
+            if (parts_.empty()) parts_.emplace_back();
+            Paths grown = clipOp(parts_.front().rings, region, ctUnion);
+            parts_.front().rings.swap(grown);
+            live_ = parts_.front().rings.empty() ? 0 : 1;
+            return;
+        }
+        if (region.empty()) return;
+        const IntRect box = boxOf(region);
+        std::vector<size_t> meeting;
+        if (withAll) {
+            for (size_t id = 0; id < parts_.size(); ++id)
+                if (alive_[id]) meeting.push_back(id);
+        } else {
+            meeting = meetingParts(box);
+        }
+        Paths joined;
+        for (size_t id : meeting) joined.insert(joined.end(), parts_[id].rings.begin(), parts_[id].rings.end());
+        const Path stops = withAll ? Path{} : levelStops(box, meeting);
+        for (size_t id : meeting) {
+            alive_[id] = false;
+            --live_;
+        }
+        Clipper c;
+        c.AddPaths(joined, ptSubject, true);
+        if (!stops.empty()) c.AddPath(stops, ptSubject, true);
+        c.AddPaths(region, ptClip, true);
+        PolyTree tree;
+        c.Execute(ctUnion, tree, pftNonZero, pftNonZero);
+        for (PolyNode* n = tree.GetFirst(); n; n = n->GetNext()) {
+            if (n->IsHole() || (!stops.empty() && n->Contour.front().X > sheet_.right)) continue;
+            Part part{{n->Contour}, {}};
+            for (const PolyNode* h : n->Childs) part.rings.push_back(h->Contour);
+            part.heights = cornerHeights(part.rings);
+            const size_t id = parts_.size();
+            index_.add(id, boxOf({n->Contour}));
+            parts_.push_back(std::move(part));
+            alive_.push_back(true);
+            ++live_;
+        }
+    }
+
+  private:
+    struct Part {
+        Paths rings;
+        std::vector<cInt> heights;  // of its corners, for sweepStops
+    };
+
+    std::vector<size_t> meetingParts(const IntRect& box) const {
+        return index_.meeting(box, [&](size_t i) { return alive_[i]; });
+    }
+
+    // The sweep's stops within the box's height that the parts level with it
+    // but apart from it (not in `meeting`) would make.
+    Path levelStops(const IntRect& box, const std::vector<size_t>& meeting) const {
+        std::vector<cInt> heights{box.top, box.bottom};
+        for (size_t id : index_.meeting(bandOf(box), [&](size_t i) { return alive_[i]; })) {
+            if (std::binary_search(meeting.begin(), meeting.end(), id)) continue;
+            const std::vector<cInt>& h = parts_[id].heights;
+            heights.insert(heights.end(), std::lower_bound(h.begin(), h.end(), box.top),
+                           std::upper_bound(h.begin(), h.end(), box.bottom));
+        }
+        std::sort(heights.begin(), heights.end());
+        heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+        return sweepStops(heights, std::max(sheet_.right, box.right));
+    }
+
+    bool whole_;
+    IntRect sheet_;
+    std::vector<Part> parts_;
+    std::vector<bool> alive_;
+    size_t live_ = 0;
+    BoxIndex index_;
+};
 
 bool paintedShape(const ArtRecord* a) { return a->d.type == kPathArt || a->d.type == kCompoundPathArt; }
 
@@ -166,11 +289,18 @@ bool takenWhole(Document& doc, const ArtRecord* a) { return doc.isFullySelected(
 // The selected art whose parent is not selected as a whole, top-down.
 std::vector<ArtRecord*> selectedObjects(Document& doc) {
     std::vector<ArtRecord*> out;
+    // Each group is asked once: asking again for every member walks the group again.
+    std::unordered_map<const ArtRecord*, bool> whole;
+    auto groupTakenWhole = [&](ArtRecord* p) {
+        auto [at, added] = whole.try_emplace(p, false);
+        if (added) at->second = takenWhole(doc, p);
+        return at->second;
+    };
     for (ArtRecord* a : doc.selectedArt()) {
         if (!a->d.parent) continue;
         bool inside = false;
         for (ArtRecord* p = a->d.parent; p && p->d.parent; p = p->d.parent)
-            if (takenWhole(doc, p)) inside = true;
+            if (groupTakenWhole(p)) inside = true;
         if (!inside && (takenWhole(doc, a) || a->d.type == kPathArt)) out.push_back(a);
     }
     return out;
@@ -210,13 +340,34 @@ int pathfinder(Document& doc, int kind) {
         if (!pieces.empty()) placeRegion(doc, all, paintedStyle(pieces.front().art), result);
     } else {
         // Top-down: each filled shape keeps what the shapes above leave of it.
-        Paths covered;
+        // Trim cuts an open path by the filled shapes above it; the pieces stay open paths.
+        auto cutAsLine = [kind](const ArtData& d, const AIPathStyle& painted) {
+            return kind == 7 && d.type == kPathArt && !d.closed && (painted.fillPaint || painted.strokePaint);
+        };
+        std::vector<Paths> regions(pieces.size());
+        bool anyRegion = false;
+        IntRect sheet{0, 0, 0, 0};
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const Piece& p = pieces[i];
+            const AIPathStyle& painted = paintedStyle(p.art);
+            if (cutAsLine(p.art->d, painted) || !painted.fillPaint) continue;
+            regions[i] = region(p.art);
+            if (p.clipped) regions[i] = clipOp(regions[i], p.clip, ctIntersection);
+            if (regions[i].empty()) continue;
+            const IntRect b = boxOf(regions[i]);
+            sheet = anyRegion ? IntRect{std::min(sheet.left, b.left), std::min(sheet.top, b.top),
+                                        std::max(sheet.right, b.right), std::max(sheet.bottom, b.bottom)}
+                              : b;
+            anyRegion = true;
+        }
+        CoveredArea covered(sheet, pieces.size(), wholeSheetClipping());
         std::vector<std::pair<std::string, std::pair<AIPathStyle, Paths>>> byColour;
-        for (const Piece& p : pieces) {
+        std::unordered_map<std::string, size_t> colourAt;  // where each key's entry is in byColour
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const Piece& p = pieces[i];
             const ArtData& d = p.art->d;
             const AIPathStyle& painted = paintedStyle(p.art);
-            if (kind == 7 && d.type == kPathArt && !d.closed && (painted.fillPaint || painted.strokePaint)) {
-                // Trim cuts an open path by the filled shapes above it; the pieces stay open paths.
+            if (cutAsLine(d, painted)) {
                 Paths open{flatten(d, false)};
                 if (p.clipped) {
                     Clipper c;
@@ -228,7 +379,7 @@ int pathfinder(Document& doc, int kind) {
                 }
                 Clipper cut;
                 cut.AddPaths(open, ptSubject, false);
-                cut.AddPaths(covered, ptClip, true);
+                cut.AddPaths(covered.near(boxOf(open)), ptClip, true);
                 PolyTree left;
                 cut.Execute(ctDifference, left, pftNonZero, pftNonZero);
                 OpenPathsFromPolyTree(left, open);
@@ -236,20 +387,22 @@ int pathfinder(Document& doc, int kind) {
                 continue;
             }
             if (painted.fillPaint) {
-                Paths r = region(p.art);
-                if (p.clipped) r = clipOp(r, p.clip, ctIntersection);
-                Paths visible = covered.empty() ? r : clipOp(r, covered, ctDifference);
-                Paths grown = clipOp(covered, r, ctUnion);
-                covered.swap(grown);
+                const Paths& r = regions[i];
+                const bool touching = covered.touches(r);
+                Paths visible =
+                    covered.empty() ? r : clipOp(r, touching ? covered.all() : covered.near(boxOf(r)), ctDifference);
+                covered.add(r, touching);
                 AIPathStyle style = painted;
                 style.strokePaint = false;
                 style.stroke.color.kind = kNoneColor;
                 style.evenodd = false;
                 // Trim keeps every shape apart; merge joins shapes of one colour.
                 const std::string key = kind == 7 ? std::to_string(byColour.size()) : colourKey(style);
-                auto it = std::find_if(byColour.begin(), byColour.end(), [&](const auto& e) { return e.first == key; });
-                if (it == byColour.end()) byColour.push_back({key, {style, visible}});
-                else it->second.second.insert(it->second.second.end(), visible.begin(), visible.end());
+                auto [at, added] = colourAt.try_emplace(key, byColour.size());
+                if (added) byColour.push_back({key, {style, visible}});
+                else
+                    byColour[at->second].second.second.insert(byColour[at->second].second.second.end(), visible.begin(),
+                                                              visible.end());
             } else if (painted.strokePaint) {
                 // A stroked line keeps the part its clipping leaves.
                 std::vector<const ArtData*> parts;

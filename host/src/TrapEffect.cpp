@@ -4,13 +4,16 @@
 // colour: the lighter colour grown by the thickness, within the darker
 // colours and outside the lighter one. The traps are placed above the
 // topmost selected shape and selected; the shapes themselves stay as they
-// are, still selected. Only a CMYK document is trapped. Not here: the other pathfinder kinds (Pathfinder.cpp).
+// are, still selected. Only a CMYK document is trapped. A shape apart from
+// the others meets only the darker shapes whose boxes meet its grown box (a
+// box index over the selection). Not here: the other pathfinder kinds (Pathfinder.cpp).
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
 #include <vector>
 
 #include "ArtKinds.h"
+#include "BoxIndex.h"
 #include "ClipperShapes.h"
 #include "CompoundStyle.h"
 #include "HostImpl.h"
@@ -84,16 +87,62 @@ int trapSelection(Document& doc, double thickness) {
         if (filledShape(a) && !paintedStyle(a).clip)
             shapes.push_back({a, regionOf(a), lightness(doc, paintedStyle(a).fill.color)});
     if (shapes.size() < 2) return kNoErr;
-    std::vector<ArtRecord*> traps;
+    IntRect sheet = boxOf(shapes.front().region);
     for (const Shape& s : shapes) {
-        Paths darker;
-        for (const Shape& o : shapes)
-            if (o.light < s.light) darker.insert(darker.end(), o.region.begin(), o.region.end());
-        if (darker.empty()) continue;
+        const IntRect b = boxOf(s.region);
+        sheet = {std::min(sheet.left, b.left), std::min(sheet.top, b.top), std::max(sheet.right, b.right),
+                 std::max(sheet.bottom, b.bottom)};
+    }
+    const bool whole = wholeSheetClipping();
+    BoxIndex index(sheet, shapes.size());
+    std::vector<std::vector<cInt>> heights(shapes.size());
+    // A shape that overlaps or touches another meets every darker shape:
+    // Clipper rounds shared edges by all of the operation.
+    std::vector<bool> touching(shapes.size(), false);
+    for (size_t i = 0; i < shapes.size() && !whole; ++i) {
+        if (shapes[i].region.empty()) continue;
+        const IntRect box = boxOf(shapes[i].region);
+        for (size_t j : index.meeting(box, [](size_t) { return true; }))
+            if (inContact(shapes[i].region, shapes[j].region)) touching[i] = touching[j] = true;
+        index.add(i, box);
+        heights[i] = cornerHeights(shapes[i].region);
+    }
+    double darkest = shapes.front().light;
+    for (const Shape& s : shapes) darkest = std::min(darkest, s.light);
+    std::vector<ArtRecord*> traps;
+    for (size_t at = 0; at < shapes.size(); ++at) {
+        const Shape& s = shapes[at];
+        if (!(darkest < s.light)) continue;
         ClipperOffset grow(2.0, 0.01 * kClipperUnits);
         grow.AddPaths(s.region, jtMiter, etClosedPolygon);
         Paths grown;
         grow.Execute(grown, thickness * kClipperUnits);
+        // The darker shapes in selection order; those level with the grown
+        // shape but apart from it only by their corner heights (sweepStops).
+        Paths darker;
+        auto addDarker = [&](const Shape& o) {
+            if (o.light < s.light) darker.insert(darker.end(), o.region.begin(), o.region.end());
+        };
+        if (whole || touching[at]) {
+            for (const Shape& o : shapes) addDarker(o);
+        } else {
+            const IntRect box = boxOf(grown);
+            const std::vector<size_t> meeting = index.meeting(box, [](size_t) { return true; });
+            for (size_t i : meeting) addDarker(shapes[i]);
+            std::vector<cInt> level{box.top, box.bottom};
+            for (size_t i : index.meeting(bandOf(box), [](size_t) { return true; })) {
+                if (!(shapes[i].light < s.light) || std::binary_search(meeting.begin(), meeting.end(), i)) continue;
+                level.insert(level.end(), std::lower_bound(heights[i].begin(), heights[i].end(), box.top),
+                             std::upper_bound(heights[i].begin(), heights[i].end(), box.bottom));
+            }
+            std::sort(level.begin(), level.end());
+            level.erase(std::unique(level.begin(), level.end()), level.end());
+            if (!darker.empty()) {
+                const Path stops = sweepStops(level, std::max(sheet.right, box.right));
+                if (!stops.empty()) darker.push_back(stops);
+            }
+        }
+        if (darker.empty()) continue;
         const Paths trap = clip(clip(grown, darker, ctIntersection), s.region, ctDifference);
         if (trap.empty()) continue;
         AIPathStyle style = paintedStyle(s.art);

@@ -3,7 +3,9 @@
 // grid on one layer, or n tiny shapes packed into one 50 mm square (every path
 // in one sort block). The same n, mode and seed always give the same bytes.
 // With --paths the same shapes are a plain SVG of one <path d="..."> each, as
-// other editors write them (no host attributes).
+// other editors write them (no host attributes). With --filled every shape is
+// closed and filled in one of four process colours (the sheets of the artwork
+// commands' benchmarks); --overlap makes neighbours overlap.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +24,10 @@ struct Random {
     }
 };
 
-void Usage() { std::fprintf(stderr, "usage: trevani-gridart N [--packed] [--paths] [--seed S] > grid.svg\n"); }
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: trevani-gridart N [--packed] [--paths] [--filled [--overlap]] [--seed S] > grid.svg\n");
+}
 
 }  // namespace
 
@@ -37,13 +42,17 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-    bool packed = false, paths = false;
+    bool packed = false, paths = false, filled = false, overlap = false;
     uint64_t seed = 31;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--packed") == 0) {
             packed = true;
         } else if (std::strcmp(argv[i], "--paths") == 0) {
             paths = true;
+        } else if (std::strcmp(argv[i], "--filled") == 0) {
+            filled = true;
+        } else if (std::strcmp(argv[i], "--overlap") == 0) {
+            overlap = true;
         } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
             seed = std::strtoull(argv[++i], nullptr, 10);
         } else {
@@ -56,7 +65,7 @@ int main(int argc, char** argv) {
     while (side * side < n) ++side;
     // Grid pitch 20 pt with shapes up to 14 pt; packed: 141 pt (just under 50 mm) for the whole square.
     const double pitch = packed ? 140.0 / static_cast<double>(side) : 20.0;
-    const double size = pitch * 0.7;
+    const double size = pitch * (overlap ? 1.3 : 0.7);
     const double extent = pitch * static_cast<double>(side) + 20;
     if (paths)
         std::printf(
@@ -75,8 +84,16 @@ int main(int argc, char** argv) {
         const double x = 10 + static_cast<double>(k % side) * pitch + random.next() * (pitch - size);
         const double y = 10 + static_cast<double>(k / side) * pitch + random.next() * (pitch - size);
         const double w = size * (0.5 + 0.5 * random.next()), h = size * (0.5 + 0.5 * random.next());
-        const char* style =
-            paths ? "fill=\"none\" stroke=\"#000000\"" : "fill=\"none\" stroke=\"#000000\" ah:stroke=\"gray 1\"";
+        // Cyan, magenta, yellow and black in turn, lightest last.
+        static const char* const kFills[4] = {
+            "fill=\"#00ffff\" stroke=\"none\" ah:fill=\"cmyk 1 0 0 0\"",
+            "fill=\"#ff00ff\" stroke=\"none\" ah:fill=\"cmyk 0 1 0 0\"",
+            "fill=\"#000000\" stroke=\"none\" ah:fill=\"cmyk 0 0 0 1\"",
+            "fill=\"#ffff00\" stroke=\"none\" ah:fill=\"cmyk 0 0 1 0\"",
+        };
+        const char* style = filled  ? kFills[k % 4]
+                            : paths ? "fill=\"none\" stroke=\"#000000\""
+                                    : "fill=\"none\" stroke=\"#000000\" ah:stroke=\"gray 1\"";
         const int kind = static_cast<int>(random.next() * 3);
         if (paths && kind == 0) {
             std::printf("    <path d=\"M %.4f %.4f H %.4f V %.4f H %.4f Z\" %s/>\n", x, y, x + w, y + h, x, style);
@@ -103,7 +120,7 @@ int main(int argc, char** argv) {
                 break;
             default: {
                 // An open wave or a closed drop, both of cubic curves.
-                const bool closed = random.next() < 0.5;
+                const bool closed = random.next() < 0.5 || filled;
                 if (closed)
                     std::printf(
                         "    <path d=\"M %.4f %.4f C %.4f %.4f %.4f %.4f %.4f %.4f C %.4f %.4f %.4f %.4f %.4f %.4f Z\" "

@@ -1,12 +1,15 @@
 // The shadow and weeding commands in the arthost program, driven by answers
 // files: the made art is saved tagged, a plot of the saved document cuts it,
-// and the removal command gives back the document as it was, byte for byte.
+// and the removal command gives back the document as it was, byte for byte;
+// on generated sheets each command makes what it makes when the host cuts
+// every shape against every other.
 #include "ArtworkToolDocuments.h"
 #include "support/ArtHostRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -119,6 +122,59 @@ TEST(ArtworkToolsArtHost, WeedingTellsBeforeItMovesArtworkToAnotherLayer) {
         << trvtest::Slurp(dir / "output.txt");
     EXPECT_NE(trvtest::Slurp(out).find("TavoroTrevaniWeedTag"), std::string::npos);
     EXPECT_EQ(weed(dir / "home-ticked", kWeed), "") << trvtest::Slurp(dir / "output.txt");
+}
+
+// Weed Tool, Shadow (moved, and as a box with side faces) and Filter
+// Trapping on sheets of filled shapes apart and overlapping: the saved
+// document is the same, byte for byte, as with the host's plain clipping.
+TEST(ArtworkToolsArtHost, OnGeneratedSheetsEachCommandMakesWhatThePlainClippingMakes) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run under xvfb-run";
+    const fs::path gridart = fs::path(TRV_BINARY_DIR) / "bin" / "trevani-gridart";
+    if (trvtest::ArtHostProgram().empty() || !fs::exists(gridart)) GTEST_SKIP() << "build arthost and gridart";
+    trvtest::TempDir dir;
+    std::ofstream(dir / "answers-shadow-moved.json")
+        << R"({"dialogs": [{"dialog": "Trevani Shadow Dialog", "id": 16070, "end": 3}]})";
+    struct Command {
+        const char* name;
+        const char* menu;
+        fs::path answers;
+    };
+    const Command commands[] = {
+        {"weeding", "Trevani Weed Tool", kFixtures / "answers-weed-divide.json"},
+        {"moved shadow", "Trevani Shadow", dir / "answers-shadow-moved.json"},
+        {"box shadow", "Trevani Shadow", kFixtures / "answers-shadow-box.json"},
+        {"trapping", "Trevani Filter Trapping", kFixtures / "answers-trapping.json"},
+    };
+    const std::vector<std::vector<std::string>> sheets = {
+        {"150", "--filled"}, {"49", "--filled", "--seed", "5"}, {"49", "--filled", "--overlap"}};
+    for (const std::vector<std::string>& sheet : sheets) {
+        const fs::path doc = dir / "sheet.svg";
+        std::vector<std::string> generate = {gridart.string()};
+        generate.insert(generate.end(), sheet.begin(), sheet.end());
+        ASSERT_TRUE(trvtest::SpawnAndWait(generate, doc, dir / "home"));
+        const fs::path opened = dir / "opened.svg";
+        ASSERT_EQ(RunArtHost(dir, doc, {}, "", opened), "");
+        for (const Command& c : commands) {
+            SCOPED_TRACE(testing::Message() << c.name << " on " << sheet[0] << " shapes " << sheet[1]
+                                            << (sheet.size() > 2 ? " " + sheet[2] : ""));
+            auto made = [&](const char* plain, const fs::path& save) {
+                setenv("ARTHOST_WHOLE_SHEET_CLIPPING", plain, 1);
+                const fs::path alerts = dir / "alerts.txt";
+                EXPECT_TRUE(trvtest::SpawnAndWait(
+                    {trvtest::ArtHostProgram(), "--alerts", alerts.string(), "--pref", "VersionNumber=\"5.10\"",
+                     "--pref", "Setup=true", "--open", doc.string(), "--select", "all", "--menu", c.menu, "--answers",
+                     c.answers.string(), "--save", save.string()},
+                    dir / "output.txt", dir / "home"))
+                    << trvtest::Slurp(dir / "output.txt");
+                unsetenv("ARTHOST_WHOLE_SHEET_CLIPPING");
+                EXPECT_EQ(trvtest::Slurp(alerts), "");
+                return trvtest::Slurp(save);
+            };
+            const std::string near = made("0", dir / "near.svg"), plain = made("1", dir / "plain.svg");
+            EXPECT_NE(near, trvtest::Slurp(opened)) << "the command made its art";
+            EXPECT_TRUE(near == plain) << "the documents differ";
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+// The grid of boxes of BoxIndex.h. Not here: what the boxes stand for.
+#include "BoxIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace arthost {
+
+using namespace ClipperLib;
+
+namespace {
+int sWholeSheet = -1;  // not yet read from the environment
+}
+
+void setWholeSheetClipping(bool on) { sWholeSheet = on ? 1 : 0; }
+
+bool wholeSheetClipping() {
+    if (sWholeSheet < 0) {
+        const char* v = std::getenv("ARTHOST_WHOLE_SHEET_CLIPPING");
+        sWholeSheet = v && std::strcmp(v, "1") == 0 ? 1 : 0;
+    }
+    return sWholeSheet == 1;
+}
+
+IntRect boxOf(const Paths& polys) {
+    IntRect box{0, 0, 0, 0};
+    bool first = true;
+    for (const Path& p : polys)
+        for (const IntPoint& q : p) {
+            if (first) {
+                box = {q.X, q.Y, q.X, q.Y};
+                first = false;
+                continue;
+            }
+            box.left = std::min(box.left, q.X);
+            box.right = std::max(box.right, q.X);
+            box.top = std::min(box.top, q.Y);
+            box.bottom = std::max(box.bottom, q.Y);
+        }
+    return box;
+}
+
+std::vector<cInt> cornerHeights(const Paths& polys) {
+    std::vector<cInt> out;
+    for (const Path& p : polys)
+        for (const IntPoint& q : p) out.push_back(q.Y);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+Path sweepStops(const std::vector<cInt>& heights, cInt right) {
+    Path out;
+    if (heights.size() < 2) return out;
+    // Down one zigzag, up another: no three corners in line, so Clipper keeps them all.
+    const cInt left = right + 100;
+    for (size_t i = 0; i < heights.size(); ++i) out.push_back(IntPoint(left + cInt(i % 2), heights[i]));
+    for (size_t i = heights.size(); i-- > 0;) out.push_back(IntPoint(left + 10 + cInt(i % 2), heights[i]));
+    return out;
+}
+
+// Overlapping shapes have a common area; touching ones join in a union.
+bool inContact(const Paths& a, const Paths& b) {
+    Clipper c;
+    c.AddPaths(a, ptSubject, true);
+    c.AddPaths(b, ptClip, true);
+    Paths common, joined;
+    c.Execute(ctIntersection, common, pftNonZero, pftNonZero);
+    if (!common.empty()) return true;
+    c.Execute(ctUnion, joined, pftNonZero, pftNonZero);
+    return joined.size() != a.size() + b.size();
+}
+
+BoxIndex::BoxIndex(const IntRect& extent, size_t count) : extent_(extent) {
+    // About one box per cell on an even sheet; never more cells than the grid holds.
+    const double across = std::clamp(std::ceil(std::sqrt(static_cast<double>(count))), 1.0, double(kCellsAcross));
+    const double span = std::max(double(extent.right - extent.left), double(extent.bottom - extent.top));
+    size_ = std::max<cInt>(1, static_cast<cInt>(std::ceil(span / across)) + 1);
+}
+
+int64_t BoxIndex::cell(cInt v, cInt origin) const {
+    // Boxes beyond the sheet fall into its edge cells; meeting() still compares the boxes.
+    const double c = std::floor((double(v) - double(origin)) / double(size_));
+    return static_cast<int64_t>(std::clamp(c, 0.0, double(kCellsAcross)));
+}
+
+void BoxIndex::add(size_t id, const IntRect& box) {
+    if (boxes_.size() <= id) boxes_.resize(id + 1);
+    boxes_[id] = box;
+    forCells(box, [&](int64_t key) { cells_[key].push_back(id); });
+}
+
+}  // namespace arthost

@@ -1,0 +1,93 @@
+// A grid of boxes over a sheet, for the pathfinder and the trap: which of the
+// shapes so far have a box that meets a given box, so that a shape is clipped
+// only against those. Boxes in Clipper units; the grid does no clipping.
+#pragma once
+
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace arthost {
+
+/** For tests: clip each shape against every other shape of the sheet, not
+    only against those whose boxes meet its own, as the index's results must
+    equal. Also on when ARTHOST_WHOLE_SHEET_CLIPPING is set to 1. */
+void setWholeSheetClipping(bool on);
+bool wholeSheetClipping();
+
+/** The box of polygons (all zero for none). */
+ClipperLib::IntRect boxOf(const ClipperLib::Paths& polys);
+
+/** The box as tall as `b` and as wide as any sheet. */
+inline ClipperLib::IntRect bandOf(ClipperLib::IntRect b) {
+    b.left = -(ClipperLib::cInt(1) << 40);
+    b.right = ClipperLib::cInt(1) << 40;
+    return b;
+}
+
+/** The heights of the corners of polygons, ascending, each once. */
+std::vector<ClipperLib::cInt> cornerHeights(const ClipperLib::Paths& polys);
+
+/** Where Clipper stops its sweep decides how it rounds the crossing of two
+    nearly parallel edges, and it stops at the height of every corner of every
+    polygon in the operation. This thin polygon right of `right` has a corner
+    at each of `heights` (ascending, each once) and meets nothing: in place of
+    shapes left out of an operation it keeps the sweep's stops of the whole
+    sheet. Empty for fewer than two heights. */
+ClipperLib::Path sweepStops(const std::vector<ClipperLib::cInt>& heights, ClipperLib::cInt right);
+
+/** Whether two shapes overlap or touch. Where shapes meet, their edges run
+    close or along each other, and Clipper rounds their crossings by where
+    its sweep stops: only an operation on the whole sheet gives the results
+    it gives there. */
+bool inContact(const ClipperLib::Paths& a, const ClipperLib::Paths& b);
+
+/** Whether two boxes meet; touching counts, as touching shapes join. */
+inline bool boxesMeet(const ClipperLib::IntRect& a, const ClipperLib::IntRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+class BoxIndex {
+  public:
+    /** Cells sized for `extent` (the sheet's box) and about `count` boxes. */
+    BoxIndex(const ClipperLib::IntRect& extent, size_t count);
+    /** Adds the box as entry `id` (ids are the caller's, small and dense). */
+    void add(size_t id, const ClipperLib::IntRect& box);
+    /** The ids added whose boxes meet `box`, each once, in increasing order;
+        `alive` says which ids still count. */
+    template <class Alive>
+    std::vector<size_t> meeting(const ClipperLib::IntRect& box, Alive alive) const {
+        std::vector<size_t> out;
+        forCells(box, [&](int64_t key) {
+            auto it = cells_.find(key);
+            if (it == cells_.end()) return;
+            for (size_t id : it->second)
+                if (boxesMeet(boxes_[id], box) && alive(id)) out.push_back(id);
+        });
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
+
+  private:
+    template <class F>
+    void forCells(const ClipperLib::IntRect& box, F f) const {
+        const int64_t x0 = cell(box.left, extent_.left), x1 = cell(box.right, extent_.left);
+        const int64_t y0 = cell(box.top, extent_.top), y1 = cell(box.bottom, extent_.top);
+        for (int64_t y = y0; y <= y1; ++y)
+            for (int64_t x = x0; x <= x1; ++x) f(y * kRow + x);
+    }
+    int64_t cell(ClipperLib::cInt v, ClipperLib::cInt origin) const;
+
+    static constexpr int64_t kRow = int64_t(1) << 32;
+    static constexpr int64_t kCellsAcross = 1024;  // at most, either way
+    ClipperLib::IntRect extent_;
+    ClipperLib::cInt size_ = 1;
+    std::vector<ClipperLib::IntRect> boxes_;
+    std::unordered_map<int64_t, std::vector<size_t>> cells_;
+};
+
+}  // namespace arthost

@@ -1,0 +1,169 @@
+// The pathfinder's trim and merge and the trap meet each shape only with the
+// shapes near it (a box index over the sheet): on generated sheets and the
+// shipped signs the saved document is the same, point for point and in the
+// same order, as when every shape meets every other.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "AIArtKinds.h"
+#include "ArtHost.h"
+#include "BoxIndex.h"
+#include "support/ReadFile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kUnite = 0, kTrim = 7, kMerge = 8, kTrap = 12;
+
+struct Random {
+    uint64_t state;
+    double next() {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    }
+};
+
+const char* const kFills[] = {"cmyk 1 0 0 0", "cmyk 0 1 0 0", "cmyk 0 0 0 1", "cmyk 0 0 1 0", "cmyk 0.2 0.7 0 0"};
+// The two fills the trapping command gives the shapes while it traps one colour.
+const char* const kTrappingFills[] = {"cmyk 0 0 1 0", "gray 1"};
+
+// A sheet of `count` shapes on a grid of `pitch` pt, each about `size` pt
+// (larger than the pitch: neighbours overlap), in `colours` fills; `aligned`
+// keeps every shape on whole points (equal heights along a row), `holes`
+// makes every third shape a square with a hole, `lines` adds open lines
+// below the shapes, as the weeding trims them.
+struct Sheet {
+    const char* name;
+    int count;
+    double pitch, size;
+    int colours;
+    bool aligned, holes, lines;
+    const char* const* fills = kFills;
+};
+
+std::string SheetSvg(const Sheet& s, uint64_t seed) {
+    Random random{seed};
+    int side = 1;
+    while (side * side < s.count) ++side;
+    const double extent = side * s.pitch + 2 * s.size + 20;
+    std::ostringstream out;
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\" width=\"" << extent
+        << "pt\" height=\"" << extent << "pt\" viewBox=\"0 0 " << extent << " " << extent
+        << "\" ah:colorModel=\"cmyk\"><g ah:layer=\"1\" ah:title=\"Layer 1\">\n";
+    if (s.lines)
+        for (int k = 1; k <= side; ++k) {
+            const double at = 10 + k * s.pitch - s.pitch / 3;
+            out << "<path d=\"M 0 " << at << " H " << extent << "\" fill=\"none\" stroke=\"#000\"/>\n"
+                << "<path d=\"M " << at << " 0 V " << extent << "\" fill=\"none\" stroke=\"#000\"/>\n";
+        }
+    auto place = [&](double v) { return s.aligned ? std::round(v) : v; };
+    for (int k = 0; k < s.count; ++k) {
+        const double x = place(10 + (k % side) * s.pitch + random.next() * s.pitch / 4);
+        const double y = place(10 + (k / side) * s.pitch + random.next() * s.pitch / 4);
+        const double w = place(s.size * (0.6 + 0.4 * random.next())), h = place(s.size * (0.6 + 0.4 * random.next()));
+        const std::string fill =
+            std::string(" fill=\"#000\" ah:fill=\"") + s.fills[static_cast<int>(random.next() * s.colours)] + "\"";
+        const int kind = s.holes && k % 3 == 0 ? 3 : static_cast<int>(random.next() * 3);
+        switch (kind) {
+            case 0:
+                out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << w << "\" height=\"" << h << "\"";
+                break;
+            case 1:
+                out << "<ellipse cx=\"" << x + w / 2 << "\" cy=\"" << y + h / 2 << "\" rx=\"" << w / 2 << "\" ry=\""
+                    << h / 2 << "\"";
+                break;
+            case 2:
+                out << "<path d=\"M " << x << " " << y + h << " C " << x << " " << y << " " << x + w << " " << y << " "
+                    << x + w << " " << y + h << " C " << x + w << " " << y + h * 1.3 << " " << x << " " << y + h * 1.3
+                    << " " << x << " " << y + h << " Z\"";
+                break;
+            default:
+                // A compound path: an outline and a hole, filled even-odd.
+                out << "<path fill-rule=\"evenodd\" d=\"M " << x << " " << y << " h " << w << " v " << h << " h " << -w
+                    << " Z M " << x + w / 4 << " " << y + h / 4 << " h " << w / 2 << " v " << h / 2 << " h " << -w / 2
+                    << " Z\"";
+        }
+        out << fill << "/>\n";
+    }
+    out << "</g></svg>\n";
+    return out.str();
+}
+
+class PathfinderIndex : public ::testing::Test {
+  protected:
+    void TearDown() override { arthost::setWholeSheetClipping(false); }
+
+    // The document saved after the pathfinder `kind` on all of it, with
+    // every shape meeting every other (`whole`) or only those near it.
+    std::string Result(const fs::path& doc, int kind, bool whole) {
+        arthost::setWholeSheetClipping(whole);
+        arthost::Host host;
+        std::string error;
+        EXPECT_TRUE(host.openDocument(doc, error)) << error;
+        host.selectAll(true);
+        const auto* suite = host.suiteAs<AIPathfinderSuite>(kAIPathfinderSuite, kAIPathfinderSuiteVersion);
+        AIPathfinderParams params{};
+        params.trapThickness = 0.8;
+        EXPECT_EQ(suite->PlayPathfinder(static_cast<int16_t>(kind), &params), kNoErr);
+        const fs::path out = dir_ / "out.svg";
+        EXPECT_TRUE(host.saveDocument(out, error)) << error;
+        return trvtest::ReadFile(out);
+    }
+
+    void ExpectSameAsWholeSheet(const fs::path& doc, int kind) {
+        const std::string near = Result(doc, kind, false), whole = Result(doc, kind, true);
+        EXPECT_GT(whole.size(), 0u);
+        // The first difference, not two whole documents.
+        size_t at = 0;
+        while (at < near.size() && at < whole.size() && near[at] == whole[at]) ++at;
+        EXPECT_EQ(near.size(), whole.size());
+        EXPECT_TRUE(near == whole) << "differs at byte " << at << ":\n  near: " << near.substr(at, 160)
+                                   << "\n  whole: " << whole.substr(at, 160);
+    }
+
+    trvtest::TempHome home_;
+    trvtest::TempDir dir_;
+};
+
+TEST_F(PathfinderIndex, GeneratedSheetsComeOutAsWhenEveryShapeMeetsEveryOther) {
+    const Sheet sheets[] = {
+        {"apart", 150, 20, 14, 4, false, false, true},
+        {"overlapping", 150, 20, 26, 4, false, false, true},
+        {"overlapping, one colour", 120, 20, 26, 1, false, false, false},
+        {"aligned on whole points, touching", 150, 10, 10, 3, true, false, true},
+        {"with holes", 120, 20, 24, 3, false, true, true},
+        {"apart, aligned, with holes", 150, 20, 12, 5, true, true, true},
+        {"overlapping, as the trapping colours them", 150, 20, 26, 2, false, false, false, kTrappingFills},
+    };
+    const struct {
+        const char* name;
+        int kind;
+    } kinds[] = {{"unite", kUnite}, {"trim", kTrim}, {"merge", kMerge}, {"trap", kTrap}};
+    for (const Sheet& s : sheets)
+        for (uint64_t seed : {3u, 17u}) {
+            const fs::path doc = dir_ / "sheet.svg";
+            std::ofstream(doc) << SheetSvg(s, seed);
+            for (const auto& k : kinds) {
+                SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed << ", " << k.name);
+                ExpectSameAsWholeSheet(doc, k.kind);
+            }
+        }
+}
+
+TEST_F(PathfinderIndex, TheShippedSignsComeOutAsWhenEveryShapeMeetsEveryOther) {
+    for (const char* sign : {"sign.svg", "sign-two-colours.svg"})
+        for (int kind : {kTrim, kMerge, kTrap}) {
+            SCOPED_TRACE(testing::Message() << sign << ", kind " << kind);
+            ExpectSameAsWholeSheet(fs::path(TRV_SOURCE_DIR) / "examples" / sign, kind);
+        }
+}
+
+}  // namespace
