@@ -17,9 +17,9 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import focus, main_in_both_languages, start_arthost, stop  # noqa: E402
-from document_window_check import find_window, grab, xdo  # noqa: E402
-from undo_window_check import CARD, SEEDS, Failed, canvas, differing, key, others, trevani_command  # noqa: E402
+from desktop import Failed, focus, in_document_window, main_in_both_languages, start_arthost  # noqa: E402
+from document_window_check import grab, xdo  # noqa: E402
+from undo_window_check import CARD, SEEDS, canvas, differing, key, others, trevani_command  # noqa: E402
 
 # Move to Cut Layer's place in File > Trevani, counted from its first item (About).
 MOVE_TO_CUT_LAYER = 18
@@ -108,18 +108,7 @@ def run(arthost, work, language):
     with open(drawing, "w") as f:
         f.write(CARD)
     host = start_arthost(arthost, work, "cut-layer-" + language, language, [*SEEDS, "--open", drawing])
-    try:
-        window = find_window(os.path.basename(drawing) + " - ArtHost")
-        if not window:
-            raise Failed("the document window did not open")
-        steps(window, work, language, drawing)
-        print("%s: passed" % language)
-        return 0
-    except Failed as e:
-        print("%s: %s" % (language, e))
-        return 1
-    finally:
-        stop(host)
+    return in_document_window(host, os.path.basename(drawing) + " - ArtHost", language, lambda window: steps(window, work, language, drawing))
 
 
 if __name__ == "__main__":

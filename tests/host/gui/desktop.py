@@ -49,6 +49,28 @@ def start_arthost(arthost, work, name, language, args):
                             env=env, stdout=log, stderr=subprocess.STDOUT)
 
 
+class Failed(Exception):
+    """What a check saw go wrong, said as the line it prints."""
+
+
+def in_document_window(host, title, language, steps):
+    """steps(window) in the started arthost's document window `title`, which
+    is ended afterwards; 0 when they pass, 1 (with the reason printed) when not."""
+    from document_window_check import find_window
+    try:
+        window = find_window(title)
+        if not window:
+            raise Failed("the document window did not open")
+        steps(window)
+        print("%s: passed" % language)
+        return 0
+    except Failed as e:
+        print("%s: %s" % (language, e))
+        return 1
+    finally:
+        stop(host)
+
+
 def stop(host):
     if host.poll() is None:
         host.terminate()

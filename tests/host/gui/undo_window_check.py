@@ -15,18 +15,14 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import focus, main_in_both_languages, start_arthost, stop  # noqa: E402
-from document_window_check import find_window, grab, xdo  # noqa: E402
+from desktop import Failed, focus, in_document_window, main_in_both_languages, start_arthost  # noqa: E402
+from document_window_check import grab, xdo  # noqa: E402
 
 SEEDS = ["--pref", "Setup=true", "--pref", "VersionNumber=string:5.10"]
 CARD = ('<svg xmlns="http://www.w3.org/2000/svg" width="400pt" height="300pt" viewBox="0 0 400 300">'
         '<rect x="100" y="80" width="200" height="140" fill="#e03030"/></svg>\n')
 # Places in File > Trevani, counted from its first item (About).
 SHADOW, REMOVE_SHADOW = 13, 14
-
-
-class Failed(Exception):
-    pass
 
 
 def others(window):
@@ -181,18 +177,7 @@ def run(arthost, work, language):
     with open(drawing, "w") as f:
         f.write(CARD)
     host = start_arthost(arthost, work, "undo-" + language, language, [*SEEDS, "--open", drawing])
-    try:
-        window = find_window("card.svg - ArtHost")
-        if not window:
-            raise Failed("the document window did not open")
-        steps(host, window, work, language, drawing)
-        print("%s: passed" % language)
-        return 0
-    except Failed as e:
-        print("%s: %s" % (language, e))
-        return 1
-    finally:
-        stop(host)
+    return in_document_window(host, "card.svg - ArtHost", language, lambda window: steps(host, window, work, language, drawing))
 
 
 if __name__ == "__main__":

@@ -15,8 +15,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "host", "gui"))
-from desktop import focus, main_in_both_languages, start_arthost, stop  # noqa: E402
-from document_window_check import find_window, xdo  # noqa: E402
+from desktop import Failed, focus, in_document_window, main_in_both_languages, start_arthost  # noqa: E402
+from document_window_check import xdo  # noqa: E402
 
 SEEDS = ["--pref", "Setup=true", "--pref", "VersionNumber=string:5.10", "--pref", "OpenPath=false",
          "--pref", "LineWidth=false", "--pref", "OtherCheck=false"]
@@ -26,10 +26,6 @@ DRAWING = ('<svg xmlns="http://www.w3.org/2000/svg" width="400pt" height="300pt"
            '<rect x="160" y="110" width="180" height="140" fill="#3050e0"/></svg>\n')
 # Places in File > Trevani, counted from its first item (About).
 COMMANDS = [(6, "Trapping"), (7, "Cutting Frame")]
-
-
-class Failed(Exception):
-    pass
 
 
 def mine(host):
@@ -77,25 +73,18 @@ def command(host, window, work, language, downs, name):
         raise Failed("%s: cancelled, the document is marked changed" % name)
 
 
+def commands(host, window, work, language):
+    time.sleep(2)
+    for downs, name in COMMANDS:
+        command(host, window, work, language, downs, name)
+
+
 def run(arthost, work, language):
     drawing = os.path.join(work, "card.svg")
     with open(drawing, "w") as f:
         f.write(DRAWING)
     host = start_arthost(arthost, work, "progress-" + language, language, [*SEEDS, "--open", drawing])
-    try:
-        window = find_window("card.svg - ArtHost")
-        if not window:
-            raise Failed("the document window did not open")
-        time.sleep(2)
-        for downs, name in COMMANDS:
-            command(host, window, work, language, downs, name)
-        print("%s: passed" % language)
-        return 0
-    except Failed as e:
-        print("%s: %s" % (language, e))
-        return 1
-    finally:
-        stop(host)
+    return in_document_window(host, "card.svg - ArtHost", language, lambda window: commands(host, window, work, language))
 
 
 if __name__ == "__main__":

@@ -15,18 +15,14 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "host", "gui"))
-from desktop import focus, main_in_both_languages, start_arthost, stop  # noqa: E402
-from document_window_check import dark_pixels, find_window, wait_stable, xdo  # noqa: E402
+from desktop import Failed, focus, in_document_window, main_in_both_languages, start_arthost  # noqa: E402
+from document_window_check import dark_pixels, wait_stable, xdo  # noqa: E402
 
 # The palette, one column: the selection tool, the start-point and cut-direction
 # tools, then the free-mark tool.
 TOOL_BUTTON = (24, 158)
 FIRST, SECOND = (300, 160), (500, 160)
 SEEDS = ["--pref", "Setup=true", "--pref", "VersionNumber=string:5.10", "--pref", "Plotter=<kKTWCutSeries>"]
-
-
-class Failed(Exception):
-    pass
 
 
 def around(at):
@@ -89,18 +85,7 @@ def run(arthost, work, language):
         f.write('<svg xmlns="http://www.w3.org/2000/svg" width="400pt" height="300pt" viewBox="0 0 400 300">'
                 '<rect x="100" y="80" width="200" height="140" fill="#e03030"/></svg>\n')
     host = start_arthost(arthost, work, "origin-" + language, language, [*SEEDS, "--open", drawing])
-    try:
-        window = find_window("card.svg - ArtHost")
-        if not window:
-            raise Failed("the document window did not open")
-        steps(host, window, work, language)
-        print("%s: passed" % language)
-        return 0
-    except Failed as e:
-        print("%s: %s" % (language, e))
-        return 1
-    finally:
-        stop(host)
+    return in_document_window(host, "card.svg - ArtHost", language, lambda window: steps(host, window, work, language))
 
 
 if __name__ == "__main__":
