@@ -19,6 +19,7 @@
 #include "plot/TileLines.h"
 #include "plot/ArtControl.h"
 #include "plot/ArtSelector.h"
+#include "plot/GridCells.h"
 #include "plot/Matrix.h"
 #include "plot/PlotDialogState.h"
 
@@ -139,27 +140,22 @@ class BoxIndex {
             left = std::min<double>(left, b.left), right = std::max<double>(right, b.right);
             bottom = std::min<double>(bottom, b.bottom), top = std::max<double>(top, b.top);
         }
-        const double width = right - left, height = top - bottom;
-        const double perBox = std::sqrt(width * height / static_cast<double>(boxes.size()));
-        cell_ = std::max({perBox, std::max(width, height) / kMostCellsAcross, 1e-3});
-        left_ = left;
-        bottom_ = bottom;
-        across_ = static_cast<int32_t>(width / cell_) + 1;
-        up_ = static_cast<int32_t>(height / cell_) + 1;
+        grid_ = GridCells(left, bottom, right, top, boxes.size(), 1e-3);
         // Each cell's boxes lie in one array, counted first and then filled.
-        first_.assign(static_cast<size_t>(across_) * static_cast<size_t>(up_) + 1, 0);
+        first_.assign(grid_.Count() + 1, 0);
         std::vector<size_t> fill;
         for (int pass = 0; pass < 2; ++pass) {
             for (size_t i = 0; i < boxes.size(); ++i) {
                 const AIRealRect& b = boxes[i];
-                const int32_t x0 = Column(b.left), x1 = Column(b.right), y0 = Row(b.bottom), y1 = Row(b.top);
-                if (int64_t{x1 - x0 + 1} * int64_t{y1 - y0 + 1} > kMostCellsPerBox) {
+                const int32_t x0 = grid_.Column(b.left), x1 = grid_.Column(b.right), y0 = grid_.Row(b.bottom),
+                              y1 = grid_.Row(b.top);
+                if (GridCells::Wide(x0, x1, y0, y1)) {
                     if (pass == 0) large_.push_back(static_cast<int32_t>(i));
                     continue;
                 }
                 for (int32_t y = y0; y <= y1; ++y)
                     for (int32_t x = x0; x <= x1; ++x) {
-                        const size_t cell = Cell(x, y);
+                        const size_t cell = grid_.Index(x, y);
                         if (pass == 0) ++first_[cell + 1];
                         else members_[fill[cell]++] = static_cast<int32_t>(i);
                     }
@@ -183,30 +179,16 @@ class BoxIndex {
             if (Overlaps(boxes_[static_cast<size_t>(i)], r)) out.push_back(i);
         };
         for (int32_t i : large_) offer(i);
-        for (int32_t y = Row(r.bottom); y <= Row(r.top); ++y)
-            for (int32_t x = Column(r.left); x <= Column(r.right); ++x)
-                for (size_t k = first_[Cell(x, y)]; k < first_[Cell(x, y) + 1]; ++k) offer(members_[k]);
+        for (int32_t y = grid_.Row(r.bottom); y <= grid_.Row(r.top); ++y)
+            for (int32_t x = grid_.Column(r.left); x <= grid_.Column(r.right); ++x)
+                for (size_t k = first_[grid_.Index(x, y)]; k < first_[grid_.Index(x, y) + 1]; ++k) offer(members_[k]);
         std::sort(out.begin(), out.end());
         return out;
     }
 
   private:
-    static constexpr double kMostCellsAcross = 4096;
-    static constexpr int64_t kMostCellsPerBox = 64;
-
-    int32_t Column(double h) const {
-        return std::clamp(static_cast<int32_t>(std::floor((h - left_) / cell_)), 0, across_ - 1);
-    }
-    int32_t Row(double v) const {
-        return std::clamp(static_cast<int32_t>(std::floor((v - bottom_) / cell_)), 0, up_ - 1);
-    }
-    size_t Cell(int32_t x, int32_t y) const {
-        return static_cast<size_t>(y) * static_cast<size_t>(across_) + static_cast<size_t>(x);
-    }
-
     std::vector<AIRealRect> boxes_;
-    double cell_ = 1, left_ = 0, bottom_ = 0;
-    int32_t across_ = 0, up_ = 0;
+    GridCells grid_;
     std::vector<size_t> first_;  // cell c's boxes: members_[first_[c]] up to members_[first_[c + 1]]
     std::vector<int32_t> members_;
     std::vector<int32_t> large_;

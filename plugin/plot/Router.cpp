@@ -4,6 +4,8 @@
 // (SpoolFile); this file only prepares the copies and writes the joint rows.
 #include "plot/Router.h"
 
+#include "plot/GridCells.h"
+
 #include "conditions/ConditionDocuments.h"
 #include "conditions/ConditionNumbers.h"
 #include "conditions/CutConditionDB.h"
@@ -201,28 +203,24 @@ class NearbyPaths {
             left = std::min(left, p.left), right = std::max(right, p.right);
             bottom = std::min(bottom, p.bottom), top = std::max(top, p.top);
         }
-        const double width = right - left, height = top - bottom;
-        const double perPath = std::sqrt(width * height / static_cast<double>(paths.size()));
-        cell_ = std::max({perPath, std::max(width, height) / kMostCellsAcross, 1e-6});
-        left_ = left;
-        bottom_ = bottom;
-        across_ = static_cast<int32_t>(width / cell_) + 1;
-        up_ = static_cast<int32_t>(height / cell_) + 1;
-        cells_.resize(static_cast<size_t>(across_) * static_cast<size_t>(up_));
+        grid_ = GridCells(left, bottom, right, top, paths.size(), 1e-6);
+        cells_.resize(grid_.Count());
         for (size_t i = 0; i < paths.size(); ++i) {
             const NewPath& p = paths[i];
-            const int32_t x0 = Column(p.left), x1 = Column(p.right), y0 = Row(p.bottom), y1 = Row(p.top);
-            if (int64_t{x1 - x0 + 1} * int64_t{y1 - y0 + 1} > kMostCellsPerPath) {
+            const int32_t x0 = grid_.Column(p.left), x1 = grid_.Column(p.right), y0 = grid_.Row(p.bottom),
+                          y1 = grid_.Row(p.top);
+            if (GridCells::Wide(x0, x1, y0, y1)) {
                 std::vector<size_t> at;
                 at.reserve(p.segments.size());
-                for (const AIPathSegment& s : p.segments) at.push_back(Index(Column(s.p.h), Row(s.p.v)));
+                for (const AIPathSegment& s : p.segments)
+                    at.push_back(grid_.Index(grid_.Column(s.p.h), grid_.Row(s.p.v)));
                 std::sort(at.begin(), at.end());
                 at.erase(std::unique(at.begin(), at.end()), at.end());
                 for (size_t cell : at) cells_[cell].push_back(static_cast<int32_t>(i));
                 continue;
             }
             for (int32_t y = y0; y <= y1; ++y)
-                for (int32_t x = x0; x <= x1; ++x) cells_[Index(x, y)].push_back(static_cast<int32_t>(i));
+                for (int32_t x = x0; x <= x1; ++x) cells_[grid_.Index(x, y)].push_back(static_cast<int32_t>(i));
         }
     }
 
@@ -238,38 +236,25 @@ class NearbyPaths {
             seen_[static_cast<size_t>(i)] = stamp_;
             visit(i);
         };
-        const int32_t cx = Column(point.h), cy = Row(point.v);
-        const int32_t last = std::max({cx, across_ - 1 - cx, cy, up_ - 1 - cy});
+        const int32_t cx = grid_.Column(point.h), cy = grid_.Row(point.v);
+        const int32_t across = grid_.Across(), up = grid_.Up();
+        const int32_t last = std::max({cx, across - 1 - cx, cy, up - 1 - cy});
         for (int32_t r = 0; r <= last; ++r) {
             for (int32_t y = cy - r; y <= cy + r; ++y) {
-                if (y < 0 || y >= up_) continue;
+                if (y < 0 || y >= up) continue;
                 const bool edge = y == cy - r || y == cy + r;
                 for (int32_t x = cx - r; x <= cx + r; x += edge ? 1 : 2 * r) {
-                    if (x >= 0 && x < across_)
-                        for (int32_t i : cells_[Index(x, y)]) once(i);
+                    if (x >= 0 && x < across)
+                        for (int32_t i : cells_[grid_.Index(x, y)]) once(i);
                     if (r == 0) break;
                 }
             }
-            if (!keepGoing(static_cast<float>(static_cast<double>(r) * cell_))) return;
+            if (!keepGoing(static_cast<float>(static_cast<double>(r) * grid_.Cell()))) return;
         }
     }
 
   private:
-    static constexpr double kMostCellsAcross = 4096;
-    static constexpr int64_t kMostCellsPerPath = 64;
-
-    int32_t Column(double h) const {
-        return std::clamp(static_cast<int32_t>(std::floor((h - left_) / cell_)), 0, across_ - 1);
-    }
-    int32_t Row(double v) const {
-        return std::clamp(static_cast<int32_t>(std::floor((v - bottom_) / cell_)), 0, up_ - 1);
-    }
-    size_t Index(int32_t x, int32_t y) const {
-        return static_cast<size_t>(y) * static_cast<size_t>(across_) + static_cast<size_t>(x);
-    }
-
-    double cell_ = 1, left_ = 0, bottom_ = 0;
-    int32_t across_ = 0, up_ = 0;
+    GridCells grid_;
     std::vector<std::vector<int32_t>> cells_;
     std::vector<uint32_t> seen_;
     uint32_t stamp_ = 0;
