@@ -1,6 +1,6 @@
 #include "marks/CuttingLayer.h"
 
-#include "core/Utilities.h"
+#include "core/SystemText.h"
 #include "plot/MarkSuites.h"
 #include "plot/ArtSelector.h"
 
@@ -13,8 +13,7 @@ int32_t MakeCuttingLayer(const char* base, bool above, AILayerHandle* layer) {
     return QVGuard([&] {
         // The base is in the system encoding, the host's titles are UTF-8: a
         // Japanese name given as it is would not survive the saved document.
-        std::string host;
-        if (ConvertMacRomanToUtf8(base, host) != 0) host = base;
+        const std::string host = SystemTextForHost(base);
         std::string title;
         for (int32_t n = 1;; ++n) {
             title = host + std::to_string(n);

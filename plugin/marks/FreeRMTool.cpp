@@ -12,6 +12,7 @@
 #include "core/Globals.h"
 #include "core/Language.h"
 #include "core/SettingPredicates.h"
+#include "core/SystemText.h"
 #include "toolkit/CautionDialogs.h"
 #include "plot/MarkSuites.h"
 #include "marks/TomboStyle.h"
@@ -103,9 +104,11 @@ LayerMarks CountLayerMarks(AIArtHandle layerGroup) {
 }
 
 // The free-mark layer, made (above all others, visible and printed) when the
-// document has none, and made current.
+// document has none, and made current. Its title is in the host's UTF-8 both
+// when it is made and when it is looked for, or a Japanese document saved and
+// reopened would not find its layer.
 AIArtHandle FreeMarkLayerGroup() {
-    const std::string title = Tag2Msg("<kFreeRMLayerName>");
+    const std::string title = SystemTextForHost(Tag2Msg("<kFreeRMLayerName>"));
     AILayerHandle layer = nullptr;
     if (Layers().GetLayerByTitle(title.c_str(), &layer) != kNoErr || !layer) {
         Check(Layers().InsertLayer(nullptr, kPlaceAboveAll, &layer));

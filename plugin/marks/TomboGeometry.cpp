@@ -4,6 +4,7 @@
 #include "conditions/CutConditionDB.h"
 #include "core/Globals.h"
 #include "core/Language.h"
+#include "core/SystemText.h"
 #include "plot/MarkSuites.h"
 #include "marks/TomboStyle.h"
 #include "plot/TomboTags.h"
@@ -12,7 +13,7 @@
 #include "core/ConditionTypes.h"
 
 #include <cmath>
-#include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace marks;
@@ -56,15 +57,18 @@ bool TriangleAllowed() { return P().TomboAddMark && IsModelAddTomboMark(); }
 AIArtHandle NewMarkLayer() {
     char base[256] = {};
     CnvStrCpy(base, sizeof base, "<kTomboLayerName>");
-    char title[300] = {};
+    // Named and looked up in the host's UTF-8, so that a Japanese name reads
+    // right in the saved document and its number is counted on after reopening.
+    const std::string host = SystemTextForHost(base);
+    std::string title;
     for (int32_t n = 1;; ++n) {
-        std::snprintf(title, sizeof title, "%s%d", base, n);
+        title = host + std::to_string(n);
         AILayerHandle existing = nullptr;
-        if (Layers().GetLayerByTitle(title, &existing) != kNoErr || !existing) break;
+        if (Layers().GetLayerByTitle(title.c_str(), &existing) != kNoErr || !existing) break;
     }
     AILayerHandle layer = nullptr;
     Check(Layers().InsertLayer(nullptr, kPlaceAboveAll, &layer));
-    Check(Layers().SetLayerTitle(layer, title));
+    Check(Layers().SetLayerTitle(layer, title.c_str()));
     Check(Layers().SetLayerVisible(layer, true));
     Check(Layers().SetLayerPrinted(layer, true));
     Check(Layers().SetCurrentLayer(layer));

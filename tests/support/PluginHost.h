@@ -133,10 +133,13 @@ inline Preferences PlotPreferences(const Preferences& more = {}) {
 }
 
 // A fresh host with prefs in the plug-in's section and the built plug-in
-// started in it. Call with ASSERT_NO_FATAL_FAILURE.
+// started in it, in the host's interface language `language`. Call with
+// ASSERT_NO_FATAL_FAILURE.
 inline void StartPlugin(std::unique_ptr<arthost::Host>& host, SPPluginRef& plugin, SPPluginMainProc main,
-                        const Preferences& prefs) {
-    host = std::make_unique<arthost::Host>();
+                        const Preferences& prefs, const std::string& language = "en_US") {
+    arthost::Host::Options options;
+    options.uiLanguage = language;
+    host = std::make_unique<arthost::Host>(options);
     for (const auto& [key, value] : prefs)
         ASSERT_EQ(host->putPreferenceFromText("Trevani51", key, value), kNoErr) << key;
     plugin = host->addPlugin(arthost::Host::bundleForVersion(29, TRV_PLUGIN_ROOT), main);

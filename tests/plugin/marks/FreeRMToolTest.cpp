@@ -73,12 +73,13 @@ class FreeRMToolTest : public testing::Test {
         if (host_) host_->shutdown(plugin_);
         host_.reset();
     }
-    // The plug-in started for the model, the tool found; a new document, or
-    // the sign example when signDocument is set.
-    void Start(const char* plotter, bool signDocument = false) {
+    // The plug-in started for the model in the host's interface language, the
+    // tool found; a new document, or the sign example when signDocument is set.
+    void Start(const char* plotter, bool signDocument = false, const std::string& language = "en_US") {
         home_ = std::make_unique<trvtest::TempHome>();
         ASSERT_NO_FATAL_FAILURE(trvtest::StartPlugin(
-            host_, plugin_, PluginMain, trvtest::PlotPreferences({{"Plotter", std::string("\"") + plotter + "\""}})));
+            host_, plugin_, PluginMain, trvtest::PlotPreferences({{"Plotter", std::string("\"") + plotter + "\""}}),
+            language));
         host_->notify(kAIApplicationStartedNotifier);
         std::string error;
         if (signDocument)
@@ -108,9 +109,9 @@ class FreeRMToolTest : public testing::Test {
         sADMItem->SetBooleanValue(box, on);
         sADMItem->SendNotify(box, nullptr);
     }
-    AIArtHandle LayerGroup() {
+    AIArtHandle LayerGroup(const char* title = kLayerTitle) {
         AILayerHandle layer = nullptr;
-        if (layers_->GetLayerByTitle(kLayerTitle, &layer) != kNoErr || !layer) return nullptr;
+        if (layers_->GetLayerByTitle(title, &layer) != kNoErr || !layer) return nullptr;
         AIArtHandle group = nullptr;
         EXPECT_EQ(art_->GetFirstArtOfLayer(layer, &group), kNoErr);
         return group;
@@ -124,9 +125,9 @@ class FreeRMToolTest : public testing::Test {
         return name;
     }
     // The layer's pieces, top first.
-    std::vector<Piece> Pieces() {
+    std::vector<Piece> Pieces(const char* title = kLayerTitle) {
         std::vector<Piece> out;
-        AIArtHandle group = LayerGroup();
+        AIArtHandle group = LayerGroup(title);
         if (!group) return out;
         AIArtHandle child = nullptr;
         art_->GetArtFirstChild(group, &child);
@@ -274,6 +275,52 @@ TEST_F(FreeRMToolTest, EachClickDrawsOneMarkThatTheJobListsAgain) {
     const double steps = 0.35277777777777775 / 0.025;
     for (const auto& [h, v] : clicks) drawn.insert({std::lround((h - minH) * steps), std::lround((maxV - v) * steps)});
     EXPECT_EQ(sent, drawn);
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// In English and in Japanese the free-mark layer is named in the user's
+// language as the saved document reads it (UTF-8), and after the document is
+// saved and opened again the next click finds that layer and draws there: one
+// free-mark layer, both marks on it, the second origin mark refused.
+TEST_F(FreeRMToolTest, TheLayerKeepsItsNameAndIsFoundAgainAfterReopening) {
+    const struct {
+        const char* language;
+        const char* title;  // as the saved document holds it
+    } cases[] = {{"en_US", "Free Registration Marks"}, {"ja_JP", "\u30d5\u30ea\u30fc\u30c8\u30f3\u30dc"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        if (host_) host_->shutdown(plugin_);
+        gCautions.clear();
+        ASSERT_NO_FATAL_FAILURE(Start("<kKTWCutSeries>", true, c.language));
+        ASSERT_EQ(host_->chooseTool(tool_), kNoErr);
+        Click(20, 20);  // the origin mark, which makes the layer
+        std::string error;
+        const fs::path first = home_->path() / "first.svg", second = home_->path() / "second.svg";
+        ASSERT_TRUE(host_->saveDocument(first, error)) << error;
+        ASSERT_TRUE(host_->openDocument(first, error)) << error;
+        host_->notify(kAIDocumentOpenedNotifier);
+        ASSERT_NO_FATAL_FAILURE(SetPaletteBox(1, false));
+        Click(380, 30);
+        // The layer found holds the origin mark: a second one is refused.
+        ASSERT_NO_FATAL_FAILURE(SetPaletteBox(1, true));
+        Click(200, 100);
+        EXPECT_EQ(gCautions.size(), 1u) << "the origin mark already on the layer";
+        ASSERT_TRUE(host_->saveDocument(second, error)) << error;
+        EXPECT_TRUE(host_->alerts().empty());
+
+        const std::string saved = trvtest::ReadFile(second);
+        EXPECT_EQ(Count(saved, std::string("inkscape:label=\"") + c.title + "\""), 1u) << saved;
+        EXPECT_EQ(Count(saved, "inkscape:groupmode=\"layer\""), 3u) << "the sign's two layers and the free-mark layer";
+        const std::vector<Piece> pieces = Pieces(c.title);
+        ASSERT_EQ(pieces.size(), 2u);
+        EXPECT_EQ(pieces[0].spot, "TavoroQVFreRM");
+        EXPECT_EQ(pieces[1].spot, "TavoroQVFreOrgRM");
+    }
 }
 
 TEST_F(FreeRMToolTest, TheLayerHoldsNoMoreThanItsMarks) {

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -43,12 +44,13 @@ class MakeTombo : public ::testing::Test {
         plugin_ = nullptr;
         host_.reset();
     }
-    void Start(const char* plotter, const std::string& answers) {
+    void Start(const char* plotter, const std::string& answers, const std::string& language = "en_US") {
         Stop();
         home_.reset();
         home_ = std::make_unique<trvtest::TempHome>();
         arthost::Host::Options options;
         options.hostVersion = 29;
+        options.uiLanguage = language;
         // The loaded plug-in keeps its place in the answers for the life of the
         // process, so one test gives every host the same file of all its dialogs.
         const fs::path file = dir_ / "answers.json";
@@ -182,6 +184,38 @@ TEST_F(MakeTombo, ASecondRunWithoutARectangleChangesNothing) {
     EXPECT_EQ(Save("twice.svg"), once);
     EXPECT_EQ(Count(once, "ah:title=\"Registration Marks 1\""), 1u);
     EXPECT_EQ(Count(once, "ah:title=\"Registration Marks 2\""), 0u);
+}
+
+// In English and in Japanese the marks' layer is named in the user's language
+// as the saved document reads it (UTF-8); marks made again after the document
+// was saved and opened again go on a layer numbered on from the saved one.
+TEST_F(MakeTombo, TheLayerIsNamedInTheLanguageAndNumberedOnAfterReopening) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run under xvfb-run";
+    const struct {
+        const char* language;
+        const char* title;  // without its number, as the saved document holds it
+    } cases[] = {{"en_US", "Registration Marks "}, {"ja_JP", "\u30c8\u30f3\u30dc "}};
+    const std::string one = R"({"dialog": "Trevani Tombo Dialog", "id": 16064, "end": 1})";
+    std::string all;
+    for (size_t i = 0; i < 2 * std::size(cases); ++i) all += (all.empty() ? "" : ",") + one;
+    all = R"({"dialogs": [)" + all + "]}";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Start(nullptr, all, c.language);
+        DrawFrame();
+        ASSERT_EQ(host_->runMenu("Trevani Make Tombo"), kNoErr);
+        Save("first.svg");
+        std::string error;
+        ASSERT_TRUE(host_->openDocument(dir_ / "first.svg", error)) << error;
+        DrawFrame();
+        ASSERT_EQ(host_->runMenu("Trevani Make Tombo"), kNoErr);
+        EXPECT_EQ(Alerts(), "");
+        const std::string saved = Save("second.svg");
+        const std::string label = std::string("inkscape:label=\"") + c.title;
+        EXPECT_EQ(Count(saved, label + "1\""), 1u) << saved;
+        EXPECT_EQ(Count(saved, label + "2\""), 1u);
+        EXPECT_EQ(Count(saved, "inkscape:groupmode=\"layer\""), 4u) << "the sign's two layers and two of marks";
+    }
 }
 
 TEST_F(MakeTombo, ARectangleTooSmallForTheMarksLeavesTheDocumentAlone) {
