@@ -159,8 +159,7 @@ int run(int argc, char** argv) {
     // ARTHOST_SCRIPTED set (the test suite sets it) keeps every run scripted.
     const char* scriptedEnv = std::getenv("ARTHOST_SCRIPTED");
     const bool scripted = !options.answersFile.empty() || !menus.empty() || !fileDialogs.empty() || listMenus ||
-                          cancelAfter ||
-                          !saveFile.empty() || !alertsFile.empty() || (scriptedEnv && *scriptedEnv);
+                          cancelAfter || !saveFile.empty() || !alertsFile.empty() || (scriptedEnv && *scriptedEnv);
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool display = (x11 && *x11) || (wayland && *wayland);

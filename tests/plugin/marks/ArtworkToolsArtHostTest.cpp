@@ -212,10 +212,9 @@ TEST(ArtworkToolsArtHost, ACancelInTheProgressLeavesTheSheetAsItWas) {
         auto cancelledAfter = [&](uint64_t askings) {
             const fs::path alerts = dir / "alerts.txt";
             EXPECT_TRUE(trvtest::SpawnAndWait(
-                {trvtest::ArtHostProgram(), "--alerts", alerts.string(), "--pref", "VersionNumber=\"5.10\"",
-                 "--pref", "Setup=true", "--open", doc.string(), "--select", "all", "--menu", c.menu, "--answers",
-                 (kFixtures / c.answers).string(), "--cancel-after", std::to_string(askings), "--save",
-                 out.string()},
+                {trvtest::ArtHostProgram(), "--alerts", alerts.string(), "--pref", "VersionNumber=\"5.10\"", "--pref",
+                 "Setup=true", "--open", doc.string(), "--select", "all", "--menu", c.menu, "--answers",
+                 (kFixtures / c.answers).string(), "--cancel-after", std::to_string(askings), "--save", out.string()},
                 dir / "output.txt", dir / "home"))
                 << trvtest::Slurp(dir / "output.txt");
             EXPECT_EQ(trvtest::Slurp(alerts), "") << "a cancel is no error";
