@@ -1,5 +1,5 @@
 // arthost: runs the plug-in the way the drawing host would. Scripted (any of
-// --answers, --menu, --file-dialog, --list-menus, --save, --alerts, or no
+// --answers, --menu, --file-dialog, --cancel-after, --list-menus, --save, --alerts, or no
 // display) it runs whole commands without a person (tests, the README's job);
 // otherwise it opens the document window for a person.
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ const char* kUsage =
     "               [--language ll[_CC]] [--pref Key=[kind:]Value]... [--open FILE.svg]\n"
     "               [--select all|none]\n"
     "               [--menu KEY]... [--save FILE.svg] [--alerts FILE] [--answers FILE] [--list-menus]\n"
-    "               [--file-dialog PATH]... [--eps-preview]\n";
+    "               [--file-dialog PATH]... [--cancel-after N] [--eps-preview]\n";
 
 enum Exit {
     kOk = 0,
@@ -64,6 +65,7 @@ int run(int argc, char** argv) {
     std::vector<std::string> prefs, menus, fileDialogs;
     bool listMenus = false;
     bool versionGiven = false;
+    std::optional<uint64_t> cancelAfter;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -121,6 +123,18 @@ int run(int argc, char** argv) {
             value(v);
             std::error_code ec;
             fileDialogs.push_back(std::filesystem::absolute(v, ec).lexically_normal().string());
+        } else if (a == "--cancel-after") {
+            // The progress display's Cancel, pressed once the cancel query has
+            // answered N times (0: before its first answer).
+            value(v);
+            uint64_t n = 0;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+                std::fprintf(stderr, "arthost: --cancel-after takes a count of cancel queries, not \"%s\"\n",
+                             v.c_str());
+                return kUsageError;
+            }
+            cancelAfter = n;
         } else if (a == "--list-menus") listMenus = true;
         else if (a == "--eps-preview") options.epsTiffPreview = true;
         else if (a == "--help" || a == "-h") {
@@ -145,7 +159,7 @@ int run(int argc, char** argv) {
     // ARTHOST_SCRIPTED set (the test suite sets it) keeps every run scripted.
     const char* scriptedEnv = std::getenv("ARTHOST_SCRIPTED");
     const bool scripted = !options.answersFile.empty() || !menus.empty() || !fileDialogs.empty() || listMenus ||
-                          !saveFile.empty() || !alertsFile.empty() || (scriptedEnv && *scriptedEnv);
+                          cancelAfter || !saveFile.empty() || !alertsFile.empty() || (scriptedEnv && *scriptedEnv);
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool display = (x11 && *x11) || (wayland && *wayland);
@@ -158,6 +172,7 @@ int run(int argc, char** argv) {
 
     arthost::Host host(options);
     for (const std::string& path : fileDialogs) host.queueFileDialog(path);
+    if (cancelAfter) host.cancelAfter(*cancelAfter);
     if (!host.preferencesWarning().empty()) std::fprintf(stderr, "arthost: %s\n", host.preferencesWarning().c_str());
     std::string error;
     // The document is read first, so that a file that cannot be read stops the run

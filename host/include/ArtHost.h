@@ -283,6 +283,9 @@ class Host {
     void queueFileDialog(std::optional<std::string> path);
     /** The cancel query answers true from now on. */
     void setCancelRequested(bool cancel);
+    /** The cancel query answers false `askings` more times, then true from then
+        on, as if the person pressed Cancel there (0: at its next asking). */
+    void cancelAfter(uint64_t askings);
     /** Texts of the dialogs that failed because nobody could answer them (reported by
         the plug-in's dialog toolkit through the automation suite), in order. */
     const std::vector<std::string>& unansweredDialogs() const;

@@ -137,8 +137,10 @@ const AIExpandSuite kExpand = {expand};
 SPErr playPathfinder(int16_t kind, const AIPathfinderParams* params) {
     HOST_OR_FAIL();
     if (!h->doc) return kNoDocumentErr;
-    if (kind == kTrapKind) return trapSelection(*h->doc, params ? params->trapThickness : 0);
-    return pathfinder(*h->doc, kind);
+    // Shown in the progress the command opened, and stopped by its Cancel.
+    const OperationProgress progress = [h](size_t done, size_t total) { return h->operationStep(done, total); };
+    if (kind == kTrapKind) return trapSelection(*h->doc, params ? params->trapThickness : 0, progress);
+    return pathfinder(*h->doc, kind, progress);
 }
 const AIPathfinderSuite kPathfinder = {playPathfinder};
 

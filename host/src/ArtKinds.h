@@ -3,6 +3,8 @@
 // and offset operations on selected shapes. Shared by the suites that offer them.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,19 +29,26 @@ void transformArt(ArtRecord* art, const ArtMatrix& m);
 /** A detached copy of the instance's symbol art, placed where the instance is. */
 ArtRecord* expandSymbolInstance(Document& doc, const ArtRecord* instance);
 
+/** How a long operation goes: told `done` of `total` steps, it answers true
+    once the person asked to stop; the operation then leaves the document as
+    it found it and returns kNoErr (the caller's cancel query says why). An
+    empty one is never asked. */
+using OperationProgress = std::function<bool(size_t done, size_t total)>;
+
 /** The pathfinder on the selection: 0 unite, 7 trim (as merge, but shapes of
     one colour stay apart), 8 merge (touching or overlapping
     shapes of one fill colour become one, hidden parts and clipped-off parts go).
-    Results replace the selected art and are selected. */
-int pathfinder(Document& doc, int kind);
+    Results replace the selected art and are selected. Trim and merge go
+    shape by shape through `progress`. */
+int pathfinder(Document& doc, int kind, const OperationProgress& progress = {});
 
 inline constexpr int kTrapKind = 12;
 /** The pathfinder's trap (TrapEffect.cpp): where a lighter fill meets a
     darker one among the selected shapes, a new shape of the lighter colour
     reaches `thickness` points under the darker; the new shapes are placed
     above the selection and selected with it. kBadParameterErr for a
-    thickness that is not positive. */
-int trapSelection(Document& doc, double thickness);
+    thickness that is not positive. Goes shape by shape through `progress`. */
+int trapSelection(Document& doc, double thickness, const OperationProgress& progress = {});
 
 /** The one selected closed path divides the shapes below it on the editable
     layers (KnifeCommand.cpp); kBadParameterErr when the selection is not one

@@ -606,7 +606,11 @@ const std::vector<std::string>& Host::progressLog() const { return impl_->progre
 
 void Host::queueYesNo(bool yes) { impl_->yesNoAnswers.push_back(yes); }
 void Host::queueFileDialog(std::optional<std::string> path) { impl_->fileAnswers.push_back(std::move(path)); }
-void Host::setCancelRequested(bool cancel) { impl_->cancelRequested = cancel; }
+void Host::setCancelRequested(bool cancel) {
+    impl_->cancelRequested = cancel;
+    impl_->cancelCountdown.reset();
+}
+void Host::cancelAfter(uint64_t askings) { impl_->cancelCountdown = askings; }
 const std::vector<std::string>& Host::unansweredDialogs() const { return impl_->unanswered; }
 
 }  // namespace arthost

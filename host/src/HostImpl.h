@@ -134,6 +134,12 @@ struct Host::Impl {
     std::vector<bool> yesNoAnswers;
     std::vector<std::optional<std::string>> fileAnswers;
     bool cancelRequested = false;
+    // The cancel query's askings left before the scripted Cancel (Host::cancelAfter).
+    std::optional<uint64_t> cancelCountdown;
+    // A progress display is up: its first text or update came, no close since.
+    bool progressOpen = false;
+    // The percentage of the host operation's progress last logged.
+    int operationPercentLogged = -1;
     std::vector<std::string> unanswered;
     std::vector<std::string> progress;
     std::vector<AIArtHandle> selectionCache;
@@ -153,6 +159,12 @@ struct Host::Impl {
         return false;
     }
     void recordAlert(const char* kind, const char* text);
+    /** The cancel query: the scripted Cancel, else the person's. */
+    bool askCancel();
+    /** A long operation of the host's own (the pathfinder) has done `done` of
+        `total` steps: shown in the progress display the command opened, with
+        its Cancel asked; outside one the operation runs unseen (false). */
+    bool operationStep(size_t done, size_t total);
     /** Call the plug-in's main with `message` already set up; keeps its globals.
         When the outermost call returns, a changed selection is announced. */
     SPErr dispatch(SPPlugin* plugin, const char* caller, const char* selector, void* message);

@@ -321,7 +321,7 @@ void placePolygons(Document& doc, const Paths& polys, const AIPathStyle& style, 
     placeRegion(doc, polys, style, into);
 }
 
-int pathfinder(Document& doc, int kind) {
+int pathfinder(Document& doc, int kind, const OperationProgress& progress) {
     if (kind != 0 && kind != 7 && kind != 8) return kSPUnimplementedError;
     std::vector<ArtRecord*> objects = selectedObjects(doc);
     if (objects.empty()) return kNoErr;
@@ -363,7 +363,14 @@ int pathfinder(Document& doc, int kind) {
         CoveredArea covered(sheet, pieces.size(), wholeSheetClipping());
         std::vector<std::pair<std::string, std::pair<AIPathStyle, Paths>>> byColour;
         std::unordered_map<std::string, size_t> colourAt;  // where each key's entry is in byColour
+        // Each shape is cut by all above it: the long part, and where a Cancel stops it.
+        const auto stopped = [&](size_t done) {
+            if (!progress || !progress(done, pieces.size())) return false;
+            doc.disposeArt(result);
+            return true;
+        };
         for (size_t i = 0; i < pieces.size(); ++i) {
+            if (stopped(i)) return kNoErr;
             const Piece& p = pieces[i];
             const ArtData& d = p.art->d;
             const AIPathStyle& painted = paintedStyle(p.art);
@@ -437,6 +444,7 @@ int pathfinder(Document& doc, int kind) {
                 }
             }
         }
+        if (stopped(pieces.size())) return kNoErr;
         // Merge leaves no slivers where the shapes it joins met along a curve.
         for (auto& [key, entry] : byColour) placeRegion(doc, entry.second, entry.first, result, kind == 8);
     }

@@ -79,7 +79,7 @@ struct Shape {
 
 }  // namespace
 
-int trapSelection(Document& doc, double thickness) {
+int trapSelection(Document& doc, double thickness, const OperationProgress& progress) {
     // Traps are made between separations: only a CMYK document has them.
     if (!(thickness > 0) || doc.colorModel != kDocCMYKColor) return kBadParameterErr;
     std::vector<Shape> shapes;
@@ -99,7 +99,16 @@ int trapSelection(Document& doc, double thickness) {
     // A shape that overlaps or touches another meets every darker shape:
     // Clipper rounds shared edges by all of the operation.
     std::vector<bool> touching(shapes.size(), false);
+    // Two passes over the shapes: which touch, then the traps. A Cancel takes
+    // back the traps placed so far.
+    std::vector<ArtRecord*> traps;
+    const auto stopped = [&](size_t done) {
+        if (!progress || !progress(done, 2 * shapes.size())) return false;
+        for (ArtRecord* t : traps) doc.disposeArt(t);
+        return true;
+    };
     for (size_t i = 0; i < shapes.size() && !whole; ++i) {
+        if (stopped(i)) return kNoErr;
         if (shapes[i].region.empty()) continue;
         const IntRect box = boxOf(shapes[i].region);
         for (size_t j : index.meeting(box, [](size_t) { return true; }))
@@ -109,8 +118,8 @@ int trapSelection(Document& doc, double thickness) {
     }
     double darkest = shapes.front().light;
     for (const Shape& s : shapes) darkest = std::min(darkest, s.light);
-    std::vector<ArtRecord*> traps;
     for (size_t at = 0; at < shapes.size(); ++at) {
+        if (stopped(shapes.size() + at)) return kNoErr;
         const Shape& s = shapes[at];
         if (!(darkest < s.light)) continue;
         ClipperOffset grow(2.0, 0.01 * kClipperUnits);
@@ -159,6 +168,7 @@ int trapSelection(Document& doc, double thickness) {
         }
         doc.disposeArt(holder);
     }
+    if (stopped(2 * shapes.size())) return kNoErr;
     for (ArtRecord* t : traps) doc.setSelected(t, true);
     doc.modified = true;
     doc.selectionChanged();

@@ -4,7 +4,9 @@
 #include <iconv.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -59,12 +61,14 @@ SPErr uiLanguage(char* code, size_t len) {
 constexpr size_t kProgressLogLimit = 10000;
 SPErr progressText(const char* text) {
     HOST_OR_FAIL();
+    h->progressOpen = true;
     if (h->progress.size() < kProgressLogLimit) h->progress.push_back(std::string("text:") + (text ? text : ""));
     if (h->options.person) h->options.person->progressText(text ? text : "");
     return kNoErr;
 }
 SPErr progressUpdate(int32_t current, int32_t maximum) {
     HOST_OR_FAIL();
+    h->progressOpen = true;
     if (h->progress.size() < kProgressLogLimit)
         h->progress.push_back("update:" + std::to_string(current) + "/" + std::to_string(maximum));
     if (h->options.person) h->options.person->progressUpdate(current, maximum);
@@ -73,11 +77,12 @@ SPErr progressUpdate(int32_t current, int32_t maximum) {
 SPErr progressCancel(AIBoolean* cancelled) {
     HOST_OR_FAIL();
     if (!cancelled) return kBadParameterErr;
-    *cancelled = h->cancelRequested || (h->options.person && h->options.person->progressCancelled());
+    *cancelled = h->askCancel();
     return kNoErr;
 }
 SPErr progressClose() {
     HOST_OR_FAIL();
+    h->progressOpen = false;
     h->progress.push_back("close");
     if (h->options.person) h->options.person->progressClose();
     return kNoErr;
@@ -118,6 +123,33 @@ SPErr dirDialog(const char* title, char* path, size_t len) {
 }
 const AIUserSuite kUser = {errorAlert,     messageAlert,  yesNoAlert,    uiLanguage,    progressText, progressUpdate,
                            progressCancel, progressClose, getFileDialog, putFileDialog, dirDialog};
+
+}  // namespace
+
+bool Host::Impl::askCancel() {
+    if (cancelCountdown) {
+        if (*cancelCountdown == 0) cancelRequested = true;
+        else --*cancelCountdown;
+    }
+    return cancelRequested || (options.person && options.person->progressCancelled());
+}
+
+bool Host::Impl::operationStep(size_t done, size_t total) {
+    if (!progressOpen) return false;
+    const auto clamped = [](size_t n) { return static_cast<int32_t>(std::min<size_t>(n, INT32_MAX)); };
+    // The log takes a step a percent: a merge of thousands of shapes would fill it.
+    const int percent = total > 0 ? static_cast<int>(std::min(done, total) * 100 / total) : 0;
+    if (done == 0) operationPercentLogged = -1;
+    if (percent != operationPercentLogged && progress.size() < kProgressLogLimit) {
+        operationPercentLogged = percent;
+        progress.push_back("update:" + std::to_string(done) + "/" + std::to_string(total));
+    }
+    // The window redraws at most ten times a second however often it is told.
+    if (options.person) options.person->progressUpdate(clamped(done), clamped(total));
+    return askCancel();
+}
+
+namespace {
 
 // --- AI Folders ----------------------------------------------------------------------
 std::filesystem::path envDir(const char* var, const std::filesystem::path& fallback) {

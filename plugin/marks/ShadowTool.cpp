@@ -7,6 +7,8 @@
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
 #include "core/Globals.h"
+#include "core/Language.h"
+#include "core/Progress.h"
 #include "toolkit/CautionDialogs.h"
 #include "plot/PathOperations.h"
 #include "plot/ArtPreparation.h"
@@ -211,6 +213,9 @@ bool AnyPathIn(AIArtHandle root, AIArtHandle except) {
 
 void Finish() {
     const bool faces = HasSideFaces(g->ShadowFunction);
+    // The host's merge of the side faces takes long: it shows its steps under
+    // this text, and its Cancel ends the command.
+    SetProgressText(Tag2Msg("<kShadowProgressMsg>"));
     if (faces) {
         Check(SetDeepAttr(gShadow.objectGroupArt, kArtSelected, kArtSelected));
     } else {
@@ -224,6 +229,7 @@ void Finish() {
     Check(PathOutline());
     if (faces) Check(SetDeepAttr(gShadow.persGroupArt, kArtSelected, kArtSelected));
     Check(PathMerge());
+    CloseProgress();
     DeselectCopies();
     Check(DeleteNullPath());
     // A shadow that merged into nothing is no shadow.
@@ -309,6 +315,7 @@ int32_t Shadow() {
     const int32_t code = QVGuard([&] { ShadowBody(); });
     gShadow.originalArts.clear();
     if (code != kQVNoErr) {
+        CloseProgress();
         if (code != kQVUserCanceledErr) ErrorAlert(code, true);
         if (sAIUndo) static_cast<const AIUndoSuite*>(sAIUndo)->UndoChanges();
     }

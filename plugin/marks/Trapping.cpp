@@ -302,6 +302,8 @@ void TrappingBody(TrapCommand& cmd) {
             if (t.order == cur && IsValid(t.art)) Select(t.art, true);
         const int32_t united = PlayPathfinder(kUniteKind);
         QVException(united);
+        // A unite stopped by Cancel left the traps apart: nothing after it may keep them.
+        if (ProgressCancel()) QVException(kQVUserCanceledErr);
         for (TrapEntry& t : traps) {
             if (t.order != cur) continue;
             if (!IsValid(t.art)) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -174,6 +175,67 @@ TEST(ArtworkToolsArtHost, OnGeneratedSheetsEachCommandMakesWhatThePlainClippingM
             EXPECT_NE(near, trvtest::Slurp(opened)) << "the command made its art";
             EXPECT_TRUE(near == plain) << "the documents differ";
         }
+    }
+}
+
+// Filter Trapping and the box shadow show their progress while the host
+// cuts shape by shape, and its Cancel, pressed at any point of the command
+// (after ever more askings of the cancel query), leaves the saved sheet as
+// it was, without a word; pressed after the last asking, or never, the
+// command makes the same document.
+TEST(ArtworkToolsArtHost, ACancelInTheProgressLeavesTheSheetAsItWas) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run under xvfb-run";
+    const fs::path gridart = fs::path(TRV_BINARY_DIR) / "bin" / "trevani-gridart";
+    if (trvtest::ArtHostProgram().empty() || !fs::exists(gridart)) GTEST_SKIP() << "build arthost and gridart";
+    struct Command {
+        const char* name;
+        const char* menu;
+        const char* answers;
+        std::vector<std::string> sheet;
+    };
+    const Command commands[] = {
+        {"trapping", "Trevani Filter Trapping", "answers-trapping.json", {"60", "--filled", "--overlap"}},
+        {"box shadow", "Trevani Shadow", "answers-shadow-box.json", {"12", "--filled"}},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        trvtest::TempDir dir;
+        const fs::path doc = dir / "sheet.svg";
+        std::vector<std::string> generate = {gridart.string()};
+        generate.insert(generate.end(), c.sheet.begin(), c.sheet.end());
+        ASSERT_TRUE(trvtest::SpawnAndWait(generate, doc, dir / "home"));
+        const fs::path opened = dir / "opened.svg", made = dir / "made.svg", out = dir / "out.svg";
+        ASSERT_EQ(RunArtHost(dir, doc, {}, "", opened), "");
+        ASSERT_EQ(RunArtHost(dir, doc, {c.menu}, c.answers, made), "");
+        const std::string original = trvtest::Slurp(opened), whole = trvtest::Slurp(made);
+        ASSERT_NE(whole, original) << "the command made its art";
+        auto cancelledAfter = [&](uint64_t askings) {
+            const fs::path alerts = dir / "alerts.txt";
+            EXPECT_TRUE(trvtest::SpawnAndWait(
+                {trvtest::ArtHostProgram(), "--alerts", alerts.string(), "--pref", "VersionNumber=\"5.10\"", "--pref",
+                 "Setup=true", "--open", doc.string(), "--select", "all", "--menu", c.menu, "--answers",
+                 (kFixtures / c.answers).string(), "--cancel-after", std::to_string(askings), "--save", out.string()},
+                dir / "output.txt", dir / "home"))
+                << trvtest::Slurp(dir / "output.txt");
+            EXPECT_EQ(trvtest::Slurp(alerts), "") << "a cancel is no error";
+            return trvtest::Slurp(out);
+        };
+        // Askings 0, 1, 3, 7, ...: the first ones stop the command before the
+        // host's long part, later ones inside it, until the Cancel comes too late.
+        int cancelled = 0;
+        bool finished = false;
+        for (uint64_t askings = 0; askings < (uint64_t{1} << 20) && !finished; askings = 2 * askings + 1) {
+            SCOPED_TRACE(testing::Message() << "cancelled after " << askings << " askings");
+            const std::string saved = cancelledAfter(askings);
+            if (saved == original) {
+                ++cancelled;
+                continue;
+            }
+            EXPECT_TRUE(saved == whole) << "neither the sheet as it was nor the whole command's";
+            finished = true;
+        }
+        EXPECT_TRUE(finished) << "the command did not end asking";
+        EXPECT_GE(cancelled, 6) << "the command asks too seldom to be stopped part way";
     }
 }
 
