@@ -518,9 +518,9 @@ TEST_F(ArtTree, TheChangeCountMovesWithEveryChangeShownAndStaysForACommandThatCh
     auto& impl = host_.impl();
     AIArtHandle a = path(kPlaceInsideOnTop, root_, 10);
     AIArtHandle b = path(kPlaceInsideOnTop, root_, 20);
-    const AIRGBColor colour{1, 2, 3};
     using Write = std::function<SPErr()>;
     AIArtHandle made = nullptr;
+    double round = 0;  // each pass writes other values
     // The page size has no writer of its own (the reader sets it): a command
     // that changed it is what tells.
     const struct {
@@ -530,17 +530,22 @@ TEST_F(ArtTree, TheChangeCountMovesWithEveryChangeShownAndStaysForACommandThatCh
     } writes[] = {
         {"segments",
          [&] {
-             AIPathSegment s{{5, 5}, {5, 5}, {5, 5}, 1};
+             const double v = 5 + round;
+             AIPathSegment s{{v, v}, {v, v}, {v, v}, 1};
              return paths_->SetPathSegments(a, 0, 1, &s);
          }},
-        {"hidden", [&] { return art_->SetArtUserAttr(b, kArtHidden, kArtHidden); }},
+        {"hidden", [&] { return art_->SetArtUserAttr(b, kArtHidden, kArtHidden ^ attrs(b, kArtHidden)); }},
         {"selected", [&] { return art_->SetArtUserAttr(a, kArtSelected, kArtSelected); }},
         {"deselected", [&] { return art_->SetArtUserAttr(a, kArtSelected, 0); }},
         {"new art", [&] { return art_->NewArt(kPathArt, kPlaceAboveAll, nullptr, &made); }},
         {"art disposed", [&] { return art_->DisposeArt(made); }},
         {"layer hidden", [&] { return layers_->SetLayerVisible(layer_, false); }},
         {"layer shown", [&] { return layers_->SetLayerVisible(layer_, true); }},
-        {"layer colour", [&] { return layers_->SetLayerColor(layer_, &colour); }},
+        {"layer colour",
+         [&] {
+             const AIRGBColor colour{1, 2, static_cast<uint16_t>(3 + round)};
+             return layers_->SetLayerColor(layer_, &colour);
+         }},
         {"page width, past the suites",
          [&] {
              doc.width += 10;
@@ -551,6 +556,7 @@ TEST_F(ArtTree, TheChangeCountMovesWithEveryChangeShownAndStaysForACommandThatCh
     std::vector<uint64_t> seen = {doc.changeCount()};
     const auto isNew = [&](uint64_t n) { return std::find(seen.begin(), seen.end(), n) == seen.end(); };
     for (const bool inCommand : {false, true}) {
+        round += 1;
         for (const auto& w : writes) {
             if (w.inCommandOnly && !inCommand) continue;
             SCOPED_TRACE(std::string(w.name) + (inCommand ? " in a command" : " outside a command"));

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The document window keeps its picture of a large drawing, by synthetic
 input under a window manager, in English and Japanese: once drawn, the menus
-opened and closed over it, and a command's dialog moved over it and
-cancelled, draw the document no more and leave the picture as it was; Select
-All draws it once, with the selection shown. arthost tells each drawing of
+opened and closed over it, and a command's window (its dialog or caution)
+moved over it and closed with Escape, draw the document no more and leave
+the picture as it was; Select All draws it once, with the selection shown. arthost tells each drawing of
 the document on its error output (ARTHOST_LOG_DRAWS). Exits 77 (skipped)
 without a display, xdotool or xwd.
 
@@ -97,7 +97,8 @@ def steps(window, log):
     if differing(selected, picture) < 200:
         raise Failed("the selection is not shown")
 
-    # A command's dialog moved over the window and cancelled changes nothing.
+    # A command's window moved over the document window and closed changes
+    # nothing (on art this large the command may only caution).
     focus(window)
     xdo("mousemove", "--window", window, "19", "12", "click", "1")
     time.sleep(1)
@@ -110,7 +111,7 @@ def steps(window, log):
         dialog = next(iter(others(window)), None)
         time.sleep(0.3)
     if not dialog:
-        raise Failed("the registration marks dialog did not open")
+        raise Failed("the registration marks command showed nothing")
     time.sleep(1)
     for x, y in [(300, 200), (500, 300), (200, 150)]:
         xdo("windowmove", "--sync", dialog, str(x), str(y), check=False)
@@ -121,7 +122,7 @@ def steps(window, log):
     while others(window) and time.time() < end:
         time.sleep(0.3)
     if others(window):
-        raise Failed("the registration marks dialog did not close")
+        raise Failed("the registration marks window did not close")
     menus_over(window, 1)
     expect(log, opened + 1, "a cancelled command")
     expect_picture(window, selected, "a cancelled command")
