@@ -100,6 +100,9 @@ class DocumentCanvas : public wxScrolledCanvas {
     }
 
     double zoom() const { return zoom_; }
+    // Another document shown: one at the address of the one before is no
+    // sign that the picture is still right.
+    void forgetPicture() { artKey_.reset(); }
     // While a command runs the document is the command's to change: the window
     // shows what it showed before, and draws the document again once it is done.
     void holdPicture(bool hold) { held_ = hold; }
@@ -164,6 +167,23 @@ class DocumentCanvas : public wxScrolledCanvas {
     bool pressed_ = false;
     bool held_ = false;
     wxBitmap shown_;  // what the last paint drew
+    // The art and the selection as drawn last, and what they were drawn of:
+    // an exposure (a menu closing over the window, a dialog moved) copies them
+    // while the document and the view stay as they were.
+    struct PictureKey {
+        const Document* doc = nullptr;
+        uint64_t changes = 0;
+        double zoom = 0;
+        wxPoint scrolled;
+        wxSize size;
+        bool operator==(const PictureKey&) const = default;
+    };
+    PictureKey pictureKey(const wxSize& size) const {
+        const Document* doc = host_.document();
+        return PictureKey{doc, doc ? doc->changeCount() : 0, zoom_, CalcUnscrolledPosition(wxPoint(0, 0)), size};
+    }
+    wxBitmap art_;
+    std::optional<PictureKey> artKey_;
     wxPoint pressAt_, dragAt_;
 };
 
@@ -259,11 +279,22 @@ void DocumentCanvas::onPaint(wxPaintEvent&) {
         dc.DrawBitmap(shown_, 0, 0);
         return;
     }
-    shown_ = wxBitmap(size);
-    {
-        wxMemoryDC picture(shown_);
+    const PictureKey key = pictureKey(size);
+    if (!artKey_ || *artKey_ != key) {
+        art_ = wxBitmap(size);
+        wxMemoryDC picture(art_);
         drawArtwork(picture, size);
         drawSelection(picture);
+        artKey_ = key;
+        // For the window checks: how often the document was drawn.
+        static const bool logDraws = std::getenv("ARTHOST_LOG_DRAWS") != nullptr;
+        if (logDraws) std::fprintf(stderr, "arthost: document drawn\n");
+    }
+    // The plug-ins' annotations and the band go over a copy: they may change
+    // with nothing of the document changing.
+    shown_ = art_.GetSubBitmap(wxRect(size));
+    {
+        wxMemoryDC picture(shown_);
         drawAnnotations(picture);
         if (pressed_ && !frame_.plugInToolCurrent()) {
             picture.SetPen(wxPen(wxColour(0, 90, 200), 1, wxPENSTYLE_SHORT_DASH));
@@ -804,6 +835,7 @@ void DocumentFrame::openFile(const std::string& path) {
         return;
     }
     recent_->AddFileToHistory(wxString(path.c_str(), *wxConvFileName));
+    canvas_->forgetPicture();
     host_.notify(kAIDocumentOpenedNotifier);
     canvas_->updateVirtualSize();
     canvas_->fitPage();

@@ -619,7 +619,10 @@ class Document {
     void setSelected(ArtRecord* art, bool selected);
     /** Changes whenever the set of selected art may have changed. */
     uint64_t selectionEpoch() const { return selectionEpoch_; }
-    void selectionChanged() { ++selectionEpoch_; }
+    void selectionChanged() {
+        ++selectionEpoch_;
+        noteChange();
+    }
     /** The art of allArt() whose own selection bit is set, in that order. */
     std::vector<ArtRecord*> artWithSelectionBit() const;
     /** The art of allArt() that isSelected(), in that order. */
@@ -645,6 +648,17 @@ class Document {
     std::vector<std::unique_ptr<SymbolDef>> symbols;
     bool isSymbol(const void* handle) const;
 
+    /** Moves with every change of what the document shows: each write of an
+        art record, a layer, the page or a spot colour, each change of the
+        selection, undo and redo. While it stays, the document is the same, so
+        a window may keep the picture it drew. Never counts back on its own. */
+    uint64_t changeCount() const { return changeCount_; }
+    void noteChange() { changeCount_ = ++changes_; }
+    /** The document is again exactly what it was when changeCount() read
+        `earlier` (a command that changed nothing, the selection included): it
+        reads so again. Later changes still take numbers never read before. */
+    void settleChangeCount(uint64_t earlier) { changeCount_ = earlier; }
+
     // Undo. A whole copy of the document:
     DocumentSnapshot snapshot() const;
     void restore(const DocumentSnapshot& s);
@@ -656,12 +670,16 @@ class Document {
     void recordUndoInto(UndoStep* step) { recording_ = step; }
     UndoStep* recordingStep() const { return recording_; }
     void willChange(ArtRecord* art) {
+        noteChange();
         if (recording_ && art->undoMark != recording_->mark) keepForUndo(art);
     }
     /** False when the document is as it was when `step` began: every record
         the step kept holds what it held then (the selection aside), records
         made since are dead, the header is the same. */
     bool changedSince(const UndoStep& step) const;
+    /** Whether a record the step kept is selected otherwise than when it was
+        kept (with changedSince false: whether the selection changed). */
+    bool selectionChangedSince(const UndoStep& step) const;
     /** Take the document back to where `step` began; the step goes on from there. */
     void undoTo(UndoStep& step);
     /** Take the document back to where a finished `step` began, leaving the
@@ -681,6 +699,8 @@ class Document {
     void keepForUndo(ArtRecord* art);
     UndoStep* recording_ = nullptr;
     uint64_t lastMark_ = 0;
+    uint64_t changes_ = 0;      // changes made, ever
+    uint64_t changeCount_ = 0;  // what changeCount() reads
     size_t undoCopies_ = 0;
     void collect(ArtRecord* art, std::vector<ArtRecord*>& out) const;
     // Art records live in blocks that are never freed before the document, so

@@ -22,6 +22,7 @@ Document::~Document() {
 }
 
 LayerRecord* Document::insertLayer(size_t index, const std::string& title) {
+    noteChange();
     auto layer = std::make_unique<LayerRecord>();
     layer->d.title = title;
     ArtRecord* root = newArt(kGroupArt);
@@ -38,6 +39,7 @@ LayerRecord* Document::insertLayer(size_t index, const std::string& title) {
 void Document::deleteLayer(LayerRecord* layer) {
     auto it = std::find(order_.begin(), order_.end(), layer);
     if (it == order_.end()) return;
+    noteChange();
     order_.erase(it);
     layer->d.alive = false;
     if (layer->d.root) {
@@ -402,6 +404,7 @@ std::vector<ArtRecord*> Document::selectedArt() const {
 }
 
 SpotColor* Document::addSpot(const std::string& name, const AICustomColor& def) {
+    noteChange();
     spots_.push_back(std::make_unique<SpotColor>(SpotColor{name, def, true}));
     return spots_.back().get();
 }
@@ -440,6 +443,7 @@ DocumentHeader Document::header() const {
 }
 
 void Document::restoreHeader(const DocumentHeader& h) {
+    noteChange();
     width = h.width;
     height = h.height;
     rulerUnits = h.rulerUnits;
@@ -527,6 +531,13 @@ bool Document::changedSince(const UndoStep& step) const {
     bool made = false;
     forEachRecordFrom(step.artCount, [&made](const ArtRecord* a) { made = made || a->d.alive; });
     return made;
+}
+
+bool Document::selectionChangedSince(const UndoStep& step) const {
+    constexpr int32_t kSelection = kArtSelected | kArtFullySelected;
+    for (const auto& [art, was] : step.arts)
+        if (art->d.alive && (art->d.attrs & kSelection) != (was.attrs & kSelection)) return true;
+    return false;
 }
 
 void Document::undoTo(UndoStep& step) {

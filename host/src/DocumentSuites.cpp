@@ -46,6 +46,7 @@ SPErr docSetUnits(int16_t units) {
     DOC_OR_FAIL();
     if (units < kInchesUnits || units > kQUnits) return kBadParameterErr;
     doc.rulerUnits = units;
+    doc.noteChange();
     return kNoErr;
 }
 SPErr docColorModel(int16_t* model) {
@@ -58,6 +59,7 @@ SPErr docSetColorModel(int16_t model) {
     DOC_OR_FAIL();
     if (model < kDocGrayColor || model > kDocCMYKColor) return kBadParameterErr;
     doc.colorModel = model;
+    doc.noteChange();
     return kNoErr;
 }
 SPErr docFileSpec(char* path, size_t len) {
@@ -155,6 +157,7 @@ SPErr laySetTitle(AILayerHandle handle, const char* title) {
     LAYER_OR_FAIL(handle);
     if (!title) return kBadParameterErr;
     l->d.title = title;
+    doc.noteChange();
     doc.modified = true;
     return kNoErr;
 }
@@ -168,6 +171,7 @@ SPErr laySetColor(AILayerHandle handle, const AIRGBColor* c) {
     LAYER_OR_FAIL(handle);
     if (!c) return kBadParameterErr;
     l->d.color = *c;
+    doc.noteChange();
     doc.modified = true;
     return kNoErr;
 }
@@ -182,6 +186,7 @@ SPErr laySetColor(AILayerHandle handle, const AIRGBColor* c) {
     SPErr laySet##Name(AILayerHandle handle, AIBoolean v) {  \
         LAYER_OR_FAIL(handle);                               \
         l->d.field = v;                                      \
+        doc.noteChange();                                    \
         after;                                               \
         doc.modified = true;                                 \
         return kNoErr;                                       \
@@ -498,6 +503,7 @@ SPErr ccSet(AICustomColorHandle handle, const AICustomColor* color) {
     SPOT_OR_FAIL(handle);
     if (!color) return kBadParameterErr;
     s->def = *color;
+    doc.noteChange();
     doc.modified = true;
     return kNoErr;
 }

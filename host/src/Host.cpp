@@ -310,6 +310,7 @@ bool Host::Impl::beginCommand() {
     if (!doc || commandStep) return false;
     commandStep = std::make_unique<UndoStep>();
     doc->beginUndoStep(*commandStep);
+    commandBeganAt = doc->changeCount();
     return true;
 }
 
@@ -319,9 +320,13 @@ void Host::Impl::endCommand() {
         forgetRedo();
         undoSteps.push_back(DoneStep{std::move(commandStep), ++lastStepId});
         doc->modified = true;
+        // Also when the change went past the writers that count (the page size).
+        doc->noteChange();
     } else if (doc) {
         // Writing what was there (a layer's flag put back) changes nothing.
         doc->modified = commandStep->modified;
+        // Nor is there anything new to show, unless the selection moved.
+        if (!doc->selectionChangedSince(*commandStep)) doc->settleChangeCount(commandBeganAt);
     }
     commandStep.reset();
     if (doc) doc->recordUndoInto(undoSteps.empty() ? nullptr : undoSteps.back().undo.get());

@@ -110,6 +110,7 @@ struct Host::Impl {
     std::vector<DoneStep> undoSteps;
     std::vector<UndoneStep> redoSteps;
     std::unique_ptr<UndoStep> commandStep;
+    uint64_t commandBeganAt = 0;  // the document's change count when it began
     uint64_t lastStepId = 0;
     static constexpr uint64_t kSavedStateGone = UINT64_MAX;  // no undo or redo comes back to it
     uint64_t savedAt = 0;

@@ -508,6 +508,122 @@ TEST_F(ArtTree, AnyOnePartOfTheHeaderChangedAloneIsAnUndoStep) {
     }
 }
 
+// The change count a window keeps its picture by: every write of what the
+// document shows moves it, inside a command or outside one, and so do undo and
+// redo; a command that changed nothing, its selection included, leaves it
+// where it was, and no later document reads as one read before.
+TEST_F(ArtTree, TheChangeCountMovesWithEveryChangeShownAndStaysForACommandThatChangedNothing) {
+    const auto* undo = host_.suiteAs<AIUndoSuite>(kAIUndoSuite, kAIUndoSuiteVersion);
+    arthost::Document& doc = *host_.document();
+    auto& impl = host_.impl();
+    AIArtHandle a = path(kPlaceInsideOnTop, root_, 10);
+    AIArtHandle b = path(kPlaceInsideOnTop, root_, 20);
+    using Write = std::function<SPErr()>;
+    AIArtHandle made = nullptr;
+    double round = 0;  // each pass writes other values
+    // The page size has no writer of its own (the reader sets it): a command
+    // that changed it is what tells.
+    const struct {
+        const char* name;
+        Write write;
+        bool inCommandOnly = false;
+    } writes[] = {
+        {"segments",
+         [&] {
+             const double v = 5 + round;
+             AIPathSegment s{{v, v}, {v, v}, {v, v}, 1};
+             return paths_->SetPathSegments(a, 0, 1, &s);
+         }},
+        {"hidden", [&] { return art_->SetArtUserAttr(b, kArtHidden, kArtHidden ^ attrs(b, kArtHidden)); }},
+        {"selected", [&] { return art_->SetArtUserAttr(a, kArtSelected, kArtSelected); }},
+        {"deselected", [&] { return art_->SetArtUserAttr(a, kArtSelected, 0); }},
+        {"new art", [&] { return art_->NewArt(kPathArt, kPlaceAboveAll, nullptr, &made); }},
+        {"art disposed", [&] { return art_->DisposeArt(made); }},
+        {"layer hidden", [&] { return layers_->SetLayerVisible(layer_, false); }},
+        {"layer shown", [&] { return layers_->SetLayerVisible(layer_, true); }},
+        {"layer colour",
+         [&] {
+             const AIRGBColor colour{1, 2, static_cast<uint16_t>(3 + round)};
+             return layers_->SetLayerColor(layer_, &colour);
+         }},
+        {"page width, past the suites",
+         [&] {
+             doc.width += 10;
+             return SPErr{kNoErr};
+         },
+         true},
+    };
+    std::vector<uint64_t> seen = {doc.changeCount()};
+    const auto isNew = [&](uint64_t n) { return std::find(seen.begin(), seen.end(), n) == seen.end(); };
+    for (const bool inCommand : {false, true}) {
+        round += 1;
+        for (const auto& w : writes) {
+            if (w.inCommandOnly && !inCommand) continue;
+            SCOPED_TRACE(std::string(w.name) + (inCommand ? " in a command" : " outside a command"));
+            if (inCommand) {
+                ASSERT_TRUE(impl.beginCommand());
+            }
+            ASSERT_EQ(w.write(), kNoErr);
+            if (inCommand) impl.endCommand();
+            const uint64_t now = doc.changeCount();
+            EXPECT_TRUE(isNew(now)) << now;
+            seen.push_back(now);
+        }
+    }
+    for (const auto& [name, step] : {std::pair<const char*, bool (arthost::Host::*)()>{"undo", &arthost::Host::undo},
+                                     {"redo", &arthost::Host::redo}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE((host_.*step)());
+        EXPECT_TRUE(isNew(doc.changeCount()));
+        seen.push_back(doc.changeCount());
+    }
+
+    // Commands that leave the document as it was, as a plot does with its
+    // work copies, and one that only selects.
+    const struct {
+        const char* name;
+        Write run;
+        bool moves;
+    } commands[] = {
+        {"nothing written", [] { return SPErr{kNoErr}; }, false},
+        {"copies made and taken back",
+         [&] {
+             AIArtHandle copy = nullptr;
+             SPErr e = art_->DuplicateArt(a, kPlaceAboveAll, nullptr, &copy);
+             if (!e) e = art_->SetArtUserAttr(copy, kArtSelected, kArtSelected);
+             seen.push_back(doc.changeCount());
+             return e ? e : undo->UndoChanges();
+         },
+         false},
+        {"a flag written and put back",
+         [&] {
+             SPErr e = art_->SetArtUserAttr(a, kArtLocked, kArtLocked);
+             seen.push_back(doc.changeCount());
+             return e ? e : art_->SetArtUserAttr(a, kArtLocked, 0);
+         },
+         false},
+        {"only selects", [&] { return art_->SetArtUserAttr(a, kArtSelected, kArtSelected); }, true},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        const uint64_t before = doc.changeCount();
+        ASSERT_TRUE(impl.beginCommand());
+        ASSERT_EQ(c.run(), kNoErr);
+        impl.endCommand();
+        if (c.moves) {
+            EXPECT_TRUE(isNew(doc.changeCount()));
+            seen.push_back(doc.changeCount());
+        } else {
+            EXPECT_EQ(doc.changeCount(), before);
+        }
+        // What comes next reads as nothing read before, also not as a state
+        // the command went through.
+        ASSERT_EQ(art_->SetArtUserAttr(b, kArtLocked, kArtLocked ^ attrs(b, kArtLocked)), kNoErr);
+        EXPECT_TRUE(isNew(doc.changeCount()));
+        seen.push_back(doc.changeCount());
+    }
+}
+
 // A duplicate shares its original's segments and style until either is written:
 // every write, through every suite that writes them, changes only the art written,
 // and undo takes back a write to an original whose duplicate still shares it.
