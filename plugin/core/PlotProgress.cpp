@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/HostSuites.h"
 #include "core/Language.h"
+#include "core/Progress.h"
 #include "core/SystemText.h"
 
 #include <AIUser.h>
@@ -48,7 +49,7 @@ void PlotProgressText(const char* tag, int32_t count, const int32_t* values) {
     if (same) {
         // The host already shows this text; a job's million records would each
         // send it again.
-        if (!s.open || s.textShownElsewhere) sAIUser->SetProgressText(s.text);
+        if (!s.open || s.textShownElsewhere) SetProgressText(s.text);
         s.textShownElsewhere = false;
         s.open = true;
         return;
@@ -77,7 +78,7 @@ void PlotProgressText(const char* tag, int32_t count, const int32_t* values) {
         for (int32_t i = 0; i < count; ++i) plain += " " + std::to_string(values[i]);
         CopySystemText(s.text, plain.c_str());
     }
-    sAIUser->SetProgressText(s.text);
+    SetProgressText(s.text);
     s.open = true;
     s.textShownElsewhere = false;
 }

@@ -17,6 +17,7 @@
 #include "plot/TileLines.h"
 #include "plot/ArtSelector.h"
 #include "core/PlotProgress.h"
+#include "core/Progress.h"
 #include "core/SettingPredicates.h"
 #include "plot/PlotDialogState.h"
 
@@ -400,7 +401,7 @@ void ProgressStep(int32_t step) {
 // Closes the progress display on every way out of the collection.
 struct ProgressScope {
     ProgressScope() {
-        if (sAIUser != nullptr) sAIUser->SetProgressText(Tag2Msg("<kDataAnalyzeProgressMsg>"));
+        SetProgressText(Tag2Msg("<kDataAnalyzeProgressMsg>"));
         PlotProgressTextShownElsewhere();
     }
     ~ProgressScope() {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -111,6 +112,24 @@ TEST_F(PlotProgressTest, ResetForgetsTheWindowAndItsText) {
     ResetPlotProgress();
     PlotProgressClose();
     EXPECT_EQ(SentSince(before), (std::vector<std::string>{"text:Sorting 40%", "text:Sorting 40%"}));
+}
+
+// The language table holds the interface's own encoding (Shift JIS in
+// Japanese); the host shows UTF-8, so a text sent as it stands would show
+// as nothing.
+TEST_F(PlotProgressTest, AJapaneseTextReachesTheHostInUtf8) {
+    char was[sizeof g->UILanguage];
+    std::memcpy(was, g->UILanguage, sizeof was);
+    std::strcpy(g->UILanguage, "JAPANESE");
+    // "並べ替え %d%%" in CP932.
+    SetLanguageTable({{"[PROGRESS]", "<kSortMsg>", "\x95\xc0\x82\xd7\x91\xd6\x82\xa6 %d%%"}});
+    const size_t before = host_->progressLog().size();
+    Text("<kSortMsg>", {40});
+    PlotProgressClose();
+    Text("<kSortMsg>", {40});
+    std::memcpy(g->UILanguage, was, sizeof was);
+    EXPECT_EQ(SentSince(before), (std::vector<std::string>{"text:\u4e26\u3079\u66ff\u3048 40%", "close",
+                                                           "text:\u4e26\u3079\u66ff\u3048 40%"}));
 }
 
 }  // namespace
