@@ -53,12 +53,13 @@ class Failed(Exception):
     """What a check saw go wrong, said as the line it prints."""
 
 
-def in_document_window(host, title, language, steps):
-    """steps(window) in the started arthost's document window `title`, which
-    is ended afterwards; 0 when they pass, 1 (with the reason printed) when not."""
+def in_document_window(host, title, language, steps, seconds=30):
+    """steps(window) in the started arthost's document window `title` (waited
+    for up to `seconds`), which is ended afterwards; 0 when they pass, 1 (with
+    the reason printed) when not."""
     from document_window_check import find_window
     try:
-        window = find_window(title)
+        window = find_window(title, seconds)
         if not window:
             raise Failed("the document window did not open")
         steps(window)

@@ -14,9 +14,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import focus, main_in_both_languages, start_arthost, stop  # noqa: E402
-from document_window_check import find_window, xdo  # noqa: E402
-from undo_window_check import Failed, canvas, differing, others  # noqa: E402
+from desktop import Failed, focus, in_document_window, main_in_both_languages, start_arthost  # noqa: E402
+from document_window_check import xdo  # noqa: E402
+from undo_window_check import canvas, differing, others  # noqa: E402
 
 SEEDS = ["--pref", "Setup=true", "--pref", "VersionNumber=string:5.10"]
 # Places in File > Trevani, counted from its first item (About).
@@ -134,20 +134,13 @@ def run(arthost, work, language):
     os.environ["ARTHOST_LOG_DRAWS"] = "1"
     name = "redraw-" + language
     host = start_arthost(arthost, work, name, language, [*SEEDS, "--open", drawing])
-    try:
-        window = find_window("^grid.svg - ArtHost$", 60)
-        if not window:
-            raise Failed("the document window did not open")
+
+    def moved_then_steps(window):
         # A window just mapped may be captured black until it moves.
         xdo("windowmove", "--sync", window, "0", "0", check=False)
         steps(window, os.path.join(work, name + ".log"))
-        print("%s: passed" % language)
-        return 0
-    except Failed as e:
-        print("%s: %s" % (language, e))
-        return 1
-    finally:
-        stop(host)
+
+    return in_document_window(host, "^grid.svg - ArtHost$", language, moved_then_steps, 60)
 
 
 if __name__ == "__main__":
