@@ -92,4 +92,15 @@ void BoxIndex::add(size_t id, const IntRect& box) {
     forCells(box, [&](int64_t key) { cells_[key].push_back(id); });
 }
 
+void BoxIndex::remove(size_t id) {
+    if (id >= boxes_.size()) return;
+    forCells(boxes_[id], [&](int64_t key) {
+        auto it = cells_.find(key);
+        if (it == cells_.end()) return;
+        std::vector<size_t>& ids = it->second;
+        ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+        if (ids.empty()) cells_.erase(it);
+    });
+}
+
 }  // namespace arthost

@@ -56,6 +56,9 @@ class BoxIndex {
     BoxIndex(const ClipperLib::IntRect& extent, size_t count);
     /** Adds the box as entry `id` (ids are the caller's, small and dense). */
     void add(size_t id, const ClipperLib::IntRect& box);
+    /** Takes entry `id` out of its cells: a sheet whose parts are joined
+        again and again would otherwise fill them with the dead. */
+    void remove(size_t id);
     /** The ids added whose boxes meet `box`, each once, in increasing order;
         `alive` says which ids still count. */
     template <class Alive>

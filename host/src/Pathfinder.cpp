@@ -144,6 +144,8 @@ class CoveredArea {
         for (size_t id : meeting) {
             alive_[id] = false;
             --live_;
+            index_.remove(id);
+            parts_[id] = Part{};  // its rings are in `joined` now
         }
         Clipper c;
         c.AddPaths(joined, ptSubject, true);
