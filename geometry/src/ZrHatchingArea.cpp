@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -116,6 +117,45 @@ void ForEachAreaArt(F&& visit) {
     }
 }
 
+// Where the scan's x stands after every kCheckpointSteps steps from a left
+// edge. The steps add up with their rounding, so x can only be reached by
+// stepping; shapes of one wide area start their scans from the same edge,
+// and each can take up the stepping at the last checkpoint before it.
+class StepCheckpoints {
+  public:
+    static constexpr long kCheckpointSteps = 4096;
+    // The last checkpoint below `below` (the edge itself if none), for a
+    // scan from `left`; never one past `right` or past where x stalls.
+    double Before(double left, double right, double below) {
+        if (!(left == left_) || points_.empty()) {
+            left_ = left;
+            points_.assign(1, left);
+            stalled_ = false;
+        }
+        while (!stalled_ && points_.back() < below && points_.back() <= right) {
+            double x = points_.back();
+            for (long n = 0; n < kCheckpointSteps; ++n) {
+                if (x + kTangentStep == x) {
+                    stalled_ = true;
+                    break;
+                }
+                x += kTangentStep;
+            }
+            if (stalled_) break;
+            points_.push_back(x);
+        }
+        auto at = std::lower_bound(points_.begin(), points_.end(), below);
+        if (at != points_.begin()) --at;
+        while (at != points_.begin() && *at > right) --at;
+        return *at;
+    }
+
+  private:
+    double left_ = 0;
+    std::vector<double> points_;
+    bool stalled_ = false;
+};
+
 // The x positions where an outline turns back within its area, with the
 // area's two sides: a record at every change of the crossing count.
 std::vector<TANGENTDATA> ScanTangents(const ZRRECT& a, const ZRAPPROXIMATION* points, long count, int32_t area) {
@@ -137,14 +177,46 @@ std::vector<TANGENTDATA> ScanTangents(const ZRRECT& a, const ZRAPPROXIMATION* po
     }
     const double height = std::fabs(t - b);
     const bool skip = std::isfinite(height) && height >= kClear;
+    // With `skip`, an edge whose ends both lie a point or more to one side
+    // of the line cannot meet it either, so each step tests only the edges
+    // within a point of it. An edge with an end not a number, or a height
+    // not finite, never meets it: its sides' product is not a number.
+    struct Edge {
+        double lo, hi;
+        long j;
+    };
+    std::vector<Edge> edges;
+    if (skip) {
+        for (long j = 1; j < count; ++j) {
+            const ZRPOINT &c = points[j - 1].pt1, &d = points[j].pt1;
+            if (std::isnan(c.x) || std::isnan(d.x) || !std::isfinite(c.y) || !std::isfinite(d.y)) continue;
+            edges.push_back({std::min(c.x, d.x) - 1, std::max(c.x, d.x) + 1, j});
+        }
+        std::sort(edges.begin(), edges.end(), [](const Edge& e, const Edge& f) { return e.lo < f.lo; });
+    }
     if (l <= r) {
+        thread_local StepCheckpoints checkpoints;
         long previous = 0;
-        for (double x = l; x <= r; x += kTangentStep) {
+        // Every step before the outline counts zero, as `previous` starts.
+        double x = skip && least > l ? checkpoints.Before(l, r, least - 1) : l;
+        size_t entering = 0;
+        std::vector<const Edge*> near;
+        for (; x <= r; x += kTangentStep) {
             long k = 0;
             const bool past = skip && x > most && x - most >= kClear;
-            if (!(past || (skip && x < least && least - x >= kClear)))
-                for (long j = 1; j < count; ++j)
-                    if (CZrHatching::Intersection({x, b}, {x, t}, points[j - 1].pt1, points[j].pt1)) ++k;
+            if (!(past || (skip && x < least && least - x >= kClear))) {
+                if (skip) {
+                    for (; entering < edges.size() && edges[entering].lo <= x; ++entering)
+                        near.push_back(&edges[entering]);
+                    near.erase(std::remove_if(near.begin(), near.end(), [x](const Edge* e) { return e->hi < x; }),
+                               near.end());
+                    for (const Edge* e : near)
+                        if (CZrHatching::Intersection({x, b}, {x, t}, points[e->j - 1].pt1, points[e->j].pt1)) ++k;
+                } else {
+                    for (long j = 1; j < count; ++j)
+                        if (CZrHatching::Intersection({x, b}, {x, t}, points[j - 1].pt1, points[j].pt1)) ++k;
+                }
+            }
             if (k != previous) added.push_back({x, b, x, t, area});
             previous = k;
             if (past) break;

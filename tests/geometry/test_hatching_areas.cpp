@@ -446,6 +446,15 @@ TEST_F(HatchingAreas, TangentsOfAShapeInAWideAreaMatchThePlainScan) {
          {{-1e-300, 0.2}, {1e-300, 0.8}, {2e-300, 0.2}, {-1e-300, 0.2}}},
         {"an edge to infinity", {10, 0, 20, 0}, {{4, 2}, {INFINITY, 8}, {6, 2}}},
         {"one point", {10, 0, 20, 0}, {{7, 7}}},
+        // Shapes of one wide area take up the stepping where an earlier one left off.
+        {"far right in a panel-wide area", {10, 0, 2835, 0}, {{2800, 2}, {2805, 8}, {2810, 2}, {2800, 2}}},
+        {"then in its middle", {10, 0, 2835, 0}, {{1400, 2}, {1401, 8}, {1402, 3}, {1403, 8}, {1404, 2}, {1400, 2}}},
+        {"then at its left edge", {10, 0, 2835, 0}, {{0, 2}, {1, 8}, {2, 2}, {0, 2}}},
+        {"a step past a whole run of steps", {10, 0, 200, 0}, {{41.5, 2}, {42, 8}, {45, 2}, {41.5, 2}}},
+        {"an area far from zero",
+         {10, 1e6, 1e6 + 3000, 0},
+         {{1e6 + 2500, 2}, {1e6 + 2501, 8}, {1e6 + 2502, 2}, {1e6 + 2500, 2}}},
+        {"a shape past the area's right side", {10, 0, 100, 0}, {{150, 2}, {151, 8}, {152, 2}, {150, 2}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
