@@ -514,9 +514,10 @@ void ScanMovingRun(const std::vector<MovingShape>& shapes, const std::vector<AIR
     }
 }
 
-// Start moving, run by run: the greedy order, the place walk when two records
-// are equally near or (on a flatbed, where a run is a whole group) when some
-// path lies inside a closed one, the inner shape going first there; the scan
+// Start moving, run by run: the greedy order, the place walk at a step where
+// two records are equally near (brought up to that step) or at every step (on
+// a flatbed, where a run is a whole group) when some path lies inside a
+// closed one, the inner shape going first there; the scan
 // on read-once data when a start's moves cannot be followed back within the
 // budget; scanStep, through the host, only for a run with a start kept
 // elsewhere than its first anchor. True when the last record's start has had
