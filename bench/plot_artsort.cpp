@@ -3,7 +3,7 @@
 // nearest-first run over every path, the selection's worst case). The shape
 // cases build their records directly: packed drops (a closed path whose last
 // anchor repeats its first), loops, squares and lines with starts moved toward
-// the head, on a roll and on a flatbed; equal squares on an aligned grid in one
+// the head, on a roll and on a flatbed, also with one shape drawn twice; equal squares on an aligned grid in one
 // block (starts at exactly equal distances); outlines each holding a smaller
 // square on a flatbed.
 #include "plot_pipeline_env.h"
@@ -47,6 +47,7 @@ static void SortBench(benchmark::State& state, bool packed, bool flatBed = false
 }
 enum class Shapes {
     kDrops,
+    kDropsRepeated,  // the same, one shape drawn twice (its two copies equally near when reached)
     kAligned,
     kNested
 };
@@ -69,7 +70,11 @@ static bool BuildRecords(int n, Shapes shapes, bool flatBed, SortList& list) {
     };
     const AIRealMatrix m{1, 0, 0, 1, 0, 0};
     list.clear();
+    std::vector<std::vector<AIRealPoint>> drawn;
+    std::vector<char> drawnClosed;
     auto add = [&](std::vector<AIRealPoint> points, bool closed) {
+        drawn.push_back(points);
+        drawnClosed.push_back(closed);
         std::vector<AIPathSegment> segments;
         for (const AIRealPoint& p : points) segments.push_back(AIPathSegment{p, p, p, 1});
         AIArtHandle art = nullptr;
@@ -95,6 +100,8 @@ static bool BuildRecords(int n, Shapes shapes, bool flatBed, SortList& list) {
         } else if (shapes == Shapes::kNested) {
             made = add(square(x, y, 14), true) && add(square(x + 4, y + 4, 6), true);
             ++i;
+        } else if (shapes == Shapes::kDropsRepeated && i == n / 2 && i > 0) {
+            made = add(drawn[static_cast<size_t>(n / 4)], drawnClosed[static_cast<size_t>(n / 4)] != 0);
         } else {
             const double w = pitch * (0.3 + 0.4 * random()), jx = x + random() * (pitch - w),
                          jy = y + random() * (pitch - w);
@@ -145,6 +152,12 @@ static void BM_ArtSortPacked(benchmark::State& state) { SortBench(state, true); 
 static void BM_ArtSortFlatbed(benchmark::State& state) { SortBench(state, false, true); }
 static void BM_ArtSortPackedMoving(benchmark::State& state) { ShapeSortBench(state, Shapes::kDrops, true, false); }
 static void BM_ArtSortFlatbedMoving(benchmark::State& state) { ShapeSortBench(state, Shapes::kDrops, true, true); }
+static void BM_ArtSortPackedRepeated(benchmark::State& state) {
+    ShapeSortBench(state, Shapes::kDropsRepeated, false, false);
+}
+static void BM_ArtSortPackedRepeatedMoving(benchmark::State& state) {
+    ShapeSortBench(state, Shapes::kDropsRepeated, true, false);
+}
 static void BM_ArtSortAligned(benchmark::State& state) { ShapeSortBench(state, Shapes::kAligned, false, false); }
 static void BM_ArtSortAlignedMoving(benchmark::State& state) { ShapeSortBench(state, Shapes::kAligned, true, false); }
 static void BM_ArtSortFlatbedNested(benchmark::State& state) { ShapeSortBench(state, Shapes::kNested, false, true); }
@@ -154,6 +167,10 @@ BENCHMARK(BM_ArtSortPacked)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark:
 BENCHMARK(BM_ArtSortFlatbed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ArtSortPackedMoving)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ArtSortFlatbedMoving)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Packed drops with one pair equally near part way through the run: the place
+// walk takes the steps up to that pair only.
+BENCHMARK(BM_ArtSortPackedRepeated)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ArtSortPackedRepeatedMoving)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 // From 1,000: each tenfold step of the runs whose equally near starts or inner
 // shapes make the order follow the scan's exchanges.
 BENCHMARK(BM_ArtSortAligned)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

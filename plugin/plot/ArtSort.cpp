@@ -193,7 +193,6 @@ void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSo
         return !(s.eachGroup && x.groupKey != y.groupKey) && !(!s.flatBed && x.sortBlock != y.sortBlock);
     };
     int32_t h = 0;
-    int32_t reached = 0;  // progress already shown
     bool stopped = false;
     while (h + 1 < n && !stopped) {
         int32_t e = h + 1;
@@ -227,45 +226,44 @@ void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSo
             for (int32_t k = runStart; k < e; ++k)
                 order[static_cast<size_t>(k)] = runStart + run.RecordAt(k - runStart);
         } else {
-            std::vector<AIRealPoint> runStarts(start.begin() + h, start.begin() + e);
-            // While every step's nearest start is the only one, the order needs no
-            // places; the first equally near pair sends the run to the place walk.
-            const AIRealPoint runPosition = position;
-            bool unique = true;
-            {
-                UniqueNearestRun greedy(runStarts);
-                for (; h < e; ++h) {
-                    if (h + 1 < n && SelectionProgress(h, n)) {
-                        stopped = true;
-                        break;
-                    }
-                    const int32_t r = greedy.TakeNearest(position);
-                    if (r < 0) {
-                        unique = false;
-                        break;
-                    }
-                    order[static_cast<size_t>(h)] = runStart + r;
-                    position = end[static_cast<size_t>(runStart + r)];
-                }
-                if (stopped)
-                    for (int32_t r = 0, k = h; k < e; ++r)
-                        if (!greedy.Taken(r)) order[static_cast<size_t>(k++)] = runStart + r;
-            }
-            if (unique || stopped) continue;
-            reached = h;
-            h = runStart;
-            position = runPosition;
-            NearestStartRun run(runStarts);
-            for (; h < e && h + 1 < n; ++h) {
-                if (SelectionProgress(std::max(h, reached), n)) {
+            const std::vector<AIRealPoint> runStarts(start.begin() + h, start.begin() + e);
+            // While a step's nearest start is the only one, the pick needs no
+            // places. At a step where starts are equally near the places decide:
+            // the place walk, kept from one such step to the next, first takes
+            // the steps since its last one from their heads (the places of a step
+            // are those every earlier step's exchanges left), then picks.
+            UniqueNearestRun greedy(runStarts);
+            std::optional<NearestStartRun> walk;
+            std::vector<AIRealPoint> heads;
+            int32_t walked = 0;  // steps the walk has taken
+            for (; h < e && !stopped; ++h) {
+                if (h + 1 < n && SelectionProgress(h, n)) {
                     stopped = true;
                     break;
                 }
-                run.Select(h - runStart, position);
-                position = end[static_cast<size_t>(runStart + run.RecordAt(h - runStart))];
+                const int32_t k = h - runStart;
+                heads.push_back(position);
+                int32_t r = greedy.TakeNearest(position);
+                if (r < 0) {
+                    if (!walk) walk.emplace(runStarts);
+                    for (; walked <= k; ++walked) {
+                        // The catching up can be long: the cancel is still heard.
+                        if (walked < k && SelectionProgress(h, n)) {
+                            stopped = true;
+                            break;
+                        }
+                        walk->Select(walked, heads[static_cast<size_t>(walked)]);
+                    }
+                    if (stopped) break;
+                    r = walk->RecordAt(k);
+                    greedy.Take(r);
+                }
+                order[static_cast<size_t>(h)] = runStart + r;
+                position = end[static_cast<size_t>(runStart + r)];
             }
-            for (int32_t k = runStart; k < e; ++k)
-                order[static_cast<size_t>(k)] = runStart + run.RecordAt(k - runStart);
+            if (stopped)
+                for (int32_t r = 0, k = h; k < e; ++r)
+                    if (!greedy.Taken(r)) order[static_cast<size_t>(k++)] = runStart + r;
         }
     }
     if (stopped) *cancelled = 1;
@@ -384,16 +382,17 @@ AIRealPoint EndOf(const MovingShape& shape, int32_t start) {
 }
 
 // Orders one run (places h0 .. h0 + size) without host calls per comparison;
-// false when a start's moves cannot be followed back within the budget, or,
-// unless byPlaces, when two records are equally near at some step (the places
-// decide then: the run is ordered again with the scan's exchanges). starts:
-// per record of the run, the anchor its cut starts at (open: 1 when
-// reversed). reached: progress already shown. stopped: the user cancelled.
+// false when a start's moves cannot be followed back within the budget.
+// While one record is nearest at a step, the greedy search picks it; where
+// records are equally near, the place walk (brought up to the step from the
+// heads of the steps it has not taken) picks as the scan's exchanges do.
 // nesting: the records' bounds on a flatbed where the inner-shape exchange
-// happens (by places only).
-bool OrderMovingRun(const std::vector<MovingShape>& shapes, int32_t h0, int32_t n, bool byPlaces, int32_t reached,
+// happens; the walk then picks at every step. starts: per record of the run,
+// the anchor its cut starts at (open: 1 when reversed). reached: progress
+// already shown. stopped: the user cancelled.
+bool OrderMovingRun(const std::vector<MovingShape>& shapes, int32_t h0, int32_t n, int32_t reached,
                     AIRealPoint& position, std::vector<int32_t>& order, std::vector<int32_t>& starts, bool& stopped,
-                    bool& tie, const std::vector<AIRealRect>* nesting = nullptr) {
+                    const std::vector<AIRealRect>* nesting = nullptr) {
     const int32_t m = static_cast<int32_t>(shapes.size());
     std::vector<AIRealPoint> points;
     std::vector<int32_t> first;
@@ -405,35 +404,37 @@ bool OrderMovingRun(const std::vector<MovingShape>& shapes, int32_t h0, int32_t 
     first.push_back(static_cast<int32_t>(points.size()));
     std::optional<UniqueNearestRun> search;
     std::optional<NearestStartRun> places;
-    if (byPlaces) {
+    if (nesting != nullptr) {
         places.emplace(points, first);
-        if (nesting != nullptr) {
-            std::vector<char> closed(shapes.size());
-            for (size_t k = 0; k < shapes.size(); ++k) closed[k] = shapes[k].closed;
-            places->SetNesting(*nesting, closed);
-        }
+        std::vector<char> closed(shapes.size());
+        for (size_t k = 0; k < shapes.size(); ++k) closed[k] = shapes[k].closed;
+        places->SetNesting(*nesting, closed);
     } else search.emplace(points, first);
     HeadTrail trail(m);
     order.assign(static_cast<size_t>(m), -1);
     starts.assign(static_cast<size_t>(m), 0);
     int64_t budget = kNestingBudget * (static_cast<int64_t>(m) + 1);
     std::vector<std::vector<int32_t>> moves;
+    int32_t walked = 0;  // steps the place walk has taken
     for (int32_t k = 0; k < m; ++k) {
         if (h0 + k + 1 < n && SelectionProgress(std::max(h0 + k, reached), n)) {
             stopped = true;
             return true;
         }
         trail.Append(position);
-        int32_t r = -1;
-        if (byPlaces) {
-            places->Select(k, position);
-            r = places->RecordAt(k);
-        } else {
-            r = search->TakeNearest(position);
-            if (r < 0) {
-                tie = true;
-                return false;
+        int32_t r = search ? search->TakeNearest(position) : -1;
+        if (r < 0) {
+            if (!places) places.emplace(points, first);
+            for (; walked <= k; ++walked) {
+                // The catching up can be long: the cancel is still heard.
+                if (walked < k && SelectionProgress(std::max(h0 + k, reached), n)) {
+                    stopped = true;
+                    return true;
+                }
+                places->Select(walked, trail.At(walked));
             }
+            r = places->RecordAt(k);
+            if (search) search->Take(r);
         }
         const MovingShape& shape = shapes[static_cast<size_t>(r)];
         int32_t start = 0;
@@ -513,9 +514,10 @@ void ScanMovingRun(const std::vector<MovingShape>& shapes, const std::vector<AIR
     }
 }
 
-// Start moving, run by run: the greedy order, the place walk when two records
-// are equally near or (on a flatbed, where a run is a whole group) when some
-// path lies inside a closed one, the inner shape going first there; the scan
+// Start moving, run by run: the greedy order, the place walk at a step where
+// two records are equally near (brought up to that step) or at every step (on
+// a flatbed, where a run is a whole group) when some path lies inside a
+// closed one, the inner shape going first there; the scan
 // on read-once data when a start's moves cannot be followed back within the
 // budget; scanStep, through the host, only for a run with a start kept
 // elsewhere than its first anchor. True when the last record's start has had
@@ -572,23 +574,16 @@ bool SelectMovingStarts(const AIRealMatrix* matrix, SortList& list, const ArtSor
         }
         std::vector<int32_t> order;
         std::vector<int32_t> starts;
-        bool stopped = false, tie = false, ordered = false;
+        bool stopped = false, ordered = false;
         const AIRealPoint runPosition = position;
         int32_t reached = h;  // the progress bar does not go back while a run is ordered again
         auto done = [&] {
             return h +
                    static_cast<int32_t>(std::count_if(order.begin(), order.end(), [](int32_t r) { return r >= 0; }));
         };
-        if (readable && !nested) {
-            ordered = OrderMovingRun(shapes, h, n, false, reached, position, order, starts, stopped, tie);
-            if (!ordered && tie) {
-                reached = done();
-                position = runPosition;
-                ordered = OrderMovingRun(shapes, h, n, true, reached, position, order, starts, stopped, tie);
-            }
-            if (!ordered) reached = std::max(reached, done());
-        } else if (readable) {
-            ordered = OrderMovingRun(shapes, h, n, true, reached, position, order, starts, stopped, tie, &bounds);
+        if (readable) {
+            ordered =
+                OrderMovingRun(shapes, h, n, reached, position, order, starts, stopped, nested ? &bounds : nullptr);
             if (!ordered) reached = std::max(reached, done());
         }
         bool lastLeft = false;  // the last record of the list still has its final move to make

@@ -8,7 +8,11 @@
 // grow almost as fast as the run's square (the walk leaves the list close to
 // farthest first), so no search saves the walk; what it does save is the
 // work per place: starts are read once as single-precision coordinates, and a
-// vector test passes over every place whose record cannot be exchanged.
+// vector test passes over every place whose record cannot be exchanged. Nor
+// does a smaller record than the places decide a later tie: a record carried
+// past a later one that is not nearer ends behind it, so even two copies of
+// one shape change order whenever one is carried past the other, and on a
+// grid of equal starts such changes grow faster than the run's square.
 //
 // On a flatbed the scan also exchanges a closed record for a later one whose
 // bounds lie inside its own (SetNesting).

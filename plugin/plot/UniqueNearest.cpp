@@ -117,10 +117,15 @@ int32_t UniqueNearestRun::TakeNearest(const AIRealPoint& position) {
     const Query q{&position, static_cast<float>(position.h), static_cast<float>(position.v)};
     Search(0, q, best);
     if (best.record < 0 || best.tie) return -1;
-    taken_[static_cast<size_t>(best.record)] = 1;
-    const size_t r = static_cast<size_t>(best.record);
+    Take(best.record);
+    return best.record;
+}
+
+void UniqueNearestRun::Take(int32_t record) {
+    const size_t r = static_cast<size_t>(record);
+    if (taken_[r]) return;
+    taken_[r] = 1;
     for (int32_t point = first_[r]; point < first_[r + 1]; ++point)
         for (int32_t n = leafOf_[static_cast<size_t>(point)]; n >= 0; n = nodes_[static_cast<size_t>(n)].parent)
             --nodes_[static_cast<size_t>(n)].alive;
-    return best.record;
 }

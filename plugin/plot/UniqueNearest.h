@@ -6,8 +6,8 @@
 // record is picked whatever the places are, so the order is plain greedy
 // nearest-first and needs no places at all: a k-d tree over the starts with
 // removal gives each step in logarithmic expected time. When two records are
-// equally near, the places decide; the caller then orders the run with
-// NearestStartRun, which follows the scan's exchanges.
+// equally near, the places decide: the caller has NearestStartRun, which
+// follows the scan's exchanges, pick the record and takes it out (Take).
 #pragma once
 
 #include <SPTypes.h>
@@ -27,6 +27,8 @@ class UniqueNearestRun {
     // out of the run; -1 when two or more starts are equally nearest (nothing
     // is taken) or the run is empty.
     int32_t TakeNearest(const AIRealPoint& position);
+    // Takes out a record that the places picked among equally near ones.
+    void Take(int32_t record);
     bool Taken(int32_t record) const { return taken_[static_cast<size_t>(record)] != 0; }
 
   private:
@@ -39,7 +41,10 @@ class UniqueNearestRun {
     int32_t Build(int32_t first, int32_t last, int32_t parent);
     struct Query {
         const AIRealPoint* position;
-        double px, py;
+        // The head as the distance rounds it; held in single precision, since
+        // a rounding kept only in a double may be left out by the compiler,
+        // and a box that holds a start at distance 0 must measure 0 from it.
+        float px, py;
     };
     struct Best {
         int32_t record;

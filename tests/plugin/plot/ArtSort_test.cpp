@@ -93,6 +93,12 @@ TEST_F(ArtSortTest, OrderTable) {
         // Starts at the same distance from the head: the earlier record first.
         {"tie keeps list order", roll, {{100, 0, 110, 0, 0}, {0, 100, 0, 110, 0}}, {0, 1}},
         {"tie keeps list order reversed", roll, {{0, 100, 0, 110, 0}, {100, 0, 110, 0, 0}}, {0, 1}},
+        // The first step carries (5,0) past (0,6) on its way to (1,0); from
+        // (2.5,3) the two are equally near and (0,6) is now the earlier place.
+        {"an earlier exchange decides a later tie",
+         roll,
+         {{10, 0, 10, 1, 0}, {5, 0, 5, 1, 0}, {0, 6, 0, 7, 0}, {1, 0, 2.5, 3, 0}},
+         {3, 2, 1, 0}},
         // Band 0 from the origin outward, band 1 from the far end back.
         {"zig-zag bands",
          roll,
@@ -309,6 +315,34 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScan) {
             ExpectSameAsReference(s);
         }
     }
+}
+
+// Paths that start where the head stands after the first cut: equally near
+// at distance 0, from a head that the single precision rounds. Scattered
+// paths around them put the equal starts into different parts of the
+// search's tree.
+TEST_F(ArtSortTest, StartsAtTheHeadAreEquallyNear) {
+    const AIRealPoint head{47.15646442, 18.24509031};
+    const ArtSortSettings settings[] = {{true, false, false, false, false}, {true, true, false, false, false}};
+    for (int shared = 2; shared <= 12; shared += 2)
+        for (const int scattered : {10, 40})
+            for (const ArtSortSettings& s : settings) {
+                SCOPED_TRACE(testing::Message() << shared << " starts at the head, " << scattered
+                                                << " scattered, starts moved " << s.changeCutStart);
+                list_.clear();
+                int left = shared;
+                for (int k = 0; k < scattered + shared; ++k) {
+                    if (k % (scattered / shared + 1) == 1 && left-- > 0) {
+                        Add(Line(head.h, head.v, head.h + 3 * std::cos(k), head.v + 3 * std::sin(k)));
+                        continue;
+                    }
+                    const double x = 5 + 120 * std::fmod(k * 0.6180339887, 1.0),
+                                 y = 5 + 120 * std::fmod(k * 0.4142135623, 1.0);
+                    Add(Line(x, y, x + 1.3, y + 0.7));
+                }
+                Add(Line(0.2, 0.2, head.h, head.v));
+                ExpectSameAsReference(s);
+            }
 }
 
 // Generated sheets, one per seed, against the reference scan: shapes on a grid
