@@ -84,6 +84,12 @@ struct ArtExtra {
 };
 using ArtTags = std::map<std::string, std::string>;
 
+/** What an art record holds beside its own fields when it holds any of it. */
+struct ArtMore {
+    ArtTags tags;
+    ArtExtra extra;
+};
+
 /** A value that exists only once written (until then reads give the default);
     copies are deep. */
 template <class T>
@@ -462,14 +468,15 @@ struct ArtData {
     struct ArtRecord* prior = nullptr;
     SharedVector<AIPathSegment> segments;  // shared with duplicates until written
     Shared<AIPathStyle> style;             // the same
-    CopyBox<ArtTags> tagBox;               // most art has no tags
-    CopyBox<ArtExtra> more;
-    const ArtTags& tags() const { return tagBox.get(); }
-    ArtTags& tagsForWrite() { return tagBox.edit(); }
+    // Tags and the extra data in one box: most art has neither, and a plot
+    // holds several records a path.
+    CopyBox<ArtMore> more;
+    const ArtTags& tags() const { return more.get().tags; }
+    ArtTags& tagsForWrite() { return more.edit().tags; }
     /** What text frames, images, symbol instances and foreign art hold (defaults
         for the paths and groups that make up most documents, which carry none). */
-    const ArtExtra& extra() const { return more.get(); }
-    ArtExtra& extraForWrite() { return more.edit(); }
+    const ArtExtra& extra() const { return more.get().extra; }
+    ArtExtra& extraForWrite() { return more.edit().extra; }
     double opacity() const { return extra().opacity; }
     int32_t blendMode() const { return extra().blendMode; }
     bool isolated() const { return extra().isolated; }
@@ -488,6 +495,8 @@ struct ArtRecord {
     ArtData d;
     uint64_t undoMark = 0;  // the undo step that already holds this record's earlier state
 };
+// A plot holds four records a path (the document's and three work copies).
+static_assert(sizeof(void*) != 8 || sizeof(ArtRecord) <= 88, "an art record grew");
 
 /** The children of `art`, top-down (first = topmost). */
 std::vector<ArtRecord*> childrenOf(const ArtRecord* art);

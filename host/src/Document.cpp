@@ -182,8 +182,7 @@ static void markDead(Document& doc, ArtRecord* art) {
     // own copies: only its links stay, for the walk over a dead group.
     art->d.segments = SharedVector<AIPathSegment>();
     art->d.style = Shared<AIPathStyle>();
-    art->d.tagBox = CopyBox<ArtTags>();
-    art->d.more = CopyBox<ArtExtra>();
+    art->d.more = CopyBox<ArtMore>();
     for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) markDead(doc, c);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 
 #include "AIFilePath.h"
 #include "AIFolders.h"
@@ -59,10 +60,20 @@ SPErr uiLanguage(char* code, size_t len) {
 // A long job sends a text and an update per record: the log keeps the first
 // ones only, the display (which shows the latest) needs no history.
 constexpr size_t kProgressLogLimit = 10000;
+// The log is a record for tests: where memory has run out an entry is left
+// out instead of an exception leaving the suite. A job that ran out closes its
+// progress as it unwinds, from a destructor.
+template <class Entry>
+void logProgress(Host::Impl* h, Entry&& entry) noexcept {
+    try {
+        h->progress.push_back(entry());
+    } catch (const std::bad_alloc&) {}
+}
 SPErr progressText(const char* text) {
     HOST_OR_FAIL();
     h->progressOpen = true;
-    if (h->progress.size() < kProgressLogLimit) h->progress.push_back(std::string("text:") + (text ? text : ""));
+    if (h->progress.size() < kProgressLogLimit)
+        logProgress(h, [&] { return std::string("text:") + (text ? text : ""); });
     if (h->options.person) h->options.person->progressText(text ? text : "");
     return kNoErr;
 }
@@ -70,7 +81,7 @@ SPErr progressUpdate(int32_t current, int32_t maximum) {
     HOST_OR_FAIL();
     h->progressOpen = true;
     if (h->progress.size() < kProgressLogLimit)
-        h->progress.push_back("update:" + std::to_string(current) + "/" + std::to_string(maximum));
+        logProgress(h, [&] { return "update:" + std::to_string(current) + "/" + std::to_string(maximum); });
     if (h->options.person) h->options.person->progressUpdate(current, maximum);
     return kNoErr;
 }
@@ -83,7 +94,7 @@ SPErr progressCancel(AIBoolean* cancelled) {
 SPErr progressClose() {
     HOST_OR_FAIL();
     h->progressOpen = false;
-    h->progress.push_back("close");
+    logProgress(h, [] { return std::string("close"); });
     if (h->options.person) h->options.person->progressClose();
     return kNoErr;
 }

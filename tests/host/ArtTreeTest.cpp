@@ -846,6 +846,53 @@ TEST_F(ArtTree, BlendStyleFollowsDuplicatesAndUndo) {
     }
 }
 
+// Tags and blend style live in one box of the record: a write of either,
+// in either order, keeps the other, on the art and on its duplicate apart,
+// and undo takes both back.
+TEST_F(ArtTree, TagsAndBlendStyleChangeApart) {
+    const auto* blend = host_.suiteAs<AIBlendStyleSuite>(kAIBlendStyleSuite, kAIBlendStyleSuiteVersion);
+    const auto* tags = host_.suiteAs<AITagSuite>(kAITagSuite, kAITagSuiteVersion);
+    const auto* undo = host_.suiteAs<AIUndoSuite>(kAIUndoSuite, kAIUndoSuiteVersion);
+    ASSERT_TRUE(blend && tags && undo);
+    const auto tagOf = [&](AIArtHandle a) {
+        char value[32] = {};
+        return tags->GetTag(a, "kind", value, sizeof value) == kNoErr ? std::string(value) : std::string("-");
+    };
+    struct Case {
+        const char* name;
+        bool tagFirst;
+    };
+    const Case cases[] = {{"tag, then blend style", true}, {"blend style, then tag", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AIArtHandle a = path(kPlaceInsideOnTop, root_, 2);
+        const std::string before = saved();
+        ASSERT_TRUE(host_.impl().beginCommand());
+        const auto tag = [&] { ASSERT_EQ(tags->SetTag(a, "kind", kTagString, "mark"), kNoErr); };
+        const auto translucent = [&] { ASSERT_EQ(blend->SetOpacity(a, 0.5), kNoErr); };
+        if (c.tagFirst) tag(), translucent();
+        else translucent(), tag();
+        EXPECT_EQ(tagOf(a), "mark");
+        EXPECT_EQ(blend->GetOpacity(a), 0.5);
+        AIArtHandle copy = nullptr;
+        ASSERT_EQ(art_->DuplicateArt(a, kPlaceAbove, a, &copy), kNoErr);
+        ASSERT_EQ(tags->RemoveTag(copy, "kind"), kNoErr);
+        EXPECT_EQ(blend->GetOpacity(copy), 0.5);
+        ASSERT_EQ(blend->SetBlendingMode(a, 2), kNoErr);
+        EXPECT_EQ(tagOf(a), "mark");
+        EXPECT_EQ(blend->GetBlendingMode(copy), kAINormalBlendingMode);
+        ASSERT_EQ(blend->SetOpacity(copy, 1.0), kNoErr);
+        EXPECT_EQ(tagOf(copy), "-");
+        EXPECT_EQ(blend->GetOpacity(a), 0.5);
+        ASSERT_EQ(undo->UndoChanges(), kNoErr);
+        host_.impl().endCommand();
+        EXPECT_EQ(tagOf(a), "-");
+        EXPECT_EQ(blend->GetOpacity(a), 1.0);
+        EXPECT_EQ(saved(), before);
+        ASSERT_EQ(art_->DisposeArt(a), kNoErr);
+    }
+}
+
 // Arts given equal styles one after another hold one value (a plot restyles
 // every art of its work layers alike); writing one still changes it alone.
 TEST_F(ArtTree, ArtsStyledAlikeShareOneStyleUntilOneIsWritten) {

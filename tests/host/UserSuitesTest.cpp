@@ -2,7 +2,16 @@
 // conversion to and from the platform encoding, versions and folders.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "AIFolders.h"
 #include "AIRuntime.h"
@@ -45,6 +54,49 @@ TEST(UserSuites, AlertsAreRecordedAndYesNoTakesTheScriptedThenDefaultAnswer) {
     host.setCancelRequested(true);
     EXPECT_EQ(user->Cancel(&cancelled), kNoErr);
     EXPECT_TRUE(cancelled);
+}
+
+// A job that ran out of memory closes its progress as it unwinds, from a
+// destructor: the progress calls answer without throwing even when no memory
+// is left for their record. Run in a child whose address space is used up.
+TEST(UserSuites, ProgressCallsAnswerWhenNoMemoryIsLeft) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+#endif
+    trvtest::TempHome home;
+    arthost::Host host;
+    auto* user = host.suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
+    ASSERT_TRUE(user);
+    // Longer than a string holds without allocating.
+    const std::string text(200, 'x');
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Room for a little more than is mapped now, then all of it taken.
+        std::vector<void*>* kept = new std::vector<void*>();
+        kept->reserve(1 << 20);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        const rlim_t bytes = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (32u << 20);
+        limit.rlim_cur = bytes;
+        if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+        for (size_t size : {size_t{1} << 20, size_t{4096}, size_t{64}, size_t{16}})
+            while (kept->size() < kept->capacity())
+                if (void* p = std::malloc(size)) kept->push_back(p);
+                else break;
+        const bool answered = user->SetProgressText(text.c_str()) == kNoErr && user->UpdateProgress(1, 2) == kNoErr &&
+                              user->CloseProgress() == kNoErr;
+        ::_exit(answered ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(UserSuites, PlatformEncodingFollowsTheLanguage) {
