@@ -61,6 +61,34 @@ Path sweepStops(const std::vector<cInt>& heights, cInt right) {
     return out;
 }
 
+namespace {
+// The heights of a ring's bottoms, as Clipper finds them: repeated corners
+// count once, and a flat run is one bottom where both its ends turn upward.
+void bottomHeights(const Path& ring, cInt top, cInt bottom, std::vector<cInt>& out) {
+    Path p;
+    for (const IntPoint& q : ring)
+        if (p.empty() || !(p.back() == q)) p.push_back(q);
+    while (p.size() > 1 && p.front() == p.back()) p.pop_back();
+    const size_t n = p.size();
+    if (n < 3) return;
+    for (size_t i = 0; i < n; ++i) {
+        const cInt y = p[i].Y, before = p[(i + n - 1) % n].Y;
+        if (before == y) continue;  // a flat run is judged at its first corner
+        size_t last = i;
+        while (p[(last + 1) % n].Y == y && (last + 1) % n != i) last = (last + 1) % n;
+        if (before < y && p[(last + 1) % n].Y < y && y >= top && y <= bottom) out.push_back(y);
+    }
+}
+}  // namespace
+
+bool bottomsLevel(const std::vector<const Paths*>& polys, cInt top, cInt bottom) {
+    std::vector<cInt> heights;
+    for (const Paths* ps : polys)
+        for (const Path& ring : *ps) bottomHeights(ring, top, bottom, heights);
+    std::sort(heights.begin(), heights.end());
+    return std::adjacent_find(heights.begin(), heights.end()) != heights.end();
+}
+
 // Overlapping shapes have a common area; touching ones join in a union.
 bool inContact(const Paths& a, const Paths& b) {
     Clipper c;

@@ -79,12 +79,14 @@ Paths clipOp(const Paths& subject, const Paths& clip, ClipType op) {
 }
 
 // The union of the filled shapes above the one at hand, as its separate
-// parts (an outline with its holes), each in the box index. A shape apart
-// from the parts is cut by, and joins, only the parts whose boxes meet its
-// box: the other parts are the same polygons either way, as Clipper never
-// joins them, and those level with the shape are stood in for by their
-// corner heights (sweepStops), so that Clipper rounds as with all of them.
-// A shape that overlaps or touches the parts near it meets all of them.
+// parts (an outline with its holes), each in the box index. A shape is cut
+// by, and joins, only the parts whose boxes meet its box: the other parts
+// are the same polygons either way, as Clipper never joins them, and those
+// level with the shape are stood in for by their corner heights
+// (sweepStops), so that Clipper rounds as with all of them. Only a shape
+// that overlaps or touches the parts near it and has a bottom level with one
+// of theirs (bottomsLevel) meets all of them: there the order of the sweep's
+// starts, and so the points, depend on every polygon in the operation.
 class CoveredArea {
   public:
     CoveredArea(const IntRect& sheet, size_t shapes, bool whole)
@@ -102,14 +104,18 @@ class CoveredArea {
         return out;
     }
 
-    // Whether the region overlaps or touches the parts near it: there the
-    // whole union is the clip, as Clipper rounds shared edges by all of it.
-    bool touches(const Paths& region) const {
+    // Whether the region must meet every part: it overlaps or touches the
+    // parts near it, and a bottom of it or of them lies level with another.
+    bool needsAll(const Paths& region) const {
         if (whole_ || region.empty()) return false;
+        const IntRect box = boxOf(region);
+        std::vector<const Paths*> polys{&region};
         Paths nearby;
-        for (size_t id : meetingParts(boxOf(region)))
+        for (size_t id : meetingParts(box)) {
+            polys.push_back(&parts_[id].rings);
             nearby.insert(nearby.end(), parts_[id].rings.begin(), parts_[id].rings.end());
-        return !nearby.empty() && inContact(region, nearby);
+        }
+        return !nearby.empty() && bottomsLevel(polys, box.top, box.bottom) && inContact(region, nearby);
     }
 
     // Every part, oldest first.
@@ -397,10 +403,10 @@ int pathfinder(Document& doc, int kind, const OperationProgress& progress) {
             }
             if (painted.fillPaint) {
                 const Paths& r = regions[i];
-                const bool touching = covered.touches(r);
+                const bool withAll = covered.needsAll(r);
                 Paths visible =
-                    covered.empty() ? r : clipOp(r, touching ? covered.all() : covered.near(boxOf(r)), ctDifference);
-                covered.add(r, touching);
+                    covered.empty() ? r : clipOp(r, withAll ? covered.all() : covered.near(boxOf(r)), ctDifference);
+                covered.add(r, withAll);
                 AIPathStyle style = painted;
                 style.strokePaint = false;
                 style.stroke.color.kind = kNoneColor;
