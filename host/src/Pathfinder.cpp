@@ -93,13 +93,15 @@ class CoveredArea {
         : whole_(whole), sheet_(sheet), index_(sheet, shapes) {}
     bool empty() const { return live_ == 0; }
 
-    // The parts that may meet `box`, oldest first, and the stand-in of those level with it.
-    Paths near(const IntRect& box) const {
+    // The parts that may meet `box`, oldest first, and the stand-in of those
+    // level with it; with the other polygons of the operation (`with`), the
+    // stand-in stops only where Clipper may round a crossing.
+    Paths near(const IntRect& box, const Paths* with = nullptr) const {
         if (whole_) return parts_.empty() ? Paths{} : parts_.front().rings;
         Paths out;
         std::vector<size_t> meeting = meetingParts(box);
         for (size_t id : meeting) out.insert(out.end(), parts_[id].rings.begin(), parts_[id].rings.end());
-        const Path stops = levelStops(box, meeting);
+        const Path stops = levelStops(box, meeting, with);
         if (!stops.empty()) out.push_back(stops);
         return out;
     }
@@ -146,7 +148,7 @@ class CoveredArea {
         }
         Paths joined;
         for (size_t id : meeting) joined.insert(joined.end(), parts_[id].rings.begin(), parts_[id].rings.end());
-        const Path stops = withAll ? Path{} : levelStops(box, meeting);
+        const Path stops = withAll ? Path{} : levelStops(box, meeting, &region);
         for (size_t id : meeting) {
             alive_[id] = false;
             --live_;
@@ -183,14 +185,19 @@ class CoveredArea {
     }
 
     // The sweep's stops within the box's height that the parts level with it
-    // but apart from it (not in `meeting`) would make.
-    Path levelStops(const IntRect& box, const std::vector<size_t>& meeting) const {
+    // but apart from it (not in `meeting`) would make; with `with`, only
+    // those where two edges of it and of the meeting parts may cross.
+    Path levelStops(const IntRect& box, const std::vector<size_t>& meeting, const Paths* with = nullptr) const {
         std::vector<cInt> heights{box.top, box.bottom};
+        std::vector<const Paths*> operation{with};
+        for (size_t id : meeting) operation.push_back(&parts_[id].rings);
+        const std::vector<std::pair<cInt, cInt>> crossings =
+            with ? crossingHeights(operation) : std::vector<std::pair<cInt, cInt>>{};
         for (size_t id : index_.meeting(bandOf(box), [&](size_t i) { return alive_[i]; })) {
             if (std::binary_search(meeting.begin(), meeting.end(), id)) continue;
             const std::vector<cInt>& h = parts_[id].heights;
-            heights.insert(heights.end(), std::lower_bound(h.begin(), h.end(), box.top),
-                           std::upper_bound(h.begin(), h.end(), box.bottom));
+            for (auto at = std::lower_bound(h.begin(), h.end(), box.top); at != h.end() && *at <= box.bottom; ++at)
+                if (!with || withinHeights(crossings, *at)) heights.push_back(*at);
         }
         std::sort(heights.begin(), heights.end());
         heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
@@ -405,7 +412,7 @@ int pathfinder(Document& doc, int kind, const OperationProgress& progress) {
                 const Paths& r = regions[i];
                 const bool withAll = covered.needsAll(r);
                 Paths visible =
-                    covered.empty() ? r : clipOp(r, withAll ? covered.all() : covered.near(boxOf(r)), ctDifference);
+                    covered.empty() ? r : clipOp(r, withAll ? covered.all() : covered.near(boxOf(r), &r), ctDifference);
                 covered.add(r, withAll);
                 AIPathStyle style = painted;
                 style.strokePaint = false;

@@ -4,10 +4,9 @@
 // colour: the lighter colour grown by the thickness, within the darker
 // colours and outside the lighter one. The traps are placed above the
 // topmost selected shape and selected; the shapes themselves stay as they
-// are, still selected. Only a CMYK document is trapped. A shape meets only
-// the darker shapes whose boxes meet its grown box (a box index over the
-// selection), unless it touches another and its bottoms lie level with
-// theirs (bottomsLevel in BoxIndex.h). Not here: the other pathfinder kinds (Pathfinder.cpp).
+// are, still selected. Only a CMYK document is trapped. A shape apart from
+// the others meets only the darker shapes whose boxes meet its grown box (a
+// box index over the selection). Not here: the other pathfinder kinds (Pathfinder.cpp).
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
@@ -97,7 +96,10 @@ int trapSelection(Document& doc, double thickness, const OperationProgress& prog
     const bool whole = wholeSheetClipping();
     BoxIndex index(sheet, shapes.size());
     std::vector<std::vector<cInt>> heights(shapes.size());
-    // Which shapes overlap or touch another.
+    // A shape that overlaps or touches another meets every darker shape:
+    // Clipper rounds shared edges by all of the operation. (Unlike the
+    // pathfinder's, the darker shapes are not joined, and level bottoms are
+    // not the only way the whole sheet bears on the points there.)
     std::vector<bool> touching(shapes.size(), false);
     // Two passes over the shapes: which touch, then the traps. A Cancel takes
     // back the traps placed so far.
@@ -133,26 +135,22 @@ int trapSelection(Document& doc, double thickness, const OperationProgress& prog
             if (o.light < s.light) darker.insert(darker.end(), o.region.begin(), o.region.end());
         };
         const IntRect box = boxOf(grown);
-        std::vector<size_t> meeting;
-        if (!whole) meeting = index.meeting(box, [](size_t) { return true; });
-        // A shape that meets another and has a bottom level with one of the
-        // darker shapes near it meets them all: there the order of the
-        // sweep's starts depends on every polygon in the operation.
-        auto levelWithDarker = [&] {
-            std::vector<const Paths*> polys{&grown};
-            for (size_t i : meeting)
-                if (shapes[i].light < s.light) polys.push_back(&shapes[i].region);
-            return bottomsLevel(polys, box.top, box.bottom);
-        };
-        if (whole || (touching[at] && levelWithDarker())) {
+        if (whole || touching[at]) {
             for (const Shape& o : shapes) addDarker(o);
         } else {
+            const std::vector<size_t> meeting = index.meeting(box, [](size_t) { return true; });
             for (size_t i : meeting) addDarker(shapes[i]);
+            // Only stops where two edges of the operation may cross bear on its points.
+            std::vector<const Paths*> operation{&grown};
+            for (size_t i : meeting)
+                if (shapes[i].light < s.light) operation.push_back(&shapes[i].region);
+            const std::vector<std::pair<cInt, cInt>> crossings = crossingHeights(operation);
             std::vector<cInt> level{box.top, box.bottom};
             for (size_t i : index.meeting(bandOf(box), [](size_t) { return true; })) {
                 if (!(shapes[i].light < s.light) || std::binary_search(meeting.begin(), meeting.end(), i)) continue;
-                level.insert(level.end(), std::lower_bound(heights[i].begin(), heights[i].end(), box.top),
-                             std::upper_bound(heights[i].begin(), heights[i].end(), box.bottom));
+                for (auto h = std::lower_bound(heights[i].begin(), heights[i].end(), box.top);
+                     h != heights[i].end() && *h <= box.bottom; ++h)
+                    if (withinHeights(crossings, *h)) level.push_back(*h);
             }
             std::sort(level.begin(), level.end());
             level.erase(std::unique(level.begin(), level.end()), level.end());
