@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 namespace arthost {
 
@@ -59,6 +61,107 @@ Path sweepStops(const std::vector<cInt>& heights, cInt right) {
     for (size_t i = 0; i < heights.size(); ++i) out.push_back(IntPoint(left + cInt(i % 2), heights[i]));
     for (size_t i = heights.size(); i-- > 0;) out.push_back(IntPoint(left + 10 + cInt(i % 2), heights[i]));
     return out;
+}
+
+namespace {
+// The heights of a ring's bottoms, as Clipper finds them: repeated corners
+// count once, and a flat run is one bottom where both its ends turn upward.
+void bottomHeights(const Path& ring, cInt top, cInt bottom, std::vector<cInt>& out) {
+    Path p;
+    for (const IntPoint& q : ring)
+        if (p.empty() || !(p.back() == q)) p.push_back(q);
+    while (p.size() > 1 && p.front() == p.back()) p.pop_back();
+    const size_t n = p.size();
+    if (n < 3) return;
+    for (size_t i = 0; i < n; ++i) {
+        const cInt y = p[i].Y, before = p[(i + n - 1) % n].Y;
+        if (before == y) continue;  // a flat run is judged at its first corner
+        size_t last = i;
+        while (p[(last + 1) % n].Y == y && (last + 1) % n != i) last = (last + 1) % n;
+        if (before < y && p[(last + 1) % n].Y < y && y >= top && y <= bottom) out.push_back(y);
+    }
+}
+}  // namespace
+
+bool bottomsLevel(const std::vector<const Paths*>& polys, cInt top, cInt bottom) {
+    std::vector<cInt> heights;
+    for (const Paths* ps : polys)
+        for (const Path& ring : *ps) bottomHeights(ring, top, bottom, heights);
+    std::sort(heights.begin(), heights.end());
+    return std::adjacent_find(heights.begin(), heights.end()) != heights.end();
+}
+
+namespace {
+struct Edge {
+    IntPoint a, b;  // a.Y <= b.Y
+    // The least and greatest x of the edge between heights lo and hi.
+    std::pair<double, double> across(cInt lo, cInt hi) const {
+        if (a.Y == b.Y) return {double(std::min(a.X, b.X)), double(std::max(a.X, b.X))};
+        auto at = [&](cInt y) { return double(a.X) + double(b.X - a.X) * double(y - a.Y) / double(b.Y - a.Y); };
+        const double x0 = at(lo), x1 = at(hi);
+        return {std::min(x0, x1), std::max(x0, x1)};
+    }
+};
+
+// A ring's edges with runs of corners in line joined, as Clipper joins
+// them before its sweep (joining more than it does only widens the ranges).
+void addEdges(const Path& ring, std::vector<Edge>& out) {
+    Path p;
+    for (const IntPoint& q : ring)
+        if (p.empty() || !(p.back() == q)) p.push_back(q);
+    while (p.size() > 1 && p.front() == p.back()) p.pop_back();
+    for (bool joined = true; joined && p.size() > 2;) {
+        joined = false;
+        for (size_t i = 0; i < p.size() && p.size() > 2;) {
+            const IntPoint &u = p[(i + p.size() - 1) % p.size()], &v = p[i], &w = p[(i + 1) % p.size()];
+            const double cross = double(v.X - u.X) * double(w.Y - u.Y) - double(v.Y - u.Y) * double(w.X - u.X);
+            if (cross == 0 || u == w) {
+                p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
+                joined = true;
+            } else {
+                ++i;
+            }
+        }
+    }
+    for (size_t i = 0; i < p.size() && p.size() > 1; ++i) {
+        IntPoint u = p[i], v = p[(i + 1) % p.size()];
+        if (v.Y < u.Y) std::swap(u, v);
+        out.push_back({u, v});
+    }
+}
+}  // namespace
+
+std::vector<std::pair<cInt, cInt>> crossingHeights(const std::vector<const Paths*>& polys) {
+    std::vector<Edge> edges;
+    for (const Paths* ps : polys)
+        for (const Path& ring : *ps) addEdges(ring, edges);
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.a.Y < r.a.Y; });
+    std::vector<std::pair<cInt, cInt>> ranges;
+    std::vector<size_t> active;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const Edge& e = edges[i];
+        active.erase(std::remove_if(active.begin(), active.end(), [&](size_t k) { return edges[k].b.Y < e.a.Y; }),
+                     active.end());
+        for (size_t k : active) {
+            const cInt lo = e.a.Y, hi = std::min(e.b.Y, edges[k].b.Y);
+            const auto x = e.across(lo, hi), y = edges[k].across(lo, hi);
+            if (x.first <= y.second + 2 && y.first <= x.second + 2) ranges.push_back({lo, hi});
+        }
+        active.push_back(i);
+    }
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::pair<cInt, cInt>> merged;
+    for (const auto& r : ranges)
+        if (!merged.empty() && r.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, r.second);
+        else merged.push_back(r);
+    return merged;
+}
+
+bool withinHeights(const std::vector<std::pair<cInt, cInt>>& ranges, cInt y) {
+    auto it =
+        std::upper_bound(ranges.begin(), ranges.end(), std::pair<cInt, cInt>{y, std::numeric_limits<cInt>::max()});
+    return it != ranges.begin() && std::prev(it)->second >= y;
 }
 
 // Overlapping shapes have a common area; touching ones join in a union.

@@ -39,6 +39,26 @@ std::vector<ClipperLib::cInt> cornerHeights(const ClipperLib::Paths& polys);
     sheet. Empty for fewer than two heights. */
 ClipperLib::Path sweepStops(const std::vector<ClipperLib::cInt>& heights, ClipperLib::cInt right);
 
+/** Clipper begins a bound of the sweep at each bottom of a polygon (a corner
+    or a flat run whose neighbours both lie higher on the page, at a larger
+    y), and sorts these starts by height with an unstable sort: starts at one
+    height come in an order that depends on every polygon in the operation,
+    and where shapes meet, that order decides which edge lies left of which
+    and so the points made. Whether two bottoms of the polygons, those within
+    `top` to `bottom`, lie at one height. */
+bool bottomsLevel(const std::vector<const ClipperLib::Paths*>& polys, ClipperLib::cInt top, ClipperLib::cInt bottom);
+
+/** The heights, as closed ranges, where Clipper may find two edges of the
+    polygons out of order and so round a crossing: the heights both edges
+    span, for each two edges that come within two units of each other
+    there. Only stops of the sweep within these ranges bear on the points
+    made; the others may be left out. Sorted, each range apart from the next. */
+std::vector<std::pair<ClipperLib::cInt, ClipperLib::cInt>> crossingHeights(
+    const std::vector<const ClipperLib::Paths*>& polys);
+
+/** Whether `y` lies in one of the ranges (as crossingHeights gives them). */
+bool withinHeights(const std::vector<std::pair<ClipperLib::cInt, ClipperLib::cInt>>& ranges, ClipperLib::cInt y);
+
 /** Whether two shapes overlap or touch. Where shapes meet, their edges run
     close or along each other, and Clipper rounds their crossings by where
     its sweep stops: only an operation on the whole sheet gives the results

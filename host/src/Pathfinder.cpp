@@ -79,37 +79,45 @@ Paths clipOp(const Paths& subject, const Paths& clip, ClipType op) {
 }
 
 // The union of the filled shapes above the one at hand, as its separate
-// parts (an outline with its holes), each in the box index. A shape apart
-// from the parts is cut by, and joins, only the parts whose boxes meet its
-// box: the other parts are the same polygons either way, as Clipper never
-// joins them, and those level with the shape are stood in for by their
-// corner heights (sweepStops), so that Clipper rounds as with all of them.
-// A shape that overlaps or touches the parts near it meets all of them.
+// parts (an outline with its holes), each in the box index. A shape is cut
+// by, and joins, only the parts whose boxes meet its box: the other parts
+// are the same polygons either way, as Clipper never joins them, and those
+// level with the shape are stood in for by their corner heights
+// (sweepStops), so that Clipper rounds as with all of them. Only a shape
+// that overlaps or touches the parts near it and has a bottom level with one
+// of theirs (bottomsLevel) meets all of them: there the order of the sweep's
+// starts, and so the points, depend on every polygon in the operation.
 class CoveredArea {
   public:
     CoveredArea(const IntRect& sheet, size_t shapes, bool whole)
         : whole_(whole), sheet_(sheet), index_(sheet, shapes) {}
     bool empty() const { return live_ == 0; }
 
-    // The parts that may meet `box`, oldest first, and the stand-in of those level with it.
-    Paths near(const IntRect& box) const {
+    // The parts that may meet `box`, oldest first, and the stand-in of those
+    // level with it; with the other polygons of the operation (`with`), the
+    // stand-in stops only where Clipper may round a crossing.
+    Paths near(const IntRect& box, const Paths* with = nullptr) const {
         if (whole_) return parts_.empty() ? Paths{} : parts_.front().rings;
         Paths out;
         std::vector<size_t> meeting = meetingParts(box);
         for (size_t id : meeting) out.insert(out.end(), parts_[id].rings.begin(), parts_[id].rings.end());
-        const Path stops = levelStops(box, meeting);
+        const Path stops = levelStops(box, meeting, with);
         if (!stops.empty()) out.push_back(stops);
         return out;
     }
 
-    // Whether the region overlaps or touches the parts near it: there the
-    // whole union is the clip, as Clipper rounds shared edges by all of it.
-    bool touches(const Paths& region) const {
+    // Whether the region must meet every part: it overlaps or touches the
+    // parts near it, and a bottom of it or of them lies level with another.
+    bool needsAll(const Paths& region) const {
         if (whole_ || region.empty()) return false;
+        const IntRect box = boxOf(region);
+        std::vector<const Paths*> polys{&region};
         Paths nearby;
-        for (size_t id : meetingParts(boxOf(region)))
+        for (size_t id : meetingParts(box)) {
+            polys.push_back(&parts_[id].rings);
             nearby.insert(nearby.end(), parts_[id].rings.begin(), parts_[id].rings.end());
-        return !nearby.empty() && inContact(region, nearby);
+        }
+        return !nearby.empty() && bottomsLevel(polys, box.top, box.bottom) && inContact(region, nearby);
     }
 
     // Every part, oldest first.
@@ -140,7 +148,7 @@ class CoveredArea {
         }
         Paths joined;
         for (size_t id : meeting) joined.insert(joined.end(), parts_[id].rings.begin(), parts_[id].rings.end());
-        const Path stops = withAll ? Path{} : levelStops(box, meeting);
+        const Path stops = withAll ? Path{} : levelStops(box, meeting, &region);
         for (size_t id : meeting) {
             alive_[id] = false;
             --live_;
@@ -177,14 +185,19 @@ class CoveredArea {
     }
 
     // The sweep's stops within the box's height that the parts level with it
-    // but apart from it (not in `meeting`) would make.
-    Path levelStops(const IntRect& box, const std::vector<size_t>& meeting) const {
+    // but apart from it (not in `meeting`) would make; with `with`, only
+    // those where two edges of it and of the meeting parts may cross.
+    Path levelStops(const IntRect& box, const std::vector<size_t>& meeting, const Paths* with = nullptr) const {
         std::vector<cInt> heights{box.top, box.bottom};
+        std::vector<const Paths*> operation{with};
+        for (size_t id : meeting) operation.push_back(&parts_[id].rings);
+        const std::vector<std::pair<cInt, cInt>> crossings =
+            with ? crossingHeights(operation) : std::vector<std::pair<cInt, cInt>>{};
         for (size_t id : index_.meeting(bandOf(box), [&](size_t i) { return alive_[i]; })) {
             if (std::binary_search(meeting.begin(), meeting.end(), id)) continue;
             const std::vector<cInt>& h = parts_[id].heights;
-            heights.insert(heights.end(), std::lower_bound(h.begin(), h.end(), box.top),
-                           std::upper_bound(h.begin(), h.end(), box.bottom));
+            for (auto at = std::lower_bound(h.begin(), h.end(), box.top); at != h.end() && *at <= box.bottom; ++at)
+                if (!with || withinHeights(crossings, *at)) heights.push_back(*at);
         }
         std::sort(heights.begin(), heights.end());
         heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
@@ -397,10 +410,10 @@ int pathfinder(Document& doc, int kind, const OperationProgress& progress) {
             }
             if (painted.fillPaint) {
                 const Paths& r = regions[i];
-                const bool touching = covered.touches(r);
+                const bool withAll = covered.needsAll(r);
                 Paths visible =
-                    covered.empty() ? r : clipOp(r, touching ? covered.all() : covered.near(boxOf(r)), ctDifference);
-                covered.add(r, touching);
+                    covered.empty() ? r : clipOp(r, withAll ? covered.all() : covered.near(boxOf(r), &r), ctDifference);
+                covered.add(r, withAll);
                 AIPathStyle style = painted;
                 style.strokePaint = false;
                 style.stroke.color.kind = kNoneColor;

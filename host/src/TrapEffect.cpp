@@ -97,7 +97,9 @@ int trapSelection(Document& doc, double thickness, const OperationProgress& prog
     BoxIndex index(sheet, shapes.size());
     std::vector<std::vector<cInt>> heights(shapes.size());
     // A shape that overlaps or touches another meets every darker shape:
-    // Clipper rounds shared edges by all of the operation.
+    // Clipper rounds shared edges by all of the operation. (Unlike the
+    // pathfinder's, the darker shapes are not joined, and level bottoms are
+    // not the only way the whole sheet bears on the points there.)
     std::vector<bool> touching(shapes.size(), false);
     // Two passes over the shapes: which touch, then the traps. A Cancel takes
     // back the traps placed so far.
@@ -132,17 +134,23 @@ int trapSelection(Document& doc, double thickness, const OperationProgress& prog
         auto addDarker = [&](const Shape& o) {
             if (o.light < s.light) darker.insert(darker.end(), o.region.begin(), o.region.end());
         };
+        const IntRect box = boxOf(grown);
         if (whole || touching[at]) {
             for (const Shape& o : shapes) addDarker(o);
         } else {
-            const IntRect box = boxOf(grown);
             const std::vector<size_t> meeting = index.meeting(box, [](size_t) { return true; });
             for (size_t i : meeting) addDarker(shapes[i]);
+            // Only stops where two edges of the operation may cross bear on its points.
+            std::vector<const Paths*> operation{&grown};
+            for (size_t i : meeting)
+                if (shapes[i].light < s.light) operation.push_back(&shapes[i].region);
+            const std::vector<std::pair<cInt, cInt>> crossings = crossingHeights(operation);
             std::vector<cInt> level{box.top, box.bottom};
             for (size_t i : index.meeting(bandOf(box), [](size_t) { return true; })) {
                 if (!(shapes[i].light < s.light) || std::binary_search(meeting.begin(), meeting.end(), i)) continue;
-                level.insert(level.end(), std::lower_bound(heights[i].begin(), heights[i].end(), box.top),
-                             std::upper_bound(heights[i].begin(), heights[i].end(), box.bottom));
+                for (auto h = std::lower_bound(heights[i].begin(), heights[i].end(), box.top);
+                     h != heights[i].end() && *h <= box.bottom; ++h)
+                    if (withinHeights(crossings, *h)) level.push_back(*h);
             }
             std::sort(level.begin(), level.end());
             level.erase(std::unique(level.begin(), level.end()), level.end());

@@ -139,6 +139,10 @@ TEST_F(PathfinderIndex, GeneratedSheetsComeOutAsWhenEveryShapeMeetsEveryOther) {
         {"overlapping", 150, 20, 26, 4, false, false, true},
         {"overlapping, one colour", 120, 20, 26, 1, false, false, false},
         {"aligned on whole points, touching", 150, 10, 10, 3, true, false, true},
+        // Overlapping shapes whose bottoms often lie at one height: the sweep
+        // starts them in an order that depends on the whole sheet.
+        {"overlapping, aligned on whole points", 150, 20, 26, 3, true, false, true},
+        {"overlapping, aligned, as the trapping colours them", 150, 20, 26, 2, true, true, false, kTrappingFills},
         {"with holes", 120, 20, 24, 3, false, true, true},
         {"apart, aligned, with holes", 150, 20, 12, 5, true, true, true},
         {"overlapping, as the trapping colours them", 150, 20, 26, 2, false, false, false, kTrappingFills},

@@ -139,16 +139,18 @@ TEST(ArtworkToolsArtHost, OnGeneratedSheetsEachCommandMakesWhatThePlainClippingM
         const char* name;
         const char* menu;
         fs::path answers;
-        int mostShapes;  // the box shadow's faces all touch: clipped against the whole sheet, it is slow
+        int mostShapes;  // the box shadow's faces all touch: the plain clipping of many is slow
     };
     const Command commands[] = {
         {"weeding", "Trevani Weed Tool", kFixtures / "answers-weed-divide.json", 150},
         {"moved shadow", "Trevani Shadow", dir / "answers-shadow-moved.json", 150},
-        {"box shadow", "Trevani Shadow", kFixtures / "answers-shadow-box.json", 49},
+        {"box shadow", "Trevani Shadow", kFixtures / "answers-shadow-box.json", 100},
         {"trapping", "Trevani Filter Trapping", kFixtures / "answers-trapping.json", 150},
     };
-    const std::vector<std::vector<std::string>> sheets = {
-        {"150", "--filled"}, {"49", "--filled", "--seed", "5"}, {"49", "--filled", "--overlap"}};
+    const std::vector<std::vector<std::string>> sheets = {{"150", "--filled"},
+                                                          {"49", "--filled", "--seed", "5"},
+                                                          {"49", "--filled", "--overlap"},
+                                                          {"100", "--filled", "--seed", "9"}};
     for (const std::vector<std::string>& sheet : sheets) {
         const fs::path doc = dir / "sheet.svg";
         std::vector<std::string> generate = {gridart.string()};

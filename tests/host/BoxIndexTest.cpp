@@ -1,0 +1,66 @@
+// The sweep's facts the pathfinder and the trap rely on when they leave
+// shapes out of a cut: where Clipper starts bounds at one height, and where
+// two edges come close enough for its stops to bear on the points.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "BoxIndex.h"
+
+namespace {
+
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+// A box from (l, t) to (r, b); larger y lies lower, where the sweep starts.
+Path Box(ClipperLib::cInt l, ClipperLib::cInt t, ClipperLib::cInt r, ClipperLib::cInt b) {
+    return {IntPoint(l, t), IntPoint(r, t), IntPoint(r, b), IntPoint(l, b)};
+}
+
+TEST(BoxIndex, BottomsLevelTellsStartsOfTheSweepAtOneHeight) {
+    const struct {
+        const char* name;
+        std::vector<Paths> polys;
+        bool level;
+    } cases[] = {
+        {"two bottoms at one height", {{{{0, 0}, {10, 0}, {5, 50}}}, {{{20, 0}, {30, 0}, {25, 50}}}}, true},
+        {"bottoms at two heights", {{{{0, 0}, {10, 0}, {5, 50}}}, {{{20, 0}, {30, 0}, {25, 49}}}}, false},
+        {"a flat bottom is one start", {{Box(0, 0, 10, 50)}}, false},
+        {"a repeated corner is one start", {{{{0, 0}, {10, 0}, {5, 50}, {5, 50}}}}, false},
+        {"one ring with two bottoms at one height", {{{{0, 0}, {30, 0}, {25, 50}, {15, 10}, {5, 50}}}}, true},
+        {"a top level with a bottom", {{{{0, 100}, {10, 100}, {5, 50}}}, {{{20, 0}, {30, 0}, {25, 50}}}}, false},
+        {"level bottoms below the range", {{{{0, 0}, {10, 0}, {5, 80}}}, {{{20, 0}, {30, 0}, {25, 80}}}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<const Paths*> polys;
+        for (const Paths& p : c.polys) polys.push_back(&p);
+        EXPECT_EQ(arthost::bottomsLevel(polys, 0, 60), c.level);
+    }
+}
+
+TEST(BoxIndex, CrossingHeightsAreWhereTwoEdgesComeWithinTwoUnits) {
+    const struct {
+        const char* name;
+        Paths right;    // beside Box(0, 0, 100, 100)
+        bool crossing;  // at height 50, between the boxes' corners
+    } cases[] = {
+        {"three units apart", {Box(103, 0, 200, 100)}, false},
+        {"two units apart", {Box(102, 0, 200, 100)}, true},
+        {"sharing the edge", {Box(100, 0, 200, 100)}, true},
+        {"close only above", {Box(101, 0, 200, 40)}, false},
+        {"a slanted edge meeting it at a corner", {{{{200, 0}, {200, 100}, {100, 100}, {150, 0}}}}, true},
+        {"a slanted edge crossing it", {{{{90, 0}, {200, 0}, {200, 100}, {110, 100}}}}, true},
+    };
+    const Paths left{Box(0, 0, 100, 100)};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ranges = arthost::crossingHeights({&left, &c.right});
+        EXPECT_EQ(arthost::withinHeights(ranges, 50), c.crossing);
+        // Each box alone: its edges meet only at its corners.
+        EXPECT_FALSE(arthost::withinHeights(arthost::crossingHeights({&c.right}), 50));
+    }
+}
+
+}  // namespace
