@@ -59,10 +59,19 @@ SPErr uiLanguage(char* code, size_t len) {
 // A long job sends a text and an update per record: the log keeps the first
 // ones only, the display (which shows the latest) needs no history.
 constexpr size_t kProgressLogLimit = 10000;
+// For the checks that read what the progress display is given, from a run of
+// the program: its texts, its closing and the scripted Cancel on the error output.
+bool logProgress() {
+    static const bool log = std::getenv("ARTHOST_LOG_PROGRESS") != nullptr;
+    return log;
+}
 SPErr progressText(const char* text) {
     HOST_OR_FAIL();
     h->progressOpen = true;
     if (h->progress.size() < kProgressLogLimit) h->progress.push_back(std::string("text:") + (text ? text : ""));
+    if (logProgress())
+        std::fprintf(stderr, "arthost: progress text after %llu cancel queries: %s\n",
+                     static_cast<unsigned long long>(h->cancelQueries), text ? text : "");
     if (h->options.person) h->options.person->progressText(text ? text : "");
     return kNoErr;
 }
@@ -84,6 +93,9 @@ SPErr progressClose() {
     HOST_OR_FAIL();
     h->progressOpen = false;
     h->progress.push_back("close");
+    if (logProgress())
+        std::fprintf(stderr, "arthost: progress closed after %llu cancel queries\n",
+                     static_cast<unsigned long long>(h->cancelQueries));
     if (h->options.person) h->options.person->progressClose();
     return kNoErr;
 }
@@ -127,9 +139,18 @@ const AIUserSuite kUser = {errorAlert,     messageAlert,  yesNoAlert,    uiLangu
 }  // namespace
 
 bool Host::Impl::askCancel() {
+    ++cancelQueries;
     if (cancelCountdown) {
-        if (*cancelCountdown == 0) cancelRequested = true;
-        else --*cancelCountdown;
+        if (*cancelCountdown == 0) {
+            // A job that stops at the Cancel asks no more.
+            if (logProgress())
+                std::fputs(cancelRequested ? "arthost: progress: asked after the Cancel\n"
+                                           : "arthost: progress: Cancel pressed\n",
+                           stderr);
+            cancelRequested = true;
+        } else {
+            --*cancelCountdown;
+        }
     }
     return cancelRequested || (options.person && options.person->progressCancelled());
 }
