@@ -137,6 +137,7 @@ struct Host::Impl {
     bool cancelRequested = false;
     // The cancel query's askings left before the scripted Cancel (Host::cancelAfter).
     std::optional<uint64_t> cancelCountdown;
+    uint64_t cancelQueries = 0;  // how often the cancel query was asked, for the progress log
     // A progress display is up: its first text or update came, no close since.
     bool progressOpen = false;
     // The percentage of the host operation's progress last logged.

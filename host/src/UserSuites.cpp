@@ -69,11 +69,20 @@ void logProgress(Host::Impl* h, Entry&& entry) noexcept {
         h->progress.push_back(entry());
     } catch (const std::bad_alloc&) {}
 }
+// For the checks that read what the progress display is given, from a run of
+// the program: its texts, its closing and the scripted Cancel on the error output.
+bool printProgress() {
+    static const bool log = std::getenv("ARTHOST_LOG_PROGRESS") != nullptr;
+    return log;
+}
 SPErr progressText(const char* text) {
     HOST_OR_FAIL();
     h->progressOpen = true;
     if (h->progress.size() < kProgressLogLimit)
         logProgress(h, [&] { return std::string("text:") + (text ? text : ""); });
+    if (printProgress())
+        std::fprintf(stderr, "arthost: progress text after %llu cancel queries: %s\n",
+                     static_cast<unsigned long long>(h->cancelQueries), text ? text : "");
     if (h->options.person) h->options.person->progressText(text ? text : "");
     return kNoErr;
 }
@@ -95,6 +104,9 @@ SPErr progressClose() {
     HOST_OR_FAIL();
     h->progressOpen = false;
     logProgress(h, [] { return std::string("close"); });
+    if (printProgress())
+        std::fprintf(stderr, "arthost: progress closed after %llu cancel queries\n",
+                     static_cast<unsigned long long>(h->cancelQueries));
     if (h->options.person) h->options.person->progressClose();
     return kNoErr;
 }
@@ -138,9 +150,18 @@ const AIUserSuite kUser = {errorAlert,     messageAlert,  yesNoAlert,    uiLangu
 }  // namespace
 
 bool Host::Impl::askCancel() {
+    ++cancelQueries;
     if (cancelCountdown) {
-        if (*cancelCountdown == 0) cancelRequested = true;
-        else --*cancelCountdown;
+        if (*cancelCountdown == 0) {
+            // A job that stops at the Cancel asks no more.
+            if (printProgress())
+                std::fputs(cancelRequested ? "arthost: progress: asked after the Cancel\n"
+                                           : "arthost: progress: Cancel pressed\n",
+                           stderr);
+            cancelRequested = true;
+        } else {
+            --*cancelCountdown;
+        }
     }
     return cancelRequested || (options.person && options.person->progressCancelled());
 }

@@ -59,9 +59,10 @@ inline std::vector<std::string> SetUpArtHostArgs(const std::string& program, con
 
 // Runs args (args[0] the program) with stdin from /dev/null and stdout and
 // stderr in output, HOME set to home when one is given; killed after 60
-// seconds. False, with a failure, when it did not start or did not end.
+// seconds. False, with a failure, when it did not start or did not end; its
+// exit status (-1 for a signal) in status when one is given.
 inline bool SpawnAndWait(std::vector<std::string> args, const std::filesystem::path& output,
-                         const std::filesystem::path& home = {}) {
+                         const std::filesystem::path& home = {}, int* status = nullptr) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -85,10 +86,12 @@ inline bool SpawnAndWait(std::vector<std::string> args, const std::filesystem::p
         return false;
     }
     bool ended = false;
+    int wstatus = 0;
     for (int i = 0; i < 600 && !ended; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) ended = true;
+        if (waitpid(pid, &wstatus, WNOHANG) == pid) ended = true;
         else usleep(100000);
     }
+    if (ended && status != nullptr) *status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     if (!ended) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);

@@ -2,10 +2,10 @@
 """"Plot to File..." as a person does it, by synthetic input on the test
 display: arthost opens the sign in its document window, "Plot..." runs from
 the menu bar, the plot dialog's Plot and the parameter dialog's "Plot to
-File..." are clicked, and the file chooser that appears is answered. A
-chosen path gets the same bytes as the scripted run of the same plot (the
-answers file and --file-dialog); a cancelled chooser writes no file. Exits
-77 (skipped) without a display or xdotool.
+File..." are clicked, and the file chooser that appears is answered, in
+English and in Japanese. A chosen path gets the same bytes as the scripted
+run of the same plot (the answers file and --file-dialog); a cancelled
+chooser writes no file. Exits 77 (skipped) without a display or xdotool.
 
 usage: plot_to_file_check.py ARTHOST EXAMPLES WORKDIR
 """
@@ -23,6 +23,17 @@ SKIP = 77
 PLOT_FROM_RIGHT = (118, 22)   # the plot dialog's Plot
 END_FROM_RIGHT = (44, 22)     # the plot dialog's End
 TO_FILE_BUTTON = (565, 156)   # the parameter dialog's "Plot to File..."
+
+# The windows' titles in each language. They are found by the host's process
+# and compared whole: xdotool's name search matches no Japanese title.
+TITLES = {
+    "en": {"document": "sign.svg - ArtHost", "plot": "Plot[sign]", "params": "Plot Parameters",
+           "chooser": "Save the plot data as:", "working": "Working"},
+    "ja": {"document": "sign.svg - ArtHost", "plot": "\u30d7\u30ed\u30c3\u30c8[sign]",
+           "params": "\u30d7\u30ed\u30c3\u30c8\u30d1\u30e9\u30e1\u30fc\u30bf",
+           "chooser": "\u30d7\u30ed\u30c3\u30c8\u30c7\u30fc\u30bf\u306e\u4fdd\u5b58\u5148:",
+           "working": "\u51e6\u7406\u4e2d"},
+}
 
 # As a user who has used the plug-in before has them (scripts/run-example).
 SEEDS = ["--pref", "Setup=true", "--pref", "VersionNumber=string:5.10", "--pref", "OpenPath=false",
@@ -99,11 +110,38 @@ def home_for(work, name):
     return dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), GSETTINGS_BACKEND="memory")
 
 
-def scripted_plot(arthost, examples, work):
+def titled(pid, title):
+    """The visible windows of the process `pid` with that title."""
+    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], capture_output=True, text=True)
+    return [w for w in r.stdout.split() if xdo("getwindowname", w, check=False) == title]
+
+
+def wait_titled(pid, title, seconds=30):
+    end = time.time() + seconds
+    while time.time() < end:
+        found = titled(pid, title)
+        if found:
+            time.sleep(0.8)  # let it be painted and take input
+            return found[0]
+        time.sleep(0.2)
+    return None
+
+
+def click_for_titled(pid, window, press, title, attempts=3, seconds=15):
+    """click_for, for a window found by the process and its title."""
+    for _ in range(attempts):
+        press(window)
+        found = wait_titled(pid, title, seconds)
+        if found or window not in windows("."):
+            return found
+    return None
+
+
+def scripted_plot(arthost, examples, work, language="en"):
     """The bytes the scripted run writes for the same plot."""
-    out = os.path.join(work, "scripted.dat")
-    env = home_for(work, "home-scripted")
-    subprocess.run([arthost, "--host-version", "29", "--language", "en", *SEEDS,
+    out = os.path.join(work, "scripted-%s.dat" % language)
+    env = home_for(work, "home-scripted-" + language)
+    subprocess.run([arthost, "--host-version", "29", "--language", language, *SEEDS,
                     "--open", os.path.join(examples, "sign.svg"),
                     "--answers", os.path.join(examples, "sign-plot.json"),
                     "--file-dialog", out, "--menu", "Trevani Plot"], env=env, check=True,
@@ -112,19 +150,19 @@ def scripted_plot(arthost, examples, work):
         return f.read()
 
 
-def plot_in_window(arthost, examples, work, name, target, folder):
+def plot_in_window(arthost, examples, work, name, target, folder, language="en"):
     """Runs the plot through the windows, in `folder`, where the chooser
     starts; `target`, a file name, is typed into the chooser, or None cancels
     it. Returns an error text, or None."""
     env = home_for(work, "home-" + name)
     env.pop("ARTHOST_SCRIPTED", None)
     log = open(os.path.join(work, name + ".log"), "w")
-    host = subprocess.Popen([arthost, "--host-version", "29", "--language", "en", *SEEDS,
+    host = subprocess.Popen([arthost, "--host-version", "29", "--language", language, *SEEDS,
                              "--open", os.path.join(examples, "sign.svg")],
                             env=env, stdout=log, stderr=subprocess.STDOUT, cwd=folder)
     try:
         try:
-            error = plot_steps(target, folder)
+            error = plot_steps(host.pid, TITLES[language], target, folder)
         except RuntimeError as e:
             error = str(e)
         return error + keep_screen(work, name) if error else None
@@ -136,8 +174,8 @@ def plot_in_window(arthost, examples, work, name, target, folder):
             host.kill()
 
 
-def plot_steps(target, folder):
-    window = wait_window("^sign.svg - ArtHost$")
+def plot_steps(pid, titles, target, folder):
+    window = wait_titled(pid, titles["document"])
     if not window:
         return "the document window did not open"
     # File > Trevani > Plot...: the menu bar by keyboard once the File
@@ -148,13 +186,13 @@ def plot_steps(target, folder):
     for key in ["Down"] * 5 + ["Right", "Down", "Return"]:
         xdo("key", key)
         time.sleep(0.15)
-    plot = wait_window(r"^Plot\[sign\]$")
+    plot = wait_titled(pid, titles["plot"])
     if not plot:
         return "the plot dialog did not open"
-    params = click_for(plot, lambda w: click_from_right(w, PLOT_FROM_RIGHT), "^Plot Parameters$")
+    params = click_for_titled(pid, plot, lambda w: click_from_right(w, PLOT_FROM_RIGHT), titles["params"])
     if not params:
         return "the plot parameter dialog did not open"
-    chooser = click_for(params, lambda w: click(w, TO_FILE_BUTTON), "^Save the plot data as:$")
+    chooser = click_for_titled(pid, params, lambda w: click(w, TO_FILE_BUTTON), titles["chooser"])
     if not chooser:
         return "the file chooser did not appear"
     if target is None:
@@ -173,13 +211,54 @@ def plot_steps(target, folder):
     # Back in the plot dialog once the job is done (its progress window gone,
     # the file in its place): End.
     end = time.time() + 60
-    while time.time() < end and (windows("^Working$") or (target and not os.path.exists(os.path.join(folder, target)))):
+    while time.time() < end and (titled(pid, titles["working"]) or
+                                 (target and not os.path.exists(os.path.join(folder, target)))):
         time.sleep(0.2)
     time.sleep(1)
     click_from_right(plot, END_FROM_RIGHT)
     if not wait_gone(plot):
         return "the plot dialog stayed"
     return None
+
+
+def check_language(arthost, examples, work, language):
+    """The chosen and the cancelled plot in `language`; 0 when both pass."""
+    expected = scripted_plot(arthost, examples, work, language)
+    if not expected:
+        print("%s: the scripted run wrote nothing" % language)
+        return 1
+
+    chosen_dir = os.path.join(work, "chosen-" + language)
+    shutil.rmtree(chosen_dir, ignore_errors=True)
+    os.makedirs(chosen_dir)
+    chosen = os.path.join(chosen_dir, "sign-by-hand.dat")
+    error = plot_in_window(arthost, examples, work, "chosen-" + language, "sign-by-hand.dat", chosen_dir, language)
+    if error:
+        print("%s chosen: %s" % (language, error))
+        return 1
+    if os.listdir(chosen_dir) != ["sign-by-hand.dat"]:
+        print("%s chosen: the folder holds %s" % (language, os.listdir(chosen_dir)))
+        return 1
+    with open(chosen, "rb") as f:
+        got = f.read()
+    if got != expected:
+        print("%s chosen: %d bytes, the scripted run wrote %d other bytes" % (language, len(got), len(expected)))
+        return 1
+    print("%s chosen: %d bytes, as the scripted run" % (language, len(got)))
+
+    cancel_dir = os.path.join(work, "cancelled-" + language)
+    shutil.rmtree(cancel_dir, ignore_errors=True)
+    os.makedirs(cancel_dir)
+    error = plot_in_window(arthost, examples, work, "cancelled-" + language, None, cancel_dir, language)
+    if error:
+        print("%s cancelled: %s" % (language, error))
+        return 1
+    left = [n for n in os.listdir(os.path.join(work, "home-cancelled-" + language)) if n.endswith(".dat")]
+    if os.listdir(cancel_dir) or left:
+        print("%s cancelled: files were written: %s" % (language, os.listdir(cancel_dir) + left))
+        return 1
+    print("%s cancelled: no file written" % language)
+    return 0
 
 
 def main():
@@ -191,45 +270,7 @@ def main():
         print("skipped: no display or xdotool")
         return SKIP
     os.makedirs(work, exist_ok=True)
-    expected = scripted_plot(arthost, examples, work)
-    if not expected:
-        print("the scripted run wrote nothing")
-        return 1
-
-    chosen_dir = os.path.join(work, "chosen")
-    shutil.rmtree(chosen_dir, ignore_errors=True)
-    os.makedirs(chosen_dir)
-    chosen = os.path.join(chosen_dir, "sign-by-hand.dat")
-    error = plot_in_window(arthost, examples, work, "chosen", "sign-by-hand.dat", chosen_dir)
-    if error:
-        print("chosen: " + error)
-        return 1
-    if os.listdir(chosen_dir) != ["sign-by-hand.dat"]:
-        print("chosen: the folder holds %s" % os.listdir(chosen_dir))
-        return 1
-    if not os.path.exists(chosen):
-        print("chosen: no plot file at the chosen path")
-        return 1
-    with open(chosen, "rb") as f:
-        got = f.read()
-    if got != expected:
-        print("chosen: %d bytes, the scripted run wrote %d other bytes" % (len(got), len(expected)))
-        return 1
-    print("chosen: %d bytes, as the scripted run" % len(got))
-
-    cancel_dir = os.path.join(work, "cancelled")
-    shutil.rmtree(cancel_dir, ignore_errors=True)
-    os.makedirs(cancel_dir)
-    error = plot_in_window(arthost, examples, work, "cancelled", None, cancel_dir)
-    if error:
-        print("cancelled: " + error)
-        return 1
-    left = [n for n in os.listdir(os.path.join(work, "home-cancelled")) if n.endswith(".dat")]
-    if os.listdir(cancel_dir) or left:
-        print("cancelled: files were written: %s" % (os.listdir(cancel_dir) + left))
-        return 1
-    print("cancelled: no file written")
-    return 0
+    return max(check_language(arthost, examples, work, language) for language in ["en", "ja"])
 
 
 if __name__ == "__main__":
