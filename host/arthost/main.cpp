@@ -189,6 +189,8 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "arthost: %s\n", error.c_str());
         return kDocumentError;
     }
+    // The seeded values go into the file in one write.
+    host.holdPreferenceWrites();
     for (const std::string& p : prefs) {
         size_t eq = p.find('=');
         if (SPErr e = host.putPreferenceFromText("Trevani51", p.substr(0, eq), p.substr(eq + 1))) {
@@ -196,13 +198,17 @@ int run(int argc, char** argv) {
                 std::fprintf(stderr, "arthost: --pref %s: the value is not of the kind it names\n", p.c_str());
                 return kUsageError;
             }
-            const std::string why = host.preferencesSaveError();
-            if (!why.empty()) std::fprintf(stderr, "arthost: cannot store preference %s: %s\n", p.c_str(), why.c_str());
-            else
-                std::fprintf(stderr, "arthost: cannot store preference %s (error %d) in %s\n", p.c_str(),
-                             static_cast<int>(e), host.preferencesFile().c_str());
+            std::fprintf(stderr, "arthost: cannot store preference %s (error %d) in %s\n", p.c_str(),
+                         static_cast<int>(e), host.preferencesFile().c_str());
             return kLoadError;
         }
+    }
+    if (host.releasePreferenceWrites() != kNoErr) {
+        std::string seeded;
+        for (const std::string& p : prefs) seeded += (seeded.empty() ? "" : ", ") + p;
+        std::fprintf(stderr, "arthost: cannot store %s %s: %s\n", prefs.size() == 1 ? "preference" : "preferences",
+                     seeded.c_str(), host.preferencesSaveError().c_str());
+        return kLoadError;
     }
     SPPluginRef plugin =
         pluginPath.empty() ? host.loadPluginVersion(options.hostVersion, error) : host.loadPlugin(pluginPath, error);
