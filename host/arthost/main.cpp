@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,25 @@ void checkStartMemory(int, char**, char**) {
         arthost::endForWantOfMemory("arthost: There is not enough memory.\n", kPluginError);
 }
 [[gnu::section(".preinit_array"), gnu::used]] void (*kCheckStartMemory)(int, char**, char**) = checkStartMemory;
+
+// No window of the host or the plug-in draws with OpenGL, yet GTK's start
+// loads and asks the GL driver (a tenth of a second). Turned off for the
+// toolkit's start only, and only when the user has not chosen: the programs
+// the host starts later (a document's viewer) keep their GL.
+class NoGlAtToolkitStart {
+  public:
+    NoGlAtToolkitStart() : set_(!std::getenv("GDK_GL") && ::setenv("GDK_GL", "disable", 0) == 0) {}
+    ~NoGlAtToolkitStart() { end(); }
+    NoGlAtToolkitStart(const NoGlAtToolkitStart&) = delete;
+    NoGlAtToolkitStart& operator=(const NoGlAtToolkitStart&) = delete;
+    void end() {
+        if (set_) ::unsetenv("GDK_GL");
+        set_ = false;
+    }
+
+  private:
+    bool set_;
+};
 
 std::string oneLine(const std::string& s) {
     std::string out;
@@ -164,6 +184,8 @@ int run(int argc, char** argv) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool display = (x11 && *x11) || (wayland && *wayland);
     std::unique_ptr<arthost::WxPerson> person;
+    // The toolkit starts here for a person, else with the plug-in's start-up.
+    NoGlAtToolkitStart noGl;
     if (!scripted && display && arthost::startHostGui(argc, argv)) {
         person = std::make_unique<arthost::WxPerson>(options.uiLanguage);
         options.person = person.get();
@@ -225,7 +247,9 @@ int run(int argc, char** argv) {
         return false;
     };
 
-    if (check(host.startup(plugin), "Startup")) {
+    const bool started = check(host.startup(plugin), "Startup");
+    noGl.end();
+    if (started) {
         check(host.notify(kAIApplicationStartedNotifier), "application started notification");
         const bool opened = document != nullptr;
         if (opened) host.adoptDocument(std::move(document), openFile);
