@@ -50,9 +50,11 @@ void checkStartMemory(int, char**, char**) {
 [[gnu::section(".preinit_array"), gnu::used]] void (*kCheckStartMemory)(int, char**, char**) = checkStartMemory;
 
 // No window of the host or the plug-in draws with OpenGL, yet GTK's start
-// loads and asks the GL driver (a tenth of a second). Turned off for the
-// toolkit's start only, and only when the user has not chosen: the programs
-// the host starts later (a document's viewer) keep their GL.
+// loads and asks the GL driver (a tenth of a second and 50 MB). Turned off
+// for the toolkit's start only, and only when the user has not chosen: the
+// programs the host starts later (a document's viewer) keep their GL. The
+// variable goes again only while no other thread could be reading the
+// environment; otherwise it stays for the run, which is harmless.
 class NoGlAtToolkitStart {
   public:
     NoGlAtToolkitStart() : set_(!std::getenv("GDK_GL") && ::setenv("GDK_GL", "disable", 0) == 0) {}
@@ -60,11 +62,18 @@ class NoGlAtToolkitStart {
     NoGlAtToolkitStart(const NoGlAtToolkitStart&) = delete;
     NoGlAtToolkitStart& operator=(const NoGlAtToolkitStart&) = delete;
     void end() {
-        if (set_) ::unsetenv("GDK_GL");
+        if (set_ && onlyThread()) ::unsetenv("GDK_GL");
         set_ = false;
     }
 
   private:
+    static bool onlyThread() {
+        std::error_code ec;
+        int threads = 0;
+        for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec))
+            ++threads;
+        return !ec && threads == 1;
+    }
     bool set_;
 };
 
