@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,34 @@ void checkStartMemory(int, char**, char**) {
         arthost::endForWantOfMemory("arthost: There is not enough memory.\n", kPluginError);
 }
 [[gnu::section(".preinit_array"), gnu::used]] void (*kCheckStartMemory)(int, char**, char**) = checkStartMemory;
+
+// No window of the host or the plug-in draws with OpenGL, yet GTK's start
+// loads and asks the GL driver (a tenth of a second and 50 MB). Turned off
+// for the toolkit's start only, and only when the user has not chosen: the
+// programs the host starts later (a document's viewer) keep their GL. The
+// variable goes again only while no other thread could be reading the
+// environment; otherwise it stays for the run, which is harmless.
+class NoGlAtToolkitStart {
+  public:
+    NoGlAtToolkitStart() : set_(!std::getenv("GDK_GL") && ::setenv("GDK_GL", "disable", 0) == 0) {}
+    ~NoGlAtToolkitStart() { end(); }
+    NoGlAtToolkitStart(const NoGlAtToolkitStart&) = delete;
+    NoGlAtToolkitStart& operator=(const NoGlAtToolkitStart&) = delete;
+    void end() {
+        if (set_ && onlyThread()) ::unsetenv("GDK_GL");
+        set_ = false;
+    }
+
+  private:
+    static bool onlyThread() {
+        std::error_code ec;
+        int threads = 0;
+        for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec))
+            ++threads;
+        return !ec && threads == 1;
+    }
+    bool set_;
+};
 
 std::string oneLine(const std::string& s) {
     std::string out;
@@ -164,6 +193,8 @@ int run(int argc, char** argv) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool display = (x11 && *x11) || (wayland && *wayland);
     std::unique_ptr<arthost::WxPerson> person;
+    // The toolkit starts here for a person, else with the plug-in's start-up.
+    NoGlAtToolkitStart noGl;
     if (!scripted && display && arthost::startHostGui(argc, argv)) {
         person = std::make_unique<arthost::WxPerson>(options.uiLanguage);
         options.person = person.get();
@@ -189,6 +220,8 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "arthost: %s\n", error.c_str());
         return kDocumentError;
     }
+    // The seeded values go into the file in one write.
+    host.holdPreferenceWrites();
     for (const std::string& p : prefs) {
         size_t eq = p.find('=');
         if (SPErr e = host.putPreferenceFromText("Trevani51", p.substr(0, eq), p.substr(eq + 1))) {
@@ -196,13 +229,17 @@ int run(int argc, char** argv) {
                 std::fprintf(stderr, "arthost: --pref %s: the value is not of the kind it names\n", p.c_str());
                 return kUsageError;
             }
-            const std::string why = host.preferencesSaveError();
-            if (!why.empty()) std::fprintf(stderr, "arthost: cannot store preference %s: %s\n", p.c_str(), why.c_str());
-            else
-                std::fprintf(stderr, "arthost: cannot store preference %s (error %d) in %s\n", p.c_str(),
-                             static_cast<int>(e), host.preferencesFile().c_str());
+            std::fprintf(stderr, "arthost: cannot store preference %s (error %d) in %s\n", p.c_str(),
+                         static_cast<int>(e), host.preferencesFile().c_str());
             return kLoadError;
         }
+    }
+    if (host.releasePreferenceWrites() != kNoErr) {
+        std::string seeded;
+        for (const std::string& p : prefs) seeded += (seeded.empty() ? "" : ", ") + p;
+        std::fprintf(stderr, "arthost: cannot store %s %s: %s\n", prefs.size() == 1 ? "preference" : "preferences",
+                     seeded.c_str(), host.preferencesSaveError().c_str());
+        return kLoadError;
     }
     SPPluginRef plugin =
         pluginPath.empty() ? host.loadPluginVersion(options.hostVersion, error) : host.loadPlugin(pluginPath, error);
@@ -219,7 +256,9 @@ int run(int argc, char** argv) {
         return false;
     };
 
-    if (check(host.startup(plugin), "Startup")) {
+    const bool started = check(host.startup(plugin), "Startup");
+    noGl.end();
+    if (started) {
         check(host.notify(kAIApplicationStartedNotifier), "application started notification");
         const bool opened = document != nullptr;
         if (opened) host.adoptDocument(std::move(document), openFile);

@@ -264,6 +264,13 @@ class Host {
         otherwise the kind is guessed: true/false -> boolean, integer, real, else
         string (surrounding quotes stripped; a quoted value stays a string). */
     SPErr putPreferenceFromText(const std::string& section, const std::string& key, const std::string& text);
+    /** Preference writes are held until the matching release (holds nest; every
+        call into a plug-in holds them too): the file is written once for all the
+        changes, when the outermost hold ends. The release answers kFileErr when
+        that write fails (preferencesSaveError says why; the values stay for the
+        run); the caller tells the user. */
+    void holdPreferenceWrites();
+    SPErr releasePreferenceWrites();
     /** Names of the notifiers, tools and annotators registered so far. */
     std::vector<std::string> notifierNames() const;
     std::vector<std::string> toolTitles() const;

@@ -88,9 +88,13 @@ void offerSuite(Host::Impl& h, const char* name, int32_t version, const void* ta
 
 bool Host::Impl::isPlugin(const void* p) const { return p && (contains(plugins, p) || contains(builtins, p)); }
 SPErr Host::Impl::dispatch(SPPlugin* plugin, const char* caller, const char* selector, void* message) {
+    // A command stores tens of settings, one call each: the file is written
+    // once, when the outermost call returns, instead of once a key.
+    prefs->holdWrites();
     calling.push_back(plugin);
     SPErr result = plugin->main(caller, selector, message);
     calling.pop_back();
+    releasePreferenceWrites();
     plugin->globals = static_cast<SPMessageData*>(message)->globals;
     if (calling.empty()) announceSelection();
     return result;
@@ -168,6 +172,8 @@ std::filesystem::path Host::userPreferencesFile(int hostVersion) {
 }
 
 Host::~Host() {
+    // What a failed write kept is tried once more: nothing stored is lost at a normal end.
+    if (impl_->prefs) impl_->prefs->writePending();
     for (auto& [block, size] : impl_->blocks) std::free(block);
     if (gHost == impl_.get()) {
         gHost = nullptr;
@@ -587,6 +593,8 @@ std::string Host::menuTree() const {
 const std::vector<AlertRecord>& Host::alerts() const { return impl_->alerts; }
 void Host::clearAlerts() { impl_->alerts.clear(); }
 const std::vector<PreferenceWrite>& Host::preferenceWrites() const { return impl_->prefs->writes(); }
+void Host::holdPreferenceWrites() { impl_->prefs->holdWrites(); }
+SPErr Host::releasePreferenceWrites() { return impl_->prefs->releaseWrites(); }
 std::filesystem::path Host::preferencesFile() const { return impl_->prefs->file(); }
 std::string Host::preferencesWarning() const { return impl_->prefs->loadWarning(); }
 std::string Host::preferencesSaveError() const { return impl_->prefs->saveError(); }

@@ -131,6 +131,9 @@ struct Host::Impl {
 
     std::unique_ptr<PreferenceStore> prefs;
     bool prefsUnsavedSaid = false;  // the user was told the preferences file cannot be written
+    /** Ends a hold of the preference writes (Preferences.cpp); the outermost
+        writes what the hold kept, and a failure is told as a put's would be. */
+    SPErr releasePreferenceWrites();
     std::vector<AlertRecord> alerts;
     std::vector<bool> yesNoAnswers;
     std::vector<std::optional<std::string>> fileAnswers;

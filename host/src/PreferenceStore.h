@@ -1,7 +1,9 @@
 // The host's preference store: typed values by section and key in one file
-// per host major version, rewritten whole (temporary file + rename) on every
-// change, merged with what other processes wrote to it meanwhile. Values are
-// kept as kind + text so any byte string survives.
+// per host major version, rewritten whole (temporary file + rename), merged
+// with what other processes wrote to it meanwhile. A change is written at
+// once, or, while writes are held (a plug-in call is running), with the
+// others of that call when the hold ends. Values are kept as kind + text so
+// any byte string survives.
 #pragma once
 
 #include <filesystem>
@@ -35,6 +37,16 @@ class PreferenceStore {
     SPErr put(const std::string& section, const std::string& key, PreferenceValue value);
     SPErr remove(const std::string& section, const std::string& key);
 
+    /** While held (holds nest), put and remove keep their changes for one write
+        when the outermost hold is released; they answer kNoErr meanwhile. */
+    void holdWrites() { ++held_; }
+    /** Ends a hold; the outermost writes what was kept: kFileErr when it cannot
+        (the changes stay for the next write, saveError says why). */
+    SPErr releaseWrites();
+    /** Writes what a hold or a failed write kept; kNoErr when nothing waits. */
+    SPErr writePending();
+    bool hasPending() const { return !pending_.empty(); }
+
     const std::vector<PreferenceWrite>& writes() const { return writes_; }
     const std::filesystem::path& file() const { return file_; }
     const std::string& loadWarning() const { return loadWarning_; }
@@ -57,6 +69,7 @@ class PreferenceStore {
     bool durable_ = true;
     Data data_;                    // as this process sees it: the file as read, with its own changes
     std::vector<Change> pending_;  // this process's changes the file does not hold yet
+    int held_ = 0;
     std::vector<PreferenceWrite> writes_;
     std::string loadWarning_;
     std::string saveError_;

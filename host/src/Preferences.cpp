@@ -355,10 +355,13 @@ SPErr PreferenceStore::put(const std::string& section, const std::string& key, P
     // A plug-in stores its settings again at every start: each rewrite costs a
     // file sync, and the file would not change. Nor does a value another
     // process changed meanwhile go back to this process's older one.
-    if (pending_.empty())
-        if (const PreferenceValue* old = find(section, key); old && *old == value) return kNoErr;
-    data_[section][key] = value;
-    pending_.push_back({section, key, std::move(value)});
+    const PreferenceValue* old = find(section, key);
+    const bool same = old && *old == value;
+    if (!same) {
+        data_[section][key] = value;
+        pending_.push_back({section, key, std::move(value)});
+    }
+    if (held_ > 0 || (same && pending_.empty())) return kNoErr;
     return save();
 }
 
@@ -368,8 +371,15 @@ SPErr PreferenceStore::remove(const std::string& section, const std::string& key
     if (s->second.empty()) data_.erase(s);
     writes_.push_back({"remove", section, key, "", ""});
     pending_.push_back({section, key, std::nullopt});
-    return save();
+    return held_ > 0 ? kNoErr : save();
 }
+
+SPErr PreferenceStore::releaseWrites() {
+    if (held_ > 0 && --held_ > 0) return kNoErr;
+    return writePending();
+}
+
+SPErr PreferenceStore::writePending() { return pending_.empty() ? kNoErr : save(); }
 
 SPErr Host::putPreferenceFromText(const std::string& section, const std::string& key, const std::string& text) {
     PreferenceValue v;
@@ -420,6 +430,12 @@ SPErr said(Host::Impl& h, SPErr e) {
     }
     return e;
 }
+
+}  // namespace
+
+SPErr Host::Impl::releasePreferenceWrites() { return said(*this, prefs->releaseWrites()); }
+
+namespace {
 
 // The value as a number, where the kinds allow it.
 bool asNumber(const PreferenceValue& v, double& out) {

@@ -149,6 +149,33 @@ TEST_F(ArtHostCommand, StartsThePluginInTheLanguageOfTheOptionOrTheLocale) {
     EXPECT_EQ(arthost(dir_, {"--language", "klingon", "--list-menus"}).status, 64);
 }
 
+// The toolkit starts without OpenGL unless the user chose otherwise, and
+// what the host starts after the plug-in's start-up (a viewer) has its GL.
+TEST_F(ArtHostCommand, GlIsOffForTheStartOnlyAndTheUsersChoiceStands) {
+    struct Case {
+        const char* set;  // GDK_GL in the environment, or null
+        const char* alert;
+    } cases[] = {
+        {nullptr, "message: GDK_GL at start-up: disable, now: unset\n"},
+        {"always", "message: GDK_GL at start-up: always, now: always\n"},
+    };
+    const char* before = std::getenv("GDK_GL");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set ? c.set : "unset");
+        if (c.set) setenv("GDK_GL", c.set, 1);
+        else unsetenv("GDK_GL");
+        const auto alerts = dir_ / "alerts.txt";
+        const RunResult r =
+            arthost(dir_, {"--plugin", bundle_, "--menu", "Test Environment", "--alerts", alerts.string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string text = trvtest::ReadFile(alerts);
+        EXPECT_NE(text.find(c.alert), std::string::npos) << text;
+    }
+    if (saved) setenv("GDK_GL", saved->c_str(), 1);
+    else unsetenv("GDK_GL");
+}
+
 // A number-like text for a text setting keeps its kind when it says so.
 TEST_F(ArtHostCommand, SeededValuesTakeTheKindTheyName) {
     RunResult r = arthost(dir_, {"--plugin", bundle_, "--pref", "Greeting=string:5.10", "--pref", "Count=integer:7",

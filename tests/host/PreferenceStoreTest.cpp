@@ -279,6 +279,72 @@ TEST(PreferenceStore, AValueThatCouldNotBeWrittenGoesWithTheNextWrite) {
     EXPECT_EQ(trvtest::ReadFile(file), "# arthost preferences\n[S]\nA=integer:1\nB=integer:2\nC=integer:3\n");
 }
 
+// While writes are held, the file stays as it was; the end of the outermost
+// hold writes every change kept meanwhile in one replacement of the file,
+// over what another store wrote meanwhile, and a failed one keeps them all
+// for the next write.
+TEST(PreferenceStore, HeldChangesGoIntoTheFileInOneWriteWhenTheHoldEnds) {
+    using arthost::PreferenceStore;
+    trvtest::TempDir dir;
+    const std::filesystem::path folder = dir / "prefs", file = folder / "Preferences.ini";
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    PreferenceStore store(file), other(file);
+    ASSERT_EQ(store.put("S", "Gone", {"integer", "0"}), kNoErr);
+
+    store.holdWrites();
+    store.holdWrites();
+    ASSERT_EQ(store.put("S", "A", {"integer", "1"}), kNoErr);
+    ASSERT_EQ(store.put("S", "A", {"integer", "2"}), kNoErr);
+    ASSERT_EQ(store.remove("S", "Gone"), kNoErr);
+    ASSERT_EQ(other.put("S", "B", {"string", "theirs"}), kNoErr);
+    const auto theirs = inode();
+    ASSERT_EQ(store.put("S", "C", {"boolean", "true"}), kNoErr);
+    EXPECT_EQ(store.releaseWrites(), kNoErr);
+    EXPECT_EQ(inode(), theirs) << "an inner hold's end writes nothing";
+    ASSERT_NE(store.find("S", "A"), nullptr);
+    EXPECT_EQ(store.find("S", "A")->text, "2") << "read back before the write";
+    EXPECT_EQ(store.releaseWrites(), kNoErr);
+    EXPECT_NE(inode(), theirs);
+    EXPECT_EQ(trvtest::ReadFile(file), "# arthost preferences\n[S]\nA=integer:2\nB=string:theirs\nC=boolean:true\n");
+
+    // The folder gone and a file in its way: the held changes stay for the next write.
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder.string()) << "in the way";
+    store.holdWrites();
+    ASSERT_EQ(store.put("S", "D", {"integer", "4"}), kNoErr);
+    EXPECT_EQ(store.releaseWrites(), kFileErr);
+    EXPECT_NE(store.saveError().find(file.string()), std::string::npos) << store.saveError();
+    std::filesystem::remove(folder);
+    EXPECT_EQ(store.writePending(), kNoErr) << store.saveError();
+    EXPECT_EQ(trvtest::ReadFile(file), "# arthost preferences\n[S]\nD=integer:4\n");
+    EXPECT_EQ(store.writePending(), kNoErr) << "nothing waits";
+}
+
+// A plug-in stores its settings from inside its calls: the host holds the
+// writes for each call and writes them when it returns, and whatever a
+// failed write kept goes into the file when the host ends.
+TEST(PreferenceStore, TheHostWritesWhatACallKeptAndNothingIsLostAtItsEnd) {
+    trvtest::TempHome home;
+    std::filesystem::path file;
+    {
+        arthost::Host host;
+        file = host.preferencesFile();
+        host.holdPreferenceWrites();
+        ASSERT_EQ(prefs(host)->PutIntegerPreference("Trevani51", "A", 1), kNoErr);
+        ASSERT_EQ(prefs(host)->PutStringPreference("Trevani51", "B", "b"), kNoErr);
+        EXPECT_FALSE(std::filesystem::exists(file)) << "written while held";
+        ASSERT_EQ(host.releasePreferenceWrites(), kNoErr);
+        EXPECT_EQ(trvtest::ReadFile(file), "# arthost preferences\n[Trevani51]\nA=integer:1\nB=string:b\n");
+        host.holdPreferenceWrites();
+        ASSERT_EQ(prefs(host)->PutIntegerPreference("Trevani51", "C", 3), kNoErr);
+        // The host ends with the hold still on: the value is not lost.
+    }
+    EXPECT_EQ(trvtest::ReadFile(file), "# arthost preferences\n[Trevani51]\nA=integer:1\nB=string:b\nC=integer:3\n");
+}
+
 TEST(PreferenceStore, HostVersionsHaveSeparateStoresAndDamagedFilesAreSetAside) {
     trvtest::TempHome home;
     {

@@ -4,6 +4,7 @@
 // Unload/Reload. Every message it receives is appended to a log that the
 // tests read through RecordingModuleLog().
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -28,6 +29,7 @@ struct Globals {
     AINotifierHandle started = nullptr;
     AINotifierHandle opened = nullptr;
     AINotifierHandle selection = nullptr;
+    char glAtStartup[32] = "";  // GDK_GL as the start-up saw it
 };
 
 Globals* g = nullptr;
@@ -74,17 +76,17 @@ SPErr startup(SPMessageData* d) {
     if (!blocks || blocks->AllocateBlock(sizeof(Globals), "globals", &block)) return kSPOutOfMemoryError;
     basic->ReleaseSuite(kSPBlocksSuite, kSPBlocksSuiteVersion);
     g = new (block) Globals();
+    const char* gl = std::getenv("GDK_GL");
+    std::snprintf(g->glAtStartup, sizeof g->glAtStartup, "%s", gl ? gl : "unset");
     d->globals = g;
 
     auto* menu = acquire<AIMenuSuite>(basic, kAIMenuSuite, kAIMenuSuiteVersion);
     AIMenuGroup group = nullptr;
     SPErr e = menu->AddMenuGroup("Test Group", 0, kExportDocumentMenuGroup, &group);
     AIMenuItemHandle item = nullptr;
-    const char* items[][2] = {{"Test Alert", "Show Alert"},
-                              {"Test Fail", "Fail"},
-                              {"Test Modify", "Modify"},
-                              {"Test Half Done", "Half Done"},
-                              {"Test Work Copy", "Work Copy"}};
+    const char* items[][2] = {{"Test Alert", "Show Alert"},    {"Test Fail", "Fail"},
+                              {"Test Modify", "Modify"},       {"Test Half Done", "Half Done"},
+                              {"Test Work Copy", "Work Copy"}, {"Test Environment", "Environment"}};
     for (auto& it : items)
         if (!e) e = menu->AddMenuItem(d->self, it[0], "Test Group", it[1], 0, &item);
     if (!e) e = menu->AddMenuItem(d->self, "Test Check", kToolPalettesMenuGroup, "Check Me", 1, &g->check);
@@ -171,6 +173,9 @@ SPErr menuGo(AIMenuMessage* m) {
         if (!result) result = 1234;
     } else if (k == "Test Work Copy") {
         result = workCopy(basic);
+    } else if (k == "Test Environment") {
+        const char* gl = std::getenv("GDK_GL");
+        alert(basic, std::string("GDK_GL at start-up: ") + g->glAtStartup + ", now: " + (gl ? gl : "unset"));
     } else if (k == "Test Check") {
         AIBoolean checked = false;
         menu->IsItemChecked(m->menuItem, &checked);

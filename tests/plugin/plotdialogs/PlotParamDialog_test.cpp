@@ -36,6 +36,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -377,6 +380,56 @@ TEST_F(PlotParamDialogHost, CancelWithoutChangesLeavesTheSettingsFileByteIdentic
     const std::string before = trvtest::ReadFile(settings);
     ASSERT_EQ(std::system(cancel.c_str()), 0);
     EXPECT_EQ(trvtest::ReadFile(settings), before);
+}
+
+// A setting changed in the dialog through arthost is in the store after the
+// run, and the next run, which changes nothing, reads it and stores it back
+// as it stands. The store is replaced once for the seeded values and at most
+// once a call into the plug-in (start-up, two notifications, the menu
+// command, shut-down), not once a key the dialogs store.
+TEST_F(PlotParamDialogHost, ASettingChangedInTheDialogIsStoredOnceACallAndTheNextRunKeepsIt) {
+    const fs::path bin = fs::path(TRV_BINARY_DIR) / "bin";
+    const fs::path home = dir_.path() / "home", folder = home / ".config/arthost/AI29";
+    fs::create_directories(folder);
+    const auto answers = [&](const char* name, const std::string& items) {
+        const fs::path p = dir_.path() / name;
+        std::ofstream(p) << R"({"dialogs": [{"dialog": "Trevani Plot Dialog", "end": 12},
+            {"dialog": "Trevani Plot Param Dialog", "items": [)"
+                         << items << R"(], "end": 2}, {"dialog": "Trevani Plot Dialog", "end": 14}]})";
+        return p.string();
+    };
+    const auto run = [&](const std::string& answersFile) {
+        const std::string command = HomeEnv(home) + "'" + (bin / "arthost").string() +
+                                    "' --host-version 29 --pref Setup=true --pref VersionNumber=string:5.10"
+                                    " --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false"
+                                    " --pref 'Command=<ZRL-IIc>' --open '" +
+                                    std::string(TRV_SOURCE_DIR) + "/examples/sign.svg' --answers '" + answersFile +
+                                    "' --menu 'Trevani Plot' >/dev/null 2>&1";
+        return std::system(command.c_str());
+    };
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // The temporaries' moves keep apart the replacements, which inotify
+    // would fold into one while unread.
+    ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_MOVED_FROM | IN_MOVED_TO), 0);
+    ASSERT_EQ(run(answers("off.json", R"({"item": 38, "checked": false})")), 0);
+    int replaced = 0;
+    alignas(inotify_event) char events[64 * 1024];
+    for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+        for (char* at = events; at < events + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(at);
+            if ((e->mask & IN_MOVED_TO) && e->len && std::strcmp(e->name, "Preferences.ini") == 0) ++replaced;
+            at += sizeof(inotify_event) + e->len;
+        }
+    close(watch);
+    EXPECT_GE(replaced, 1);
+    EXPECT_LE(replaced, 6);
+    const fs::path settings = folder / "Preferences.ini";
+    const std::string stored = trvtest::ReadFile(settings);
+    EXPECT_NE(stored.find("\nSortFlg=boolean:false\n"), std::string::npos) << stored;
+    // The setting is on by default: a run that did not read it would store it on.
+    ASSERT_EQ(run(answers("none.json", "")), 0);
+    EXPECT_EQ(trvtest::ReadFile(settings), stored);
 }
 
 TEST_F(PlotParamDialogHost, MenuCommandPlotFileEqualsPlotrunForTheSameSettings) {
