@@ -32,6 +32,7 @@
 #include <AITransformArt.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -284,9 +285,14 @@ int32_t NearestOnItsSide(std::vector<NewPath>& paths, NearbyPaths& nearby, const
     return chosen;
 }
 
-void StopWhenCancelled(size_t done) {
-    if (done % kPathsPerCancelCheck == kPathsPerCancelCheck - 1 && PlotProgressCancelled())
-        QVException(kQVUserCanceledErr);
+// The offset of many parts runs between the collection's window and the
+// sort's: it shows its own steps, `done` of `total`, with the Cancel.
+void StopWhenCancelled(size_t done, size_t total) {
+    if (done % kPathsPerCancelCheck != kPathsPerCancelCheck - 1) return;
+    PlotProgressText("<kDataAnalyzeProgressMsg>", 0, nullptr);
+    PlotProgressUpdate(static_cast<int32_t>(std::min<size_t>(done, INT32_MAX)),
+                       static_cast<int32_t>(std::min<size_t>(total, INT32_MAX)));
+    if (PlotProgressCancelled()) QVException(kQVUserCanceledErr);
 }
 
 float SegmentLength(const std::vector<AIPathSegment>& s, size_t k, const AIRealMatrix& matrix) {
@@ -325,8 +331,10 @@ int32_t RouterOffset(AIArtHandle group, const AIRealMatrix* matrix, float offset
         const float sign = reverse ? -1.0f : 1.0f;
 
         for (AIArtHandle path : PathsIn(group)) QVException(Tags().SetTag(path, kCutOffsetTag, "string", ""));
-        for (AIArtHandle path : ChildPaths(compound))
-            QVException(Transforms().TransformArt(path, &scale, 1, kTransformObjects));
+        const std::vector<AIArtHandle> contours = ChildPaths(compound);
+        for (AIArtHandle path : contours) QVException(Transforms().TransformArt(path, &scale, 1, kTransformObjects));
+        // The host's offset of many parts takes a while before the first step shows.
+        if (contours.size() >= kPathsPerCancelCheck) PlotProgressText("<kDataAnalyzeProgressMsg>", 0, nullptr);
 
         QVException(DeselectAll());
         QVException(SetDeepAttr(compound, kArtSelected, 1));
@@ -352,8 +360,10 @@ int32_t RouterOffset(AIArtHandle group, const AIRealMatrix* matrix, float offset
         for (AIArtHandle path : PathsIn(group))
             if (!Tagged(path)) made.push_back(NewPath::Of(path));
         NearbyPaths nearby(made);
+        const std::vector<AIArtHandle> paths = PathsIn(group);
+        const size_t steps = starts.size() + paths.size();
         for (auto e = starts.rbegin(); e != starts.rend(); ++e) {
-            StopWhenCancelled(static_cast<size_t>(e - starts.rbegin()));
+            StopWhenCancelled(static_cast<size_t>(e - starts.rbegin()), steps);
             const int32_t chosen = NearestOnItsSide(made, nearby, e->point, e->clockwise);
             if (chosen >= 0) {
                 NewPath& path = made[static_cast<size_t>(chosen)];
@@ -365,8 +375,8 @@ int32_t RouterOffset(AIArtHandle group, const AIRealMatrix* matrix, float offset
         AIRealMatrix inverse{};
         if (MatrixInvert(scale, inverse) != 0) QVException(kMatrixNotInvertibleErr);
         size_t done = 0;
-        for (AIArtHandle path : PathsIn(group)) {
-            StopWhenCancelled(done++);
+        for (AIArtHandle path : paths) {
+            StopWhenCancelled(starts.size() + done++, steps);
             if (Tagged(path)) {
                 QVException(Tags().RemoveTag(path, kCutOffsetTag));
                 continue;

@@ -181,12 +181,12 @@ TEST_F(PlotProgressArtHost, APlotsTextsReachTheHostInUtf8InEachLanguage) {
 }
 
 // A milling plot of 1,200 parts to a file: the router offsets them in the
-// job's collection, between the plot dialog's analysis and the sort. A
-// Cancel pressed at the last askings there (the router's own, once per 1,024
-// parts) ends the job silently: no file where none was, a file that was
-// there keeps its bytes, no alert, nothing left in the folder, the saved
-// document as a plain open and save writes it. Without the Cancel the same
-// run writes the plot.
+// job's collection, between the plot dialog's analysis and the sort, in a
+// window of its own. A Cancel pressed at the last askings there (the
+// router's own, once per 1,024 parts) ends the job silently: no file where
+// none was, a file that was there keeps its bytes, no alert, nothing left in
+// the folder, the saved document as a plain open and save writes it. Without
+// the Cancel the same run writes the plot.
 TEST_F(PlotProgressArtHost, ACancelWhileTheRouterOffsetsManyPartsEndsTheMillingPlot) {
     const fs::path parts = dir_ / "parts.svg", opened = dir_ / "opened.svg";
     WriteParts(parts, 1200);
@@ -240,6 +240,10 @@ TEST_F(PlotProgressArtHost, ACancelWhileTheRouterOffsetsManyPartsEndsTheMillingP
             // After the dialog's analysis, before the sort: in the collection.
             ASSERT_GE(cancelled.cancelAt, 2u) << run.output;
             EXPECT_TRUE(cancelled.entries[1].closed) << run.output;
+            // A person has the Cancel too: the offset shows its window again.
+            const ProgressLog::Entry& shown = cancelled.entries[cancelled.cancelAt - 1];
+            EXPECT_FALSE(shown.closed) << "no window was open at the Cancel\n" << run.output;
+            EXPECT_EQ(shown.text, "Analysing the artwork...") << run.output;
             EXPECT_EQ(cancelled.askedAfterCancel, 0) << "the job went on past the Cancel";
             for (const ProgressLog::Entry& e : cancelled.entries)
                 EXPECT_EQ(e.text.find("Sorting"), std::string::npos) << "the job went on to the sort";
