@@ -6,7 +6,9 @@
 // topmost selected shape and selected; the shapes themselves stay as they
 // are, still selected. Only a CMYK document is trapped. A shape apart from
 // the others meets only the darker shapes whose boxes meet its grown box (a
-// box index over the selection). Not here: the other pathfinder kinds (Pathfinder.cpp).
+// box index over the selection), its sweep's level starts in the order of
+// the cut with all of them (SweepStarts.h). Not here: the other pathfinder
+// kinds (Pathfinder.cpp).
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "ClipperShapes.h"
 #include "CompoundStyle.h"
 #include "HostImpl.h"
+#include "SweepStarts.h"
 
 namespace arthost {
 namespace {
@@ -77,6 +80,41 @@ struct Shape {
     double light;
 };
 
+// For the cut of `grown` with the darker shapes among `meeting` whose
+// starts were `made`, the place of each start among those of the cut with
+// every darker shape in selection order; empty if the starts are not the
+// ones expected.
+std::vector<size_t> placesAmongAllDarker(const std::vector<Shape>& shapes, std::vector<std::vector<cInt>>& starts,
+                                         double light, const Paths& grown, const std::vector<size_t>& meeting,
+                                         const std::vector<cInt>& made) {
+    if (starts.empty()) {
+        starts.resize(shapes.size());
+        for (size_t i = 0; i < shapes.size(); ++i) starts[i] = startHeights(shapes[i].region);
+    }
+    std::vector<cInt> all = startHeights(grown);
+    const size_t own = all.size();
+    std::vector<size_t> from(shapes.size(), 0);  // where each darker shape's starts begin in `all`
+    for (size_t i = 0; i < shapes.size(); ++i)
+        if (shapes[i].light < light) {
+            from[i] = all.size();
+            all.insert(all.end(), starts[i].begin(), starts[i].end());
+        }
+    const std::vector<size_t> sorted = sortedPlaces(all);
+    std::vector<size_t> places;
+    auto take = [&](size_t at) {
+        const bool same = places.size() < made.size() && made[places.size()] == all[at];
+        places.push_back(sorted[at]);
+        return same;
+    };
+    for (size_t at = 0; at < own; ++at)
+        if (!take(at)) return {};
+    for (size_t i : meeting)
+        if (shapes[i].light < light)
+            for (size_t k = 0; k < starts[i].size(); ++k)
+                if (!take(from[i] + k)) return {};
+    return places;
+}
+
 }  // namespace
 
 int trapSelection(Document& doc, double thickness, const OperationProgress& progress) {
@@ -96,6 +134,7 @@ int trapSelection(Document& doc, double thickness, const OperationProgress& prog
     const bool whole = wholeSheetClipping();
     BoxIndex index(sheet, shapes.size());
     std::vector<std::vector<cInt>> heights(shapes.size());
+    std::vector<std::vector<cInt>> starts;  // of each shape's sweep, made when a cut first needs them
     // A shape that overlaps or touches another meets every darker shape:
     // Clipper rounds shared edges by all of the operation. (Unlike the
     // pathfinder's, the darker shapes are not joined, and level bottoms are
@@ -135,10 +174,13 @@ int trapSelection(Document& doc, double thickness, const OperationProgress& prog
             if (o.light < s.light) darker.insert(darker.end(), o.region.begin(), o.region.end());
         };
         const IntRect box = boxOf(grown);
-        if (whole || touching[at]) {
+        std::vector<size_t> meeting;
+        Path stops;
+        const bool near = !whole && !touching[at];
+        if (!near) {
             for (const Shape& o : shapes) addDarker(o);
         } else {
-            const std::vector<size_t> meeting = index.meeting(box, [](size_t) { return true; });
+            meeting = index.meeting(box, [](size_t) { return true; });
             for (size_t i : meeting) addDarker(shapes[i]);
             // Only stops where two edges of the operation may cross bear on its points.
             std::vector<const Paths*> operation{&grown};
@@ -154,13 +196,25 @@ int trapSelection(Document& doc, double thickness, const OperationProgress& prog
             }
             std::sort(level.begin(), level.end());
             level.erase(std::unique(level.begin(), level.end()), level.end());
-            if (!darker.empty()) {
-                const Path stops = sweepStops(level, std::max(sheet.right, box.right));
-                if (!stops.empty()) darker.push_back(stops);
-            }
+            if (!darker.empty()) stops = sweepStops(level, std::max(sheet.right, box.right));
         }
         if (darker.empty()) continue;
-        const Paths trap = clip(clip(grown, darker, ctIntersection), s.region, ctDifference);
+        Paths within;
+        if (near) {
+            // The grown shape meets the darker ones near it: where their
+            // starts lie at one height they come in the order of the cut
+            // with every darker shape.
+            LevelStartsClipper cut([&](const std::vector<cInt>& made) {
+                return placesAmongAllDarker(shapes, starts, s.light, grown, meeting, made);
+            });
+            cut.AddPaths(grown, ptSubject, true);
+            cut.AddPaths(darker, ptClip, true);
+            if (!stops.empty()) cut.addStandIn(stops, ptClip);
+            cut.Execute(ctIntersection, within, pftNonZero, pftNonZero);
+        } else {
+            within = clip(grown, darker, ctIntersection);
+        }
+        const Paths trap = clip(within, s.region, ctDifference);
         if (trap.empty()) continue;
         AIPathStyle style = paintedStyle(s.art);
         style.strokePaint = false;

@@ -39,7 +39,7 @@ const char* const kTrappingFills[] = {"cmyk 0 0 1 0", "gray 1"};
 // (larger than the pitch: neighbours overlap), in `colours` fills; `aligned`
 // keeps every shape on whole points (equal heights along a row), `holes`
 // makes every third shape a square with a hole, `lines` adds open lines
-// below the shapes, as the weeding trims them.
+// below the shapes, as the weeding trims them; the trap is `trap` pt wide.
 struct Sheet {
     const char* name;
     int count;
@@ -47,6 +47,7 @@ struct Sheet {
     int colours;
     bool aligned, holes, lines;
     const char* const* fills = kFills;
+    double trap = 0.8;
 };
 
 std::string SheetSvg(const Sheet& s, uint64_t seed) {
@@ -103,7 +104,7 @@ class PathfinderIndex : public ::testing::Test {
 
     // The document saved after the pathfinder `kind` on all of it, with
     // every shape meeting every other (`whole`) or only those near it.
-    std::string Result(const fs::path& doc, int kind, bool whole) {
+    std::string Result(const fs::path& doc, int kind, bool whole, double trap) {
         arthost::setWholeSheetClipping(whole);
         arthost::Host host;
         std::string error;
@@ -111,15 +112,15 @@ class PathfinderIndex : public ::testing::Test {
         host.selectAll(true);
         const auto* suite = host.suiteAs<AIPathfinderSuite>(kAIPathfinderSuite, kAIPathfinderSuiteVersion);
         AIPathfinderParams params{};
-        params.trapThickness = 0.8;
+        params.trapThickness = trap;
         EXPECT_EQ(suite->PlayPathfinder(static_cast<int16_t>(kind), &params), kNoErr);
         const fs::path out = dir_ / "out.svg";
         EXPECT_TRUE(host.saveDocument(out, error)) << error;
         return trvtest::ReadFile(out);
     }
 
-    void ExpectSameAsWholeSheet(const fs::path& doc, int kind) {
-        const std::string near = Result(doc, kind, false), whole = Result(doc, kind, true);
+    void ExpectSameAsWholeSheet(const fs::path& doc, int kind, double trap = 0.8) {
+        const std::string near = Result(doc, kind, false, trap), whole = Result(doc, kind, true, trap);
         EXPECT_GT(whole.size(), 0u);
         // The first difference, not two whole documents.
         size_t at = 0;
@@ -146,6 +147,10 @@ TEST_F(PathfinderIndex, GeneratedSheetsComeOutAsWhenEveryShapeMeetsEveryOther) {
         {"with holes", 120, 20, 24, 3, false, true, true},
         {"apart, aligned, with holes", 150, 20, 12, 5, true, true, true},
         {"overlapping, as the trapping colours them", 150, 20, 26, 2, false, false, false, kTrappingFills},
+        // Apart, but traps as wide as the trapping's reach the neighbours,
+        // which meet each other with bottoms at one height.
+        {"apart, aligned, with holes, trapped 5 mm wide", 50, 20, 14, 2, true, true, false, kTrappingFills,
+         5 * 72 / 25.4},
     };
     const struct {
         const char* name;
@@ -157,7 +162,7 @@ TEST_F(PathfinderIndex, GeneratedSheetsComeOutAsWhenEveryShapeMeetsEveryOther) {
             std::ofstream(doc) << SheetSvg(s, seed);
             for (const auto& k : kinds) {
                 SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed << ", " << k.name);
-                ExpectSameAsWholeSheet(doc, k.kind);
+                ExpectSameAsWholeSheet(doc, k.kind, s.trap);
             }
         }
 }

@@ -147,9 +147,12 @@ TEST(ArtworkToolsArtHost, OnGeneratedSheetsEachCommandMakesWhatThePlainClippingM
         {"box shadow", "Trevani Shadow", kFixtures / "answers-shadow-box.json", 100},
         {"trapping", "Trevani Filter Trapping", kFixtures / "answers-trapping.json", 150},
     };
+    // The second overlapping sheet: traps reach darker shapes that meet each
+    // other with bottoms at one height.
     const std::vector<std::vector<std::string>> sheets = {{"150", "--filled"},
                                                           {"49", "--filled", "--seed", "5"},
                                                           {"49", "--filled", "--overlap"},
+                                                          {"49", "--filled", "--overlap", "--seed", "3"},
                                                           {"100", "--filled", "--seed", "9"}};
     for (const std::vector<std::string>& sheet : sheets) {
         const fs::path doc = dir / "sheet.svg";

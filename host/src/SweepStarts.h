@@ -1,0 +1,50 @@
+// The order of Clipper's sweep starts at one height, for a cut made on the
+// polygons near a shape in place of one on the whole sheet. Clipper begins a
+// bound at each bottom of a polygon and sorts these starts by height with an
+// unstable sort, so starts at one height come in an order that depends on
+// every polygon of the operation; where they meet, that order decides the
+// points made. Not here: which polygons are near (BoxIndex.h).
+#pragma once
+
+#include <polyclipping/clipper.hpp>
+
+#include <cstddef>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace arthost {
+
+/** The heights of the starts Clipper makes for closed polygons, in the
+    order it makes them (a flat bottom or a repeated corner is one start). */
+std::vector<ClipperLib::cInt> startHeights(const ClipperLib::Paths& polys);
+
+/** For starts of these heights, in the order made, the place of each in
+    the order Clipper's sort gives them. */
+std::vector<size_t> sortedPlaces(const std::vector<ClipperLib::cInt>& heights);
+
+/** A Clipper whose starts at one height come in the order they take in a
+    larger operation (the whole sheet's), so that a cut on fewer polygons
+    makes the larger one's points. `places` gets the heights of this
+    operation's starts in the order made, but for the stand-ins', and gives
+    each its place among the larger operation's sorted starts; it is asked
+    only where two of them lie at one height, and an answer of another size
+    keeps Clipper's own order. */
+class LevelStartsClipper : public ClipperLib::Clipper {
+  public:
+    using Places = std::function<std::vector<size_t>(const std::vector<ClipperLib::cInt>&)>;
+    explicit LevelStartsClipper(Places places) : places_(std::move(places)) {}
+    /** Adds, after all other polygons, one that stands in for polygons left
+        out (sweepStops): the larger operation lacks its starts, and they
+        come after the others at their heights. */
+    void addStandIn(const ClipperLib::Path& path, ClipperLib::PolyType type);
+
+  protected:
+    void Reset() override;
+
+  private:
+    Places places_;
+    size_t standIns_ = 0;  // the starts last made, the stand-ins'
+};
+
+}  // namespace arthost
