@@ -139,12 +139,14 @@ TEST(ArtworkToolsArtHost, OnGeneratedSheetsEachCommandMakesWhatThePlainClippingM
         const char* name;
         const char* menu;
         fs::path answers;
-        int mostShapes;  // the box shadow's faces all touch: the plain clipping of many is slow
+        // The box shadow's faces all touch: its plain clipping takes 11 s at
+        // 100 shapes, too near a run's limit under the sanitizers.
+        int mostShapes;
     };
     const Command commands[] = {
         {"weeding", "Trevani Weed Tool", kFixtures / "answers-weed-divide.json", 150},
         {"moved shadow", "Trevani Shadow", dir / "answers-shadow-moved.json", 150},
-        {"box shadow", "Trevani Shadow", kFixtures / "answers-shadow-box.json", 100},
+        {"box shadow", "Trevani Shadow", kFixtures / "answers-shadow-box.json", 49},
         {"trapping", "Trevani Filter Trapping", kFixtures / "answers-trapping.json", 150},
     };
     // The second overlapping sheet: traps reach darker shapes that meet each
