@@ -16,7 +16,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Failed, focus, in_document_window, main_in_both_languages, start_arthost  # noqa: E402
 from document_window_check import xdo  # noqa: E402
-from undo_window_check import canvas, differing, others  # noqa: E402
+from undo_window_check import canvas, differing, others, trevani_command  # noqa: E402
 
 SEEDS = ["--pref", "Setup=true", "--pref", "VersionNumber=string:5.10"]
 # Places in File > Trevani, counted from its first item (About).
@@ -99,12 +99,7 @@ def steps(window, log):
 
     # A command's window moved over the document window and closed changes
     # nothing (on art this large the command may only caution).
-    focus(window)
-    xdo("mousemove", "--window", window, "19", "12", "click", "1")
-    time.sleep(1)
-    for key in ["Down"] * 5 + ["Right"] + ["Down"] * REGISTRATION_MARKS + ["Return"]:
-        xdo("key", key)
-        time.sleep(0.15)
+    trevani_command(window, REGISTRATION_MARKS)
     end = time.time() + 30
     dialog = None
     while not dialog and time.time() < end:
