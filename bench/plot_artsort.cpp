@@ -5,7 +5,8 @@
 // anchor repeats its first), loops, squares and lines with starts moved toward
 // the head, on a roll and on a flatbed, also with one shape drawn twice; equal squares on an aligned grid in one
 // block (starts at exactly equal distances); outlines each holding a smaller
-// square on a flatbed.
+// square on a flatbed; on a flatbed, the drops with a frame round them all
+// (the rectangle an ID-cut output adds).
 #include "plot_pipeline_env.h"
 
 #include "plot/ArtSort.h"
@@ -49,7 +50,8 @@ enum class Shapes {
     kDrops,
     kDropsRepeated,  // the same, one shape drawn twice (its two copies equally near when reached)
     kAligned,
-    kNested
+    kNested,
+    kFramed  // the drops, and a closed frame round them all
 };
 
 // n shapes of one kind on the first layer, listed in list.
@@ -113,7 +115,7 @@ static bool BuildRecords(int n, Shapes shapes, bool flatBed, SortList& list) {
         }
         if (!made) return false;
     }
-    return true;
+    return shapes != Shapes::kFramed || add(square(0, 0, 141), true);
 }
 
 static void ShapeSortBench(benchmark::State& state, Shapes shapes, bool changeCutStart, bool flatBed) {
@@ -161,6 +163,7 @@ static void BM_ArtSortPackedRepeatedMoving(benchmark::State& state) {
 static void BM_ArtSortAligned(benchmark::State& state) { ShapeSortBench(state, Shapes::kAligned, false, false); }
 static void BM_ArtSortAlignedMoving(benchmark::State& state) { ShapeSortBench(state, Shapes::kAligned, true, false); }
 static void BM_ArtSortFlatbedNested(benchmark::State& state) { ShapeSortBench(state, Shapes::kNested, false, true); }
+static void BM_ArtSortFlatbedFramed(benchmark::State& state) { ShapeSortBench(state, Shapes::kFramed, false, true); }
 // 1,000,000: the sort stage of a whole run at that size.
 BENCHMARK(BM_ArtSort)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ArtSortPacked)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -176,5 +179,6 @@ BENCHMARK(BM_ArtSortPackedRepeatedMoving)->Arg(10000)->Arg(100000)->Unit(benchma
 BENCHMARK(BM_ArtSortAligned)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ArtSortAlignedMoving)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ArtSortFlatbedNested)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ArtSortFlatbedFramed)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -166,6 +166,43 @@ bool SelectionProgress(int32_t h, int32_t n) {
     return false;
 }
 
+// Closed paths that hold every other path of the run but each other,
+// outermost first (a frame round the sheet, the rectangle an ID-cut output
+// adds). The scan never carries such a path on past an inner one, and from
+// the front it gives way to the next place's path at once, so it is cut
+// after all the others, which take the order they take without it. Two
+// closed paths of one extent hold each other: neither is one.
+std::vector<int32_t> EnclosingFrames(const std::vector<AIRealRect>& bounds, const std::vector<char>& closed) {
+    constexpr size_t kMostFrames = 8;
+    const size_t n = bounds.size();
+    std::vector<int32_t> frames;
+    std::vector<char> out(n);
+    while (frames.size() < kMostFrames && frames.size() + 1 < n) {
+        // Only the widest closed path (then the tallest) can hold all the others.
+        int32_t frame = -1;
+        double width = 0, height = 0;
+        for (size_t k = 0; k < n; ++k) {
+            if (out[k] || !closed[k]) continue;
+            const double w = bounds[k].right - bounds[k].left, t = bounds[k].top - bounds[k].bottom;
+            if (frame < 0 || w > width || (w == width && t > height)) {
+                frame = static_cast<int32_t>(k);
+                width = w;
+                height = t;
+            }
+        }
+        if (frame < 0) break;
+        const AIRealRect& outer = bounds[static_cast<size_t>(frame)];
+        bool holds = true;
+        for (size_t k = 0; k < n && holds; ++k)
+            if (!out[k] && static_cast<int32_t>(k) != frame)
+                holds = RectInside(bounds[k], outer) && !(closed[k] && RectInside(outer, bounds[k]));
+        if (!holds) break;
+        out[static_cast<size_t>(frame)] = 1;
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
 // The nearest-start selection when starts stay where they are (no start
 // moving): the same exchanges as the scan over all remaining records, on
 // starts read once. A run is the stretch of the list the scan of one step
@@ -202,6 +239,9 @@ void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSo
         std::vector<AIRealRect> bounds;
         if (s.flatBed)
             for (int32_t k = h; k < e && !scan; ++k) scan = closed[static_cast<size_t>(k)] != 0;
+        // Places of the run (indexes of the list as collected) the distance
+        // order takes, and the closed paths that hold all of them, which go last.
+        std::vector<int32_t> members, frames;
         if (scan) {
             bounds.resize(static_cast<size_t>(e - h));
             for (int32_t k = h; k < e; ++k)
@@ -211,6 +251,22 @@ void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSo
             // happens, and the order is the nearest-start order of a roll.
             const std::vector<char> runClosed(closed.begin() + h, closed.begin() + e);
             scan = AnyBoundsInsideClosed(bounds, runClosed, kNestingBudget * (e - h));
+            if (scan) {
+                frames = EnclosingFrames(bounds, runClosed);
+                if (!frames.empty()) {
+                    std::vector<char> framed(static_cast<size_t>(e - h));
+                    for (const int32_t f : frames) framed[static_cast<size_t>(f)] = 1;
+                    std::vector<AIRealRect> inner;
+                    std::vector<char> innerClosed;
+                    for (int32_t k = 0; k < e - h; ++k)
+                        if (!framed[static_cast<size_t>(k)]) {
+                            members.push_back(h + k);
+                            inner.push_back(bounds[static_cast<size_t>(k)]);
+                            innerClosed.push_back(runClosed[static_cast<size_t>(k)]);
+                        }
+                    scan = AnyBoundsInsideClosed(inner, innerClosed, kNestingBudget * (e - h));
+                }
+            }
         }
         if (scan) {
             NearestStartRun run(std::vector<AIRealPoint>(start.begin() + h, start.begin() + e));
@@ -226,7 +282,12 @@ void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSo
             for (int32_t k = runStart; k < e; ++k)
                 order[static_cast<size_t>(k)] = runStart + run.RecordAt(k - runStart);
         } else {
-            const std::vector<AIRealPoint> runStarts(start.begin() + h, start.begin() + e);
+            if (frames.empty())
+                for (int32_t k = h; k < e; ++k) members.push_back(k);
+            const int32_t m = static_cast<int32_t>(members.size());
+            std::vector<AIRealPoint> runStarts(static_cast<size_t>(m));
+            for (int32_t k = 0; k < m; ++k)
+                runStarts[static_cast<size_t>(k)] = start[static_cast<size_t>(members[static_cast<size_t>(k)])];
             // While a step's nearest start is the only one, the pick needs no
             // places. At a step where starts are equally near the places decide:
             // the place walk, kept from one such step to the next, first takes
@@ -236,7 +297,7 @@ void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSo
             std::optional<NearestStartRun> walk;
             std::vector<AIRealPoint> heads;
             int32_t walked = 0;  // steps the walk has taken
-            for (; h < e && !stopped; ++h) {
+            for (; h < runStart + m && !stopped; ++h) {
                 if (h + 1 < n && SelectionProgress(h, n)) {
                     stopped = true;
                     break;
@@ -258,12 +319,26 @@ void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSo
                     r = walk->RecordAt(k);
                     greedy.Take(r);
                 }
-                order[static_cast<size_t>(h)] = runStart + r;
-                position = end[static_cast<size_t>(runStart + r)];
+                order[static_cast<size_t>(h)] = members[static_cast<size_t>(r)];
+                position = end[static_cast<size_t>(members[static_cast<size_t>(r)])];
             }
-            if (stopped)
-                for (int32_t r = 0, k = h; k < e; ++r)
-                    if (!greedy.Taken(r)) order[static_cast<size_t>(k++)] = runStart + r;
+            if (stopped) {
+                int32_t k = h;
+                for (int32_t r = 0; r < m; ++r)
+                    if (!greedy.Taken(r)) order[static_cast<size_t>(k++)] = members[static_cast<size_t>(r)];
+                for (auto f = frames.rbegin(); f != frames.rend(); ++f) order[static_cast<size_t>(k++)] = runStart + *f;
+            } else {
+                // Innermost frame first; each step the scan passes over them.
+                for (auto f = frames.rbegin(); f != frames.rend(); ++f, ++h) {
+                    if (h + 1 < n && SelectionProgress(h, n)) {
+                        stopped = true;
+                        for (; f != frames.rend(); ++f) order[static_cast<size_t>(h++)] = runStart + *f;
+                        break;
+                    }
+                    order[static_cast<size_t>(h)] = runStart + *f;
+                    position = end[static_cast<size_t>(runStart + *f)];
+                }
+            }
         }
     }
     if (stopped) *cancelled = 1;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -425,6 +426,77 @@ TEST_F(ArtSortTest, SameOrderAsTheReferenceScanOnGeneratedSheets) {
                          << s.flatBed << ", each group " << s.eachGroup << ", starts moved " << s.changeCutStart);
             list_.clear();
             for (const Shape& shape : shapes) Add(MakePath(shape.points, shape.closed), shape.group, s.flatBed);
+            ExpectSameAsReference(s);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A flatbed sheet with closed paths round all the others (a frame drawn
+// round the job, the rectangle an ID-cut output adds), listed first, among
+// the others or last, against the reference scan. The others stand on exact
+// steps, so most steps have equally near starts.
+TEST_F(ArtSortTest, FramesRoundTheSheetOrderAsTheScanOrdersThem) {
+    struct Case {
+        const char* name;
+        // Frames as left, bottom, size; at: the place each is listed at (-1 last).
+        std::vector<std::array<double, 3>> frames;
+        std::vector<int> at;
+        bool openOfTheFrame = false;  // an open path over the whole first frame
+        bool squareInside = false;    // a square inside one of the others
+        bool twin = false;            // a second closed path of the first frame's extent
+        bool outside = false;         // a path reaching out of every frame
+    };
+    const Case cases[] = {
+        {"one frame, first", {{0, 0, 400}}, {0}},
+        {"one frame, among the others", {{0, 0, 400}}, {57}},
+        {"one frame, last", {{0, 0, 400}}, {-1}},
+        {"two frames, the outer first", {{-10, -10, 420}, {0, 0, 400}}, {0, 30}},
+        {"two frames, the inner first", {{-10, -10, 420}, {0, 0, 400}}, {90, 3}},
+        {"three frames with sides in common", {{0, 0, 400}, {0, 0, 399}, {1, 0, 398}}, {-1, 12, 0}},
+        {"a frame and an open path over it", {{0, 0, 400}}, {20}, true},
+        {"a frame round a nested square", {{0, 0, 400}}, {10}, false, true},
+        {"a frame and its twin", {{0, 0, 400}}, {5}, false, false, true},
+        {"a frame and its twin, the twin first", {{0, 0, 400}}, {-1}, false, false, true},
+        {"a frame, its twin and an inner frame", {{-10, -10, 420}, {0, 0, 400}}, {0, 70}, false, false, true},
+        {"a frame with a path outside it", {{0, 0, 400}}, {0}, false, false, false, true},
+    };
+    const ArtSortSettings settings[] = {
+        {true, false, false, true, false},  // flatbed
+        {true, false, true, true, false},   // flatbed, each group
+        {true, true, false, true, false},   // flatbed, starts moved
+    };
+    for (const Case& c : cases) {
+        for (const ArtSortSettings& s : settings) {
+            SCOPED_TRACE(testing::Message()
+                         << c.name << ", each group " << s.eachGroup << ", starts moved " << s.changeCutStart);
+            list_.clear();
+            std::vector<AIArtHandle> arts;
+            for (int k = 0; k < 150; ++k) {
+                const double x = 10 + (k % 15) * 24, y = 10 + (k / 15) * 24;
+                arts.push_back(k % 4 == 3 ? Line(x, y, x + 12, y + 6) : MakeSquare(x, y, 12));
+            }
+            if (c.squareInside) arts.push_back(MakeSquare(13, 13, 4));
+            if (c.outside) arts.push_back(Line(380, 380, 450, 390));
+            if (c.openOfTheFrame) {
+                const auto& f = c.frames.front();
+                arts.push_back(Line(f[0], f[1], f[0] + f[2], f[1] + f[2]));
+            }
+            if (c.twin) {
+                const auto& f = c.frames.front();
+                arts.push_back(MakePath(
+                    {{f[0], f[1]}, {f[0], f[1] + f[2]}, {f[0] + f[2], f[1] + f[2]}, {f[0] + f[2], f[1]}}, true));
+            }
+            for (size_t k = 0; k < c.frames.size(); ++k) {
+                const auto& f = c.frames[k];
+                const AIArtHandle frame = MakeSquare(f[0], f[1], f[2]);
+                const int at = c.at[k];
+                arts.insert(at < 0 ? arts.end() : arts.begin() + at, frame);
+            }
+            for (size_t k = 0; k < arts.size(); ++k) Add(arts[k], static_cast<int64_t>(k % 2), true);
             ExpectSameAsReference(s);
         }
     }
