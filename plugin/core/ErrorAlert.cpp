@@ -386,20 +386,13 @@ void ErrorAlertText(int32_t code, char* out, int32_t capacity) {
 
 namespace {
 
-// Alerts take UTF-8; our texts are in the system encoding.
-std::string ForHost(const char* text) {
-    std::string utf8;
-    if (ConvertMacRomanToUtf8(text, utf8) != 0) utf8 = text;
-    return utf8;
-}
-
 void ShowError(const char* text) {
-    if (sAIUser && sAIUser->ErrorAlert) sAIUser->ErrorAlert(ForHost(text).c_str());
+    if (sAIUser && sAIUser->ErrorAlert) sAIUser->ErrorAlert(SystemTextForHost(text).c_str());
     else std::fprintf(stderr, "Trevani: %s\n", text);
 }
 
 void ShowMessage(const char* text) {
-    if (sAIUser && sAIUser->MessageAlert) sAIUser->MessageAlert(ForHost(text).c_str());
+    if (sAIUser && sAIUser->MessageAlert) sAIUser->MessageAlert(SystemTextForHost(text).c_str());
     else std::fprintf(stderr, "Trevani: %s\n", text);
 }
 
@@ -425,8 +418,9 @@ std::string ValidUtf8(const std::string& bytes) {
 // Made in UTF-8, so that a file name the texts' encoding cannot hold shows
 // as the file system names it.
 std::string FileWriteFailureForHost() {
-    return FileWriteFailureText(ForHost(Tag2Msg("<kFileWriteErrMsg>")).c_str(), ValidUtf8(sFileWriteFailure.path),
-                                ForHost(WriteReasonText(sFileWriteFailure.error).c_str()));
+    return FileWriteFailureText(SystemTextForHost(Tag2Msg("<kFileWriteErrMsg>")).c_str(),
+                                ValidUtf8(sFileWriteFailure.path),
+                                SystemTextForHost(WriteReasonText(sFileWriteFailure.error).c_str()));
 }
 
 QuestionAnswerLookup sQuestionAnswerLookup = nullptr;
@@ -460,7 +454,7 @@ bool Caution(CautionID id) {
     return tag != nullptr && AskYesNo(tag, Tag2Msg(tag));
 }
 
-bool AskYesNo(const char* tag, const char* text) { return AskYesNoUtf8(tag, ForHost(text)); }
+bool AskYesNo(const char* tag, const char* text) { return AskYesNoUtf8(tag, SystemTextForHost(text)); }
 
 bool AskYesNoUtf8(const char* tag, const std::string& text) {
     bool answered = false;

@@ -1,5 +1,6 @@
 // Start-up and shutdown of the plug-in.
 #include "entry/Startup.h"
+#include "core/SystemText.h"
 
 #include "conditions/ConditionDocuments.h"
 #include "conditions/CutConditionDB.h"
@@ -52,13 +53,6 @@ constexpr int32_t kMissingSubMenuErr = SP_FOURCC('>', 'M', 'I', 'T');
 char gSavedLocale[256] = {};
 
 SPPluginRef Self() { return g ? static_cast<SPPluginRef>(g->PluginRef) : nullptr; }
-
-// Host texts are UTF-8; ours are in the system encoding of the UI language.
-std::string HostText(const char* text) {
-    std::string utf8;
-    if (ConvertMacRomanToUtf8(text, utf8) != 0) utf8 = text;
-    return utf8;
-}
 
 template <class Suite>
 void RequireSuite(const Suite* suite) {
@@ -258,8 +252,8 @@ int32_t CreateMenu(SPInterfaceMessage*) {
         for (const MenuItemSpec& spec : kMenuItems) {
             AIMenuItemHandle item = nullptr;
             int32_t option = spec.slot == kLauncherSlot ? 1 : 0;
-            QVException(
-                sAIMenu->AddMenuItem(Self(), spec.key, spec.group, HostText(Tag2Msg(spec.tag)).c_str(), option, &item));
+            QVException(sAIMenu->AddMenuItem(Self(), spec.key, spec.group, SystemTextForHost(Tag2Msg(spec.tag)).c_str(),
+                                             option, &item));
             g->MenuItems[spec.slot] = item;
             if (spec.slot == 4) QVException(sAIMenu->SetItemCmd(item, 'F', 2));
             QVException(sAIMenu->EnableItem(item));
@@ -284,7 +278,7 @@ int32_t CreateTool(SPInterfaceMessage*) {
         static const ToolSpec kTools[kToolCount] = {
             {"<kToolSetStartPlotTip>", 467}, {"<kToolSetCutDirectionTip>", 473}, {"<kToolSetFreeRMTip>", 568}};
         std::string titles[kToolCount];
-        for (int i = 0; i < kToolCount; ++i) titles[i] = HostText(Tag2Msg(kTools[i].tag));
+        for (int i = 0; i < kToolCount; ++i) titles[i] = SystemTextForHost(Tag2Msg(kTools[i].tag));
 
         // The later tools join the first tool's palette slot; its number is
         // looked up before any tool exists, as the host expects.
@@ -327,9 +321,10 @@ int32_t CreateAnnotator(SPInterfaceMessage*) {
 void SetPluginName() {
     if (!g || !sAIMenu) return;
     auto item = [](int slot) { return static_cast<AIMenuItemHandle>(g->MenuItems[slot]); };
-    if (item(0)) sAIMenu->SetItemText(item(0), HostText(g->ProductName).c_str());
+    if (item(0)) sAIMenu->SetItemText(item(0), SystemTextForHost(g->ProductName).c_str());
     if (item(kLauncherSlot))
-        sAIMenu->SetItemText(item(kLauncherSlot), HostText((std::string("Tavoro ") + g->ProductName).c_str()).c_str());
+        sAIMenu->SetItemText(item(kLauncherSlot),
+                             SystemTextForHost((std::string("Tavoro ") + g->ProductName).c_str()).c_str());
     // The coating product has no weeding, shadow, exports or trapping.
     const bool coating = std::strcmp(g->ProductName, "Glazvik") == 0;
     for (int slot : {13, 14, 15, 16, 18, 19, 7}) {

@@ -1,5 +1,6 @@
 // Output file of a plot job and the shared file helpers.
 #include "plot/FileOutput.h"
+#include "core/SystemText.h"
 
 #include "core/ErrorAlert.h"
 #include "core/Exception.h"
@@ -46,13 +47,6 @@ const char* SystemEncoding() { return SystemEncodingForLanguage(CurrentUILanguag
 
 // The host's answer of a save dialog as it names the file. A Linux name is
 // bytes: it need not be UTF-8.
-// The host's windows take UTF-8; our prompts are in the system encoding.
-std::string HostText(const char* text) {
-    std::string utf8;
-    if (ConvertMacRomanToUtf8(text, utf8) != 0) utf8 = text ? text : "";
-    return utf8;
-}
-
 // The plot file is named after the document it is plotted from.
 std::string DefaultOutputFileName() {
     char path[kPathSize] = {};
@@ -65,8 +59,8 @@ std::string DefaultOutputFileName() {
 bool PutFileDialogHostPath(const char* prompt, const char* defaultName, std::string& hostPath) {
     if (sAIUser == nullptr) return false;
     char chosen[kPathSize] = {};
-    if (sAIUser->PutFileDialog(HostText(prompt).c_str(), nullptr, nullptr, defaultName, chosen, sizeof chosen) !=
-        kNoErr)
+    if (sAIUser->PutFileDialog(SystemTextForHost(prompt).c_str(), nullptr, nullptr, defaultName, chosen,
+                               sizeof chosen) != kNoErr)
         return false;
     hostPath = std::filesystem::path(chosen).lexically_normal().string();
     return true;
@@ -271,7 +265,8 @@ bool GetFileDialog(void*, const char* prompt, char* path, size_t capacity, int32
     char chosen[kPathSize] = {};
     const char* name = kind == 1 ? "JSON Files" : "*.*";
     const char* pattern = kind == 1 ? "*.json" : "*";
-    if (sAIUser->GetFileDialog(HostText(prompt).c_str(), name, pattern, chosen, sizeof chosen) != kNoErr) return false;
+    if (sAIUser->GetFileDialog(SystemTextForHost(prompt).c_str(), name, pattern, chosen, sizeof chosen) != kNoErr)
+        return false;
     return CopyHostPath(std::filesystem::path(chosen).lexically_normal().string(), path, capacity);
 }
 
@@ -283,7 +278,7 @@ bool GetDirectoryDialog(void*, const char* prompt, const char* startFolder, char
         if (ConvertText(1, startFolder, utf8) == 0 && utf8.size() < sizeof chosen)
             std::memcpy(chosen, utf8.c_str(), utf8.size() + 1);
     }
-    if (sAIUser->GetDirectoryDialog(HostText(prompt).c_str(), chosen, sizeof chosen) != kNoErr) return false;
+    if (sAIUser->GetDirectoryDialog(SystemTextForHost(prompt).c_str(), chosen, sizeof chosen) != kNoErr) return false;
     return CopyHostPath(std::filesystem::path(chosen).lexically_normal().string(), path, capacity);
 }
 

@@ -5,6 +5,7 @@
 // recorded. Not here: the error alerts and the plain yes/no caution
 // (core/ErrorAlert.cpp).
 #include "toolkit/CautionDialogs.h"
+#include "core/SystemText.h"
 
 #include "core/ErrorAlert.h"
 #include "core/Globals.h"
@@ -38,22 +39,16 @@ std::string TextOfTag(const char* tag) {
 
 std::string CautionText(CautionID id) { return TextOfTag(CautionTagOf(id)); }
 
-std::string ForHost(const std::string& text) {
-    std::string utf8;
-    if (ConvertMacRomanToUtf8(text.c_str(), utf8) != 0) utf8 = text;
-    return utf8;
-}
-
 // The host's yes/no alert in place of a dialog: true for yes.
 bool AskHost(const std::string& text) {
     AIBoolean yes = false;
     if (!sAIUser || !sAIUser->YesNoAlert) return false;
-    if (sAIUser->YesNoAlert(ForHost(text).c_str(), &yes) != kNoErr) return false;
+    if (sAIUser->YesNoAlert(SystemTextForHost(text.c_str()).c_str(), &yes) != kNoErr) return false;
     return yes;
 }
 
 void TellHost(const std::string& text) {
-    if (sAIUser && sAIUser->MessageAlert) sAIUser->MessageAlert(ForHost(text).c_str());
+    if (sAIUser && sAIUser->MessageAlert) sAIUser->MessageAlert(SystemTextForHost(text.c_str()).c_str());
 }
 
 const char* UserText(ADMDialogRef dialog) { return static_cast<const char*>(sADMDialog->GetUserData(dialog)); }
