@@ -44,18 +44,50 @@ AIRealPoint AnchorOf(const AIRealMatrix* matrix, AIArtHandle art, int32_t segmen
     return MatrixXformPoint(*matrix, s.p);
 }
 
+// records[k] = records as they were [order[k]], in place: a second list of a
+// large plot's records would be a tenth of its memory. Each cycle of the
+// order is followed once, one record held aside; order is used up.
+void PermuteRecords(SortData* records, std::vector<int32_t>& order) {
+    const auto n = static_cast<int32_t>(order.size());
+    for (int32_t k = 0; k < n; ++k) {
+        if (order[static_cast<size_t>(k)] < 0) continue;
+        const SortData held = records[k];
+        for (int32_t j = k;;) {
+            const int32_t from = order[static_cast<size_t>(j)];
+            order[static_cast<size_t>(j)] = -1;
+            if (from == k) {
+                records[j] = held;
+                break;
+            }
+            records[j] = records[from];
+            j = from;
+        }
+    }
+}
+
+// A stable sort of [first, last) that sorts indexes and then moves the
+// records in place, so that its buffer is a few bytes a record, not a record.
+template <class Less>
+void StableSortRecords(SortList::iterator first, SortList::iterator last, Less less) {
+    if (std::is_sorted(first, last, less)) return;
+    std::vector<int32_t> order(static_cast<size_t>(last - first));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return less(first[a], first[b]); });
+    PermuteRecords(&*first, order);
+}
+
 // Stable ascending sort by block within each run of equal group keys.
 void BlockSort(SortList& list, bool eachGroup) {
     auto byBlock = [](const SortData& a, const SortData& b) { return a.sortBlock < b.sortBlock; };
     if (!eachGroup) {
-        std::stable_sort(list.begin(), list.end(), byBlock);
+        StableSortRecords(list.begin(), list.end(), byBlock);
         return;
     }
     auto first = list.begin();
     while (first != list.end()) {
         auto last = first;
         while (last != list.end() && last->groupKey == first->groupKey) ++last;
-        std::stable_sort(first, last, byBlock);
+        StableSortRecords(first, last, byBlock);
         first = last;
     }
 }
@@ -176,15 +208,6 @@ bool SelectionProgress(int32_t h, int32_t n) {
 void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSortSettings& s, AIRealPoint position,
                          uint8_t* cancelled) {
     const int32_t n = static_cast<int32_t>(list.size());
-    std::vector<AIRealPoint> start(static_cast<size_t>(n)), end(static_cast<size_t>(n));
-    std::vector<char> closed(static_cast<size_t>(n));
-    for (int32_t k = 0; k < n; ++k) {
-        const SortData& r = list[static_cast<size_t>(k)];
-        closed[static_cast<size_t>(k)] = IsClosed(r.art);
-        start[static_cast<size_t>(k)] = AnchorOf(matrix, r.art, closed[static_cast<size_t>(k)] ? r.startSegment : 0);
-        end[static_cast<size_t>(k)] = closed[static_cast<size_t>(k)] ? start[static_cast<size_t>(k)]
-                                                                     : AnchorOf(matrix, r.art, SegmentCount(r.art) - 1);
-    }
     std::vector<int32_t> order(static_cast<size_t>(n));  // place -> record as collected
     std::iota(order.begin(), order.end(), 0);
     auto sameRun = [&](int32_t a, int32_t b) {
@@ -192,41 +215,55 @@ void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSo
         const SortData& y = list[static_cast<size_t>(b)];
         return !(s.eachGroup && x.groupKey != y.groupKey) && !(!s.flatBed && x.sortBlock != y.sortBlock);
     };
+    // Starts, ends and closed flags of one run at a time, indexed from its
+    // first place: a large plot's runs are short beside its list.
+    std::vector<AIRealPoint> start, end;
+    std::vector<char> closed;
     int32_t h = 0;
     bool stopped = false;
     while (h + 1 < n && !stopped) {
         int32_t e = h + 1;
         while (e < n && sameRun(h, e)) ++e;
         const int32_t runStart = h;
+        const auto size = static_cast<size_t>(e - h);
+        start.resize(size);
+        end.resize(size);
+        closed.resize(size);
+        for (size_t k = 0; k < size; ++k) {
+            const SortData& r = list[static_cast<size_t>(runStart) + k];
+            closed[k] = IsClosed(r.art);
+            start[k] = AnchorOf(matrix, r.art, closed[k] ? r.startSegment : 0);
+            end[k] = closed[k] ? start[k] : AnchorOf(matrix, r.art, SegmentCount(r.art) - 1);
+        }
         bool scan = false;
         std::vector<AIRealRect> bounds;
         if (s.flatBed)
-            for (int32_t k = h; k < e && !scan; ++k) scan = closed[static_cast<size_t>(k)] != 0;
+            for (size_t k = 0; k < size && !scan; ++k) scan = closed[k] != 0;
         if (scan) {
-            bounds.resize(static_cast<size_t>(e - h));
+            bounds.resize(size);
             for (int32_t k = h; k < e; ++k)
                 QVException(
                     sAIArt->GetArtBounds(list[static_cast<size_t>(k)].art, &bounds[static_cast<size_t>(k - h)]));
             // Without a path inside a closed one the inner-shape exchange never
             // happens, and the order is the nearest-start order of a roll.
-            const std::vector<char> runClosed(closed.begin() + h, closed.begin() + e);
-            scan = AnyBoundsInsideClosed(bounds, runClosed, kNestingBudget * (e - h));
+            scan = AnyBoundsInsideClosed(bounds, closed, kNestingBudget * (e - h));
+            if (!scan) bounds = {};
         }
         if (scan) {
-            NearestStartRun run(std::vector<AIRealPoint>(start.begin() + h, start.begin() + e));
-            run.SetNesting(bounds, std::vector<char>(closed.begin() + h, closed.begin() + e));
+            NearestStartRun run(start);
+            run.SetNesting(bounds, closed);
             for (; h < e && h + 1 < n; ++h) {
                 if (SelectionProgress(h, n)) {
                     stopped = true;
                     break;
                 }
                 run.Select(h - runStart, position);
-                position = end[static_cast<size_t>(runStart + run.RecordAt(h - runStart))];
+                position = end[static_cast<size_t>(run.RecordAt(h - runStart))];
             }
             for (int32_t k = runStart; k < e; ++k)
                 order[static_cast<size_t>(k)] = runStart + run.RecordAt(k - runStart);
         } else {
-            const std::vector<AIRealPoint> runStarts(start.begin() + h, start.begin() + e);
+            const std::vector<AIRealPoint>& runStarts = start;
             // While a step's nearest start is the only one, the pick needs no
             // places. At a step where starts are equally near the places decide:
             // the place walk, kept from one such step to the next, first takes
@@ -259,7 +296,7 @@ void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSo
                     greedy.Take(r);
                 }
                 order[static_cast<size_t>(h)] = runStart + r;
-                position = end[static_cast<size_t>(runStart + r)];
+                position = end[static_cast<size_t>(r)];
             }
             if (stopped)
                 for (int32_t r = 0, k = h; k < e; ++r)
@@ -267,9 +304,7 @@ void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSo
         }
     }
     if (stopped) *cancelled = 1;
-    const std::vector<SortData> collected = list;
-    for (int32_t k = 0; k < n; ++k)
-        list[static_cast<size_t>(k)] = collected[static_cast<size_t>(order[static_cast<size_t>(k)])];
+    PermuteRecords(list.data(), order);
 }
 
 // Start moving: each step moves every remaining start of the run to its
@@ -606,9 +641,7 @@ bool SelectMovingStarts(const AIRealMatrix* matrix, SortList& list, const ArtSor
                     QVException(RotateStartSegment(record.art, static_cast<int16_t>(start)));
                 else QVException(sAIPath->ReversePathSegments(record.art));
             }
-            const std::vector<SortData> run(list.begin() + h, list.begin() + e);
-            for (int32_t k = h; k < e; ++k)
-                list[static_cast<size_t>(k)] = run[static_cast<size_t>(order[static_cast<size_t>(k - h)])];
+            PermuteRecords(list.data() + h, order);
             lastMoved = e == n && !lastLeft;
             h = e;
             continue;
@@ -635,8 +668,8 @@ int32_t SortRecords(const AIRealMatrix* matrix, SortList& list, const ArtSortSet
         const int32_t n = static_cast<int32_t>(list.size());
         BlockSort(list, s.eachGroup);
         if (s.flatBed)
-            std::stable_sort(list.begin(), list.end(),
-                             [](const SortData& a, const SortData& b) { return a.groupKey > b.groupKey; });
+            StableSortRecords(list.begin(), list.end(),
+                              [](const SortData& a, const SortData& b) { return a.groupKey > b.groupKey; });
         if (s.changeCutStart)
             for (SortData& record : list)
                 if (!s.flatBed || IsClosed(record.art))
