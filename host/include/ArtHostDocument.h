@@ -203,6 +203,19 @@ class SharedVector {
         bool closed = false;
         bool valid = false;
         bool backwards = false;
+        KeptBox() = default;
+        KeptBox(const AIRealRect& rect, bool isClosed, bool isValid, bool isBackwards = false)
+            : r(rect), closed(isClosed), valid(isValid), backwards(isBackwards) {}
+        KeptBox(const KeptBox&) = default;
+        // Field by field, never the bytes after the flags: in the block they
+        // hold its counts (a path's block is 8 bytes shorter so).
+        KeptBox& operator=(const KeptBox& o) {
+            r = o.r;
+            closed = o.closed;
+            valid = o.valid;
+            backwards = o.backwards;
+            return *this;
+        }
     };
 
     SharedVector() = default;
@@ -360,12 +373,14 @@ class SharedVector {
 
   private:
     struct Rep {
-        KeptBox box;
+        // The counts go into the box's tail padding.
+        [[no_unique_address]] KeptBox box;
         std::atomic<uint32_t> refs{1};
         uint32_t size = 0, capacity = 0;
         T* items() { return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + kItems); }
         const T* items() const { return reinterpret_cast<const T*>(reinterpret_cast<const char*>(this) + kItems); }
     };
+    static_assert(sizeof(void*) != 8 || sizeof(Rep) <= 48, "a path's block grew");
     static constexpr size_t kItems = (sizeof(Rep) + alignof(T) - 1) / alignof(T) * alignof(T);
     // The low bit of the block's address, which its alignment leaves free.
     static constexpr uintptr_t kBackwards = 1;

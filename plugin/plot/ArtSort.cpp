@@ -208,17 +208,17 @@ bool SelectionProgress(int32_t h, int32_t n) {
 void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSortSettings& s, AIRealPoint position,
                          uint8_t* cancelled) {
     const int32_t n = static_cast<int32_t>(list.size());
-    std::vector<int32_t> order(static_cast<size_t>(n));  // place -> record as collected
-    std::iota(order.begin(), order.end(), 0);
     auto sameRun = [&](int32_t a, int32_t b) {
         const SortData& x = list[static_cast<size_t>(a)];
         const SortData& y = list[static_cast<size_t>(b)];
         return !(s.eachGroup && x.groupKey != y.groupKey) && !(!s.flatBed && x.sortBlock != y.sortBlock);
     };
-    // Starts, ends and closed flags of one run at a time, indexed from its
-    // first place: a large plot's runs are short beside its list.
+    // Starts, ends and closed flags of one run at a time, and its order (place
+    // -> record as collected), indexed from its first place: a large plot's
+    // runs are short beside its list.
     std::vector<AIRealPoint> start, end;
     std::vector<char> closed;
+    std::vector<int32_t> order;
     int32_t h = 0;
     bool stopped = false;
     while (h + 1 < n && !stopped) {
@@ -229,6 +229,8 @@ void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSo
         start.resize(size);
         end.resize(size);
         closed.resize(size);
+        order.resize(size);
+        std::iota(order.begin(), order.end(), 0);
         for (size_t k = 0; k < size; ++k) {
             const SortData& r = list[static_cast<size_t>(runStart) + k];
             closed[k] = IsClosed(r.art);
@@ -261,7 +263,7 @@ void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSo
                 position = end[static_cast<size_t>(run.RecordAt(h - runStart))];
             }
             for (int32_t k = runStart; k < e; ++k)
-                order[static_cast<size_t>(k)] = runStart + run.RecordAt(k - runStart);
+                order[static_cast<size_t>(k - runStart)] = run.RecordAt(k - runStart);
         } else {
             const std::vector<AIRealPoint>& runStarts = start;
             // While a step's nearest start is the only one, the pick needs no
@@ -295,16 +297,16 @@ void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSo
                     r = walk->RecordAt(k);
                     greedy.Take(r);
                 }
-                order[static_cast<size_t>(h)] = runStart + r;
+                order[static_cast<size_t>(k)] = r;
                 position = end[static_cast<size_t>(r)];
             }
             if (stopped)
                 for (int32_t r = 0, k = h; k < e; ++r)
-                    if (!greedy.Taken(r)) order[static_cast<size_t>(k++)] = runStart + r;
+                    if (!greedy.Taken(r)) order[static_cast<size_t>(k++ - runStart)] = r;
         }
+        PermuteRecords(list.data() + runStart, order);
     }
     if (stopped) *cancelled = 1;
-    PermuteRecords(list.data(), order);
 }
 
 // Start moving: each step moves every remaining start of the run to its
