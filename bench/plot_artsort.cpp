@@ -6,7 +6,8 @@
 // the head, on a roll and on a flatbed, also with one shape drawn twice; equal squares on an aligned grid in one
 // block (starts at exactly equal distances); outlines each holding a smaller
 // square on a flatbed; on a flatbed, the drops with a frame round them all
-// (the rectangle an ID-cut output adds).
+// (the rectangle an ID-cut output adds). Beside the time, the heap the sort holds at most above
+// the list (peak_B_per_path).
 #include "plot_pipeline_env.h"
 
 #include "plot/ArtSort.h"
@@ -14,9 +15,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
-
 #include <vector>
+
+#include "plot_heap_peak.h"
 
 static void SortBench(benchmark::State& state, bool packed, bool flatBed = false) {
     PlotBenchEnvironment env;
@@ -36,15 +39,20 @@ static void SortBench(benchmark::State& state, bool packed, bool flatBed = false
     ArtSortSettings settings = ArtSortSettingsFromGlobals();
     // A flatbed sorts the whole list as one run, closed squares side by side.
     if (flatBed) settings.flatBed = true;
+    size_t peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         list = collected;
         state.ResumeTiming();
         uint8_t cancelled = 0;
-        SortRecords(&m, list, settings, AIRealPoint{0, 0}, &cancelled);
+        peak = std::max(peak, plot_heap_peak::PeakAbove([&] {
+                            SortRecords(&m, list, settings, AIRealPoint{0, 0}, &cancelled);
+                        }));
         benchmark::DoNotOptimize(list.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    // Beside the list the sort orders: what it holds at most while it orders.
+    state.counters["peak_B_per_path"] = static_cast<double>(peak) / static_cast<double>(state.range(0));
 }
 enum class Shapes {
     kDrops,
@@ -136,6 +144,7 @@ static void ShapeSortBench(benchmark::State& state, Shapes shapes, bool changeCu
     }
     const ArtSortSettings settings{true, changeCutStart, false, flatBed, false};
     const AIRealMatrix m{1, 0, 0, 1, 0, 0};
+    size_t peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         list = collected;
@@ -143,10 +152,14 @@ static void ShapeSortBench(benchmark::State& state, Shapes shapes, bool changeCu
             sAIPath->SetPathSegments(collected[k].art, 0, static_cast<int32_t>(segments[k].size()), segments[k].data());
         state.ResumeTiming();
         uint8_t cancelled = 0;
-        SortRecords(&m, list, settings, AIRealPoint{0, 0}, &cancelled);
+        peak = std::max(peak, plot_heap_peak::PeakAbove([&] {
+                            SortRecords(&m, list, settings, AIRealPoint{0, 0}, &cancelled);
+                        }));
         benchmark::DoNotOptimize(list.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    // Beside the list the sort orders: what it holds at most while it orders.
+    state.counters["peak_B_per_path"] = static_cast<double>(peak) / static_cast<double>(state.range(0));
 }
 
 static void BM_ArtSort(benchmark::State& state) { SortBench(state, false); }

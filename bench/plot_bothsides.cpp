@@ -12,38 +12,10 @@
 
 #include <AITag.h>
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
-namespace {
-
-std::atomic<size_t> gHeapLive{0}, gHeapPeak{0};
-
-void* CountedAllocation(size_t size) {
-    void* p = std::malloc(size ? size : 1);
-    if (p == nullptr) throw std::bad_alloc();
-    const size_t live = gHeapLive += malloc_usable_size(p);
-    size_t peak = gHeapPeak.load();
-    while (live > peak && !gHeapPeak.compare_exchange_weak(peak, live)) {}
-    return p;
-}
-
-void CountedRelease(void* p) {
-    if (p == nullptr) return;
-    gHeapLive -= malloc_usable_size(p);
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(size_t size) { return CountedAllocation(size); }
-void operator delete(void* p) noexcept { CountedRelease(p); }
-void operator delete(void* p, size_t) noexcept { CountedRelease(p); }
+#include "plot_heap_peak.h"
 
 namespace {
 
@@ -95,10 +67,8 @@ void ClassifyBench(benchmark::State& state, Layout layout) {
     const auto* tags = static_cast<const AITagSuite*>(sAITag);
     size_t peak = 0;
     for (auto _ : state) {
-        const size_t before = gHeapLive.load();
-        gHeapPeak = before;
-        const int32_t code = JudgeInsideOutsidePath(list);
-        peak = std::max(peak, gHeapPeak.load() - before);
+        int32_t code = 0;
+        peak = std::max(peak, plot_heap_peak::PeakAbove([&] { code = JudgeInsideOutsidePath(list); }));
         if (code != 0) {
             state.SkipWithError("the classification failed");
             break;

@@ -203,6 +203,19 @@ class SharedVector {
         bool closed = false;
         bool valid = false;
         bool backwards = false;
+        KeptBox() = default;
+        KeptBox(const AIRealRect& rect, bool isClosed, bool isValid, bool isBackwards = false)
+            : r(rect), closed(isClosed), valid(isValid), backwards(isBackwards) {}
+        KeptBox(const KeptBox&) = default;
+        // Field by field, never the bytes after the flags: in the block they
+        // hold its counts (a path's block is 8 bytes shorter so).
+        KeptBox& operator=(const KeptBox& o) {
+            r = o.r;
+            closed = o.closed;
+            valid = o.valid;
+            backwards = o.backwards;
+            return *this;
+        }
     };
 
     SharedVector() = default;
@@ -360,12 +373,14 @@ class SharedVector {
 
   private:
     struct Rep {
-        KeptBox box;
+        // The counts go into the box's tail padding.
+        [[no_unique_address]] KeptBox box;
         std::atomic<uint32_t> refs{1};
         uint32_t size = 0, capacity = 0;
         T* items() { return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + kItems); }
         const T* items() const { return reinterpret_cast<const T*>(reinterpret_cast<const char*>(this) + kItems); }
     };
+    static_assert(sizeof(void*) != 8 || sizeof(Rep) <= 48, "a path's block grew");
     static constexpr size_t kItems = (sizeof(Rep) + alignof(T) - 1) / alignof(T) * alignof(T);
     // The low bit of the block's address, which its alignment leaves free.
     static constexpr uintptr_t kBackwards = 1;
@@ -491,12 +506,13 @@ struct ArtData {
         if (v != isolated()) extraForWrite().isolated = v;
     }
 };
+// Which records the undo step being recorded already holds is kept by the
+// document, a bit per record, not in the records.
 struct ArtRecord {
     ArtData d;
-    uint64_t undoMark = 0;  // the undo step that already holds this record's earlier state
 };
 // A plot holds four records a path (the document's and three work copies).
-static_assert(sizeof(void*) != 8 || sizeof(ArtRecord) <= 88, "an art record grew");
+static_assert(sizeof(void*) != 8 || sizeof(ArtRecord) <= 80, "an art record grew");
 
 /** The children of `art`, top-down (first = topmost). */
 std::vector<ArtRecord*> childrenOf(const ArtRecord* art);
@@ -560,8 +576,7 @@ struct DocumentSnapshot {
     step are simply dead after undo), and the header whole, as it was when the
     step began. */
 struct UndoStep {
-    uint64_t mark = 0;
-    size_t artCount = 0;
+    size_t artCount = 0;  // records made before the step began (or went on from where undo left it)
     std::vector<std::pair<ArtRecord*, ArtData>> arts;
     DocumentHeader header;
     bool modified = false;
@@ -676,11 +691,11 @@ class Document {
     /** Start `step` at the document as it is now and record into it. */
     void beginUndoStep(UndoStep& step);
     /** Record into `step` (begun earlier on this document), or nothing when null. */
-    void recordUndoInto(UndoStep* step) { recording_ = step; }
+    void recordUndoInto(UndoStep* step);
     UndoStep* recordingStep() const { return recording_; }
     void willChange(ArtRecord* art) {
         noteChange();
-        if (recording_ && art->undoMark != recording_->mark) keepForUndo(art);
+        if (recording_) keepForUndo(art);
     }
     /** False when the document is as it was when `step` began: every record
         the step kept holds what it held then (the selection aside), records
@@ -705,9 +720,12 @@ class Document {
     /** Put back a header taken from this document: layers and spot colours made
         since are dead. */
     void restoreHeader(const DocumentHeader& h);
+    /** Keeps the record's state in the step being recorded, once, unless the
+        step made it (undo kills those). */
     void keepForUndo(ArtRecord* art);
     UndoStep* recording_ = nullptr;
-    uint64_t lastMark_ = 0;
+    // A bit per record made before recording_ began: its step holds the record.
+    std::vector<uint64_t> keptBits_;
     uint64_t changes_ = 0;      // changes made, ever
     uint64_t changeCount_ = 0;  // what changeCount() reads
     size_t undoCopies_ = 0;
@@ -720,7 +738,14 @@ class Document {
     struct ArtBlock {
         ArtRecord* first = nullptr;
         size_t used = 0, capacity = 0;
+        size_t firstIndex = 0;  // the place of its first record in the order made
     };
+    /** The art block holding `handle` at a record's place, or null. */
+    const ArtBlock* blockOf(const void* handle) const;
+    /** The place of a record of this document in the order made. */
+    size_t recordIndex(const ArtRecord* art) const;
+    /** keptBits_ made again for `recording_`: cleared, then a bit for each record it holds. */
+    void markKept();
     std::vector<ArtBlock> artBlocks_;  // in the order made, so also every record in the order made
     std::vector<size_t> blockOrder_;   // indexes of artBlocks_, by address
     // The two full blocks of the handles checked last, newest first: a plot's
@@ -729,6 +754,7 @@ class Document {
     // extent stays right; the newest block, which grows, is checked apart.
     struct SeenBlock {
         std::uintptr_t first = 0, bytes = 0;
+        size_t block = 0;  // its index in artBlocks_
     };
     mutable SeenBlock seen_[2];
     size_t artCount_ = 0;  // records made

@@ -59,6 +59,7 @@ ArtRecord* Document::newArt(int16_t type) {
     if (artBlocks_.empty() || artBlocks_.back().used == artBlocks_.back().capacity) {
         ArtBlock b;
         b.capacity = artBlocks_.empty() ? 64 : std::min(artBlocks_.back().capacity * 2, kMaxArtBlock);
+        b.firstIndex = artCount_;  // the blocks before are full
         b.first = static_cast<ArtRecord*>(::operator new(b.capacity * sizeof(ArtRecord)));
         artBlocks_.push_back(b);
         const auto byAddress = [this](size_t x, size_t y) {
@@ -70,8 +71,6 @@ ArtRecord* Document::newArt(int16_t type) {
     ArtBlock& block = artBlocks_.back();
     ArtRecord* art = new (block.first + block.used) ArtRecord();
     ++block.used;
-    // Made during a step: undo kills it, nothing to keep.
-    art->undoMark = recording_ ? recording_->mark : 0;
     art->d.type = type;
     // Every new art starts with the same style, one shared value (a duplicate
     // replaces it at once).
@@ -200,10 +199,9 @@ ArtRecord* Document::duplicateArt(const ArtRecord* art) {
     return copy;
 }
 
-bool Document::isLiveArt(const void* handle) const {
-    if (!handle || artBlocks_.empty()) return false;
+const Document::ArtBlock* Document::blockOf(const void* handle) const {
+    if (!handle || artBlocks_.empty()) return nullptr;
     const auto at = reinterpret_cast<std::uintptr_t>(handle);
-    const auto record = [handle] { return static_cast<const ArtRecord*>(handle)->d.alive; };
     // Unsigned: a handle below the block wraps around past its bytes.
     const auto inRange = [at](std::uintptr_t first, std::uintptr_t bytes) {
         const std::uintptr_t offset = at - first;
@@ -213,19 +211,29 @@ bool Document::isLiveArt(const void* handle) const {
         return inRange(reinterpret_cast<std::uintptr_t>(b.first), b.used * sizeof(ArtRecord));
     };
     for (const SeenBlock& s : seen_)
-        if (inRange(s.first, s.bytes)) return record();
+        if (inRange(s.first, s.bytes)) return &artBlocks_[s.block];
     // New art is checked as soon as it is made, in the block that grows.
     const ArtBlock& newest = artBlocks_.back();
-    if (inBlock(newest)) return record();
+    if (inBlock(newest)) return &newest;
     auto it = std::upper_bound(blockOrder_.begin(), blockOrder_.end(), at, [this](std::uintptr_t a, size_t b) {
         return a < reinterpret_cast<std::uintptr_t>(artBlocks_[b].first);
     });
-    if (it == blockOrder_.begin()) return false;
-    const ArtBlock& b = artBlocks_[*(it - 1)];
-    if (!inBlock(b)) return false;
+    if (it == blockOrder_.begin()) return nullptr;
+    const size_t index = *(it - 1);
+    const ArtBlock& b = artBlocks_[index];
+    if (!inBlock(b)) return nullptr;
     seen_[1] = seen_[0];
-    seen_[0] = SeenBlock{reinterpret_cast<std::uintptr_t>(b.first), b.used * sizeof(ArtRecord)};
-    return record();
+    seen_[0] = SeenBlock{reinterpret_cast<std::uintptr_t>(b.first), b.used * sizeof(ArtRecord), index};
+    return &b;
+}
+
+bool Document::isLiveArt(const void* handle) const {
+    return blockOf(handle) != nullptr && static_cast<const ArtRecord*>(handle)->d.alive;
+}
+
+size_t Document::recordIndex(const ArtRecord* art) const {
+    const ArtBlock* b = blockOf(art);
+    return b ? b->firstIndex + static_cast<size_t>(art - b->first) : SIZE_MAX;
 }
 
 bool Document::isLiveLayer(const void* handle) const {
@@ -497,15 +505,35 @@ void Document::restore(const DocumentSnapshot& s) {
 
 void Document::beginUndoStep(UndoStep& step) {
     step = UndoStep{};
-    step.mark = ++lastMark_;
     step.artCount = artCount_;
     step.header = header();
     step.modified = modified;
     recording_ = &step;
+    markKept();
+}
+
+void Document::recordUndoInto(UndoStep* step) {
+    recording_ = step;
+    markKept();
+}
+
+void Document::markKept() {
+    keptBits_.assign(recording_ ? (recording_->artCount + 63) / 64 : 0, 0);
+    if (!recording_) return;
+    for (const auto& kept : recording_->arts) {
+        const size_t index = recordIndex(kept.first);
+        if (index < recording_->artCount) keptBits_[index / 64] |= uint64_t{1} << (index % 64);
+    }
 }
 
 void Document::keepForUndo(ArtRecord* art) {
-    art->undoMark = recording_->mark;
+    const size_t index = recordIndex(art);
+    // Made since the step began: undo kills it, nothing to keep.
+    if (index >= recording_->artCount) return;
+    uint64_t& word = keptBits_[index / 64];
+    const uint64_t bit = uint64_t{1} << (index % 64);
+    if (word & bit) return;
+    word |= bit;
     recording_->arts.emplace_back(art, art->d);
     ++undoCopies_;
 }
@@ -550,13 +578,13 @@ void Document::undoTo(UndoStep& step) {
     });
     restoreHeader(step.header);
     modified = step.modified;
-    // The step goes on from here: what it kept is the document now. A new mark
-    // makes the next change of each record kept again.
+    // The step goes on from here: what it kept is the document now, and the
+    // next change of each record is kept again.
     step.arts.clear();
     step.arts.shrink_to_fit();
-    step.mark = ++lastMark_;
     step.artCount = artCount_;
     step.header = header();
+    if (recording_ == &step) markKept();
     forgetBitHolders();
     selectionChanged();
 }

@@ -12,14 +12,17 @@
 // One path of an entry's path list. Its style is kept once among the entry's
 // styles (the paths of an entry mostly share a few) and named by its index:
 // read it with PathStyleOf.
+// The flag shares the index's word: a plot holds two records a path.
 struct PathTableFormat {
+    static constexpr int32_t kMaxStyleIndex = (1 << 30) - 1;
     AIArtHandle art = nullptr;
-    AIArtHandle twin = nullptr;  // the same path on the other work layer
-    int32_t styleIndex = -1;     // -1: the empty style
-    uint8_t highlight = 0;
+    AIArtHandle twin = nullptr;    // the same path on the other work layer
+    int32_t styleIndex : 31 = -1;  // -1: the empty style; at most kMaxStyleIndex
+    uint32_t highlight : 1 = 0;
     float left = 0, top = 0;
     float opacity = 1;
 };
+static_assert(sizeof(void*) != 8 || sizeof(PathTableFormat) <= 32, "a path record grew");
 
 struct LayerTableFormat {
     LayerTableFormat();

@@ -164,6 +164,8 @@ const AIPathStyle& PathStyleOf(const AIPathStyle* styles, int32_t styleCount, co
 int32_t KeepPathStyle(AIPathStyle*& styles, int32_t& styleCount, const AIPathStyle& style) {
     for (int32_t i = 0; styles != nullptr && i < styleCount; ++i)
         if (SameStyle(styles[i], style)) return i;
+    // A path record holds the index in 31 bits.
+    if (styleCount >= PathTableFormat::kMaxStyleIndex) QVException(kQVOutOfMemoryErr);
     StoreStyles(styles, styleCount, &style, styleCount + 1);
     return styleCount++;
 }
@@ -662,6 +664,8 @@ class StylePool {
         const uint64_t hash = StyleHash(style);
         for (auto [it, end] = byHash_.equal_range(hash); it != end; ++it)
             if (SameStyle(styles_[static_cast<size_t>(it->second)], style)) return last_ = it->second;
+        // A path record holds the index in 31 bits.
+        if (styles_.size() >= static_cast<size_t>(PathTableFormat::kMaxStyleIndex)) QVException(kQVOutOfMemoryErr);
         last_ = static_cast<int32_t>(styles_.size());
         styles_.push_back(style);
         byHash_.emplace(hash, last_);

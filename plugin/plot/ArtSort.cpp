@@ -44,18 +44,50 @@ AIRealPoint AnchorOf(const AIRealMatrix* matrix, AIArtHandle art, int32_t segmen
     return MatrixXformPoint(*matrix, s.p);
 }
 
+// records[k] = records as they were [order[k]], in place: a second list of a
+// large plot's records would be a tenth of its memory. Each cycle of the
+// order is followed once, one record held aside; order is used up.
+void PermuteRecords(SortData* records, std::vector<int32_t>& order) {
+    const auto n = static_cast<int32_t>(order.size());
+    for (int32_t k = 0; k < n; ++k) {
+        if (order[static_cast<size_t>(k)] < 0) continue;
+        const SortData held = records[k];
+        for (int32_t j = k;;) {
+            const int32_t from = order[static_cast<size_t>(j)];
+            order[static_cast<size_t>(j)] = -1;
+            if (from == k) {
+                records[j] = held;
+                break;
+            }
+            records[j] = records[from];
+            j = from;
+        }
+    }
+}
+
+// A stable sort of [first, last) that sorts indexes and then moves the
+// records in place, so that its buffer is a few bytes a record, not a record.
+template <class Less>
+void StableSortRecords(SortList::iterator first, SortList::iterator last, Less less) {
+    if (std::is_sorted(first, last, less)) return;
+    std::vector<int32_t> order(static_cast<size_t>(last - first));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return less(first[a], first[b]); });
+    PermuteRecords(&*first, order);
+}
+
 // Stable ascending sort by block within each run of equal group keys.
 void BlockSort(SortList& list, bool eachGroup) {
     auto byBlock = [](const SortData& a, const SortData& b) { return a.sortBlock < b.sortBlock; };
     if (!eachGroup) {
-        std::stable_sort(list.begin(), list.end(), byBlock);
+        StableSortRecords(list.begin(), list.end(), byBlock);
         return;
     }
     auto first = list.begin();
     while (first != list.end()) {
         auto last = first;
         while (last != list.end() && last->groupKey == first->groupKey) ++last;
-        std::stable_sort(first, last, byBlock);
+        StableSortRecords(first, last, byBlock);
         first = last;
     }
 }
@@ -213,81 +245,86 @@ std::vector<int32_t> EnclosingFrames(const std::vector<AIRealRect>& bounds, cons
 void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSortSettings& s, AIRealPoint position,
                          uint8_t* cancelled) {
     const int32_t n = static_cast<int32_t>(list.size());
-    std::vector<AIRealPoint> start(static_cast<size_t>(n)), end(static_cast<size_t>(n));
-    std::vector<char> closed(static_cast<size_t>(n));
-    for (int32_t k = 0; k < n; ++k) {
-        const SortData& r = list[static_cast<size_t>(k)];
-        closed[static_cast<size_t>(k)] = IsClosed(r.art);
-        start[static_cast<size_t>(k)] = AnchorOf(matrix, r.art, closed[static_cast<size_t>(k)] ? r.startSegment : 0);
-        end[static_cast<size_t>(k)] = closed[static_cast<size_t>(k)] ? start[static_cast<size_t>(k)]
-                                                                     : AnchorOf(matrix, r.art, SegmentCount(r.art) - 1);
-    }
-    std::vector<int32_t> order(static_cast<size_t>(n));  // place -> record as collected
-    std::iota(order.begin(), order.end(), 0);
     auto sameRun = [&](int32_t a, int32_t b) {
         const SortData& x = list[static_cast<size_t>(a)];
         const SortData& y = list[static_cast<size_t>(b)];
         return !(s.eachGroup && x.groupKey != y.groupKey) && !(!s.flatBed && x.sortBlock != y.sortBlock);
     };
+    // Starts, ends and closed flags of one run at a time, and its order (place
+    // -> record as collected), indexed from its first place: a large plot's
+    // runs are short beside its list.
+    std::vector<AIRealPoint> start, end;
+    std::vector<char> closed;
+    std::vector<int32_t> order;
     int32_t h = 0;
     bool stopped = false;
     while (h + 1 < n && !stopped) {
         int32_t e = h + 1;
         while (e < n && sameRun(h, e)) ++e;
         const int32_t runStart = h;
+        const auto size = static_cast<size_t>(e - h);
+        start.resize(size);
+        end.resize(size);
+        closed.resize(size);
+        order.resize(size);
+        std::iota(order.begin(), order.end(), 0);
+        for (size_t k = 0; k < size; ++k) {
+            const SortData& r = list[static_cast<size_t>(runStart) + k];
+            closed[k] = IsClosed(r.art);
+            start[k] = AnchorOf(matrix, r.art, closed[k] ? r.startSegment : 0);
+            end[k] = closed[k] ? start[k] : AnchorOf(matrix, r.art, SegmentCount(r.art) - 1);
+        }
         bool scan = false;
         std::vector<AIRealRect> bounds;
         if (s.flatBed)
-            for (int32_t k = h; k < e && !scan; ++k) scan = closed[static_cast<size_t>(k)] != 0;
-        // Places of the run (indexes of the list as collected) the distance
-        // order takes, and the closed paths that hold all of them, which go last.
-        std::vector<int32_t> members, frames;
+            for (size_t k = 0; k < size && !scan; ++k) scan = closed[k] != 0;
+        // With closed paths round all the others (frames), the others' places
+        // (indexes from the run's first) that the distance order takes.
+        std::vector<int32_t> frames, members;
         if (scan) {
-            bounds.resize(static_cast<size_t>(e - h));
+            bounds.resize(size);
             for (int32_t k = h; k < e; ++k)
                 QVException(
                     sAIArt->GetArtBounds(list[static_cast<size_t>(k)].art, &bounds[static_cast<size_t>(k - h)]));
             // Without a path inside a closed one the inner-shape exchange never
             // happens, and the order is the nearest-start order of a roll.
-            const std::vector<char> runClosed(closed.begin() + h, closed.begin() + e);
-            scan = AnyBoundsInsideClosed(bounds, runClosed, kNestingBudget * (e - h));
-            if (scan) {
-                frames = EnclosingFrames(bounds, runClosed);
-                if (!frames.empty()) {
-                    std::vector<char> framed(static_cast<size_t>(e - h));
-                    for (const int32_t f : frames) framed[static_cast<size_t>(f)] = 1;
-                    std::vector<AIRealRect> inner;
-                    std::vector<char> innerClosed;
-                    for (int32_t k = 0; k < e - h; ++k)
-                        if (!framed[static_cast<size_t>(k)]) {
-                            members.push_back(h + k);
-                            inner.push_back(bounds[static_cast<size_t>(k)]);
-                            innerClosed.push_back(runClosed[static_cast<size_t>(k)]);
-                        }
-                    scan = AnyBoundsInsideClosed(inner, innerClosed, kNestingBudget * (e - h));
-                }
+            scan = AnyBoundsInsideClosed(bounds, closed, kNestingBudget * (e - h));
+            if (scan) frames = EnclosingFrames(bounds, closed);
+            if (!frames.empty()) {
+                std::vector<char> framed(size);
+                for (const int32_t f : frames) framed[static_cast<size_t>(f)] = 1;
+                std::vector<AIRealRect> inner;
+                std::vector<char> innerClosed;
+                for (size_t k = 0; k < size; ++k)
+                    if (!framed[k]) {
+                        members.push_back(static_cast<int32_t>(k));
+                        inner.push_back(bounds[k]);
+                        innerClosed.push_back(closed[k]);
+                    }
+                scan = AnyBoundsInsideClosed(inner, innerClosed, kNestingBudget * (e - h));
+                if (scan) frames.clear();
             }
+            if (!scan) bounds = {};
         }
         if (scan) {
-            NearestStartRun run(std::vector<AIRealPoint>(start.begin() + h, start.begin() + e));
-            run.SetNesting(bounds, std::vector<char>(closed.begin() + h, closed.begin() + e));
+            NearestStartRun run(start);
+            run.SetNesting(bounds, closed);
             for (; h < e && h + 1 < n; ++h) {
                 if (SelectionProgress(h, n)) {
                     stopped = true;
                     break;
                 }
                 run.Select(h - runStart, position);
-                position = end[static_cast<size_t>(runStart + run.RecordAt(h - runStart))];
+                position = end[static_cast<size_t>(run.RecordAt(h - runStart))];
             }
             for (int32_t k = runStart; k < e; ++k)
-                order[static_cast<size_t>(k)] = runStart + run.RecordAt(k - runStart);
+                order[static_cast<size_t>(k - runStart)] = run.RecordAt(k - runStart);
         } else {
-            if (frames.empty())
-                for (int32_t k = h; k < e; ++k) members.push_back(k);
-            const int32_t m = static_cast<int32_t>(members.size());
-            std::vector<AIRealPoint> runStarts(static_cast<size_t>(m));
-            for (int32_t k = 0; k < m; ++k)
-                runStarts[static_cast<size_t>(k)] = start[static_cast<size_t>(members[static_cast<size_t>(k)])];
+            std::vector<AIRealPoint> framedStarts;
+            for (const int32_t k : members) framedStarts.push_back(start[static_cast<size_t>(k)]);
+            const std::vector<AIRealPoint>& runStarts = frames.empty() ? start : framedStarts;
+            const auto member = [&](int32_t r) { return frames.empty() ? r : members[static_cast<size_t>(r)]; };
+            const int32_t last = runStart + static_cast<int32_t>(runStarts.size());
             // While a step's nearest start is the only one, the pick needs no
             // places. At a step where starts are equally near the places decide:
             // the place walk, kept from one such step to the next, first takes
@@ -297,7 +334,7 @@ void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSo
             std::optional<NearestStartRun> walk;
             std::vector<AIRealPoint> heads;
             int32_t walked = 0;  // steps the walk has taken
-            for (; h < runStart + m && !stopped; ++h) {
+            for (; h < last && !stopped; ++h) {
                 if (h + 1 < n && SelectionProgress(h, n)) {
                     stopped = true;
                     break;
@@ -319,32 +356,30 @@ void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSo
                     r = walk->RecordAt(k);
                     greedy.Take(r);
                 }
-                order[static_cast<size_t>(h)] = members[static_cast<size_t>(r)];
-                position = end[static_cast<size_t>(members[static_cast<size_t>(r)])];
+                order[static_cast<size_t>(k)] = member(r);
+                position = end[static_cast<size_t>(member(r))];
             }
             if (stopped) {
-                int32_t k = h;
-                for (int32_t r = 0; r < m; ++r)
-                    if (!greedy.Taken(r)) order[static_cast<size_t>(k++)] = members[static_cast<size_t>(r)];
-                for (auto f = frames.rbegin(); f != frames.rend(); ++f) order[static_cast<size_t>(k++)] = runStart + *f;
+                int32_t k = h - runStart;
+                for (int32_t r = 0; k < last - runStart; ++r)
+                    if (!greedy.Taken(r)) order[static_cast<size_t>(k++)] = member(r);
+                for (auto f = frames.rbegin(); f != frames.rend(); ++f) order[static_cast<size_t>(k++)] = *f;
             } else {
                 // Innermost frame first; each step the scan passes over them.
                 for (auto f = frames.rbegin(); f != frames.rend(); ++f, ++h) {
                     if (h + 1 < n && SelectionProgress(h, n)) {
                         stopped = true;
-                        for (; f != frames.rend(); ++f) order[static_cast<size_t>(h++)] = runStart + *f;
+                        for (; f != frames.rend(); ++f) order[static_cast<size_t>(h++ - runStart)] = *f;
                         break;
                     }
-                    order[static_cast<size_t>(h)] = runStart + *f;
-                    position = end[static_cast<size_t>(runStart + *f)];
+                    order[static_cast<size_t>(h - runStart)] = *f;
+                    position = end[static_cast<size_t>(*f)];
                 }
             }
         }
+        PermuteRecords(list.data() + runStart, order);
     }
     if (stopped) *cancelled = 1;
-    const std::vector<SortData> collected = list;
-    for (int32_t k = 0; k < n; ++k)
-        list[static_cast<size_t>(k)] = collected[static_cast<size_t>(order[static_cast<size_t>(k)])];
 }
 
 // Start moving: each step moves every remaining start of the run to its
@@ -681,9 +716,7 @@ bool SelectMovingStarts(const AIRealMatrix* matrix, SortList& list, const ArtSor
                     QVException(RotateStartSegment(record.art, static_cast<int16_t>(start)));
                 else QVException(sAIPath->ReversePathSegments(record.art));
             }
-            const std::vector<SortData> run(list.begin() + h, list.begin() + e);
-            for (int32_t k = h; k < e; ++k)
-                list[static_cast<size_t>(k)] = run[static_cast<size_t>(order[static_cast<size_t>(k - h)])];
+            PermuteRecords(list.data() + h, order);
             lastMoved = e == n && !lastLeft;
             h = e;
             continue;
@@ -710,8 +743,8 @@ int32_t SortRecords(const AIRealMatrix* matrix, SortList& list, const ArtSortSet
         const int32_t n = static_cast<int32_t>(list.size());
         BlockSort(list, s.eachGroup);
         if (s.flatBed)
-            std::stable_sort(list.begin(), list.end(),
-                             [](const SortData& a, const SortData& b) { return a.groupKey > b.groupKey; });
+            StableSortRecords(list.begin(), list.end(),
+                              [](const SortData& a, const SortData& b) { return a.groupKey > b.groupKey; });
         if (s.changeCutStart)
             for (SortData& record : list)
                 if (!s.flatBed || IsClosed(record.art))

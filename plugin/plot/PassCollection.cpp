@@ -324,10 +324,7 @@ double PathLength(AIArtHandle art) {
     return length;
 }
 
-double RecordLength(SortData& record) {
-    if (record.length < 0) record.length = PathLength(record.art);
-    return record.length;
-}
+double RecordLength(const SortData& record) { return PathLength(record.art); }
 
 int32_t OptimizeStartSegment(AIArtHandle art, const AIRealMatrix* matrix, int16_t* start) {
     *start = 0;
@@ -361,7 +358,7 @@ int32_t OptimizeStartSegment(AIArtHandle art, const AIRealMatrix* matrix, int16_
     });
 }
 
-int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIRealMatrix* matrix, int64_t groupKey,
+int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIRealMatrix* matrix, int32_t groupKey,
                       SortList& list) {
     return QVGuard([&] {
         if ((conditionName != nullptr && !IsValidCutConditionName(conditionName)) ||

@@ -23,7 +23,7 @@ int32_t SetSortData(const AIRealMatrix* matrix, SortList& list);
 int32_t CreateWorkGroupOnWorkLayer(AIArtHandle* group);
 int32_t CreateWorkPathOnWorkLayer(AIArtHandle* path);
 int32_t CopyPathIntoWorkGroup(AIArtHandle group, AIArtHandle art);
-int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIRealMatrix* matrix, int64_t groupKey,
+int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIRealMatrix* matrix, int32_t groupKey,
                       SortList& list);
 bool IsPlotPath(AIArtHandle art, const AIRealMatrix* matrix);
 // The art's bounds overlap the separated mark area the cut-area number selects.
@@ -36,5 +36,5 @@ int32_t CreateCrossCutArt(AIArtHandle group, AIArtHandle* first, AIArtHandle* se
 int32_t OptimizeStartSegment(AIArtHandle art, const AIRealMatrix* matrix, int16_t* start);
 // Length of a path in points (curves flattened to 0.01).
 double PathLength(AIArtHandle art);
-// A sort record's path length, measured on the first call.
-double RecordLength(SortData& record);
+// A sort record's path length, measured at each call.
+double RecordLength(const SortData& record);

@@ -12,13 +12,16 @@
 struct SortData {
     AIArtHandle art = nullptr;
     int64_t sortBlock = 0;
-    int64_t groupKey = 0;
+    // The index of the table entry the path came from, or a fixed key of the
+    // collection (-1, 0, 1): the entries are counted in int32.
+    int32_t groupKey = 0;
     int16_t startSegment = 0;
-    // Points, measured when first asked (RecordLength): no step of a plot reads
-    // it, and measuring every path costs a tenth of a large run.
-    double length = -1;
+    // No path length: no step of a plot reads it (RecordLength measures it when
+    // asked), and a large plot holds a record per path.
     const char* conditionName = nullptr;  // null: the condition of the settings
 };
+// A large plot holds the list, and at times a second one, beside its art.
+static_assert(sizeof(void*) != 8 || sizeof(SortData) <= 32, "a sort record grew");
 
 // Its size is the number of paths of the pass.
 using SortList = std::vector<SortData>;

@@ -1143,6 +1143,55 @@ TEST(ArtHandles, UndoAndSnapshotsReachTheRecordsOfEveryBlock) {
     for (arthost::ArtRecord* a : newer) ASSERT_FALSE(doc.isLiveArt(a));
 }
 
+// The document knows which records the step being recorded holds: each record
+// made before the step is kept once, at its first change, wherever its block
+// lies; records the step made are never kept. When recording goes back to an
+// earlier step (after the later one was taken back), that step's records are
+// known again, and undo brings back each record's state from before the step.
+TEST(ArtHandles, AStepKeepsEachRecordMadeBeforeItOnce) {
+    arthost::Document doc(100, 100);
+    std::vector<arthost::ArtRecord*> made;
+    for (int i = 0; i < 10000; ++i) made.push_back(doc.newArt(kPathArt));
+    const auto change = [&doc](arthost::ArtRecord* a, int32_t attrs) {
+        doc.willChange(a);
+        a->d.attrs = attrs;
+    };
+    arthost::UndoStep first;
+    doc.beginUndoStep(first);
+    const size_t start = doc.undoCopies();
+    const std::vector<size_t> places = {0, 63, 64, 4095, 4096, 8127, 8128, 9999};
+    for (int round = 0; round < 3; ++round)
+        for (const size_t k : places) change(made[k], kArtLocked);
+    arthost::ArtRecord* madeInFirst = doc.newArt(kPathArt);
+    change(madeInFirst, kArtHidden);
+    EXPECT_EQ(doc.undoCopies() - start, places.size()) << "each record once, none the step made";
+
+    arthost::UndoStep second;
+    doc.beginUndoStep(second);
+    change(made[0], kArtHidden);
+    change(madeInFirst, kArtLocked);
+    change(made[1], kArtHidden);
+    EXPECT_EQ(doc.undoCopies() - start, places.size() + 3);
+    arthost::RedoStep redo;
+    doc.takeBack(second, redo);
+    EXPECT_EQ(made[0]->d.attrs, kArtLocked);
+    EXPECT_EQ(made[1]->d.attrs, 0);
+
+    doc.recordUndoInto(&first);
+    change(made[0], kArtHidden);      // the first step holds it already
+    change(made[2], kArtHidden);      // not yet
+    change(madeInFirst, kArtHidden);  // the first step made it
+    EXPECT_EQ(doc.undoCopies() - start, places.size() + 4);
+    doc.undoTo(first);
+    for (arthost::ArtRecord* a : made) ASSERT_EQ(a->d.attrs, 0);
+    EXPECT_FALSE(doc.isLiveArt(madeInFirst));
+    // The step goes on from there: a change is kept again.
+    change(made[0], kArtLocked);
+    EXPECT_EQ(doc.undoCopies() - start, places.size() + 5);
+    doc.undoTo(first);
+    EXPECT_EQ(made[0]->d.attrs, 0);
+}
+
 // The transform suite moves what a group holds as a drag would: the placed,
 // raster, text and symbol art in it keep their place relative to its paths.
 TEST_F(ArtTree, TransformingAGroupMovesTheOwnMatrixOfWhatItHolds) {

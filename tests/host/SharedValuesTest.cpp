@@ -131,6 +131,30 @@ TEST(SharedSegments, EditsDoWhatAVectorDoes) {
     }
 }
 
+// The block's counts lie in the bytes after the kept box's flags: writing
+// the box, whole or flag by flag, on a block two copies share leaves its
+// elements, their number and the sharing as they were.
+TEST(SharedSegments, WritingTheKeptBoxLeavesTheBlocksCounts) {
+    Segments a = std::vector<AIPathSegment>{Seg(1), Seg(2), Seg(3), Seg(4), Seg(5)};
+    Segments b = a;
+    for (const bool backwards : {false, true}) {
+        a.keptBox() = {{-1, 8, 7, -2}, true, true, backwards};
+        b.keptBox().backwards = !backwards;
+        ASSERT_EQ(a.size(), 5u);
+        ASSERT_TRUE(a.isShared());
+        ASSERT_TRUE(b.sharedWith(a));
+        EXPECT_EQ(a.keptBox().r.right, 7);
+        EXPECT_EQ(a.keptBox().backwards, !backwards);
+    }
+    // The copy that writes gets its own block; the other is alone with its box.
+    b.edit()[4] = Seg(9);
+    EXPECT_FALSE(a.isShared());
+    EXPECT_TRUE(a.keptBox().valid);
+    EXPECT_EQ(a.size(), 5u);
+    EXPECT_EQ(a[4].p.h, 5);
+    EXPECT_EQ(b[4].p.h, 9);
+}
+
 TEST(SharedSegments, ACopySharesTheElementsAndTheirBoxUntilOneWrites) {
     Segments a = std::vector<AIPathSegment>{Seg(1), Seg(2), Seg(3)};
     a.keptBox() = {{0, 9, 9, 0}, true, true};
