@@ -79,6 +79,9 @@ class WxADMDialog : public wxDialog {
     void RunReadyProc();
     // Runs it before the modal loop starts, as part of the init.
     void RunReadyProcBeforeShow();
+    // Under ARTHOST_LOG_DIALOGS: logs on the error output when the dialog's
+    // modal loop hands it its first event.
+    void LogFirstEvent();
 
   private:
     void RunDestroyProc();
@@ -99,6 +102,7 @@ class WxADMDialog : public wxDialog {
     ADMDialogInitProc readyProc_ = nullptr;
     bool readyRunning_ = false, readyQueued_ = false;
     std::unique_ptr<class WxReadyFilter> readyFilter_;
+    std::unique_ptr<class WxFirstEventLog> firstEventLog_;
     friend class WxReadyFilter;
 };
 
