@@ -190,6 +190,20 @@ void WxADMDialog::DestroyCallBack(wxWindowDestroyEvent& event) {
 
 bool WxADMDialog::Layout() { return wxWindow::Layout(); }
 
+const wxVisualAttributes& WxADMDialog::DefaultAttributes(std::type_index type,
+                                                         const std::function<wxVisualAttributes()>& ask) {
+    auto it = defaultAttributes_.find(type);
+    if (it == defaultAttributes_.end()) it = defaultAttributes_.emplace(type, ask()).first;
+    return it->second;
+}
+
+wxVisualAttributes WxSharedDefaultAttributes(const wxWindow* control, const std::function<wxVisualAttributes()>& ask) {
+    // While the dialog is being destroyed this finds no plug-in dialog.
+    auto* dialog = dynamic_cast<WxADMDialog*>(wxGetTopLevelParent(const_cast<wxWindow*>(control)));
+    if (!dialog) return ask();
+    return dialog->DefaultAttributes(typeid(*control), ask);
+}
+
 const wxSize* WxADMDialog::ProbeSize(const std::string& key) const {
     const auto it = probeSizes_.find(key);
     return it == probeSizes_.end() ? nullptr : &it->second;
