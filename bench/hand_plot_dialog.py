@@ -4,13 +4,18 @@ window (no answers file), "Plot..." is chosen from the menu bar by synthetic
 input (xdotool), and once the plot dialog is up its End is clicked. Prints
 the wall and processor seconds (user + system) from the menu choice until
 the dialog is gone again, the figure the scripted "dialog" run less its
-"open" run gives. Needs a display and xdotool; run by scripts/bench-scaling.
+"open" run gives; then the wall and processor seconds from the menu choice
+until the dialog handled its first event, as the host logs them
+(ARTHOST_LOG_DIALOGS), or "- -" when not logged. Needs a display and
+xdotool; run by scripts/bench-scaling.
 
 usage: hand_plot_dialog.py ARTHOST DOCUMENT LIMIT_SECONDS ARTHOST_ARGS...
 """
 import os
+import re
 import subprocess
 import sys
+import tempfile
 import time
 
 END_FROM_RIGHT = (44, 22)  # the plot dialog's End, from its right edge
@@ -35,6 +40,20 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def first_event(log):
+    """Seconds (wall, cpu) from the Plot menu choice to the plot dialog's first event, or None."""
+    clocks = r" at ([0-9.]+) s, cpu ([0-9.]+) s$"
+    chosen = None
+    for line in log.splitlines():
+        m = re.match(r'^arthost: menu "Trevani Plot" chosen' + clocks, line)
+        if m and chosen is None:
+            chosen = float(m.group(1)), float(m.group(2))
+        m = re.match(r'^arthost: dialog "Trevani Plot Dialog" handles its first event' + clocks, line)
+        if m and chosen is not None:
+            return float(m.group(1)) - chosen[0], float(m.group(2)) - chosen[1]
+    return None
+
+
 def main():
     if len(sys.argv) < 4:
         print(__doc__)
@@ -42,8 +61,10 @@ def main():
     arthost, document, limit = sys.argv[1], sys.argv[2], float(sys.argv[3])
     env = dict(os.environ)
     env.pop("ARTHOST_SCRIPTED", None)
+    env["ARTHOST_LOG_DIALOGS"] = "1"
+    log = tempfile.TemporaryFile(mode="w+")
     host = subprocess.Popen([arthost, *sys.argv[4:], "--open", document], env=env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                            stdout=subprocess.DEVNULL, stderr=log)
     try:
         until = time.time() + limit
         name = "^%s - ArtHost$" % os.path.basename(document).replace(".", r"\.")
@@ -76,7 +97,10 @@ def main():
         else:
             print("the plot dialog stayed")
             return 1
-        print("%.2f %.2f" % (time.time() - wall, cpu_seconds(host.pid) - cpu))
+        closed = time.time() - wall, cpu_seconds(host.pid) - cpu
+        log.seek(0)
+        first = first_event(log.read())
+        print("%.2f %.2f %s" % (*closed, "%.3f %.3f" % first if first else "- -"))
         return 0
     finally:
         host.terminate()
@@ -84,6 +108,7 @@ def main():
             host.wait(10)
         except subprocess.TimeoutExpired:
             host.kill()
+        log.close()
 
 
 if __name__ == "__main__":

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 #include <string_view>
 
@@ -357,11 +359,26 @@ void Host::Impl::stepMoved() {
     doc->modified = lastDoneId() != savedAt;
 }
 
+namespace {
+// For timing what a command's dialog takes to open (ARTHOST_LOG_DIALOGS): the
+// menu choice on the clocks the dialog toolkit logs its first event with.
+void logMenuChoice(const std::string& keyName) {
+    static const bool log = std::getenv("ARTHOST_LOG_DIALOGS") != nullptr;
+    if (!log) return;
+    timespec wall{}, cpu{};
+    clock_gettime(CLOCK_MONOTONIC, &wall);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::fprintf(stderr, "arthost: menu \"%s\" chosen at %ld.%09ld s, cpu %ld.%09ld s\n", keyName.c_str(),
+                 static_cast<long>(wall.tv_sec), wall.tv_nsec, static_cast<long>(cpu.tv_sec), cpu.tv_nsec);
+}
+}  // namespace
+
 SPErr Host::runMenu(const std::string& keyName) {
     MenuItemRec* item = findItem(*impl_, keyName);
     if (!item) return kNotFoundErr;
     if (!item->enabled) return kSPBadParameterError;
     if (!item->plugin) return kNoErr;  // host items do nothing here
+    logMenuChoice(keyName);
     const bool command = impl_->beginCommand();
     AIMenuMessage m{};
     m.menuItem = reinterpret_cast<AIMenuItemHandle>(item);

@@ -14,6 +14,9 @@
 #include <wx/eventfilter.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <vector>
 
 WxADMDialog::WxADMDialog(wxWindow* parent, wxWindowID id, long style, ADMUserData userData)
@@ -53,6 +56,48 @@ class WxReadyFilter : public wxEventFilter {
     WxADMDialog* dialog_;
 };
 
+// For timing a dialog's opening from a run of the host (ARTHOST_LOG_DIALOGS):
+// the moment a modal dialog's loop hands it its first paint, input or click,
+// whatever of its set-up is still to come (what a person sees open), on the
+// clocks the host logs its menu choice with.
+class WxFirstEventLog : public wxEventFilter {
+  public:
+    explicit WxFirstEventLog(WxADMDialog* dialog) : dialog_(dialog) { wxEvtHandler::AddFilter(this); }
+    ~WxFirstEventLog() override { wxEvtHandler::RemoveFilter(this); }
+    static bool Wanted() {
+        static const bool wanted = std::getenv("ARTHOST_LOG_DIALOGS") != nullptr;
+        return wanted;
+    }
+    int FilterEvent(wxEvent& event) override {
+        if (logged_ || !dialog_->IsModal() || dialog_->ModalEnded()) return Event_Skip;
+        if (!Counts(event.GetEventType())) return Event_Skip;
+        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (!window || wxGetTopLevelParent(window) != dialog_) return Event_Skip;
+        logged_ = true;
+        timespec wall{}, cpu{};
+        clock_gettime(CLOCK_MONOTONIC, &wall);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        std::fprintf(stderr, "arthost: dialog \"%s\" handles its first event at %ld.%09ld s, cpu %ld.%09ld s\n",
+                     dialog_->DialogName().c_str(), static_cast<long>(wall.tv_sec), wall.tv_nsec,
+                     static_cast<long>(cpu.tv_sec), cpu.tv_nsec);
+        return Event_Skip;
+    }
+
+  private:
+    static bool Counts(wxEventType t) {
+        return t == wxEVT_PAINT || t == wxEVT_LEFT_DOWN || t == wxEVT_LEFT_DCLICK || t == wxEVT_RIGHT_DOWN ||
+               t == wxEVT_MIDDLE_DOWN || t == wxEVT_MOUSEWHEEL || t == wxEVT_KEY_DOWN || t == wxEVT_CHAR_HOOK ||
+               t == wxEVT_CLOSE_WINDOW || t == wxEVT_BUTTON || t == wxEVT_CHECKBOX || t == wxEVT_RADIOBUTTON ||
+               t == wxEVT_CHOICE;
+    }
+    WxADMDialog* dialog_;
+    bool logged_ = false;
+};
+
+void WxADMDialog::LogFirstEvent() {
+    if (WxFirstEventLog::Wanted() && !firstEventLog_) firstEventLog_ = std::make_unique<WxFirstEventLog>(this);
+}
+
 void WxADMDialog::SetReadyProc(ADMDialogInitProc proc) {
     readyProc_ = proc;
     readyQueued_ = false;
@@ -86,6 +131,7 @@ void WxADMDialog::RunReadyProc() {
 
 WxADMDialog::~WxADMDialog() {
     readyFilter_.reset();
+    firstEventLog_.reset();
     watchdog_.reset();
     // wx sends its own destroy and paint events after this part is gone.
     if (destroyProc_) Unbind(wxEVT_DESTROY, &WxADMDialog::DestroyCallBack, this);
@@ -143,6 +189,20 @@ void WxADMDialog::DestroyCallBack(wxWindowDestroyEvent& event) {
 }
 
 bool WxADMDialog::Layout() { return wxWindow::Layout(); }
+
+const wxVisualAttributes& WxADMDialog::DefaultAttributes(std::type_index type,
+                                                         const std::function<wxVisualAttributes()>& ask) {
+    auto it = defaultAttributes_.find(type);
+    if (it == defaultAttributes_.end()) it = defaultAttributes_.emplace(type, ask()).first;
+    return it->second;
+}
+
+wxVisualAttributes WxSharedDefaultAttributes(const wxWindow* control, const std::function<wxVisualAttributes()>& ask) {
+    // While the dialog is being destroyed this finds no plug-in dialog.
+    auto* dialog = dynamic_cast<WxADMDialog*>(wxGetTopLevelParent(const_cast<wxWindow*>(control)));
+    if (!dialog) return ask();
+    return dialog->DefaultAttributes(typeid(*control), ask);
+}
 
 const wxSize* WxADMDialog::ProbeSize(const std::string& key) const {
     const auto it = probeSizes_.find(key);
@@ -278,6 +338,7 @@ int32_t WxModal(ADMPluginRef plugin, const char* name, int32_t dialogID, int32_t
     std::setlocale(LC_ALL, ToolkitSavedLocale().c_str());
 
     WxADMDialog* dialog = BuildDialog(plugin, name, dialogID, initProc, userData);
+    dialog->LogFirstEvent();
     const int cancelID = dialog->GetEscapeId();
     int result = cancelID;
     bool show = true;

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 
 class WxADMItem;
 
@@ -69,6 +70,9 @@ class WxADMDialog : public wxDialog {
     // each probe once. Null when not measured yet.
     const wxSize* ProbeSize(const std::string& key) const;
     void KeepProbeSize(const std::string& key, const wxSize& size) { probeSizes_[key] = size; }
+    // The default colours and font of this dialog's controls of one type,
+    // asked of the toolkit once (see WxSharedDefaultAttributes).
+    const wxVisualAttributes& DefaultAttributes(std::type_index type, const std::function<wxVisualAttributes()>& ask);
     // The rest of a modal dialog's set-up, left by its init procedure for
     // after it is on the screen: run once the dialog has painted, or before
     // any input reaches it first (a person's, an answer's or a driver's), so
@@ -79,6 +83,9 @@ class WxADMDialog : public wxDialog {
     void RunReadyProc();
     // Runs it before the modal loop starts, as part of the init.
     void RunReadyProcBeforeShow();
+    // Under ARTHOST_LOG_DIALOGS: logs on the error output when the dialog's
+    // modal loop hands it its first event.
+    void LogFirstEvent();
 
   private:
     void RunDestroyProc();
@@ -96,11 +103,21 @@ class WxADMDialog : public wxDialog {
     std::string name_;
     std::unique_ptr<wxTimer> watchdog_;
     std::map<std::string, wxSize> probeSizes_;
+    std::map<std::type_index, wxVisualAttributes> defaultAttributes_;
     ADMDialogInitProc readyProc_ = nullptr;
     bool readyRunning_ = false, readyQueued_ = false;
     std::unique_ptr<class WxReadyFilter> readyFilter_;
+    std::unique_ptr<class WxFirstEventLog> firstEventLog_;
     friend class WxReadyFilter;
 };
+
+// The default colours and font of `control` as `ask` gives them (its base
+// class's GetDefaultAttributes), asked once per type of control in the
+// plug-in dialog that holds it: wx asks them again at every paint of a control
+// without colours of its own, and for a control's first font, and GTK looks
+// them up in the style each time. Controls of one type in one dialog share
+// one style. Outside a plug-in dialog: asked each time.
+wxVisualAttributes WxSharedDefaultAttributes(const wxWindow* control, const std::function<wxVisualAttributes()>& ask);
 
 inline WxADMDialog* ToWxDialog(ADMDialogRef dialog) { return reinterpret_cast<WxADMDialog*>(dialog); }
 inline ADMDialogRef ToADMDialog(WxADMDialog* dialog) { return reinterpret_cast<ADMDialogRef>(dialog); }

@@ -40,6 +40,16 @@
 
 namespace {
 
+// A static text whose first font, set as it is made, does not have GTK look
+// up the label style's defaults for every text (see WxSharedDefaultAttributes).
+class WxStaticLabel : public wxStaticText {
+  public:
+    using wxStaticText::wxStaticText;
+    wxVisualAttributes GetDefaultAttributes() const override {
+        return WxSharedDefaultAttributes(this, [this] { return wxStaticText::GetDefaultAttributes(); });
+    }
+};
+
 std::unordered_map<wxWindow*, WxADMItem*>& Registry() {
     static std::unordered_map<wxWindow*, WxADMItem*> items;
     return items;
@@ -199,7 +209,7 @@ void WxADMItem::MakeControl(WxADMDialog* dialog, int32_t itemID, const ADMRect& 
         case WxItemKind::TextStatic: {
             const int32_t hint = ToolkitTextAlignmentHint();
             const long align = hint == 1 ? wxALIGN_CENTRE : hint == 2 ? wxALIGN_RIGHT : wxALIGN_LEFT;
-            control_ = new wxStaticText(parent, id, wxEmptyString, pos, size, align | wxST_NO_AUTORESIZE);
+            control_ = new WxStaticLabel(parent, id, wxEmptyString, pos, size, align | wxST_NO_AUTORESIZE);
             break;
         }
         case WxItemKind::TextStaticMultiLine:

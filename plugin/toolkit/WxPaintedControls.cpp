@@ -2,6 +2,8 @@
 // button, picture area. Grouping of radio buttons is left to the dialogs.
 #include "toolkit/WxPaintedControls.h"
 
+#include "toolkit/WxADMDialog.h"
+
 #include <wx/dcclient.h>
 
 WxClickToCheckControl::WxClickToCheckControl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
@@ -97,4 +99,12 @@ void WxPictureArea::OnPaint(wxPaintEvent&) {
     if (!bitmap_.IsOk()) return;
     const wxSize size = GetClientSize();
     dc.DrawBitmap(bitmap_, (size.x - bitmap_.GetWidth()) / 2, (size.y - bitmap_.GetHeight()) / 2, true);
+}
+
+wxVisualAttributes WxClickToCheckControl::GetDefaultAttributes() const {
+    return WxSharedDefaultAttributes(this, [this] { return wxControl::GetDefaultAttributes(); });
+}
+
+wxVisualAttributes WxPictureArea::GetDefaultAttributes() const {
+    return WxSharedDefaultAttributes(this, [this] { return wxControl::GetDefaultAttributes(); });
 }

@@ -20,6 +20,7 @@ class WxClickToCheckControl : public wxControl {
     void SetValue(bool value);
     bool IsChecked() const { return value_; }
     bool Enable(bool enable = true) override;
+    wxVisualAttributes GetDefaultAttributes() const override;
 
   protected:
     void OnLeftDown(wxMouseEvent& event);
@@ -91,6 +92,7 @@ class WxPictureArea : public wxControl {
         Refresh();
     }
     const wxBitmap& GetBitmap() const { return bitmap_; }
+    wxVisualAttributes GetDefaultAttributes() const override;
 
   protected:
     wxSize DoGetBestSize() const override { return GetSize(); }

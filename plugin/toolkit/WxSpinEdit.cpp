@@ -4,6 +4,7 @@
 #include "toolkit/WxSpinEdit.h"
 
 #include "toolkit/ToolkitEnv.h"
+#include "toolkit/WxADMDialog.h"
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -70,6 +71,10 @@ void WxSpinEdit::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
     wxControl::DoSetSize(x, y, width, height, sizeFlags);
     PlaceField();
     Refresh();
+}
+
+wxVisualAttributes WxSpinEdit::GetDefaultAttributes() const {
+    return WxSharedDefaultAttributes(this, [this] { return wxControl::GetDefaultAttributes(); });
 }
 
 bool WxSpinEdit::SetFont(const wxFont& font) {

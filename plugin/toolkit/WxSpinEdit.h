@@ -37,6 +37,7 @@ class WxSpinEdit : public wxControl {
     int ArrowWidth() const;
 
     bool SetFont(const wxFont& font) override;
+    wxVisualAttributes GetDefaultAttributes() const override;
     bool Enable(bool enable = true) override;
     void SetToolTip(const wxString& tip);
 

@@ -28,6 +28,8 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -310,6 +312,66 @@ TEST(PlotDialogArtHost, NothingToPlotAlertsBeforeAnyDialogOpens) {
         EXPECT_EQ(std::system(run.c_str()), 0) << trvtest::ReadFile(log);
         EXPECT_EQ(trvtest::ReadFile(alerts), "error: There is no data to plot.\n") << trvtest::ReadFile(log);
     }
+}
+
+// What the host logs for timing a dialog's opening (ARTHOST_LOG_DIALOGS), in
+// a whole plot through arthost: the Plot menu choice once, then the first
+// event of each dialog as it opens (the plot dialog, then the parameter
+// dialog over it; the plot dialog stays open through the plot, so it has
+// one), each on clocks that only go forward; without the variable nothing
+// of it, and the plot file is the same either way.
+TEST(PlotDialogArtHost, TheOpeningLogHasTheMenuChoiceThenEachDialogsFirstEventInOrder) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run under xvfb-run";
+    struct Run {
+        std::string log, plot;
+    };
+    trvtest::TempDir dir;
+    const auto plot = [&](bool logged) {
+        const std::string name = logged ? "logged" : "plain";
+        const std::filesystem::path home = dir.path() / (name + "-home"), out = dir.path() / (name + ".dat"),
+                                    log = dir.path() / (name + ".log");
+        std::filesystem::create_directories(home);
+        const std::string command =
+            std::string(logged ? "ARTHOST_LOG_DIALOGS=1 " : "") + "HOME='" + home.string() + "' XDG_CONFIG_HOME='" +
+            home.string() + "/.config' XDG_DATA_HOME='" + home.string() + "/.local/share' timeout 120 '" +
+            std::string(TRV_BINARY_DIR) +
+            "/bin/arthost' --host-version 29 --pref Setup=true --pref VersionNumber=string:5.10"
+            " --pref OpenPath=false --pref LineWidth=false --pref OtherCheck=false --pref 'Command=<ZRL-IIc>'"
+            " --open '" +
+            std::string(TRV_SOURCE_DIR) + "/examples/sign.svg' --answers '" + std::string(TRV_SOURCE_DIR) +
+            "/examples/sign-plot.json' --file-dialog '" + out.string() + "' --menu 'Trevani Plot' --alerts '" +
+            (dir.path() / (name + "-alerts.txt")).string() + "' </dev/null >'" + log.string() + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << trvtest::ReadFile(log);
+        return Run{trvtest::ReadFile(log), trvtest::ReadFile(out)};
+    };
+    const Run logged = plot(true), plain = plot(false);
+
+    static const std::regex kLine(R"re(^arthost: (menu|dialog) "([^"]*)" (chosen|handles its first event) at )re"
+                                  R"re(([0-9]+\.[0-9]+) s, cpu ([0-9]+\.[0-9]+) s$)re");
+    std::vector<std::string> seen;
+    double wall = 0, cpu = 0;
+    std::istringstream lines(logged.log);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, kLine)) {
+            EXPECT_EQ(line.find("first event"), std::string::npos) << "an entry out of form: " << line;
+            continue;
+        }
+        EXPECT_EQ(m[1] == "menu", m[3] == "chosen") << line;
+        seen.push_back(m[1].str() + " " + m[2].str());
+        const double w = std::stod(m[4]), c = std::stod(m[5]);
+        EXPECT_GE(w, wall) << line;
+        EXPECT_GE(c, cpu) << line;
+        wall = w;
+        cpu = c;
+    }
+    const std::vector<std::string> expected = {"menu Trevani Plot", "dialog Trevani Plot Dialog",
+                                               "dialog Trevani Plot Param Dialog"};
+    EXPECT_EQ(seen, expected) << logged.log;
+    EXPECT_EQ(plain.log.find("arthost: menu"), std::string::npos) << plain.log;
+    EXPECT_EQ(plain.log.find("first event"), std::string::npos) << plain.log;
+    EXPECT_FALSE(logged.plot.empty());
+    EXPECT_EQ(logged.plot, plain.plot);
 }
 
 }  // namespace
