@@ -87,9 +87,13 @@ Paths clipOp(const Paths& subject, const Paths& clip, ClipType op) {
 // (sweepStops), so that Clipper rounds as with all of them. Where a shape
 // overlaps or touches the parts near it and has a bottom level with one of
 // theirs (startsLevel), the order of the sweep's starts, and so the points,
-// depend on every polygon in the operation: there the cut and the join take
-// their level starts in the order of the operation on every part
-// (SweepStarts.h).
+// depend on every polygon in the operation: its cut by the parts near it
+// takes its level starts in the order of the cut by every part
+// (SweepStarts.h), and it joins every part, which makes them all again. That
+// join is not made on the near parts: where a part's own bottoms lie level,
+// the point its outline begins at follows the order of the starts of the
+// whole union, and only joining every part now and then keeps the parts'
+// outlines and their order those of the whole union.
 class CoveredArea {
   public:
     CoveredArea(const IntRect& sheet, size_t shapes, bool whole)
@@ -109,9 +113,9 @@ class CoveredArea {
         return out;
     }
 
-    // Whether the region's cut and join must order their level starts as
-    // the operation on every part would: it overlaps or touches the parts
-    // near it, and a bottom of it or of them lies level with another.
+    // Whether the region's cut must order its level starts as the cut by
+    // every part would, and its join meet every part: it overlaps or touches
+    // the parts near it, and a bottom of it or of them lies level with another.
     bool startsLevel(const Paths& region) const {
         if (whole_ || region.empty()) return false;
         const IntRect box = boxOf(region);
@@ -131,7 +135,7 @@ class CoveredArea {
         const IntRect box = boxOf(region);
         const std::vector<size_t> meeting = meetingParts(box);
         const std::vector<cInt> own = startHeights(region);
-        LevelStartsClipper cut([&](const std::vector<cInt>& made) { return placesAmongAll(own, true, meeting, made); });
+        LevelStartsClipper cut([&](const std::vector<cInt>& made) { return placesAmongAll(own, meeting, made); });
         cut.AddPaths(region, ptSubject, true);
         for (size_t id : meeting) cut.AddPaths(parts_[id].rings, ptClip, true);
         const Path stops = levelStops(box, meeting, &region);
@@ -141,7 +145,9 @@ class CoveredArea {
         return out;
     }
 
-    void add(const Paths& region, bool levelStarts = false) {
+    // Joins the region into the parts near it; with `withAll` into every
+    // part, and every part is made again in the order of that join.
+    void add(const Paths& region, bool withAll = false) {
         if (whole_) {
             if (parts_.empty()) parts_.emplace_back();
             Paths grown = clipOp(parts_.front().rings, region, ctUnion);
@@ -151,22 +157,18 @@ class CoveredArea {
         }
         if (region.empty()) return;
         const IntRect box = boxOf(region);
-        const std::vector<size_t> meeting = meetingParts(box);
-        const Path stops = levelStops(box, meeting, &region);
-        // The join on every part puts the parts first, the region after them.
-        const std::vector<cInt> own = levelStarts ? startHeights(region) : std::vector<cInt>{};
-        LevelStartsClipper c(levelStarts ? LevelStartsClipper::Places([&](const std::vector<cInt>& made) {
-            return placesAmongAll(own, false, meeting, made);
-        })
-                                         : LevelStartsClipper::Places{});
-        for (size_t id : meeting) c.AddPaths(parts_[id].rings, ptSubject, true);
-        if (levelStarts) {
-            c.AddPaths(region, ptClip, true);
-            if (!stops.empty()) c.addStandIn(stops, ptSubject);
+        std::vector<size_t> meeting;
+        if (withAll) {
+            for (size_t id = 0; id < parts_.size(); ++id)
+                if (alive_[id]) meeting.push_back(id);
         } else {
-            if (!stops.empty()) c.AddPath(stops, ptSubject, true);
-            c.AddPaths(region, ptClip, true);
+            meeting = meetingParts(box);
         }
+        const Path stops = withAll ? Path{} : levelStops(box, meeting, &region);
+        Clipper c;
+        for (size_t id : meeting) c.AddPaths(parts_[id].rings, ptSubject, true);
+        if (!stops.empty()) c.AddPath(stops, ptSubject, true);
+        c.AddPaths(region, ptClip, true);
         PolyTree tree;
         c.Execute(ctUnion, tree, pftNonZero, pftNonZero);
         for (size_t id : meeting) {
@@ -200,22 +202,19 @@ class CoveredArea {
         return index_.meeting(box, [&](size_t i) { return alive_[i]; });
     }
 
-    // For an operation on a region (starts `own`) and the `meeting` parts,
-    // whose starts were `made`, the place of each start among those of the
-    // operation on every live part, oldest first; the region comes first or
-    // last in both. Empty if the starts are not the ones expected.
-    std::vector<size_t> placesAmongAll(const std::vector<cInt>& own, bool regionFirst,
-                                       const std::vector<size_t>& meeting, const std::vector<cInt>& made) const {
-        std::vector<cInt> all;
+    // For the cut of a region (starts `own`) by the `meeting` parts, whose
+    // starts were `made`, the place of each start among those of the cut by
+    // every live part, oldest first. Empty if the starts are not the ones
+    // expected.
+    std::vector<size_t> placesAmongAll(const std::vector<cInt>& own, const std::vector<size_t>& meeting,
+                                       const std::vector<cInt>& made) const {
+        std::vector<cInt> all = own;
         std::vector<size_t> from(parts_.size(), 0);  // where each part's starts begin in `all`
-        if (regionFirst) all = own;
         for (size_t id = 0; id < parts_.size(); ++id)
             if (alive_[id]) {
                 from[id] = all.size();
                 all.insert(all.end(), parts_[id].starts.begin(), parts_[id].starts.end());
             }
-        const size_t ownFrom = all.size();
-        if (!regionFirst) all.insert(all.end(), own.begin(), own.end());
         const std::vector<size_t> sorted = sortedPlaces(all);
         std::vector<size_t> places;
         places.reserve(made.size());
@@ -224,16 +223,11 @@ class CoveredArea {
             places.push_back(sorted[at]);
             return same;
         };
-        auto takeOwn = [&](size_t first) {
-            for (size_t k = 0; k < own.size(); ++k)
-                if (!take(first + k)) return false;
-            return true;
-        };
-        if (regionFirst && !takeOwn(0)) return {};
+        for (size_t k = 0; k < own.size(); ++k)
+            if (!take(k)) return {};
         for (size_t id : meeting)
             for (size_t k = 0; k < parts_[id].starts.size(); ++k)
                 if (!take(from[id] + k)) return {};
-        if (!regionFirst && !takeOwn(ownFrom)) return {};
         return places.size() == made.size() ? places : std::vector<size_t>{};
     }
 
