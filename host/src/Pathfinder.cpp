@@ -18,6 +18,7 @@
 #include "ClipperShapes.h"
 #include "CompoundStyle.h"
 #include "HostImpl.h"
+#include "SweepStarts.h"
 
 namespace arthost {
 namespace {
@@ -83,10 +84,16 @@ Paths clipOp(const Paths& subject, const Paths& clip, ClipType op) {
 // by, and joins, only the parts whose boxes meet its box: the other parts
 // are the same polygons either way, as Clipper never joins them, and those
 // level with the shape are stood in for by their corner heights
-// (sweepStops), so that Clipper rounds as with all of them. Only a shape
-// that overlaps or touches the parts near it and has a bottom level with one
-// of theirs (bottomsLevel) meets all of them: there the order of the sweep's
-// starts, and so the points, depend on every polygon in the operation.
+// (sweepStops), so that Clipper rounds as with all of them. Where a shape
+// overlaps or touches the parts near it and has a bottom level with one of
+// theirs (startsLevel), the order of the sweep's starts, and so the points,
+// depend on every polygon in the operation: its cut by the parts near it
+// takes its level starts in the order of the cut by every part
+// (SweepStarts.h), and it joins every part, which makes them all again. That
+// join is not made on the near parts: where a part's own bottoms lie level,
+// the point its outline begins at follows the order of the starts of the
+// whole union, and only joining every part now and then keeps the parts'
+// outlines and their order those of the whole union.
 class CoveredArea {
   public:
     CoveredArea(const IntRect& sheet, size_t shapes, bool whole)
@@ -106,9 +113,10 @@ class CoveredArea {
         return out;
     }
 
-    // Whether the region must meet every part: it overlaps or touches the
-    // parts near it, and a bottom of it or of them lies level with another.
-    bool needsAll(const Paths& region) const {
+    // Whether the region's cut must order its level starts as the cut by
+    // every part would, and its join meet every part: it overlaps or touches
+    // the parts near it, and a bottom of it or of them lies level with another.
+    bool startsLevel(const Paths& region) const {
         if (whole_ || region.empty()) return false;
         const IntRect box = boxOf(region);
         std::vector<const Paths*> polys{&region};
@@ -120,15 +128,25 @@ class CoveredArea {
         return !nearby.empty() && bottomsLevel(polys, box.top, box.bottom) && inContact(region, nearby);
     }
 
-    // Every part, oldest first.
-    Paths all() const {
-        if (whole_) return parts_.empty() ? Paths{} : parts_.front().rings;
+    // What the region leaves uncovered; with `levelStarts` its level starts
+    // in the order of the cut by every part.
+    Paths uncovered(const Paths& region, bool levelStarts) const {
+        if (whole_ || !levelStarts) return clipOp(region, near(boxOf(region), &region), ctDifference);
+        const IntRect box = boxOf(region);
+        const std::vector<size_t> meeting = meetingParts(box);
+        const std::vector<cInt> own = startHeights(region);
+        LevelStartsClipper cut([&](const std::vector<cInt>& made) { return placesAmongAll(own, meeting, made); });
+        cut.AddPaths(region, ptSubject, true);
+        for (size_t id : meeting) cut.AddPaths(parts_[id].rings, ptClip, true);
+        const Path stops = levelStops(box, meeting, &region);
+        if (!stops.empty()) cut.addStandIn(stops, ptClip);
         Paths out;
-        for (size_t id = 0; id < parts_.size(); ++id)
-            if (alive_[id]) out.insert(out.end(), parts_[id].rings.begin(), parts_[id].rings.end());
+        cut.Execute(ctDifference, out, pftNonZero, pftNonZero);
         return out;
     }
 
+    // Joins the region into the parts near it; with `withAll` into every
+    // part, and every part is made again in the order of that join.
     void add(const Paths& region, bool withAll = false) {
         if (whole_) {
             if (parts_.empty()) parts_.emplace_back();
@@ -146,26 +164,25 @@ class CoveredArea {
         } else {
             meeting = meetingParts(box);
         }
-        Paths joined;
-        for (size_t id : meeting) joined.insert(joined.end(), parts_[id].rings.begin(), parts_[id].rings.end());
         const Path stops = withAll ? Path{} : levelStops(box, meeting, &region);
-        for (size_t id : meeting) {
-            alive_[id] = false;
-            --live_;
-            index_.remove(id);
-            parts_[id] = Part{};  // its rings are in `joined` now
-        }
         Clipper c;
-        c.AddPaths(joined, ptSubject, true);
+        for (size_t id : meeting) c.AddPaths(parts_[id].rings, ptSubject, true);
         if (!stops.empty()) c.AddPath(stops, ptSubject, true);
         c.AddPaths(region, ptClip, true);
         PolyTree tree;
         c.Execute(ctUnion, tree, pftNonZero, pftNonZero);
+        for (size_t id : meeting) {
+            alive_[id] = false;
+            --live_;
+            index_.remove(id);
+            parts_[id] = Part{};
+        }
         for (PolyNode* n = tree.GetFirst(); n; n = n->GetNext()) {
             if (n->IsHole() || (!stops.empty() && n->Contour.front().X > sheet_.right)) continue;
-            Part part{{n->Contour}, {}};
+            Part part{{n->Contour}, {}, {}};
             for (const PolyNode* h : n->Childs) part.rings.push_back(h->Contour);
             part.heights = cornerHeights(part.rings);
+            part.starts = startHeights(part.rings);
             const size_t id = parts_.size();
             index_.add(id, boxOf({n->Contour}));
             parts_.push_back(std::move(part));
@@ -178,10 +195,40 @@ class CoveredArea {
     struct Part {
         Paths rings;
         std::vector<cInt> heights;  // of its corners, for sweepStops
+        std::vector<cInt> starts;   // of its sweep, in the order Clipper makes them
     };
 
     std::vector<size_t> meetingParts(const IntRect& box) const {
         return index_.meeting(box, [&](size_t i) { return alive_[i]; });
+    }
+
+    // For the cut of a region (starts `own`) by the `meeting` parts, whose
+    // starts were `made`, the place of each start among those of the cut by
+    // every live part, oldest first. Empty if the starts are not the ones
+    // expected.
+    std::vector<size_t> placesAmongAll(const std::vector<cInt>& own, const std::vector<size_t>& meeting,
+                                       const std::vector<cInt>& made) const {
+        std::vector<cInt> all = own;
+        std::vector<size_t> from(parts_.size(), 0);  // where each part's starts begin in `all`
+        for (size_t id = 0; id < parts_.size(); ++id)
+            if (alive_[id]) {
+                from[id] = all.size();
+                all.insert(all.end(), parts_[id].starts.begin(), parts_[id].starts.end());
+            }
+        const std::vector<size_t> sorted = sortedPlaces(all);
+        std::vector<size_t> places;
+        places.reserve(made.size());
+        auto take = [&](size_t at) {
+            const bool same = places.size() < made.size() && made[places.size()] == all[at];
+            places.push_back(sorted[at]);
+            return same;
+        };
+        for (size_t k = 0; k < own.size(); ++k)
+            if (!take(k)) return {};
+        for (size_t id : meeting)
+            for (size_t k = 0; k < parts_[id].starts.size(); ++k)
+                if (!take(from[id] + k)) return {};
+        return places.size() == made.size() ? places : std::vector<size_t>{};
     }
 
     // The sweep's stops within the box's height that the parts level with it
@@ -410,10 +457,9 @@ int pathfinder(Document& doc, int kind, const OperationProgress& progress) {
             }
             if (painted.fillPaint) {
                 const Paths& r = regions[i];
-                const bool withAll = covered.needsAll(r);
-                Paths visible =
-                    covered.empty() ? r : clipOp(r, withAll ? covered.all() : covered.near(boxOf(r), &r), ctDifference);
-                covered.add(r, withAll);
+                const bool levelStarts = covered.startsLevel(r);
+                Paths visible = covered.empty() ? r : covered.uncovered(r, levelStarts);
+                covered.add(r, levelStarts);
                 AIPathStyle style = painted;
                 style.strokePaint = false;
                 style.stroke.color.kind = kNoneColor;

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AIArtKinds.h"
 #include "ArtHost.h"
@@ -98,6 +100,64 @@ std::string SheetSvg(const Sheet& s, uint64_t seed) {
     return out.str();
 }
 
+// A box shadow's sheet as the shadow command hands it to the merge, all in
+// one grey: `count` polygons (rectangles, triangles and octagons, on whole
+// points with `aligned`) on a grid of `pitch` pt, each about `size` pt, over
+// side faces joining each edge to its copy moved by (`dx`, `dy`), over the
+// moved copies. Every face touches its shape and its copy.
+struct BoxShadowSheet {
+    const char* name;
+    int count;
+    double pitch, size;
+    bool aligned;
+    double dx = 6, dy = 6;
+};
+
+std::string BoxShadowSvg(const BoxShadowSheet& s, uint64_t seed) {
+    Random random{seed};
+    int side = 1;
+    while (side * side < s.count) ++side;
+    const double extent = side * s.pitch + 2 * s.size + 20 + std::fabs(s.dx) + std::fabs(s.dy);
+    auto place = [&](double v) { return s.aligned ? std::round(v) : v; };
+    std::vector<std::vector<std::pair<double, double>>> shapes;
+    for (int k = 0; k < s.count; ++k) {
+        const double x = place(10 + (k % side) * s.pitch + random.next() * s.pitch / 4);
+        const double y = place(10 + (k / side) * s.pitch + random.next() * s.pitch / 4);
+        const double w = place(s.size * (0.6 + 0.4 * random.next())), h = place(s.size * (0.6 + 0.4 * random.next()));
+        std::vector<std::pair<double, double>> p;
+        switch (static_cast<int>(random.next() * 3)) {
+            case 0: p = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}; break;
+            case 1: p = {{x + place(w / 2), y}, {x + w, y + h}, {x, y + h}}; break;
+            default:
+                for (int i = 0; i < 8; ++i) {
+                    const double a = 3.14159265358979 * (i + 0.5) / 4;
+                    p.push_back({place(x + w / 2 + w / 2 * std::cos(a)), place(y + h / 2 + h / 2 * std::sin(a))});
+                }
+        }
+        shapes.push_back(p);
+    }
+    std::ostringstream out;
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\" width=\"" << extent
+        << "pt\" height=\"" << extent << "pt\" viewBox=\"0 0 " << extent << " " << extent
+        << "\" ah:colorModel=\"cmyk\"><g ah:layer=\"1\" ah:title=\"Layer 1\">\n";
+    const char* const grey = " fill=\"#000\" ah:fill=\"cmyk 0 0 0 0.5\"/>\n";
+    auto polygon = [&](const std::vector<std::pair<double, double>>& p, double dx, double dy) {
+        out << "<path d=\"M";
+        for (const auto& [x, y] : p) out << " " << x + dx << " " << y + dy;
+        out << " Z\"" << grey;
+    };
+    // Bottom to top, as the document holds them: the copies, the faces, the shapes.
+    for (const auto& p : shapes) polygon(p, s.dx, s.dy);
+    for (const auto& p : shapes)
+        for (size_t i = 0; i < p.size(); ++i) {
+            const auto a = p[i], b = p[(i + 1) % p.size()];
+            polygon({a, b, {b.first + s.dx, b.second + s.dy}, {a.first + s.dx, a.second + s.dy}}, 0, 0);
+        }
+    for (const auto& p : shapes) polygon(p, 0, 0);
+    out << "</g></svg>\n";
+    return out.str();
+}
+
 class PathfinderIndex : public ::testing::Test {
   protected:
     void TearDown() override { arthost::setWholeSheetClipping(false); }
@@ -164,6 +224,22 @@ TEST_F(PathfinderIndex, GeneratedSheetsComeOutAsWhenEveryShapeMeetsEveryOther) {
                 SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed << ", " << k.name);
                 ExpectSameAsWholeSheet(doc, k.kind, s.trap);
             }
+        }
+}
+
+TEST_F(PathfinderIndex, BoxShadowSheetsMergeAsWhenEveryShapeMeetsEveryOther) {
+    const BoxShadowSheet sheets[] = {
+        {"apart", 100, 20, 10, false},
+        {"apart, on whole points", 100, 20, 10, true},
+        {"overlapping, on whole points", 100, 20, 24, true},
+        {"touching their neighbours' shadows, on whole points", 100, 14, 10, true, 4, 4},
+    };
+    for (const BoxShadowSheet& s : sheets)
+        for (uint64_t seed : {3u, 17u}) {
+            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
+            const fs::path doc = dir_ / "sheet.svg";
+            std::ofstream(doc) << BoxShadowSvg(s, seed);
+            ExpectSameAsWholeSheet(doc, kMerge);
         }
 }
 

@@ -150,9 +150,13 @@ TEST(ArtworkToolsArtHost, OnGeneratedSheetsEachCommandMakesWhatThePlainClippingM
         {"trapping", "Trevani Filter Trapping", kFixtures / "answers-trapping.json", 150},
     };
     // The second overlapping sheet: traps reach darker shapes that meet each
-    // other with bottoms at one height.
+    // other with bottoms at one height. On the sheet of seed 20 side faces
+    // touch the union above them with bottoms at one height: joined into the
+    // parts near them alone, in Clipper's own order of those bottoms, the box
+    // shadow comes out otherwise than with the whole union.
     const std::vector<std::vector<std::string>> sheets = {{"150", "--filled"},
                                                           {"49", "--filled", "--seed", "5"},
+                                                          {"49", "--filled", "--seed", "20"},
                                                           {"49", "--filled", "--overlap"},
                                                           {"49", "--filled", "--overlap", "--seed", "3"},
                                                           {"100", "--filled", "--seed", "9"}};
