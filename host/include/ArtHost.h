@@ -122,6 +122,7 @@ class Host {
         std::filesystem::path prefsFile;    // empty: $XDG_CONFIG_HOME/arthost/AI<ver>/Preferences.ini
         bool prefsThrowaway = false;        // prefsFile is a copy for one run: written without file syncs
         bool epsTiffPreview = false;        // EPS files are written as DOS EPS with a TIFF preview
+        bool keepProgressLog = true;        // progress calls go into progressLog(); a batch run reads none
     };
 
     Host();

@@ -65,6 +65,7 @@ constexpr size_t kProgressLogLimit = 10000;
 // progress as it unwinds, from a destructor.
 template <class Entry>
 void logProgress(Host::Impl* h, Entry&& entry) noexcept {
+    if (!h->options.keepProgressLog) return;
     try {
         h->progress.push_back(entry());
     } catch (const std::bad_alloc&) {}
@@ -172,7 +173,7 @@ bool Host::Impl::operationStep(size_t done, size_t total) {
     // The log takes a step a percent: a merge of thousands of shapes would fill it.
     const int percent = total > 0 ? static_cast<int>(std::min(done, total) * 100 / total) : 0;
     if (done == 0) operationPercentLogged = -1;
-    if (percent != operationPercentLogged && progress.size() < kProgressLogLimit) {
+    if (options.keepProgressLog && percent != operationPercentLogged && progress.size() < kProgressLogLimit) {
         operationPercentLogged = percent;
         progress.push_back("update:" + std::to_string(done) + "/" + std::to_string(total));
     }

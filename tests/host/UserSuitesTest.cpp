@@ -99,6 +99,31 @@ TEST(UserSuites, ProgressCallsAnswerWhenNoMemoryIsLeft) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A batch run keeps no record of its progress (a long job sends a text and
+// an update per path), yet every call answers and the Cancel is still heard.
+TEST(UserSuites, AHostWithoutTheProgressLogStillAnswersAndHearsTheCancel) {
+    trvtest::TempHome home;
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "log kept" : "no log");
+        arthost::Host::Options o;
+        o.keepProgressLog = keep;
+        arthost::Host host(o);
+        auto* user = host.suiteAs<AIUserSuite>(kAIUserSuite, kAIUserSuiteVersion);
+        ASSERT_TRUE(user);
+        EXPECT_EQ(user->SetProgressText("Sorting..."), kNoErr);
+        EXPECT_EQ(user->UpdateProgress(1, 2), kNoErr);
+        AIBoolean cancelled = true;
+        EXPECT_EQ(user->Cancel(&cancelled), kNoErr);
+        EXPECT_FALSE(cancelled);
+        host.setCancelRequested(true);
+        EXPECT_EQ(user->Cancel(&cancelled), kNoErr);
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(user->CloseProgress(), kNoErr);
+        const std::vector<std::string> kept = {"text:Sorting...", "update:1/2", "close"};
+        EXPECT_EQ(host.progressLog(), keep ? kept : std::vector<std::string>{});
+    }
+}
+
 TEST(UserSuites, PlatformEncodingFollowsTheLanguage) {
     struct Case {
         const char* language;

@@ -131,6 +131,7 @@ int Run(int argc, char** argv) {
     arthost::Host::Options options;
     options.prefsFile = runPreferences.file();
     options.prefsThrowaway = true;
+    options.keepProgressLog = false;
     options.uiLanguage = language;
     static arthost::Host* const kHost = new arthost::Host(options);
     arthost::Host& host = *kHost;
