@@ -23,6 +23,16 @@
 
 namespace {
 
+// The Cancel call answers no until the host is told the user cancelled.
+void ExpectCancelOnlyOnceRequested(arthost::Host& host, const AIUserSuite& user) {
+    AIBoolean cancelled = true;
+    EXPECT_EQ(user.Cancel(&cancelled), kNoErr);
+    EXPECT_FALSE(cancelled);
+    host.setCancelRequested(true);
+    EXPECT_EQ(user.Cancel(&cancelled), kNoErr);
+    EXPECT_TRUE(cancelled);
+}
+
 TEST(UserSuites, AlertsAreRecordedAndYesNoTakesTheScriptedThenDefaultAnswer) {
     trvtest::TempHome home;
     arthost::Host host;
@@ -48,12 +58,7 @@ TEST(UserSuites, AlertsAreRecordedAndYesNoTakesTheScriptedThenDefaultAnswer) {
     EXPECT_EQ(user->GetDirectoryDialog("Folder", path, sizeof path), kCanceledErr) << "nothing queued: cancelled";
     EXPECT_STREQ(path, "/tmp/chosen.json");
 
-    AIBoolean cancelled = true;
-    EXPECT_EQ(user->Cancel(&cancelled), kNoErr);
-    EXPECT_FALSE(cancelled);
-    host.setCancelRequested(true);
-    EXPECT_EQ(user->Cancel(&cancelled), kNoErr);
-    EXPECT_TRUE(cancelled);
+    ExpectCancelOnlyOnceRequested(host, *user);
 }
 
 // A job that ran out of memory closes its progress as it unwinds, from a
@@ -112,12 +117,7 @@ TEST(UserSuites, AHostWithoutTheProgressLogStillAnswersAndHearsTheCancel) {
         ASSERT_TRUE(user);
         EXPECT_EQ(user->SetProgressText("Sorting..."), kNoErr);
         EXPECT_EQ(user->UpdateProgress(1, 2), kNoErr);
-        AIBoolean cancelled = true;
-        EXPECT_EQ(user->Cancel(&cancelled), kNoErr);
-        EXPECT_FALSE(cancelled);
-        host.setCancelRequested(true);
-        EXPECT_EQ(user->Cancel(&cancelled), kNoErr);
-        EXPECT_TRUE(cancelled);
+        ExpectCancelOnlyOnceRequested(host, *user);
         EXPECT_EQ(user->CloseProgress(), kNoErr);
         const std::vector<std::string> kept = {"text:Sorting...", "update:1/2", "close"};
         EXPECT_EQ(host.progressLog(), keep ? kept : std::vector<std::string>{});
