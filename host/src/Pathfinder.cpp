@@ -7,6 +7,7 @@
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 #include <map>
 #include <string>
@@ -215,20 +216,11 @@ class CoveredArea {
                 from[id] = all.size();
                 all.insert(all.end(), parts_[id].starts.begin(), parts_[id].starts.end());
             }
-        const std::vector<size_t> sorted = sortedPlaces(all);
-        std::vector<size_t> places;
-        places.reserve(made.size());
-        auto take = [&](size_t at) {
-            const bool same = places.size() < made.size() && made[places.size()] == all[at];
-            places.push_back(sorted[at]);
-            return same;
-        };
-        for (size_t k = 0; k < own.size(); ++k)
-            if (!take(k)) return {};
+        std::vector<size_t> taken(own.size());
+        std::iota(taken.begin(), taken.end(), 0);
         for (size_t id : meeting)
-            for (size_t k = 0; k < parts_[id].starts.size(); ++k)
-                if (!take(from[id] + k)) return {};
-        return places.size() == made.size() ? places : std::vector<size_t>{};
+            for (size_t k = 0; k < parts_[id].starts.size(); ++k) taken.push_back(from[id] + k);
+        return placesAmong(all, taken, made);
     }
 
     // The sweep's stops within the box's height that the parts level with it

@@ -56,6 +56,19 @@ std::vector<size_t> sortedPlaces(const std::vector<cInt>& heights) {
     return places;
 }
 
+std::vector<size_t> placesAmong(const std::vector<cInt>& all, const std::vector<size_t>& taken,
+                                const std::vector<cInt>& made) {
+    if (taken.size() != made.size()) return {};
+    const std::vector<size_t> sorted = sortedPlaces(all);
+    std::vector<size_t> places;
+    places.reserve(taken.size());
+    for (size_t k = 0; k < taken.size(); ++k) {
+        if (made[k] != all[taken[k]]) return {};
+        places.push_back(sorted[taken[k]]);
+    }
+    return places;
+}
+
 void LevelStartsClipper::addStandIn(const Path& path, PolyType type) {
     const size_t before = m_MinimaList.size();
     AddPath(path, type, true);

@@ -23,6 +23,14 @@ std::vector<ClipperLib::cInt> startHeights(const ClipperLib::Paths& polys);
     the order Clipper's sort gives them. */
 std::vector<size_t> sortedPlaces(const std::vector<ClipperLib::cInt>& heights);
 
+/** For a cut on fewer polygons: `all` holds the heights of the starts of the
+    larger operation in the order it makes them, `taken` the indexes into
+    `all` of the starts the cut adds, in the order it adds them. The place of
+    each taken start among the larger operation's sorted starts; empty when
+    the cut `made` other starts than those. */
+std::vector<size_t> placesAmong(const std::vector<ClipperLib::cInt>& all, const std::vector<size_t>& taken,
+                                const std::vector<ClipperLib::cInt>& made);
+
 /** A Clipper whose starts at one height come in the order they take in a
     larger operation (the whole sheet's), so that a cut on fewer polygons
     makes the larger one's points. `places` gets the heights of this

@@ -12,6 +12,7 @@
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 #include "ArtKinds.h"
@@ -99,20 +100,12 @@ std::vector<size_t> placesAmongAllDarker(const std::vector<Shape>& shapes, std::
             from[i] = all.size();
             all.insert(all.end(), starts[i].begin(), starts[i].end());
         }
-    const std::vector<size_t> sorted = sortedPlaces(all);
-    std::vector<size_t> places;
-    auto take = [&](size_t at) {
-        const bool same = places.size() < made.size() && made[places.size()] == all[at];
-        places.push_back(sorted[at]);
-        return same;
-    };
-    for (size_t at = 0; at < own; ++at)
-        if (!take(at)) return {};
+    std::vector<size_t> taken(own);
+    std::iota(taken.begin(), taken.end(), 0);
     for (size_t i : meeting)
         if (shapes[i].light < light)
-            for (size_t k = 0; k < starts[i].size(); ++k)
-                if (!take(from[i] + k)) return {};
-    return places;
+            for (size_t k = 0; k < starts[i].size(); ++k) taken.push_back(from[i] + k);
+    return placesAmong(all, taken, made);
 }
 
 }  // namespace

@@ -173,9 +173,9 @@ bool Host::Impl::operationStep(size_t done, size_t total) {
     // The log takes a step a percent: a merge of thousands of shapes would fill it.
     const int percent = total > 0 ? static_cast<int>(std::min(done, total) * 100 / total) : 0;
     if (done == 0) operationPercentLogged = -1;
-    if (options.keepProgressLog && percent != operationPercentLogged && progress.size() < kProgressLogLimit) {
+    if (percent != operationPercentLogged && progress.size() < kProgressLogLimit) {
         operationPercentLogged = percent;
-        progress.push_back("update:" + std::to_string(done) + "/" + std::to_string(total));
+        logProgress(this, [&] { return "update:" + std::to_string(done) + "/" + std::to_string(total); });
     }
     // The window redraws at most ten times a second however often it is told.
     if (options.person) options.person->progressUpdate(clamped(done), clamped(total));

@@ -241,7 +241,8 @@ std::vector<int32_t> EnclosingFrames(const std::vector<AIRealRect>& bounds, cons
 // covers: one block on roll models, one group with the each-group sort type.
 // On a flatbed a closed path may pull a path inside it forward, which no
 // distance search sees; runs where some path lies inside a closed one take
-// the place walk with the inner-shape exchange.
+// the place walk with the inner-shape exchange, unless only closed paths
+// round all the others (EnclosingFrames) do.
 void SelectNearestStarts(const AIRealMatrix* matrix, SortList& list, const ArtSortSettings& s, AIRealPoint position,
                          uint8_t* cancelled) {
     const int32_t n = static_cast<int32_t>(list.size());
