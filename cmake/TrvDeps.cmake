@@ -6,6 +6,15 @@ if(NOT TARGET trv_wx)
   target_compile_definitions(trv_wx INTERFACE ${wxWidgets_DEFINITIONS})
   target_compile_options(trv_wx INTERFACE ${wxWidgets_CXX_FLAGS})
   target_link_libraries(trv_wx INTERFACE ${wxWidgets_LIBRARIES})
+  # wx's headers with only its base library linked: code that uses strings,
+  # threads and files of wx but no window (see the plot runner).
+  set(TRV_WX_BASE_LIBRARIES ${wxWidgets_LIBRARIES})
+  list(FILTER TRV_WX_BASE_LIBRARIES EXCLUDE REGEX "_core|_adv")
+  add_library(trv_wx_base INTERFACE)
+  target_include_directories(trv_wx_base SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+  target_compile_definitions(trv_wx_base INTERFACE ${wxWidgets_DEFINITIONS})
+  target_compile_options(trv_wx_base INTERFACE ${wxWidgets_CXX_FLAGS})
+  target_link_libraries(trv_wx_base INTERFACE ${TRV_WX_BASE_LIBRARIES})
 
   pkg_check_modules(TRV_POLYCLIPPING REQUIRED IMPORTED_TARGET polyclipping)
   add_library(trv_polyclipping ALIAS PkgConfig::TRV_POLYCLIPPING)

@@ -43,22 +43,14 @@ int32_t gTextAlignmentHint = 0;
 std::string gBundleOverride;
 std::optional<bool> gDarkOverride;
 std::optional<wxRect> gDisplayOverride;
-const SPBasicSuite* gBasicOverride = nullptr;
 ToolkitAlertHook gAlertHook = nullptr;
-
-const SPBasicSuite* HostBasic() {
-    if (gBasicOverride) return gBasicOverride;
-    if (sSPBasic) return sSPBasic;
-    if (g && g->BasicSuite) return static_cast<const SPBasicSuite*>(g->BasicSuite);
-    return nullptr;
-}
 
 bool FileExists(const std::string& path) { return !path.empty() && wxFileName::FileExists(wxString::FromUTF8(path)); }
 
 void Alert(const wxString& text, bool error) {
     const std::string utf8 = text.utf8_string();
     if (gAlertHook) gAlertHook(utf8);
-    ScopedSuite<AIUserSuite> user(HostBasic(), kAIUserSuite, kAIUserSuiteVersion);
+    ScopedSuite<AIUserSuite> user(ToolkitHostBasic(), kAIUserSuite, kAIUserSuiteVersion);
     if (user && (error ? user->ErrorAlert : user->MessageAlert)) {
         (error ? user->ErrorAlert : user->MessageAlert)(utf8.c_str());
         return;
@@ -128,7 +120,7 @@ void ToolkitCopyOut(const std::string& text, char* out, int32_t maxLength) {
 
 std::string ToolkitBundlePath(ADMPluginRef plugin) {
     if (!gBundleOverride.empty()) return gBundleOverride;
-    ScopedSuite<SPPluginsSuite> plugins(HostBasic(), kSPPluginsSuite, kSPPluginsSuiteVersion);
+    ScopedSuite<SPPluginsSuite> plugins(ToolkitHostBasic(), kSPPluginsSuite, kSPPluginsSuiteVersion);
     if (!plugins || !plugins->GetPluginFileSpecification) return {};
     char path[kPathCapacity] = {};
     SPPluginRef ref = static_cast<SPPluginRef>(plugin ? plugin : (g ? g->PluginRef : nullptr));
@@ -144,7 +136,7 @@ void ToolkitMessageAlert(const wxString& text) { Alert(text, false); }
 int32_t ToolkitYesNoAlert(const wxString& text) {
     const std::string utf8 = text.utf8_string();
     if (gAlertHook) gAlertHook(utf8);
-    ScopedSuite<AIUserSuite> user(HostBasic(), kAIUserSuite, kAIUserSuiteVersion);
+    ScopedSuite<AIUserSuite> user(ToolkitHostBasic(), kAIUserSuite, kAIUserSuiteVersion);
     if (user && user->YesNoAlert) {
         AIBoolean yes = false;
         if (user->YesNoAlert(utf8.c_str(), &yes) != kNoErr) return 0;
@@ -156,7 +148,7 @@ int32_t ToolkitYesNoAlert(const wxString& text) {
 }
 
 std::string ToolkitHostLanguageCode() {
-    ScopedSuite<AIUserSuite> user(HostBasic(), kAIUserSuite, kAIUserSuiteVersion);
+    ScopedSuite<AIUserSuite> user(ToolkitHostBasic(), kAIUserSuite, kAIUserSuiteVersion);
     if (!user || !user->GetUILanguageCode) return "en_US";
     char code[64] = {};
     if (user->GetUILanguageCode(code, sizeof code) != kNoErr) return "en_US";
@@ -176,7 +168,6 @@ wxRect ToolkitDisplayClientArea() {
 }
 void ToolkitSetDisplayAreaOverride(std::optional<wxRect> area) { gDisplayOverride = area; }
 
-void ToolkitSetHostBasicSuite(const SPBasicSuite* basic) { gBasicOverride = basic; }
 void ToolkitSetAlertHook(ToolkitAlertHook hook) { gAlertHook = hook; }
 
 static std::string ResourcePath(ADMPluginRef plugin, const char* format, int32_t id) {
@@ -277,7 +268,7 @@ wxCursor ToolkitLoadCursor(ADMPluginRef plugin, int32_t id) {
 }
 
 bool ToolkitGetRulerUnits(int32_t* hostUnits) {
-    ScopedSuite<AIDocumentSuite> document(HostBasic(), kAIDocumentSuite, kAIDocumentSuiteVersion);
+    ScopedSuite<AIDocumentSuite> document(ToolkitHostBasic(), kAIDocumentSuite, kAIDocumentSuiteVersion);
     if (!document || !document->GetDocumentRulerUnits || !hostUnits) return false;
     int16_t units = 0;
     if (document->GetDocumentRulerUnits(&units) != kNoErr) return false;
@@ -286,33 +277,9 @@ bool ToolkitGetRulerUnits(int32_t* hostUnits) {
 }
 
 void ToolkitSetRulerUnits(int32_t hostUnits) {
-    ScopedSuite<AIDocumentSuite> document(HostBasic(), kAIDocumentSuite, kAIDocumentSuiteVersion);
+    ScopedSuite<AIDocumentSuite> document(ToolkitHostBasic(), kAIDocumentSuite, kAIDocumentSuiteVersion);
     if (document && document->SetDocumentRulerUnits) document->SetDocumentRulerUnits(static_cast<int16_t>(hostUnits));
 }
 
 // The host offers no main-window service here; dialogs have no parent anyway.
 void* ToolkitHostMainWindow() { return nullptr; }
-
-std::string ToolkitHostAnswersFilePath() {
-    ScopedSuite<ArtHostAutomationSuite> automation(HostBasic(), kArtHostAutomationSuite,
-                                                   kArtHostAutomationSuiteVersion);
-    if (!automation || !automation->GetAnswersFilePath) return {};
-    char path[kPathCapacity] = {};
-    if (automation->GetAnswersFilePath(path, sizeof path) != kNoErr) return {};
-    return path;
-}
-
-std::optional<bool> ToolkitHostIsInteractive() {
-    ScopedSuite<ArtHostAutomationSuite> automation(HostBasic(), kArtHostAutomationSuite,
-                                                   kArtHostAutomationSuiteVersion);
-    if (!automation || !automation->IsInteractive) return std::nullopt;
-    bool yes = false;
-    if (automation->IsInteractive(&yes) != kNoErr) return std::nullopt;
-    return yes;
-}
-
-void ToolkitHostReportUnanswered(const wxString& text) {
-    ScopedSuite<ArtHostAutomationSuite> automation(HostBasic(), kArtHostAutomationSuite,
-                                                   kArtHostAutomationSuiteVersion);
-    if (automation && automation->ReportUnanswered) automation->ReportUnanswered(text.utf8_str());
-}

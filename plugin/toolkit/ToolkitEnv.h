@@ -1,8 +1,9 @@
 // What the dialog toolkit needs from the rest of the plug-in and from the
 // host, behind one small set of functions: Globals fields, the host's
 // suites (bundle path, alerts, ruler units, language), the appearance, the
-// display, text encodings and resource pictures. Only this file's
-// implementation knows where each comes from.
+// display, text encodings and resource pictures. Only their implementation
+// (ToolkitEnv.cpp; ToolkitHost.cpp for what needs no wx window code) knows
+// where each comes from.
 #pragma once
 
 #include "core/ErrorCodes.h"
@@ -15,6 +16,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+
+struct SPBasicSuite;
 
 class wxWindow;
 
@@ -62,12 +65,18 @@ bool ToolkitGetRulerUnits(int32_t* hostUnits);
 void ToolkitSetRulerUnits(int32_t hostUnits);
 std::string ToolkitHostLanguageCode();
 void* ToolkitHostMainWindow();
+// The basic suite the toolkit reaches the host by (a test's, when it set one).
+const SPBasicSuite* ToolkitHostBasic();
 // The answers file for modal dialogs of a run without a person; empty when none.
 std::string ToolkitHostAnswersFilePath();
 // Whether the host may ask a person; unknown when the host does not say.
 std::optional<bool> ToolkitHostIsInteractive();
 // Tells the host that a dialog of the run failed for want of an answer.
 void ToolkitHostReportUnanswered(const wxString& text);
+// Whether a person may answer: as the host says, else whether the input is a terminal.
+bool ToolkitPersonPresent();
+// Neither an answers file nor a person: no modal dialog of this run can be answered.
+bool ToolkitNobodyToAnswer();
 
 // Tests (and tools without a host) point the toolkit at a bundle folder.
 void ToolkitSetBundlePathOverride(const std::string& path);

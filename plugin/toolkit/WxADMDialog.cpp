@@ -204,11 +204,6 @@ wxVisualAttributes WxSharedDefaultAttributes(const wxWindow* control, const std:
     return dialog->DefaultAttributes(typeid(*control), ask);
 }
 
-const wxSize* WxADMDialog::ProbeSize(const std::string& key) const {
-    const auto it = probeSizes_.find(key);
-    return it == probeSizes_.end() ? nullptr : &it->second;
-}
-
 WxADMItem* WxADMDialog::FindItem(int32_t itemID) const {
     for (wxWindow* child : GetChildren())
         if (child->GetId() == itemID)
@@ -510,7 +505,7 @@ void WxRefuseClick(ADMDialogRef dialog) {
 }
 
 bool WxModalCanBeAnswered() {
-    if (!gModalDriver && !WxAnswersActive() && WxRunIsUnattended()) return false;
+    if (!gModalDriver && ToolkitNobodyToAnswer()) return false;
     return EnsureWxWidgetsApp();
 }
 

@@ -68,7 +68,10 @@ class WxADMDialog : public wxDialog {
     // The best size a fitting probe measured in this dialog, by a key of its
     // type, size and text: a layout fitted again after a resize measures
     // each probe once. Null when not measured yet.
-    const wxSize* ProbeSize(const std::string& key) const;
+    const wxSize* ProbeSize(const std::string& key) const {
+        const auto it = probeSizes_.find(key);
+        return it == probeSizes_.end() ? nullptr : &it->second;
+    }
     void KeepProbeSize(const std::string& key, const wxSize& size) { probeSizes_[key] = size; }
     // The default colours and font of this dialog's controls of one type,
     // asked of the toolkit once (see WxSharedDefaultAttributes).

@@ -19,7 +19,6 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -406,11 +405,7 @@ bool WxAnswersActive() {
     return !State().path.empty();
 }
 
-bool WxRunIsUnattended() {
-    if (WxAnswersActive()) return true;
-    if (std::optional<bool> interactive = ToolkitHostIsInteractive()) return !*interactive;
-    return !isatty(STDIN_FILENO);
-}
+bool WxRunIsUnattended() { return WxAnswersActive() || !ToolkitPersonPresent(); }
 
 void WxStartModalWatchdog(WxADMDialog* dialog) {
     dialog->StartWatchdog(kWatchdogMilliseconds, [dialog] {

@@ -1,6 +1,6 @@
-// Suite registry of the dialog toolkit, the suite pointers, and the wx
-// application object hosted inside the plug-in module. Not for the suites'
-// operations themselves (one file per suite).
+// Suite registry of the dialog toolkit and the wx application object hosted
+// inside the plug-in module. Not for the suites' operations themselves (one
+// file per suite), nor the suite pointers (SuitePointers.cpp).
 #include "toolkit/WxSuites.h"
 
 #include "toolkit/ToolkitEnv.h"
@@ -15,19 +15,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-
-ADMBasicSuite5* sADMBasic = nullptr;
-ADMDialogSuite3* sADMDialog = nullptr;
-ADMItemSuite4* sADMItem = nullptr;
-ADMDrawerSuite7* sADMDrawer = nullptr;
-ADMNotifierSuite1* sADMNotifier = nullptr;
-ADMIconSuite1* sADMIcon = nullptr;
-ADMListSuite1* sADMList = nullptr;
-ADMEntrySuite2* sADMEntry = nullptr;
-ADMTrackerSuite2* sADMTracker = nullptr;
-ADMImageSuite1* sADMImage = nullptr;
-ADMDialogGroupSuite1* sADMDialogGroup = nullptr;
-ADMHostSuite6* sADMHost = nullptr;
 
 ADMIconSuite1 wxADMIconSuite1 = {};
 ADMDialogGroupSuite1 wxADMDialogGroupSuite1 = {};
@@ -71,21 +58,6 @@ void LogAssertion(const wxString& file, int line, const wxString& func, const wx
 }
 
 }  // namespace
-
-WxImportRecord wxImports[kWxImportCount] = {
-    {"ADM Basic Suite", 5, reinterpret_cast<void**>(&sADMBasic)},
-    {"ADM Dialog Suite", 3, reinterpret_cast<void**>(&sADMDialog)},
-    {"ADM Item Suite", 4, reinterpret_cast<void**>(&sADMItem)},
-    {"ADM Drawer Suite", 7, reinterpret_cast<void**>(&sADMDrawer)},
-    {"ADM Notifier Suite", 1, reinterpret_cast<void**>(&sADMNotifier)},
-    {"ADM Icon Suite", 1, reinterpret_cast<void**>(&sADMIcon)},
-    {"ADM List Suite", 1, reinterpret_cast<void**>(&sADMList)},
-    {"ADM Entry Suite", 2, reinterpret_cast<void**>(&sADMEntry)},
-    {"ADM Tracker Suite", 2, reinterpret_cast<void**>(&sADMTracker)},
-    {"ADM Image Suite", 1, reinterpret_cast<void**>(&sADMImage)},
-    {"ADM Dialog Group Suite", 1, reinterpret_cast<void**>(&sADMDialogGroup)},
-    {"ADM Host Suite", 6, reinterpret_cast<void**>(&sADMHost)},
-};
 
 int32_t AcquireWxSuite(const char* name, int32_t version, void** suite) {
     if (!name || !suite) return 0;
