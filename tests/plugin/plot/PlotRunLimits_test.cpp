@@ -273,8 +273,10 @@ TEST_F(PlotRunLimits, RunningOutOfMemoryWhileReadingSaysSo) {
     ASSERT_EQ(std::system(("'" + gridart.string() + "' 10000 >'" + doc.string() + "'").c_str()), 0);
     int unread = 0;
     // The limits at which the reading is what runs out span only the few
-    // megabytes the document takes, so every one is tried.
-    for (int megabytes = 90; megabytes <= 140; ++megabytes) {
+    // megabytes the document takes, so every one is tried; where they lie
+    // moves with the libraries the runner maps (near 70 MB since it maps
+    // none of wx's window code, some 30 MB higher before).
+    for (int megabytes = 50; megabytes <= 140; ++megabytes) {
         SCOPED_TRACE(testing::Message() << megabytes << " MB");
         std::filesystem::remove(out_);
         const int status = RunLimited(doc, out_, log, megabytes);

@@ -39,9 +39,9 @@ class PlotRunTest : public testing::Test {
     }
     // The runner's exit status, its stderr in log_.
     int Run(const std::string& document, const std::string& command, const std::filesystem::path& out,
-            const std::string& morePrefs = "") {
+            const std::string& morePrefs = "", const std::string& environment = "") {
         const std::filesystem::path log = home_.path() / "run.log";
-        const std::string line = "timeout 120 '" + kRunner.string() + "' --open '" + document +
+        const std::string line = environment + " timeout 120 '" + kRunner.string() + "' --open '" + document +
                                  "' --pref 'Command=" + command + "' " + morePrefs + " --out '" + out.string() +
                                  "' </dev/null >'" + log.string() + "' 2>&1";
         const int status = std::system(line.c_str());
@@ -153,6 +153,29 @@ TEST_F(PlotRunTest, NothingToPlot) {
     EXPECT_NE(log_.find("28692"), std::string::npos) << log_;
     EXPECT_FALSE(std::filesystem::exists(out_));
     EXPECT_FALSE(SpoolLeft());
+}
+
+// A job that shows no dialog, its cautions and alerts included (a scripted
+// run's host answers them), never loads the toolkit's window code: wx's
+// window library and the GTK libraries under it held some 12 MB of each run.
+TEST_F(PlotRunTest, AJobWithoutADialogLoadsNoWindowLibrary) {
+    struct Case {
+        const char* name;
+        const char* document;
+        int status;
+    };
+    const Case cases[] = {
+        {"a stroked square asks the line-width caution", "square10.svg", 0},
+        {"nothing to plot ends in an error alert", "plot/empty-layer.svg", 28692 & 0xff},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(out_);
+        ASSERT_EQ(Run(Fixture(c.document), "<ZRL-IIc>", out_, "", "LD_DEBUG=files"), c.status) << log_;
+        ASSERT_NE(log_.find("file=libc.so"), std::string::npos) << "no loader log: " << log_;
+        EXPECT_EQ(log_.find("libwx_gtk3u_core"), std::string::npos) << log_;
+        EXPECT_EQ(log_.find("trevani-plotrun-toolkit"), std::string::npos) << log_;
+    }
 }
 
 TEST_F(PlotRunTest, UnwritableOutput) {
