@@ -308,6 +308,22 @@ bool AppendPieces(std::string& out, const CommandFormat& format, Convert&& conve
 
 }  // namespace
 
+char* WriteNumberLine(char* at, const CommandFormat& format, const double* values) {
+    if (!format.handled || format.floats < 0) return nullptr;
+    if (format.pieces.size() * (sizeof(CommandFormat::Piece::shortLiteral) + kFixedRoom) > kNumberLineRoom)
+        return nullptr;
+    char* p = at;
+    for (const CommandFormat::Piece& piece : format.pieces) {
+        if (piece.literalLength > sizeof piece.shortLiteral) return nullptr;
+        std::memcpy(p, piece.shortLiteral, sizeof piece.shortLiteral);
+        p += piece.literalLength;
+        if (piece.conversion == 0) continue;
+        p = WriteFixed(p, *values++, piece.precision);
+        if (p == nullptr) return nullptr;
+    }
+    return p;
+}
+
 namespace {
 
 // A short line of numbers below 9.2e9 (every point of a curve) written
@@ -315,18 +331,10 @@ namespace {
 // for any other line.
 [[gnu::always_inline]] inline bool AppendShortNumberLine(std::string& out, const CommandFormat& format,
                                                          const double* values) {
-    char line[256];
-    if (format.pieces.size() * (sizeof(CommandFormat::Piece::shortLiteral) + kFixedRoom) > sizeof line) return false;
-    char* p = line;
-    for (const CommandFormat::Piece& piece : format.pieces) {
-        if (piece.literalLength > sizeof piece.shortLiteral) return false;
-        std::memcpy(p, piece.shortLiteral, sizeof piece.shortLiteral);
-        p += piece.literalLength;
-        if (piece.conversion == 0) continue;
-        p = WriteFixed(p, *values++, piece.precision);
-        if (p == nullptr) return false;
-    }
-    out.append(line, static_cast<size_t>(p - line));
+    char line[kNumberLineRoom];
+    char* const end = WriteNumberLine(line, format, values);
+    if (end == nullptr) return false;
+    out.append(line, static_cast<size_t>(end - line));
     return true;
 }
 
