@@ -139,6 +139,28 @@ constexpr char kDigitPairs[] =
     }
 }
 
+// The eight decimal digits of v < 10^8 as text in one word, the first digit
+// in its lowest byte (the first in memory): two halves of four digits, each
+// split into pairs and the pairs into digits, in all lanes at once, each
+// division by 100 and by 10 a multiplication exact for the lanes' sizes.
+[[gnu::always_inline]] inline uint64_t EightDigits(uint64_t v) {
+    const uint64_t top = v / 10000, bottom = v - top * 10000;
+    const uint64_t merged = top | (bottom << 32);
+    const uint64_t top100 = ((merged * 10486) >> 20) & ((uint64_t{0x7F} << 32) | 0x7F);
+    const uint64_t bottom100 = merged - 100 * top100;
+    const uint64_t hundreds = (bottom100 << 16) + top100;
+    uint64_t tens = (hundreds * 103) >> 10;
+    tens &= (uint64_t{0xF} << 48) | (uint64_t{0xF} << 32) | (uint64_t{0xF} << 16) | 0xF;
+    tens += (hundreds - 10 * tens) << 8;
+    return tens + 0x3030303030303030;
+}
+
+// The word's bytes at p, lowest first.
+[[gnu::always_inline]] inline void StoreDigits(char* p, uint64_t digits) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    std::memcpy(p, &digits, sizeof digits);
+}
+
 // Room WriteFixed needs at its destination.
 constexpr size_t kFixedRoom = 24;
 
@@ -182,12 +204,30 @@ constexpr size_t kFixedRoom = 24;
         if (rest > half || (rest == half && (units & 1) != 0)) ++units;
     }
     const uint64_t whole = DropPlaces(units, precision);
+    const bool negative = (bits >> 63) != 0;
+    // The digit count from the highest bit: one compare rather than a loop
+    // whose length changes from number to number.
+    const int highestBit = 63 - __builtin_clzll(whole | 1);
+    int wholeDigits = ((highestBit * 1233) >> 12) + 1;
+    if (wholeDigits < 10 && whole >= kPowers[wholeDigits]) ++wholeDigits;
+    if (whole < kPowers[8] && precision <= 8) {
+        // Forwards, each part one store of eight digits whose bytes past the
+        // part are written over by the next one (or lie past the end, within
+        // the room: at most 1 + 8 + 1 + 8 bytes are touched).
+        char* p = at;
+        if (negative) *p++ = '-';
+        StoreDigits(p, EightDigits(whole) >> (8 * (8 - wholeDigits)));
+        p += wholeDigits;
+        if (precision > 0) {
+            *p++ = '.';
+            StoreDigits(p, EightDigits(units - whole * kPowers[precision]) >> (8 * (8 - precision)));
+            p += precision;
+        }
+        return p;
+    }
     // Sign, whole digits, point and fraction (at most 1 + 10 + 1 + 9 = 21
     // bytes) written backwards straight into their places: digits staged in a
     // buffer and copied out made the copy wait for their stores.
-    int wholeDigits = 1;
-    while (wholeDigits < 10 && whole >= kPowers[wholeDigits]) ++wholeDigits;
-    const bool negative = (bits >> 63) != 0;
     char* const end = at + (negative ? 1 : 0) + wholeDigits + (precision > 0 ? precision + 1 : 0);
     char* p = end;
     if (precision > 0) {
