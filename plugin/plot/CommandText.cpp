@@ -144,6 +144,7 @@ constexpr char kDigitPairs[] =
 // split into pairs and the pairs into digits, in all lanes at once, each
 // division by 100 and by 10 a multiplication exact for the lanes' sizes.
 [[gnu::always_inline]] inline uint64_t EightDigits(uint64_t v) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
     const uint64_t top = v / 10000, bottom = v - top * 10000;
     const uint64_t merged = top | (bottom << 32);
     const uint64_t top100 = ((merged * 10486) >> 20) & ((uint64_t{0x7F} << 32) | 0x7F);
@@ -155,10 +156,26 @@ constexpr char kDigitPairs[] =
     return tens + 0x3030303030303030;
 }
 
-// The word's bytes at p, lowest first.
-[[gnu::always_inline]] inline void StoreDigits(char* p, uint64_t digits) {
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
-    std::memcpy(p, &digits, sizeof digits);
+// The four decimal digits of v < 10^4 the same way, from two digit pairs
+// (most coordinates of a spool have four digits or fewer).
+[[gnu::always_inline]] inline uint32_t FourDigits(uint32_t v) {
+    const uint32_t high = v / 100;
+    uint16_t first = 0, second = 0;
+    std::memcpy(&first, kDigitPairs + 2 * high, 2);
+    std::memcpy(&second, kDigitPairs + 2 * (v - high * 100), 2);
+    return static_cast<uint32_t>(first) | (static_cast<uint32_t>(second) << 16);
+}
+
+// The last `count` (1 to 8) of v's eight digits (v < 10^count) at p; the
+// bytes up to p + 8 may be written over.
+[[gnu::always_inline]] inline void StoreLastDigits(char* p, uint64_t v, int count) {
+    if (count <= 4) {
+        const uint32_t digits = FourDigits(static_cast<uint32_t>(v)) >> (8 * (4 - count));
+        std::memcpy(p, &digits, sizeof digits);
+    } else {
+        const uint64_t digits = EightDigits(v) >> (8 * (8 - count));
+        std::memcpy(p, &digits, sizeof digits);
+    }
 }
 
 // Room WriteFixed needs at its destination.
@@ -211,16 +228,16 @@ constexpr size_t kFixedRoom = 24;
     int wholeDigits = ((highestBit * 1233) >> 12) + 1;
     if (wholeDigits < 10 && whole >= kPowers[wholeDigits]) ++wholeDigits;
     if (whole < kPowers[8] && precision <= 8) {
-        // Forwards, each part one store of eight digits whose bytes past the
+        // Forwards, each part one store of four or eight digits whose bytes past the
         // part are written over by the next one (or lie past the end, within
         // the room: at most 1 + 8 + 1 + 8 bytes are touched).
         char* p = at;
         if (negative) *p++ = '-';
-        StoreDigits(p, EightDigits(whole) >> (8 * (8 - wholeDigits)));
+        StoreLastDigits(p, whole, wholeDigits);
         p += wholeDigits;
         if (precision > 0) {
             *p++ = '.';
-            StoreDigits(p, EightDigits(units - whole * kPowers[precision]) >> (8 * (8 - precision)));
+            StoreLastDigits(p, units - whole * kPowers[precision], precision);
             p += precision;
         }
         return p;
