@@ -96,6 +96,13 @@ void XformSegment(const AIRealMatrix& m, AIPathSegment& s) {
 // minutes on one absurd segment and write "nan" into the job.
 void RequirePlotterRange(const AIPathSegment& s, float stepSize) {
     constexpr double kLimit = 2147483647.0;
+    // Coordinates well inside the range (by far more than the roundings of
+    // the conversion) pass without a division each.
+    const double inside = kLimit / kMmPerPoint * stepSize * (1 - 1e-9);
+    // Each compared on its own: a coordinate that is not a number fails here.
+    if (std::fabs(s.p.h) < inside && std::fabs(s.p.v) < inside && std::fabs(s.in.h) < inside &&
+        std::fabs(s.in.v) < inside && std::fabs(s.out.h) < inside && std::fabs(s.out.v) < inside)
+        return;
     for (double v : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v}) {
         const double steps = ToSteps(v, stepSize);
         if (!(std::fabs(steps) <= kLimit)) QVException(kQVFixedOverflowErr);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <utility>
@@ -505,6 +506,39 @@ TEST_F(PathControlTest, LinePointsOfPlotterSegmentsAreTheLineElements) {
     AIPathSegment farCopy = far;
     EXPECT_EQ(BezierToLine(near, farCopy, identity_, 0.025f, block, count), kQVFixedOverflowErr);
     EXPECT_EQ(PlotterSpaceSegment(far, identity_, 0.025f), kQVFixedOverflowErr);
+}
+
+// A segment is within the plotter's range when every one of its six
+// coordinates is at most 2^31 - 1 steps from the origin: checked at the
+// doubles around the limit, in each place, and for coordinates that are not
+// numbers.
+TEST_F(PathControlTest, PlotterRangeEndsAtTheLastStepOfThirtyTwoBits) {
+    constexpr double kLimit = 2147483647.0;
+    for (const float step : {0.025f, 0.01f, 0.1f}) {
+        SCOPED_TRACE(step);
+        const double edge = kLimit * step / kMmPerPoint;
+        for (int place = 0; place < 6; ++place) {
+            auto segmentWith = [&](double v) {
+                AIPathSegment s{{1, 2}, {3, 4}, {5, 6}, 1};
+                double* coordinates[] = {&s.p.h, &s.p.v, &s.in.h, &s.in.v, &s.out.h, &s.out.v};
+                *coordinates[place] = v;
+                return s;
+            };
+            double v = edge;
+            for (int k = 0; k < 30; ++k) v = std::nextafter(v, 0.0);
+            for (int k = 0; k < 60; ++k, v = std::nextafter(v, 1e300))
+                for (const double signed_ : {v, -v}) {
+                    AIPathSegment s = segmentWith(signed_);
+                    const bool inside = std::fabs(Steps(signed_, step)) <= kLimit;
+                    ASSERT_EQ(PlotterSpaceSegment(s, identity_, step), inside ? 0 : kQVFixedOverflowErr)
+                        << place << " " << signed_;
+                }
+            for (const double odd : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+                AIPathSegment s = segmentWith(odd);
+                EXPECT_EQ(PlotterSpaceSegment(s, identity_, step), kQVFixedOverflowErr) << place;
+            }
+        }
+    }
 }
 
 TEST_F(PathControlTest, QuarterCircleIsOneArc) {
