@@ -468,20 +468,38 @@ const char* GatherDigits(const char* s, uint64_t& v) {
 // digits (so the mantissa did not wrap), a mantissa up to 2^53 and at most 22
 // places (both operands exact in a double, so the quotient is the correctly
 // rounded double). A float takes that double unless it lies exactly halfway
-// between two floats, where rounding twice could differ from rounding once.
+// between two floats, where rounding twice could differ from rounding once;
+// away from the halfway points a multiplication gives it the same float.
 // False: from_chars decides.
 bool QuickDecimal(uint64_t mantissa, size_t digits, size_t places, bool negative, bool toFloat, double* value) {
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kInversePowers[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                                1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                                1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
     if (digits > 19 || mantissa > (uint64_t{1} << 53) || places > 22) return false;
+    // Every such quotient is within the normal floats (1e-22 .. 2^53): a tie is
+    // a double whose 29 bits below the float's last one are 1000...0.
+    constexpr uint64_t kBelowFloat = (uint64_t{1} << 29) - 1, kTie = uint64_t{1} << 28;
+    if (toFloat) {
+        // A product with the power's inverse (two roundings: within two units
+        // of the double's last place of the true quotient) that lies farther
+        // than that from every float's halfway point rounds to the float the
+        // quotient rounds to; a multiplication waits far less than a division.
+        const double product = static_cast<double>(mantissa) * kInversePowers[places];
+        uint64_t bits = 0;
+        std::memcpy(&bits, &product, sizeof bits);
+        const uint64_t below = bits & kBelowFloat;
+        if ((below > kTie ? below - kTie : kTie - below) > 16) {
+            *value = negative ? -product : product;
+            return true;
+        }
+    }
     const double quotient = static_cast<double>(mantissa) / kPowers[places];
     if (toFloat) {
-        // Every such quotient is within the normal floats (1e-19 .. 2^53): a tie
-        // is a double whose 29 bits below the float's last one are 1000...0.
         uint64_t bits = 0;
         std::memcpy(&bits, &quotient, sizeof bits);
-        constexpr uint64_t kBelowFloat = (uint64_t{1} << 29) - 1;
-        if ((bits & kBelowFloat) == (uint64_t{1} << 28)) return false;
+        if ((bits & kBelowFloat) == kTie) return false;
     }
     *value = negative ? -quotient : quotient;
     return true;
