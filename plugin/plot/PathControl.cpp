@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -66,6 +67,7 @@ std::vector<AIPathSegment> ReadSegments(AIArtHandle path) {
 }
 
 bool SamePoint(const AIRealPoint& a, const AIRealPoint& b) { return a.h == b.h && a.v == b.v; }
+bool SameBits(const AIRealPoint& a, const AIRealPoint& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 double Distance(const AIRealPoint& a, const AIRealPoint& b) { return std::hypot(a.h - b.h, a.v - b.v); }
 AIRealPoint Scaled(const AIRealPoint& p, double k) { return AIRealPoint{p.h * k, p.v * k}; }
 
@@ -418,7 +420,11 @@ int32_t PlotterSpaceSegment(AIPathSegment& s, const AIRealMatrix& matrix, float 
 
 int32_t PlotterCurveLinePoints(AIPathSegment s0, AIPathSegment s1, const std::vector<AIRealPoint>** points) {
     return QVGuard([&] {
-        if (IsStraightLine(BezierOf(s0, s1))) {
+        // The curve reads the first segment's out handle and the second's in
+        // handle only: where both are their anchors to the bit (every side of
+        // a shape of lines), retracting them changes nothing.
+        const bool retracted = SameBits(s0.out, s0.p) && SameBits(s1.in, s1.p);
+        if (!retracted && IsStraightLine(BezierOf(s0, s1))) {
             s0.in = s0.out = s0.p;
             s1.in = s1.out = s1.p;
         }

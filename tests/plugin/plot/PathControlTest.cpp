@@ -461,7 +461,7 @@ TEST_F(PathControlTest, LineApproximationFollowsTheCurve) {
 // The line points of two segments brought into the plotter space one at a
 // time are BezierToLine's elements, bit for bit: straight curves, real
 // curves, a curve longer than the flattening's longest piece and a point,
-// under a matrix that turns, scales and moves; a segment beyond the
+// as they stand and under a matrix that turns and moves; a segment beyond the
 // plotter's range is refused as BezierToLine refuses it.
 TEST_F(PathControlTest, LinePointsOfPlotterSegmentsAreTheLineElements) {
     std::mt19937 random(11);
@@ -472,6 +472,10 @@ TEST_F(PathControlTest, LinePointsOfPlotterSegmentsAreTheLineElements) {
         {{{0, 0}, {0, 0}, {0, 55.228}, 1}, {{100, 100}, {44.772, 100}, {100, 100}, 1}},
         {{{0, 0}, {0, 0}, {0, 0}, 1}, {{250000, 0}, {250000, 0}, {250000, 0}, 1}},
         {{{5, 5}, {5, 5}, {5, 5}, 1}, {{5, 5}, {5, 5}, {5, 5}, 1}},
+        // Handles equal to their anchors but for the sign of a zero.
+        {{{0, 5}, {0, 5}, {-0.0, 5}, 1}, {{100, 0}, {100, -0.0}, {100, 0}, 1}},
+        // Handles at their anchors, the curve folded back on itself.
+        {{{0, 0}, {0, 0}, {0, 0}, 1}, {{0, 0}, {30, 40}, {0, 0}, 1}},
     };
     for (int i = 0; i < 200; ++i) {
         const AIRealPoint a = point(), b = point();
@@ -481,15 +485,18 @@ TEST_F(PathControlTest, LinePointsOfPlotterSegmentsAreTheLineElements) {
     }
     const AIRealMatrix turned{0.8, 0.6, -0.6, 0.8, 35.5, -12.25};
     for (const float step : {0.025f, 0.01f}) {
-        for (size_t i = 0; i < curves.size(); ++i) {
-            SCOPED_TRACE(i);
+        for (size_t j = 0; j < 2 * curves.size(); ++j) {
+            const size_t i = j % curves.size();
+            // Each curve as it stands, and turned.
+            const AIRealMatrix& m = j < curves.size() ? identity_ : turned;
+            SCOPED_TRACE(j);
             AIPathSegment s0 = curves[i].first, s1 = curves[i].second;
             DrawDataBlock block;
             int64_t count = 0;
-            ASSERT_EQ(BezierToLine(s0, s1, turned, step, block, count), 0);
+            ASSERT_EQ(BezierToLine(s0, s1, m, step, block, count), 0);
             AIPathSegment t0 = curves[i].first, t1 = curves[i].second;
-            ASSERT_EQ(PlotterSpaceSegment(t0, turned, step), 0);
-            ASSERT_EQ(PlotterSpaceSegment(t1, turned, step), 0);
+            ASSERT_EQ(PlotterSpaceSegment(t0, m, step), 0);
+            ASSERT_EQ(PlotterSpaceSegment(t1, m, step), 0);
             const std::vector<AIRealPoint>* points = nullptr;
             ASSERT_EQ(PlotterCurveLinePoints(t0, t1, &points), 0);
             ASSERT_EQ(static_cast<int64_t>(points->size()), count);
