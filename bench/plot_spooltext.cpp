@@ -13,10 +13,10 @@
 
 namespace {
 
-std::vector<float> Coordinates() {
+std::vector<float> Coordinates(float from = -40000, float to = 40000, size_t count = 4096) {
     std::mt19937 random(3);
-    std::uniform_real_distribution<float> d(-40000, 40000);
-    std::vector<float> v(4096);
+    std::uniform_real_distribution<float> d(from, to);
+    std::vector<float> v(count);
     for (float& x : v) x = d(random);
     return v;
 }
@@ -102,6 +102,28 @@ void BM_SpoolWritePoint(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SpoolWritePoint);
+
+// The same for the numbers of a sheet of a few hundred millimetres at
+// 0.025 mm steps written in hundredths (up to five whole digits, most of
+// them four or fewer), into the buffer of a writer of its own, as the path
+// writer fills the spool.
+void BM_SpoolWritePointInPlace(benchmark::State& state) {
+    // More numbers than a branch predictor learns from one pass to the next.
+    const std::vector<float> v = Coordinates(0, static_cast<float>(state.range(0)), 1 << 16);
+    CommandFormat row;
+    ParseCommandFormat("PD%.2f,%.2f;", row);
+    std::vector<char> out(65536 + kNumberLineRoom);
+    size_t used = 0, i = 0;
+    for (auto _ : state) {
+        if (used > 65536) used = 0;
+        const double xy[2] = {static_cast<double>(v[i % v.size()]), static_cast<double>(v[(i + 1) % v.size()])};
+        used = static_cast<size_t>(WriteNumberLine(out.data() + used, row, xy) - out.data());
+        benchmark::DoNotOptimize(out.data());
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SpoolWritePointInPlace)->Arg(1000)->Arg(20000);
 
 std::vector<std::string> Lines() {
     std::vector<std::string> lines;

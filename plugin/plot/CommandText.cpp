@@ -139,6 +139,45 @@ constexpr char kDigitPairs[] =
     }
 }
 
+// The eight decimal digits of v < 10^8 as text in one word, the first digit
+// in its lowest byte (the first in memory): two halves of four digits, each
+// split into pairs and the pairs into digits, in all lanes at once, each
+// division by 100 and by 10 a multiplication exact for the lanes' sizes.
+[[gnu::always_inline]] inline uint64_t EightDigits(uint64_t v) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    const uint64_t top = v / 10000, bottom = v - top * 10000;
+    const uint64_t merged = top | (bottom << 32);
+    const uint64_t top100 = ((merged * 10486) >> 20) & ((uint64_t{0x7F} << 32) | 0x7F);
+    const uint64_t bottom100 = merged - 100 * top100;
+    const uint64_t hundreds = (bottom100 << 16) + top100;
+    uint64_t tens = (hundreds * 103) >> 10;
+    tens &= (uint64_t{0xF} << 48) | (uint64_t{0xF} << 32) | (uint64_t{0xF} << 16) | 0xF;
+    tens += (hundreds - 10 * tens) << 8;
+    return tens + 0x3030303030303030;
+}
+
+// The four decimal digits of v < 10^4 the same way, from two digit pairs
+// (most coordinates of a spool have four digits or fewer).
+[[gnu::always_inline]] inline uint32_t FourDigits(uint32_t v) {
+    const uint32_t high = v / 100;
+    uint16_t first = 0, second = 0;
+    std::memcpy(&first, kDigitPairs + 2 * high, 2);
+    std::memcpy(&second, kDigitPairs + 2 * (v - high * 100), 2);
+    return static_cast<uint32_t>(first) | (static_cast<uint32_t>(second) << 16);
+}
+
+// The last `count` (1 to 8) of v's eight digits (v < 10^count) at p; the
+// bytes up to p + 8 may be written over.
+[[gnu::always_inline]] inline void StoreLastDigits(char* p, uint64_t v, int count) {
+    if (count <= 4) {
+        const uint32_t digits = FourDigits(static_cast<uint32_t>(v)) >> (8 * (4 - count));
+        std::memcpy(p, &digits, sizeof digits);
+    } else {
+        const uint64_t digits = EightDigits(v) >> (8 * (8 - count));
+        std::memcpy(p, &digits, sizeof digits);
+    }
+}
+
 // Room WriteFixed needs at its destination.
 constexpr size_t kFixedRoom = 24;
 
@@ -182,12 +221,30 @@ constexpr size_t kFixedRoom = 24;
         if (rest > half || (rest == half && (units & 1) != 0)) ++units;
     }
     const uint64_t whole = DropPlaces(units, precision);
+    const bool negative = (bits >> 63) != 0;
+    // The digit count from the highest bit: one compare rather than a loop
+    // whose length changes from number to number.
+    const int highestBit = 63 - __builtin_clzll(whole | 1);
+    int wholeDigits = ((highestBit * 1233) >> 12) + 1;
+    if (wholeDigits < 10 && whole >= kPowers[wholeDigits]) ++wholeDigits;
+    if (whole < kPowers[8] && precision <= 8) {
+        // Forwards, each part one store of four or eight digits whose bytes past the
+        // part are written over by the next one (or lie past the end, within
+        // the room: at most 1 + 8 + 1 + 8 bytes are touched).
+        char* p = at;
+        if (negative) *p++ = '-';
+        StoreLastDigits(p, whole, wholeDigits);
+        p += wholeDigits;
+        if (precision > 0) {
+            *p++ = '.';
+            StoreLastDigits(p, units - whole * kPowers[precision], precision);
+            p += precision;
+        }
+        return p;
+    }
     // Sign, whole digits, point and fraction (at most 1 + 10 + 1 + 9 = 21
     // bytes) written backwards straight into their places: digits staged in a
     // buffer and copied out made the copy wait for their stores.
-    int wholeDigits = 1;
-    while (wholeDigits < 10 && whole >= kPowers[wholeDigits]) ++wholeDigits;
-    const bool negative = (bits >> 63) != 0;
     char* const end = at + (negative ? 1 : 0) + wholeDigits + (precision > 0 ? precision + 1 : 0);
     char* p = end;
     if (precision > 0) {
@@ -308,6 +365,22 @@ bool AppendPieces(std::string& out, const CommandFormat& format, Convert&& conve
 
 }  // namespace
 
+char* WriteNumberLine(char* at, const CommandFormat& format, const double* values) {
+    if (!format.handled || format.floats < 0) return nullptr;
+    if (format.pieces.size() * (sizeof(CommandFormat::Piece::shortLiteral) + kFixedRoom) > kNumberLineRoom)
+        return nullptr;
+    char* p = at;
+    for (const CommandFormat::Piece& piece : format.pieces) {
+        if (piece.literalLength > sizeof piece.shortLiteral) return nullptr;
+        std::memcpy(p, piece.shortLiteral, sizeof piece.shortLiteral);
+        p += piece.literalLength;
+        if (piece.conversion == 0) continue;
+        p = WriteFixed(p, *values++, piece.precision);
+        if (p == nullptr) return nullptr;
+    }
+    return p;
+}
+
 namespace {
 
 // A short line of numbers below 9.2e9 (every point of a curve) written
@@ -315,18 +388,10 @@ namespace {
 // for any other line.
 [[gnu::always_inline]] inline bool AppendShortNumberLine(std::string& out, const CommandFormat& format,
                                                          const double* values) {
-    char line[256];
-    if (format.pieces.size() * (sizeof(CommandFormat::Piece::shortLiteral) + kFixedRoom) > sizeof line) return false;
-    char* p = line;
-    for (const CommandFormat::Piece& piece : format.pieces) {
-        if (piece.literalLength > sizeof piece.shortLiteral) return false;
-        std::memcpy(p, piece.shortLiteral, sizeof piece.shortLiteral);
-        p += piece.literalLength;
-        if (piece.conversion == 0) continue;
-        p = WriteFixed(p, *values++, piece.precision);
-        if (p == nullptr) return false;
-    }
-    out.append(line, static_cast<size_t>(p - line));
+    char line[kNumberLineRoom];
+    char* const end = WriteNumberLine(line, format, values);
+    if (end == nullptr) return false;
+    out.append(line, static_cast<size_t>(end - line));
     return true;
 }
 
@@ -403,20 +468,38 @@ const char* GatherDigits(const char* s, uint64_t& v) {
 // digits (so the mantissa did not wrap), a mantissa up to 2^53 and at most 22
 // places (both operands exact in a double, so the quotient is the correctly
 // rounded double). A float takes that double unless it lies exactly halfway
-// between two floats, where rounding twice could differ from rounding once.
+// between two floats, where rounding twice could differ from rounding once;
+// away from the halfway points a multiplication gives it the same float.
 // False: from_chars decides.
 bool QuickDecimal(uint64_t mantissa, size_t digits, size_t places, bool negative, bool toFloat, double* value) {
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kInversePowers[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                                1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                                1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
     if (digits > 19 || mantissa > (uint64_t{1} << 53) || places > 22) return false;
+    // Every such quotient is within the normal floats (1e-22 .. 2^53): a tie is
+    // a double whose 29 bits below the float's last one are 1000...0.
+    constexpr uint64_t kBelowFloat = (uint64_t{1} << 29) - 1, kTie = uint64_t{1} << 28;
+    if (toFloat) {
+        // A product with the power's inverse (two roundings: within two units
+        // of the double's last place of the true quotient) that lies farther
+        // than that from every float's halfway point rounds to the float the
+        // quotient rounds to; a multiplication waits far less than a division.
+        const double product = static_cast<double>(mantissa) * kInversePowers[places];
+        uint64_t bits = 0;
+        std::memcpy(&bits, &product, sizeof bits);
+        const uint64_t below = bits & kBelowFloat;
+        if ((below > kTie ? below - kTie : kTie - below) > 16) {
+            *value = negative ? -product : product;
+            return true;
+        }
+    }
     const double quotient = static_cast<double>(mantissa) / kPowers[places];
     if (toFloat) {
-        // Every such quotient is within the normal floats (1e-19 .. 2^53): a tie
-        // is a double whose 29 bits below the float's last one are 1000...0.
         uint64_t bits = 0;
         std::memcpy(&bits, &quotient, sizeof bits);
-        constexpr uint64_t kBelowFloat = (uint64_t{1} << 29) - 1;
-        if ((bits & kBelowFloat) == (uint64_t{1} << 28)) return false;
+        if ((bits & kBelowFloat) == kTie) return false;
     }
     *value = negative ? -quotient : quotient;
     return true;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,14 @@ bool AppendCommandText(std::string& out, const CommandFormat& format, va_list ar
 // in order (a curve's points, without walking a va_list); false, and nothing
 // appended, for any other format or count, or where the C library would print.
 bool AppendCommandNumbers(std::string& out, const CommandFormat& format, const double* values, size_t count);
+// Room a line of WriteNumberLine may take at its destination.
+inline constexpr size_t kNumberLineRoom = 256;
+// The same line for a format whose conversions are all %f, with its numbers
+// in order, written at `at` (kNumberLineRoom bytes of room) where it needs no
+// help: short literals, numbers below 9.2e9 and at most 9 places. The end of
+// the text, or nullptr (nothing to keep) for any other line. For a writer
+// with a buffer of its own, which saves the copy through a string.
+char* WriteNumberLine(char* at, const CommandFormat& format, const double* values);
 
 // One destination of a scan.
 struct ScanTarget {

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -646,21 +647,47 @@ bool ReplayCopies(bool cutRange, float pitchAcross, float pitchDown) {
             QVException(RewindSpoolFile());
             reader.Reset();
             replay.moves = 0;
+            // The job's share done once `consumed` bytes of this copy are replayed.
+            const auto percentAt = [&](int64_t consumed) {
+                return total > 0
+                           ? static_cast<int32_t>(static_cast<float>((consumed + static_cast<double>(spoolSize) * k +
+                                                                      static_cast<double>(across) * spoolSize * i) /
+                                                                     total * 100.0))
+                           : 100;
+            };
+            // The share grows with the bytes replayed and never falls, so it is
+            // worked out again only at the first byte count where it changes
+            // (found by halving), not at every record: the division was a good
+            // part of a record's time.
+            const auto nextChange = [&](int64_t consumed) {
+                const int32_t now = percentAt(consumed);
+                int64_t same = consumed, step = 1;
+                while (step < (int64_t{1} << 62) && percentAt(consumed + step) == now) {
+                    same = consumed + step;
+                    step *= 2;
+                }
+                if (step >= (int64_t{1} << 62)) return std::numeric_limits<int64_t>::max();
+                int64_t changed = consumed + step;
+                while (changed - same > 1) {
+                    const int64_t middle = same + (changed - same) / 2;
+                    (percentAt(middle) == now ? same : changed) = middle;
+                }
+                return changed;
+            };
+            int64_t percentChanges = 0;
             while (true) {
                 if (PlotProgressCancelled()) {
                     sendBlock();
                     return false;
                 }
                 if (!reader.Next(record)) break;
-                const int32_t values[3] = {across * i + k + 1, across * down,
-                                           total > 0 ? static_cast<int32_t>(static_cast<float>(
-                                                           (reader.consumed() + static_cast<double>(spoolSize) * k +
-                                                            static_cast<double>(across) * spoolSize * i) /
-                                                           total * 100.0))
-                                                     : 100};
-                if (!std::equal(values, values + 3, shown)) {
-                    PlotProgressText(tag, 3, values);
-                    std::copy(values, values + 3, shown);
+                if (reader.consumed() >= percentChanges) {
+                    const int32_t values[3] = {across * i + k + 1, across * down, percentAt(reader.consumed())};
+                    if (!std::equal(values, values + 3, shown)) {
+                        PlotProgressText(tag, 3, values);
+                        std::copy(values, values + 3, shown);
+                    }
+                    percentChanges = nextChange(reader.consumed());
                 }
                 std::string& out = gather ? block : line;
                 line.clear();

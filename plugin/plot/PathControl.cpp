@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -66,10 +67,11 @@ std::vector<AIPathSegment> ReadSegments(AIArtHandle path) {
 }
 
 bool SamePoint(const AIRealPoint& a, const AIRealPoint& b) { return a.h == b.h && a.v == b.v; }
+bool SameBits(const AIRealPoint& a, const AIRealPoint& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 double Distance(const AIRealPoint& a, const AIRealPoint& b) { return std::hypot(a.h - b.h, a.v - b.v); }
 AIRealPoint Scaled(const AIRealPoint& p, double k) { return AIRealPoint{p.h * k, p.v * k}; }
 
-double ToSteps(double v, float stepSize) { return v * kMmPerPoint / stepSize; }
+double ToSteps(double v, float stepSize) { return PlotterSteps(v, stepSize); }
 
 AIRealPoint Evaluate(const AIRealBezier& b, double t) {
     AIRealPoint p{};
@@ -96,6 +98,13 @@ void XformSegment(const AIRealMatrix& m, AIPathSegment& s) {
 // minutes on one absurd segment and write "nan" into the job.
 void RequirePlotterRange(const AIPathSegment& s, float stepSize) {
     constexpr double kLimit = 2147483647.0;
+    // Coordinates well inside the range (by far more than the roundings of
+    // the conversion) pass without a division each.
+    const double inside = kLimit / kMmPerPoint * stepSize * (1 - 1e-9);
+    // Each compared on its own: a coordinate that is not a number fails here.
+    if (std::fabs(s.p.h) < inside && std::fabs(s.p.v) < inside && std::fabs(s.in.h) < inside &&
+        std::fabs(s.in.v) < inside && std::fabs(s.out.h) < inside && std::fabs(s.out.v) < inside)
+        return;
     for (double v : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v}) {
         const double steps = ToSteps(v, stepSize);
         if (!(std::fabs(steps) <= kLimit)) QVException(kQVFixedOverflowErr);
@@ -118,6 +127,20 @@ AIRealBezier PrepareSegments(AIPathSegment& s0, AIPathSegment& s1, const AIRealM
     return b;
 }
 
+// The room the host fills with the approximations' flattened points: the
+// host asks for it once per curve, and a curve of a path is a few points, so
+// one block per thread is handed out again and again rather than allocated.
+thread_local std::vector<AIRealPoint> sFlatRoom;
+
+void* FlatRoom(size_t size) {
+    const size_t points = (size + sizeof(AIRealPoint) - 1) / sizeof(AIRealPoint);
+    // The room of one very long curve is not kept.
+    if (sFlatRoom.capacity() > 4096 && points <= 4096) std::vector<AIRealPoint>().swap(sFlatRoom);
+    if (sFlatRoom.size() < points) sFlatRoom.resize(points);
+    return sFlatRoom.data();
+}
+void KeepFlatRoom(void*) {}
+
 // Flattening for the approximations: at a tenth of the scale, so that the
 // host's flatness 0.01 is 0.1 of a plotter-space point; the ends are the exact
 // anchors. Points come back at full scale, in one vector per thread whose
@@ -129,16 +152,17 @@ const std::vector<AIRealPoint>& ApproximationPoints(const AIPathSegment& s0, con
         s.in = Scaled(s.in, 0.1);
         s.out = Scaled(s.out, 0.1);
     }
-    thread_local std::vector<AIRealPoint> points;
-    // The room of one very long curve is not kept.
-    if (points.capacity() > 4096) std::vector<AIRealPoint>().swap(points);
-    Flatten(pair, 2, 10000, 0.01, points);
-    if (!points.empty()) {
-        points.front() = pair[0].p;
-        points.back() = pair[1].p;
+    int32_t n = 0;
+    AIRealPoint* points = nullptr;
+    QVException(PathConstructionSuite().CurvesToPoints(2, pair, 10000, 0.01, &n, &points, FlatRoom, KeepFlatRoom));
+    if (points != sFlatRoom.data()) QVException(kQVUnknownErr);
+    sFlatRoom.resize(static_cast<size_t>(n > 0 ? n : 0));
+    if (!sFlatRoom.empty()) {
+        sFlatRoom.front() = pair[0].p;
+        sFlatRoom.back() = pair[1].p;
     }
-    for (AIRealPoint& p : points) p = Scaled(p, 10);
-    return points;
+    for (AIRealPoint& p : sFlatRoom) p = Scaled(p, 10);
+    return sFlatRoom;
 }
 
 DrawData PointElement(const AIRealPoint& p, float stepSize) {
@@ -385,6 +409,27 @@ uint8_t IsStraightLine(const AIRealBezier& b) {
         }
     }
     return 1;
+}
+
+int32_t PlotterSpaceSegment(AIPathSegment& s, const AIRealMatrix& matrix, float stepSize) {
+    return QVGuard([&] {
+        XformSegment(matrix, s);
+        RequirePlotterRange(s, stepSize);
+    });
+}
+
+int32_t PlotterCurveLinePoints(AIPathSegment s0, AIPathSegment s1, const std::vector<AIRealPoint>** points) {
+    return QVGuard([&] {
+        // The curve reads the first segment's out handle and the second's in
+        // handle only: where both are their anchors to the bit (every side of
+        // a shape of lines), retracting them changes nothing.
+        const bool retracted = SameBits(s0.out, s0.p) && SameBits(s1.in, s1.p);
+        if (!retracted && IsStraightLine(BezierOf(s0, s1))) {
+            s0.in = s0.out = s0.p;
+            s1.in = s1.out = s1.p;
+        }
+        *points = &ApproximationPoints(s0, s1);
+    });
 }
 
 int32_t BezierToLine(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& matrix, float stepSize,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/ErrorCodes.h"
+#include "core/Units.h"
 
 #include <AIPath.h>
 #include <AIRealBezier.h>
@@ -71,6 +72,17 @@ int32_t BezierToArc(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& ma
                     DrawDataBlock& block, int64_t& count);
 int32_t BezierToSpline(AIPathSegment& s0, AIPathSegment& s1, const AIRealMatrix& matrix, float stepSize,
                        DrawDataBlock& block, int64_t& count);
+
+// BezierToLine in two steps, for a writer that walks a path's curves and
+// brings each segment into the plotter space once for the curves on both
+// sides of its anchor: the segment in the matrix's space, checked against
+// the plotter's range; then the points of the curve between two such
+// segments, in points of the plotter space (PlotterSteps gives the
+// elements' coordinates), valid until the next call.
+int32_t PlotterSpaceSegment(AIPathSegment& s, const AIRealMatrix& matrix, float stepSize);
+int32_t PlotterCurveLinePoints(AIPathSegment s0, AIPathSegment s1, const std::vector<AIRealPoint>** points);
+// Plotter steps of a coordinate in points.
+inline double PlotterSteps(double points, float stepSize) { return points * kMillimetresPerPoint / stepSize; }
 
 int32_t SetDrawData(const DrawData& element, DrawDataBlock& block, int64_t index);
 

@@ -47,18 +47,27 @@ std::string sSpoolPath;
 // Lines not yet handed to the stream: a spool is written in a few hundred
 // thousand short lines, and one stream call per line costs more than the
 // line's text. Written out before the spool is read, measured, swapped or
-// when it fills.
-std::string sPending;
+// when it fills. A plain buffer with room for one more number line past
+// kPendingSize, so that a curve's points are formatted in place.
 constexpr size_t kPendingSize = 64 * 1024;
+struct PendingLines {
+    std::vector<char> bytes;
+    size_t used = 0;
+    char* End() {
+        if (bytes.empty()) bytes.resize(kPendingSize + kNumberLineRoom);
+        return bytes.data() + used;
+    }
+};
+PendingLines sPending;
 // The spool set aside for a later pass (it keeps the spool's name).
 FILE* sAsideStream = nullptr;
 std::string sAsidePath;
 
 bool FlushPending() {
-    if (sPending.empty()) return true;
+    if (sPending.used == 0) return true;
     const bool ok =
-        sSpoolStream != nullptr && std::fwrite(sPending.data(), 1, sPending.size(), sSpoolStream) == sPending.size();
-    sPending.clear();
+        sSpoolStream != nullptr && std::fwrite(sPending.bytes.data(), 1, sPending.used, sSpoolStream) == sPending.used;
+    sPending.used = 0;
     return ok;
 }
 
@@ -120,28 +129,17 @@ void VAppendRow(std::string& out, const RowFormat& row, va_list args) {
 
 void VAppendCommand(std::string& out, short row, va_list args) { VAppendRow(out, RowFormatOf(row), args); }
 
-// The spool's write result once a row's text was appended to the pending
-// lines from `before` on.
-int32_t RowWritten(size_t before) {
-    if (sPending.size() == before) return 0;
-    if (sSpoolStream == nullptr) {
-        // No spool to take it (as WritePlotData answers).
-        sPending.resize(before);
-        return -1;
-    }
-    if (sPending.size() < kPendingSize) return 0;
-    return FlushPending() ? 0 : -1;
-}
-
-// The row's text appended to the spool's pending lines; the spool's write result.
+// The row's text appended to the spool's pending lines; the spool's write
+// result. The text is gathered in a string of its own first: such rows are a
+// few per path, against a curve's many points.
 int32_t VWriteRow(const RowFormat& row, va_list args) {
-    if (sPending.capacity() < kPendingSize) sPending.reserve(kPendingSize);
-    const size_t before = sPending.size();
-    VAppendRow(sPending, row, args);
-    return RowWritten(before);
+    static std::string text;
+    text.clear();
+    VAppendRow(text, row, args);
+    return WritePlotData(text.data(), static_cast<int64_t>(text.size()));
 }
 
-// WriteCommand with the row looked up once by the caller (a curve's lines).
+// WriteCommand with the row looked up once by the caller.
 int32_t WriteRow(const RowFormat& row, ...) {
     va_list args;
     va_start(args, row);
@@ -150,14 +148,21 @@ int32_t WriteRow(const RowFormat& row, ...) {
     return result;
 }
 
-// WriteRow of a row of two numbers (a point of a curve), the same text.
+// WriteRow of a row of two numbers (a point of a curve), the same text,
+// formatted straight into the pending lines.
 int32_t WritePoint(const RowFormat& row, double x, double y) {
     if (row.parsed == nullptr) return 0;
-    if (sPending.capacity() < kPendingSize) sPending.reserve(kPendingSize);
-    const size_t before = sPending.size();
     const double xy[2] = {x, y};
-    if (!AppendCommandNumbers(sPending, *row.parsed, xy, 2)) return WriteRow(row, x, y);
-    return RowWritten(before);
+    if (row.parsed->floats != 2) return WriteRow(row, x, y);
+    char* const at = sPending.End();
+    char* const end = WriteNumberLine(at, *row.parsed, xy);
+    if (end == nullptr) return WriteRow(row, x, y);
+    if (end == at) return 0;
+    // No spool to take it (as WritePlotData answers).
+    if (sSpoolStream == nullptr) return -1;
+    sPending.used += static_cast<size_t>(end - at);
+    if (sPending.used < kPendingSize) return 0;
+    return FlushPending() ? 0 : -1;
 }
 
 bool HasTag(AIArtHandle art, const char* tag) {
@@ -237,7 +242,7 @@ FILE* OpenSpoolScratch(const std::string& folder, const char* name, std::string&
 int32_t CloseSpoolFile() {
     // The file is deleted: its unwritten lines go with it. Its name goes
     // while it is still ours, so that another job's spool of that name is never removed.
-    sPending.clear();
+    sPending.used = 0;
     if (sSpoolStream != nullptr) {
         std::remove(sSpoolPath.c_str());
         std::fclose(sSpoolStream);
@@ -284,12 +289,12 @@ int32_t WritePlotData(const char* text, int64_t length) {
     if (length <= 0) return 0;
     if (sSpoolStream == nullptr) return -1;
     const size_t n = static_cast<size_t>(length);
-    if (sPending.size() + n > kPendingSize) {
+    if (sPending.used + n > kPendingSize) {
         if (!FlushPending()) return -1;
         if (n >= kPendingSize) return std::fwrite(text, 1, n, sSpoolStream) == n ? 0 : -1;
     }
-    if (sPending.capacity() < kPendingSize) sPending.reserve(kPendingSize);
-    sPending.append(text, n);
+    std::memcpy(sPending.End(), text, n);
+    sPending.used += n;
     return 0;
 }
 
@@ -353,53 +358,93 @@ int32_t SetSplineResolution() {
     return WriteCommand(46, value);
 }
 
+namespace {
+
+// How curves are written, from the settings: read once for all the curves of
+// a path, which leave them as they are.
+struct CurveSettings {
+    float step = 0;
+    bool lines = false;  // else arcs or splines
+    bool arcs = false;
+    RowFormat line{};  // the row of a line's end point
+};
+
+CurveSettings CurveSettingsNow() {
+    CurveSettings c;
+    c.step = GetStepSize();
+    // A dialect without arc or spline rows gets lines, so no curve is lost.
+    const bool lines = IsGlobalValueLineApproximation() || gVCutMode;
+    c.arcs = !lines && IsGlobalValueArcApproximation() && CommandTbl(42)[0] != '\0';
+    const bool splines = !lines && IsGlobalValueSplineApproximation() && CommandTbl(44)[0] != '\0';
+    c.lines = lines || (!c.arcs && !splines);
+    c.line = RowFormatOf((gVCutMode && !IsStateTrace()) ? 105 : 6);
+    return c;
+}
+
+// ApproximationAndPlot with the settings read.
+void WriteCurve(const CurveSettings& c, AIPathSegment s0, AIPathSegment s1, const AIRealMatrix* matrix, uint8_t* first,
+                short firstRow) {
+    // Reused from curve to curve; count says how much of it is this curve's.
+    // The room of one very long curve is not kept.
+    static DrawDataBlock block;
+    if (block.capacity() > 4096) DrawDataBlock().swap(block);
+    int64_t count = 0;
+    if (c.lines) QVException(BezierToLine(s0, s1, *matrix, c.step, block, count));
+    else if (c.arcs) QVException(BezierToArc(s0, s1, *matrix, c.step, block, count));
+    else QVException(BezierToSpline(s0, s1, *matrix, c.step, block, count));
+    if (count <= 0) return;
+    const DrawData& e0 = block[0];
+    if (e0.type != kDrawPoint && e0.type != kDrawArc && e0.type != kDrawSpline) QVException(kQVUnknownErr);
+    if (*first) {
+        QVException(WritePoint(RowFormatOf(firstRow), e0.x1, e0.y1));
+        if (e0.type == kDrawArc) {
+            const std::string_view pen = CommandTblBytes(32);
+            QVException(WritePlotData(pen.data(), static_cast<int64_t>(pen.size())));
+        }
+        *first = 0;
+    }
+    for (int64_t i = 0; i < count; ++i) {
+        const DrawData& e = block[static_cast<size_t>(i)];
+        switch (e.type) {
+            case kDrawSpline:
+                QVException(WriteCommand(32));
+                QVException(WriteCommand(44, e.x1, e.y1, e.x2, e.y2, e.x3, e.y3));
+                break;
+            case kDrawArc:
+                QVException(
+                    WriteCommand(42, static_cast<int>(e.direction), e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4));
+                break;
+            case kDrawPoint:
+                if (i != 0) QVException(WritePoint(c.line, e.x1, e.y1));
+                break;
+            default: QVException(kQVUnknownErr);
+        }
+    }
+}
+
+// The lines of the curve from s0 to s1, both already in the plotter space
+// (PlotterSpaceSegment): what WriteCurve writes for them, without the
+// elements between the points and the text.
+void WriteLineCurve(const CurveSettings& c, const AIPathSegment& s0, const AIPathSegment& s1, uint8_t* first,
+                    short firstRow) {
+    const std::vector<AIRealPoint>* points = nullptr;
+    QVException(PlotterCurveLinePoints(s0, s1, &points));
+    const size_t n = points->size();
+    if (n == 0) return;
+    const AIRealPoint* p = points->data();
+    if (*first) {
+        QVException(WritePoint(RowFormatOf(firstRow), PlotterSteps(p[0].h, c.step), PlotterSteps(p[0].v, c.step)));
+        *first = 0;
+    }
+    for (size_t i = 1; i < n; ++i)
+        QVException(WritePoint(c.line, PlotterSteps(p[i].h, c.step), PlotterSteps(p[i].v, c.step)));
+}
+
+}  // namespace
+
 int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix* matrix, uint8_t* first,
                              short firstRow) {
-    return QVGuard([&] {
-        AIPathSegment s0 = segments[0], s1 = segments[1];
-        // Reused from curve to curve; count says how much of it is this curve's.
-        // The room of one very long curve is not kept.
-        static DrawDataBlock block;
-        if (block.capacity() > 4096) DrawDataBlock().swap(block);
-        int64_t count = 0;
-        const float step = GetStepSize();
-        // A dialect without arc or spline rows gets lines, so no curve is lost.
-        const bool lines = IsGlobalValueLineApproximation() || gVCutMode;
-        const bool arcs = !lines && IsGlobalValueArcApproximation() && CommandTbl(42)[0] != '\0';
-        const bool splines = !lines && IsGlobalValueSplineApproximation() && CommandTbl(44)[0] != '\0';
-        if (lines || (!arcs && !splines)) QVException(BezierToLine(s0, s1, *matrix, step, block, count));
-        else if (arcs) QVException(BezierToArc(s0, s1, *matrix, step, block, count));
-        else QVException(BezierToSpline(s0, s1, *matrix, step, block, count));
-        if (count <= 0) return;
-        const DrawData& e0 = block[0];
-        if (e0.type != kDrawPoint && e0.type != kDrawArc && e0.type != kDrawSpline) QVException(kQVUnknownErr);
-        if (*first) {
-            QVException(WritePoint(RowFormatOf(firstRow), e0.x1, e0.y1));
-            if (e0.type == kDrawArc) {
-                const std::string_view pen = CommandTblBytes(32);
-                QVException(WritePlotData(pen.data(), static_cast<int64_t>(pen.size())));
-            }
-            *first = 0;
-        }
-        const RowFormat line = RowFormatOf((gVCutMode && !IsStateTrace()) ? 105 : 6);
-        for (int64_t i = 0; i < count; ++i) {
-            const DrawData& e = block[static_cast<size_t>(i)];
-            switch (e.type) {
-                case kDrawSpline:
-                    QVException(WriteCommand(32));
-                    QVException(WriteCommand(44, e.x1, e.y1, e.x2, e.y2, e.x3, e.y3));
-                    break;
-                case kDrawArc:
-                    QVException(WriteCommand(42, static_cast<int>(e.direction), e.x1, e.y1, e.x2, e.y2, e.x3, e.y3,
-                                             e.x4, e.y4));
-                    break;
-                case kDrawPoint:
-                    if (i != 0) QVException(WritePoint(line, e.x1, e.y1));
-                    break;
-                default: QVException(kQVUnknownErr);
-            }
-        }
-    });
+    return QVGuard([&] { WriteCurve(CurveSettingsNow(), segments[0], segments[1], matrix, first, firstRow); });
 }
 
 int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t pass, const char* conditionName,
@@ -439,27 +484,48 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
         segments.resize(static_cast<size_t>(count));
         QVException(sAIPath->GetPathSegments(path, 0, count, segments.data()));
         const bool backward = closed && !upcut;
+        // The segment as a curve of the walk takes it: reversed on a backward walk.
+        auto walked = [&](int16_t i) {
+            AIPathSegment s = segments[static_cast<size_t>(i)];
+            if (backward) std::swap(s.in, s.out);
+            return s;
+        };
         uint8_t first = 1;
         int16_t current = 0;
         const int16_t n = SegmentCount16(count);
+        const bool microJoint = IsStateMicroJoint();
+        const CurveSettings curves = CurveSettingsNow();
+        if (curves.lines && !microJoint) {
+            // Each anchor is brought into the plotter space once, for the
+            // curves on both sides of it.
+            AIPathSegment from = walked(0);
+            QVException(PlotterSpaceSegment(from, *matrix, curves.step));
+            for (int32_t k = 0; k < count && (k + 1 != count || closed || count <= 1); ++k) {
+                const int16_t next = backward ? PreSegmentNumber(current, n) : NextSegmentNumber(current, n);
+                AIPathSegment to = walked(next);
+                QVException(PlotterSpaceSegment(to, *matrix, curves.step));
+                WriteLineCurve(curves, from, to, &first, firstRow);
+                from = to;
+                current = next;
+            }
+            return;
+        }
         for (int32_t k = 0; k < count && (k + 1 != count || closed || count <= 1); ++k) {
             const int16_t next = backward ? PreSegmentNumber(current, n) : NextSegmentNumber(current, n);
-            AIPathSegment pair[2] = {segments[static_cast<size_t>(current)], segments[static_cast<size_t>(next)]};
-            if (backward) {
-                std::swap(pair[0].in, pair[0].out);
-                std::swap(pair[1].in, pair[1].out);
-            }
-            if (IsStateMicroJoint()) {
+            const AIPathSegment s0 = walked(current), s1 = walked(next);
+            if (microJoint) {
                 const uint8_t mark = segments[static_cast<size_t>(current)].corner;
                 if ((upcut && (mark & 0x08)) || (!upcut && (mark & 0x10)))
                     QVException(MakeMicroJointZCommand(conditionName, pass, true));
                 else if ((upcut && (mark & 0x10)) || (!upcut && (mark & 0x08)))
                     QVException(MakeMicroJointZCommand(conditionName, pass, false));
             }
-            QVException(ApproximationAndPlot(pair, matrix, &first, firstRow));
+            // The joint's rows come between the curves: each curve reads the settings again.
+            if (microJoint) WriteCurve(CurveSettingsNow(), s0, s1, matrix, &first, firstRow);
+            else WriteCurve(curves, s0, s1, matrix, &first, firstRow);
             current = next;
         }
-        if (IsStateMicroJoint() && closed)
+        if (microJoint && closed)
             QVException(CreateMicroJointPath(conditionName, pass, path, matrix, !upcut, sortIndex));
     });
     if (duplicate != nullptr) sAIArt->DisposeArt(duplicate);

@@ -104,6 +104,23 @@ TEST(CommandTextScan, SpoolNumbersReadAsSscanfReadsThem) {
     }
 }
 
+// Every number of two and of three places the spool's rows write, up to
+// thousands, and each with more digits in front: the float read from the
+// product with the power's inverse is the one sscanf reads.
+TEST(CommandTextScan, EveryShortDecimalReadsAsSscanfReadsIt) {
+    char text[64];
+    for (int64_t hundredths = 0; hundredths <= 300000; ++hundredths) {
+        for (const int64_t front : {int64_t{0}, int64_t{1234500000}}) {
+            std::snprintf(text, sizeof text, "ZO%lld.%02lld;", static_cast<long long>(front + hundredths / 100),
+                          static_cast<long long>(hundredths % 100));
+            ExpectSameAsLibrary(text, false);
+        }
+        std::snprintf(text, sizeof text, "ZO-%lld.%03lld;", static_cast<long long>(hundredths / 1000),
+                      static_cast<long long>(hundredths % 1000));
+        ExpectSameAsLibrary(text, false);
+    }
+}
+
 TEST(CommandTextScan, NoNumberWhereThePatternWantsOneIsNoMatch) {
     const struct {
         const char* text;

@@ -33,7 +33,10 @@ std::vector<double> Values() {
                              123456789.987654321, 1e15, 1e22, -3.4e38, 1e300, 5e-324, 0.045, 12.345, 99.995,
                              // Around the integer formatter's limit and its carries.
                              9.2e9, -9.2e9, 9199999999.9995, 9199999999.995, 9.3e9, 0.9999995, 9.995, -0.004,
-                             -0.0049999, 4503599627370495.5, 0.1 + 0.2};
+                             -0.0049999, 4503599627370495.5, 0.1 + 0.2,
+                             // Around the eight-digit word's limit, and each digit count.
+                             99999999.995, -99999999.4, 1e8, 99999999.0, 9999999.995, 0.995, 7.0, 10.0, 99.0, 100.0,
+                             1000.0, 9999.5, 10000.0, 123456.78, 1234567.5, 12345678.25};
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> wide(-50000, 50000);
     for (int i = 0; i < 3000; ++i) {
@@ -158,6 +161,49 @@ TEST(CommandTextTest, ARowOfNumbersFormatsFromItsNumbersAsSnprintf) {
         EXPECT_FALSE(AppendCommandNumbers(out, *c.format, c.values.data(), c.values.size()));
         EXPECT_EQ(out, "keep:");
     }
+}
+
+// A short row of numbers written in place is snprintf's text, and never
+// writes past its room; it declines only literals past the short copy,
+// numbers of 9.2e9 and over and more than 9 places, and rows that are not
+// numbers alone.
+TEST(CommandTextTest, ANumberLineWrittenInPlaceIsSnprintfsText) {
+    const std::string longLiteral(40, 'L');
+    const struct {
+        std::string row;
+        bool inPlace;  // for numbers below 9.2e9
+    } rows[] = {{"PD%.2f,%.2f;", true},
+                {"PU\rPA%.0f,%.0f\r", true},
+                {"M08\nG01 X%.0f Y%.0f\n", true},
+                {"%.4f,%.9f", true},
+                {"%f,%.10f", false},
+                {longLiteral + "%.2f,%.2f", false},
+                {"ABCDEFGHIJKLMNOP%.1f|%.3f", true}};
+    char expected[1400];
+    for (const auto& c : rows) {
+        SCOPED_TRACE(c.row);
+        CommandFormat parsed;
+        ASSERT_TRUE(ParseCommandFormat(c.row.c_str(), parsed));
+        for (double v : Values()) {
+            const double xy[2] = {v, -v / 3};
+            char room[kNumberLineRoom + 16];
+            std::memset(room, '#', sizeof room);
+            const char* end = WriteNumberLine(room, parsed, xy);
+            for (size_t k = kNumberLineRoom; k < sizeof room; ++k) ASSERT_EQ(room[k], '#') << v;
+            const bool small = std::isfinite(v) && std::fabs(v) < 9.2e9;
+            if (c.inPlace && small) {
+                ASSERT_NE(end, nullptr) << v;
+            }
+            if (end == nullptr) continue;
+            std::snprintf(expected, sizeof expected, c.row.c_str(), xy[0], xy[1]);
+            ASSERT_EQ(std::string(room, static_cast<size_t>(end - room)), expected) << v;
+        }
+    }
+    CommandFormat mixed;
+    ASSERT_TRUE(ParseCommandFormat("JS%.0f,%.0f,%d;", mixed));
+    const double values[3] = {1, 2, 3};
+    char room[kNumberLineRoom];
+    EXPECT_EQ(WriteNumberLine(room, mixed, values), nullptr);
 }
 
 struct Scanned {

@@ -2,15 +2,18 @@
 // the coating moves.
 #include "PlotJob_fixture.h"
 #include "core/Exception.h"
+#include "core/PlotProgress.h"
 #include "plot/OutputEngine.h"
 #include "plot/PlotCommand.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -164,6 +167,91 @@ TEST_F(OutputEngineTest, ReplayFromTheSpoolEqualsTheRecordsReplayedOneByOne) {
         ASSERT_GE(text.size(), expected.size());
         EXPECT_TRUE(text.compare(0, expected.size(), expected) == 0);
     }
+}
+
+// The replay shows the job's share at every record where its percent
+// changes: the same texts as the share worked out after every record, over
+// copies across and down of a spool of records of many lengths, whichever
+// record a cancel stops it at (the replay asks before each record, and once
+// more at the end of each copy).
+TEST_F(OutputEngineTest, TheReplaysShareIsShownWheneverItsPercentChanges) {
+    g->Separation = 1;
+    g->HorizontalSpace = 100;
+    g->VerticalSpace = 100;
+    gPlotJob.FileOutput = true;
+    const int32_t across = 3, down = 2;
+    gPlotJob.WidthCopyCount = across;
+    gPlotJob.HeightCopyCount = down;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> coordinate(0, 30000);
+    std::uniform_int_distribution<int> places(0, 6);
+    std::string spool;
+    std::vector<int64_t> ends;  // the bytes replayed after each record
+    for (int i = 0; i < 2500; ++i) {
+        char record[128];
+        const int p = places(random);
+        std::snprintf(record, sizeof record, i % 9 == 0 ? "PU%.*f,%.*f;" : "PD%.*f,%.*f;", p, coordinate(random), p,
+                      coordinate(random));
+        spool += record;
+        ends.push_back(static_cast<int64_t>(spool.size()));
+    }
+    auto textsSince = [&](size_t from) {
+        std::vector<std::string> sent;
+        const std::vector<std::string>& log = host_->progressLog();
+        for (size_t i = from; i < log.size(); ++i)
+            if (log[i].rfind("text:", 0) == 0) sent.push_back(log[i]);
+        return sent;
+    };
+    auto replayed = [&](uint64_t askings) {
+        ResetPlotProgress();
+        const size_t from = host_->progressLog().size();
+        host_->cancelAfter(askings);
+        host_->queueFileDialog((home_->path() / "share.dat").string());
+        EXPECT_EQ(OpenFileOutFile(nullptr), 0);
+        EXPECT_EQ(OpenSpoolFile(), 0);
+        EXPECT_EQ(WritePlotData(spool.data(), static_cast<int64_t>(spool.size())), 0);
+        EXPECT_EQ(QVGuard([] { PlotPlot(); }), 0);
+        CloseFileOutFile();
+        CloseSpoolFile();
+        host_->setCancelRequested(false);
+        return textsSince(from);
+    };
+    // The texts of the share worked out after each record, and the askings
+    // after which each new share is shown.
+    std::vector<uint64_t> changes;
+    auto workedOut = [&](uint64_t askings) {
+        ResetPlotProgress();
+        changes.clear();
+        const size_t from = host_->progressLog().size();
+        const double size = static_cast<double>(spool.size()), total = size * across * down;
+        uint64_t asked = 0;
+        int32_t last[3] = {0, 0, -1};
+        for (int32_t i = 0; i < down; ++i)
+            for (int32_t k = 0; k < across; ++k)
+                for (size_t r = 0;; ++r) {
+                    if (++asked > askings) return textsSince(from);
+                    if (r == ends.size()) break;
+                    const int32_t values[3] = {across * i + k + 1, across * down,
+                                               static_cast<int32_t>(static_cast<float>(
+                                                   (ends[r] + size * k + across * size * i) / total * 100.0))};
+                    if (!std::equal(values, values + 3, last)) changes.push_back(asked);
+                    std::copy(values, values + 3, last);
+                    PlotProgressText("<kPlottingMsg>", 3, values);
+                }
+        return textsSince(from);
+    };
+    const uint64_t all = static_cast<uint64_t>(across * down) * (ends.size() + 1);
+    EXPECT_GT(workedOut(all).size(), 100u);
+    // Cancelled just before and just after some of the changes (the host's
+    // log keeps its first 10,000 entries).
+    const std::vector<uint64_t> at = changes;
+    ASSERT_GT(at.size(), 100u);
+    for (size_t c = 1; c < at.size(); c += 9)
+        for (const uint64_t askings : {at[c] - 1, at[c]}) {
+            SCOPED_TRACE(askings);
+            ASSERT_EQ(replayed(askings), workedOut(askings));
+        }
+    ASSERT_EQ(replayed(all + 1), workedOut(all + 1));
 }
 
 TEST_F(OutputEngineTest, FileOutputTakesEveryByte) {

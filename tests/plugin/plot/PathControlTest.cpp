@@ -13,7 +13,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -453,6 +456,96 @@ TEST_F(PathControlTest, LineApproximationFollowsTheCurve) {
         EXPECT_LE(block[i].x1, block[i].y1 + 1e-9) << i;
     }
     (void)b;
+}
+
+// The line points of two segments brought into the plotter space one at a
+// time are BezierToLine's elements, bit for bit: straight curves, real
+// curves, a curve longer than the flattening's longest piece and a point,
+// as they stand and under a matrix that turns and moves; a segment beyond the
+// plotter's range is refused as BezierToLine refuses it.
+TEST_F(PathControlTest, LinePointsOfPlotterSegmentsAreTheLineElements) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> d(-300, 300);
+    auto point = [&] { return AIRealPoint{d(random), d(random)}; };
+    std::vector<std::pair<AIPathSegment, AIPathSegment>> curves = {
+        {{{10, 20}, {10, 20}, {40, 60}, 1}, {{100, 140}, {70, 100}, {100, 140}, 1}},
+        {{{0, 0}, {0, 0}, {0, 55.228}, 1}, {{100, 100}, {44.772, 100}, {100, 100}, 1}},
+        {{{0, 0}, {0, 0}, {0, 0}, 1}, {{250000, 0}, {250000, 0}, {250000, 0}, 1}},
+        {{{5, 5}, {5, 5}, {5, 5}, 1}, {{5, 5}, {5, 5}, {5, 5}, 1}},
+        // Handles equal to their anchors but for the sign of a zero.
+        {{{0, 5}, {0, 5}, {-0.0, 5}, 1}, {{100, 0}, {100, -0.0}, {100, 0}, 1}},
+        // Handles at their anchors, the curve folded back on itself.
+        {{{0, 0}, {0, 0}, {0, 0}, 1}, {{0, 0}, {30, 40}, {0, 0}, 1}},
+    };
+    for (int i = 0; i < 200; ++i) {
+        const AIRealPoint a = point(), b = point();
+        // Every other curve straight, its handles at the anchors.
+        if (i % 2 == 0) curves.push_back({{a, a, a, 1}, {b, b, b, 1}});
+        else curves.push_back({{a, point(), point(), 0}, {b, point(), point(), 0}});
+    }
+    const AIRealMatrix turned{0.8, 0.6, -0.6, 0.8, 35.5, -12.25};
+    for (const float step : {0.025f, 0.01f}) {
+        for (size_t j = 0; j < 2 * curves.size(); ++j) {
+            const size_t i = j % curves.size();
+            // Each curve as it stands, and turned.
+            const AIRealMatrix& m = j < curves.size() ? identity_ : turned;
+            SCOPED_TRACE(j);
+            AIPathSegment s0 = curves[i].first, s1 = curves[i].second;
+            DrawDataBlock block;
+            int64_t count = 0;
+            ASSERT_EQ(BezierToLine(s0, s1, m, step, block, count), 0);
+            AIPathSegment t0 = curves[i].first, t1 = curves[i].second;
+            ASSERT_EQ(PlotterSpaceSegment(t0, m, step), 0);
+            ASSERT_EQ(PlotterSpaceSegment(t1, m, step), 0);
+            const std::vector<AIRealPoint>* points = nullptr;
+            ASSERT_EQ(PlotterCurveLinePoints(t0, t1, &points), 0);
+            ASSERT_EQ(static_cast<int64_t>(points->size()), count);
+            for (int64_t k = 0; k < count; ++k) {
+                const AIRealPoint& p = (*points)[static_cast<size_t>(k)];
+                ASSERT_EQ(PlotterSteps(p.h, step), block[static_cast<size_t>(k)].x1) << k;
+                ASSERT_EQ(PlotterSteps(p.v, step), block[static_cast<size_t>(k)].y1) << k;
+            }
+        }
+    }
+    AIPathSegment far{{1e9, 0}, {1e9, 0}, {1e9, 0}, 1}, near{{0, 0}, {0, 0}, {0, 0}, 1};
+    DrawDataBlock block;
+    int64_t count = 0;
+    AIPathSegment farCopy = far;
+    EXPECT_EQ(BezierToLine(near, farCopy, identity_, 0.025f, block, count), kQVFixedOverflowErr);
+    EXPECT_EQ(PlotterSpaceSegment(far, identity_, 0.025f), kQVFixedOverflowErr);
+}
+
+// A segment is within the plotter's range when every one of its six
+// coordinates is at most 2^31 - 1 steps from the origin: checked at the
+// doubles around the limit, in each place, and for coordinates that are not
+// numbers.
+TEST_F(PathControlTest, PlotterRangeEndsAtTheLastStepOfThirtyTwoBits) {
+    constexpr double kLimit = 2147483647.0;
+    for (const float step : {0.025f, 0.01f, 0.1f}) {
+        SCOPED_TRACE(step);
+        const double edge = kLimit * step / kMmPerPoint;
+        for (int place = 0; place < 6; ++place) {
+            auto segmentWith = [&](double v) {
+                AIPathSegment s{{1, 2}, {3, 4}, {5, 6}, 1};
+                double* coordinates[] = {&s.p.h, &s.p.v, &s.in.h, &s.in.v, &s.out.h, &s.out.v};
+                *coordinates[place] = v;
+                return s;
+            };
+            double v = edge;
+            for (int k = 0; k < 30; ++k) v = std::nextafter(v, 0.0);
+            for (int k = 0; k < 60; ++k, v = std::nextafter(v, 1e300))
+                for (const double signed_ : {v, -v}) {
+                    AIPathSegment s = segmentWith(signed_);
+                    const bool inside = std::fabs(Steps(signed_, step)) <= kLimit;
+                    ASSERT_EQ(PlotterSpaceSegment(s, identity_, step), inside ? 0 : kQVFixedOverflowErr)
+                        << place << " " << signed_;
+                }
+            for (const double odd : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+                AIPathSegment s = segmentWith(odd);
+                EXPECT_EQ(PlotterSpaceSegment(s, identity_, step), kQVFixedOverflowErr) << place;
+            }
+        }
+    }
 }
 
 TEST_F(PathControlTest, QuarterCircleIsOneArc) {

@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +116,76 @@ TEST_F(SpoolFileTest, PathPieces) {
     int count = 0;
     for (sAIArt->GetArtFirstChild(root, &child); child != nullptr; sAIArt->GetArtSibling(child, &child)) ++count;
     EXPECT_EQ(count, 2);
+}
+
+// A path is written as its curves one by one, each from its own two
+// segments (the pass's first point with the first row): in every
+// approximation, for closed and open paths of straight and bowed sides,
+// under a matrix that turns and scales.
+TEST_F(SpoolFileTest, APathIsWrittenAsItsCurvesOneByOne) {
+    auto bowed = [&](AIArtHandle art) {
+        int32_t n = 0;
+        sAIPath->GetPathSegmentCount(art, &n);
+        std::vector<AIPathSegment> s(static_cast<size_t>(n));
+        sAIPath->GetPathSegments(art, 0, n, s.data());
+        // Every other anchor gets handles across its neighbours' line.
+        for (size_t c = 0; c < s.size(); c += 2) {
+            const AIRealPoint& before = s[(c + s.size() - 1) % s.size()].p;
+            const AIRealPoint& after = s[(c + 1) % s.size()].p;
+            s[c].in = AIRealPoint{s[c].p.h + (before.h - after.h) / 3, s[c].p.v + (before.v - after.v) / 3};
+            s[c].out = AIRealPoint{s[c].p.h - (before.h - after.h) / 3, s[c].p.v - (before.v - after.v) / 3};
+            s[c].corner = 0;
+        }
+        sAIPath->SetPathSegments(art, 0, n, s.data());
+        return art;
+    };
+    const AIRealMatrix m{0.6, -0.8, 0.8, 0.6, 120.5, 33.25};
+    // The curves of the path in order, each written alone.
+    auto curveByCurve = [&](AIArtHandle art) {
+        AIBoolean closed = false;
+        sAIPath->GetPathClosed(art, &closed);
+        int32_t n = 0;
+        sAIPath->GetPathSegmentCount(art, &n);
+        std::vector<AIPathSegment> s(static_cast<size_t>(n));
+        sAIPath->GetPathSegments(art, 0, n, s.data());
+        EXPECT_EQ(OpenSpoolFile(), 0);
+        uint8_t first = 1;
+        for (int32_t k = 0; k + 1 < n || (closed && k < n); ++k) {
+            const AIPathSegment pair[2] = {s[static_cast<size_t>(k)], s[static_cast<size_t>((k + 1) % n)]};
+            EXPECT_EQ(ApproximationAndPlot(pair, &m, &first, 4), 0);
+        }
+        std::string text = SpoolText();
+        CloseSpoolFile();
+        return text;
+    };
+    auto whole = [&](AIArtHandle art) {
+        EXPECT_EQ(OpenSpoolFile(), 0);
+        AIRealPoint last{-1, -1};
+        EXPECT_EQ(MakePlotDataDetail(art, &m, 0, nullptr, 0, 0, &last), 0);
+        std::string text = SpoolText();
+        CloseSpoolFile();
+        return text;
+    };
+    const struct {
+        const char* name;
+        AIArtHandle art;
+    } paths[] = {
+        {"closed square", MakeSquare(0, 0, 10)},
+        {"closed bowed hexagon", bowed(MakePath({{0, 0}, {20, -5}, {40, 0}, {45, 20}, {20, 35}, {-5, 20}}, true))},
+        {"open bowed run", bowed(MakePath({{0, 0}, {30, 10}, {60, 0}, {90, 10}, {120, 0}}, false))},
+    };
+    for (const char* approximation : {"<kLineApproximation>", "<kArcApproximation>", "<kSplineApproximation>"}) {
+        std::strcpy(g->Approximation, approximation);
+        for (const char* dialect : {"<ZRL-IIc>", "<ZRL-IIIc>", "<G_Code>"}) {
+            std::strcpy(g->Command, dialect);
+            for (const auto& p : paths) {
+                SCOPED_TRACE(std::string(approximation) + " " + dialect + " " + p.name);
+                const std::string expected = curveByCurve(p.art);
+                EXPECT_GT(expected.size(), 20u);
+                EXPECT_EQ(whole(p.art), expected);
+            }
+        }
+    }
 }
 
 TEST_F(SpoolFileTest, VCutLinesAndOtherDialects) {
