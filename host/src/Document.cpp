@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <new>
-#include <unordered_set>
 
 namespace arthost {
 
@@ -373,24 +372,42 @@ void Document::deselectBranch(ArtRecord* top) {
 }
 
 std::vector<ArtRecord*> Document::inTreeOrder(const std::vector<ArtRecord*>& wanted, bool withGroups) const {
-    std::unordered_set<const ArtRecord*> want, branch;
+    // A bit per record rather than sets of records: a plot's selection is
+    // every path of the document and of its work copies.
+    std::vector<uint64_t> want((artCount_ + 63) / 64, 0), branch(want.size(), 0);
+    const auto has = [](const std::vector<uint64_t>& bits, size_t i) {
+        return i < bits.size() * 64 && (bits[i / 64] >> (i % 64) & 1) != 0;
+    };
+    // False when the bit was set already.
+    const auto set = [](std::vector<uint64_t>& bits, size_t i) {
+        if (i >= bits.size() * 64) return false;
+        uint64_t& word = bits[i / 64];
+        const uint64_t bit = uint64_t{1} << (i % 64);
+        if (word & bit) return false;
+        word |= bit;
+        return true;
+    };
     for (const ArtRecord* w : wanted) {
-        want.insert(w);
-        for (const ArtRecord* a = w; a && branch.insert(a).second; a = a->d.parent)
-            if (withGroups) want.insert(a);
+        set(want, recordIndex(w));
+        for (const ArtRecord* a = w; a; a = a->d.parent) {
+            const size_t i = recordIndex(a);
+            if (!set(branch, i)) break;
+            if (withGroups) set(want, i);
+        }
     }
     std::vector<ArtRecord*> out;
-    out.reserve(want.size());
+    out.reserve(wanted.size());
     // The walk of allArt(), entering only the branches that hold a wanted record.
-    const std::function<void(const ArtRecord*)> walk = [&](const ArtRecord* group) {
+    const auto walk = [&](const ArtRecord* group, const auto& self) -> void {
         for (ArtRecord* c = group->d.firstChild; c; c = c->d.next) {
-            if (!branch.count(c)) continue;
-            if (want.count(c)) out.push_back(c);
-            walk(c);
+            const size_t i = recordIndex(c);
+            if (!has(branch, i)) continue;
+            if (has(want, i)) out.push_back(c);
+            self(c, self);
         }
     };
     for (const LayerRecord* l : order_)
-        if (l->d.root && branch.count(l->d.root)) walk(l->d.root);
+        if (l->d.root && has(branch, recordIndex(l->d.root))) walk(l->d.root, walk);
     return out;
 }
 
