@@ -630,6 +630,8 @@ class Document {
     bool isSpot(const void* handle) const;
     /** Every live art in tree order (layers top to bottom, children top to bottom). */
     std::vector<ArtRecord*> allArt() const;
+    /** The art of allArt() inside one layer's root group, in that order. */
+    std::vector<ArtRecord*> artOfLayer(const LayerRecord* layer) const;
 
     // Selection, derived as the drawing host does: a path carries its own bit;
     // a group or compound path is selected when any child is and fully

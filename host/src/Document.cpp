@@ -260,6 +260,12 @@ std::vector<ArtRecord*> Document::allArt() const {
     return out;
 }
 
+std::vector<ArtRecord*> Document::artOfLayer(const LayerRecord* layer) const {
+    std::vector<ArtRecord*> out;
+    if (layer->d.root && layerIndex(layer) >= 0) collect(layer->d.root, out);
+    return out;
+}
+
 static bool isContainer(const ArtRecord* art) { return art->d.firstChild != nullptr; }
 
 bool Document::isSelected(const ArtRecord* art) const {
