@@ -265,6 +265,9 @@ namespace {
 uint8_t sOpenPathCheck = 0;
 uint8_t sLineWidthCheck = 0;
 uint8_t sOtherCheck = 0;
+// Plain paths the first half copied to the layer work layer: the second
+// half's list of their colour copies is made that long at once.
+size_t sLayerPathCopies = 0;
 
 // The host's refusal to delete the only layer.
 constexpr int32_t kLastLayerErr = SP_FOURCC('!', 'X', 'L', 'L');
@@ -983,6 +986,7 @@ void CollectLayerTable(bool progress) {
     g->ColorWorkLayer = colorWork;
 
     if (progress) ProgressStep(0);
+    sLayerPathCopies = 0;
     for (int32_t i = 0; i < LayerCount() - 2; ++i) {
         AILayerHandle layer = LayerAt(i);
         uint8_t first = 1;
@@ -1003,6 +1007,7 @@ void CollectLayerTable(bool progress) {
                 QVException(Art().DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
                 QVException(Art().SetArtUserAttr(copy, kArtHidden, 0));
                 if (type == kPathArt) {
+                    ++sLayerPathCopies;
                     AIPathStyle style{};
                     QVException(Styles().GetPathStyle(copy, &style));
                     if (style.clip) {
@@ -1023,6 +1028,7 @@ void CollectColorTableAndPaths(bool progress) {
     if (progress) ProgressStep(1);
     AIArtHandle art = RootOf(static_cast<AILayerHandle>(g->LayerWorkLayer));
     PathCopies copies;
+    copies.reserve(sLayerPathCopies);
     while (art != nullptr) {
         CheckCancel();
         const int16_t type = TypeOf(art);
