@@ -732,6 +732,10 @@ class Document {
     uint64_t changeCount_ = 0;  // what changeCount() reads
     size_t undoCopies_ = 0;
     void collect(ArtRecord* art, std::vector<ArtRecord*>& out) const;
+    /** Room for one more record, which the caller constructs there and then
+        counts with recordMade() (a copy that throws leaves no half record). */
+    void* recordRoom();
+    void recordMade();
     // Art records live in blocks that are never freed before the document, so
     // a handle check searches a few address ranges instead of hashing every
     // handle on every call. Blocks double up to kMaxArtBlock records and stay

@@ -54,7 +54,7 @@ int Document::layerIndex(const LayerRecord* layer) const {
     return it == order_.end() ? -1 : static_cast<int>(it - order_.begin());
 }
 
-ArtRecord* Document::newArt(int16_t type) {
+void* Document::recordRoom() {
     if (artBlocks_.empty() || artBlocks_.back().used == artBlocks_.back().capacity) {
         ArtBlock b;
         b.capacity = artBlocks_.empty() ? 64 : std::min(artBlocks_.back().capacity * 2, kMaxArtBlock);
@@ -67,9 +67,17 @@ ArtRecord* Document::newArt(int16_t type) {
         const size_t made = artBlocks_.size() - 1;
         blockOrder_.insert(std::upper_bound(blockOrder_.begin(), blockOrder_.end(), made, byAddress), made);
     }
-    ArtBlock& block = artBlocks_.back();
-    ArtRecord* art = new (block.first + block.used) ArtRecord();
-    ++block.used;
+    return artBlocks_.back().first + artBlocks_.back().used;
+}
+
+void Document::recordMade() {
+    ++artBlocks_.back().used;
+    ++artCount_;
+}
+
+ArtRecord* Document::newArt(int16_t type) {
+    ArtRecord* art = new (recordRoom()) ArtRecord();
+    recordMade();
     art->d.type = type;
     // Every new art starts with the same style, one shared value (a duplicate
     // replaces it at once).
@@ -82,7 +90,6 @@ ArtRecord* Document::newArt(int16_t type) {
         return Shared<AIPathStyle>(st);
     }();
     art->d.style = kNewArtStyle;
-    ++artCount_;
     return art;
 }
 
@@ -190,8 +197,10 @@ void Document::disposeArt(ArtRecord* art) {
 }
 
 ArtRecord* Document::duplicateArt(const ArtRecord* art) {
-    ArtRecord* copy = newArt(art->d.type);
-    copy->d = art->d;
+    // Made from the original at once: a new art's style, taken and given
+    // back, would cost a plot two shared counts a copy of every path.
+    ArtRecord* copy = new (recordRoom()) ArtRecord{art->d};
+    recordMade();
     noteSelectionBit(copy);
     copy->d.parent = copy->d.firstChild = copy->d.lastChild = copy->d.next = copy->d.prior = nullptr;
     for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next) linkAbove(*this, copy, duplicateArt(c), nullptr);
