@@ -19,7 +19,9 @@ static double PathListBytes(const Entry* table, int16_t count) {
     return bytes;
 }
 
-static void BM_MakePathSet(benchmark::State& state) {
+// The squares selected and the selection plotted, or the whole document
+// unselected, as the plot runner collects it.
+static void MakePathSetOfSquares(benchmark::State& state, bool selectedOnly) {
     PlotBenchEnvironment env;
     const int n = static_cast<int>(state.range(0));
     const std::filesystem::path svg = env.folder() / "squares.svg";
@@ -50,8 +52,8 @@ static void BM_MakePathSet(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             break;
         }
-        env.host().selectAll(true);
-        g->PlotSelectedOnly = true;
+        if (selectedOnly) env.host().selectAll(true);
+        g->PlotSelectedOnly = selectedOnly;
         state.ResumeTiming();
         const int32_t code = MakePathSet();
         state.PauseTiming();
@@ -68,6 +70,7 @@ static void BM_MakePathSet(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["table_B/path"] = tableBytes / n;
 }
+static void BM_MakePathSet(benchmark::State& state) { MakePathSetOfSquares(state, true); }
 BENCHMARK(BM_MakePathSet)
     ->Arg(1000)
     ->Arg(10000)
@@ -75,5 +78,8 @@ BENCHMARK(BM_MakePathSet)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+static void BM_MakePathSetUnselected(benchmark::State& state) { MakePathSetOfSquares(state, false); }
+BENCHMARK(BM_MakePathSetUnselected)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

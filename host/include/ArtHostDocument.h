@@ -630,6 +630,8 @@ class Document {
     bool isSpot(const void* handle) const;
     /** Every live art in tree order (layers top to bottom, children top to bottom). */
     std::vector<ArtRecord*> allArt() const;
+    /** The art of allArt() inside one layer's root group, in that order. */
+    std::vector<ArtRecord*> artOfLayer(const LayerRecord* layer) const;
 
     // Selection, derived as the drawing host does: a path carries its own bit;
     // a group or compound path is selected when any child is and fully
@@ -730,6 +732,10 @@ class Document {
     uint64_t changeCount_ = 0;  // what changeCount() reads
     size_t undoCopies_ = 0;
     void collect(ArtRecord* art, std::vector<ArtRecord*>& out) const;
+    /** Room for one more record, which the caller constructs there and then
+        counts with recordMade() (a copy that throws leaves no half record). */
+    void* recordRoom();
+    void recordMade();
     // Art records live in blocks that are never freed before the document, so
     // a handle check searches a few address ranges instead of hashing every
     // handle on every call. Blocks double up to kMaxArtBlock records and stay

@@ -120,7 +120,15 @@ SPErr LayerArtSet(AILayerHandle layer, AIArtSet set) {
     if (doc == nullptr) return kNoDocumentErr;
     if (!doc->isLiveLayer(layer)) return kBadHandleErr;
     const auto* record = reinterpret_cast<const arthost::LayerRecord*>(layer);
-    return Fill(set, [&](const ArtRecord& a) { return a.d.layer == record; });
+    ArtSetRecord* rec = Find(set);
+    if (rec == nullptr) return kBadHandleErr;
+    // The layer's own tree, not the whole document's: a plot's work layers
+    // are asked for one by one while the document holds three copies of
+    // every path. Placement gives every art in it this layer.
+    rec->arts.clear();
+    for (ArtRecord* a : doc->artOfLayer(record))
+        if (a->d.layer == record) rec->arts.push_back(Handle(a));
+    return kNoErr;
 }
 
 const AIArtSetSuite kArtSetSuite = {NewArtSet,           DisposeArtSet,  CountArtSet,    IndexArtSet, AddArtToArtSet,

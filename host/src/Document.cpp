@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <new>
-#include <unordered_set>
 
 namespace arthost {
 
@@ -55,7 +54,7 @@ int Document::layerIndex(const LayerRecord* layer) const {
     return it == order_.end() ? -1 : static_cast<int>(it - order_.begin());
 }
 
-ArtRecord* Document::newArt(int16_t type) {
+void* Document::recordRoom() {
     if (artBlocks_.empty() || artBlocks_.back().used == artBlocks_.back().capacity) {
         ArtBlock b;
         b.capacity = artBlocks_.empty() ? 64 : std::min(artBlocks_.back().capacity * 2, kMaxArtBlock);
@@ -68,9 +67,17 @@ ArtRecord* Document::newArt(int16_t type) {
         const size_t made = artBlocks_.size() - 1;
         blockOrder_.insert(std::upper_bound(blockOrder_.begin(), blockOrder_.end(), made, byAddress), made);
     }
-    ArtBlock& block = artBlocks_.back();
-    ArtRecord* art = new (block.first + block.used) ArtRecord();
-    ++block.used;
+    return artBlocks_.back().first + artBlocks_.back().used;
+}
+
+void Document::recordMade() {
+    ++artBlocks_.back().used;
+    ++artCount_;
+}
+
+ArtRecord* Document::newArt(int16_t type) {
+    ArtRecord* art = new (recordRoom()) ArtRecord();
+    recordMade();
     art->d.type = type;
     // Every new art starts with the same style, one shared value (a duplicate
     // replaces it at once).
@@ -83,7 +90,6 @@ ArtRecord* Document::newArt(int16_t type) {
         return Shared<AIPathStyle>(st);
     }();
     art->d.style = kNewArtStyle;
-    ++artCount_;
     return art;
 }
 
@@ -191,8 +197,10 @@ void Document::disposeArt(ArtRecord* art) {
 }
 
 ArtRecord* Document::duplicateArt(const ArtRecord* art) {
-    ArtRecord* copy = newArt(art->d.type);
-    copy->d = art->d;
+    // Made from the original at once: a new art's style, taken and given
+    // back, would cost a plot two shared counts a copy of every path.
+    ArtRecord* copy = new (recordRoom()) ArtRecord{art->d};
+    recordMade();
     noteSelectionBit(copy);
     copy->d.parent = copy->d.firstChild = copy->d.lastChild = copy->d.next = copy->d.prior = nullptr;
     for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next) linkAbove(*this, copy, duplicateArt(c), nullptr);
@@ -258,6 +266,12 @@ std::vector<ArtRecord*> Document::allArt() const {
     out.reserve(artCount_);  // the live art is rarely much less than every record made
     for (LayerRecord* l : order_)
         if (l->d.root) collect(l->d.root, out);
+    return out;
+}
+
+std::vector<ArtRecord*> Document::artOfLayer(const LayerRecord* layer) const {
+    std::vector<ArtRecord*> out;
+    if (layer->d.root && layerIndex(layer) >= 0) collect(layer->d.root, out);
     return out;
 }
 
@@ -373,24 +387,42 @@ void Document::deselectBranch(ArtRecord* top) {
 }
 
 std::vector<ArtRecord*> Document::inTreeOrder(const std::vector<ArtRecord*>& wanted, bool withGroups) const {
-    std::unordered_set<const ArtRecord*> want, branch;
+    // A bit per record rather than sets of records: a plot's selection is
+    // every path of the document and of its work copies.
+    std::vector<uint64_t> want((artCount_ + 63) / 64, 0), branch(want.size(), 0);
+    const auto has = [](const std::vector<uint64_t>& bits, size_t i) {
+        return i < bits.size() * 64 && (bits[i / 64] >> (i % 64) & 1) != 0;
+    };
+    // False when the bit was set already.
+    const auto set = [](std::vector<uint64_t>& bits, size_t i) {
+        if (i >= bits.size() * 64) return false;
+        uint64_t& word = bits[i / 64];
+        const uint64_t bit = uint64_t{1} << (i % 64);
+        if (word & bit) return false;
+        word |= bit;
+        return true;
+    };
     for (const ArtRecord* w : wanted) {
-        want.insert(w);
-        for (const ArtRecord* a = w; a && branch.insert(a).second; a = a->d.parent)
-            if (withGroups) want.insert(a);
+        set(want, recordIndex(w));
+        for (const ArtRecord* a = w; a; a = a->d.parent) {
+            const size_t i = recordIndex(a);
+            if (!set(branch, i)) break;
+            if (withGroups) set(want, i);
+        }
     }
     std::vector<ArtRecord*> out;
-    out.reserve(want.size());
+    out.reserve(wanted.size());
     // The walk of allArt(), entering only the branches that hold a wanted record.
-    const std::function<void(const ArtRecord*)> walk = [&](const ArtRecord* group) {
+    const auto walk = [&](const ArtRecord* group, const auto& self) -> void {
         for (ArtRecord* c = group->d.firstChild; c; c = c->d.next) {
-            if (!branch.count(c)) continue;
-            if (want.count(c)) out.push_back(c);
-            walk(c);
+            const size_t i = recordIndex(c);
+            if (!has(branch, i)) continue;
+            if (has(want, i)) out.push_back(c);
+            self(c, self);
         }
     };
     for (const LayerRecord* l : order_)
-        if (l->d.root && branch.count(l->d.root)) walk(l->d.root);
+        if (l->d.root && has(branch, recordIndex(l->d.root))) walk(l->d.root, walk);
     return out;
 }
 

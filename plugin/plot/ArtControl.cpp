@@ -265,6 +265,9 @@ namespace {
 uint8_t sOpenPathCheck = 0;
 uint8_t sLineWidthCheck = 0;
 uint8_t sOtherCheck = 0;
+// Plain paths the first half copied to the layer work layer: the second
+// half's list of their colour copies is made that long at once.
+size_t sLayerPathCopies = 0;
 
 // The host's refusal to delete the only layer.
 constexpr int32_t kLastLayerErr = SP_FOURCC('!', 'X', 'L', 'L');
@@ -777,63 +780,83 @@ int32_t SetPathInfo(int16_t kind) {
     });
 }
 
-int32_t SetRelatePath() {
-    return QVGuard([&] {
-        // Colour paths ordered by geometry hash, equal hashes in table order, so
-        // the first equal one found is the first in the colour table, as a full
-        // scan would find, without comparing every pair of paths.
-        struct Keyed {
-            uint64_t hash;
-            int16_t color;
-            int32_t path;
-        };
-        std::vector<Keyed> colourPaths;
-        PathGeometry mine, other;
-        for (int16_t c = 0; c < g->ColorTableCount; ++c) {
-            const ColorTableFormat& color = g->ColorTable[c];
-            for (int32_t q = 0; q < color.pathCount; ++q) {
-                ReadPathGeometry(color.paths[q].art, other);
-                colourPaths.push_back({PathGeometryHash(other), c, q});
-            }
+namespace {
+
+// The colour copy made of each plain path of the layer work layer, in the
+// order of the layer table's path lists.
+using PathCopies = std::vector<std::pair<AIArtHandle, AIArtHandle>>;
+
+// Each layer path's twin is the first colour path of equal geometry, and
+// that colour path's twin the last layer path that found it. `copies` may
+// name a layer path's own colour copy: where no other colour path shares its
+// hash, that copy is the first equal one without reading it back.
+void RelatePaths(const PathCopies& copies) {
+    // Colour paths ordered by geometry hash, equal hashes in table order, so
+    // the first equal one found is the first in the colour table, as a full
+    // scan would find, without comparing every pair of paths.
+    struct Keyed {
+        uint64_t hash;
+        int16_t color;
+        int32_t path;
+    };
+    std::vector<Keyed> colourPaths;
+    PathGeometry mine, other;
+    for (int16_t c = 0; c < g->ColorTableCount; ++c) {
+        const ColorTableFormat& color = g->ColorTable[c];
+        for (int32_t q = 0; q < color.pathCount; ++q) {
+            ReadPathGeometry(color.paths[q].art, other);
+            colourPaths.push_back({PathGeometryHash(other), c, q});
         }
-        std::stable_sort(colourPaths.begin(), colourPaths.end(),
-                         [](const Keyed& x, const Keyed& y) { return x.hash < y.hash; });
-        // Where each hash's run starts, found in one probe or two: a binary
-        // search of a million paths misses the cache at every step.
-        constexpr uint32_t kEmpty = UINT32_MAX;
-        size_t capacity = 16;
-        while (capacity < colourPaths.size() * 2) capacity *= 2;
-        std::vector<uint32_t> runs(capacity, kEmpty);
-        const size_t mask = capacity - 1;
-        auto slotOf = [&](uint64_t hash) {
-            size_t at = static_cast<size_t>((hash * 0x9e3779b97f4a7c15ull) >> 32) & mask;
-            while (runs[at] != kEmpty && colourPaths[runs[at]].hash != hash) at = (at + 1) & mask;
-            return at;
-        };
-        for (size_t i = 0; i < colourPaths.size(); ++i)
-            if (i == 0 || colourPaths[i].hash != colourPaths[i - 1].hash)
-                runs[slotOf(colourPaths[i].hash)] = static_cast<uint32_t>(i);
-        for (int16_t l = 0; l < g->LayerTableCount; ++l) {
-            LayerTableFormat& layer = g->LayerTable[l];
-            for (int32_t p = 0; p < layer.pathCount; ++p) {
-                CheckCancel();
-                ReadPathGeometry(layer.paths[p].art, mine);
-                const uint64_t hash = PathGeometryHash(mine);
-                const uint32_t start = runs[slotOf(hash)];
-                if (start == kEmpty) continue;
-                for (auto it = colourPaths.begin() + static_cast<std::ptrdiff_t>(start);
-                     it != colourPaths.end() && it->hash == hash; ++it) {
-                    PathTableFormat& twin = g->ColorTable[it->color].paths[it->path];
+    }
+    std::stable_sort(colourPaths.begin(), colourPaths.end(),
+                     [](const Keyed& x, const Keyed& y) { return x.hash < y.hash; });
+    // Where each hash's run starts, found in one probe or two: a binary
+    // search of a million paths misses the cache at every step.
+    constexpr uint32_t kEmpty = UINT32_MAX;
+    size_t capacity = 16;
+    while (capacity < colourPaths.size() * 2) capacity *= 2;
+    std::vector<uint32_t> runs(capacity, kEmpty);
+    const size_t mask = capacity - 1;
+    auto slotOf = [&](uint64_t hash) {
+        size_t at = static_cast<size_t>((hash * 0x9e3779b97f4a7c15ull) >> 32) & mask;
+        while (runs[at] != kEmpty && colourPaths[runs[at]].hash != hash) at = (at + 1) & mask;
+        return at;
+    };
+    for (size_t i = 0; i < colourPaths.size(); ++i)
+        if (i == 0 || colourPaths[i].hash != colourPaths[i - 1].hash)
+            runs[slotOf(colourPaths[i].hash)] = static_cast<uint32_t>(i);
+    size_t nextCopy = 0;
+    for (int16_t l = 0; l < g->LayerTableCount; ++l) {
+        LayerTableFormat& layer = g->LayerTable[l];
+        for (int32_t p = 0; p < layer.pathCount; ++p) {
+            CheckCancel();
+            PathTableFormat& record = layer.paths[p];
+            AIArtHandle copy = nullptr;
+            if (nextCopy < copies.size() && copies[nextCopy].first == record.art) copy = copies[nextCopy++].second;
+            ReadPathGeometry(record.art, mine);
+            const uint64_t hash = PathGeometryHash(mine);
+            const uint32_t start = runs[slotOf(hash)];
+            if (start == kEmpty) continue;
+            const auto run = colourPaths.begin() + static_cast<std::ptrdiff_t>(start);
+            const bool alone = run + 1 == colourPaths.end() || (run + 1)->hash != hash;
+            for (auto it = run; it != colourPaths.end() && it->hash == hash; ++it) {
+                PathTableFormat& twin = g->ColorTable[it->color].paths[it->path];
+                if (!(alone && twin.art == copy)) {
                     ReadPathGeometry(twin.art, other);
-                    if (EqualPathGeometry(mine, other)) {
-                        layer.paths[p].twin = twin.art;
-                        twin.twin = layer.paths[p].art;
-                        break;
-                    }
+                    if (!EqualPathGeometry(mine, other)) continue;
                 }
+                record.twin = twin.art;
+                twin.twin = record.art;
+                break;
             }
         }
-    });
+    }
+}
+
+}  // namespace
+
+int32_t SetRelatePath() {
+    return QVGuard([&] { RelatePaths({}); });
 }
 
 int32_t DisposeLayer() { return DisposeTable(g->LayerTable, g->LayerTableCopy, g->LayerTableCount, g->LayerWorkLayer); }
@@ -963,6 +986,7 @@ void CollectLayerTable(bool progress) {
     g->ColorWorkLayer = colorWork;
 
     if (progress) ProgressStep(0);
+    sLayerPathCopies = 0;
     for (int32_t i = 0; i < LayerCount() - 2; ++i) {
         AILayerHandle layer = LayerAt(i);
         uint8_t first = 1;
@@ -983,6 +1007,7 @@ void CollectLayerTable(bool progress) {
                 QVException(Art().DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
                 QVException(Art().SetArtUserAttr(copy, kArtHidden, 0));
                 if (type == kPathArt) {
+                    ++sLayerPathCopies;
                     AIPathStyle style{};
                     QVException(Styles().GetPathStyle(copy, &style));
                     if (style.clip) {
@@ -1002,6 +1027,8 @@ void CollectColorTableAndPaths(bool progress) {
     if (g == nullptr || g->LayerWorkLayer == nullptr || g->ColorWorkLayer == nullptr) QVException(kQVUnknownErr);
     if (progress) ProgressStep(1);
     AIArtHandle art = RootOf(static_cast<AILayerHandle>(g->LayerWorkLayer));
+    PathCopies copies;
+    copies.reserve(sLayerPathCopies);
     while (art != nullptr) {
         CheckCancel();
         const int16_t type = TypeOf(art);
@@ -1016,6 +1043,7 @@ void CollectColorTableAndPaths(bool progress) {
             AIArtHandle group = nullptr, copy = nullptr;
             FirstEntryOfColor(source, &group);
             QVException(Art().DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
+            if (type == kPathArt) copies.emplace_back(art, copy);
         }
         GetNextArt(&art, 0);
     }
@@ -1025,7 +1053,7 @@ void CollectColorTableAndPaths(bool progress) {
     if (progress) ProgressStep(3);
     QVException(SetPathInfo(0));
     if (progress) ProgressStep(4);
-    QVException(SetRelatePath());
+    QVException(QVGuard([&] { RelatePaths(copies); }));
     if (progress) ProgressStep(5);
     QVException(DeselectAll());
 }

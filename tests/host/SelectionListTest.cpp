@@ -1,7 +1,8 @@
-// The selection lists the document gives without walking every art: after any
-// run of selecting, deselecting (a group, a layer being locked), copying,
-// moving, disposing, undo and redo, they are what a walk of every art in tree
-// order finds, and deselecting a group leaves no bit anywhere in it.
+// The selection lists and a layer's art, which the document gives without
+// walking every art: after any run of selecting, deselecting (a group, a layer
+// being locked), copying, moving, disposing, undo and redo, they are what a
+// walk of every art in tree order finds, and deselecting a group leaves no bit
+// anywhere in it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -38,6 +39,13 @@ std::vector<ArtRecord*> WalkSelected(const Document& doc) {
     std::vector<ArtRecord*> out;
     for (ArtRecord* a : doc.allArt())
         if (doc.isSelected(a)) out.push_back(a);
+    return out;
+}
+
+std::vector<ArtRecord*> WalkOfLayer(const Document& doc, const LayerRecord* layer) {
+    std::vector<ArtRecord*> out;
+    for (ArtRecord* a : doc.allArt())
+        if (a->d.layer == layer) out.push_back(a);
     return out;
 }
 
@@ -128,6 +136,7 @@ TEST(SelectionLists, SameAsTheWalkOfEveryArt) {
             }
             ASSERT_EQ(doc.artWithSelectionBit(), WalkWithBit(doc));
             ASSERT_EQ(doc.selectedArt(), WalkSelected(doc));
+            for (const LayerRecord* layer : doc.layers()) ASSERT_EQ(doc.artOfLayer(layer), WalkOfLayer(doc, layer));
         }
     }
 }

@@ -91,6 +91,37 @@ bool SameGeometry(AIArtHandle a, AIArtHandle b) {
     return true;
 }
 
+// Every link of the collected tables is the one a scan of the colour table
+// in order makes: a layer path's twin is the first colour path of its
+// geometry, and a colour path's twin the last layer path that found it.
+void ExpectLinksOfAFullScan(size_t colourPaths) {
+    std::vector<std::pair<PathTableFormat*, std::vector<AIPathSegment>>> colour;
+    for (int16_t c = 0; c < g->ColorTableCount; ++c)
+        for (int32_t q = 0; q < g->ColorTable[c].pathCount; ++q)
+            colour.emplace_back(&g->ColorTable[c].paths[q], SegmentsOf(g->ColorTable[c].paths[q].art));
+    ASSERT_EQ(colour.size(), colourPaths);
+    auto same = [](const std::vector<AIPathSegment>& x, const std::vector<AIPathSegment>& y) {
+        if (x.size() != y.size()) return false;
+        for (size_t i = 0; i < x.size(); ++i)
+            if (x[i].p.h != y[i].p.h || x[i].p.v != y[i].p.v || x[i].in.h != y[i].in.h || x[i].in.v != y[i].in.v ||
+                x[i].out.h != y[i].out.h || x[i].out.v != y[i].out.v)
+                return false;
+        return true;
+    };
+    std::vector<AIArtHandle> expectedColourTwin(colour.size(), nullptr);
+    for (int16_t l = 0; l < g->LayerTableCount; ++l)
+        for (int32_t p = 0; p < g->LayerTable[l].pathCount; ++p) {
+            const PathTableFormat& layerPath = g->LayerTable[l].paths[p];
+            const std::vector<AIPathSegment> mine = SegmentsOf(layerPath.art);
+            size_t first = 0;
+            while (first < colour.size() && !same(mine, colour[first].second)) ++first;
+            ASSERT_LT(first, colour.size());
+            EXPECT_EQ(layerPath.twin, colour[first].first->art) << "layer " << l << " path " << p;
+            expectedColourTwin[first] = layerPath.art;
+        }
+    for (size_t q = 0; q < colour.size(); ++q) EXPECT_EQ(colour[q].first->twin, expectedColourTwin[q]) << q;
+}
+
 // Paths on the same anchors that curve differently are different paths: each
 // layer path links the colour path of its own shape, whichever comes first.
 TEST_F(RelatePathTest, TheSameAnchorsWithOtherHandlesAreNotTwins) {
@@ -163,31 +194,68 @@ TEST_F(RelatePathTest, ManyPathsLinkAsAFullScanWould) {
     ASSERT_EQ(MakePathSet(), 0);
     ASSERT_EQ(g->ColorTableCount, 2);
 
-    std::vector<std::pair<PathTableFormat*, std::vector<AIPathSegment>>> colour;
-    for (int16_t c = 0; c < g->ColorTableCount; ++c)
-        for (int32_t q = 0; q < g->ColorTable[c].pathCount; ++q)
-            colour.emplace_back(&g->ColorTable[c].paths[q], SegmentsOf(g->ColorTable[c].paths[q].art));
-    ASSERT_EQ(colour.size(), 800u);
-    auto same = [](const std::vector<AIPathSegment>& x, const std::vector<AIPathSegment>& y) {
-        if (x.size() != y.size()) return false;
-        for (size_t i = 0; i < x.size(); ++i)
-            if (x[i].p.h != y[i].p.h || x[i].p.v != y[i].p.v || x[i].in.h != y[i].in.h || x[i].in.v != y[i].in.v ||
-                x[i].out.h != y[i].out.h || x[i].out.v != y[i].out.v)
-                return false;
-        return true;
-    };
-    std::vector<AIArtHandle> expectedColourTwin(colour.size(), nullptr);
-    for (int16_t l = 0; l < g->LayerTableCount; ++l)
-        for (int32_t p = 0; p < g->LayerTable[l].pathCount; ++p) {
-            const PathTableFormat& layerPath = g->LayerTable[l].paths[p];
-            const std::vector<AIPathSegment> mine = SegmentsOf(layerPath.art);
-            size_t first = 0;
-            while (first < colour.size() && !same(mine, colour[first].second)) ++first;
-            ASSERT_LT(first, colour.size());
-            EXPECT_EQ(layerPath.twin, colour[first].first->art) << "layer " << l << " path " << p;
-            expectedColourTwin[first] = layerPath.art;
+    ExpectLinksOfAFullScan(800);
+}
+
+// Compound paths are copied to the colour layer whole, their members read as
+// paths of their own, among plain paths of the same shapes: the links stay
+// those of a full scan however the two kinds mix.
+TEST_F(RelatePathTest, CompoundPathsAmongPlainPathsLinkAsAFullScanWould) {
+    const trvtest::TempDir folder;
+    const std::string svg = (folder.path() / "compound.svg").string();
+    {
+        std::ofstream out(svg);
+        out << R"(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1"
+     width="2000pt" height="2000pt" viewBox="0 0 2000 2000" ah:colorModel="cmyk">
+)";
+        char line[320];
+        for (const char* layer : {"Back", "Front"}) {
+            out << "<g ah:layer=\"1\" ah:title=\"" << layer << "\">\n";
+            for (int i = 0; i < 60; ++i) {
+                const int x = 10 + (i % 10) * 90, y = 10 + (i / 10) * 90, w = 20 + i % 4;
+                // Every third shape a square with a hole, one with the
+                // outer square alone beside it on the Front layer.
+                if (i % 3 == 0)
+                    std::snprintf(line, sizeof line,
+                                  "<path d=\"M %d %d L %d %d L %d %d L %d %d Z M %d %d L %d %d L %d %d L %d %d Z\" "
+                                  "fill=\"none\" stroke=\"#000000\" ah:stroke=\"gray 1\"/>\n",
+                                  x, y, x + w, y, x + w, y + w, x, y + w, x + 5, y + 5, x + 10, y + 5, x + 10, y + 10,
+                                  x + 5, y + 10);
+                else
+                    std::snprintf(line, sizeof line,
+                                  "<path d=\"M %d %d L %d %d L %d %d L %d %d Z\" fill=\"none\" stroke=\"#000000\" "
+                                  "ah:stroke=\"gray %s\"/>\n",
+                                  x, y, x + w, y, x + w, y + w, x, y + w, i % 2 ? "1" : "0.5");
+                out << line;
+                if (i % 3 == 0 && layer[0] == 'F') {
+                    std::snprintf(line, sizeof line,
+                                  "<path d=\"M %d %d L %d %d L %d %d L %d %d Z\" fill=\"none\" stroke=\"#000000\" "
+                                  "ah:stroke=\"gray 1\"/>\n",
+                                  x, y, x + w, y, x + w, y + w, x, y + w);
+                    out << line;
+                }
+            }
+            out << "</g>\n";
         }
-    for (size_t q = 0; q < colour.size(); ++q) EXPECT_EQ(colour[q].first->twin, expectedColourTwin[q]) << q;
+        out << "</svg>\n";
+    }
+    std::string error;
+    ASSERT_TRUE(host_->openDocument(svg, error)) << error;
+    ASSERT_EQ(MakePathSet(), 0);
+    // The squares with holes reach the colour table as members of compound paths.
+    int members = 0;
+    for (int16_t c = 0; c < g->ColorTableCount; ++c)
+        for (int32_t q = 0; q < g->ColorTable[c].pathCount; ++q) {
+            AIArtHandle parent = nullptr;
+            int16_t type = 0;
+            ASSERT_EQ(sAIArt->GetArtParent(g->ColorTable[c].paths[q].art, &parent), kNoErr);
+            ASSERT_EQ(sAIArt->GetArtType(parent, &type), kNoErr);
+            members += type == kCompoundPathArt;
+        }
+    EXPECT_EQ(members, 2 * 20 * 2);
+    // 40 plain shapes a layer, 20 compounds of two members, 20 outer squares.
+    ExpectLinksOfAFullScan(2 * (40 + 20 * 2) + 20);
 }
 
 }  // namespace
