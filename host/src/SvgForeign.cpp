@@ -334,6 +334,8 @@ const SvgPlace& SvgPlaces::enter(xmlNode* n) {
             const std::string_view name = reinterpret_cast<const char*>(n->name);
             if (isOurs(n)) p.kind = SvgKind::Other;
             else if (!isSvg(n)) p.kind = SvgKind::Definition;  // other editors' elements
+            // Nearly every element: a shape, which none of the names below is.
+            else if (name != "g" && isHeld(name)) p.kind = SvgKind::Held;
             else if (name == "metadata") p.kind = SvgKind::Metadata;
             else if (name == "defs") p.kind = SvgKind::Defs;
             else if (isDefinition(name)) p.kind = SvgKind::Definition;
