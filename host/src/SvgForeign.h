@@ -103,6 +103,15 @@ class SvgAttributeCache {
     }
     bool hidden(xmlNode* node);
     bool locked(xmlNode* node);
+    /** The bits of `names` for mayHaveProperty(), worked out when compiled. */
+    template <size_t N>
+    static constexpr uint64_t bitsOf(const char* const (&names)[N]) {
+        uint64_t bits = 0;
+        for (const char* name : names) bits |= nameBit(name);
+        return bits;
+    }
+    /** False when the element has none of the properties named in `bits` (as attributes or in `style`). */
+    bool mayHaveProperty(xmlNode* node, uint64_t bits) { return mayHave(node, styleBit() | bits); }
     /** Forget every element: a streamed parse frees them and reuses their memory. */
     void clear() {
         for (Entry& e : entries_) e.node = nullptr;

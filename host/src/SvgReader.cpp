@@ -156,6 +156,42 @@ class Reader;
 template <class Tag, class Source>
 void parsePaintText(Reader& r, Tag tag, const boost::iterator_range<const char*>& text, Source source);
 
+// SVG++'s path parser skips these between tokens.
+bool isPathSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// A number of path data in its plain form (a sign, digits, a fraction), read
+// to the very double SVG++'s parser gives: the digits as one integer divided
+// by the fraction's power of ten, both exact. False, and `p` unmoved, for
+// anything else (an exponent, a dot without digits after it, more digits than
+// a double holds exactly): that parser reads those.
+bool plainPathNumber(const char*& p, const char* end, double& out) {
+    static constexpr double kPow10[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+    constexpr int kMaxDigits = 17;
+    const char* q = p;
+    bool negative = false;
+    if (q < end && (*q == '+' || *q == '-')) negative = *q++ == '-';
+    uint64_t digits = 0;
+    int count = 0, fraction = 0;
+    for (; q < end && *q >= '0' && *q <= '9'; ++q, ++count) {
+        if (count == kMaxDigits) return false;
+        digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+    }
+    if (q < end && *q == '.') {
+        ++q;
+        for (; q < end && *q >= '0' && *q <= '9'; ++q, ++count, ++fraction) {
+            if (count == kMaxDigits) return false;
+            digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+        }
+        if (fraction == 0) return false;
+    }
+    if (count == 0 || (q < end && (*q == 'e' || *q == 'E')) || digits >= (uint64_t(1) << 53)) return false;
+    const double n = fraction ? static_cast<double>(digits) / kPow10[fraction] : static_cast<double>(digits);
+    out = negative ? -n : n;
+    p = q;
+    return true;
+}
+
 class Reader {
   public:
     Reader(Document& doc, ForeignContent& foreign) : doc_(doc), foreign_(foreign) {}
@@ -352,6 +388,86 @@ class Reader {
         parsingPaint_ = true;
         parsePaintText(*this, tag, text, source);
         parsingPaint_ = false;
+    }
+    // Path data comes to the reader first (see the path's attribute
+    // dispatcher after the reader): the form nearly every file writes
+    // (absolute moves, lines and cubic curves, plain numbers) is read here
+    // into the events SVG++'s parser would send. False, with nothing read,
+    // for anything else, which that parser reads (and tells what is wrong
+    // with bad data).
+    bool plainPathText(const char* begin, const char* end) {
+        Subpaths& sps = frames_.back().subpaths;
+        if (!sps.empty()) return false;
+        if (plainPathData(begin, end)) return true;
+        sps.clear();  // what the plain reading made before it gave up
+        return false;
+    }
+    // False where the data is not of the plain form (its events up to there are sent).
+    bool plainPathData(const char* p, const char* end) {
+        const auto skipSpace = [&] {
+            while (p < end && isPathSpace(*p)) ++p;
+        };
+        const auto startsNumber = [&] {
+            return p < end && ((*p >= '0' && *p <= '9') || *p == '.' || *p == '-' || *p == '+');
+        };
+        AIRealPoint current{0, 0}, start{0, 0};
+        double v[6];
+        skipSpace();
+        for (bool first = true; p < end; first = false) {
+            const char command = *p++;
+            if (first && command != 'M') return false;  // data begins with a move
+            if (command == 'Z') {
+                path_close_subpath();
+                current = start;
+                skipSpace();
+                continue;
+            }
+            const int count = command == 'M' || command == 'L'   ? 2
+                              : command == 'C'                   ? 6
+                              : command == 'H' || command == 'V' ? 1
+                                                                 : 0;
+            if (count == 0) return false;
+            // Sets of numbers, each number after the first of a set with a comma or not, and the
+            // sets likewise: a move's later sets are lines.
+            for (bool firstSet = true;; firstSet = false) {
+                for (int i = 0; i < count; ++i) {
+                    skipSpace();
+                    if (i > 0 && p < end && *p == ',') {
+                        ++p;
+                        skipSpace();
+                    }
+                    if (!plainPathNumber(p, end, v[i])) return false;
+                }
+                const svgpp::tag::coordinate::absolute absolute;
+                if (command == 'M' && firstSet) {
+                    path_move_to(v[0], v[1], absolute);
+                    current = start = {v[0], v[1]};
+                } else if (command == 'M' || command == 'L') {
+                    path_line_to(v[0], v[1], absolute);
+                    current = {v[0], v[1]};
+                } else if (command == 'H') {
+                    path_line_to(v[0], current.v, absolute);
+                    current.h = v[0];
+                } else if (command == 'V') {
+                    path_line_to(current.h, v[0], absolute);
+                    current.v = v[0];
+                } else {
+                    path_cubic_bezier_to(v[0], v[1], v[2], v[3], v[4], v[5], absolute);
+                    current = {v[4], v[5]};
+                }
+                skipSpace();
+                bool comma = false;
+                if (p < end && *p == ',') {
+                    ++p;
+                    comma = true;
+                    skipSpace();
+                }
+                if (startsNumber()) continue;
+                if (comma) return false;  // a comma leads only to another set
+                break;
+            }
+        }
+        return true;
     }
     void set(svgpp::tag::attribute::stroke_width, double w) {
         if (!frames_.back().paint.widthSet) frames_.back().paint.style.stroke.width = w;
@@ -624,13 +740,17 @@ class Reader {
             if (r.ec == std::errc() && std::isfinite(o)) art->d.setOpacity(std::clamp(o, 0.0, 1.0));
         }
         // Properties the host does not hold stay on the art as written.
-        static const char* kept[] = {"fill-opacity", "stroke-opacity", "mask",       "filter",         "marker",
-                                     "marker-start", "marker-mid",     "marker-end", "mix-blend-mode", "paint-order"};
-        for (const char* name : kept)
+        static constexpr const char* kept[] = {"fill-opacity",   "stroke-opacity", "mask",       "filter",
+                                               "marker",         "marker-start",   "marker-mid", "marker-end",
+                                               "mix-blend-mode", "paint-order"};
+        static constexpr uint64_t keptBits = SvgAttributeCache::bitsOf(kept);
+        if (!attrs_.mayHaveProperty(node, keptBits)) return;  // nearly every element: none of them
+        for (const char* name : kept) {
             if (auto v = svgProperty(node, name); v && *v != "none" && !v->empty()) {
                 art->d.extraForWrite().foreignAttrs += std::string(" ") + name + "=\"" + escapeAttr(*v) + "\"";
                 foreign_.kept.insert(std::string(name) + " properties");
             }
+        }
     }
     static std::string escapeAttr(std::string_view v) {
         std::string out;
@@ -1029,6 +1149,45 @@ struct default_policy<arthost::Reader> : skip_inherit<arthost::Reader, forward_t
     }
 };
 }  // namespace svgpp::policy::value_events
+
+// A path's data goes to the reader's plain reading first, and to the library's
+// dispatcher of path data (as it stands in SVG++) when that declines.
+namespace svgpp {
+template <class... Args>
+class attribute_dispatcher<tag::element::path, arthost::Reader, Args...>
+    : public attribute_dispatcher_base<tag::element::path, arthost::Reader, Args...> {
+    typedef attribute_dispatcher_base<tag::element::path, arthost::Reader, Args...> base_type;
+
+  public:
+    attribute_dispatcher(arthost::Reader& context) : base_type(context) {}
+
+    using base_type::load_attribute_value;
+
+    template <class AttributeValue>
+    bool load_attribute_value(tag::attribute::d attribute_tag, AttributeValue const& attribute_value,
+                              tag::source::attribute property_source) {
+        if (this->context_.plainPathText(boost::begin(attribute_value), boost::end(attribute_value))) return true;
+        typedef typename exboost::parameter::parameters<
+            exboost::parameter::optional<tag::path_policy>, exboost::parameter::optional<tag::path_events_policy>,
+            exboost::parameter::optional<tag::markers_policy>,
+            exboost::parameter::optional<tag::marker_events_policy>>::template bind<Args...>::type args2_t;
+        typedef detail::bind_context_parameters_wrapper<arthost::Reader, args2_t> context_t;
+        typedef detail::path_adapter_if_needed<context_t> path_adapter_t;
+        typedef detail::path_markers_adapter_if_needed<typename path_adapter_t::adapted_context> markers_adapter_t;
+
+        context_t bound_context(this->context_);
+        typename path_adapter_t::type path_adapter(
+            detail::unwrap_context<context_t, tag::path_events_policy>::get(bound_context));
+        typename path_adapter_t::adapted_context_holder adapted_path_context(
+            path_adapter_t::adapt_context(bound_context, path_adapter));
+        typename markers_adapter_t::type markers_adapter(adapted_path_context);
+
+        return value_parser<traits::attribute_type<tag::element::path, tag::attribute::d>::type, Args...>::parse(
+            attribute_tag, markers_adapter_t::adapt_context(adapted_path_context, markers_adapter), attribute_value,
+            property_source);
+    }
+};
+}  // namespace svgpp
 
 // A group's content is the parse's to bring (see Reader::loadContainer).
 namespace svgpp::policy::document_traversal_control {
