@@ -127,7 +127,10 @@ class SvgAttributeCache {
         const size_t n = std::char_traits<char>::length(name);
         const unsigned first = static_cast<unsigned char>(name[0]);
         const unsigned last = n ? static_cast<unsigned char>(name[n - 1]) : 0;
-        return uint64_t(1) << ((n * 7 + first * 3 + last) & 63);
+        const unsigned middle = static_cast<unsigned char>(name[n / 2]);
+        // Chosen so that the names shapes carry (x, y, width, height, d, cx, ...) share no bit
+        // with the names the reader asks them for (display, visibility, ...).
+        return uint64_t(1) << ((n + first * 6 + last * 15 + middle) & 63);
     }
     static constexpr uint64_t styleBit() { return nameBit("style"); }
     [[gnu::always_inline]] bool mayHave(xmlNode* node, const char* name) { return mayHave(node, nameBit(name)); }
