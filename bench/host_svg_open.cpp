@@ -34,6 +34,54 @@ void BM_OpenSvg(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenSvg)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// Shapes as the scaling runs' grid art has them, `count` in a row on one layer:
+// rectangles, ellipses and closed curves in turn, stroked, each with our own
+// stroke colour; `plain`: one <path d> each and no attributes of ours, as other
+// editors write them.
+std::filesystem::path makeGrid(int64_t count, bool plain) {
+    auto file = std::filesystem::temp_directory_path() /
+                ("arthost-bench-" + std::to_string(::getpid()) + "-grid" + (plain ? "-plain" : "") + ".svg");
+    FILE* out = std::fopen(file.c_str(), "w");
+    if (!out) return file;
+    std::fprintf(out,
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\" width=\"6360pt\" "
+                 "height=\"6360pt\" viewBox=\"0 0 6360 6360\"%s>\n  <g%s>\n",
+                 plain ? "" : " ah:colorModel=\"cmyk\"", plain ? "" : " ah:layer=\"1\" ah:title=\"Layer 1\"");
+    const char* style =
+        plain ? "fill=\"none\" stroke=\"#000000\"" : "fill=\"none\" stroke=\"#000000\" ah:stroke=\"gray 1\"";
+    for (int64_t k = 0; k < count; ++k) {
+        const double x = 10 + static_cast<double>(k % 316) * 20 + 0.1234,
+                     y = 10 + static_cast<double>(k / 316) * 20 + 0.5678;
+        const double w = 11.2920, h = 9.0967;
+        if (k % 3 == 0 && plain)
+            std::fprintf(out, "    <path d=\"M %.4f %.4f H %.4f V %.4f H %.4f Z\" %s/>\n", x, y, x + w, y + h, x,
+                         style);
+        else if (k % 3 == 0)
+            std::fprintf(out, "    <rect x=\"%.4f\" y=\"%.4f\" width=\"%.4f\" height=\"%.4f\" %s/>\n", x, y, w, h,
+                         style);
+        else if (k % 3 == 1 && !plain)
+            std::fprintf(out, "    <ellipse cx=\"%.4f\" cy=\"%.4f\" rx=\"%.4f\" ry=\"%.4f\" %s/>\n", x + w / 2,
+                         y + h / 2, w / 2, h / 2, style);
+        else
+            std::fprintf(
+                out,
+                "    <path d=\"M %.4f %.4f C %.4f %.4f %.4f %.4f %.4f %.4f C %.4f %.4f %.4f %.4f %.4f %.4f Z\" "
+                "%s/>\n",
+                x, y + h, x, y, x + w, y, x + w, y + h, x + w, y + h * 1.3, x, y + h * 1.3, x, y + h, style);
+    }
+    std::fprintf(out, "  </g>\n</svg>\n");
+    std::fclose(out);
+    return file;
+}
+
+void BM_OpenGrid(benchmark::State& state) { OpenRepeatedly(state, makeGrid(state.range(0), false), state.range(0)); }
+BENCHMARK(BM_OpenGrid)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_OpenPlainPaths(benchmark::State& state) {
+    OpenRepeatedly(state, makeGrid(state.range(0), true), state.range(0));
+}
+BENCHMARK(BM_OpenPlainPaths)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // One path of `segments` line segments: past libxml2's 10 MB value limit from 360,000 on.
 void BM_OpenLongPath(benchmark::State& state) {
     auto file = std::filesystem::temp_directory_path() / ("arthost-bench-" + std::to_string(::getpid()) + "-long.svg");

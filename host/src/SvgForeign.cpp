@@ -334,6 +334,8 @@ const SvgPlace& SvgPlaces::enter(xmlNode* n) {
             const std::string_view name = reinterpret_cast<const char*>(n->name);
             if (isOurs(n)) p.kind = SvgKind::Other;
             else if (!isSvg(n)) p.kind = SvgKind::Definition;  // other editors' elements
+            // Nearly every element: a shape, which none of the names below is.
+            else if (name != "g" && isHeld(name)) p.kind = SvgKind::Held;
             else if (name == "metadata") p.kind = SvgKind::Metadata;
             else if (name == "defs") p.kind = SvgKind::Defs;
             else if (isDefinition(name)) p.kind = SvgKind::Definition;
@@ -402,6 +404,13 @@ void SvgTargets::noteReferences(xmlNode* n) {
         if (!href) href = plainAttr(n, "href", "http://www.w3.org/1999/xlink");
         if (href && href->size() > 1 && (*href)[0] == '#') referenced_.emplace(href->substr(1));
     }
+    // Most elements have neither a style nor a clip-path: one walk of their attributes tells.
+    bool mayClip = n->doc && (n->doc->intSubset || n->doc->extSubset);
+    for (xmlAttr* a = n->properties; a && !mayClip; a = a->next) {
+        const char* name = reinterpret_cast<const char*>(a->name);
+        mayClip = std::strcmp(name, "style") == 0 || std::strcmp(name, "clip-path") == 0;
+    }
+    if (!mayClip) return;
     // As the reader takes it: what is not a reference refers to "".
     if (SvgText v = property(n, "clip-path"); v && *v != "none")
         referenced_.emplace(v->compare(0, 5, "url(#") == 0 && v->back() == ')' ? v->substr(5, v->size() - 6)

@@ -103,6 +103,15 @@ class SvgAttributeCache {
     }
     bool hidden(xmlNode* node);
     bool locked(xmlNode* node);
+    /** The bits of `names` for mayHaveProperty(), worked out when compiled. */
+    template <size_t N>
+    static constexpr uint64_t bitsOf(const char* const (&names)[N]) {
+        uint64_t bits = 0;
+        for (const char* name : names) bits |= nameBit(name);
+        return bits;
+    }
+    /** False when the element has none of the properties named in `bits` (as attributes or in `style`). */
+    bool mayHaveProperty(xmlNode* node, uint64_t bits) { return mayHave(node, styleBit() | bits); }
     /** Forget every element: a streamed parse frees them and reuses their memory. */
     void clear() {
         for (Entry& e : entries_) e.node = nullptr;
@@ -118,7 +127,10 @@ class SvgAttributeCache {
         const size_t n = std::char_traits<char>::length(name);
         const unsigned first = static_cast<unsigned char>(name[0]);
         const unsigned last = n ? static_cast<unsigned char>(name[n - 1]) : 0;
-        return uint64_t(1) << ((n * 7 + first * 3 + last) & 63);
+        const unsigned middle = static_cast<unsigned char>(name[n / 2]);
+        // Chosen so that the names shapes carry (x, y, width, height, d, cx, ...) share no bit
+        // with the names the reader asks them for (display, visibility, ...).
+        return uint64_t(1) << ((n + first * 6 + last * 15 + middle) & 63);
     }
     static constexpr uint64_t styleBit() { return nameBit("style"); }
     [[gnu::always_inline]] bool mayHave(xmlNode* node, const char* name) { return mayHave(node, nameBit(name)); }

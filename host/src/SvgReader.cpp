@@ -27,10 +27,12 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <new>
 #include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -65,6 +67,25 @@ bool isElement(xmlNode* n, const char* name) {
 struct ArcCurve {
     AIRealPoint c1, c2, p;
 };
+// An arc's pieces, held in place: an ellipse is four arcs, and a million of
+// them would otherwise allocate four million times.
+struct ArcCurves {
+    static constexpr size_t kMax = 8;  // at most a full turn in quarter turns is five
+    ArcCurve piece[kMax];
+    size_t count = 0;
+    ArcCurves() = default;
+    ArcCurves(std::initializer_list<ArcCurve> l) {
+        for (const ArcCurve& c : l) push_back(c);
+    }
+    void push_back(const ArcCurve& c) {
+        if (count == kMax) throw std::runtime_error("an arc has more pieces than a full turn");
+        piece[count++] = c;
+    }
+    bool empty() const { return count == 0; }
+    ArcCurve& back() { return piece[count - 1]; }
+    const ArcCurve* begin() const { return piece; }
+    const ArcCurve* end() const { return piece + count; }
+};
 
 // An elliptical arc from `from` as cubic pieces, with SVG's rules for the
 // parameters the library's conversion cannot take (it loops without end on
@@ -72,8 +93,8 @@ struct ArcCurve {
 // too small to reach the end grow until they do. Radii so large that the
 // centre cannot be computed give the chord, which is what such an arc is.
 // A parameter that is not a finite number refuses the document.
-std::vector<ArcCurve> arcCurves(AIRealPoint from, double rx, double ry, double rotation, bool largeArc, bool sweep,
-                                AIRealPoint to) {
+ArcCurves arcCurves(AIRealPoint from, double rx, double ry, double rotation, bool largeArc, bool sweep,
+                    AIRealPoint to) {
     for (double v : {rx, ry, rotation, to.h, to.v})
         if (!std::isfinite(v)) throw std::runtime_error("an arc has a parameter that is not a finite number");
     if (from.h == to.h && from.v == to.v) return {};
@@ -111,7 +132,7 @@ std::vector<ArcCurve> arcCurves(AIRealPoint from, double rx, double ry, double r
     typedef svgpp::arc_to_bezier<double> ArcToBezier;
     ArcToBezier a2b(cx, cy, rx, ry, phi, ArcToBezier::circle_angle_tag(), theta1, theta2, ArcToBezier::max_angle_tag(),
                     boost::math::constants::half_pi<double>());
-    std::vector<ArcCurve> out;
+    ArcCurves out;
     // The library's iterator fills its points on the first advance, before any is read.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -134,6 +155,42 @@ struct Paint {
 class Reader;
 template <class Tag, class Source>
 void parsePaintText(Reader& r, Tag tag, const boost::iterator_range<const char*>& text, Source source);
+
+// SVG++'s path parser skips these between tokens.
+bool isPathSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// A number of path data in its plain form (a sign, digits, a fraction), read
+// to the very double SVG++'s parser gives: the digits as one integer divided
+// by the fraction's power of ten, both exact. False, and `p` unmoved, for
+// anything else (an exponent, a dot without digits after it, more digits than
+// a double holds exactly): that parser reads those.
+bool plainPathNumber(const char*& p, const char* end, double& out) {
+    static constexpr double kPow10[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+    constexpr int kMaxDigits = 17;
+    const char* q = p;
+    bool negative = false;
+    if (q < end && (*q == '+' || *q == '-')) negative = *q++ == '-';
+    uint64_t digits = 0;
+    int count = 0, fraction = 0;
+    for (; q < end && *q >= '0' && *q <= '9'; ++q, ++count) {
+        if (count == kMaxDigits) return false;
+        digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+    }
+    if (q < end && *q == '.') {
+        ++q;
+        for (; q < end && *q >= '0' && *q <= '9'; ++q, ++count, ++fraction) {
+            if (count == kMaxDigits) return false;
+            digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+        }
+        if (fraction == 0) return false;
+    }
+    if (count == 0 || (q < end && (*q == 'e' || *q == 'E')) || digits >= (uint64_t(1) << 53)) return false;
+    const double n = fraction ? static_cast<double>(digits) / kPow10[fraction] : static_cast<double>(digits);
+    out = negative ? -n : n;
+    p = q;
+    return true;
+}
 
 class Reader {
   public:
@@ -172,12 +229,17 @@ class Reader {
     // Elements are freed as the parse goes on, and their memory reused.
     void forgetNodes() { attrs_.clear(); }
 
-    // The reader asks each element for many names: through the cache.
-    SvgText attr(xmlNode* node, const char* name, const char* ns = nullptr) const {
+    // The reader asks each element for many names: through the cache, inlined
+    // so that a literal name's bit is worked out when compiled.
+    [[gnu::always_inline]] SvgText attr(xmlNode* node, const char* name, const char* ns = nullptr) const {
         return attrs_.attr(node, name, ns);
     }
-    SvgText ours(xmlNode* node, const char* name) const { return attrs_.attr(node, name, kArtHostNamespace); }
-    SvgText svgProperty(xmlNode* node, const char* name) const { return attrs_.property(node, name); }
+    [[gnu::always_inline]] SvgText ours(xmlNode* node, const char* name) const {
+        return attrs_.attr(node, name, kArtHostNamespace);
+    }
+    [[gnu::always_inline]] SvgText svgProperty(xmlNode* node, const char* name) const {
+        return attrs_.property(node, name);
+    }
     bool svgHidden(xmlNode* node) const { return attrs_.hidden(node); }
     bool svgLocked(xmlNode* node) const { return attrs_.locked(node); }
 
@@ -189,7 +251,6 @@ class Reader {
         f.local = {1, 0, 0, 1, 0, 0};
         f.art = nullptr;
         f.isLayerRoot = false;
-        f.subpaths.clear();
         f.clipGroup = nullptr;
         f.clipNode = nullptr;
         f.streamed = false;
@@ -201,6 +262,8 @@ class Reader {
         else if constexpr (std::is_same_v<ElementTag, svgpp::tag::element::use_>) f.kind = Frame::Use;
         else if constexpr (std::is_same_v<ElementTag, svgpp::tag::element::image>) f.kind = Frame::Image;
         else f.kind = Frame::Shape;
+        if (f.kind == Frame::Shape) f.subpaths.swap(spareSubpaths_);  // the arrays the last shape grew
+        f.subpaths.clear();
         {
             const OurPaint our{ours(node, "fill"), ours(node, "stroke")};
             readForeignPaint(node, f.paint, our);
@@ -225,6 +288,7 @@ class Reader {
         if (kind == Frame::Use) finishUse();
         if (kind == Frame::ClipPath) --clipDepth_;
         if (frames_.back().clipNode) finishClip();
+        if (kind == Frame::Shape) spareSubpaths_.swap(frames_.back().subpaths);
         frames_.pop_back();
     }
 
@@ -242,40 +306,35 @@ class Reader {
         }
     }
     void path_move_to(double x, double y, svgpp::tag::coordinate::absolute) {
-        auto& sps = frames_.back().subpaths;
-        sps.push_back({{{x, y}, {x, y}, {x, y}}});
-        sps.back().reserve(8);  // a shape's few segments without growing a piece at a time
+        frames_.back().subpaths.start({{x, y}, {x, y}, {x, y}});
     }
-    void path_line_to(double x, double y, svgpp::tag::coordinate::absolute) {
-        auto& sp = current();
-        sp.push_back({{x, y}, {x, y}, {x, y}});
-    }
+    void path_line_to(double x, double y, svgpp::tag::coordinate::absolute) { current().add({{x, y}, {x, y}, {x, y}}); }
     void path_cubic_bezier_to(double x1, double y1, double x2, double y2, double x, double y,
                               svgpp::tag::coordinate::absolute) {
-        auto& sp = current();
-        sp.back().out = {x1, y1};
-        sp.push_back({{x, y}, {x2, y2}, {x, y}});
+        Subpaths& sp = current();
+        sp.lastBack().out = {x1, y1};
+        sp.add({{x, y}, {x2, y2}, {x, y}});
     }
     void path_elliptical_arc_to(double rx, double ry, double rotation, bool largeArc, bool sweep, double x, double y,
                                 svgpp::tag::coordinate::absolute) {
-        const AIRealPoint from = current().back().p;
+        const AIRealPoint from = current().lastBack().p;
         for (const ArcCurve& c : arcCurves(from, rx, ry, rotation, largeArc, sweep, {x, y}))
             path_cubic_bezier_to(c.c1.h, c.c1.v, c.c2.h, c.c2.v, c.p.h, c.p.v, svgpp::tag::coordinate::absolute());
     }
     void path_close_subpath() {
-        auto& sp = current();
-        sp.front().closed = true;
+        Subpaths& sp = current();
+        sp.lastFront().closed = true;
         // The explicit closing segment ends on the start: fold it into the first.
-        if (sp.size() > 1 && near(sp.back().p, sp.front().p)) {
-            sp.front().in = sp.back().in;
-            sp.pop_back();
+        if (sp.lastSize() > 1 && near(sp.lastBack().p, sp.lastFront().p)) {
+            sp.lastFront().in = sp.lastBack().in;
+            sp.dropLast();
         }
         // A new subpath may continue from here without a move.
-        RawSeg start = sp.front();
+        RawSeg start = sp.lastFront();
         start.in = start.out = start.p;
         start.closed = false;
         start.continuation = true;
-        frames_.back().subpaths.push_back({start});
+        sp.start(start);
     }
     void path_exit() {}
 
@@ -330,6 +389,86 @@ class Reader {
         parsePaintText(*this, tag, text, source);
         parsingPaint_ = false;
     }
+    // Path data comes to the reader first (see the path's attribute
+    // dispatcher after the reader): the form nearly every file writes
+    // (absolute moves, lines and cubic curves, plain numbers) is read here
+    // into the events SVG++'s parser would send. False, with nothing read,
+    // for anything else, which that parser reads (and tells what is wrong
+    // with bad data).
+    bool plainPathText(const char* begin, const char* end) {
+        Subpaths& sps = frames_.back().subpaths;
+        if (!sps.empty()) return false;
+        if (plainPathData(begin, end)) return true;
+        sps.clear();  // what the plain reading made before it gave up
+        return false;
+    }
+    // False where the data is not of the plain form (its events up to there are sent).
+    bool plainPathData(const char* p, const char* end) {
+        const auto skipSpace = [&] {
+            while (p < end && isPathSpace(*p)) ++p;
+        };
+        const auto startsNumber = [&] {
+            return p < end && ((*p >= '0' && *p <= '9') || *p == '.' || *p == '-' || *p == '+');
+        };
+        AIRealPoint current{0, 0}, start{0, 0};
+        double v[6];
+        skipSpace();
+        for (bool first = true; p < end; first = false) {
+            const char command = *p++;
+            if (first && command != 'M') return false;  // data begins with a move
+            if (command == 'Z') {
+                path_close_subpath();
+                current = start;
+                skipSpace();
+                continue;
+            }
+            const int count = command == 'M' || command == 'L'   ? 2
+                              : command == 'C'                   ? 6
+                              : command == 'H' || command == 'V' ? 1
+                                                                 : 0;
+            if (count == 0) return false;
+            // Sets of numbers, each number after the first of a set with a comma or not, and the
+            // sets likewise: a move's later sets are lines.
+            for (bool firstSet = true;; firstSet = false) {
+                for (int i = 0; i < count; ++i) {
+                    skipSpace();
+                    if (i > 0 && p < end && *p == ',') {
+                        ++p;
+                        skipSpace();
+                    }
+                    if (!plainPathNumber(p, end, v[i])) return false;
+                }
+                const svgpp::tag::coordinate::absolute absolute;
+                if (command == 'M' && firstSet) {
+                    path_move_to(v[0], v[1], absolute);
+                    current = start = {v[0], v[1]};
+                } else if (command == 'M' || command == 'L') {
+                    path_line_to(v[0], v[1], absolute);
+                    current = {v[0], v[1]};
+                } else if (command == 'H') {
+                    path_line_to(v[0], current.v, absolute);
+                    current.h = v[0];
+                } else if (command == 'V') {
+                    path_line_to(current.h, v[0], absolute);
+                    current.v = v[0];
+                } else {
+                    path_cubic_bezier_to(v[0], v[1], v[2], v[3], v[4], v[5], absolute);
+                    current = {v[4], v[5]};
+                }
+                skipSpace();
+                bool comma = false;
+                if (p < end && *p == ',') {
+                    ++p;
+                    comma = true;
+                    skipSpace();
+                }
+                if (startsNumber()) continue;
+                if (comma) return false;  // a comma leads only to another set
+                break;
+            }
+        }
+        return true;
+    }
     void set(svgpp::tag::attribute::stroke_width, double w) {
         if (!frames_.back().paint.widthSet) frames_.back().paint.style.stroke.width = w;
     }
@@ -377,6 +516,36 @@ class Reader {
         bool closed = false;        // on the first segment of a closed subpath
         bool continuation = false;  // a placeholder start after a close
     };
+    // A shape's subpaths as one array of segments and where each subpath
+    // starts in it. The reader hands the same arrays from shape to shape, so
+    // that once they have grown a shape's reading allocates nothing for them.
+    struct Subpaths {
+        std::vector<RawSeg> segs;
+        std::vector<size_t> starts;
+
+        void clear() {
+            segs.clear();
+            starts.clear();
+        }
+        void swap(Subpaths& o) noexcept {
+            segs.swap(o.segs);
+            starts.swap(o.starts);
+        }
+        bool empty() const { return starts.empty(); }
+        size_t count() const { return starts.size(); }
+        const RawSeg* first(size_t i) const { return segs.data() + starts[i]; }
+        size_t size(size_t i) const { return (i + 1 < starts.size() ? starts[i + 1] : segs.size()) - starts[i]; }
+        // A new subpath, and what goes on the last one.
+        void start(const RawSeg& s) {
+            starts.push_back(segs.size());
+            segs.push_back(s);
+        }
+        void add(const RawSeg& s) { segs.push_back(s); }
+        void dropLast() { segs.pop_back(); }
+        size_t lastSize() const { return segs.size() - starts.back(); }
+        RawSeg& lastFront() { return segs[starts.back()]; }
+        RawSeg& lastBack() { return segs.back(); }
+    };
     struct Frame {
         enum Kind {
             Root,
@@ -394,17 +563,18 @@ class Reader {
         Paint paint;
         ArtRecord* art = nullptr;  // the group this frame made (children go inside)
         bool isLayerRoot = false;
-        std::vector<std::vector<RawSeg>> subpaths;
+        Subpaths subpaths;
         ArtRecord* clipGroup = nullptr;  // the clipping group this element's art goes into
         xmlNode* clipNode = nullptr;     // its clipPath
         bool streamed = false;           // a group whose content the parse brings
     };
 
-    std::vector<RawSeg>& current() {
-        auto& sps = frames_.back().subpaths;
-        if (sps.empty()) sps.push_back({{{0, 0}, {0, 0}, {0, 0}}});
-        if (sps.back().size() == 1 && sps.back().front().continuation) sps.back().front().continuation = false;
-        return sps.back();
+    // The subpaths, the last of which a drawing command goes on.
+    Subpaths& current() {
+        Subpaths& sps = frames_.back().subpaths;
+        if (sps.empty()) sps.start({{0, 0}, {0, 0}, {0, 0}});
+        if (sps.lastSize() == 1 && sps.lastFront().continuation) sps.lastFront().continuation = false;
+        return sps;
     }
 
     void setFill(std::optional<int> rgb, bool none) {
@@ -570,13 +740,17 @@ class Reader {
             if (r.ec == std::errc() && std::isfinite(o)) art->d.setOpacity(std::clamp(o, 0.0, 1.0));
         }
         // Properties the host does not hold stay on the art as written.
-        static const char* kept[] = {"fill-opacity", "stroke-opacity", "mask",       "filter",         "marker",
-                                     "marker-start", "marker-mid",     "marker-end", "mix-blend-mode", "paint-order"};
-        for (const char* name : kept)
+        static constexpr const char* kept[] = {"fill-opacity",   "stroke-opacity", "mask",       "filter",
+                                               "marker",         "marker-start",   "marker-mid", "marker-end",
+                                               "mix-blend-mode", "paint-order"};
+        static constexpr uint64_t keptBits = SvgAttributeCache::bitsOf(kept);
+        if (!attrs_.mayHaveProperty(node, keptBits)) return;  // nearly every element: none of them
+        for (const char* name : kept) {
             if (auto v = svgProperty(node, name); v && *v != "none" && !v->empty()) {
                 art->d.extraForWrite().foreignAttrs += std::string(" ") + name + "=\"" + escapeAttr(*v) + "\"";
                 foreign_.kept.insert(std::string(name) + " properties");
             }
+        }
     }
     static std::string escapeAttr(std::string_view v) {
         std::string out;
@@ -809,7 +983,8 @@ class Reader {
     bool reparseOwnPathData(Frame& f) {
         const SvgText d = attr(f.node, "d");
         if (!d) return false;
-        std::vector<std::vector<RawSeg>> saved;
+        Subpaths& saved = reparsedSubpaths_;  // SVG++'s reading, back if ours fails
+        saved.clear();
         saved.swap(f.subpaths);
         const char* p = d->data();
         const char* end = p + d->size();
@@ -852,21 +1027,22 @@ class Reader {
         // The element's own transform came with its attributes, in any order.
         Matrix m = multiply(f.ctm, f.local);
         // Scratch kept across shapes: a million shapes would otherwise allocate these a million times.
-        std::vector<const std::vector<RawSeg>*>& sps = shapeSubpaths_;
+        std::vector<size_t>& sps = shapeSubpaths_;
         sps.clear();
-        for (const auto& sp : f.subpaths)
-            if (!sp.empty() && !(sp.size() == 1 && sp.front().continuation)) sps.push_back(&sp);
+        for (size_t i = 0; i < f.subpaths.count(); ++i)
+            if (!(f.subpaths.size(i) == 1 && f.subpaths.first(i)->continuation)) sps.push_back(i);
         if (sps.empty()) return;
         std::vector<ArtRecord*>& paths = shapePaths_;
         paths.clear();
         const SvgText corners = ours(f.node, "corners");
         size_t cornerIndex = 0;
-        for (const auto* sp : sps) {
+        std::vector<AIPathSegment>& segs = shapeSegments_;
+        for (const size_t i : sps) {
+            const RawSeg* sp = f.subpaths.first(i);
             ArtRecord* p = doc_.newArt(kPathArt);
-            p->d.closed = sp->front().closed;
-            std::vector<AIPathSegment> segs;
-            segs.reserve(sp->size());
-            for (const RawSeg& r : *sp) {
+            p->d.closed = sp->closed;
+            segs.clear();
+            for (const RawSeg& r : std::span(sp, f.subpaths.size(i))) {
                 AIPathSegment s{};
                 s.p = apply(m, r.p.h, r.p.v);
                 s.in = apply(m, r.in.h, r.in.v);
@@ -878,7 +1054,7 @@ class Reader {
                 ++cornerIndex;
                 segs.push_back(s);
             }
-            p->d.segments = std::move(segs);
+            p->d.segments = segs;  // the path's own block, of its size
             p->d.style = sharedStyle(scaledStyle(f.paint, m));
             paths.push_back(p);
         }
@@ -910,8 +1086,11 @@ class Reader {
     std::map<xmlNode*, SymbolDef*> symbolOf_;
     bool parsingPaint_ = false;
     std::set<xmlNode*> building_;
-    std::vector<const std::vector<RawSeg>*> shapeSubpaths_;
+    std::vector<size_t> shapeSubpaths_;
+    std::vector<AIPathSegment> shapeSegments_;
     std::vector<ArtRecord*> shapePaths_;
+    Subpaths spareSubpaths_;
+    Subpaths reparsedSubpaths_;
     bool streamNext_ = false;  // the next element's content is streamed
     mutable SvgAttributeCache attrs_;
 };
@@ -970,6 +1149,45 @@ struct default_policy<arthost::Reader> : skip_inherit<arthost::Reader, forward_t
     }
 };
 }  // namespace svgpp::policy::value_events
+
+// A path's data goes to the reader's plain reading first, and to the library's
+// dispatcher of path data (as it stands in SVG++) when that declines.
+namespace svgpp {
+template <class... Args>
+class attribute_dispatcher<tag::element::path, arthost::Reader, Args...>
+    : public attribute_dispatcher_base<tag::element::path, arthost::Reader, Args...> {
+    typedef attribute_dispatcher_base<tag::element::path, arthost::Reader, Args...> base_type;
+
+  public:
+    attribute_dispatcher(arthost::Reader& context) : base_type(context) {}
+
+    using base_type::load_attribute_value;
+
+    template <class AttributeValue>
+    bool load_attribute_value(tag::attribute::d attribute_tag, AttributeValue const& attribute_value,
+                              tag::source::attribute property_source) {
+        if (this->context_.plainPathText(boost::begin(attribute_value), boost::end(attribute_value))) return true;
+        typedef typename exboost::parameter::parameters<
+            exboost::parameter::optional<tag::path_policy>, exboost::parameter::optional<tag::path_events_policy>,
+            exboost::parameter::optional<tag::markers_policy>,
+            exboost::parameter::optional<tag::marker_events_policy>>::template bind<Args...>::type args2_t;
+        typedef detail::bind_context_parameters_wrapper<arthost::Reader, args2_t> context_t;
+        typedef detail::path_adapter_if_needed<context_t> path_adapter_t;
+        typedef detail::path_markers_adapter_if_needed<typename path_adapter_t::adapted_context> markers_adapter_t;
+
+        context_t bound_context(this->context_);
+        typename path_adapter_t::type path_adapter(
+            detail::unwrap_context<context_t, tag::path_events_policy>::get(bound_context));
+        typename path_adapter_t::adapted_context_holder adapted_path_context(
+            path_adapter_t::adapt_context(bound_context, path_adapter));
+        typename markers_adapter_t::type markers_adapter(adapted_path_context);
+
+        return value_parser<traits::attribute_type<tag::element::path, tag::attribute::d>::type, Args...>::parse(
+            attribute_tag, markers_adapter_t::adapt_context(adapted_path_context, markers_adapter), attribute_value,
+            property_source);
+    }
+};
+}  // namespace svgpp
 
 // A group's content is the parse's to bring (see Reader::loadContainer).
 namespace svgpp::policy::document_traversal_control {

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <fstream>
+#include <utility>
 
 #include "AIDocument.h"
 #include "ArtHost.h"
@@ -353,6 +356,80 @@ TEST(SvgDocument, PaintInEveryFormReadsAsItsColour) {
             EXPECT_DOUBLE_EQ(fill.color.c.rgb.red, c.red);
             EXPECT_DOUBLE_EQ(fill.color.c.rgb.green, c.green);
             EXPECT_DOUBLE_EQ(fill.color.c.rgb.blue, c.blue);
+        }
+    }
+}
+
+// Every path of the document, in file order, compound paths' members included.
+void collectPaths(const ArtRecord* art, std::vector<const ArtRecord*>& out) {
+    for (const ArtRecord* c : inFileOrder(art)) {
+        if (c->d.type == kPathArt) out.push_back(c);
+        collectPaths(c, out);
+    }
+}
+
+// The reader reads the plain form of path data (absolute moves, lines and
+// curves, plain numbers) itself and leaves the rest to SVG++; the first number
+// with an exponent of 0 is the same data in a form it leaves to SVG++. Both
+// must read to the same segments, bit for bit, or be refused alike.
+TEST(SvgDocument, PlainPathDataReadsAsTheLibraryReadsIt) {
+    const struct {
+        const char* name;
+        const char* data;  // starting with a number
+        bool valid;
+    } cases[] = {
+        {"grid curve", "30.4666 26.1841 C 30.4666 12.2303 43.7080 12.2303 43.7080 26.1841 Z", true},
+        {"lines, horizontal and vertical", "10 20 H 30.25 V 40.125 H 10 Z", true},
+        {"the close ends on the start", "1 1 L 5 1 L 5 5 L 1 1 Z", true},
+        {"a move's later sets are lines", "1 2 3 4 5 6", true},
+        {"repeated sets, commas, no spaces", "1,2L3,4,5,6C1,2,3,4,5,6,7,8,9,10,11,12", true},
+        {"signs and dots run numbers together", "1-2L.5.5-.25+7H-3V+4", true},
+        {"drawing on after a close", "1 2 L 3 4 Z L 5 6 H 7 Z V 9", true},
+        {"a second subpath", "1 2 L 3 4 Z M 10 20 C 11 21 12 22 13 23", true},
+        {"white space of every kind", "1&#10;2&#13;L&#9;3 \n4 ", true},
+        {"long fractions and leading zeros", "0.000000000000001 007.25 L 1234567890.123456 0.1", true},
+        {"digits past a double's exact range", "9007199254740993 12345678901234567.5 L 1 2", true},
+        {"exponents", "1 2E-1 L 3.5e+1 4", true},
+        {"another editor's forms", "1 2 S 3 4 5 6 Q 1 2 3 4 T 5 6 A 5 5 0 0 1 9 9 l 1 1 z", true},
+        {"a set cut short", "1 2 L 3", false},
+        {"a comma before a command", "1 2, L 3 4", false},
+        {"a dot without digits", "1 2 L 3. 4", false},
+        {"numbers after a close", "1 2 Z 3 4", false},
+        {"an unknown command", "1 2 X 3 4", false},
+    };
+    trvtest::TempHome home;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<const ArtRecord*> read[2];
+        arthost::Host hosts[2];
+        std::string data = c.data;
+        const std::string unplain = data.insert(data.find_first_not_of("+-.0123456789"), "e0");
+        for (int plain = 0; plain < 2; ++plain) {
+            const auto file = home.path() / "path.svg";
+            // The page's top at y = -100: v is -y, every bit of it.
+            std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100pt\" height=\"100pt\" "
+                                   "viewBox=\"0 -100 100 100\"><path d=\""
+                                << "M " << (plain ? c.data : unplain) << "\" fill=\"none\" stroke=\"#000\"/></svg>";
+            std::string error;
+            ASSERT_EQ(hosts[plain].openDocument(file, error), c.valid) << error;
+            if (c.valid) collectPaths(hosts[plain].document()->layers().at(0)->d.root, read[plain]);
+        }
+        ASSERT_EQ(read[0].size(), read[1].size());
+        const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+        for (size_t i = 0; i < read[0].size(); ++i) {
+            const auto& a = read[0][i]->d;
+            const auto& b = read[1][i]->d;
+            EXPECT_EQ(a.closed, b.closed);
+            ASSERT_EQ(a.segments.size(), b.segments.size());
+            for (size_t k = 0; k < a.segments.size(); ++k) {
+                SCOPED_TRACE("path " + std::to_string(i) + ", segment " + std::to_string(k));
+                const AIPathSegment &x = a.segments[k], &y = b.segments[k];
+                for (auto [u, v] : {std::pair{x.p, y.p}, std::pair{x.in, y.in}, std::pair{x.out, y.out}}) {
+                    EXPECT_EQ(bits(u.h), bits(v.h));
+                    EXPECT_EQ(bits(u.v), bits(v.v));
+                }
+                EXPECT_EQ(x.corner, y.corner);
+            }
         }
     }
 }
