@@ -81,8 +81,10 @@ Paths clipOp(const Paths& subject, const Paths& clip, ClipType op) {
 }
 
 // The union of the filled shapes above the one at hand, as its separate
-// parts (an outline with its holes), each in the box index. A shape is cut
-// by, and joins, only the parts whose boxes meet its box: the other parts
+// rings (outlines and holes: the parts), each in the box index and in the
+// order the join that made it gave it. A hole lies within its outline's box,
+// so a box that meets a hole meets its outline too. A shape is cut by, and
+// joins, only the parts whose boxes meet its box: the other parts
 // are the same polygons either way, as Clipper never joins them, and those
 // level with the shape are stood in for by their corner heights
 // (sweepStops), so that Clipper rounds as with all of them. Where a shape
@@ -170,22 +172,24 @@ class CoveredArea {
         for (size_t id : meeting) c.AddPaths(parts_[id].rings, ptSubject, true);
         if (!stops.empty()) c.AddPath(stops, ptSubject, true);
         c.AddPaths(region, ptClip, true);
-        PolyTree tree;
-        c.Execute(ctUnion, tree, pftNonZero, pftNonZero);
+        // Each ring a part of its own, in the order the join made them: the
+        // join on every part then takes the rings in the order the whole
+        // union holds them, and tied starts sort as in the whole union.
+        Paths joined;
+        c.Execute(ctUnion, joined, pftNonZero, pftNonZero);
         for (size_t id : meeting) {
             alive_[id] = false;
             --live_;
             index_.remove(id);
             parts_[id] = Part{};
         }
-        for (PolyNode* n = tree.GetFirst(); n; n = n->GetNext()) {
-            if (n->IsHole() || (!stops.empty() && n->Contour.front().X > sheet_.right)) continue;
-            Part part{{n->Contour}, {}, {}};
-            for (const PolyNode* h : n->Childs) part.rings.push_back(h->Contour);
+        for (Path& ring : joined) {
+            if (!stops.empty() && ring.front().X > sheet_.right) continue;
+            Part part{{std::move(ring)}, {}, {}};
             part.heights = cornerHeights(part.rings);
             part.starts = startHeights(part.rings);
             const size_t id = parts_.size();
-            index_.add(id, boxOf({n->Contour}));
+            index_.add(id, boxOf(part.rings));
             parts_.push_back(std::move(part));
             alive_.push_back(true);
             ++live_;

@@ -232,6 +232,10 @@ TEST_F(PathfinderIndex, BoxShadowSheetsMergeAsWhenEveryShapeMeetsEveryOther) {
         {"apart", 100, 20, 10, false},
         {"apart, on whole points", 100, 20, 10, true},
         {"overlapping, on whole points", 100, 20, 24, true},
+        // A face's bottom is its shape's bottom: the join on every part
+        // sorts those starts as the whole union does only if it takes the
+        // rings in the order the whole union holds them, holes in place.
+        {"overlapping", 80, 20, 24, false},
         {"touching their neighbours' shadows, on whole points", 100, 14, 10, true, 4, 4},
     };
     for (const BoxShadowSheet& s : sheets)
