@@ -143,7 +143,11 @@ class CoveredArea {
             return;
         }
         joined_.push_back(&region);
-        if (wholeUnion) {
+        // Joins on near parts make other points now and then than the join
+        // on the whole union: once a shape has needed the whole union, the
+        // parts stay its rings.
+        if (wholeUnion || partsAreWholeUnion_) {
+            partsAreWholeUnion_ = true;
             upToDateUnion();
             partsFromWholeUnion();
             return;
@@ -241,6 +245,7 @@ class CoveredArea {
     Paths union_;                       // the whole union, up to joined_[folded_]
     std::vector<const Paths*> joined_;  // every region joined, in order
     size_t folded_ = 0;
+    bool partsAreWholeUnion_ = false;
 };
 
 bool paintedShape(const ArtRecord* a) { return a->d.type == kPathArt || a->d.type == kCompoundPathArt; }

@@ -265,10 +265,13 @@ TEST_F(PathfinderIndex, BoxShadowSheetsWithLevelBottomsAmongDenseNeighboursMerge
     const BoxShadowSheet& onWholePoints = kBoxShadowKinds[2];
     const BoxShadowSheet& overlapping = kBoxShadowKinds[3];
     const BoxShadowSheet& dense = kBoxShadowKinds[5];
+    // Off whole points: a join on near parts rounded a crossing otherwise
+    // than the whole union's, and a later cut kept a sliver.
+    const BoxShadowSheet denser{"200 dense, off whole points", 200, 10, 14, false, -5, 7};
     const struct {
         const BoxShadowSheet& sheet;
         uint64_t seed;
-    } cases[] = {{overlapping, 2}, {overlapping, 7}, {overlapping, 12}, {onWholePoints, 11}, {dense, 4}};
+    } cases[] = {{overlapping, 2}, {overlapping, 7}, {overlapping, 12}, {onWholePoints, 11}, {dense, 4}, {denser, 10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sheet.name << ", seed " << c.seed);
         const fs::path doc = dir_ / "sheet.svg";
