@@ -89,9 +89,11 @@ Paths clipOp(const Paths& subject, const Paths& clip, ClipType op) {
 // theirs (startsLevel), the order of the sweep's starts, and so the points,
 // depend on every polygon in the operation and on the order of the rings of
 // the whole union, which joins on near parts do not keep. Such a shape is cut
-// by, and joins, the whole union made as the whole-sheet merge makes it: the
-// shapes joined since the last such shape are joined into it one by one, and
-// its rings become the parts.
+// by, and joins, the whole union made as the whole-sheet merge makes it (the
+// shapes before it joined into it one by one), and its rings become the
+// parts. A join on near parts also rounds a crossing otherwise now and then,
+// so from that shape on every shape joins the whole union; a sheet with no
+// such shape keeps the near joins.
 class CoveredArea {
   public:
     CoveredArea(const IntRect& sheet, size_t shapes, bool whole)
