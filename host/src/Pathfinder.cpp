@@ -7,7 +7,6 @@
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
-#include <numeric>
 #include <cmath>
 #include <map>
 #include <string>
@@ -19,7 +18,6 @@
 #include "ClipperShapes.h"
 #include "CompoundStyle.h"
 #include "HostImpl.h"
-#include "SweepStarts.h"
 
 namespace arthost {
 namespace {
@@ -81,24 +79,25 @@ Paths clipOp(const Paths& subject, const Paths& clip, ClipType op) {
 }
 
 // The union of the filled shapes above the one at hand, as its separate
-// parts (an outline with its holes), each in the box index. A shape is cut
-// by, and joins, only the parts whose boxes meet its box: the other parts
-// are the same polygons either way, as Clipper never joins them, and those
-// level with the shape are stood in for by their corner heights
+// rings (outlines and holes: the parts), each in the box index. A hole lies
+// within its outline's box, so a box that meets a hole meets its outline too.
+// A shape is cut by, and joins, only the parts whose boxes meet its box: the
+// other parts are the same polygons either way, as Clipper never joins them,
+// and those level with the shape are stood in for by their corner heights
 // (sweepStops), so that Clipper rounds as with all of them. Where a shape
 // overlaps or touches the parts near it and has a bottom level with one of
 // theirs (startsLevel), the order of the sweep's starts, and so the points,
-// depend on every polygon in the operation: its cut by the parts near it
-// takes its level starts in the order of the cut by every part
-// (SweepStarts.h), and it joins every part, which makes them all again. That
-// join is not made on the near parts: where a part's own bottoms lie level,
-// the point its outline begins at follows the order of the starts of the
-// whole union, and only joining every part now and then keeps the parts'
-// outlines and their order those of the whole union.
+// depend on every polygon in the operation and on the order of the rings of
+// the whole union, which joins on near parts do not keep. Such a shape is cut
+// by, and joins, the whole union made as the whole-sheet merge makes it (the
+// shapes before it joined into it one by one), and its rings become the
+// parts. A join on near parts also rounds a crossing otherwise now and then,
+// so from that shape on every shape joins the whole union; a sheet with no
+// such shape keeps the near joins.
 class CoveredArea {
   public:
     CoveredArea(const IntRect& sheet, size_t shapes, bool whole)
-        : whole_(whole), sheet_(sheet), index_(sheet, shapes) {}
+        : whole_(whole), sheet_(sheet), shapes_(shapes), index_(sheet, shapes) {}
     bool empty() const { return live_ == 0; }
 
     // The parts that may meet `box`, oldest first, and the stand-in of those
@@ -114,9 +113,9 @@ class CoveredArea {
         return out;
     }
 
-    // Whether the region's cut must order its level starts as the cut by
-    // every part would, and its join meet every part: it overlaps or touches
-    // the parts near it, and a bottom of it or of them lies level with another.
+    // Whether the region must be cut by, and join, the whole union: it
+    // overlaps or touches the parts near it, and a bottom of it or of them
+    // lies level with another.
     bool startsLevel(const Paths& region) const {
         if (whole_ || region.empty()) return false;
         const IntRect box = boxOf(region);
@@ -129,26 +128,15 @@ class CoveredArea {
         return !nearby.empty() && bottomsLevel(polys, box.top, box.bottom) && inContact(region, nearby);
     }
 
-    // What the region leaves uncovered; with `levelStarts` its level starts
-    // in the order of the cut by every part.
-    Paths uncovered(const Paths& region, bool levelStarts) const {
-        if (whole_ || !levelStarts) return clipOp(region, near(boxOf(region), &region), ctDifference);
-        const IntRect box = boxOf(region);
-        const std::vector<size_t> meeting = meetingParts(box);
-        const std::vector<cInt> own = startHeights(region);
-        LevelStartsClipper cut([&](const std::vector<cInt>& made) { return placesAmongAll(own, meeting, made); });
-        cut.AddPaths(region, ptSubject, true);
-        for (size_t id : meeting) cut.AddPaths(parts_[id].rings, ptClip, true);
-        const Path stops = levelStops(box, meeting, &region);
-        if (!stops.empty()) cut.addStandIn(stops, ptClip);
-        Paths out;
-        cut.Execute(ctDifference, out, pftNonZero, pftNonZero);
-        return out;
+    // What the region leaves uncovered; with `wholeUnion` cut by the whole union.
+    Paths uncovered(const Paths& region, bool wholeUnion) {
+        if (whole_ || !wholeUnion) return clipOp(region, near(boxOf(region), &region), ctDifference);
+        return clipOp(region, upToDateUnion(), ctDifference);
     }
 
-    // Joins the region into the parts near it; with `withAll` into every
-    // part, and every part is made again in the order of that join.
-    void add(const Paths& region, bool withAll = false) {
+    // Joins the region into the parts near it; with `wholeUnion` into the
+    // whole union, whose rings become the parts. `region` must outlive this.
+    void add(const Paths& region, bool wholeUnion = false) {
         if (whole_) {
             if (parts_.empty()) parts_.emplace_back();
             Paths grown = clipOp(parts_.front().rings, region, ctUnion);
@@ -156,39 +144,30 @@ class CoveredArea {
             live_ = parts_.front().rings.empty() ? 0 : 1;
             return;
         }
+        joined_.push_back(&region);
+        // Joins on near parts make other points now and then than the join
+        // on the whole union: once a shape has needed the whole union, the
+        // parts stay its rings.
+        if (wholeUnion || partsAreWholeUnion_) {
+            partsAreWholeUnion_ = true;
+            upToDateUnion();
+            partsFromWholeUnion();
+            return;
+        }
         if (region.empty()) return;
         const IntRect box = boxOf(region);
-        std::vector<size_t> meeting;
-        if (withAll) {
-            for (size_t id = 0; id < parts_.size(); ++id)
-                if (alive_[id]) meeting.push_back(id);
-        } else {
-            meeting = meetingParts(box);
-        }
-        const Path stops = withAll ? Path{} : levelStops(box, meeting, &region);
+        const std::vector<size_t> meeting = meetingParts(box);
+        const Path stops = levelStops(box, meeting, &region);
         Clipper c;
         for (size_t id : meeting) c.AddPaths(parts_[id].rings, ptSubject, true);
         if (!stops.empty()) c.AddPath(stops, ptSubject, true);
         c.AddPaths(region, ptClip, true);
-        PolyTree tree;
-        c.Execute(ctUnion, tree, pftNonZero, pftNonZero);
-        for (size_t id : meeting) {
-            alive_[id] = false;
-            --live_;
-            index_.remove(id);
-            parts_[id] = Part{};
-        }
-        for (PolyNode* n = tree.GetFirst(); n; n = n->GetNext()) {
-            if (n->IsHole() || (!stops.empty() && n->Contour.front().X > sheet_.right)) continue;
-            Part part{{n->Contour}, {}, {}};
-            for (const PolyNode* h : n->Childs) part.rings.push_back(h->Contour);
-            part.heights = cornerHeights(part.rings);
-            part.starts = startHeights(part.rings);
-            const size_t id = parts_.size();
-            index_.add(id, boxOf({n->Contour}));
-            parts_.push_back(std::move(part));
-            alive_.push_back(true);
-            ++live_;
+        Paths joined;
+        c.Execute(ctUnion, joined, pftNonZero, pftNonZero);
+        for (size_t id : meeting) retire(id);
+        for (Path& ring : joined) {
+            if (!stops.empty() && ring.front().X > sheet_.right) continue;
+            addPart(std::move(ring));
         }
     }
 
@@ -196,31 +175,46 @@ class CoveredArea {
     struct Part {
         Paths rings;
         std::vector<cInt> heights;  // of its corners, for sweepStops
-        std::vector<cInt> starts;   // of its sweep, in the order Clipper makes them
     };
+
+    // The whole union as the whole-sheet merge holds it: the shapes joined
+    // since it was last asked for, joined into it one at a time, as there
+    // (empty ones too: a join on nothing new still rewrites the rings).
+    const Paths& upToDateUnion() {
+        for (; folded_ < joined_.size(); ++folded_) {
+            Paths grown = clipOp(union_, *joined_[folded_], ctUnion);
+            union_.swap(grown);
+        }
+        return union_;
+    }
+
+    void partsFromWholeUnion() {
+        parts_.clear();
+        alive_.clear();
+        live_ = 0;
+        index_ = BoxIndex(sheet_, shapes_);
+        for (const Path& ring : union_) addPart(ring);
+    }
+
+    void addPart(Path ring) {
+        Part part{{std::move(ring)}, {}};
+        part.heights = cornerHeights(part.rings);
+        const size_t id = parts_.size();
+        index_.add(id, boxOf(part.rings));
+        parts_.push_back(std::move(part));
+        alive_.push_back(true);
+        ++live_;
+    }
+
+    void retire(size_t id) {
+        alive_[id] = false;
+        --live_;
+        index_.remove(id);
+        parts_[id] = Part{};
+    }
 
     std::vector<size_t> meetingParts(const IntRect& box) const {
         return index_.meeting(box, [&](size_t i) { return alive_[i]; });
-    }
-
-    // For the cut of a region (starts `own`) by the `meeting` parts, whose
-    // starts were `made`, the place of each start among those of the cut by
-    // every live part, oldest first. Empty if the starts are not the ones
-    // expected.
-    std::vector<size_t> placesAmongAll(const std::vector<cInt>& own, const std::vector<size_t>& meeting,
-                                       const std::vector<cInt>& made) const {
-        std::vector<cInt> all = own;
-        std::vector<size_t> from(parts_.size(), 0);  // where each part's starts begin in `all`
-        for (size_t id = 0; id < parts_.size(); ++id)
-            if (alive_[id]) {
-                from[id] = all.size();
-                all.insert(all.end(), parts_[id].starts.begin(), parts_[id].starts.end());
-            }
-        std::vector<size_t> taken(own.size());
-        std::iota(taken.begin(), taken.end(), 0);
-        for (size_t id : meeting)
-            for (size_t k = 0; k < parts_[id].starts.size(); ++k) taken.push_back(from[id] + k);
-        return placesAmong(all, taken, made);
     }
 
     // The sweep's stops within the box's height that the parts level with it
@@ -245,10 +239,15 @@ class CoveredArea {
 
     bool whole_;
     IntRect sheet_;
+    size_t shapes_;
     std::vector<Part> parts_;
     std::vector<bool> alive_;
     size_t live_ = 0;
     BoxIndex index_;
+    Paths union_;                       // the whole union, up to joined_[folded_]
+    std::vector<const Paths*> joined_;  // every region joined, in order
+    size_t folded_ = 0;
+    bool partsAreWholeUnion_ = false;
 };
 
 bool paintedShape(const ArtRecord* a) { return a->d.type == kPathArt || a->d.type == kCompoundPathArt; }

@@ -158,6 +158,17 @@ std::string BoxShadowSvg(const BoxShadowSheet& s, uint64_t seed) {
     return out.str();
 }
 
+// Kinds of box-shadow sheet, for the wide searches at many seeds and for
+// the sheets they found.
+const BoxShadowSheet kBoxShadowKinds[] = {
+    {"apart", 100, 20, 10, false},
+    {"apart, on whole points", 100, 20, 10, true},
+    {"overlapping, on whole points", 100, 20, 24, true},
+    {"overlapping", 80, 20, 24, false},
+    {"touching their neighbours' shadows, on whole points", 100, 14, 10, true, 4, 4},
+    {"dense, moved up and left", 150, 10, 14, true, -5, 7},
+};
+
 class PathfinderIndex : public ::testing::Test {
   protected:
     void TearDown() override { arthost::setWholeSheetClipping(false); }
@@ -232,10 +243,66 @@ TEST_F(PathfinderIndex, BoxShadowSheetsMergeAsWhenEveryShapeMeetsEveryOther) {
         {"apart", 100, 20, 10, false},
         {"apart, on whole points", 100, 20, 10, true},
         {"overlapping, on whole points", 100, 20, 24, true},
+        // A face's bottom is its shape's bottom: the join on every part
+        // sorts those starts as the whole union does only if it takes the
+        // rings in the order the whole union holds them, holes in place.
+        {"overlapping", 80, 20, 24, false},
         {"touching their neighbours' shadows, on whole points", 100, 14, 10, true, 4, 4},
     };
     for (const BoxShadowSheet& s : sheets)
         for (uint64_t seed : {3u, 17u}) {
+            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
+            const fs::path doc = dir_ / "sheet.svg";
+            std::ofstream(doc) << BoxShadowSvg(s, seed);
+            ExpectSameAsWholeSheet(doc, kMerge);
+        }
+}
+
+// Sheets where a shape with a bottom level with its neighbours' was cut by
+// them with its level starts ordered as the whole union orders its own, while
+// the near joins had left the rings in another order than the whole union's.
+TEST_F(PathfinderIndex, BoxShadowSheetsWithLevelBottomsAmongDenseNeighboursMergeAsWhenEveryShapeMeetsEveryOther) {
+    const BoxShadowSheet& onWholePoints = kBoxShadowKinds[2];
+    const BoxShadowSheet& overlapping = kBoxShadowKinds[3];
+    const BoxShadowSheet& dense = kBoxShadowKinds[5];
+    // Off whole points: a join on near parts rounded a crossing otherwise
+    // than the whole union's, and a later cut kept a sliver.
+    const BoxShadowSheet denser{"200 dense, off whole points", 200, 10, 14, false, -5, 7};
+    const struct {
+        const BoxShadowSheet& sheet;
+        uint64_t seed;
+    } cases[] = {{overlapping, 2}, {overlapping, 7}, {overlapping, 12}, {onWholePoints, 11}, {dense, 4}, {denser, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sheet.name << ", seed " << c.seed);
+        const fs::path doc = dir_ / "sheet.svg";
+        std::ofstream(doc) << BoxShadowSvg(c.sheet, c.seed);
+        ExpectSameAsWholeSheet(doc, kMerge);
+    }
+}
+
+// The wide searches over box-shadow sheets, run on demand
+// (--gtest_also_run_disabled_tests; minutes each): each differing sheet fails
+// on its own, with its name and seed.
+TEST_F(PathfinderIndex, DISABLED_ManyBoxShadowSheetsMergeAsWhenEveryShapeMeetsEveryOther) {
+    for (const BoxShadowSheet& s : kBoxShadowKinds)
+        for (uint64_t seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
+            const fs::path doc = dir_ / "sheet.svg";
+            std::ofstream(doc) << BoxShadowSvg(s, seed);
+            ExpectSameAsWholeSheet(doc, kMerge);
+        }
+}
+
+TEST_F(PathfinderIndex, DISABLED_SmallerAndLargerBoxShadowSheetsMergeAsWhenEveryShapeMeetsEveryOther) {
+    const BoxShadowSheet sheets[] = {
+        {"49 overlapping, on whole points", 49, 20, 24, true},
+        {"300 overlapping, on whole points", 300, 20, 24, true},
+        {"300 overlapping", 300, 20, 24, false},
+        {"200 dense", 200, 10, 14, false, -5, 7},
+        {"300 dense, on whole points", 300, 10, 14, true, 3, -6},
+    };
+    for (const BoxShadowSheet& s : sheets)
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
             SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
             const fs::path doc = dir_ / "sheet.svg";
             std::ofstream(doc) << BoxShadowSvg(s, seed);
