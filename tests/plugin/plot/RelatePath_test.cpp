@@ -94,6 +94,23 @@ bool SameGeometry(AIArtHandle a, AIArtHandle b) {
 // Every link of the collected tables is the one a scan of the colour table
 // in order makes: a layer path's twin is the first colour path of its
 // geometry, and a colour path's twin the last layer path that found it.
+// A sheet of two layers, Back and Front, each of `shapes` shapes that
+// write(out, layer, i) writes.
+template <class Write>
+void WriteTwoLayerSheet(const std::string& svg, int shapes, Write&& write) {
+    std::ofstream out(svg);
+    out << R"(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1"
+     width="2000pt" height="2000pt" viewBox="0 0 2000 2000" ah:colorModel="cmyk">
+)";
+    for (const char* layer : {"Back", "Front"}) {
+        out << "<g ah:layer=\"1\" ah:title=\"" << layer << "\">\n";
+        for (int i = 0; i < shapes; ++i) write(out, layer, i);
+        out << "</g>\n";
+    }
+    out << "</svg>\n";
+}
+
 void ExpectLinksOfAFullScan(size_t colourPaths) {
     std::vector<std::pair<PathTableFormat*, std::vector<AIPathSegment>>> colour;
     for (int16_t c = 0; c < g->ColorTableCount; ++c)
@@ -168,27 +185,15 @@ TEST_F(RelatePathTest, TheSameAnchorsWithOtherHandlesAreNotTwins) {
 TEST_F(RelatePathTest, ManyPathsLinkAsAFullScanWould) {
     const trvtest::TempDir folder;
     const std::string svg = (folder.path() / "many.svg").string();
-    {
-        std::ofstream out(svg);
-        out << R"(<?xml version="1.0" encoding="UTF-8"?>
-<svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1"
-     width="2000pt" height="2000pt" viewBox="0 0 2000 2000" ah:colorModel="cmyk">
-)";
+    WriteTwoLayerSheet(svg, 400, [](std::ofstream& out, const char*, int i) {
         char line[256];
-        for (const char* layer : {"Back", "Front"}) {
-            out << "<g ah:layer=\"1\" ah:title=\"" << layer << "\">\n";
-            for (int i = 0; i < 400; ++i) {
-                const int x = 10 + (i % 20) * 90, y = 10 + (i / 20) * 90, w = 5 + i % 7;
-                std::snprintf(line, sizeof line,
-                              "<path d=\"M %d %d L %d %d L %d %d L %d %d Z\" fill=\"none\" stroke=\"#000000\" "
-                              "ah:stroke=\"gray %s\"/>\n",
-                              x, y, x + w, y, x + w, y + w, x, y + w, (i / 3) % 2 ? "1" : "0.5");
-                out << line;
-            }
-            out << "</g>\n";
-        }
-        out << "</svg>\n";
-    }
+        const int x = 10 + (i % 20) * 90, y = 10 + (i / 20) * 90, w = 5 + i % 7;
+        std::snprintf(line, sizeof line,
+                      "<path d=\"M %d %d L %d %d L %d %d L %d %d Z\" fill=\"none\" stroke=\"#000000\" "
+                      "ah:stroke=\"gray %s\"/>\n",
+                      x, y, x + w, y, x + w, y + w, x, y + w, (i / 3) % 2 ? "1" : "0.5");
+        out << line;
+    });
     std::string error;
     ASSERT_TRUE(host_->openDocument(svg, error)) << error;
     ASSERT_EQ(MakePathSet(), 0);
@@ -203,43 +208,31 @@ TEST_F(RelatePathTest, ManyPathsLinkAsAFullScanWould) {
 TEST_F(RelatePathTest, CompoundPathsAmongPlainPathsLinkAsAFullScanWould) {
     const trvtest::TempDir folder;
     const std::string svg = (folder.path() / "compound.svg").string();
-    {
-        std::ofstream out(svg);
-        out << R"(<?xml version="1.0" encoding="UTF-8"?>
-<svg xmlns="http://www.w3.org/2000/svg" xmlns:ah="urn:trevani:arthost:1"
-     width="2000pt" height="2000pt" viewBox="0 0 2000 2000" ah:colorModel="cmyk">
-)";
+    WriteTwoLayerSheet(svg, 60, [](std::ofstream& out, const char* layer, int i) {
         char line[320];
-        for (const char* layer : {"Back", "Front"}) {
-            out << "<g ah:layer=\"1\" ah:title=\"" << layer << "\">\n";
-            for (int i = 0; i < 60; ++i) {
-                const int x = 10 + (i % 10) * 90, y = 10 + (i / 10) * 90, w = 20 + i % 4;
-                // Every third shape a square with a hole, one with the
-                // outer square alone beside it on the Front layer.
-                if (i % 3 == 0)
-                    std::snprintf(line, sizeof line,
-                                  "<path d=\"M %d %d L %d %d L %d %d L %d %d Z M %d %d L %d %d L %d %d L %d %d Z\" "
-                                  "fill=\"none\" stroke=\"#000000\" ah:stroke=\"gray 1\"/>\n",
-                                  x, y, x + w, y, x + w, y + w, x, y + w, x + 5, y + 5, x + 10, y + 5, x + 10, y + 10,
-                                  x + 5, y + 10);
-                else
-                    std::snprintf(line, sizeof line,
-                                  "<path d=\"M %d %d L %d %d L %d %d L %d %d Z\" fill=\"none\" stroke=\"#000000\" "
-                                  "ah:stroke=\"gray %s\"/>\n",
-                                  x, y, x + w, y, x + w, y + w, x, y + w, i % 2 ? "1" : "0.5");
-                out << line;
-                if (i % 3 == 0 && layer[0] == 'F') {
-                    std::snprintf(line, sizeof line,
-                                  "<path d=\"M %d %d L %d %d L %d %d L %d %d Z\" fill=\"none\" stroke=\"#000000\" "
-                                  "ah:stroke=\"gray 1\"/>\n",
-                                  x, y, x + w, y, x + w, y + w, x, y + w);
-                    out << line;
-                }
-            }
-            out << "</g>\n";
+        const int x = 10 + (i % 10) * 90, y = 10 + (i / 10) * 90, w = 20 + i % 4;
+        // Every third shape a square with a hole, one with the
+        // outer square alone beside it on the Front layer.
+        if (i % 3 == 0)
+            std::snprintf(line, sizeof line,
+                          "<path d=\"M %d %d L %d %d L %d %d L %d %d Z M %d %d L %d %d L %d %d L %d %d Z\" "
+                          "fill=\"none\" stroke=\"#000000\" ah:stroke=\"gray 1\"/>\n",
+                          x, y, x + w, y, x + w, y + w, x, y + w, x + 5, y + 5, x + 10, y + 5, x + 10, y + 10, x + 5,
+                          y + 10);
+        else
+            std::snprintf(line, sizeof line,
+                          "<path d=\"M %d %d L %d %d L %d %d L %d %d Z\" fill=\"none\" stroke=\"#000000\" "
+                          "ah:stroke=\"gray %s\"/>\n",
+                          x, y, x + w, y, x + w, y + w, x, y + w, i % 2 ? "1" : "0.5");
+        out << line;
+        if (i % 3 == 0 && layer[0] == 'F') {
+            std::snprintf(line, sizeof line,
+                          "<path d=\"M %d %d L %d %d L %d %d L %d %d Z\" fill=\"none\" stroke=\"#000000\" "
+                          "ah:stroke=\"gray 1\"/>\n",
+                          x, y, x + w, y, x + w, y + w, x, y + w);
+            out << line;
         }
-        out << "</svg>\n";
-    }
+    });
     std::string error;
     ASSERT_TRUE(host_->openDocument(svg, error)) << error;
     ASSERT_EQ(MakePathSet(), 0);
