@@ -153,34 +153,26 @@ TEST(ArtworkToolsArtHost, OnGeneratedSheetsEachCommandMakesWhatThePlainClippingM
     // other with bottoms at one height. On the sheet of seed 20 side faces
     // touch the union above them with bottoms at one height: joined into the
     // parts near them alone, in Clipper's own order of those bottoms, the box
-    // shadow comes out otherwise than with the whole union.
-    // On the 200-shape sheet of seed 33 a side face's bottom is its
-    // shape's: the join on every part sorts the two starts as the whole union
-    // does only with the rings in the whole union's order, else a sliver
-    // ring is kept at another corner. Too slow for the other commands' table.
-    struct Sheet {
-        std::vector<std::string> args;
-        const char* only = nullptr;  // the one command run on it
-    };
-    const std::vector<Sheet> sheets = {{{"150", "--filled"}},
-                                       {{"49", "--filled", "--seed", "5"}},
-                                       {{"49", "--filled", "--seed", "20"}},
-                                       {{"49", "--filled", "--overlap"}},
-                                       {{"49", "--filled", "--overlap", "--seed", "3"}},
-                                       {{"100", "--filled", "--seed", "9"}},
-                                       {{"200", "--filled", "--seed", "33"}, "box shadow"}};
-    for (const Sheet& sheet : sheets) {
+    // shadow comes out otherwise than with the whole union. (Sheets where
+    // the rings' order decides are merged in the host's own tests: their
+    // plain clipping takes too long for a run here.)
+    const std::vector<std::vector<std::string>> sheets = {{"150", "--filled"},
+                                                          {"49", "--filled", "--seed", "5"},
+                                                          {"49", "--filled", "--seed", "20"},
+                                                          {"49", "--filled", "--overlap"},
+                                                          {"49", "--filled", "--overlap", "--seed", "3"},
+                                                          {"100", "--filled", "--seed", "9"}};
+    for (const std::vector<std::string>& sheet : sheets) {
         const fs::path doc = dir / "sheet.svg";
         std::vector<std::string> generate = {gridart.string()};
-        generate.insert(generate.end(), sheet.args.begin(), sheet.args.end());
+        generate.insert(generate.end(), sheet.begin(), sheet.end());
         ASSERT_TRUE(trvtest::SpawnAndWait(generate, doc, dir / "home"));
         const fs::path opened = dir / "opened.svg";
         ASSERT_EQ(RunArtHost(dir, doc, {}, "", opened), "");
         for (const Command& c : commands) {
-            if (sheet.only ? std::string(sheet.only) != c.name : std::stoi(sheet.args[0]) > c.mostShapes) continue;
-            std::string args;
-            for (const std::string& a : sheet.args) args += " " + a;
-            SCOPED_TRACE(testing::Message() << c.name << " on gridart" << args);
+            if (std::stoi(sheet[0]) > c.mostShapes) continue;
+            SCOPED_TRACE(testing::Message() << c.name << " on " << sheet[0] << " shapes " << sheet[1]
+                                            << (sheet.size() > 2 ? " " + sheet[2] : ""));
             auto made = [&](const char* plain, const fs::path& save) {
                 setenv("ARTHOST_WHOLE_SHEET_CLIPPING", plain, 1);
                 const fs::path alerts = dir / "alerts.txt";
