@@ -11,6 +11,25 @@
 
 namespace arthost {
 
+namespace {
+
+// Bits a record, by its index in the document (recordIndex).
+bool hasBit(const std::vector<uint64_t>& bits, size_t i) {
+    return i < bits.size() * 64 && (bits[i / 64] >> (i % 64) & 1) != 0;
+}
+
+// False when the bit was set already, or lies past the bits.
+bool setBit(std::vector<uint64_t>& bits, size_t i) {
+    if (i >= bits.size() * 64) return false;
+    uint64_t& word = bits[i / 64];
+    const uint64_t bit = uint64_t{1} << (i % 64);
+    if (word & bit) return false;
+    word |= bit;
+    return true;
+}
+
+}  // namespace
+
 Document::Document(double widthPt, double heightPt) : width(widthPt), height(heightPt) {}
 
 Document::~Document() {
@@ -390,24 +409,12 @@ std::vector<ArtRecord*> Document::inTreeOrder(const std::vector<ArtRecord*>& wan
     // A bit per record rather than sets of records: a plot's selection is
     // every path of the document and of its work copies.
     std::vector<uint64_t> want((artCount_ + 63) / 64, 0), branch(want.size(), 0);
-    const auto has = [](const std::vector<uint64_t>& bits, size_t i) {
-        return i < bits.size() * 64 && (bits[i / 64] >> (i % 64) & 1) != 0;
-    };
-    // False when the bit was set already.
-    const auto set = [](std::vector<uint64_t>& bits, size_t i) {
-        if (i >= bits.size() * 64) return false;
-        uint64_t& word = bits[i / 64];
-        const uint64_t bit = uint64_t{1} << (i % 64);
-        if (word & bit) return false;
-        word |= bit;
-        return true;
-    };
     for (const ArtRecord* w : wanted) {
-        set(want, recordIndex(w));
+        setBit(want, recordIndex(w));
         for (const ArtRecord* a = w; a; a = a->d.parent) {
             const size_t i = recordIndex(a);
-            if (!set(branch, i)) break;
-            if (withGroups) set(want, i);
+            if (!setBit(branch, i)) break;
+            if (withGroups) setBit(want, i);
         }
     }
     std::vector<ArtRecord*> out;
@@ -416,13 +423,13 @@ std::vector<ArtRecord*> Document::inTreeOrder(const std::vector<ArtRecord*>& wan
     const auto walk = [&](const ArtRecord* group, const auto& self) -> void {
         for (ArtRecord* c = group->d.firstChild; c; c = c->d.next) {
             const size_t i = recordIndex(c);
-            if (!has(branch, i)) continue;
-            if (has(want, i)) out.push_back(c);
+            if (!hasBit(branch, i)) continue;
+            if (hasBit(want, i)) out.push_back(c);
             self(c, self);
         }
     };
     for (const LayerRecord* l : order_)
-        if (l->d.root && has(branch, recordIndex(l->d.root))) walk(l->d.root, walk);
+        if (l->d.root && hasBit(branch, recordIndex(l->d.root))) walk(l->d.root, walk);
     return out;
 }
 
@@ -554,18 +561,14 @@ void Document::markKept() {
     if (!recording_) return;
     for (const auto& kept : recording_->arts) {
         const size_t index = recordIndex(kept.first);
-        if (index < recording_->artCount) keptBits_[index / 64] |= uint64_t{1} << (index % 64);
+        if (index < recording_->artCount) setBit(keptBits_, index);
     }
 }
 
 void Document::keepForUndo(ArtRecord* art) {
     const size_t index = recordIndex(art);
     // Made since the step began: undo kills it, nothing to keep.
-    if (index >= recording_->artCount) return;
-    uint64_t& word = keptBits_[index / 64];
-    const uint64_t bit = uint64_t{1} << (index % 64);
-    if (word & bit) return;
-    word |= bit;
+    if (index >= recording_->artCount || !setBit(keptBits_, index)) return;
     recording_->arts.emplace_back(art, art->d);
     ++undoCopies_;
 }
