@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <thread>
 #include <vector>
 
 struct _t_AIDrawArtPort {
@@ -258,24 +259,33 @@ SPErr endDrawArt(AIDrawArtData* data) {
     return kNoErr;
 }
 
-SPErr drawArtData(AIDrawArtData* data) {
-    HOST_OR_FAIL();
-    if (SPErr e = checkRecord(data)) return e;
-    if (!h->doc || !h->doc->isLiveArt(data->art)) return kBadParameterErr;
-    cairo_t* cr = cairo_create(data->port->surface);
-    if (data->eraseDestClipRect) {
-        const AIRealRect& r = data->destClipRect;
+// Rows of the port drawn on one thread: with fewer, the threads' start-up
+// outweighs what they share.
+constexpr int32_t kRowsPerBand = 64;
+constexpr unsigned kMostBands = 4;
+
+// One band of rows of the port, drawn as the whole port would draw them: the
+// same matrix, shifted up by the band's first row, which is exact in cairo's
+// fixed-point device space, so the pixels match a drawing in one pass.
+SPErr drawBand(const AIDrawArtData& data, const Document& doc, int32_t top, int32_t rows) {
+    _t_AIDrawArtPort& port = *data.port;
+    const int stride = cairo_image_surface_get_stride(port.surface);
+    unsigned char* first = cairo_image_surface_get_data(port.surface) + static_cast<size_t>(top) * stride;
+    cairo_surface_t* band = cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, port.width, rows, stride);
+    cairo_t* cr = cairo_create(band);
+    if (data.eraseDestClipRect) {
+        const AIRealRect& r = data.destClipRect;
         const double w = r.right - r.left, hh = r.bottom - r.top;
         if (w > 0 && hh > 0) {
             cairo_save(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-            cairo_rectangle(cr, r.left, r.top, w, hh);
+            cairo_rectangle(cr, r.left, r.top - top, w, hh);
             cairo_fill(cr);
             cairo_restore(cr);
         }
     }
     // The record's matrix takes (h, -v); fold the turn of the v axis into it.
-    const AIRealMatrix& m = data->matrix;
+    const AIRealMatrix& m = data.matrix;
     cairo_matrix_t cm;
     cairo_matrix_init(&cm, m.a, m.b, -m.c, -m.d, m.tx, m.ty);
     cairo_set_matrix(cr, &cm);
@@ -283,11 +293,46 @@ SPErr drawArtData(AIDrawArtData* data) {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
         result = kBadParameterErr;  // a singular matrix draws nothing
     } else {
-        drawArt(cr, *h->doc, reinterpret_cast<const ArtRecord*>(data->art), 1.0, data->port->width, data->port->height);
+        if (top != 0) {
+            cairo_identity_matrix(cr);
+            cairo_translate(cr, 0, -top);
+            cairo_transform(cr, &cm);
+        }
+        drawArt(cr, doc, reinterpret_cast<const ArtRecord*>(data.art), 1.0, port.width, rows);
         if (cairo_status(cr) == CAIRO_STATUS_NO_MEMORY) result = kNoMemoryErr;
     }
     cairo_destroy(cr);
+    cairo_surface_finish(band);
+    cairo_surface_destroy(band);
     return result;
+}
+
+SPErr drawArtData(AIDrawArtData* data) {
+    HOST_OR_FAIL();
+    if (SPErr e = checkRecord(data)) return e;
+    if (!h->doc || !h->doc->isLiveArt(data->art)) return kBadParameterErr;
+    cairo_surface_flush(data->port->surface);
+    // A large view of many paths is drawn in bands on threads of their own;
+    // drawing only reads the document.
+    const int32_t height = data->port->height;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto bands =
+        static_cast<int32_t>(std::min({kMostBands, cores, static_cast<unsigned>(std::max(1, height / kRowsPerBand))}));
+    std::vector<SPErr> results(static_cast<size_t>(bands), kNoErr);
+    std::vector<std::thread> threads;
+    const Document& doc = *h->doc;
+    for (int32_t b = 1; b < bands; ++b) {
+        const int32_t top = height * b / bands, rows = height * (b + 1) / bands - top;
+        threads.emplace_back([&, b, top, rows] { results[static_cast<size_t>(b)] = drawBand(*data, doc, top, rows); });
+    }
+    results[0] = drawBand(*data, doc, 0, height / bands);
+    for (std::thread& t : threads) t.join();
+    cairo_surface_mark_dirty(data->port->surface);
+    for (SPErr e : results)
+        if (e == kNoMemoryErr) return e;
+    for (SPErr e : results)
+        if (e != kNoErr) return e;
+    return kNoErr;
 }
 
 const AIDrawArtSuite kDrawArt = {newPort, disposePort, getPortPixels, beginDrawArt, drawArtData, endDrawArt};

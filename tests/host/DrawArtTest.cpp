@@ -1,7 +1,8 @@
 // The draw-art service: a small port drawn with the view moved onto one part
 // of the art shows exactly the pixels of that part in a port that holds all
 // of it, also where only a stroke's width, a miter, a square cap or a curve's
-// bulge reaches from art lying outside the small port.
+// bulge reaches from art lying outside the small port; a tall port, drawn in
+// bands of rows side by side, shows what short ports stacked show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,6 +144,45 @@ TEST_F(DrawArt, APortOnPartOfTheArtShowsWhatReachesItFromOutside) {
         EXPECT_GT(painted, W * H / 4);
         EXPECT_EQ(differing, 0);
     }
+}
+
+// Shapes across every row where one band of a tall port meets the next, and
+// a compound path and a curve spanning several bands: the tall port matches
+// short ports, each drawn in one pass, stacked.
+TEST_F(DrawArt, ATallPortDrawnInBandsShowsWhatShortPortsStackedShow) {
+    constexpr int32_t kSide = 400, kSlice = 40;
+    for (int row = 0; row < 20; ++row)
+        for (int col = 0; col < 20; ++col) {
+            const double h = 4 + 20 * col + 0.37 * row, v = 3 + 20 * row + 0.21 * col;
+            if ((row + col) % 3 == 0)
+                Path(root_, {Corner(h, v), Corner(h + 13.5, v), Corner(h + 13.5, v + 11.2), Corner(h, v + 11.2)}, true,
+                     Fill());
+            else
+                Path(root_, {{{h, v}, {h, v}, {h, v + 14}, 1}, {{h + 12, v}, {h + 12, v + 14}, {h + 12, v}, 1}},
+                     (row + col) % 3 == 1, Stroke(1.5 + 0.5 * (row % 4), row % 3, col % 3, 4));
+        }
+    AIArtHandle compound = nullptr;
+    ASSERT_EQ(art_->NewArt(kCompoundPathArt, kPlaceInsideOnTop, root_, &compound), kNoErr);
+    Path(compound, {Corner(30, 20), Corner(60, 380), Corner(90, 20)}, true, Stroke(6, 0, 1, 4));
+    Path(compound, {Corner(45, 60), Corner(60, 300), Corner(75, 60)}, true, Stroke(6, 0, 1, 4));
+    Path(root_, {{{200, 10}, {200, 10}, {390, 200}, 1}, {{200, 390}, {390, 200}, {200, 390}, 1}}, false,
+         Stroke(9, 1, 1, 4));
+
+    const double m[4] = {1, 0, 0, 1};
+    const std::vector<unsigned char> tall = Draw(kSide, kSide, AIRealMatrix{m[0], m[1], m[2], m[3], 0, kSide});
+    ASSERT_EQ(tall.size(), static_cast<size_t>(4 * kSide * kSide));
+    int painted = 0, differing = 0;
+    for (int32_t top = 0; top < kSide; top += kSlice) {
+        const std::vector<unsigned char> slice =
+            Draw(kSide, kSlice, AIRealMatrix{m[0], m[1], m[2], m[3], 0, static_cast<double>(kSide - top)});
+        ASSERT_EQ(slice.size(), static_cast<size_t>(4 * kSide * kSlice));
+        for (size_t i = 0; i < slice.size(); ++i) {
+            if (i % 4 == 0 && slice[i] != 0) ++painted;
+            if (slice[i] != tall[static_cast<size_t>(4 * kSide * top) + i]) ++differing;
+        }
+    }
+    EXPECT_GT(painted, kSide * kSide / 4);
+    EXPECT_EQ(differing, 0);
 }
 
 // A stroke thinner than a pixel, such as the weeding lines' 0.00001 pt, is
