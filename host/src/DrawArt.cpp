@@ -8,10 +8,12 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -259,10 +261,11 @@ SPErr endDrawArt(AIDrawArtData* data) {
     return kNoErr;
 }
 
-// Rows of the port drawn on one thread: with fewer, the threads' start-up
-// outweighs what they share.
+// Bands of the port drawn on up to four threads, each taking the next band
+// left: art seldom spreads evenly over the rows. With fewer rows a band, the
+// threads' start-up outweighs what they share.
 constexpr int32_t kRowsPerBand = 64;
-constexpr unsigned kMostBands = 4;
+constexpr unsigned kMostThreads = 4;
 
 // One band of rows of the port, drawn as the whole port would draw them: the
 // same matrix, shifted up by the band's first row, which is exact in cairo's
@@ -315,17 +318,25 @@ SPErr drawArtData(AIDrawArtData* data) {
     // A large view of many paths is drawn in bands on threads of their own;
     // drawing only reads the document.
     const int32_t height = data->port->height;
+    const int32_t bands = std::max(1, height / kRowsPerBand);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto bands =
-        static_cast<int32_t>(std::min({kMostBands, cores, static_cast<unsigned>(std::max(1, height / kRowsPerBand))}));
+    const auto threadCount = static_cast<int32_t>(std::min({kMostThreads, cores, static_cast<unsigned>(bands)}));
     std::vector<SPErr> results(static_cast<size_t>(bands), kNoErr);
-    std::vector<std::thread> threads;
+    std::atomic<int32_t> next{0};
     const Document& doc = *h->doc;
-    for (int32_t b = 1; b < bands; ++b) {
-        const int32_t top = height * b / bands, rows = height * (b + 1) / bands - top;
-        threads.emplace_back([&, b, top, rows] { results[static_cast<size_t>(b)] = drawBand(*data, doc, top, rows); });
+    auto drawBands = [&] {
+        for (int32_t b = next++; b < bands; b = next++) {
+            const int32_t top = height * b / bands, rows = height * (b + 1) / bands - top;
+            results[static_cast<size_t>(b)] = drawBand(*data, doc, top, rows);
+        }
+    };
+    std::vector<std::thread> threads;
+    try {
+        for (int32_t t = 1; t < threadCount; ++t) threads.emplace_back(drawBands);
+    } catch (const std::system_error&) {
+        // No thread to be had: this one takes the bands left.
     }
-    results[0] = drawBand(*data, doc, 0, height / bands);
+    drawBands();
     for (std::thread& t : threads) t.join();
     cairo_surface_mark_dirty(data->port->surface);
     for (SPErr e : results)
