@@ -317,10 +317,12 @@ SPErr drawArtData(AIDrawArtData* data) {
     cairo_surface_flush(data->port->surface);
     // A large view of many paths is drawn in bands on threads of their own;
     // drawing only reads the document.
+    // Every band walks all the art, so each thread takes two bands on average.
     const int32_t height = data->port->height;
-    const int32_t bands = std::max(1, height / kRowsPerBand);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto threadCount = static_cast<int32_t>(std::min({kMostThreads, cores, static_cast<unsigned>(bands)}));
+    const auto threads = static_cast<int32_t>(std::min(kMostThreads, cores));
+    const int32_t bands = std::clamp(height / kRowsPerBand, 1, 2 * threads);
+    const int32_t threadCount = std::min(threads, bands);
     std::vector<SPErr> results(static_cast<size_t>(bands), kNoErr);
     std::atomic<int32_t> next{0};
     const Document& doc = *h->doc;
@@ -330,14 +332,14 @@ SPErr drawArtData(AIDrawArtData* data) {
             results[static_cast<size_t>(b)] = drawBand(*data, doc, top, rows);
         }
     };
-    std::vector<std::thread> threads;
+    std::vector<std::thread> helpers;
     try {
-        for (int32_t t = 1; t < threadCount; ++t) threads.emplace_back(drawBands);
+        for (int32_t t = 1; t < threadCount; ++t) helpers.emplace_back(drawBands);
     } catch (const std::system_error&) {
         // No thread to be had: this one takes the bands left.
     }
     drawBands();
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : helpers) t.join();
     cairo_surface_mark_dirty(data->port->surface);
     for (SPErr e : results)
         if (e == kNoMemoryErr) return e;
