@@ -130,11 +130,16 @@ struct Box {
     }
 };
 
-// Whether painting the shape of box with style can touch the port: a view
-// zoomed in on a large document would otherwise stroke every path outside
-// it. The stroke's reach (miters, square caps) is allowed for generously,
-// and anything not finite is drawn as before.
-bool mayTouchPort(cairo_t* cr, const Box& box, const AIPathStyle& style, int32_t width, int32_t height) {
+// The rows of the port that painting the shape of box with style may touch,
+// or false when it cannot touch the port: a view zoomed in on a large
+// document would otherwise stroke every path outside it. The stroke's reach
+// (miters, square caps) is allowed for generously, and anything not finite
+// is drawn as before.
+struct Rows {
+    double top = -std::numeric_limits<double>::infinity(), bottom = -top;
+};
+bool mayTouchPort(cairo_t* cr, const Box& box, const AIPathStyle& style, int32_t width, int32_t height, Rows& rows) {
+    rows = Rows{};
     if (!box.finite) return true;
     if (box.left > box.right) return false;  // no segments: nothing to paint
     double reach = 0;
@@ -149,21 +154,31 @@ bool mayTouchPort(cairo_t* cr, const Box& box, const AIPathStyle& style, int32_t
     }
     // Antialiasing reaches a pixel beyond the shape; two leave room.
     constexpr double kPixels = 2;
+    rows = Rows{t - kPixels, b + kPixels};
     return !(r < -kPixels || b < -kPixels || l > width + kPixels || t > height + kPixels);
 }
 
+// What the port shows, in paint order: each path or compound path that may
+// touch it, with its opacity and the rows it may touch. Found once for all
+// the bands of a port.
+struct Piece {
+    const ArtRecord* art;
+    double opacity;
+    Rows rows;
+};
+
 // Paint order: the bottom-most child first.
-void drawArt(cairo_t* cr, const Document& doc, const ArtRecord* art, double opacity, int32_t width, int32_t height) {
+void collectPieces(cairo_t* cr, const ArtRecord* art, double opacity, int32_t width, int32_t height,
+                   std::vector<Piece>& out) {
     const ArtData& d = art->d;
     if (!d.alive || d.guide || (d.attrs & kArtHidden)) return;
     const double o = opacity * std::clamp(d.opacity(), 0.0, 1.0);
+    Rows rows;
     switch (d.type) {
         case kPathArt: {
             Box box;
             box.add(d);
-            if (!mayTouchPort(cr, box, d.style, width, height)) break;
-            addSegments(cr, d);
-            paint(cr, doc, d.style, o);
+            if (mayTouchPort(cr, box, d.style, width, height, rows)) out.push_back({art, o, rows});
             break;
         }
         case kCompoundPathArt: {
@@ -175,20 +190,27 @@ void drawArt(cairo_t* cr, const Document& doc, const ArtRecord* art, double opac
                 any = true;
                 box.add(c->d);
             }
-            if (!any) break;
-            const AIPathStyle& style = paintedStyle(art);
-            if (!mayTouchPort(cr, box, style, width, height)) break;
-            for (const ArtRecord* c = d.lastChild; c; c = c->d.prior)
-                if (c->d.alive && c->d.type == kPathArt) addSegments(cr, c->d);
-            paint(cr, doc, style, o);
-            cairo_new_path(cr);
+            if (any && mayTouchPort(cr, box, paintedStyle(art), width, height, rows)) out.push_back({art, o, rows});
             break;
         }
         case kGroupArt:
-            for (const ArtRecord* c = d.lastChild; c; c = c->d.prior) drawArt(cr, doc, c, o, width, height);
+            for (const ArtRecord* c = d.lastChild; c; c = c->d.prior) collectPieces(cr, c, o, width, height, out);
             break;
         default: break;
     }
+}
+
+void drawPiece(cairo_t* cr, const Document& doc, const Piece& piece) {
+    const ArtData& d = piece.art->d;
+    if (d.type == kPathArt) {
+        addSegments(cr, d);
+        paint(cr, doc, d.style, piece.opacity);
+        return;
+    }
+    for (const ArtRecord* c = d.lastChild; c; c = c->d.prior)
+        if (c->d.alive && c->d.type == kPathArt) addSegments(cr, c->d);
+    paint(cr, doc, paintedStyle(piece.art), piece.opacity);
+    cairo_new_path(cr);
 }
 
 SPErr newPort(int32_t width, int32_t height, AIDrawArtPortRef* port) {
@@ -262,15 +284,24 @@ SPErr endDrawArt(AIDrawArtData* data) {
 }
 
 // Bands of the port drawn on up to four threads, each taking the next band
-// left: art seldom spreads evenly over the rows. With fewer rows a band, the
-// threads' start-up outweighs what they share.
+// left: art seldom spreads evenly over the rows. With fewer rows a band, or
+// fewer pieces a port, the threads' start-up outweighs what they share.
 constexpr int32_t kRowsPerBand = 64;
 constexpr unsigned kMostThreads = 4;
+constexpr size_t kFewPieces = 1000;
+
+// The record's matrix takes (h, -v); fold the turn of the v axis into it.
+cairo_matrix_t portMatrix(const AIRealMatrix& m) {
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, -m.c, -m.d, m.tx, m.ty);
+    return cm;
+}
 
 // One band of rows of the port, drawn as the whole port would draw them: the
 // same matrix, shifted up by the band's first row, which is exact in cairo's
 // fixed-point device space, so the pixels match a drawing in one pass.
-SPErr drawBand(const AIDrawArtData& data, const Document& doc, int32_t top, int32_t rows) {
+SPErr drawBand(const AIDrawArtData& data, const Document& doc, const std::vector<Piece>& pieces, int32_t top,
+               int32_t rows) {
     _t_AIDrawArtPort& port = *data.port;
     const int stride = cairo_image_surface_get_stride(port.surface);
     unsigned char* first = cairo_image_surface_get_data(port.surface) + static_cast<size_t>(top) * stride;
@@ -287,23 +318,12 @@ SPErr drawBand(const AIDrawArtData& data, const Document& doc, int32_t top, int3
             cairo_restore(cr);
         }
     }
-    // The record's matrix takes (h, -v); fold the turn of the v axis into it.
-    const AIRealMatrix& m = data.matrix;
-    cairo_matrix_t cm;
-    cairo_matrix_init(&cm, m.a, m.b, -m.c, -m.d, m.tx, m.ty);
-    cairo_set_matrix(cr, &cm);
-    SPErr result = kNoErr;
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-        result = kBadParameterErr;  // a singular matrix draws nothing
-    } else {
-        if (top != 0) {
-            cairo_identity_matrix(cr);
-            cairo_translate(cr, 0, -top);
-            cairo_transform(cr, &cm);
-        }
-        drawArt(cr, doc, reinterpret_cast<const ArtRecord*>(data.art), 1.0, port.width, rows);
-        if (cairo_status(cr) == CAIRO_STATUS_NO_MEMORY) result = kNoMemoryErr;
-    }
+    const cairo_matrix_t cm = portMatrix(data.matrix);
+    cairo_translate(cr, 0, -top);
+    cairo_transform(cr, &cm);
+    for (const Piece& p : pieces)
+        if (p.rows.bottom >= top && p.rows.top <= top + rows) drawPiece(cr, doc, p);
+    const SPErr result = cairo_status(cr) == CAIRO_STATUS_NO_MEMORY ? kNoMemoryErr : kNoErr;
     cairo_destroy(cr);
     cairo_surface_finish(band);
     cairo_surface_destroy(band);
@@ -315,13 +335,20 @@ SPErr drawArtData(AIDrawArtData* data) {
     if (SPErr e = checkRecord(data)) return e;
     if (!h->doc || !h->doc->isLiveArt(data->art)) return kBadParameterErr;
     cairo_surface_flush(data->port->surface);
-    // A large view of many paths is drawn in bands on threads of their own;
-    // drawing only reads the document.
-    // Every band walks all the art, so each thread takes two bands on average.
     const int32_t height = data->port->height;
+    std::vector<Piece> pieces;
+    cairo_t* whole = cairo_create(data->port->surface);
+    const cairo_matrix_t cm = portMatrix(data->matrix);
+    cairo_set_matrix(whole, &cm);
+    const bool singular = cairo_status(whole) != CAIRO_STATUS_SUCCESS;  // draws nothing
+    if (!singular)
+        collectPieces(whole, reinterpret_cast<const ArtRecord*>(data->art), 1.0, data->port->width, height, pieces);
+    cairo_destroy(whole);
+    // A view of many pieces is drawn in bands on threads of their own, each
+    // taking two bands on average; drawing only reads the document.
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const auto threads = static_cast<int32_t>(std::min(kMostThreads, cores));
-    const int32_t bands = std::clamp(height / kRowsPerBand, 1, 2 * threads);
+    const int32_t bands = pieces.size() < kFewPieces ? 1 : std::clamp(height / kRowsPerBand, 1, 2 * threads);
     const int32_t threadCount = std::min(threads, bands);
     std::vector<SPErr> results(static_cast<size_t>(bands), kNoErr);
     std::atomic<int32_t> next{0};
@@ -329,7 +356,7 @@ SPErr drawArtData(AIDrawArtData* data) {
     auto drawBands = [&] {
         for (int32_t b = next++; b < bands; b = next++) {
             const int32_t top = height * b / bands, rows = height * (b + 1) / bands - top;
-            results[static_cast<size_t>(b)] = drawBand(*data, doc, top, rows);
+            results[static_cast<size_t>(b)] = drawBand(*data, doc, pieces, top, rows);
         }
     };
     std::vector<std::thread> helpers;
@@ -341,6 +368,7 @@ SPErr drawArtData(AIDrawArtData* data) {
     drawBands();
     for (std::thread& t : helpers) t.join();
     cairo_surface_mark_dirty(data->port->surface);
+    if (singular) return kBadParameterErr;
     for (SPErr e : results)
         if (e == kNoMemoryErr) return e;
     for (SPErr e : results)

@@ -151,15 +151,16 @@ TEST_F(DrawArt, APortOnPartOfTheArtShowsWhatReachesItFromOutside) {
 // short ports, each drawn in one pass, stacked.
 TEST_F(DrawArt, ATallPortDrawnInBandsShowsWhatShortPortsStackedShow) {
     constexpr int32_t kSide = 400, kSlice = 40;
-    for (int row = 0; row < 20; ++row)
-        for (int col = 0; col < 20; ++col) {
-            const double h = 4 + 20 * col + 0.37 * row, v = 3 + 20 * row + 0.21 * col;
+    // Enough shapes that the port is drawn in bands at all.
+    for (int row = 0; row < 40; ++row)
+        for (int col = 0; col < 40; ++col) {
+            const double h = 2 + 10 * col + 0.19 * row, v = 1.5 + 10 * row + 0.11 * col;
             if ((row + col) % 3 == 0)
-                Path(root_, {Corner(h, v), Corner(h + 13.5, v), Corner(h + 13.5, v + 11.2), Corner(h, v + 11.2)}, true,
+                Path(root_, {Corner(h, v), Corner(h + 6.7, v), Corner(h + 6.7, v + 5.6), Corner(h, v + 5.6)}, true,
                      Fill());
             else
-                Path(root_, {{{h, v}, {h, v}, {h, v + 14}, 1}, {{h + 12, v}, {h + 12, v + 14}, {h + 12, v}, 1}},
-                     (row + col) % 3 == 1, Stroke(1.5 + 0.5 * (row % 4), row % 3, col % 3, 4));
+                Path(root_, {{{h, v}, {h, v}, {h, v + 7}, 1}, {{h + 6, v}, {h + 6, v + 7}, {h + 6, v}, 1}},
+                     (row + col) % 3 == 1, Stroke(1 + 0.5 * (row % 4), row % 3, col % 3, 4));
         }
     AIArtHandle compound = nullptr;
     ASSERT_EQ(art_->NewArt(kCompoundPathArt, kPlaceInsideOnTop, root_, &compound), kNoErr);
