@@ -160,7 +160,9 @@ bool mayTouchPort(cairo_t* cr, const Box& box, const AIPathStyle& style, int32_t
 
 // What the port shows, in paint order: each path or compound path that may
 // touch it, with its opacity and the rows it may touch. Found once for all
-// the bands of a port.
+// the bands of a port, on the calling thread: measuring a piece reads its
+// segments, which turns a reversed array round in place (a write), so the
+// bands' threads only read.
 struct Piece {
     const ArtRecord* art;
     double opacity;
