@@ -532,7 +532,7 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
     return result;
 }
 
-int32_t MakePlotData(const AIRealMatrix* matrix, const SortList& list, uint8_t* cancelled) {
+int32_t MakePlotData(const AIRealMatrix* matrix, SortList& list, uint8_t* cancelled) {
     *cancelled = 0;
     const int32_t result = QVGuard([&] {
         ClearCurrentCutCondition();
@@ -546,8 +546,12 @@ int32_t MakePlotData(const AIRealMatrix* matrix, const SortList& list, uint8_t* 
             PlotProgressText("<kMakePlotDataMsg>", 1, &percent);
             PlotProgressUpdate(j, n > 1 ? n - 1 : 1);
             if (PlotProgressCancelled()) QVException(kQVUserCanceledErr);
-            const SortData& record = list[static_cast<size_t>(j)];
+            SortData& record = list[static_cast<size_t>(j)];
             if (HasTag(record.art, "TavoroTrevaniIdCutDummyTag")) continue;
+            // The path's way out turns its start, and a both-sides cut makes
+            // its pieces beside it: neither on a table's copy.
+            if (record.sharedArt && (record.startSegment != 0 || HasTag(record.art, "TavoroTrevaniBothSidesCutTag")))
+                QVException(OwnRecordArt(record));
             QVException(MakePlotDataFromPath(matrix, record.art, record.startSegment, record.conditionName, j));
         }
         QVException(WriteTileMarkCommand(matrix, GetCommandIndex()));

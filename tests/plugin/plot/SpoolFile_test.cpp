@@ -231,7 +231,7 @@ TEST_F(SpoolFileTest, PassOfSortedRecords) {
     };
     for (const auto& c : cases) {
         SortList list;
-        for (AIArtHandle a : c.arts) list.push_back(SortData{a, 0, 0, 0, nullptr});
+        for (AIArtHandle a : c.arts) list.push_back(SortData{.art = a});
         host_->setCancelRequested(c.cancel);
         ASSERT_EQ(OpenSpoolFile(), 0);
         uint8_t cancelled = 9;
