@@ -130,6 +130,16 @@ void CheckConditionName(const char* conditionName) {
         QVException(kQVCutConditionNameNotFoundErr);
 }
 
+// A closed path of two or more anchors: turned, it keeps its first anchor and
+// walks the others backwards, which the way out can do on the path as it is.
+bool IsTurnedInPlace(AIArtHandle art) {
+    AIBoolean closed = false;
+    QVException(sAIPath->GetPathClosed(art, &closed));
+    int32_t count = 0;
+    if (closed) QVException(sAIPath->GetPathSegmentCount(art, &count));
+    return closed && count >= 2;
+}
+
 // A record per path, in the order eachPath gives them, turned and started as
 // the settings ask. shared: the paths are a table's copies, read in place.
 template <class EachPath>
@@ -143,8 +153,15 @@ void StoreRecords(const EachPath& eachPath, bool shared, const char* conditionNa
         record.art = art;
         record.sharedArt = shared ? 1 : 0;
         if (turn && IsClockwisePathMirrorCare(art)) {
-            QVException(OwnRecordArt(record));
-            QVException(ReverseClosedPath(record.art));
+            // Read turned until a step writes the path: every step before the
+            // way out reads only its first anchor and its bounds, which the
+            // turn keeps. A start chosen now is chosen on the turned path.
+            if (shared && !optimizeStart && IsTurnedInPlace(art)) {
+                record.readTurned = 1;
+            } else {
+                QVException(OwnRecordArt(record));
+                QVException(ReverseClosedPath(record.art));
+            }
         }
         int16_t start = 0;
         if (optimizeStart) QVException(OptimizeStartSegment(record.art, matrix, &start));

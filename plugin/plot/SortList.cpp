@@ -7,6 +7,7 @@
 #include "core/Exception.h"
 #include "core/HostSuites.h"
 #include "plot/JobState.h"
+#include "plot/PathControl.h"
 
 #include <AIArt.h>
 
@@ -20,6 +21,8 @@ int32_t OwnRecordArt(SortData& record) {
         QVException(sAIArt->DuplicateArt(record.art, kPlaceInsideOnBottom, root, &copy));
         record.art = copy;
         record.sharedArt = 0;
+        if (record.readTurned) QVException(ReverseClosedPath(copy));
+        record.readTurned = 0;
     });
 }
 

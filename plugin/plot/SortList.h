@@ -20,6 +20,9 @@ struct SortData {
     // pass and condition of the job, so a step that changes the path first
     // gives the record a copy of its own (OwnRecordArt).
     uint8_t sharedArt = 0;
+    // A shared closed path the collection turned without a copy: read the
+    // other way round, and turned on the record's own copy once it has one.
+    uint8_t readTurned = 0;
     // No path length: no step of a plot reads it (RecordLength measures it when
     // asked), and a large plot holds a record per path.
     const char* conditionName = nullptr;  // null: the condition of the settings
@@ -32,7 +35,8 @@ using SortList = std::vector<SortData>;
 
 // Before a step writes the record's path: a record that reads a table's copy
 // in place gets a copy of its own on the job's work layer, which the record
-// holds from then on. A record whose art is its own is left as it is.
+// holds from then on, turned when the record reads it turned. A record whose
+// art is its own is left as it is.
 int32_t OwnRecordArt(SortData& record);
 // The same for every record of the list.
 int32_t OwnRecordArts(SortList& list);

@@ -178,12 +178,14 @@ TEST_F(PlotJobTest, AJobRunTwiceOnOneCollectionWritesTheSameAndLeavesTheTables) 
     const struct {
         const char* name;
         int16_t separation;
-        bool changeCutStart;
+        bool changeCutStart, optimizeStart;
     } cases[] = {
-        {"by layer", 1, false},
-        {"by colour", 0, false},
-        {"by layer, starts moved toward the head", 1, true},
-        {"by colour, starts moved toward the head", 0, true},
+        {"by layer", 1, false, true},
+        {"by colour", 0, false, true},
+        {"by layer, turned paths read turned", 1, false, false},
+        {"by colour, turned paths read turned", 0, false, false},
+        {"by layer, starts moved toward the head", 1, true, true},
+        {"by colour, starts moved toward the head", 0, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,7 +210,7 @@ TEST_F(PlotJobTest, AJobRunTwiceOnOneCollectionWritesTheSameAndLeavesTheTables) 
         g->Model.OutputOption.Sort = true;
         g->SortFlg = true;
         g->OptimizeCutDirect = true;
-        g->OptimizeStart = true;
+        g->OptimizeStart = c.optimizeStart;
         g->ChangeCutStart = c.changeCutStart;
 
         arthost::Document* doc = host_->document();
