@@ -43,7 +43,7 @@ void BM_MakePlotData(benchmark::State& state) {
         state.SkipWithError("no sort list");
         return;
     }
-    const SortList& list = env.sortList();
+    SortList& list = env.sortList();
     for (size_t i = 0; i < list.size(); i += 2)
         if (!BowSides(list[i].art)) {
             state.SkipWithError("a path was not bowed");

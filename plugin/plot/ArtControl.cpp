@@ -685,8 +685,8 @@ class StylePool {
 // Gathers the records of every path on a work layer by the entry whose group
 // holds it, then appends each entry's records to its list: the table is a
 // layer or colour table. A list grows once, to the size that appending one by
-// one would end at (its last record is stored first), instead of by five
-// records at a time, each step copying the whole list. An entry's styles are
+// one would end at, instead of by five records at a time, each step copying
+// the whole list. An entry's styles are
 // stored once each, in a block of their exact number.
 template <class Entry>
 void CollectPathInfo(AILayerHandle work, Entry* table, int16_t count) {
@@ -698,32 +698,53 @@ void CollectPathInfo(AILayerHandle work, Entry* table, int16_t count) {
     std::vector<StylePool> pools(static_cast<size_t>(count));
     for (int16_t i = 0; i < count; ++i) pools[static_cast<size_t>(i)].Seed(table[i].styles, table[i].styleCount);
     const std::vector<AIArtHandle> arts = ArtOfLayer(work);
-    std::vector<PathTableFormat> records;
-    std::vector<int16_t> owners;
-    records.reserve(arts.size());
-    owners.reserve(arts.size());
-    AIPathStyle style{};
-    for (AIArtHandle art : arts) {
-        CheckCancel();
-        if (TypeOf(art) != kPathArt) continue;
-        AIArtHandle top = art;
+    // The entry each path goes to, found first: the records then go straight
+    // into their lists, each grown once, with no list of them all beside
+    // (a large plot's path list is as large as a copy of its paths' records).
+    std::vector<int16_t> owners(arts.size(), -1);
+    std::vector<int32_t> added(static_cast<size_t>(count), 0);
+    for (size_t k = 0; k < arts.size(); ++k) {
+        if (TypeOf(arts[k]) != kPathArt) continue;
+        AIArtHandle top = arts[k];
         for (;;) {
             AIArtHandle parent = nullptr;
             QVException(Art().GetArtParent(top, &parent));
             if (parent == nullptr || parent == root) break;
             top = parent;
         }
+        const auto entry = entryOfGroup.find(top);
+        if (entry == entryOfGroup.end()) continue;
+        owners[k] = entry->second;
+        ++added[static_cast<size_t>(entry->second)];
+    }
+    std::vector<int32_t> next(static_cast<size_t>(count), 0);
+    for (int16_t i = 0; i < count; ++i) {
+        if (added[static_cast<size_t>(i)] == 0) continue;
+        Entry& e = table[i];
+        void* block = e.paths;
+        const PathTableFormat unset{};
+        QVException(
+            SetMemory(&unset, &block, sizeof(PathTableFormat), e.pathCount + added[static_cast<size_t>(i)] - 1));
+        e.paths = static_cast<PathTableFormat*>(block);
+        next[static_cast<size_t>(i)] = e.pathCount;
+    }
+    AIPathStyle style{};
+    for (size_t k = 0; k < arts.size(); ++k) {
+        CheckCancel();
+        AIArtHandle art = arts[k];
+        if (TypeOf(art) != kPathArt) continue;
         style = AIPathStyle{};
         QVException(Styles().GetPathStyle(art, &style));
         style.stroke.width = 0.001;
         QVException(Styles().SetPathStyle(art, &style));
         AIRealRect bounds{};
         QVException(Art().GetArtBounds(art, &bounds));
-        const auto entry = entryOfGroup.find(top);
-        if (entry == entryOfGroup.end()) continue;
-        PathTableFormat& record = records.emplace_back();
+        const int16_t owner = owners[k];
+        if (owner < 0) continue;
+        PathTableFormat& record = table[owner].paths[next[static_cast<size_t>(owner)]++];
+        record = PathTableFormat{};
         record.art = art;
-        record.styleIndex = pools[static_cast<size_t>(entry->second)].IndexOf(style);
+        record.styleIndex = pools[static_cast<size_t>(owner)].IndexOf(style);
         record.left = static_cast<float>(bounds.left);
         record.top = static_cast<float>(bounds.top);
         record.opacity = 1;
@@ -731,14 +752,8 @@ void CollectPathInfo(AILayerHandle work, Entry* table, int16_t count) {
             record.opacity = static_cast<float>(blends->GetOpacity(art));
             QVException(blends->SetBlendingMode(art, kAINormalBlendingMode));
         }
-        owners.push_back(entry->second);
     }
-    std::vector<int32_t> added(static_cast<size_t>(count), 0), last(static_cast<size_t>(count), -1);
-    for (size_t r = 0; r < records.size(); ++r) {
-        ++added[static_cast<size_t>(owners[r])];
-        last[static_cast<size_t>(owners[r])] = static_cast<int32_t>(r);
-    }
-    std::vector<int32_t> next(static_cast<size_t>(count), 0);
+    // The lists count their new records, and hold their styles, once all are in.
     for (int16_t i = 0; i < count; ++i) {
         if (added[static_cast<size_t>(i)] == 0) continue;
         Entry& e = table[i];
@@ -748,17 +763,7 @@ void CollectPathInfo(AILayerHandle work, Entry* table, int16_t count) {
             StoreStyles(e.styles, e.styleCount, styles.data() + e.styleCount, styleCount);
             e.styleCount = styleCount;
         }
-        void* block = e.paths;
-        const int32_t end = e.pathCount + added[static_cast<size_t>(i)];
-        QVException(SetMemory(&records[static_cast<size_t>(last[static_cast<size_t>(i)])], &block,
-                              sizeof(PathTableFormat), end - 1));
-        e.paths = static_cast<PathTableFormat*>(block);
-        next[static_cast<size_t>(i)] = e.pathCount;
-        e.pathCount = end;
-    }
-    for (size_t r = 0; r < records.size(); ++r) {
-        const size_t i = static_cast<size_t>(owners[r]);
-        if (static_cast<int32_t>(r) != last[i]) table[i].paths[next[i]++] = records[r];
+        e.pathCount += added[static_cast<size_t>(i)];
     }
 }
 

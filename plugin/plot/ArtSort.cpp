@@ -136,11 +136,17 @@ int32_t ChangeCutStartToShortDistance(const AIRealMatrix* matrix, SortData& reco
                     bestDistance = d;
                 }
             }
-            if (best != 0) QVException(RotateStartSegment(record.art, best));
+            if (best != 0) {
+                QVException(OwnRecordArt(record));
+                QVException(RotateStartSegment(record.art, best));
+            }
         } else {
             const float toStart = Distance(AnchorOf(matrix, record.art, 0), point);
             const float toEnd = Distance(AnchorOf(matrix, record.art, count - 1), point);
-            if (toStart > toEnd) QVException(sAIPath->ReversePathSegments(record.art));
+            if (toStart > toEnd) {
+                QVException(OwnRecordArt(record));
+                QVException(sAIPath->ReversePathSegments(record.art));
+            }
         }
     });
 }
@@ -710,9 +716,10 @@ bool SelectMovingStarts(const AIRealMatrix* matrix, SortList& list, const ArtSor
                 return false;
             }
             for (int32_t k = h; k < e; ++k) {
-                const SortData& record = list[static_cast<size_t>(k)];
+                SortData& record = list[static_cast<size_t>(k)];
                 const int32_t start = starts[static_cast<size_t>(k - h)];
                 if (start == 0) continue;
+                QVException(OwnRecordArt(record));
                 if (shapes[static_cast<size_t>(k - h)].closed)
                     QVException(RotateStartSegment(record.art, static_cast<int16_t>(start)));
                 else QVException(sAIPath->ReversePathSegments(record.art));

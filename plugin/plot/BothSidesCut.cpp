@@ -705,6 +705,9 @@ int32_t ChangeBothSidesCutData(const AIRealMatrix* matrix, SortList& list) {
             if (available) cut.emplace_back(&record, available);
         }
         if (cut.empty()) return;
+        // The classification tags the paths it finds inside and the cut
+        // marks, turns and splits its paths: each record gets its own.
+        QVException(OwnRecordArts(list));
         QVException(JudgeInsideOutsidePath(list));
         for (const auto& [record, available] : cut) {
             sBothSidesCutFlag = available;

@@ -124,32 +124,112 @@ size_t PathsOfEntries(const Entry* table, int32_t count) {
     return paths;
 }
 
+void CheckConditionName(const char* conditionName) {
+    if ((conditionName != nullptr && !IsValidCutConditionName(conditionName)) ||
+        (IsModelMiling() && conditionName == nullptr))
+        QVException(kQVCutConditionNameNotFoundErr);
+}
+
+// A closed path of two or more anchors: turned, it keeps its first anchor and
+// walks the others backwards, which the way out can do on the path as it is.
+bool IsTurnedInPlace(AIArtHandle art) {
+    AIBoolean closed = false;
+    QVException(sAIPath->GetPathClosed(art, &closed));
+    int32_t count = 0;
+    if (closed) QVException(sAIPath->GetPathSegmentCount(art, &count));
+    return closed && count >= 2;
+}
+
+// A record per path, in the order eachPath gives them, turned and started as
+// the settings ask. shared: the paths are a table's copies, read in place.
+template <class EachPath>
+void StoreRecords(const EachPath& eachPath, bool shared, const char* conditionName, const AIRealMatrix* matrix,
+                  int32_t groupKey, SortList& list) {
+    const bool sortChangesStart = SortWithChangeCutStart();
+    const bool turn = !sortChangesStart && IsModelOptimizeCutDirect() && g->OptimizeCutDirect;
+    const bool optimizeStart = !sortChangesStart && IsModelOptimizeStart() && g->OptimizeStart;
+    eachPath([&](AIArtHandle art) {
+        SortData record;
+        record.art = art;
+        record.sharedArt = shared ? 1 : 0;
+        if (turn && IsClockwisePathMirrorCare(art)) {
+            // Read turned until a step writes the path: every step before the
+            // way out reads only its first anchor and its bounds, which the
+            // turn keeps. A start chosen now is chosen on the turned path.
+            if (shared && !optimizeStart && IsTurnedInPlace(art)) {
+                record.readTurned = 1;
+            } else {
+                QVException(OwnRecordArt(record));
+                QVException(ReverseClosedPath(record.art));
+            }
+        }
+        int16_t start = 0;
+        if (optimizeStart) QVException(OptimizeStartSegment(record.art, matrix, &start));
+        record.sortBlock = GetSortBlockNumber(matrix, record.art);
+        record.groupKey = groupKey;
+        record.startSegment = start;
+        record.conditionName = conditionName;
+        list.push_back(record);
+    });
+}
+
+template <class EachPath>
+void StoreSharedSortList(const EachPath& eachPath, const char* conditionName, const AIRealMatrix* matrix,
+                         int32_t groupKey, SortList& list) {
+    CheckConditionName(conditionName);
+    const float step = GetStepSize();
+    // Each path is checked before its record is made: a path beyond the
+    // plotter's range stops the job before any step computes with it.
+    StoreRecords(
+        [&](auto&& use) {
+            eachPath([&](AIArtHandle art) {
+                QVException(CheckPlotterRange(art, *matrix, step));
+                use(art);
+            });
+        },
+        true, conditionName, matrix, groupKey, list);
+}
+
+// Whether the pass reads the table's copies in place: milling makes the
+// closed paths of a group one compound and offsets it, coating hatches its
+// group and an ID cut hands its group on, so those get copies of their own.
+bool ReadsTableInPlace() { return !IsModelMiling() && !IsModelCoating() && !gPlotJob.IDCutOutput; }
+
 // One work group per entry, or one for all, over a table of entries.
 template <class Entry>
 void CollectTable(const AIRealMatrix* matrix, Entry* table, int32_t count, SortList& list) {
     const bool oneGroup = IsModelMiling() && !IsStateMediaSelectedList();
     const bool coating = IsModelCoating();
     const bool perEntry = !oneGroup && (!coating || IsStateMediaOrToolSelectedList());
+    const bool inPlace = ReadsTableInPlace();
     AIArtHandle shared = nullptr;
     if (!perEntry) QVException(CreateWorkGroupOnWorkLayer(&shared));
     for (int32_t e = count - 1; e >= 0; --e) {
         Entry& entry = table[e];
         if (!(entry.on || IsStateTomboCrossCut())) continue;
-        AIArtHandle group = shared;
-        if (perEntry) QVException(CreateWorkGroupOnWorkLayer(&group));
         if (coating) {
             vWorkGroupList.clear();
             for (int32_t p = entry.pathCount - 1; p >= 0; --p) vWorkGroupList.push_back({entry.paths[p].art, 0});
         }
         // The marks drawn on the designated layer are read, not cut.
         if (!coating && IsDesignatedLayerMode() && IsDesignatedLayerEntry(entry)) continue;
-        for (int32_t p = entry.pathCount - 1; p >= 0; --p) {
-            AIArtHandle art = entry.paths[p].art;
-            if (!coating && IsDesignatedLayerMode() &&
-                (OnDesignatedLayer(art) || (entry.paths[p].twin && OnDesignatedLayer(entry.paths[p].twin))))
-                continue;
-            if (IsPlotPath(art, matrix)) QVException(CopyPathIntoWorkGroup(group, art));
+        auto eachPlotPath = [&](auto&& use) {
+            for (int32_t p = entry.pathCount - 1; p >= 0; --p) {
+                AIArtHandle art = entry.paths[p].art;
+                if (!coating && IsDesignatedLayerMode() &&
+                    (OnDesignatedLayer(art) || (entry.paths[p].twin && OnDesignatedLayer(entry.paths[p].twin))))
+                    continue;
+                if (IsPlotPath(art, matrix)) use(art);
+            }
+        };
+        // In place only per entry: the one shared group is milling's or coating's.
+        if (perEntry && inPlace) {
+            StoreSharedSortList(eachPlotPath, ConditionOf(entry.conditionName), matrix, e, list);
+            continue;
         }
+        AIArtHandle group = shared;
+        if (perEntry) QVException(CreateWorkGroupOnWorkLayer(&group));
+        eachPlotPath([group](AIArtHandle art) { QVException(CopyPathIntoWorkGroup(group, art)); });
         if (coating) vWorkGroupList.clear();
         if (perEntry) QVException(StoreSortList(group, ConditionOf(entry.conditionName), matrix, e, list));
     }
@@ -361,9 +441,7 @@ int32_t OptimizeStartSegment(AIArtHandle art, const AIRealMatrix* matrix, int16_
 int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIRealMatrix* matrix, int32_t groupKey,
                       SortList& list) {
     return QVGuard([&] {
-        if ((conditionName != nullptr && !IsValidCutConditionName(conditionName)) ||
-            (IsModelMiling() && conditionName == nullptr))
-            QVException(kQVCutConditionNameNotFoundErr);
+        CheckConditionName(conditionName);
         CheckGroupPlotterRange(group, matrix);
         if (IsModelMiling() && !gPlotJob.UnprocessedPreview) {
             float diameter = 0;
@@ -373,29 +451,17 @@ int32_t StoreSortList(AIArtHandle group, const char* conditionName, const AIReal
             SetRouterToolWidth(diameter);
         }
         if (IsModelCoating() && !gPlotJob.UnprocessedPreview) QVException(HatchWorkGroup(group, conditionName));
-        const bool sortChangesStart = SortWithChangeCutStart();
-        for (AIArtHandle art = group; art != nullptr;) {
-            AIArtHandle next = nullptr;
-            QVException(NextArtInGroup(group, art, &next));
-            int16_t type = 0;
-            QVException(sAIArt->GetArtType(art, &type));
-            if (type == kPathArt) {
-                if (!sortChangesStart && IsModelOptimizeCutDirect() && g->OptimizeCutDirect &&
-                    IsClockwisePathMirrorCare(art))
-                    QVException(ReverseClosedPath(art));
-                int16_t start = 0;
-                if (!sortChangesStart && IsModelOptimizeStart() && g->OptimizeStart)
-                    QVException(OptimizeStartSegment(art, matrix, &start));
-                SortData record;
-                record.art = art;
-                record.sortBlock = GetSortBlockNumber(matrix, art);
-                record.groupKey = groupKey;
-                record.startSegment = start;
-                record.conditionName = conditionName;
-                list.push_back(record);
+        auto eachPathOfGroup = [group](auto&& use) {
+            for (AIArtHandle art = group; art != nullptr;) {
+                AIArtHandle next = nullptr;
+                QVException(NextArtInGroup(group, art, &next));
+                int16_t type = 0;
+                QVException(sAIArt->GetArtType(art, &type));
+                if (type == kPathArt) use(art);
+                art = next;
             }
-            art = next;
-        }
+        };
+        StoreRecords(eachPathOfGroup, false, conditionName, matrix, groupKey, list);
     });
 }
 

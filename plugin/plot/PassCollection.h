@@ -1,7 +1,9 @@
-// Collection of one pass's paths: copies of the plotted entries of the layer
-// or colour table go into work groups on the job's work layer, where path
-// processing may change them, and every path of a work group becomes one sort
-// record. The user's artwork is never touched. Not here: the order (ArtSort).
+// Collection of one pass's paths: a sort record per plotted path of the layer
+// or colour table. A plain cut reads the table's copies in place, each record
+// copying its path when a step first writes it (OwnRecordArt); milling,
+// coating and an ID cut copy their entries into work groups on the job's work
+// layer, which they process as wholes. The user's artwork and the tables'
+// copies are never written. Not here: the order (ArtSort).
 #pragma once
 
 #include "plot/SortList.h"

@@ -448,7 +448,7 @@ int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix
 }
 
 int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t pass, const char* conditionName,
-                           uint8_t continueDown, int32_t sortIndex, AIRealPoint* lastPoint) {
+                           uint8_t continueDown, int32_t sortIndex, AIRealPoint* lastPoint, bool turned) {
     AIArtHandle duplicate = nullptr;
     const int32_t result = QVGuard([&] {
         AIBoolean closed = false;
@@ -483,7 +483,9 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
         if (segments.capacity() > 4096) std::vector<AIPathSegment>().swap(segments);
         segments.resize(static_cast<size_t>(count));
         QVException(sAIPath->GetPathSegments(path, 0, count, segments.data()));
-        const bool backward = closed && !upcut;
+        // A turned closed path keeps its first anchor and runs the others the
+        // other way: walking it is walking the path the other way round.
+        const bool backward = closed && (turned ? upcut : !upcut);
         // The segment as a curve of the walk takes it: reversed on a backward walk.
         auto walked = [&](int16_t i) {
             AIPathSegment s = segments[static_cast<size_t>(i)];
@@ -532,7 +534,7 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
     return result;
 }
 
-int32_t MakePlotData(const AIRealMatrix* matrix, const SortList& list, uint8_t* cancelled) {
+int32_t MakePlotData(const AIRealMatrix* matrix, SortList& list, uint8_t* cancelled) {
     *cancelled = 0;
     const int32_t result = QVGuard([&] {
         ClearCurrentCutCondition();
@@ -546,9 +548,16 @@ int32_t MakePlotData(const AIRealMatrix* matrix, const SortList& list, uint8_t* 
             PlotProgressText("<kMakePlotDataMsg>", 1, &percent);
             PlotProgressUpdate(j, n > 1 ? n - 1 : 1);
             if (PlotProgressCancelled()) QVException(kQVUserCanceledErr);
-            const SortData& record = list[static_cast<size_t>(j)];
+            SortData& record = list[static_cast<size_t>(j)];
             if (HasTag(record.art, "TavoroTrevaniIdCutDummyTag")) continue;
-            QVException(MakePlotDataFromPath(matrix, record.art, record.startSegment, record.conditionName, j));
+            // The path's way out turns its start, a both-sides cut makes its
+            // pieces beside it, and a way out that copies or marks the path
+            // needs it turned: none of it on a table's copy.
+            if (record.sharedArt && (record.startSegment != 0 || HasTag(record.art, "TavoroTrevaniBothSidesCutTag") ||
+                                     (record.readTurned && !CanWalkPathTurned())))
+                QVException(OwnRecordArt(record));
+            QVException(MakePlotDataFromPath(matrix, record.art, record.startSegment, record.conditionName, j,
+                                             record.readTurned != 0));
         }
         QVException(WriteTileMarkCommand(matrix, GetCommandIndex()));
         QVException(WriteFrameCommand(GetCommandIndex()));

@@ -60,9 +60,11 @@ void SetCommand(std::string& out, int row, ...);
 int32_t WriteCommand(int row, ...);
 
 // Writes the spool of the records of list, in its order.
-int32_t MakePlotData(const AIRealMatrix* matrix, const SortList& list, uint8_t* cancelled);
+int32_t MakePlotData(const AIRealMatrix* matrix, SortList& list, uint8_t* cancelled);
+// turned: a closed path walked as if turned (ReverseClosedPath), the path
+// itself unwritten; only where CanWalkPathTurned says so.
 int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t pass, const char* conditionName,
-                           uint8_t continueDown, int32_t sortIndex, AIRealPoint* lastPoint);
+                           uint8_t continueDown, int32_t sortIndex, AIRealPoint* lastPoint, bool turned = false);
 // Writes the curve from s0 to s1; with first set, its start point with firstRow.
 int32_t ApproximationAndPlot(const AIPathSegment segments[2], const AIRealMatrix* matrix, uint8_t* first,
                              short firstRow);

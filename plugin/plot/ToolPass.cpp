@@ -241,8 +241,12 @@ int32_t MakePlotDataDetailForFlute(AIArtHandle art, const AIRealMatrix* matrix, 
     return result;
 }
 
+bool CanWalkPathTurned() {
+    return !IsModelMiling() && !IsStateMicroJoint() && !IsModelPerforation() && !IsModelFluteDirection();
+}
+
 int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_t startSegment,
-                             const char* conditionName, int32_t sortIndex) {
+                             const char* conditionName, int32_t sortIndex, bool turned) {
     CreasingClone clone;
     std::vector<AIArtHandle> disposeLater;
     const int32_t result = QVGuard([&] {
@@ -354,8 +358,8 @@ int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_
                     if (perforate)
                         QVException(MakePlotDataDetailForPerf(piece, matrix, p, conditionName, continueDown, &last));
                     else
-                        QVException(
-                            MakePlotDataDetail(piece, matrix, p, conditionName, continueDown, sortIndex, &last));
+                        QVException(MakePlotDataDetail(piece, matrix, p, conditionName, continueDown, sortIndex, &last,
+                                                       turned && piece == art));
                     last = PieceEnd(piece);
                 }
             }

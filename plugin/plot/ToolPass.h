@@ -10,8 +10,13 @@
 
 #include <cstdint>
 
+// turned: the closed path is cut as if turned, the path itself unwritten.
 int32_t MakePlotDataFromPath(const AIRealMatrix* matrix, AIArtHandle art, int16_t startSegment,
-                             const char* conditionName, int32_t sortIndex);
+                             const char* conditionName, int32_t sortIndex, bool turned = false);
+// The way out can cut a closed path as if turned without a turned copy: no
+// step of it that copies or marks the path (milling, micro joints,
+// perforation, flute direction) takes part.
+bool CanWalkPathTurned();
 int32_t MakePlotDataDetailForPerf(AIArtHandle art, const AIRealMatrix* matrix, int32_t pass, const char* conditionName,
                                   uint8_t continueDown, AIRealPoint* lastPoint);
 int32_t MakePlotDataDetailForFlute(AIArtHandle art, const AIRealMatrix* matrix, int32_t pass, const char* conditionName,

@@ -195,6 +195,49 @@ TEST_F(ArtSortTest, ChangeCutStartMovesStartsTowardTheHead) {
     EXPECT_EQ(Anchor(alone, 0).v, 5);
 }
 
+// Records that read a table's paths in place move starts on copies of their
+// own, made when a start moves: the scan's own moves and the ones it makes
+// through the host, on the roll and on the flatbed. The tables' paths stay.
+TEST_F(ArtSortTest, MovedStartsOfSharedRecordsGoToTheirOwnCopies) {
+    AILayerHandle work = nullptr;
+    ASSERT_EQ(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &work), kNoErr);
+    SetWorkLayer(work);
+    const struct {
+        const char* name;
+        bool flatBed;
+    } cases[] = {{"roll", false}, {"flatbed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list_.clear();
+        AIArtHandle square = MakePath({{20, 20}, {10, 20}, {10, 10}, {20, 10}}, true);
+        AIArtHandle line = Line(60, 0, 25, 0);
+        AIArtHandle kept = Line(70, 0, 90, 0);  // starts nearest already
+        for (AIArtHandle art : {square, line, kept}) {
+            Add(art, 0, c.flatBed);
+            list_.back().sharedArt = 1;
+        }
+        Sort(ArtSortSettings{true, true, false, c.flatBed, false});
+        ASSERT_EQ(list_.size(), 3u);
+        EXPECT_EQ(Anchor(square, 0).h, 20) << "the table's square was written";
+        EXPECT_EQ(Anchor(line, 0).h, 60) << "the table's line was written";
+        for (const SortData& r : list_) {
+            const bool moved = r.art != kept;
+            EXPECT_EQ(r.sharedArt, moved ? 0 : 1);
+            if (!moved) continue;
+            EXPECT_NE(r.art, square);
+            EXPECT_NE(r.art, line);
+            AILayerHandle layer = nullptr;
+            ASSERT_EQ(sAIArt->GetLayerOfArt(r.art, &layer), kNoErr);
+            EXPECT_EQ(layer, work);
+        }
+        EXPECT_EQ(Anchor(list_[0].art, 0).h, 10);
+        EXPECT_EQ(Anchor(list_[0].art, 0).v, 10);
+        EXPECT_EQ(Anchor(list_[1].art, 0).h, 25);
+    }
+    sAILayer->DeleteLayer(work);
+    SetWorkLayer(nullptr);
+}
+
 TEST_F(ArtSortTest, CancelKeepsTheOrderReached) {
     for (int i = 0; i < 3; ++i) Add(Line(100 - 10 * i, 0, 101 - 10 * i, 0));
     const std::vector<AIArtHandle> before = Order();

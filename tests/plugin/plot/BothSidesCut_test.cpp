@@ -10,6 +10,7 @@
 #include "conditions/MediaFile.h"
 #include "conditions/ModelInformation.h"
 #include "plot/ArtControl.h"
+#include "plot/JobState.h"
 #include "plot/PathControl.h"
 #include "plot/PlotJob.h"
 
@@ -133,6 +134,42 @@ TEST(BothSidesCutLine, TheTurnMustGoTheWayOfThePathsSide) {
         SCOPED_TRACE(std::to_string(c.deviation) + " " + std::to_string(c.inside) + std::to_string(c.clockwise));
         EXPECT_EQ(c.expected, IsBothSidesCutLine(c.deviation, c.angle, c.inside, c.clockwise));
     }
+}
+
+// Records that read a table's paths in place each get their own copy before
+// the classification tags and the marks, turns and splits are written: the
+// table's paths keep their segments and carry no tag.
+TEST_F(BothSidesCutTest, SharedRecordsAreMarkedOnTheirOwnCopies) {
+    AILayerHandle work = nullptr;
+    ASSERT_EQ(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &work), kNoErr);
+    SetWorkLayer(work);
+    Condition("Available=1,[1][30.0][30.0][1][10.0]");
+    AIArtHandle outline = NewPath(kLShape);
+    AIArtHandle inner = NewPath(Mm({{10, 10}, {20, 10}, {20, 20}, {10, 20}}));
+    const std::vector<AIPathSegment> before = SegmentsOf(outline);
+    SortList list = ListOf({outline, inner});
+    for (SortData& r : list) r.sharedArt = 1;
+    ASSERT_EQ(ChangeBothSidesCutData(&kIdentity, list), 0);
+    EXPECT_EQ(GetBothSidesCutFlag(), 1);
+    for (const SortData& r : list) {
+        EXPECT_EQ(r.sharedArt, 0);
+        EXPECT_NE(r.art, outline);
+        EXPECT_NE(r.art, inner);
+    }
+    EXPECT_TRUE(HasTag(list[0].art, "TavoroTrevaniBothSidesCutTag"));
+    const std::vector<AIPathSegment> after = SegmentsOf(outline);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].p.h, before[i].p.h);
+        EXPECT_EQ(after[i].p.v, before[i].p.v);
+        EXPECT_EQ(after[i].corner, before[i].corner);
+    }
+    for (AIArtHandle table : {outline, inner})
+        for (const char* tag :
+             {"TavoroTrevaniBothSidesCutTag", "TavoroTrevaniInToOutTag", "TavoroTrevaniInsidePathTag"})
+            EXPECT_FALSE(HasTag(table, tag)) << tag;
+    sAILayer->DeleteLayer(work);
+    SetWorkLayer(nullptr);
 }
 
 TEST_F(BothSidesCutTest, TheConcaveCornerIsSplitWhereTheConditionSays) {

@@ -44,7 +44,8 @@ TEST_F(PassCollectionTest, EachLayerOnGivesItsOwnKeyedGroup) {
         keys.push_back(r.groupKey);
         AILayerHandle layer = nullptr;
         sAIArt->GetLayerOfArt(r.art, &layer);
-        EXPECT_EQ(layer, GetWorkLayer()) << "records are copies on the work layer";
+        EXPECT_EQ(layer, static_cast<AILayerHandle>(g->LayerWorkLayer)) << "records read the table's copies";
+        EXPECT_EQ(r.sharedArt, 1);
         EXPECT_GT(RecordLength(r), 0);
         EXPECT_EQ(r.conditionName, nullptr);
     }
@@ -57,6 +58,32 @@ TEST_F(PassCollectionTest, EachLayerOnGivesItsOwnKeyedGroup) {
     EXPECT_EQ(list.size(), 1u);
     g->LayerTable[0].on = 0;
     EXPECT_EQ(SetSortData(&m, list), 28692);
+}
+
+// A record that reads a table's copy gets a copy of its own on the job's
+// work layer before a step writes it, once; the table's copy stays.
+TEST_F(PassCollectionTest, ARecordOwnsACopyOfItsTablesPathOnce) {
+    CollectTwoLayers();
+    const AIRealMatrix m = Identity();
+    SortList list;
+    ASSERT_EQ(SetSortData(&m, list), 0);
+    ASSERT_FALSE(list.empty());
+    SortData& record = list.front();
+    const AIArtHandle table = record.art;
+    const AIRealPoint first = Anchor(table, 0);
+    ASSERT_EQ(OwnRecordArt(record), 0);
+    const AIArtHandle own = record.art;
+    EXPECT_NE(own, table);
+    EXPECT_EQ(record.sharedArt, 0);
+    AILayerHandle layer = nullptr;
+    ASSERT_EQ(sAIArt->GetLayerOfArt(own, &layer), kNoErr);
+    EXPECT_EQ(layer, GetWorkLayer());
+    EXPECT_EQ(RecordLength(record), PathLength(table));
+    ASSERT_EQ(sAIPath->ReversePathSegments(own), kNoErr);
+    EXPECT_EQ(Anchor(table, 0).h, first.h);
+    EXPECT_EQ(Anchor(table, 0).v, first.v);
+    ASSERT_EQ(OwnRecordArt(record), 0);
+    EXPECT_EQ(record.art, own) << "an owned record is not copied again";
 }
 
 // In designated-layer mode the marks' layer (Back, two paths) is read, not

@@ -1,6 +1,7 @@
 // One plot job from collected artwork to the output file, and every way out
 // of it leaving the document and the folders as they were.
 #include "PlotJob_fixture.h"
+#include "core/ArtTables.h"
 #include "core/ErrorCodes.h"
 #include "plot/ArtControl.h"
 #include "plot/JobState.h"
@@ -9,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <AIPath.h>
+#include <ArtHostDocument.h>
+
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -129,6 +134,102 @@ TEST_F(PlotJobTest, CancelWhileSortingLeavesNothingAndTheDocumentAlone) {
         EXPECT_EQ(Anchor(art, 0).h, p.h);
         EXPECT_EQ(Anchor(art, 0).v, p.v);
         ASSERT_EQ(sAIArt->GetArtSibling(art, &art), kNoErr);
+    }
+}
+
+// The segments of every path the layer and colour tables hold.
+std::vector<std::vector<AIPathSegment>> TableSegments() {
+    std::vector<std::vector<AIPathSegment>> out;
+    auto read = [&](const PathTableFormat* paths, int32_t count) {
+        for (int32_t p = 0; p < count; ++p) {
+            int32_t n = 0;
+            EXPECT_EQ(sAIPath->GetPathSegmentCount(paths[p].art, &n), kNoErr);
+            out.emplace_back(static_cast<size_t>(n));
+            if (n > 0) {
+                EXPECT_EQ(sAIPath->GetPathSegments(paths[p].art, 0, n, out.back().data()), kNoErr);
+            }
+        }
+    };
+    for (int16_t i = 0; i < g->LayerTableCount; ++i) read(g->LayerTable[i].paths, g->LayerTable[i].pathCount);
+    for (int16_t i = 0; i < g->ColorTableCount; ++i) read(g->ColorTable[i].paths, g->ColorTable[i].pathCount);
+    return out;
+}
+
+bool SameSegments(const std::vector<std::vector<AIPathSegment>>& a, const std::vector<std::vector<AIPathSegment>>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size()) return false;
+        for (size_t k = 0; k < a[i].size(); ++k) {
+            const AIPathSegment &x = a[i][k], &y = b[i][k];
+            if (x.p.h != y.p.h || x.p.v != y.p.v || x.in.h != y.in.h || x.in.v != y.in.v || x.out.h != y.out.h ||
+                x.out.v != y.out.v || x.corner != y.corner)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A job run twice on what one collection gathered (a replot, another
+// condition): each pass turns clockwise paths, starts closed ones elsewhere
+// and moves starts toward the head on its own copies, so the tables' paths
+// stay as collected, the second file is the first, and undo gives back the
+// document as it was.
+TEST_F(PlotJobTest, AJobRunTwiceOnOneCollectionWritesTheSameAndLeavesTheTables) {
+    const struct {
+        const char* name;
+        int16_t separation;
+        bool changeCutStart, optimizeStart;
+    } cases[] = {
+        {"by layer", 1, false, true},
+        {"by colour", 0, false, true},
+        {"by layer, turned paths read turned", 1, false, false},
+        {"by colour, turned paths read turned", 0, false, false},
+        {"by layer, starts moved toward the head", 1, true, true},
+        {"by colour, starts moved toward the head", 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenSquare();
+        // Squares each way round with their first anchor at each corner, one
+        // with its best start elsewhere, and open paths both ways: the job
+        // turns some, starts some elsewhere and moves others' starts.
+        for (int i = 0; i < 9; ++i) {
+            const double x = 300 + 250 * (i % 3), y = 300 + 250 * (i / 3);
+            std::vector<AIRealPoint> corners = {{x, y}, {x + 100, y}, {x + 100, y + 100}, {x, y + 100}};
+            if (i % 2 != 0) std::reverse(corners.begin(), corners.end());
+            std::rotate(corners.begin(), corners.begin() + i % 4, corners.end());
+            MakePath(corners, true);
+        }
+        MakePath({{500, 100}, {500, 130}, {700, 130}, {700, 100}, {690, 100}}, true);
+        MakePath({{900, 50}, {600, 50}, {600, 20}}, false);
+        MakePath({{1000, 20}, {1000, 50}, {1300, 50}}, false);
+        host_->selectAll(true);
+        g->Separation = c.separation;
+        g->Model.OutputOption.CutDirection = true;
+        g->Model.OutputOption.CutStartPosition = true;
+        g->Model.OutputOption.Sort = true;
+        g->SortFlg = true;
+        g->OptimizeCutDirect = true;
+        g->OptimizeStart = c.optimizeStart;
+        g->ChangeCutStart = c.changeCutStart;
+
+        arthost::Document* doc = host_->document();
+        const std::string opened = arthost::writeSvgDocument(*doc);
+        const arthost::DocumentSnapshot undo = doc->snapshot();
+        ASSERT_EQ(MakePathSet(), 0);
+        const auto collected = TableSegments();
+        std::string files[2];
+        for (std::string& file : files) {
+            host_->queueFileDialog(out_.string());
+            ASSERT_EQ(PlotProc(nullptr), 0);
+            file = ReadFile(out_);
+            EXPECT_TRUE(SameSegments(TableSegments(), collected)) << "a job wrote a table's path";
+        }
+        EXPECT_NE(files[0].find("PD"), std::string::npos) << files[0];
+        EXPECT_EQ(files[1], files[0]);
+        ASSERT_EQ(DisposePathHandle(), 0);
+        doc->restore(undo);
+        EXPECT_EQ(arthost::writeSvgDocument(*doc), opened);
     }
 }
 

@@ -1,5 +1,6 @@
 // Spool file of one pass and the commands written for a path.
 #include "PlotJob_fixture.h"
+#include "plot/PathControl.h"
 #include "plot/SpoolFile.h"
 
 #include <AITag.h>
@@ -188,6 +189,50 @@ TEST_F(SpoolFileTest, APathIsWrittenAsItsCurvesOneByOne) {
     }
 }
 
+// A closed path walked as if turned writes what its turned copy writes, in
+// every approximation and dialect, for straight and bowed sides under a matrix
+// that turns and scales; the path itself is not written.
+TEST_F(SpoolFileTest, AClosedPathWalkedTurnedWritesWhatItsTurnedCopyWrites) {
+    const AIRealMatrix m{0.6, -0.8, 0.8, 0.6, 120.5, 33.25};
+    auto written = [&](AIArtHandle art, bool turned) {
+        EXPECT_EQ(OpenSpoolFile(), 0);
+        AIRealPoint last{-1, -1};
+        EXPECT_EQ(MakePlotDataDetail(art, &m, 0, nullptr, 0, 0, &last, turned), 0);
+        std::string text = SpoolText();
+        CloseSpoolFile();
+        return text;
+    };
+    AIArtHandle bowed = MakePath({{0, 0}, {20, -5}, {40, 0}, {45, 20}, {20, 35}, {-5, 20}}, true);
+    std::vector<AIPathSegment> s(6);
+    sAIPath->GetPathSegments(bowed, 0, 6, s.data());
+    for (size_t c = 0; c < s.size(); c += 2) {
+        s[c].out = AIRealPoint{s[c].p.h + 4, s[c].p.v - 3};
+        s[c].in = AIRealPoint{s[c].p.h - 2, s[c].p.v + 5};
+        s[c].corner = 0;
+    }
+    sAIPath->SetPathSegments(bowed, 0, 6, s.data());
+    const struct {
+        const char* name;
+        AIArtHandle art;
+    } paths[] = {{"square", MakeSquare(0, 0, 10)}, {"bowed hexagon", bowed}};
+    for (const char* approximation : {"<kLineApproximation>", "<kArcApproximation>", "<kSplineApproximation>"}) {
+        std::strcpy(g->Approximation, approximation);
+        for (const char* dialect : {"<ZRL-IIc>", "<ZRL-IIIc>", "<G_Code>"}) {
+            std::strcpy(g->Command, dialect);
+            for (const auto& p : paths) {
+                SCOPED_TRACE(std::string(approximation) + " " + dialect + " " + p.name);
+                AIArtHandle copy = nullptr;
+                ASSERT_EQ(sAIArt->DuplicateArt(p.art, kPlaceAbove, p.art, &copy), kNoErr);
+                ASSERT_EQ(ReverseClosedPath(copy), 0);
+                const std::string expected = written(copy, false);
+                EXPECT_NE(expected, written(p.art, false)) << "the turn changes nothing here";
+                EXPECT_EQ(written(p.art, true), expected);
+                sAIArt->DisposeArt(copy);
+            }
+        }
+    }
+}
+
 TEST_F(SpoolFileTest, VCutLinesAndOtherDialects) {
     AIArtHandle open = MakePath({{0, 0}, {10, 0}}, false);
     std::strcpy(g->Command, "<ZRL-IIIc>");
@@ -231,7 +276,7 @@ TEST_F(SpoolFileTest, PassOfSortedRecords) {
     };
     for (const auto& c : cases) {
         SortList list;
-        for (AIArtHandle a : c.arts) list.push_back(SortData{a, 0, 0, 0, nullptr});
+        for (AIArtHandle a : c.arts) list.push_back(SortData{.art = a});
         host_->setCancelRequested(c.cancel);
         ASSERT_EQ(OpenSpoolFile(), 0);
         uint8_t cancelled = 9;
