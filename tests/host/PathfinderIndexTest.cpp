@@ -162,6 +162,7 @@ struct IslandSheet {
     // their row's bottom its cells' bottom.
     bool tiled = false;
     bool diamonds = false;  // every shape a diamond: crossings in pairs at one height
+    bool framed = false;    // each island in the hole of a frame that fills its cell
 };
 
 std::string IslandSheetSvg(const IslandSheet& s, uint64_t seed) {
@@ -182,6 +183,13 @@ std::string IslandSheetSvg(const IslandSheet& s, uint64_t seed) {
         double x, y, w, h;
         int kind = s.diamonds ? 3 : static_cast<int>(random.next() * 3);
         if (col % 3 == 1 && row % 3 == 1) {
+            if (s.framed) {
+                const double in = place(p / 4), across = place(p / 2);
+                out << "<path fill-rule=\"evenodd\" d=\"M " << cellX << " " << cellY << " h " << p << " v " << p
+                    << " h " << -p << " Z M " << cellX + in << " " << cellY + in << " h " << across << " v " << across
+                    << " h " << -across << " Z\" fill=\"#000\" ah:fill=\""
+                    << kManyFills[static_cast<int>(colours.next() * s.colours)] << "\"/>\n";
+            }
             w = place(p / 3 * (0.5 + 0.5 * random.next()));
             h = place(p / 3 * (0.5 + 0.5 * random.next()));
             x = place(cellX + p / 3 + random.next() * (p / 3 - w));
@@ -551,6 +559,9 @@ TEST_F(PathfinderIndex, DISABLED_ManyIslandSheetsTrapAsWhenEveryShapeMeetsEveryO
         {"300 diamonds, on whole points, repeated every 3 columns", 300, 24, 8, true, 3, 3, false, true},
         {"300 diamonds, on whole points, repeated every 3 columns, trapped wide", 300, 24, 8, true, 9, 3, false, true},
         {"300 diamonds", 300, 24, 8, false, 3, 0, false, true},
+        {"150 tiled, framed, on whole points", 150, 24, 8, true, 4, 0, true, false, true},
+        {"300 tiled, framed, on whole points, repeated every 3 columns", 300, 24, 8, true, 4, 3, true, false, true},
+        {"150 framed", 150, 24, 8, false, 4, 0, false, false, true},
     };
     for (const IslandSheet& s : sheets)
         for (uint64_t seed = 1; seed <= 20; ++seed) {
