@@ -4,6 +4,7 @@
 // same order, as when every shape meets every other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -95,6 +96,181 @@ std::string SheetSvg(const Sheet& s, uint64_t seed) {
                     << " Z\"";
         }
         out << fill << "/>\n";
+    }
+    out << "</g></svg>\n";
+    return out.str();
+}
+
+// Fills of eight lightnesses: most shapes of a sheet in them are darker
+// than some of their neighbours and lighter than others.
+const char* const kManyFills[] = {"cmyk 0.1 0 0 0",   "cmyk 0 0.25 0 0",  "cmyk 0 0 0.4 0.1",   "cmyk 0.5 0 0.2 0",
+                                  "cmyk 0 0.6 0.3 0", "cmyk 0.7 0.7 0 0", "cmyk 0.2 0.9 0.9 0", "cmyk 0 0 0 1"};
+
+// A sheet of squares and rectangles on a grid of `pitch` pt whose rows share
+// their bottom edge: the sweep starts every shape of a row at one height.
+// Each is `size` pt across at most (apart from its neighbours by the rest of
+// the pitch, or overlapping them when larger); `aligned` keeps the sides
+// on whole points; `colours` fills of `fills`; the trap is `trap` pt wide.
+struct LevelSheet {
+    const char* name;
+    int count;
+    double pitch, size;
+    int colours;
+    bool aligned;
+    double trap;
+    const char* const* fills = kManyFills;
+};
+
+std::string LevelSheetSvg(const LevelSheet& s, uint64_t seed) {
+    Random random{seed};
+    int side = 1;
+    while (side * side < s.count) ++side;
+    const double extent = side * s.pitch + 2 * s.size + 20;
+    std::ostringstream out;
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\" width=\"" << extent
+        << "pt\" height=\"" << extent << "pt\" viewBox=\"0 0 " << extent << " " << extent
+        << "\" ah:colorModel=\"cmyk\"><g ah:layer=\"1\" ah:title=\"Layer 1\">\n";
+    auto place = [&](double v) { return s.aligned ? std::round(v) : v; };
+    for (int k = 0; k < s.count; ++k) {
+        const double bottom = std::round(10 + (k / side + 1) * s.pitch);
+        const double w = place(s.size * (0.5 + 0.5 * random.next()));
+        // Within its cell where it fits: apart from the neighbours by the rest.
+        const double x = place(10 + (k % side) * s.pitch + random.next() * std::max(s.pitch - w, s.pitch / 4));
+        const double h = random.next() < 0.5 ? w : place(s.size * (0.5 + 0.5 * random.next()));
+        out << "<rect x=\"" << x << "\" y=\"" << bottom - h << "\" width=\"" << w << "\" height=\"" << h
+            << "\" fill=\"#000\" ah:fill=\"" << s.fills[static_cast<int>(random.next() * s.colours)] << "\"/>\n";
+    }
+    out << "</g></svg>\n";
+    return out.str();
+}
+
+// A dense field of overlapping shapes with islands: every third cell of a
+// grid of `pitch` pt, either way, holds one small shape apart from all
+// others, which its trap reaches; the field's shapes (rectangles on rows
+// with shared bottoms, ellipses and closed curves) overlap one another and
+// keep out of the islands' middle thirds. `aligned` keeps them on whole
+// points; `colours` fills of kManyFills; the trap is `trap` pt wide.
+struct IslandSheet {
+    const char* name;
+    int count;
+    double pitch;
+    int colours;
+    bool aligned;
+    double trap;
+    int period = 0;  // columns after which the shapes repeat, a multiple of 3; 0: never
+    // The field's shapes rectangles a pitch wide, each touching the next,
+    // their row's bottom its cells' bottom.
+    bool tiled = false;
+    bool diamonds = false;  // every shape a diamond: crossings in pairs at one height
+    bool framed = false;    // each island in the hole of a frame that fills its cell
+};
+
+std::string IslandSheetSvg(const IslandSheet& s, uint64_t seed) {
+    Random random{seed}, colours{seed + 1};
+    int side = 1;
+    while (side * side < s.count) ++side;
+    const double p = s.pitch, extent = side * p + 2 * p + 20;
+    std::ostringstream out;
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\" width=\"" << extent
+        << "pt\" height=\"" << extent << "pt\" viewBox=\"0 0 " << extent << " " << extent
+        << "\" ah:colorModel=\"cmyk\"><g ah:layer=\"1\" ah:title=\"Layer 1\">\n";
+    auto place = [&](double v) { return s.aligned ? std::round(v) : v; };
+    for (int k = 0; k < s.count; ++k) {
+        const int col = k % side, row = k / side;
+        const double cellX = 10 + p + col * p, cellY = 10 + p + row * p;
+        // Repeated shapes meet their neighbours at the same heights across the sheet.
+        if (s.period > 0) random.state = seed * 7919 + static_cast<uint64_t>(row * s.period + col % s.period);
+        double x, y, w, h;
+        int kind = s.diamonds ? 3 : static_cast<int>(random.next() * 3);
+        if (col % 3 == 1 && row % 3 == 1) {
+            if (s.framed) {
+                const double in = place(p / 4), across = place(p / 2);
+                out << "<path fill-rule=\"evenodd\" d=\"M " << cellX << " " << cellY << " h " << p << " v " << p
+                    << " h " << -p << " Z M " << cellX + in << " " << cellY + in << " h " << across << " v " << across
+                    << " h " << -across << " Z\" fill=\"#000\" ah:fill=\""
+                    << kManyFills[static_cast<int>(colours.next() * s.colours)] << "\"/>\n";
+            }
+            w = place(p / 3 * (0.5 + 0.5 * random.next()));
+            h = place(p / 3 * (0.5 + 0.5 * random.next()));
+            x = place(cellX + p / 3 + random.next() * (p / 3 - w));
+            y = place(cellY + p / 3 + random.next() * (p / 3 - h));
+        } else if (s.tiled) {
+            kind = 0;
+            w = p;
+            h = place(p * (0.5 + 0.8 * random.next()));
+            x = cellX;
+            y = cellY + p - h;
+        } else {
+            // At most a sixth of the pitch into the cell before, three tenths into the next.
+            w = place(p * (0.8 + 0.5 * random.next()));
+            h = place(p * (0.8 + 0.5 * random.next()));
+            x = place(cellX - p / 6 + random.next() * p / 6);
+            y = kind == 0 ? std::round(cellY + p * 1.3) - h : place(cellY - p / 6 + random.next() * p / 6);
+            if (x + w > cellX + 1.3 * p) w = cellX + 1.3 * p - x;
+            if (y + h > cellY + 1.3 * p) y = cellY + 1.3 * p - h;
+        }
+        const std::string fill =
+            std::string(" fill=\"#000\" ah:fill=\"") + kManyFills[static_cast<int>(colours.next() * s.colours)] + "\"";
+        switch (kind) {
+            case 0:
+                out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << w << "\" height=\"" << h << "\"";
+                break;
+            case 1:
+                out << "<ellipse cx=\"" << x + w / 2 << "\" cy=\"" << y + h / 2 << "\" rx=\"" << w / 2 << "\" ry=\""
+                    << h / 2 << "\"";
+                break;
+            case 3:
+                out << "<path d=\"M " << place(x + w / 2) << " " << y << " L " << x + w << " " << place(y + h / 2)
+                    << " L " << place(x + w / 2) << " " << y + h << " L " << x << " " << place(y + h / 2) << " Z\"";
+                break;
+            default:
+                out << "<path d=\"M " << x << " " << y + h * 0.75 << " C " << x << " " << y << " " << x + w << " " << y
+                    << " " << x + w << " " << y + h * 0.75 << " C " << x + w << " " << y + h << " " << x << " " << y + h
+                    << " " << x << " " << y + h * 0.75 << " Z\"";
+        }
+        out << fill << "/>\n";
+    }
+    out << "</g></svg>\n";
+    return out.str();
+}
+
+// A checkerboard: squares on every other cell of a grid of `pitch` pt, each
+// touching its diagonal neighbours at its corners only (to Clipper, apart),
+// the squares of a row level at the bottom; now and then a cell is left
+// empty or its square is a smaller rectangle touching nothing. `colours`
+// fills of kManyFills; the trap is `trap` pt wide.
+struct CheckerSheet {
+    const char* name;
+    int count;
+    double pitch;
+    int colours;
+    double trap;
+};
+
+std::string CheckerSheetSvg(const CheckerSheet& s, uint64_t seed) {
+    Random random{seed};
+    int side = 1;
+    while (side * side < 2 * s.count) ++side;
+    const double p = s.pitch, extent = side * p + 20;
+    std::ostringstream out;
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\" width=\"" << extent
+        << "pt\" height=\"" << extent << "pt\" viewBox=\"0 0 " << extent << " " << extent
+        << "\" ah:colorModel=\"cmyk\"><g ah:layer=\"1\" ah:title=\"Layer 1\">\n";
+    int placed = 0;
+    for (int cell = 0; placed < s.count && cell < side * side; ++cell) {
+        const int col = cell % side, row = cell / side;
+        if ((col + row) % 2 != 0 || random.next() < 0.15) continue;
+        double x = 10 + col * p, y = 10 + row * p, w = p, h = p;
+        if (random.next() < 0.3) {
+            const double left = std::round(random.next() * p / 4), top = std::round(random.next() * p / 4);
+            x += left + 1;
+            y += top + 1;
+            w -= left + 2 + std::round(random.next() * p / 4);
+            h -= top + 2;
+        }
+        out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << w << "\" height=\"" << h
+            << "\" fill=\"#000\" ah:fill=\"" << kManyFills[static_cast<int>(random.next() * s.colours)] << "\"/>\n";
+        ++placed;
     }
     out << "</g></svg>\n";
     return out.str();
@@ -307,6 +483,147 @@ TEST_F(PathfinderIndex, DISABLED_SmallerAndLargerBoxShadowSheetsMergeAsWhenEvery
             const fs::path doc = dir_ / "sheet.svg";
             std::ofstream(doc) << BoxShadowSvg(s, seed);
             ExpectSameAsWholeSheet(doc, kMerge);
+        }
+}
+
+// A small shape apart from the others, whose trap reaches across a field of
+// overlapping shapes: without the stops of the shapes level with it but
+// outside its reach, its cut rounds crossings otherwise than the whole
+// sheet's.
+TEST_F(PathfinderIndex, AnIslandTrappedAcrossAFieldOfOverlappingShapesComesOutAsWhenEveryShapeMeetsEveryOther) {
+    const IslandSheet sheet{"144 on whole points, trapped to the field's far side", 144, 30, 8, true, 12};
+    const fs::path doc = dir_ / "sheet.svg";
+    std::ofstream(doc) << IslandSheetSvg(sheet, 2);
+    ExpectSameAsWholeSheet(doc, kTrap, sheet.trap);
+}
+
+// The wide searches over trapped sheets, run on demand as the box shadows'
+// are: traps wide enough to reach the neighbours, which meet one another.
+// Traps of a whole pitch end level with the next row's bottoms.
+const LevelSheet kLevelKinds[] = {
+    {"49 apart, on whole points", 49, 20, 16, 8, true, 3},
+    {"49 apart, on whole points, trapped half a pitch", 49, 20, 16, 8, true, 10},
+    {"100 apart, trapped a pitch", 100, 20, 16, 8, false, 20},
+    {"100 apart, on whole points, trapped a pitch", 100, 20, 16, 8, true, 20},
+    {"150 some touching, on whole points", 150, 12, 12, 8, true, 1.5},
+    {"150 some touching, on whole points, trapped a pitch", 150, 12, 12, 8, true, 12},
+    {"200 overlapping, on whole points", 200, 10, 14, 8, true, 1},
+    {"300 apart, off whole points", 300, 14, 12, 8, false, 7},
+    {"300 apart, on whole points, trapped a pitch", 300, 14, 12, 8, true, 14},
+    {"300 apart, on whole points, as the trapping colours them", 300, 14, 12, 2, true, 7, kTrappingFills},
+};
+
+TEST_F(PathfinderIndex, DISABLED_ManyLevelSheetsTrapAsWhenEveryShapeMeetsEveryOther) {
+    for (const LevelSheet& s : kLevelKinds)
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
+            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
+            const fs::path doc = dir_ / "sheet.svg";
+            std::ofstream(doc) << LevelSheetSvg(s, seed);
+            ExpectSameAsWholeSheet(doc, kTrap, s.trap);
+        }
+}
+
+TEST_F(PathfinderIndex, DISABLED_ManyColouredSheetsTrapAsWhenEveryShapeMeetsEveryOther) {
+    const Sheet sheets[] = {
+        {"150 overlapping, on whole points", 150, 20, 26, 8, true, false, false, kManyFills, 1},
+        {"150 overlapping", 150, 20, 26, 8, false, false, false, kManyFills, 1},
+        {"100 apart, on whole points, with holes", 100, 20, 14, 8, true, true, false, kManyFills, 3},
+        {"100 apart, with holes", 100, 20, 14, 8, false, true, false, kManyFills, 3},
+        {"300 dense, on whole points", 300, 10, 9, 8, true, false, false, kManyFills, 1.5},
+        {"300 dense", 300, 10, 9, 8, false, false, false, kManyFills, 1.5},
+    };
+    for (const Sheet& s : sheets)
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
+            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
+            const fs::path doc = dir_ / "sheet.svg";
+            std::ofstream(doc) << SheetSvg(s, seed);
+            ExpectSameAsWholeSheet(doc, kTrap, s.trap);
+        }
+}
+
+TEST_F(PathfinderIndex, DISABLED_ManyIslandSheetsTrapAsWhenEveryShapeMeetsEveryOther) {
+    const IslandSheet sheets[] = {
+        {"81 on whole points", 81, 30, 8, true, 4},
+        {"81", 81, 30, 8, false, 4},
+        {"144 on whole points, trapped to the field's far side", 144, 30, 8, true, 12},
+        {"144, trapped to the field's far side", 144, 30, 8, false, 12},
+        {"300 on whole points, four colours", 300, 24, 4, true, 3},
+        {"300, four colours", 300, 24, 4, false, 3},
+        {"300 on whole points, repeated every 3 columns", 300, 24, 8, true, 3, 3},
+        {"300 repeated every 6 columns", 300, 24, 8, false, 3, 6},
+        {"300 on whole points, repeated every 3 columns, trapped to the field's far side", 300, 24, 8, true, 10, 3},
+        {"150 tiled, on whole points", 150, 24, 8, true, 3, 0, true},
+        {"150 tiled", 150, 24, 8, false, 3, 0, true},
+        {"300 tiled, on whole points, trapped beyond the field", 300, 24, 8, true, 20, 0, true},
+        {"300 tiled, on whole points, repeated every 3 columns", 300, 24, 8, true, 5, 3, true},
+        {"300 diamonds, on whole points, repeated every 3 columns", 300, 24, 8, true, 3, 3, false, true},
+        {"300 diamonds, on whole points, repeated every 3 columns, trapped wide", 300, 24, 8, true, 9, 3, false, true},
+        {"300 diamonds", 300, 24, 8, false, 3, 0, false, true},
+        {"150 tiled, framed, on whole points", 150, 24, 8, true, 4, 0, true, false, true},
+        {"300 tiled, framed, on whole points, repeated every 3 columns", 300, 24, 8, true, 4, 3, true, false, true},
+        {"150 framed", 150, 24, 8, false, 4, 0, false, false, true},
+    };
+    for (const IslandSheet& s : sheets)
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
+            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
+            const fs::path doc = dir_ / "sheet.svg";
+            std::ofstream(doc) << IslandSheetSvg(s, seed);
+            ExpectSameAsWholeSheet(doc, kTrap, s.trap);
+        }
+}
+
+TEST_F(PathfinderIndex, DISABLED_ManyCheckerSheetsTrapAsWhenEveryShapeMeetsEveryOther) {
+    const CheckerSheet sheets[] = {
+        {"49, on whole points", 49, 10, 8, 1},
+        {"49, on whole points, trapped half a cell", 49, 10, 8, 5},
+        {"100, on whole points, trapped a cell", 100, 10, 8, 10},
+        {"100, off whole points", 100, 10.37, 8, 2},
+        {"300, on whole points", 300, 12, 8, 3},
+        {"300, off whole points, trapped a cell", 300, 9.71, 8, 9.71},
+        {"300, on whole points, as the trapping colours them", 300, 12, 2, 4},
+    };
+    for (const CheckerSheet& s : sheets)
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
+            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
+            const fs::path doc = dir_ / "sheet.svg";
+            std::ofstream(doc) << CheckerSheetSvg(s, seed);
+            ExpectSameAsWholeSheet(doc, kTrap, s.trap);
+        }
+}
+
+// The trapping's own size, 3,000 paths: level sheets (seconds each), and
+// sheets of curves (minutes each: every shape's cut on the whole sheet).
+TEST_F(PathfinderIndex, DISABLED_TrappingSizedLevelSheetsTrapAsWhenEveryShapeMeetsEveryOther) {
+    const LevelSheet sheets[] = {
+        {"3000 apart, on whole points", 3000, 14, 12, 8, true, 2},
+        {"3000 apart, on whole points, trapped a pitch", 3000, 14, 12, 8, true, 14},
+    };
+    const CheckerSheet checker{"3000 checkerboard squares, on whole points", 3000, 10, 8, 5};
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        const fs::path doc = dir_ / "sheet.svg";
+        for (const LevelSheet& s : sheets) {
+            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
+            std::ofstream(doc) << LevelSheetSvg(s, seed);
+            ExpectSameAsWholeSheet(doc, kTrap, s.trap);
+        }
+        SCOPED_TRACE(testing::Message() << checker.name << ", seed " << seed);
+        std::ofstream(doc) << CheckerSheetSvg(checker, seed);
+        ExpectSameAsWholeSheet(doc, kTrap, checker.trap);
+    }
+}
+
+TEST_F(PathfinderIndex, DISABLED_TrappingSizedSheetsTrapAsWhenEveryShapeMeetsEveryOther) {
+    const Sheet sheets[] = {
+        {"3000 apart, on whole points", 3000, 20, 14, 8, true, false, false, kManyFills, 4},
+        {"3000 apart, as the trapping colours them", 3000, 20, 14, 2, false, false, false, kTrappingFills, 4},
+    };
+    // Seed by seed, so that a run stopped early has tried both kinds.
+    for (uint64_t seed = 1; seed <= 20; ++seed)
+        for (const Sheet& s : sheets) {
+            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
+            const fs::path doc = dir_ / "sheet.svg";
+            std::ofstream(doc) << SheetSvg(s, seed);
+            ExpectSameAsWholeSheet(doc, kTrap, s.trap);
         }
 }
 
