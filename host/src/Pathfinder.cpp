@@ -18,6 +18,7 @@
 #include "ClipperShapes.h"
 #include "CompoundStyle.h"
 #include "HostImpl.h"
+#include "SweepStarts.h"
 
 namespace arthost {
 namespace {
@@ -78,6 +79,420 @@ Paths clipOp(const Paths& subject, const Paths& clip, ClipType op) {
     return out;
 }
 
+// The sweep's stops within the box's height that polygons left out of an
+// operation would make (`apart`: their corner heights, ascending); with
+// `operation[0]` set, only those where two edges of the operation may cross.
+Path stopsOfApart(const IntRect& box, const std::vector<const Paths*>& operation,
+                  const std::vector<const std::vector<cInt>*>& apart, cInt right) {
+    std::vector<cInt> heights{box.top, box.bottom};
+    const bool onlyCrossings = !operation.empty() && operation.front();
+    const std::vector<std::pair<cInt, cInt>> crossings =
+        onlyCrossings ? crossingHeights(operation) : std::vector<std::pair<cInt, cInt>>{};
+    for (const std::vector<cInt>* h : apart)
+        for (auto at = std::lower_bound(h->begin(), h->end(), box.top); at != h->end() && *at <= box.bottom; ++at)
+            if (!onlyCrossings || withinHeights(crossings, *at)) heights.push_back(*at);
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    return sweepStops(heights, right);
+}
+
+// Whether two rings come within two units of each other: there the sweep
+// meets both at once, and where and when a join begins either may depend on
+// the other.
+bool ringsClose(const Path& a, const Path& b) {
+    // Only corners and edges within two units of both boxes can be that close.
+    const IntRect ba = boxOf({a}), bb = boxOf({b});
+    const IntRect both{std::max(ba.left, bb.left) - 2, std::max(ba.top, bb.top) - 2, std::min(ba.right, bb.right) + 2,
+                       std::min(ba.bottom, bb.bottom) + 2};
+    if (both.left > both.right || both.top > both.bottom) return false;
+    const auto near = [&](const Path& points, const Path& ring) {
+        std::vector<std::pair<IntPoint, IntPoint>> edges;
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const IntPoint &u = ring[i], &v = ring[(i + 1) % ring.size()];
+            if (boxesMeet({std::min(u.X, v.X), std::min(u.Y, v.Y), std::max(u.X, v.X), std::max(u.Y, v.Y)}, both))
+                edges.push_back({u, v});
+        }
+        for (const IntPoint& p : points) {
+            if (p.X < both.left || p.X > both.right || p.Y < both.top || p.Y > both.bottom) continue;
+            for (const auto& [u, v] : edges) {
+                const double dx = double(v.X - u.X), dy = double(v.Y - u.Y);
+                const double px = double(p.X - u.X), py = double(p.Y - u.Y);
+                const double length = dx * dx + dy * dy;
+                const double t = length > 0 ? std::clamp((px * dx + py * dy) / length, 0.0, 1.0) : 0.0;
+                const double ex = px - t * dx, ey = py - t * dy;
+                if (ex * ex + ey * ey <= 4.0) return true;
+            }
+        }
+        return false;
+    };
+    return near(a, b) || near(b, a);
+}
+
+// The whole union of the regions joined so far, ring for ring and in the
+// order the whole-sheet merge holds it (each region joined into all of it),
+// made by joining each region with only the rings near it. Clipper lists a
+// union's rings in the order it begins them, and begins a ring that meets
+// nothing at its first start in the sweep; the rings a join splits off come
+// last. So a ring apart from the region comes back as a join of it alone
+// gives it (settle), and takes its place by where its first start falls
+// among all the sweep's starts (SweepStarts.h); those that start within the
+// heights of the join are stood in for by a small triangle each, right of
+// the sheet, whose start takes the ring's place, so that the join puts them
+// among its own rings; one more triangle above the join marks where the
+// rings that start above it go. Where rings apart come close to others, or
+// the join's starts are not the ones expected, the region is joined into all
+// the rings instead.
+class WholeUnion {
+  public:
+    WholeUnion(const IntRect& sheet, size_t shapes) : sheet_(sheet), shapes_(shapes), index_(sheet, shapes) {}
+    size_t size() const { return order_.size(); }
+    const Paths& rings(size_t id) const { return rings_[id].rings; }
+    const std::vector<cInt>& heights(size_t id) const { return rings_[id].heights; }
+
+    // The rings whose boxes meet `box`, in the union's order.
+    std::vector<size_t> meeting(const IntRect& box) const {
+        std::vector<size_t> out = index_.meeting(box, [&](size_t i) { return alive_[i]; });
+        std::sort(out.begin(), out.end(), [&](size_t a, size_t b) { return rank_[a] < rank_[b]; });
+        return out;
+    }
+    // The same in the order of their ids.
+    std::vector<size_t> meetingById(const IntRect& box) const {
+        return index_.meeting(box, [&](size_t i) { return alive_[i]; });
+    }
+
+    // All rings, in order.
+    Paths all() const {
+        Paths out;
+        out.reserve(order_.size());
+        for (size_t id : order_) out.push_back(rings_[id].rings.front());
+        return out;
+    }
+
+    // What the region leaves uncovered by the union, as the cut on the whole
+    // sheet gives it: cut by the rings near it, its starts and theirs in the
+    // whole cut's order. The rings apart make no points in a cut; where one
+    // comes close to a near ring, the region is cut by all the rings.
+    Paths cut(const Paths& region) const {
+        const IntRect box = boxOf(region);
+        const std::vector<size_t> near = meeting(widened(box));
+        std::vector<char> isNear(rings_.size(), 0);
+        for (size_t id : near) isNear[id] = 1;
+        for (size_t id : near)
+            for (size_t other : rings_[id].closeTo)
+                if (!isNear[other]) return clipOp(region, all(), ctDifference);
+        std::vector<cInt> starts = startHeights(region);
+        std::vector<size_t> taken(starts.size());
+        for (size_t k = 0; k < taken.size(); ++k) taken[k] = k;
+        std::vector<size_t> from(order_.size());  // by place in order_
+        for (size_t id : order_) {
+            from[rank_[id]] = starts.size();
+            starts.insert(starts.end(), rings_[id].starts.begin(), rings_[id].starts.end());
+        }
+        for (size_t id : near)
+            for (size_t k = 0; k < rings_[id].starts.size(); ++k) taken.push_back(from[rank_[id]] + k);
+        const std::vector<size_t> sorted = sortedPlaces(starts);
+        bool expected = true;
+        LevelStartsClipper c([&](const std::vector<cInt>& made) {
+            std::vector<size_t> places;
+            expected = made.size() == taken.size();
+            for (size_t k = 0; expected && k < made.size(); ++k) {
+                expected = made[k] == starts[taken[k]];
+                places.push_back(sorted[taken[k]]);
+            }
+            return expected ? places : std::vector<size_t>{};
+        });
+        c.AddPaths(region, ptSubject, true);
+        std::vector<const Paths*> operation{&region};
+        for (size_t id : near) {
+            c.AddPaths(rings_[id].rings, ptClip, true);
+            operation.push_back(&rings_[id].rings);
+        }
+        std::vector<const std::vector<cInt>*> apart;
+        for (size_t id : meetingById(bandOf(box)))
+            if (!isNear[id]) apart.push_back(&rings_[id].heights);
+        const Path stops = stopsOfApart(box, operation, apart, std::max(sheet_.right, box.right));
+        if (!stops.empty()) c.addStandIn(stops, ptClip);
+        Paths left;
+        c.Execute(ctDifference, left, pftNonZero, pftNonZero);
+        return expected ? left : clipOp(region, all(), ctDifference);
+    }
+
+    void join(const Paths& region) {
+        // The starts of the whole-sheet join, in the order it makes them:
+        // the rings', then the region's; and each ring's first in the sweep.
+        std::vector<cInt> starts;
+        std::vector<size_t> from(order_.size());  // by place in order_
+        for (size_t id : order_) {
+            from[rank_[id]] = starts.size();
+            starts.insert(starts.end(), rings_[id].starts.begin(), rings_[id].starts.end());
+        }
+        const size_t regionFrom = starts.size();
+        const std::vector<cInt> regionStarts = startHeights(region);
+        starts.insert(starts.end(), regionStarts.begin(), regionStarts.end());
+        const std::vector<size_t> sorted = sortedPlaces(starts);
+        std::vector<size_t> first(order_.size());  // in `starts`, by place in order_
+        for (size_t id : order_) {
+            const Ring& r = rings_[id];
+            if (r.starts.empty()) return joinIntoAll(region);
+            size_t at = from[rank_[id]];
+            for (size_t k = 1; k < r.starts.size(); ++k)
+                if (sorted[from[rank_[id]] + k] < sorted[at]) at = from[rank_[id]] + k;
+            first[rank_[id]] = at;
+        }
+        const auto sweepOrder = [&](size_t a, size_t b) { return sorted[first[rank_[a]]] < sorted[first[rank_[b]]]; };
+        // The rings apart as this join gives them back, kept aside until it is
+        // sure that the join on near rings stands for the whole one.
+        struct Settled {
+            size_t id;
+            Path ring;
+            std::vector<size_t> startOrder;
+        };
+        std::vector<Settled> settledApart;
+        const auto settleApart = [&](size_t id) {
+            const Ring& r = rings_[id];
+            if (!r.closeTo.empty()) return false;
+            if (r.settled && r.starts.size() == 1) return true;
+            std::vector<size_t> order(r.starts.size());
+            for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+            std::sort(order.begin(), order.end(),
+                      [&](size_t a, size_t b) { return sorted[from[rank_[id]] + a] < sorted[from[rank_[id]] + b]; });
+            if (r.settled && order == r.startOrder) return true;
+            std::vector<size_t> places(r.starts.size());
+            for (size_t k = 0; k < places.size(); ++k) places[k] = sorted[from[rank_[id]] + k];
+            Path again;
+            if (!settle(r, places, again)) return false;
+            settledApart.push_back({id, std::move(again), std::move(order)});
+            return true;
+        };
+        const auto keepSettled = [&] {
+            for (Settled& s : settledApart) {
+                Ring& r = rings_[s.id];
+                r.rings.front().swap(s.ring);
+                r.starts = startHeights(r.rings);  // they are made from another corner now
+                r.startOrder = std::move(s.startOrder);
+                r.settled = true;
+            }
+        };
+        if (region.empty()) {
+            for (size_t id : order_)
+                if (!rings_[id].closeTo.empty()) return joinIntoAll(region);
+            for (size_t id : order_)
+                if (!settleApart(id)) return joinIntoAll(region);
+            keepSettled();
+            std::sort(order_.begin(), order_.end(), sweepOrder);
+            rerank();
+            return;
+        }
+
+        const IntRect box = boxOf(region);
+        const std::vector<size_t> near = meeting(widened(box));
+        cInt top = box.top, bottom = box.bottom;
+        std::vector<char> isNear(rings_.size(), 0);
+        for (size_t id : near) {
+            isNear[id] = 1;
+            top = std::min(top, rings_[id].box.top);
+            bottom = std::max(bottom, rings_[id].box.bottom);
+        }
+        // The rings apart: those that start below the join, within it, above it.
+        std::vector<size_t> below, within, above;
+        for (size_t id : order_) {
+            if (isNear[id]) continue;
+            const cInt y = rings_[id].box.bottom;  // a ring's first start is its lowest corner
+            (y > bottom ? below : y < top ? above : within).push_back(id);
+        }
+        for (size_t id : order_)
+            if (!isNear[id] && !rings_[id].closeTo.empty()) return joinIntoAll(region);
+        for (const std::vector<size_t>* apart : {&below, &within, &above})
+            for (size_t id : *apart)
+                if (!settleApart(id)) return joinIntoAll(region);
+        std::sort(below.begin(), below.end(), sweepOrder);
+        std::sort(above.begin(), above.end(), sweepOrder);
+
+        // The join's starts in the order it makes them, as indexes into `starts`.
+        std::vector<size_t> taken;
+        for (size_t id : near)
+            for (size_t k = 0; k < rings_[id].starts.size(); ++k) taken.push_back(from[rank_[id]] + k);
+        for (size_t k = 0; k < regionStarts.size(); ++k) taken.push_back(regionFrom + k);
+        for (size_t id : within) {
+            if (rings_[id].heights.size() < 2) return joinIntoAll(region);
+            taken.push_back(first[rank_[id]]);
+        }
+        bool expected = true;
+        LevelStartsClipper c([&](const std::vector<cInt>& made) {
+            std::vector<size_t> places;
+            expected = made.size() == taken.size();
+            for (size_t k = 0; expected && k < made.size(); ++k) {
+                expected = made[k] == starts[taken[k]];
+                places.push_back(sorted[taken[k]]);
+            }
+            return expected ? places : std::vector<size_t>{};
+        });
+        std::vector<const Paths*> operation{&region};
+        for (size_t id : near) {
+            c.AddPaths(rings_[id].rings, ptSubject, true);
+            operation.push_back(&rings_[id].rings);
+        }
+        c.AddPaths(region, ptClip, true);
+        const cInt aboveMark = sheet_.right + 150, firstMark = sheet_.right + 200;
+        for (size_t k = 0; k < within.size(); ++k) {
+            const Ring& r = rings_[within[k]];
+            const cInt x = firstMark + 4 * cInt(k), low = r.box.bottom, high = r.heights[r.heights.size() - 2];
+            c.AddPath({IntPoint(x, low), IntPoint(x + 1, high), IntPoint(x - 1, high)}, ptSubject, true);
+        }
+        std::vector<const std::vector<cInt>*> apart;
+        for (size_t id : index_.meeting(bandOf(box), [&](size_t i) { return alive_[i]; }))
+            if (!isNear[id]) apart.push_back(&rings_[id].heights);
+        const Path stops = stopsOfApart(box, operation, apart, std::max(sheet_.right, box.right));
+        if (!stops.empty()) c.addStandIn(stops, ptSubject);
+        c.addStandIn({IntPoint(aboveMark, top - 1), IntPoint(aboveMark + 1, top - 2), IntPoint(aboveMark - 1, top - 2)},
+                     ptSubject);
+        Paths joined;
+        c.Execute(ctUnion, joined, pftNonZero, pftNonZero);
+        if (!expected) return joinIntoAll(region);
+
+        std::vector<size_t> order = below;
+        std::vector<Path> made;
+        std::vector<size_t> madeAt;  // where each made ring goes in `order`
+        size_t marks = 0;
+        bool aboveSeen = false;
+        for (Path& ring : joined) {
+            const cInt x = ring.front().X;
+            if (x <= sheet_.right) {
+                madeAt.push_back(order.size());
+                order.push_back(0);
+                made.push_back(std::move(ring));
+            } else if (x >= firstMark - 1) {
+                const size_t k = static_cast<size_t>(x - firstMark + 1) / 4;
+                if (k >= within.size()) return joinIntoAll(region);
+                order.push_back(within[k]);
+                ++marks;
+            } else if (x >= aboveMark - 1 && x <= aboveMark + 1) {
+                order.insert(order.end(), above.begin(), above.end());
+                aboveSeen = true;
+            }
+        }
+        if (marks != within.size() || !aboveSeen) return joinIntoAll(region);
+        keepSettled();
+        for (size_t id : near) retire(id);
+        for (size_t k = 0; k < made.size(); ++k) order[madeAt[k]] = addRing(std::move(made[k]));
+        order_.swap(order);
+        rerank();
+    }
+
+  private:
+    struct Ring {
+        Paths rings;                // the one ring, as a cut takes it
+        std::vector<cInt> heights;  // of its corners, ascending
+        std::vector<cInt> starts;   // heights of the sweep's starts on it, in the order made
+        IntRect box;
+        bool settled = false;            // as a join that meets it nowhere gives it back
+        std::vector<size_t> startOrder;  // of its starts, in the sweep that settled it
+        std::vector<size_t> closeTo;     // the rings it comes close to (ringsClose)
+    };
+
+    static IntRect widened(IntRect b) { return {b.left - 2, b.top - 2, b.right + 2, b.bottom + 2}; }
+
+    // The ring as a join that meets it nowhere gives it: a join begins a
+    // ring at another corner than the one where the join that made it began
+    // it. Its starts come in the order `places` gives; a hole is joined
+    // within a square, as within its outline. False where the join makes
+    // other starts or rings than expected.
+    static bool settle(const Ring& r, const std::vector<size_t>& places, Path& out) {
+        bool expected = true;
+        LevelStartsClipper c([&](const std::vector<cInt>& made) {
+            expected = made == r.starts;
+            return expected ? places : std::vector<size_t>{};
+        });
+        c.AddPaths(r.rings, ptSubject, true);
+        const bool hole = !Orientation(r.rings.front());
+        const IntRect& b = r.box;
+        if (hole)
+            c.addStandIn({IntPoint(b.left - 10, b.top - 10), IntPoint(b.right + 10, b.top - 10),
+                          IntPoint(b.right + 10, b.bottom + 10), IntPoint(b.left - 10, b.bottom + 10)},
+                         ptSubject);
+        Paths made;
+        c.Execute(ctUnion, made, pftNonZero, pftNonZero);
+        if (!expected || made.size() != (hole ? 2u : 1u)) return false;
+        for (Path& ring : made)
+            if (!hole || (ring.front().X >= b.left && ring.front().X <= b.right)) {
+                out.swap(ring);
+                return out.size() == r.rings.front().size();
+            }
+        return false;
+    }
+
+    // The join on all the rings, as the whole-sheet merge makes it.
+    void joinIntoAll(const Paths& region) {
+        const Paths grown = clipOp(all(), region, ctUnion);
+        // A ring that comes back as it was keeps what is known of it.
+        const auto hashOf = [](const Path& ring) {
+            size_t h = ring.size();
+            for (const IntPoint& p : ring) h = h * 1000003u ^ std::hash<cInt>()(p.X) ^ (std::hash<cInt>()(p.Y) << 1);
+            return h;
+        };
+        std::unordered_multimap<size_t, size_t> byHash;
+        for (size_t id : order_) byHash.emplace(hashOf(rings_[id].rings.front()), id);
+        constexpr size_t kNew = static_cast<size_t>(-1);
+        std::vector<char> kept(rings_.size(), 0);
+        std::vector<size_t> order;
+        order.reserve(grown.size());
+        for (const Path& ring : grown) {
+            size_t found = kNew;
+            const auto [from, to] = byHash.equal_range(hashOf(ring));
+            for (auto it = from; it != to && found == kNew; ++it)
+                if (!kept[it->second] && rings_[it->second].rings.front() == ring) found = it->second;
+            if (found != kNew) kept[found] = 1;
+            order.push_back(found);
+        }
+        for (size_t id : order_)
+            if (!kept[id]) retire(id);
+        for (size_t k = 0; k < grown.size(); ++k)
+            if (order[k] == kNew) order[k] = addRing(grown[k]);
+        order_.swap(order);
+        rerank();
+    }
+
+    size_t addRing(Path ring) {
+        Ring r{{std::move(ring)}, {}, {}, {}, false, {}, {}};
+        r.heights = cornerHeights(r.rings);
+        r.starts = startHeights(r.rings);
+        r.box = boxOf(r.rings);
+        const size_t id = rings_.size();
+        for (size_t other : meetingById(widened(r.box)))
+            if (ringsClose(r.rings.front(), rings_[other].rings.front())) {
+                r.closeTo.push_back(other);
+                rings_[other].closeTo.push_back(id);
+            }
+        index_.add(id, r.box);
+        rings_.push_back(std::move(r));
+        alive_.push_back(true);
+        return id;
+    }
+
+    void retire(size_t id) {
+        alive_[id] = false;
+        index_.remove(id);
+        for (size_t other : rings_[id].closeTo) {
+            std::vector<size_t>& back = rings_[other].closeTo;
+            back.erase(std::remove(back.begin(), back.end(), id), back.end());
+        }
+        rings_[id] = Ring{};
+    }
+
+    void rerank() {
+        rank_.resize(rings_.size());
+        for (size_t i = 0; i < order_.size(); ++i) rank_[order_[i]] = i;
+    }
+
+    IntRect sheet_;
+    size_t shapes_;
+    std::vector<Ring> rings_;
+    std::vector<bool> alive_;
+    std::vector<size_t> order_;  // the live rings' ids, in the union's order
+    std::vector<size_t> rank_;   // each live ring's place in order_
+    BoxIndex index_;
+};
+
 // The union of the filled shapes above the one at hand, as its separate
 // rings (outlines and holes: the parts), each in the box index. A hole lies
 // within its outline's box, so a box that meets a hole meets its outline too.
@@ -97,17 +512,18 @@ Paths clipOp(const Paths& subject, const Paths& clip, ClipType op) {
 class CoveredArea {
   public:
     CoveredArea(const IntRect& sheet, size_t shapes, bool whole)
-        : whole_(whole), sheet_(sheet), shapes_(shapes), index_(sheet, shapes) {}
-    bool empty() const { return live_ == 0; }
+        : whole_(whole), sheet_(sheet), index_(sheet, shapes), union_(sheet, shapes) {}
+    bool empty() const { return partsAreWholeUnion_ ? union_.size() == 0 : live_ == 0; }
 
-    // The parts that may meet `box`, oldest first, and the stand-in of those
-    // level with it; with the other polygons of the operation (`with`), the
-    // stand-in stops only where Clipper may round a crossing.
+    // The parts that may meet `box`, in the order a cut takes them, and the
+    // stand-in of those level with it; with the other polygons of the
+    // operation (`with`), the stand-in stops only where Clipper may round a
+    // crossing.
     Paths near(const IntRect& box, const Paths* with = nullptr) const {
         if (whole_) return parts_.empty() ? Paths{} : parts_.front().rings;
         Paths out;
         std::vector<size_t> meeting = meetingParts(box);
-        for (size_t id : meeting) out.insert(out.end(), parts_[id].rings.begin(), parts_[id].rings.end());
+        for (size_t id : meeting) out.insert(out.end(), partRings(id).begin(), partRings(id).end());
         const Path stops = levelStops(box, meeting, with);
         if (!stops.empty()) out.push_back(stops);
         return out;
@@ -122,8 +538,8 @@ class CoveredArea {
         std::vector<const Paths*> polys{&region};
         Paths nearby;
         for (size_t id : meetingParts(box)) {
-            polys.push_back(&parts_[id].rings);
-            nearby.insert(nearby.end(), parts_[id].rings.begin(), parts_[id].rings.end());
+            polys.push_back(&partRings(id));
+            nearby.insert(nearby.end(), partRings(id).begin(), partRings(id).end());
         }
         return !nearby.empty() && bottomsLevel(polys, box.top, box.bottom) && inContact(region, nearby);
     }
@@ -131,7 +547,7 @@ class CoveredArea {
     // What the region leaves uncovered; with `wholeUnion` cut by the whole union.
     Paths uncovered(const Paths& region, bool wholeUnion) {
         if (whole_ || !wholeUnion) return clipOp(region, near(boxOf(region), &region), ctDifference);
-        return clipOp(region, upToDateUnion(), ctDifference);
+        return upToDateUnion().cut(region);
     }
 
     // Joins the region into the parts near it; with `wholeUnion` into the
@@ -151,7 +567,6 @@ class CoveredArea {
         if (wholeUnion || partsAreWholeUnion_) {
             partsAreWholeUnion_ = true;
             upToDateUnion();
-            partsFromWholeUnion();
             return;
         }
         if (region.empty()) return;
@@ -180,20 +595,9 @@ class CoveredArea {
     // The whole union as the whole-sheet merge holds it: the shapes joined
     // since it was last asked for, joined into it one at a time, as there
     // (empty ones too: a join on nothing new still rewrites the rings).
-    const Paths& upToDateUnion() {
-        for (; folded_ < joined_.size(); ++folded_) {
-            Paths grown = clipOp(union_, *joined_[folded_], ctUnion);
-            union_.swap(grown);
-        }
+    const WholeUnion& upToDateUnion() {
+        for (; folded_ < joined_.size(); ++folded_) union_.join(*joined_[folded_]);
         return union_;
-    }
-
-    void partsFromWholeUnion() {
-        parts_.clear();
-        alive_.clear();
-        live_ = 0;
-        index_ = BoxIndex(sheet_, shapes_);
-        for (const Path& ring : union_) addPart(ring);
     }
 
     void addPart(Path ring) {
@@ -213,7 +617,20 @@ class CoveredArea {
         parts_[id] = Part{};
     }
 
+    // The parts: the near joins' until a shape needs the whole union, from
+    // then on the whole union's rings.
+    const Paths& partRings(size_t id) const { return partsAreWholeUnion_ ? union_.rings(id) : parts_[id].rings; }
+    const std::vector<cInt>& partHeights(size_t id) const {
+        return partsAreWholeUnion_ ? union_.heights(id) : parts_[id].heights;
+    }
+    // The parts whose boxes meet `box`: the near joins' oldest first, the
+    // whole union's in its order.
     std::vector<size_t> meetingParts(const IntRect& box) const {
+        if (partsAreWholeUnion_) return union_.meeting(box);
+        return index_.meeting(box, [&](size_t i) { return alive_[i]; });
+    }
+    std::vector<size_t> meetingPartsById(const IntRect& box) const {
+        if (partsAreWholeUnion_) return union_.meetingById(box);
         return index_.meeting(box, [&](size_t i) { return alive_[i]; });
     }
 
@@ -221,30 +638,23 @@ class CoveredArea {
     // but apart from it (not in `meeting`) would make; with `with`, only
     // those where two edges of it and of the meeting parts may cross.
     Path levelStops(const IntRect& box, const std::vector<size_t>& meeting, const Paths* with = nullptr) const {
-        std::vector<cInt> heights{box.top, box.bottom};
         std::vector<const Paths*> operation{with};
-        for (size_t id : meeting) operation.push_back(&parts_[id].rings);
-        const std::vector<std::pair<cInt, cInt>> crossings =
-            with ? crossingHeights(operation) : std::vector<std::pair<cInt, cInt>>{};
-        for (size_t id : index_.meeting(bandOf(box), [&](size_t i) { return alive_[i]; })) {
-            if (std::binary_search(meeting.begin(), meeting.end(), id)) continue;
-            const std::vector<cInt>& h = parts_[id].heights;
-            for (auto at = std::lower_bound(h.begin(), h.end(), box.top); at != h.end() && *at <= box.bottom; ++at)
-                if (!with || withinHeights(crossings, *at)) heights.push_back(*at);
-        }
-        std::sort(heights.begin(), heights.end());
-        heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
-        return sweepStops(heights, std::max(sheet_.right, box.right));
+        for (size_t id : meeting) operation.push_back(&partRings(id));
+        std::vector<size_t> taken = meeting;
+        std::sort(taken.begin(), taken.end());
+        std::vector<const std::vector<cInt>*> apart;
+        for (size_t id : meetingPartsById(bandOf(box)))
+            if (!std::binary_search(taken.begin(), taken.end(), id)) apart.push_back(&partHeights(id));
+        return stopsOfApart(box, operation, apart, std::max(sheet_.right, box.right));
     }
 
     bool whole_;
     IntRect sheet_;
-    size_t shapes_;
     std::vector<Part> parts_;
     std::vector<bool> alive_;
     size_t live_ = 0;
     BoxIndex index_;
-    Paths union_;                       // the whole union, up to joined_[folded_]
+    WholeUnion union_;                  // up to joined_[folded_]
     std::vector<const Paths*> joined_;  // every region joined, in order
     size_t folded_ = 0;
     bool partsAreWholeUnion_ = false;
