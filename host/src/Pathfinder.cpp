@@ -96,6 +96,23 @@ Path stopsOfApart(const IntRect& box, const std::vector<const Paths*>& operation
     return sweepStops(heights, right);
 }
 
+// The places of a join's level starts, as the cut on the whole sheet orders
+// them: the sweep must meet exactly the starts `taken` (indexes into
+// `starts`), which take the places `sorted` gives them; where it meets
+// others, `expected` turns false and no places are given.
+LevelStartsClipper::Places takenPlaces(const std::vector<cInt>& starts, const std::vector<size_t>& taken,
+                                       const std::vector<size_t>& sorted, bool& expected) {
+    return [&starts, &taken, &sorted, &expected](const std::vector<cInt>& made) {
+        std::vector<size_t> places;
+        expected = made.size() == taken.size();
+        for (size_t k = 0; expected && k < made.size(); ++k) {
+            expected = made[k] == starts[taken[k]];
+            places.push_back(sorted[taken[k]]);
+        }
+        return expected ? places : std::vector<size_t>{};
+    };
+}
+
 // Whether two rings come within two units of each other: there the sweep
 // meets both at once, and where and when a join begins either may depend on
 // the other.
@@ -192,15 +209,7 @@ class WholeUnion {
             for (size_t k = 0; k < rings_[id].starts.size(); ++k) taken.push_back(from[rank_[id]] + k);
         const std::vector<size_t> sorted = sortedPlaces(starts);
         bool expected = true;
-        LevelStartsClipper c([&](const std::vector<cInt>& made) {
-            std::vector<size_t> places;
-            expected = made.size() == taken.size();
-            for (size_t k = 0; expected && k < made.size(); ++k) {
-                expected = made[k] == starts[taken[k]];
-                places.push_back(sorted[taken[k]]);
-            }
-            return expected ? places : std::vector<size_t>{};
-        });
+        LevelStartsClipper c(takenPlaces(starts, taken, sorted, expected));
         c.AddPaths(region, ptSubject, true);
         std::vector<const Paths*> operation{&region};
         for (size_t id : near) {
@@ -318,15 +327,7 @@ class WholeUnion {
             taken.push_back(first[rank_[id]]);
         }
         bool expected = true;
-        LevelStartsClipper c([&](const std::vector<cInt>& made) {
-            std::vector<size_t> places;
-            expected = made.size() == taken.size();
-            for (size_t k = 0; expected && k < made.size(); ++k) {
-                expected = made[k] == starts[taken[k]];
-                places.push_back(sorted[taken[k]]);
-            }
-            return expected ? places : std::vector<size_t>{};
-        });
+        LevelStartsClipper c(takenPlaces(starts, taken, sorted, expected));
         std::vector<const Paths*> operation{&region};
         for (size_t id : near) {
             c.AddPaths(rings_[id].rings, ptSubject, true);

@@ -38,6 +38,13 @@ const char* const kFills[] = {"cmyk 1 0 0 0", "cmyk 0 1 0 0", "cmyk 0 0 0 1", "c
 // The two fills the trapping command gives the shapes while it traps one colour.
 const char* const kTrappingFills[] = {"cmyk 0 0 1 0", "gray 1"};
 
+// A square CMYK page of `extent` pt and its one layer, opened.
+void SheetHead(std::ostream& out, double extent) {
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\" width=\"" << extent
+        << "pt\" height=\"" << extent << "pt\" viewBox=\"0 0 " << extent << " " << extent
+        << "\" ah:colorModel=\"cmyk\"><g ah:layer=\"1\" ah:title=\"Layer 1\">\n";
+}
+
 // A sheet of `count` shapes on a grid of `pitch` pt, each about `size` pt
 // (larger than the pitch: neighbours overlap), in `colours` fills; `aligned`
 // keeps every shape on whole points (equal heights along a row), `holes`
@@ -59,9 +66,7 @@ std::string SheetSvg(const Sheet& s, uint64_t seed) {
     while (side * side < s.count) ++side;
     const double extent = side * s.pitch + 2 * s.size + 20;
     std::ostringstream out;
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\" width=\"" << extent
-        << "pt\" height=\"" << extent << "pt\" viewBox=\"0 0 " << extent << " " << extent
-        << "\" ah:colorModel=\"cmyk\"><g ah:layer=\"1\" ah:title=\"Layer 1\">\n";
+    SheetHead(out, extent);
     if (s.lines)
         for (int k = 1; k <= side; ++k) {
             const double at = 10 + k * s.pitch - s.pitch / 3;
@@ -127,9 +132,7 @@ std::string LevelSheetSvg(const LevelSheet& s, uint64_t seed) {
     while (side * side < s.count) ++side;
     const double extent = side * s.pitch + 2 * s.size + 20;
     std::ostringstream out;
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\" width=\"" << extent
-        << "pt\" height=\"" << extent << "pt\" viewBox=\"0 0 " << extent << " " << extent
-        << "\" ah:colorModel=\"cmyk\"><g ah:layer=\"1\" ah:title=\"Layer 1\">\n";
+    SheetHead(out, extent);
     auto place = [&](double v) { return s.aligned ? std::round(v) : v; };
     for (int k = 0; k < s.count; ++k) {
         const double bottom = std::round(10 + (k / side + 1) * s.pitch);
@@ -171,9 +174,7 @@ std::string IslandSheetSvg(const IslandSheet& s, uint64_t seed) {
     while (side * side < s.count) ++side;
     const double p = s.pitch, extent = side * p + 2 * p + 20;
     std::ostringstream out;
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\" width=\"" << extent
-        << "pt\" height=\"" << extent << "pt\" viewBox=\"0 0 " << extent << " " << extent
-        << "\" ah:colorModel=\"cmyk\"><g ah:layer=\"1\" ah:title=\"Layer 1\">\n";
+    SheetHead(out, extent);
     auto place = [&](double v) { return s.aligned ? std::round(v) : v; };
     for (int k = 0; k < s.count; ++k) {
         const int col = k % side, row = k / side;
@@ -253,9 +254,7 @@ std::string CheckerSheetSvg(const CheckerSheet& s, uint64_t seed) {
     while (side * side < 2 * s.count) ++side;
     const double p = s.pitch, extent = side * p + 20;
     std::ostringstream out;
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\" width=\"" << extent
-        << "pt\" height=\"" << extent << "pt\" viewBox=\"0 0 " << extent << " " << extent
-        << "\" ah:colorModel=\"cmyk\"><g ah:layer=\"1\" ah:title=\"Layer 1\">\n";
+    SheetHead(out, extent);
     int placed = 0;
     for (int cell = 0; placed < s.count && cell < side * side; ++cell) {
         const int col = cell % side, row = cell / side;
@@ -313,9 +312,7 @@ std::string BoxShadowSvg(const BoxShadowSheet& s, uint64_t seed) {
         shapes.push_back(p);
     }
     std::ostringstream out;
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ah=\"urn:trevani:arthost:1\" width=\"" << extent
-        << "pt\" height=\"" << extent << "pt\" viewBox=\"0 0 " << extent << " " << extent
-        << "\" ah:colorModel=\"cmyk\"><g ah:layer=\"1\" ah:title=\"Layer 1\">\n";
+    SheetHead(out, extent);
     const char* const grey = " fill=\"#000\" ah:fill=\"cmyk 0 0 0 0.5\"/>\n";
     auto polygon = [&](const std::vector<std::pair<double, double>>& p, double dx, double dy) {
         out << "<path d=\"M";

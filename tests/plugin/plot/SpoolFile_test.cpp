@@ -32,6 +32,17 @@ class SpoolFileTest : public PlotJobFixture {
         CloseSpoolFile();
         return text;
     }
+    // check(setting) under each approximation and dialect the path writer knows.
+    template <class Check>
+    void ForEachApproximationAndDialect(const Check& check) {
+        for (const char* approximation : {"<kLineApproximation>", "<kArcApproximation>", "<kSplineApproximation>"}) {
+            std::strcpy(g->Approximation, approximation);
+            for (const char* dialect : {"<ZRL-IIc>", "<ZRL-IIIc>", "<G_Code>"}) {
+                std::strcpy(g->Command, dialect);
+                check(std::string(approximation) + " " + dialect);
+            }
+        }
+    }
 };
 
 TEST_F(SpoolFileTest, LifecycleInTheTemporaryFolder) {
@@ -175,18 +186,14 @@ TEST_F(SpoolFileTest, APathIsWrittenAsItsCurvesOneByOne) {
         {"closed bowed hexagon", bowed(MakePath({{0, 0}, {20, -5}, {40, 0}, {45, 20}, {20, 35}, {-5, 20}}, true))},
         {"open bowed run", bowed(MakePath({{0, 0}, {30, 10}, {60, 0}, {90, 10}, {120, 0}}, false))},
     };
-    for (const char* approximation : {"<kLineApproximation>", "<kArcApproximation>", "<kSplineApproximation>"}) {
-        std::strcpy(g->Approximation, approximation);
-        for (const char* dialect : {"<ZRL-IIc>", "<ZRL-IIIc>", "<G_Code>"}) {
-            std::strcpy(g->Command, dialect);
-            for (const auto& p : paths) {
-                SCOPED_TRACE(std::string(approximation) + " " + dialect + " " + p.name);
-                const std::string expected = curveByCurve(p.art);
-                EXPECT_GT(expected.size(), 20u);
-                EXPECT_EQ(whole(p.art), expected);
-            }
+    ForEachApproximationAndDialect([&](const std::string& setting) {
+        for (const auto& p : paths) {
+            SCOPED_TRACE(setting + " " + p.name);
+            const std::string expected = curveByCurve(p.art);
+            EXPECT_GT(expected.size(), 20u);
+            EXPECT_EQ(whole(p.art), expected);
         }
-    }
+    });
 }
 
 // A closed path walked as if turned writes what its turned copy writes, in
@@ -215,22 +222,18 @@ TEST_F(SpoolFileTest, AClosedPathWalkedTurnedWritesWhatItsTurnedCopyWrites) {
         const char* name;
         AIArtHandle art;
     } paths[] = {{"square", MakeSquare(0, 0, 10)}, {"bowed hexagon", bowed}};
-    for (const char* approximation : {"<kLineApproximation>", "<kArcApproximation>", "<kSplineApproximation>"}) {
-        std::strcpy(g->Approximation, approximation);
-        for (const char* dialect : {"<ZRL-IIc>", "<ZRL-IIIc>", "<G_Code>"}) {
-            std::strcpy(g->Command, dialect);
-            for (const auto& p : paths) {
-                SCOPED_TRACE(std::string(approximation) + " " + dialect + " " + p.name);
-                AIArtHandle copy = nullptr;
-                ASSERT_EQ(sAIArt->DuplicateArt(p.art, kPlaceAbove, p.art, &copy), kNoErr);
-                ASSERT_EQ(ReverseClosedPath(copy), 0);
-                const std::string expected = written(copy, false);
-                EXPECT_NE(expected, written(p.art, false)) << "the turn changes nothing here";
-                EXPECT_EQ(written(p.art, true), expected);
-                sAIArt->DisposeArt(copy);
-            }
+    ForEachApproximationAndDialect([&](const std::string& setting) {
+        for (const auto& p : paths) {
+            SCOPED_TRACE(setting + " " + p.name);
+            AIArtHandle copy = nullptr;
+            ASSERT_EQ(sAIArt->DuplicateArt(p.art, kPlaceAbove, p.art, &copy), kNoErr);
+            ASSERT_EQ(ReverseClosedPath(copy), 0);
+            const std::string expected = written(copy, false);
+            EXPECT_NE(expected, written(p.art, false)) << "the turn changes nothing here";
+            EXPECT_EQ(written(p.art, true), expected);
+            sAIArt->DisposeArt(copy);
         }
-    }
+    });
 }
 
 TEST_F(SpoolFileTest, VCutLinesAndOtherDialects) {
