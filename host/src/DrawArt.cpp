@@ -371,8 +371,7 @@ SPErr drawArtData(AIDrawArtData* data) {
     for (std::thread& t : helpers) t.join();
     cairo_surface_mark_dirty(data->port->surface);
     if (singular) return kBadParameterErr;
-    for (SPErr e : results)
-        if (e == kNoMemoryErr) return e;
+    // A band fails only for want of memory.
     for (SPErr e : results)
         if (e != kNoErr) return e;
     return kNoErr;

@@ -374,6 +374,15 @@ class PathfinderIndex : public ::testing::Test {
                                    << "\n  whole: " << whole.substr(at, 160);
     }
 
+    // The same for the sheet `svg`, named in a failure by `name` and `seed`.
+    void ExpectSheetSameAsWholeSheet(const char* name, uint64_t seed, const std::string& svg, int kind,
+                                     double trap = 0.8) {
+        SCOPED_TRACE(testing::Message() << name << ", seed " << seed);
+        const fs::path doc = dir_ / "sheet.svg";
+        std::ofstream(doc) << svg;
+        ExpectSameAsWholeSheet(doc, kind, trap);
+    }
+
     trvtest::TempHome home_;
     trvtest::TempDir dir_;
 };
@@ -423,12 +432,7 @@ TEST_F(PathfinderIndex, BoxShadowSheetsMergeAsWhenEveryShapeMeetsEveryOther) {
         {"touching their neighbours' shadows, on whole points", 100, 14, 10, true, 4, 4},
     };
     for (const BoxShadowSheet& s : sheets)
-        for (uint64_t seed : {3u, 17u}) {
-            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
-            const fs::path doc = dir_ / "sheet.svg";
-            std::ofstream(doc) << BoxShadowSvg(s, seed);
-            ExpectSameAsWholeSheet(doc, kMerge);
-        }
+        for (uint64_t seed : {3u, 17u}) ExpectSheetSameAsWholeSheet(s.name, seed, BoxShadowSvg(s, seed), kMerge);
 }
 
 // Sheets where a shape with a bottom level with its neighbours' was cut by
@@ -445,12 +449,8 @@ TEST_F(PathfinderIndex, BoxShadowSheetsWithLevelBottomsAmongDenseNeighboursMerge
         const BoxShadowSheet& sheet;
         uint64_t seed;
     } cases[] = {{overlapping, 2}, {overlapping, 7}, {overlapping, 12}, {onWholePoints, 11}, {dense, 4}, {denser, 10}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.sheet.name << ", seed " << c.seed);
-        const fs::path doc = dir_ / "sheet.svg";
-        std::ofstream(doc) << BoxShadowSvg(c.sheet, c.seed);
-        ExpectSameAsWholeSheet(doc, kMerge);
-    }
+    for (const auto& c : cases)
+        ExpectSheetSameAsWholeSheet(c.sheet.name, c.seed, BoxShadowSvg(c.sheet, c.seed), kMerge);
 }
 
 // The wide searches over box-shadow sheets, run on demand
@@ -458,12 +458,8 @@ TEST_F(PathfinderIndex, BoxShadowSheetsWithLevelBottomsAmongDenseNeighboursMerge
 // on its own, with its name and seed.
 TEST_F(PathfinderIndex, DISABLED_ManyBoxShadowSheetsMergeAsWhenEveryShapeMeetsEveryOther) {
     for (const BoxShadowSheet& s : kBoxShadowKinds)
-        for (uint64_t seed = 1; seed <= 12; ++seed) {
-            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
-            const fs::path doc = dir_ / "sheet.svg";
-            std::ofstream(doc) << BoxShadowSvg(s, seed);
-            ExpectSameAsWholeSheet(doc, kMerge);
-        }
+        for (uint64_t seed = 1; seed <= 12; ++seed)
+            ExpectSheetSameAsWholeSheet(s.name, seed, BoxShadowSvg(s, seed), kMerge);
 }
 
 TEST_F(PathfinderIndex, DISABLED_SmallerAndLargerBoxShadowSheetsMergeAsWhenEveryShapeMeetsEveryOther) {
@@ -475,12 +471,8 @@ TEST_F(PathfinderIndex, DISABLED_SmallerAndLargerBoxShadowSheetsMergeAsWhenEvery
         {"300 dense, on whole points", 300, 10, 14, true, 3, -6},
     };
     for (const BoxShadowSheet& s : sheets)
-        for (uint64_t seed = 1; seed <= 20; ++seed) {
-            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
-            const fs::path doc = dir_ / "sheet.svg";
-            std::ofstream(doc) << BoxShadowSvg(s, seed);
-            ExpectSameAsWholeSheet(doc, kMerge);
-        }
+        for (uint64_t seed = 1; seed <= 20; ++seed)
+            ExpectSheetSameAsWholeSheet(s.name, seed, BoxShadowSvg(s, seed), kMerge);
 }
 
 // A small shape apart from the others, whose trap reaches across a field of
@@ -489,9 +481,7 @@ TEST_F(PathfinderIndex, DISABLED_SmallerAndLargerBoxShadowSheetsMergeAsWhenEvery
 // sheet's.
 TEST_F(PathfinderIndex, AnIslandTrappedAcrossAFieldOfOverlappingShapesComesOutAsWhenEveryShapeMeetsEveryOther) {
     const IslandSheet sheet{"144 on whole points, trapped to the field's far side", 144, 30, 8, true, 12};
-    const fs::path doc = dir_ / "sheet.svg";
-    std::ofstream(doc) << IslandSheetSvg(sheet, 2);
-    ExpectSameAsWholeSheet(doc, kTrap, sheet.trap);
+    ExpectSheetSameAsWholeSheet(sheet.name, 2, IslandSheetSvg(sheet, 2), kTrap, sheet.trap);
 }
 
 // The wide searches over trapped sheets, run on demand as the box shadows'
@@ -512,12 +502,8 @@ const LevelSheet kLevelKinds[] = {
 
 TEST_F(PathfinderIndex, DISABLED_ManyLevelSheetsTrapAsWhenEveryShapeMeetsEveryOther) {
     for (const LevelSheet& s : kLevelKinds)
-        for (uint64_t seed = 1; seed <= 20; ++seed) {
-            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
-            const fs::path doc = dir_ / "sheet.svg";
-            std::ofstream(doc) << LevelSheetSvg(s, seed);
-            ExpectSameAsWholeSheet(doc, kTrap, s.trap);
-        }
+        for (uint64_t seed = 1; seed <= 20; ++seed)
+            ExpectSheetSameAsWholeSheet(s.name, seed, LevelSheetSvg(s, seed), kTrap, s.trap);
 }
 
 TEST_F(PathfinderIndex, DISABLED_ManyColouredSheetsTrapAsWhenEveryShapeMeetsEveryOther) {
@@ -530,12 +516,8 @@ TEST_F(PathfinderIndex, DISABLED_ManyColouredSheetsTrapAsWhenEveryShapeMeetsEver
         {"300 dense", 300, 10, 9, 8, false, false, false, kManyFills, 1.5},
     };
     for (const Sheet& s : sheets)
-        for (uint64_t seed = 1; seed <= 20; ++seed) {
-            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
-            const fs::path doc = dir_ / "sheet.svg";
-            std::ofstream(doc) << SheetSvg(s, seed);
-            ExpectSameAsWholeSheet(doc, kTrap, s.trap);
-        }
+        for (uint64_t seed = 1; seed <= 20; ++seed)
+            ExpectSheetSameAsWholeSheet(s.name, seed, SheetSvg(s, seed), kTrap, s.trap);
 }
 
 TEST_F(PathfinderIndex, DISABLED_ManyIslandSheetsTrapAsWhenEveryShapeMeetsEveryOther) {
@@ -561,12 +543,8 @@ TEST_F(PathfinderIndex, DISABLED_ManyIslandSheetsTrapAsWhenEveryShapeMeetsEveryO
         {"150 framed", 150, 24, 8, false, 4, 0, false, false, true},
     };
     for (const IslandSheet& s : sheets)
-        for (uint64_t seed = 1; seed <= 20; ++seed) {
-            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
-            const fs::path doc = dir_ / "sheet.svg";
-            std::ofstream(doc) << IslandSheetSvg(s, seed);
-            ExpectSameAsWholeSheet(doc, kTrap, s.trap);
-        }
+        for (uint64_t seed = 1; seed <= 20; ++seed)
+            ExpectSheetSameAsWholeSheet(s.name, seed, IslandSheetSvg(s, seed), kTrap, s.trap);
 }
 
 TEST_F(PathfinderIndex, DISABLED_ManyCheckerSheetsTrapAsWhenEveryShapeMeetsEveryOther) {
@@ -580,12 +558,8 @@ TEST_F(PathfinderIndex, DISABLED_ManyCheckerSheetsTrapAsWhenEveryShapeMeetsEvery
         {"300, on whole points, as the trapping colours them", 300, 12, 2, 4},
     };
     for (const CheckerSheet& s : sheets)
-        for (uint64_t seed = 1; seed <= 20; ++seed) {
-            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
-            const fs::path doc = dir_ / "sheet.svg";
-            std::ofstream(doc) << CheckerSheetSvg(s, seed);
-            ExpectSameAsWholeSheet(doc, kTrap, s.trap);
-        }
+        for (uint64_t seed = 1; seed <= 20; ++seed)
+            ExpectSheetSameAsWholeSheet(s.name, seed, CheckerSheetSvg(s, seed), kTrap, s.trap);
 }
 
 // The trapping's own size, 3,000 paths: level sheets (seconds each), and
@@ -597,15 +571,9 @@ TEST_F(PathfinderIndex, DISABLED_TrappingSizedLevelSheetsTrapAsWhenEveryShapeMee
     };
     const CheckerSheet checker{"3000 checkerboard squares, on whole points", 3000, 10, 8, 5};
     for (uint64_t seed = 1; seed <= 20; ++seed) {
-        const fs::path doc = dir_ / "sheet.svg";
-        for (const LevelSheet& s : sheets) {
-            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
-            std::ofstream(doc) << LevelSheetSvg(s, seed);
-            ExpectSameAsWholeSheet(doc, kTrap, s.trap);
-        }
-        SCOPED_TRACE(testing::Message() << checker.name << ", seed " << seed);
-        std::ofstream(doc) << CheckerSheetSvg(checker, seed);
-        ExpectSameAsWholeSheet(doc, kTrap, checker.trap);
+        for (const LevelSheet& s : sheets)
+            ExpectSheetSameAsWholeSheet(s.name, seed, LevelSheetSvg(s, seed), kTrap, s.trap);
+        ExpectSheetSameAsWholeSheet(checker.name, seed, CheckerSheetSvg(checker, seed), kTrap, checker.trap);
     }
 }
 
@@ -616,12 +584,7 @@ TEST_F(PathfinderIndex, DISABLED_TrappingSizedSheetsTrapAsWhenEveryShapeMeetsEve
     };
     // Seed by seed, so that a run stopped early has tried both kinds.
     for (uint64_t seed = 1; seed <= 20; ++seed)
-        for (const Sheet& s : sheets) {
-            SCOPED_TRACE(testing::Message() << s.name << ", seed " << seed);
-            const fs::path doc = dir_ / "sheet.svg";
-            std::ofstream(doc) << SheetSvg(s, seed);
-            ExpectSameAsWholeSheet(doc, kTrap, s.trap);
-        }
+        for (const Sheet& s : sheets) ExpectSheetSameAsWholeSheet(s.name, seed, SheetSvg(s, seed), kTrap, s.trap);
 }
 
 TEST_F(PathfinderIndex, TheShippedSignsComeOutAsWhenEveryShapeMeetsEveryOther) {
