@@ -111,8 +111,9 @@ struct LineBatch {
         text.swap(o.text);
         points.swap(o.points);
     }
-    // About a few hundred kilobytes of spool.
-    bool full() const { return text.size() + points.size() * 20 >= 256 * 1024; }
+    // About as much spool as the lines held back otherwise: two batches and
+    // their text are well under a megabyte.
+    bool full() const { return text.size() + points.size() * 20 >= kPendingSize; }
 };
 
 // The batch's bytes, written out; false when they did not all go.
