@@ -32,6 +32,12 @@ std::string sFileOutPath;  // final name, UTF-8
 std::string sFileOutTemp;  // what is written until the job succeeds; empty when written directly
 std::string sFileOutName;  // as the user named it, for the message of a failed write
 int sFileOutMode = -1;     // permission bits of the file being replaced, or -1 for a new file
+// A temporary file goes to disk before it is renamed; its bytes are sent on
+// their way as they come, so that the wait at the end is for the last few
+// only and not for a whole large job.
+constexpr int64_t kWritebackStep = 2 * 1024 * 1024;
+int64_t sFileOutWritten = 0;  // bytes handed to the stream
+int64_t sFileOutStarted = 0;  // bytes whose writing to disk was asked for
 char outputCutCmdFilePath[kPathSize] = {};
 
 std::string TempFolder() {
@@ -102,7 +108,17 @@ int OpenSpecial(const std::string& path) {
     }
 }
 
+void StartWriteback() {
+    if (sFileOutTemp.empty() || sFileOutWritten - sFileOutStarted < kWritebackStep) return;
+    // What the stream still buffers goes with the next step. Only a request:
+    // the fsync before the rename is what the file's safety rests on.
+    const int fd = fileno(sFileOutStream);
+    if (fd >= 0) sync_file_range(fd, sFileOutStarted, 0, SYNC_FILE_RANGE_WRITE);
+    sFileOutStarted = sFileOutWritten;
+}
+
 void DropStream() {
+    sFileOutWritten = sFileOutStarted = 0;
     if (sFileOutStream != nullptr) {
         std::fclose(sFileOutStream);
         sFileOutStream = nullptr;
@@ -209,7 +225,11 @@ int32_t WriteFileOutFile(int64_t length, const char* data) {
     if (length <= 0) return 0;
     if (sFileOutStream == nullptr) return kQVUnknownErr;
     errno = 0;
-    if (std::fwrite(data, 1, static_cast<size_t>(length), sFileOutStream) == static_cast<size_t>(length)) return 0;
+    if (std::fwrite(data, 1, static_cast<size_t>(length), sFileOutStream) == static_cast<size_t>(length)) {
+        sFileOutWritten += length;
+        StartWriteback();
+        return 0;
+    }
     return WriteFailure(sFileOutName, errno);
 }
 
@@ -229,6 +249,7 @@ int32_t CloseFileOutFile() {
     if (!direct) ok = ok && step(fsync(fileno(sFileOutStream)) == 0);
     ok = step(std::fclose(sFileOutStream) == 0) && ok;
     sFileOutStream = nullptr;
+    sFileOutWritten = sFileOutStarted = 0;
     if (ok && !direct) {
         // The temporary file is private to us (0600): a replaced file keeps its
         // mode, a new one gets the usual mode.

@@ -31,10 +31,17 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -63,13 +70,7 @@ PendingLines sPending;
 FILE* sAsideStream = nullptr;
 std::string sAsidePath;
 
-bool FlushPending() {
-    if (sPending.used == 0) return true;
-    const bool ok =
-        sSpoolStream != nullptr && std::fwrite(sPending.bytes.data(), 1, sPending.used, sSpoolStream) == sPending.used;
-    sPending.used = 0;
-    return ok;
-}
+bool FlushPending();
 
 // A row of the current dialect: its text and that text parsed, each cell of
 // the table parsed once, when first written (a large job writes the same few
@@ -77,6 +78,192 @@ bool FlushPending() {
 struct RowFormat {
     const char* text;  // "" for an empty cell
     const CommandFormat* parsed;
+};
+
+void VAppendRow(std::string& out, const RowFormat& row, va_list args);
+void AppendRow(std::string& out, const RowFormat& row, ...) {
+    va_list args;
+    va_start(args, row);
+    VAppendRow(out, row, args);
+    va_end(args);
+}
+
+// While a pass's spool is made, the points of its curves are turned into
+// text and written out by a second thread, so that walking the paths does not
+// wait for either. Lines go to it in batches: text as it is, and points, each
+// at its place in the text; the spool gets the very bytes the lines would
+// have been written as one by one. A write that fails is told as a held-back
+// line's is: by the next write out, at the latest before the spool is read.
+struct LineBatch {
+    struct Point {
+        size_t at;  // where in the text it goes
+        RowFormat row;
+        double x, y;
+    };
+    std::string text;
+    std::vector<Point> points;
+    bool empty() const { return text.empty() && points.empty(); }
+    void clear() {
+        text.clear();
+        points.clear();
+    }
+    void swap(LineBatch& o) noexcept {
+        text.swap(o.text);
+        points.swap(o.points);
+    }
+    // About as much spool as the lines held back otherwise: two batches and
+    // their text are well under a megabyte.
+    bool full() const { return text.size() + points.size() * 20 >= kPendingSize; }
+};
+
+// The batch's bytes, written out; false when they did not all go.
+bool WriteBatch(const LineBatch& batch, FILE* stream, std::vector<char>& out) {
+    size_t used = 0;
+    const auto room = [&](size_t n) {
+        if (out.size() < used + n) out.resize(std::max(out.size() * 2, used + n + kNumberLineRoom));
+        return out.data() + used;
+    };
+    const auto append = [&](const char* text, size_t n) {
+        if (n == 0) return;
+        std::memcpy(room(n), text, n);
+        used += n;
+    };
+    size_t from = 0;
+    std::string slow;
+    for (const LineBatch::Point& p : batch.points) {
+        append(batch.text.data() + from, p.at - from);
+        from = p.at;
+        const double xy[2] = {p.x, p.y};
+        char* const at = room(kNumberLineRoom);
+        if (char* const end = WriteNumberLine(at, *p.row.parsed, xy)) {
+            used += static_cast<size_t>(end - at);
+            continue;
+        }
+        slow.clear();
+        AppendRow(slow, p.row, p.x, p.y);
+        append(slow.data(), slow.size());
+    }
+    append(batch.text.data() + from, batch.text.size() - from);
+    return stream != nullptr && std::fwrite(out.data(), 1, used, stream) == used;
+}
+
+class SpoolLineThread {
+  public:
+    SpoolLineThread() : thread_([this] { Run(); }) {}
+    ~SpoolLineThread() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+            changed_.notify_all();
+        }
+        thread_.join();
+    }
+    SpoolLineThread(const SpoolLineThread&) = delete;
+    SpoolLineThread& operator=(const SpoolLineThread&) = delete;
+
+    // Hands the batch over (it comes back empty) once the one before it is
+    // written; false when a batch before it failed.
+    bool Hand(LineBatch& batch, FILE* stream) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !busy_; });
+        work_.swap(batch);
+        batch.clear();
+        stream_ = stream;
+        busy_ = true;
+        changed_.notify_all();
+        return !std::exchange(failed_, false);
+    }
+    // Once every batch is written: false when one failed.
+    bool Wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !busy_; });
+        return !std::exchange(failed_, false);
+    }
+
+  private:
+    void Run() {
+        std::vector<char> out;
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (true) {
+            changed_.wait(lock, [this] { return busy_ || stop_; });
+            if (!busy_) return;
+            lock.unlock();
+            bool ok = false;
+            try {
+                ok = WriteBatch(work_, stream_, out);
+            } catch (...) {
+                ok = false;  // out of memory: the lines are lost, and told so
+            }
+            lock.lock();
+            if (!ok) failed_ = true;
+            busy_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    LineBatch work_;
+    FILE* stream_ = nullptr;
+    bool busy_ = false, stop_ = false, failed_ = false;
+    std::thread thread_;
+};
+
+// The batch being filled and the thread that writes it, while a pass's spool is made.
+struct SpoolLines {
+    LineBatch batch;
+    std::unique_ptr<SpoolLineThread> thread;
+};
+SpoolLines sLines;
+bool sLinesLost = false;  // a batch that failed, not yet told
+
+bool HandLines() {
+    const bool ok = sLines.thread->Hand(sLines.batch, sSpoolStream);
+    if (!ok) sLinesLost = true;
+    return ok;
+}
+
+bool FlushPending() {
+    if (sLines.thread) {
+        if (!sLines.batch.empty()) HandLines();
+        if (!sLines.thread->Wait()) sLinesLost = true;
+        return !std::exchange(sLinesLost, false);
+    }
+    if (sPending.used == 0) return !std::exchange(sLinesLost, false);
+    const bool ok =
+        sSpoolStream != nullptr && std::fwrite(sPending.bytes.data(), 1, sPending.used, sSpoolStream) == sPending.used;
+    sPending.used = 0;
+    return ok && !std::exchange(sLinesLost, false);
+}
+
+// The lines of a pass's spool go through the second thread while it lives;
+// every line is written out by the time it ends.
+class SpoolLinesThreaded {
+  public:
+    SpoolLinesThreaded() {
+        if (sSpoolStream == nullptr || sLines.thread) return;
+        try {
+            sLines.thread = std::make_unique<SpoolLineThread>();
+        } catch (const std::system_error&) {
+            return;  // no thread to be had: the lines are written as they come
+        }
+        own_ = true;
+        // What is held back already comes first.
+        sLines.batch.text.assign(sPending.bytes.data(), sPending.used);
+        sPending.used = 0;
+    }
+    ~SpoolLinesThreaded() {
+        if (!own_) return;
+        if (!sLines.batch.empty()) HandLines();
+        if (!sLines.thread->Wait()) sLinesLost = true;
+        sLines.thread.reset();
+        sLines.batch.clear();
+    }
+    SpoolLinesThreaded(const SpoolLinesThreaded&) = delete;
+    SpoolLinesThreaded& operator=(const SpoolLinesThreaded&) = delete;
+
+  private:
+    bool own_ = false;
 };
 
 // The dialect column, read again from the setting only when its text changed
@@ -154,6 +341,11 @@ int32_t WritePoint(const RowFormat& row, double x, double y) {
     if (row.parsed == nullptr) return 0;
     const double xy[2] = {x, y};
     if (row.parsed->floats != 2) return WriteRow(row, x, y);
+    if (sLines.thread) {
+        if (sSpoolStream == nullptr) return -1;
+        sLines.batch.points.push_back({sLines.batch.text.size(), row, x, y});
+        return !sLines.batch.full() || HandLines() ? 0 : -1;
+    }
     char* const at = sPending.End();
     char* const end = WriteNumberLine(at, *row.parsed, xy);
     if (end == nullptr) return WriteRow(row, x, y);
@@ -243,6 +435,11 @@ int32_t CloseSpoolFile() {
     // The file is deleted: its unwritten lines go with it. Its name goes
     // while it is still ours, so that another job's spool of that name is never removed.
     sPending.used = 0;
+    if (sLines.thread) {
+        sLines.batch.clear();
+        sLines.thread->Wait();
+    }
+    sLinesLost = false;
     if (sSpoolStream != nullptr) {
         std::remove(sSpoolPath.c_str());
         std::fclose(sSpoolStream);
@@ -289,6 +486,10 @@ int32_t WritePlotData(const char* text, int64_t length) {
     if (length <= 0) return 0;
     if (sSpoolStream == nullptr) return -1;
     const size_t n = static_cast<size_t>(length);
+    if (sLines.thread) {
+        sLines.batch.text.append(text, n);
+        return !sLines.batch.full() || HandLines() ? 0 : -1;
+    }
     if (sPending.used + n > kPendingSize) {
         if (!FlushPending()) return -1;
         if (n >= kPendingSize) return std::fwrite(text, 1, n, sSpoolStream) == n ? 0 : -1;
@@ -537,6 +738,7 @@ int32_t MakePlotDataDetail(AIArtHandle art, const AIRealMatrix* matrix, int32_t 
 int32_t MakePlotData(const AIRealMatrix* matrix, SortList& list, uint8_t* cancelled) {
     *cancelled = 0;
     const int32_t result = QVGuard([&] {
+        const SpoolLinesThreaded threaded;
         ClearCurrentCutCondition();
         ClearMicroJointData();
         QVException(SetSplineResolution());

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <cstdlib>
@@ -46,6 +47,25 @@ TEST_F(FileOutputTest, ChosenFileAppearsWhenTheJobFinishes) {
     EXPECT_EQ(ReadFile(out), "IN;\n");
     EXPECT_EQ(FilesIn(folder), 1u);
     EXPECT_EQ(WriteFileOutFile(1, "x"), 28682);
+}
+
+// A job of many megabytes in pieces of every size is sent to disk while it is
+// written: the file is still every byte in order, also for the job after it.
+TEST_F(FileOutputTest, LargeJobsInPiecesAreWrittenWhole) {
+    const std::filesystem::path out = home_->path() / "QVCommand.dat";
+    for (const size_t total : {size_t{9} << 20, size_t{3} << 20}) {
+        SCOPED_TRACE(total);
+        std::string job(total, '\0');
+        for (size_t i = 0; i < job.size(); ++i) job[i] = static_cast<char>('A' + (i * 7 + i / 4093) % 26);
+        host_->queueFileDialog(out.string());
+        ASSERT_EQ(OpenFileOutFile(nullptr), 0);
+        for (size_t at = 0, piece = 1; at < job.size(); at += piece, piece = piece * 3 % 1'000'003 + 1) {
+            piece = std::min(piece, job.size() - at);
+            ASSERT_EQ(WriteFileOutFile(static_cast<int64_t>(piece), job.data() + at), 0);
+        }
+        ASSERT_EQ(CloseFileOutFile(), 0);
+        EXPECT_TRUE(ReadFile(out) == job);
+    }
 }
 
 TEST_F(FileOutputTest, AbortedJobKeepsTheOldFile) {

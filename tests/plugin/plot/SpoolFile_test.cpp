@@ -2,6 +2,7 @@
 #include "PlotJob_fixture.h"
 #include "plot/PathControl.h"
 #include "plot/SpoolFile.h"
+#include "plot/ToolPass.h"
 
 #include <AITag.h>
 
@@ -286,6 +287,56 @@ TEST_F(SpoolFileTest, PassOfSortedRecords) {
         EXPECT_EQ(MakePlotData(&m, list, &cancelled), 0);
         EXPECT_EQ(cancelled, c.cancelled);
         EXPECT_EQ(SpoolText(), c.expected);
+        CloseSpoolFile();
+    }
+}
+
+// A pass writes what its paths write one after the other, whatever the
+// length of the pass or of its paths, the lines held back before it first;
+// and a lost write of the pass is told by the time the spool is read.
+TEST_F(SpoolFileTest, APassWritesWhatItsPathsWriteInTurn) {
+    const AIRealMatrix m = Identity();
+    const struct {
+        const char* name;
+        int paths;
+        int corners;  // of each path
+    } cases[] = {
+        {"one path", 1, 4},
+        {"many short paths", 6000, 4},
+        {"long paths", 40, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SortList list;
+        for (int i = 0; i < c.paths; ++i) {
+            const double x = i % 50 * 12.5, y = i / 50 * 12.5;
+            std::vector<AIRealPoint> points;
+            for (int k = 0; k < c.corners; ++k)
+                points.push_back({x + (k % 4 == 1 || k % 4 == 2 ? 10 : 0.5) + k * 1e-3, y + (k % 4 >= 2 ? 7.25 : 0)});
+            list.push_back(SortData{.art = MakePath(points, i % 2 == 0)});
+        }
+        ASSERT_EQ(OpenSpoolFile(), 0);
+        ASSERT_EQ(WritePlotData("IN;", 3), 0);
+        for (size_t j = 0; j < list.size(); ++j)
+            ASSERT_EQ(MakePlotDataFromPath(&m, list[j].art, 0, nullptr, static_cast<int32_t>(j), false), 0);
+        const std::string inTurn = SpoolText();
+        CloseSpoolFile();
+
+        ASSERT_EQ(OpenSpoolFile(), 0);
+        ASSERT_EQ(WritePlotData("IN;", 3), 0);
+        uint8_t cancelled = 9;
+        EXPECT_EQ(MakePlotData(&m, list, &cancelled), 0);
+        EXPECT_EQ(cancelled, 0);
+        const std::string pass = SpoolText();
+        EXPECT_EQ(pass.size(), inTurn.size());
+        EXPECT_TRUE(pass == inTurn);
+        CloseSpoolFile();
+
+        FILE* full = std::fopen("/dev/full", "wb");
+        if (full == nullptr) continue;
+        ChangeSpoolFile(full, (TempFolder() / "never-written.tmp").string());
+        const int32_t made = MakePlotData(&m, list, &cancelled);
+        EXPECT_TRUE(made != 0 || RewindSpoolFile() == -1);
         CloseSpoolFile();
     }
 }
