@@ -27,8 +27,8 @@ struct Shapes {
         art = host.suiteAs<AIArtSuite>(kAIArtSuite, kAIArtSuiteVersion);
         paths = host.suiteAs<AIPathSuite>(kAIPathSuite, kAIPathSuiteVersion);
         group = reinterpret_cast<AIArtHandle>(host.document()->layers().front()->d.root);
-        for (const arthost::ArtRecord* c = host.document()->layers().front()->d.root->d.firstChild; c; c = c->d.next)
-            for (const arthost::ArtRecord* p = c; p; p = p->d.firstChild)
+        for (const arthost::ArtRecord* c = host.document()->layers().front()->d.root->d.firstChild(); c; c = c->d.next)
+            for (const arthost::ArtRecord* p = c; p; p = p->d.firstChild())
                 if (p->d.type == kPathArt)
                     members.push_back(reinterpret_cast<AIArtHandle>(const_cast<arthost::ArtRecord*>(p)));
     }

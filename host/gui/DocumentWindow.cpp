@@ -379,7 +379,7 @@ void DocumentCanvas::drawSelection(wxDC& dc) {
         if (!parent || parent->d.parent || !doc->isSelected(a)) continue;
         AIRealRect r{};
         if (art->GetArtBounds(reinterpret_cast<AIArtHandle>(a), &r) != kNoErr) continue;
-        const AIRGBColor c = a->d.layer ? a->d.layer->d.color : AIRGBColor{0x4f4f, 0x8080, 0xffff};
+        const AIRGBColor c = a->d.layer() ? a->d.layer()->d.color : AIRGBColor{0x4f4f, 0x8080, 0xffff};
         dc.SetPen(wxPen(wxColour(c.red >> 8, c.green >> 8, c.blue >> 8), 1));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         const wxPoint tl = toWindow(AIRealPoint{r.left, r.top});

@@ -90,38 +90,14 @@ struct ArtMore {
     ArtExtra extra;
 };
 
-/** A value that exists only once written (until then reads give the default);
-    copies are deep. */
-template <class T>
-class CopyBox {
-  public:
-    CopyBox() = default;
-    CopyBox(const CopyBox& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
-    CopyBox& operator=(const CopyBox& o) {
-        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
-        return *this;
-    }
-    CopyBox(CopyBox&&) noexcept = default;
-    CopyBox& operator=(CopyBox&&) noexcept = default;
-    const T& get() const {
-        static const T none{};
-        return p_ ? *p_ : none;
-    }
-    T& edit() {
-        if (!p_) p_ = std::make_unique<T>();
-        return *p_;
-    }
-
-  private:
-    std::unique_ptr<T> p_;
-};
-
 /** A value shared between a record and its copies (duplicates, undo's copy)
     until one of them writes it: reading gives the shared value, `edit()` makes
     the writer's own copy first, as the drawing host's duplicate does not copy a
     path's data before either is changed. Unset reads as the default. */
 template <class T>
 class Shared {
+    friend class StyleAndMore;  // lends the word to a record's own block
+
   public:
     Shared() = default;
     Shared(const T& v) : rep_(new Rep(v)) {}  // NOLINT: reads as the value
@@ -189,6 +165,7 @@ inline AIPathSegment swappedHandles(AIPathSegment s) {
 template <class T>
 class SharedVector {
     static_assert(std::is_trivially_copyable_v<T>, "elements are moved as bytes");
+    friend class SegmentsOrChild;  // lends the word to a container's first child
 
   public:
     using value_type = T;
@@ -464,34 +441,177 @@ class SharedVector {
     mutable uintptr_t tagged_ = 0;
 };
 
+/** A path's segments or a container's first child, in one word: a path never
+    has children and a group or compound path never has segments. A child is
+    kept as its address with the second bit set, which no block of segments
+    has (blocks and records are aligned to 8). */
+class SegmentsOrChild {
+  public:
+    using Segments = SharedVector<AIPathSegment>;
+    SegmentsOrChild() = default;
+    SegmentsOrChild(const SegmentsOrChild& o) noexcept {
+        if (o.holdsChild()) segments_.tagged_ = o.segments_.tagged_;
+        else segments_ = o.segments_;
+    }
+    SegmentsOrChild(SegmentsOrChild&& o) noexcept : segments_(std::move(o.segments_)) {}
+    SegmentsOrChild& operator=(const SegmentsOrChild& o) noexcept {
+        SegmentsOrChild(o).swap(*this);
+        return *this;
+    }
+    SegmentsOrChild& operator=(SegmentsOrChild&& o) noexcept {
+        SegmentsOrChild(std::move(o)).swap(*this);
+        return *this;
+    }
+    ~SegmentsOrChild() {
+        if (holdsChild()) segments_.tagged_ = 0;
+    }
+    void swap(SegmentsOrChild& o) noexcept { segments_.swap(o.segments_); }
+
+    /** A container's are empty. */
+    const Segments& segments() const { return holdsChild() ? kNone : segments_; }
+    /** A container with children has no segments to write: what is written
+        to them goes to a scratch array, dropped at the next write. */
+    Segments& segmentsForWrite() {
+        if (!holdsChild()) return segments_;
+        thread_local Segments scratch;
+        scratch = Segments();
+        return scratch;
+    }
+    ArtRecord* firstChild() const {
+        return holdsChild() ? reinterpret_cast<ArtRecord*>(segments_.tagged_ & ~kChild) : nullptr;
+    }
+    /** Only containers take children (a path's segments would go). */
+    void setFirstChild(ArtRecord* child) {
+        if (!holdsChild()) segments_ = Segments();
+        segments_.tagged_ = child ? reinterpret_cast<uintptr_t>(child) | kChild : 0;
+    }
+    /** The same segments, or the same first child. */
+    bool sameAs(const SegmentsOrChild& o) const {
+        if (holdsChild() || o.holdsChild()) return segments_.tagged_ == o.segments_.tagged_;
+        return segments_.sameElements(o.segments_);
+    }
+
+  private:
+    static constexpr uintptr_t kChild = 2;
+    static inline const Segments kNone{};
+    bool holdsChild() const { return (segments_.tagged_ & kChild) != 0; }
+    Segments segments_;
+};
+
+/** An art record's style and, for the few records that have any, its tags
+    and extra data, in one word: the style as `Shared` holds it, or, with the
+    low bit set, a block of the record's own holding both. Reads and writes as
+    the style does; a copy shares the style and copies the rest. */
+class StyleAndMore {
+  public:
+    using Style = Shared<AIPathStyle>;
+    StyleAndMore() = default;
+    StyleAndMore(const StyleAndMore& o) {
+        if (const Block* b = o.block()) setBlock(new Block(*b));
+        else style_ = o.style_;
+    }
+    StyleAndMore(StyleAndMore&& o) noexcept : style_(std::move(o.style_)) {}
+    StyleAndMore& operator=(const StyleAndMore& o) {
+        StyleAndMore(o).swap(*this);
+        return *this;
+    }
+    StyleAndMore& operator=(StyleAndMore&& o) noexcept {
+        StyleAndMore(std::move(o)).swap(*this);
+        return *this;
+    }
+    ~StyleAndMore() {
+        if (Block* b = block()) {
+            style_.rep_ = nullptr;
+            delete b;
+        }
+    }
+    void swap(StyleAndMore& o) noexcept { style_.swap(o.style_); }
+
+    const Style& style() const { return block() ? block()->style : style_; }
+    Style& style() { return block() ? block()->style : style_; }
+    const AIPathStyle& get() const { return style().get(); }
+    operator const AIPathStyle&() const { return get(); }  // NOLINT: reads as the value
+    const AIPathStyle* operator->() const { return &get(); }
+    const AIPathStyle& operator*() const { return get(); }
+    AIPathStyle& edit() { return style().edit(); }
+    StyleAndMore& operator=(const Style& v) {
+        style() = v;
+        return *this;
+    }
+    StyleAndMore& operator=(const AIPathStyle& v) {
+        style() = v;
+        return *this;
+    }
+    bool sharedWith(const StyleAndMore& o) const { return style().sharedWith(o.style()); }
+    bool sharedWith(const Style& o) const { return style().sharedWith(o); }
+
+    const ArtMore& more() const {
+        static const ArtMore none{};
+        return block() ? block()->more : none;
+    }
+    ArtMore& moreForWrite() {
+        if (!block()) setBlock(new Block{std::move(style_), {}});
+        return block()->more;
+    }
+
+  private:
+    struct Block {
+        Style style;
+        ArtMore more;
+    };
+    static constexpr uintptr_t kBlock = 1;
+    Block* block() const {
+        const auto word = reinterpret_cast<uintptr_t>(style_.rep_);
+        return word & kBlock ? reinterpret_cast<Block*>(word & ~kBlock) : nullptr;
+    }
+    // Into an empty word (the style, if any, moved into the block).
+    void setBlock(Block* b) { style_.rep_ = reinterpret_cast<Style::Rep*>(reinterpret_cast<uintptr_t>(b) | kBlock); }
+    Style style_;
+};
+
 // The small fields share one word (a record per path, many times over in a
-// plot); what few records hold lives in the extra data.
+// plot); what few records hold lives in the extra data. What the links can
+// tell is not kept twice: a container's last child is its first child's
+// `prior` link (a first child has no prior), and an art's layer is that of
+// the root group at the top of its parents, which holds it in place of the
+// `prior` it never has. The links are written by the document alone.
 struct ArtData {
     bool alive : 1 = true;
     bool closed : 1 = false;
     bool guide : 1 = false;
-    bool clipped : 1 = false;  // a group whose clipping paths cut its content
+    bool clipped : 1 = false;    // a group whose clipping paths cut its content
+    bool layerRoot : 1 = false;  // a layer's root group
     int16_t type = kPathArt;
     int32_t attrs = 0;
     struct ArtRecord* parent = nullptr;  // null for a layer's root group
-    LayerRecord* layer = nullptr;
     // Children form a doubly linked list, top-down: the first child is the
-    // topmost art, `next` is the sibling below, `prior` the one above.
-    struct ArtRecord* firstChild = nullptr;
-    struct ArtRecord* lastChild = nullptr;
+    // topmost art, `next` is the sibling below, `prior()` the one above.
     struct ArtRecord* next = nullptr;
-    struct ArtRecord* prior = nullptr;
-    SharedVector<AIPathSegment> segments;  // shared with duplicates until written
-    Shared<AIPathStyle> style;             // the same
-    // Tags and the extra data in one box: most art has neither, and a plot
-    // holds several records a path.
-    CopyBox<ArtMore> more;
-    const ArtTags& tags() const { return more.get().tags; }
-    ArtTags& tagsForWrite() { return more.edit().tags; }
+    // The one above; for a first child the last child; for a root its layer.
+    union {
+        struct ArtRecord* priorLink = nullptr;
+        LayerRecord* rootLayer;
+    };
+    SegmentsOrChild body;  // segments shared with duplicates until written
+    // The style, shared the same way, and the tags and extra data, which most
+    // art has none of, in one word: a plot holds several records a path.
+    StyleAndMore style;
+
+    const SharedVector<AIPathSegment>& segments() const { return body.segments(); }
+    SharedVector<AIPathSegment>& segmentsForWrite() { return body.segmentsForWrite(); }
+    struct ArtRecord* firstChild() const {
+        return body.firstChild();
+    }
+    inline struct ArtRecord* lastChild() const;
+    inline struct ArtRecord* prior() const;
+    /** Null for art outside every layer (detached, or a symbol's). */
+    inline LayerRecord* layer() const;
+    const ArtTags& tags() const { return style.more().tags; }
+    ArtTags& tagsForWrite() { return style.moreForWrite().tags; }
     /** What text frames, images, symbol instances and foreign art hold (defaults
         for the paths and groups that make up most documents, which carry none). */
-    const ArtExtra& extra() const { return more.get().extra; }
-    ArtExtra& extraForWrite() { return more.edit().extra; }
+    const ArtExtra& extra() const { return style.more().extra; }
+    ArtExtra& extraForWrite() { return style.moreForWrite().extra; }
     double opacity() const { return extra().opacity; }
     int32_t blendMode() const { return extra().blendMode; }
     bool isolated() const { return extra().isolated; }
@@ -511,8 +631,22 @@ struct ArtData {
 struct ArtRecord {
     ArtData d;
 };
-// A plot holds four records a path (the document's and three work copies).
-static_assert(sizeof(void*) != 8 || sizeof(ArtRecord) <= 80, "an art record grew");
+// A plot holds three records a path (the document's and two work copies).
+static_assert(sizeof(void*) != 8 || sizeof(ArtRecord) <= 48, "an art record grew");
+
+inline ArtRecord* ArtData::lastChild() const {
+    const ArtRecord* first = firstChild();
+    return first ? first->d.priorLink : nullptr;
+}
+inline ArtRecord* ArtData::prior() const {
+    // A first child's link is the last child, which has no next.
+    return !layerRoot && priorLink && priorLink->d.next ? priorLink : nullptr;
+}
+inline LayerRecord* ArtData::layer() const {
+    const ArtData* top = this;
+    while (top->parent) top = &top->parent->d;
+    return top->layerRoot ? top->rootLayer : nullptr;
+}
 
 /** The children of `art`, top-down (first = topmost). */
 std::vector<ArtRecord*> childrenOf(const ArtRecord* art);

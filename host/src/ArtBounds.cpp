@@ -85,15 +85,15 @@ namespace {
 // lie, or put in order in a buffer when the path reads its block reversed
 // (measuring is no write, and gives the copy no block of its own).
 void includePath(const ArtData& d, AIRealRect& r, bool& any) {
-    const size_t n = d.segments.size();
+    const size_t n = d.segments().size();
     const AIPathSegment* s = nullptr;
-    if (d.segments.readsReversed()) {
+    if (d.segments().readsReversed()) {
         thread_local std::vector<AIPathSegment> ordered;
         ordered.resize(n);
-        d.segments.copyOut(0, n, ordered.data());
+        d.segments().copyOut(0, n, ordered.data());
         s = ordered.data();
     } else {
-        s = d.segments.data();
+        s = d.segments().data();
     }
     include(r, any, s[0].p.h, s[0].p.v);
     for (size_t i = 1; i < n; ++i) includeSegment(r, any, s[i - 1], s[i]);
@@ -104,8 +104,8 @@ void includePath(const ArtData& d, AIRealRect& r, bool& any) {
 // drops it), so a path asked again, alone or in its group, is not measured
 // again; copies that read the block the other way round take turns in it.
 const AIRealRect& pathBox(const ArtData& d) {
-    auto& kept = d.segments.keptBox();
-    const bool backwards = d.segments.readsReversed();
+    auto& kept = d.segments().keptBox();
+    const bool backwards = d.segments().readsReversed();
     if (!kept.valid || kept.closed != d.closed || kept.backwards != backwards) {
         AIRealRect r{0, 0, 0, 0};
         bool any = false;
@@ -140,7 +140,7 @@ void growArtBounds(const ArtRecord* art, AIRealRect& r, bool& any) {
                 for (size_t i = 1; i < c.size(); ++i) includeSegment(r, any, c[i - 1], c[i]);
                 includeSegment(r, any, c.back(), c.front());
             }
-    if (!art->d.segments.empty()) {
+    if (!art->d.segments().empty()) {
         // Folding the path's own box in gives what folding its points in one
         // by one gives (min and max keep the first of equal values either
         // way), unless its first point is not a number: a box that starts
@@ -158,7 +158,7 @@ void growArtBounds(const ArtRecord* art, AIRealRect& r, bool& any) {
             r.top = std::max(r.top, box.top);
         }
     }
-    for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next)
+    for (const ArtRecord* c = art->d.firstChild(); c; c = c->d.next)
         if (c->d.alive) growArtBounds(c, r, any);
 }
 

@@ -60,7 +60,7 @@ SPErr textOutline(AIArtHandle handle, AIArtHandle* outline) {
         doc.placeArt(compound, kPlaceInsideOnBottom, group);
         for (Contour& c : glyph) {
             ArtRecord* p = doc.newArt(kPathArt);
-            p->d.segments = std::move(c);
+            p->d.segmentsForWrite() = std::move(c);
             p->d.closed = true;
             p->d.style = style;
             doc.placeArt(p, kPlaceInsideOnBottom, compound);
@@ -118,7 +118,7 @@ int expandInstances(Document& doc, ArtRecord* a, int depth) {
         if (selected) doc.setSelected(g, true);
         a = g;
     }
-    for (ArtRecord* c = a->d.firstChild; c;) {
+    for (ArtRecord* c = a->d.firstChild(); c;) {
         ArtRecord* next = c->d.next;
         if (int e = expandInstances(doc, c, depth + 1)) return e;
         c = next;

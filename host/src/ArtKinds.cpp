@@ -16,7 +16,7 @@ ArtMatrix multiplyMatrix(const ArtMatrix& m, const ArtMatrix& n) {
 
 void transformArt(ArtRecord* art, const ArtMatrix& m) {
     ArtData& d = art->d;
-    for (AIPathSegment& s : d.segments.edit()) {
+    for (AIPathSegment& s : d.segmentsForWrite().edit()) {
         s.p = applyMatrix(m, s.p.h, s.p.v);
         s.in = applyMatrix(m, s.in.h, s.in.v);
         s.out = applyMatrix(m, s.out.h, s.out.v);
@@ -31,7 +31,7 @@ void transformArt(ArtRecord* art, const ArtMatrix& m) {
     if (d.type == kTextFrameArt || d.type == kPlacedArt || d.type == kRasterArt || d.type == kSymbolArt ||
         d.type == kUnknownArt)
         d.extraForWrite().matrix = multiplyMatrix(m, d.extra().matrix);
-    for (ArtRecord* c = d.firstChild; c; c = c->d.next) transformArt(c, m);
+    for (ArtRecord* c = d.firstChild(); c; c = c->d.next) transformArt(c, m);
 }
 
 ArtRecord* expandSymbolInstance(Document& doc, const ArtRecord* instance) {

@@ -124,10 +124,9 @@ SPErr LayerArtSet(AILayerHandle layer, AIArtSet set) {
     if (rec == nullptr) return kBadHandleErr;
     // The layer's own tree, not the whole document's: a plot's work layers
     // are asked for one by one while the document holds three copies of
-    // every path. Placement gives every art in it this layer.
+    // every path. Every art in that tree is of this layer.
     rec->arts.clear();
-    for (ArtRecord* a : doc->artOfLayer(record))
-        if (a->d.layer == record) rec->arts.push_back(Handle(a));
+    for (ArtRecord* a : doc->artOfLayer(record)) rec->arts.push_back(Handle(a));
     return kNoErr;
 }
 

@@ -17,7 +17,7 @@ AIPathStyle unpainted() {
 
 const AIPathStyle& paintedStyle(const ArtRecord* art) {
     if (art->d.type != kCompoundPathArt) return art->d.style;
-    for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next)
+    for (const ArtRecord* c = art->d.firstChild(); c; c = c->d.next)
         if (c->d.alive && c->d.type == kPathArt) return c->d.style;
     static const AIPathStyle none = unpainted();
     return none;
@@ -29,7 +29,7 @@ void setPaintedStyle(Document& doc, ArtRecord* art, const AIPathStyle& style) {
         art->d.style = doc.sharedStyle(style);
         return;
     }
-    for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) {
+    for (ArtRecord* c = art->d.firstChild(); c; c = c->d.next) {
         if (!c->d.alive || c->d.type != kPathArt) continue;
         doc.willChange(c);
         c->d.style = doc.sharedStyle(style);

@@ -44,7 +44,8 @@ LayerRecord* Document::insertLayer(size_t index, const std::string& title) {
     auto layer = std::make_unique<LayerRecord>();
     layer->d.title = title;
     ArtRecord* root = newArt(kGroupArt);
-    root->d.layer = layer.get();
+    root->d.layerRoot = true;
+    root->d.rootLayer = layer.get();
     layer->d.root = root;
     LayerRecord* raw = layer.get();
     layerPool_.push_back(std::move(layer));
@@ -119,14 +120,6 @@ const Shared<AIPathStyle>& Document::sharedStyle(const AIPathStyle& style) {
     return lastStyle_;
 }
 
-static void setLayerDeep(Document& doc, ArtRecord* art, LayerRecord* layer) {
-    if (art->d.layer != layer) {
-        doc.willChange(art);
-        art->d.layer = layer;
-    }
-    for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) setLayerDeep(doc, c, layer);
-}
-
 static bool isInside(const ArtRecord* art, const ArtRecord* maybeAncestor) {
     for (const ArtRecord* a = art; a; a = a->d.parent)
         if (a == maybeAncestor) return true;
@@ -135,20 +128,29 @@ static bool isInside(const ArtRecord* art, const ArtRecord* maybeAncestor) {
 
 std::vector<ArtRecord*> childrenOf(const ArtRecord* art) {
     std::vector<ArtRecord*> out;
-    for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) out.push_back(c);
+    for (ArtRecord* c = art->d.firstChild(); c; c = c->d.next) out.push_back(c);
     return out;
 }
 
 // Link detached `art` into `parent` just above `below` (null: at the bottom).
 static void linkAbove(Document& doc, ArtRecord* parent, ArtRecord* art, ArtRecord* below) {
-    ArtRecord* above = below ? below->d.prior : parent->d.lastChild;
-    for (ArtRecord* r : {parent, art, above, below})
+    ArtRecord* first = parent->d.firstChild();
+    ArtRecord* above = below ? below->d.prior() : parent->d.lastChild();
+    // Art at the bottom becomes the last child, which the first child's link holds.
+    ArtRecord* holder = below ? nullptr : first;
+    for (ArtRecord* r : {parent, art, above, below, holder})
         if (r) doc.willChange(r);
     art->d.parent = parent;
-    art->d.prior = above;
     art->d.next = below;
-    (above ? above->d.next : parent->d.firstChild) = art;
-    (below ? below->d.prior : parent->d.lastChild) = art;
+    if (!first) {
+        art->d.priorLink = art;
+        parent->d.body.setFirstChild(art);
+        return;
+    }
+    art->d.priorLink = below ? below->d.priorLink : first->d.priorLink;
+    (below ? below : first)->d.priorLink = art;
+    if (below == first) parent->d.body.setFirstChild(art);
+    else above->d.next = art;
 }
 
 bool Document::placeArt(ArtRecord* art, int16_t paintOrder, ArtRecord* ref) {
@@ -159,13 +161,13 @@ bool Document::placeArt(ArtRecord* art, int16_t paintOrder, ArtRecord* ref) {
         case kPlaceBelowAll:
             if (!current_ || !current_->d.root) return false;
             parent = current_->d.root;
-            below = paintOrder == kPlaceAboveAll ? parent->d.firstChild : nullptr;
+            below = paintOrder == kPlaceAboveAll ? parent->d.firstChild() : nullptr;
             break;
         case kPlaceInsideOnTop:
         case kPlaceInsideOnBottom:
             if (!ref || (ref->d.type != kGroupArt && ref->d.type != kCompoundPathArt)) return false;
             parent = ref;
-            below = paintOrder == kPlaceInsideOnTop ? parent->d.firstChild : nullptr;
+            below = paintOrder == kPlaceInsideOnTop ? parent->d.firstChild() : nullptr;
             break;
         case kPlaceAbove:
         case kPlaceBelow:
@@ -179,23 +181,32 @@ bool Document::placeArt(ArtRecord* art, int16_t paintOrder, ArtRecord* ref) {
     if (parent->d.type == kCompoundPathArt && art->d.type != kPathArt) return false;
     if (isInside(parent, art)) return false;
     linkAbove(*this, parent, art, below);
-    setLayerDeep(*this, art, parent->d.layer);
     if (isSelected(art)) selectionChanged();
     return true;
 }
 
 void Document::detachArt(ArtRecord* art) {
     if (ArtRecord* p = art->d.parent) {
-        for (ArtRecord* r : {p, art, art->d.prior, art->d.next})
+        ArtRecord* first = p->d.firstChild();
+        ArtRecord* above = art->d.prior();
+        ArtRecord* below = art->d.next;
+        // The last child going changes the first child's link.
+        for (ArtRecord* r : {p, art, above, below, below ? nullptr : first})
             if (r) willChange(r);
-        (art->d.prior ? art->d.prior->d.next : p->d.firstChild) = art->d.next;
-        (art->d.next ? art->d.next->d.prior : p->d.lastChild) = art->d.prior;
+        if (art == first) {
+            p->d.body.setFirstChild(below);
+            if (below) below->d.priorLink = art->d.priorLink;
+        } else {
+            above->d.next = below;
+            (below ? below : first)->d.priorLink = above;
+        }
         if (isSelected(art)) selectionChanged();
     }
-    if (art->d.parent || art->d.next || art->d.prior) {
+    if (art->d.parent || art->d.next) {
         willChange(art);
         art->d.parent = nullptr;
-        art->d.next = art->d.prior = nullptr;
+        art->d.next = nullptr;
+        art->d.priorLink = nullptr;
     }
 }
 
@@ -204,10 +215,9 @@ static void markDead(Document& doc, ArtRecord* art) {
     art->d.alive = false;
     // No handle reaches a dead record's data, and undo and snapshots hold their
     // own copies: only its links stay, for the walk over a dead group.
-    art->d.segments = SharedVector<AIPathSegment>();
-    art->d.style = Shared<AIPathStyle>();
-    art->d.more = CopyBox<ArtMore>();
-    for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) markDead(doc, c);
+    if (!art->d.firstChild()) art->d.body = SegmentsOrChild();
+    art->d.style = StyleAndMore();
+    for (ArtRecord* c = art->d.firstChild(); c; c = c->d.next) markDead(doc, c);
 }
 
 void Document::disposeArt(ArtRecord* art) {
@@ -221,8 +231,10 @@ ArtRecord* Document::duplicateArt(const ArtRecord* art) {
     ArtRecord* copy = new (recordRoom()) ArtRecord{art->d};
     recordMade();
     noteSelectionBit(copy);
-    copy->d.parent = copy->d.firstChild = copy->d.lastChild = copy->d.next = copy->d.prior = nullptr;
-    for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next) linkAbove(*this, copy, duplicateArt(c), nullptr);
+    copy->d.parent = copy->d.next = copy->d.priorLink = nullptr;
+    copy->d.layerRoot = false;
+    if (copy->d.firstChild()) copy->d.body.setFirstChild(nullptr);
+    for (const ArtRecord* c = art->d.firstChild(); c; c = c->d.next) linkAbove(*this, copy, duplicateArt(c), nullptr);
     return copy;
 }
 
@@ -274,7 +286,7 @@ bool Document::isSpot(const void* handle) const {
 }
 
 void Document::collect(ArtRecord* art, std::vector<ArtRecord*>& out) const {
-    for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) {
+    for (ArtRecord* c = art->d.firstChild(); c; c = c->d.next) {
         out.push_back(c);
         collect(c, out);
     }
@@ -294,11 +306,11 @@ std::vector<ArtRecord*> Document::artOfLayer(const LayerRecord* layer) const {
     return out;
 }
 
-static bool isContainer(const ArtRecord* art) { return art->d.firstChild != nullptr; }
+static bool isContainer(const ArtRecord* art) { return art->d.firstChild() != nullptr; }
 
 bool Document::isSelected(const ArtRecord* art) const {
     if (!isContainer(art)) return (art->d.attrs & kArtSelected) != 0;
-    for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next)
+    for (const ArtRecord* c = art->d.firstChild(); c; c = c->d.next)
         if (isSelected(c)) return true;
     return false;
 }
@@ -306,7 +318,7 @@ bool Document::isSelected(const ArtRecord* art) const {
 bool Document::isFullySelected(const ArtRecord* art) const {
     if (!isContainer(art)) return (art->d.attrs & kArtSelected) != 0;
     bool any = false;
-    for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next) {
+    for (const ArtRecord* c = art->d.firstChild(); c; c = c->d.next) {
         // Hidden or locked members can never be selected, so they do not count.
         if (c->d.attrs & (kArtHidden | kArtLocked)) continue;
         if (!isFullySelected(c)) return false;
@@ -318,7 +330,7 @@ bool Document::isFullySelected(const ArtRecord* art) const {
 bool Document::isSelectable(const ArtRecord* art) const {
     for (const ArtRecord* a = art; a; a = a->d.parent)
         if (a->d.attrs & (kArtHidden | kArtLocked)) return false;
-    const LayerRecord* l = art->d.layer;
+    const LayerRecord* l = art->d.layer();
     return l && l->d.visible && l->d.editable;
 }
 
@@ -334,7 +346,7 @@ void Document::setSelected(ArtRecord* art, bool selected) {
             willChange(art);
             art->d.attrs &= ~(kArtSelected | kArtFullySelected);
         }
-        for (ArtRecord* c = art->d.firstChild; c; c = c->d.next)
+        for (ArtRecord* c = art->d.firstChild(); c; c = c->d.next)
             if (!(c->d.attrs & (kArtHidden | kArtLocked))) setSelected(c, true);
         return;
     }
@@ -346,7 +358,7 @@ void Document::setSelected(ArtRecord* art, bool selected) {
     }
     if (before != selected) selectionChanged();
     if (!selected)
-        for (ArtRecord* c = art->d.firstChild; c; c = c->d.next) setSelected(c, false);
+        for (ArtRecord* c = art->d.firstChild(); c; c = c->d.next) setSelected(c, false);
 }
 
 static bool holdsBit(const ArtRecord* a, int32_t bits) { return a->d.alive && (a->d.attrs & bits) != 0; }
@@ -389,7 +401,7 @@ void Document::deselectBranch(ArtRecord* top) {
     std::vector<ArtRecord*> branch{top};
     bool walked = true;
     for (size_t i = 0; walked && i < branch.size(); ++i) {
-        for (ArtRecord* c = branch[i]->d.firstChild; c; c = c->d.next) branch.push_back(c);
+        for (ArtRecord* c = branch[i]->d.firstChild(); c; c = c->d.next) branch.push_back(c);
         walked = branch.size() <= most || !top->d.alive;
     }
     if (walked) {
@@ -421,7 +433,7 @@ std::vector<ArtRecord*> Document::inTreeOrder(const std::vector<ArtRecord*>& wan
     out.reserve(wanted.size());
     // The walk of allArt(), entering only the branches that hold a wanted record.
     const auto walk = [&](const ArtRecord* group, const auto& self) -> void {
-        for (ArtRecord* c = group->d.firstChild; c; c = c->d.next) {
+        for (ArtRecord* c = group->d.firstChild(); c; c = c->d.next) {
             const size_t i = recordIndex(c);
             if (!hasBit(branch, i)) continue;
             if (hasBit(want, i)) out.push_back(c);
@@ -579,9 +591,8 @@ static bool sameArt(const ArtData& x, const ArtData& y) {
     if (x.alive != y.alive) return false;
     if (!x.alive) return true;  // a dead record's data is let go
     return x.closed == y.closed && x.guide == y.guide && x.clipped == y.clipped && x.type == y.type &&
-           (x.attrs & ~kSelection) == (y.attrs & ~kSelection) && x.parent == y.parent && x.layer == y.layer &&
-           x.firstChild == y.firstChild && x.lastChild == y.lastChild && x.next == y.next && x.prior == y.prior &&
-           x.segments.sameElements(y.segments) &&
+           (x.attrs & ~kSelection) == (y.attrs & ~kSelection) && x.layerRoot == y.layerRoot && x.parent == y.parent &&
+           x.next == y.next && x.priorLink == y.priorLink && x.body.sameAs(y.body) &&
            (x.style.sharedWith(y.style) || std::memcmp(&*x.style, &*y.style, sizeof(AIPathStyle)) == 0) &&
            x.tags() == y.tags() && x.extra() == y.extra();
 }

@@ -37,7 +37,7 @@ std::string firstNonFiniteNumber(const Document& doc) {
         if (!finiteSpot(s->def)) return "the spot colour \"" + s->name + "\"";
     for (const ArtRecord* a : doc.allArt()) {
         const ArtData& d = a->d;
-        for (const AIPathSegment& s : d.segments)
+        for (const AIPathSegment& s : d.segments())
             if (!finite({s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v})) return "a path's point";
         const ArtMatrix& m = d.extra().matrix;
         if (!finite({m[0], m[1], m[2], m[3], m[4], m[5]})) return "a placement matrix";

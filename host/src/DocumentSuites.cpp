@@ -280,7 +280,7 @@ SPErr artFirstOfLayer(AILayerHandle handle, AIArtHandle* out) {
 SPErr artLayer(AIArtHandle handle, AILayerHandle* out) {
     ART_OR_FAIL(handle);
     if (!out) return kBadParameterErr;
-    *out = layerHandle(a->d.layer);
+    *out = layerHandle(a->d.layer());
     return kNoErr;
 }
 SPErr artParent(AIArtHandle handle, AIArtHandle* out) {
@@ -292,7 +292,7 @@ SPErr artParent(AIArtHandle handle, AIArtHandle* out) {
 SPErr artFirstChild(AIArtHandle handle, AIArtHandle* out) {
     ART_OR_FAIL(handle);
     if (!out) return kBadParameterErr;
-    *out = artHandle(a->d.firstChild);
+    *out = artHandle(a->d.firstChild());
     return kNoErr;
 }
 SPErr artSibling(AIArtHandle handle, AIArtHandle* out) {
@@ -304,7 +304,7 @@ SPErr artSibling(AIArtHandle handle, AIArtHandle* out) {
 SPErr artPrior(AIArtHandle handle, AIArtHandle* out) {
     ART_OR_FAIL(handle);
     if (!out) return kBadParameterErr;
-    *out = artHandle(a->d.prior);
+    *out = artHandle(a->d.prior());
     return kNoErr;
 }
 // The selection bits of a group walk its members: only when asked for.
@@ -372,7 +372,7 @@ const AIArtSuite kArt = {artNew,     artDispose, artDuplicate,  artReorder, artT
 
 #define PATH_OR_FAIL(handle)  \
     PATH_ART_OR_FAIL(handle); \
-    auto& segs = a->d.segments
+    auto& segs = a->d.segmentsForWrite()
 
 SPErr pathCount(AIArtHandle handle, int32_t* n) {
     PATH_OR_FAIL(handle);

@@ -75,7 +75,7 @@ bool colorToRgb(const Document& doc, const AIColor& c, Rgb& out) {
 }
 
 void addSegments(cairo_t* cr, const ArtData& d) {
-    const auto& s = d.segments;
+    const auto& s = d.segments();
     if (s.empty()) return;
     cairo_move_to(cr, s[0].p.h, s[0].p.v);
     auto curve = [&](const AIPathSegment& a, const AIPathSegment& b) {
@@ -126,7 +126,7 @@ struct Box {
         top = std::min(top, static_cast<double>(q.v)), bottom = std::max(bottom, static_cast<double>(q.v));
     }
     void add(const ArtData& d) {
-        for (const AIPathSegment& s : d.segments) add(s.p), add(s.in), add(s.out);
+        for (const AIPathSegment& s : d.segments()) add(s.p), add(s.in), add(s.out);
     }
 };
 
@@ -187,7 +187,7 @@ void collectPieces(cairo_t* cr, const ArtRecord* art, double opacity, int32_t wi
             // One shape of all members, painted with the members' style.
             bool any = false;
             Box box;
-            for (const ArtRecord* c = d.lastChild; c; c = c->d.prior) {
+            for (const ArtRecord* c = d.lastChild(); c; c = c->d.prior()) {
                 if (!c->d.alive || c->d.type != kPathArt) continue;
                 any = true;
                 box.add(c->d);
@@ -196,7 +196,7 @@ void collectPieces(cairo_t* cr, const ArtRecord* art, double opacity, int32_t wi
             break;
         }
         case kGroupArt:
-            for (const ArtRecord* c = d.lastChild; c; c = c->d.prior) collectPieces(cr, c, o, width, height, out);
+            for (const ArtRecord* c = d.lastChild(); c; c = c->d.prior()) collectPieces(cr, c, o, width, height, out);
             break;
         default: break;
     }
@@ -209,7 +209,7 @@ void drawPiece(cairo_t* cr, const Document& doc, const Piece& piece) {
         paint(cr, doc, d.style, piece.opacity);
         return;
     }
-    for (const ArtRecord* c = d.lastChild; c; c = c->d.prior)
+    for (const ArtRecord* c = d.lastChild(); c; c = c->d.prior())
         if (c->d.alive && c->d.type == kPathArt) addSegments(cr, c->d);
     paint(cr, doc, paintedStyle(piece.art), piece.opacity);
     cairo_new_path(cr);

@@ -34,7 +34,7 @@ AIRealPoint xform(const AIRealMatrix& m, const AIRealPoint& p) {
 void transformDeep(ArtRecord* a, const AIRealMatrix& m, double lineScale, bool geometry, bool lines) {
     if (geometry || lines) currentHost()->doc->willChange(a);
     if (geometry) {
-        for (AIPathSegment& s : a->d.segments.edit()) {
+        for (AIPathSegment& s : a->d.segmentsForWrite().edit()) {
             s.p = xform(m, s.p);
             s.in = xform(m, s.in);
             s.out = xform(m, s.out);
@@ -45,7 +45,7 @@ void transformDeep(ArtRecord* a, const AIRealMatrix& m, double lineScale, bool g
             a->d.extraForWrite().matrix = multiplyMatrix({m.a, m.b, m.c, m.d, m.tx, m.ty}, a->d.extra().matrix);
     }
     if (lines) a->d.style.edit().stroke.width *= lineScale;
-    for (ArtRecord* c = a->d.firstChild; c; c = c->d.next) transformDeep(c, m, lineScale, geometry, lines);
+    for (ArtRecord* c = a->d.firstChild(); c; c = c->d.next) transformDeep(c, m, lineScale, geometry, lines);
 }
 SPErr transformArt(AIArtHandle art, const AIRealMatrix* matrix, AIReal lineScale, int32_t flags) {
     HOST_OR_FAIL();

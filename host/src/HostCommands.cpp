@@ -24,10 +24,10 @@ Paths strokeOutline(const ArtRecord* a) {
     ClipperOffset off(std::max<double>(s.miterLimit, 1.0), 0.01 * kClipperUnits);
     std::vector<const ArtData*> parts;
     if (a->d.type == kPathArt) parts.push_back(&a->d);
-    for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next)
+    for (const ArtRecord* c = a->d.firstChild(); c; c = c->d.next)
         if (c->d.alive && c->d.type == kPathArt) parts.push_back(&c->d);
     for (const ArtData* part : parts) {
-        if (part->segments.size() < 2) continue;
+        if (part->segments().size() < 2) continue;
         if (part->closed) {
             off.AddPath(flattenedOutline(*part, true), join, etClosedLine);
         } else {
@@ -68,15 +68,15 @@ int outlineStroke(Document& doc) {
         }
         placePolygons(doc, strokeOutline(a), filled, holder);
         // A stroke alone becomes its outline, not a group of one.
-        if (holder->d.firstChild && holder->d.firstChild == holder->d.lastChild) {
-            ArtRecord* only = holder->d.firstChild;
+        if (holder->d.firstChild() && holder->d.firstChild() == holder->d.lastChild()) {
+            ArtRecord* only = holder->d.firstChild();
             doc.detachArt(only);
             doc.placeArt(only, kPlaceAbove, holder);
             doc.disposeArt(holder);
             holder = only;
         }
         doc.disposeArt(a);
-        if (holder->d.alive && (holder->d.type != kGroupArt || holder->d.firstChild)) doc.setSelected(holder, true);
+        if (holder->d.alive && (holder->d.type != kGroupArt || holder->d.firstChild())) doc.setSelected(holder, true);
         else if (holder->d.alive) doc.disposeArt(holder);
     }
     doc.modified = true;

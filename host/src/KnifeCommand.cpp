@@ -51,7 +51,7 @@ void flattenFine(const AIPathSegment& a, const AIPathSegment& b, Path& out) {
 
 Path fineOutline(const ArtData& d, bool close) {
     Path out;
-    const auto& s = d.segments;
+    const auto& s = d.segments();
     if (s.empty()) return out;
     out.push_back(toInt(s[0].p.h, s[0].p.v));
     for (size_t i = 1; i < s.size(); ++i) flattenFine(s[i - 1], s[i], out);
@@ -67,8 +67,9 @@ Paths fineRegion(const ArtRecord* a) {
     Paths raw;
     if (a->d.type == kPathArt) raw.push_back(fineOutline(a->d, true));
     else
-        for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next)
-            if (c->d.alive && c->d.type == kPathArt && c->d.segments.size() > 1) raw.push_back(fineOutline(c->d, true));
+        for (const ArtRecord* c = a->d.firstChild(); c; c = c->d.next)
+            if (c->d.alive && c->d.type == kPathArt && c->d.segments().size() > 1)
+                raw.push_back(fineOutline(c->d, true));
     Paths out;
     SimplifyPolygons(raw, out, paintedStyle(a).evenodd ? pftEvenOdd : pftNonZero);
     return out;
@@ -104,7 +105,7 @@ bool isOpenPath(const ArtRecord* a) {
 
 // Whether the art or anything above it is locked or hidden, or its layer may not be edited.
 bool untouchable(const Document& doc, const ArtRecord* a) {
-    if (!a->d.layer || !a->d.layer->d.editable || !a->d.layer->d.visible) return true;
+    if (!a->d.layer() || !a->d.layer()->d.editable || !a->d.layer()->d.visible) return true;
     return !doc.isSelectable(a);
 }
 
@@ -116,7 +117,7 @@ struct Box {
         bottom = std::min<double>(bottom, p.v), top = std::max<double>(top, p.v);
     }
     void add(const ArtData& d) {
-        for (const AIPathSegment& s : d.segments) add(s.p), add(s.in), add(s.out);
+        for (const AIPathSegment& s : d.segments()) add(s.p), add(s.in), add(s.out);
     }
     bool meets(const Box& o) const { return left <= o.right && o.left <= right && bottom <= o.top && o.bottom <= top; }
 };
@@ -124,7 +125,7 @@ struct Box {
 Box hullBox(const ArtRecord* a) {
     Box b;
     if (a->d.type == kPathArt) b.add(a->d);
-    for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next)
+    for (const ArtRecord* c = a->d.firstChild(); c; c = c->d.next)
         if (c->d.alive && c->d.type == kPathArt) b.add(c->d);
     return b;
 }
@@ -210,7 +211,7 @@ std::vector<ArtRecord*> unwrap(Document& doc, ArtRecord* holder) {
 
 ArtRecord* openPiece(Document& doc, const Path& line, const AIPathStyle& style) {
     ArtRecord* p = doc.newArt(kPathArt);
-    auto segs = p->d.segments.edit();
+    auto segs = p->d.segmentsForWrite().edit();
     for (const IntPoint& q : line) {
         const AIRealPoint r{static_cast<AIReal>(q.X / kClipperUnits), static_cast<AIReal>(q.Y / kClipperUnits)};
         segs.push_back({r, r, r, 1});
@@ -229,7 +230,7 @@ std::vector<ArtRecord*> shapesBelow(const Document& doc, const ArtRecord* from) 
         if ((isClosedShape(a) || isOpenPath(a)) && !untouchable(doc, a)) below.push_back(a);
     };
     const std::function<void(const ArtRecord*)> walk = [&](const ArtRecord* group) {
-        for (ArtRecord* c = group->d.firstChild; c; c = c->d.next) {
+        for (ArtRecord* c = group->d.firstChild(); c; c = c->d.next) {
             take(c);
             walk(c);
         }
@@ -255,7 +256,7 @@ int knifeDivide(Document& doc) {
     ArtRecord* knife = nullptr;
     for (ArtRecord* a : doc.selectedArt()) {
         if (a->d.type == kGroupArt || a->d.type == kCompoundPathArt) continue;
-        if (knife || a->d.type != kPathArt || !a->d.closed || a->d.segments.size() < 3) return kBadParameterErr;
+        if (knife || a->d.type != kPathArt || !a->d.closed || a->d.segments().size() < 3) return kBadParameterErr;
         knife = a;
     }
     if (!knife) return kBadParameterErr;

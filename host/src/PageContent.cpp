@@ -30,8 +30,8 @@ AIPathSegment placed(const ArtMatrix& m, AIPathSegment s) {
 Subpath subpathOf(const ArtData& d, const ArtMatrix& m) {
     Subpath sp;
     sp.closed = d.closed;
-    sp.segments.reserve(d.segments.size());
-    for (const AIPathSegment& s : d.segments) sp.segments.push_back(placed(m, s));
+    sp.segments.reserve(d.segments().size());
+    for (const AIPathSegment& s : d.segments()) sp.segments.push_back(placed(m, s));
     return sp;
 }
 
@@ -43,7 +43,7 @@ bool pathsBox(const std::vector<Subpath>& paths, AIRealRect& r) {
         ArtRecord probe;
         probe.d.type = kPathArt;
         probe.d.closed = sp.closed;
-        probe.d.segments = sp.segments;
+        probe.d.segmentsForWrite() = sp.segments;
         growArtBounds(&probe, r, any);
     }
     return any;
@@ -75,7 +75,7 @@ class Collector {
     Collector(const Document& doc, PageContent& page) : doc_(doc), page_(page) {}
 
     bool layer(const LayerRecord* layer) {
-        for (const ArtRecord* c = layer->d.root ? layer->d.root->d.lastChild : nullptr; c; c = c->d.prior)
+        for (const ArtRecord* c = layer->d.root ? layer->d.root->d.lastChild() : nullptr; c; c = c->d.prior())
             if (!art(c, kIdentity)) return false;
         return true;
     }
@@ -89,7 +89,7 @@ class Collector {
             case kPathArt: shape({subpathOf(d, m)}, d.style); return true;
             case kCompoundPathArt: {
                 std::vector<Subpath> paths;
-                for (const ArtRecord* c = d.lastChild; c; c = c->d.prior)
+                for (const ArtRecord* c = d.lastChild(); c; c = c->d.prior())
                     if (c->d.alive && c->d.type == kPathArt) paths.push_back(subpathOf(c->d, m));
                 shape(std::move(paths), paintedStyle(a));
                 return true;
@@ -129,14 +129,14 @@ class Collector {
         std::vector<Subpath> clip;
         bool evenodd = false;
         if (g->d.clipped)
-            for (const ArtRecord* c = g->d.firstChild; c; c = c->d.next) {
+            for (const ArtRecord* c = g->d.firstChild(); c; c = c->d.next) {
                 if (!c->d.alive || (c->d.type != kPathArt && c->d.type != kCompoundPathArt)) continue;
                 const AIPathStyle& st = paintedStyle(c);
                 if (!st.clip) continue;
                 evenodd = st.evenodd;
                 if (c->d.type == kPathArt) clip.push_back(subpathOf(c->d, m));
                 else
-                    for (const ArtRecord* p = c->d.lastChild; p; p = p->d.prior)
+                    for (const ArtRecord* p = c->d.lastChild(); p; p = p->d.prior())
                         if (p->d.alive && p->d.type == kPathArt) clip.push_back(subpathOf(p->d, m));
             }
         AIRealRect clipBox{};
@@ -149,7 +149,7 @@ class Collector {
             page_.items.push_back(std::move(begin));
             clips_.push_back(clipBox);
         }
-        for (const ArtRecord* c = g->d.lastChild; c; c = c->d.prior) {
+        for (const ArtRecord* c = g->d.lastChild(); c; c = c->d.prior()) {
             if (clipping && c->d.alive && (c->d.type == kPathArt || c->d.type == kCompoundPathArt) &&
                 paintedStyle(c).clip)
                 continue;

@@ -47,7 +47,7 @@ void flattenSegment(const AIPathSegment& a, const AIPathSegment& b, Path& out) {
 
 Path flatten(const ArtData& d, bool close) {
     Path out;
-    const auto& s = d.segments;
+    const auto& s = d.segments();
     if (s.empty()) return out;
     out.push_back(toInt(s[0].p));
     for (size_t i = 1; i < s.size(); ++i) flattenSegment(s[i - 1], s[i], out);
@@ -63,7 +63,7 @@ Paths region(const ArtRecord* a) {
     Paths raw;
     if (a->d.type == kPathArt) raw.push_back(flatten(a->d, true));
     else
-        for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next)
+        for (const ArtRecord* c = a->d.firstChild(); c; c = c->d.next)
             if (c->d.alive && c->d.type == kPathArt) raw.push_back(flatten(c->d, true));
     Paths out;
     SimplifyPolygons(raw, out, paintedStyle(a).evenodd ? pftEvenOdd : pftNonZero);
@@ -677,7 +677,7 @@ void collect(const ArtRecord* a, const Paths& clip, bool clipped, std::vector<Pi
         bool innerClipped = clipped;
         if (a->d.clipped) {
             Paths mask;
-            for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next)
+            for (const ArtRecord* c = a->d.firstChild(); c; c = c->d.next)
                 if (c->d.alive && paintedShape(c) && paintedStyle(c).clip) {
                     Paths r = region(c);
                     mask.insert(mask.end(), r.begin(), r.end());
@@ -686,7 +686,7 @@ void collect(const ArtRecord* a, const Paths& clip, bool clipped, std::vector<Pi
             inner = innerClipped ? clipOp(inner, mask, ctIntersection) : mask;
             innerClipped = true;
         }
-        for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next) collect(c, inner, innerClipped, out);
+        for (const ArtRecord* c = a->d.firstChild(); c; c = c->d.next) collect(c, inner, innerClipped, out);
         return;
     }
     if (paintedShape(a) && !paintedStyle(a).clip) out.push_back({a, clip, clipped});
@@ -698,7 +698,7 @@ ArtRecord* pathOf(Document& doc, const Path& poly, bool closed, const AIPathStyl
     ArtRecord* p = doc.newArt(kPathArt);
     for (const IntPoint& q : poly) {
         const AIRealPoint r = toReal(q);
-        p->d.segments.edit().push_back({r, r, r, 1});
+        p->d.segmentsForWrite().edit().push_back({r, r, r, 1});
     }
     p->d.closed = closed;
     p->d.style = style;
@@ -742,7 +742,7 @@ void placeRegion(Document& doc, const Paths& polys, const AIPathStyle& style, Ar
 
 // Whether art holds locked or hidden members, which no operation may take.
 bool holdsUntouchable(const ArtRecord* a) {
-    for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next)
+    for (const ArtRecord* c = a->d.firstChild(); c; c = c->d.next)
         if ((c->d.attrs & (kArtHidden | kArtLocked)) || holdsUntouchable(c)) return true;
     return false;
 }
@@ -877,7 +877,7 @@ int pathfinder(Document& doc, int kind, const OperationProgress& progress) {
                 // A stroked line keeps the part its clipping leaves.
                 std::vector<const ArtData*> parts;
                 if (d.type == kPathArt) parts.push_back(&d);
-                for (const ArtRecord* c = p.art->d.firstChild; c; c = c->d.next)
+                for (const ArtRecord* c = p.art->d.firstChild(); c; c = c->d.next)
                     if (c->d.alive && c->d.type == kPathArt) parts.push_back(&c->d);
                 for (const ArtData* part : parts) {
                     Path line = flatten(*part, false);
@@ -935,8 +935,8 @@ int offsetSelection(Document& doc, double distance, int join, double miterLimit)
         doc.placeArt(holder, kPlaceAbove, a);
         placeRegion(doc, out, paintedStyle(a), holder);
         // One shape in: its offset stands alone, not in a group.
-        if (holder->d.firstChild && holder->d.firstChild == holder->d.lastChild) {
-            ArtRecord* only = holder->d.firstChild;
+        if (holder->d.firstChild() && holder->d.firstChild() == holder->d.lastChild()) {
+            ArtRecord* only = holder->d.firstChild();
             doc.detachArt(only);
             doc.placeArt(only, kPlaceAbove, holder);
             doc.disposeArt(holder);

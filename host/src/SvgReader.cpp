@@ -1054,7 +1054,7 @@ class Reader {
                 ++cornerIndex;
                 segs.push_back(s);
             }
-            p->d.segments = segs;  // the path's own block, of its size
+            p->d.segmentsForWrite() = segs;  // the path's own block, of its size
             p->d.style = sharedStyle(scaledStyle(f.paint, m));
             paths.push_back(p);
         }
@@ -1579,7 +1579,7 @@ uint64_t useExpansion(const Document& doc) {
             }
             return it->second;
         }
-        for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next) n = std::min(cap, n + count(c, instances));
+        for (const ArtRecord* c = art->d.firstChild(); c; c = c->d.next) n = std::min(cap, n + count(c, instances));
         return n;
     };
     uint64_t added = 0;
@@ -1593,7 +1593,7 @@ uint64_t useExpansion(const Document& doc) {
         std::function<void(const ArtRecord*)> walk = [&](const ArtRecord* art) {
             ++plain;
             if (art->d.type != kSymbolArt)
-                for (const ArtRecord* c = art->d.firstChild; c; c = c->d.next) walk(c);
+                for (const ArtRecord* c = art->d.firstChild(); c; c = c->d.next) walk(c);
         };
         walk(layer->d.root);
         added = std::min(cap, added + (all > plain ? all - plain : 0));

@@ -106,7 +106,7 @@ std::string pt(const AIRealPoint& p) { return formatNumber(p.h) + " " + formatNu
 bool same(const AIRealPoint& a, const AIRealPoint& b) { return a.h == b.h && a.v == b.v; }
 
 std::string pathData(const ArtData& d) {
-    const auto& s = d.segments;
+    const auto& s = d.segments();
     std::string out = "M " + pt(s[0].p);
     auto piece = [&](const AIPathSegment& from, const AIPathSegment& to) {
         if (same(from.out, from.p) && same(to.in, to.p)) out += " L " + pt(to.p);
@@ -179,8 +179,8 @@ Names* gNames = nullptr;
 void writeArt(const ArtRecord* a, std::string& out, int depth);
 
 void writeClipPath(const ArtRecord* a, std::string& out) {
-    if (a->d.type == kPathArt && !a->d.segments.empty()) out += "<path d=\"" + pathData(a->d) + "\"/>";
-    for (const ArtRecord* c = a->d.lastChild; c; c = c->d.prior)
+    if (a->d.type == kPathArt && !a->d.segments().empty()) out += "<path d=\"" + pathData(a->d) + "\"/>";
+    for (const ArtRecord* c = a->d.lastChild(); c; c = c->d.prior())
         if (c->d.alive) writeClipPath(c, out);
 }
 
@@ -225,9 +225,9 @@ void writeArt(const ArtRecord* a, std::string& out, int depth) {
         return;
     }
     if (d.type == kPathArt) {
-        if (d.segments.empty()) return;  // nothing to draw or keep
+        if (d.segments().empty()) return;  // nothing to draw or keep
         std::string corners;
-        for (const auto& s : d.segments) corners += s.corner ? '1' : '0';
+        for (const auto& s : d.segments()) corners += s.corner ? '1' : '0';
         out += ind + "<path d=\"" + pathData(d) + "\"" + styleAttrs(d.style) + " ah:corners=\"" + corners + "\"" +
                artAttrs(d) + "/>\n";
         return;
@@ -240,14 +240,14 @@ void writeArt(const ArtRecord* a, std::string& out, int depth) {
         const std::string id = "ah-clip-" + std::to_string(gNames ? ++gNames->clips : 0);
         out += " ah:clipped=\"1\" clip-path=\"url(#" + id + ")\"";
         clipDef = ind + "  <clipPath id=\"" + id + "\" ah:own=\"1\">";
-        for (const ArtRecord* c = d.lastChild; c; c = c->d.prior)
+        for (const ArtRecord* c = d.lastChild(); c; c = c->d.prior())
             if (c->d.alive && (c->d.type == kPathArt || c->d.type == kCompoundPathArt) && paintedStyle(c).clip)
                 writeClipPath(c, clipDef);
         clipDef += "</clipPath>\n";
     }
     out += artAttrs(d) + ">\n" + clipDef;
     // SVG paints in document order: bottom art first.
-    for (const ArtRecord* c = d.lastChild; c; c = c->d.prior) writeArt(c, out, depth + 1);
+    for (const ArtRecord* c = d.lastChild(); c; c = c->d.prior()) writeArt(c, out, depth + 1);
     out += ind + "</g>\n";
 }
 
@@ -281,7 +281,7 @@ std::string writeSvgDocument(const Document& doc) {
             out += "    <symbol id=\"" + names.symbols[sym.get()] + "\" ah:own=\"1\" ah:name=\"" +
                    xmlEscape(pctEncode(sym->name)) + "\" overflow=\"visible\">\n";
             if (sym->art)
-                for (const ArtRecord* c = sym->art->d.lastChild; c; c = c->d.prior) writeArt(c, out, 3);
+                for (const ArtRecord* c = sym->art->d.lastChild(); c; c = c->d.prior()) writeArt(c, out, 3);
             out += "    </symbol>\n";
         }
         out += "  </defs>\n";
@@ -297,7 +297,7 @@ std::string writeSvgDocument(const Document& doc) {
                " ah:printed=" + flag(l.printed) + " ah:preview=" + flag(l.preview) +
                " ah:template=" + flag(l.isTemplate) + (l.visible ? "" : " display=\"none\"") + ">\n";
         if (l.root)
-            for (const ArtRecord* c = l.root->d.lastChild; c; c = c->d.prior) writeArt(c, out, 3);
+            for (const ArtRecord* c = l.root->d.lastChild(); c; c = c->d.prior()) writeArt(c, out, 3);
         out += "    </g>\n";
     }
     out += "  </g>\n</svg>\n";

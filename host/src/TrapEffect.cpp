@@ -36,8 +36,8 @@ bool filledShape(const ArtRecord* a) {
 Paths regionOf(const ArtRecord* a) {
     Paths raw;
     if (a->d.type == kPathArt) raw.push_back(flattenedOutline(a->d, true));
-    for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next)
-        if (c->d.alive && c->d.type == kPathArt && c->d.segments.size() > 1)
+    for (const ArtRecord* c = a->d.firstChild(); c; c = c->d.next)
+        if (c->d.alive && c->d.type == kPathArt && c->d.segments().size() > 1)
             raw.push_back(flattenedOutline(c->d, true));
     Paths out;
     SimplifyPolygons(raw, out, paintedStyle(a).evenodd ? pftEvenOdd : pftNonZero);

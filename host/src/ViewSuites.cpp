@@ -120,7 +120,7 @@ AIRealPoint cubic(const AIPathSegment& from, const AIPathSegment& to, double t) 
 
 // The path's outline as points, with the index of the segment each piece starts at.
 void flatten(const ArtData& d, std::vector<AIRealPoint>& pts, std::vector<int32_t>& from) {
-    const auto& s = d.segments;
+    const auto& s = d.segments();
     const size_t n = s.size();
     const size_t pieces = d.closed ? n : n - 1;
     constexpr int kSteps = 32;
@@ -146,7 +146,7 @@ bool inside(const std::vector<AIRealPoint>& poly, const AIRealPoint& p) {
 }
 
 bool hitPath(const ArtRecord* a, const AIRealPoint& p, int32_t request, HitRecord& hit) {
-    const auto& s = a->d.segments;
+    const auto& s = a->d.segments();
     if (s.empty()) return false;
     for (size_t i = 0; i < s.size(); ++i)
         if (std::hypot(s[i].p.h - p.h, s[i].p.v - p.v) <= kAIHitTolerance) {

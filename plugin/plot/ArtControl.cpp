@@ -799,18 +799,27 @@ void RelatePaths(const PathCopies& copies) {
     // Colour paths ordered by geometry hash, equal hashes in table order, so
     // the first equal one found is the first in the colour table, as a full
     // scan would find, without comparing every pair of paths.
+    // Half the hash and the place in the whole colour table keep the list at
+    // 8 bytes a path (it lives beside both tables at the plot's peak): paths
+    // whose hashes meet in the half are told apart as equal hashes are.
     struct Keyed {
-        uint64_t hash;
-        int16_t color;
-        int32_t path;
+        uint32_t hash;
+        uint32_t index;  // in the colour table's path lists taken one after another
     };
+    std::vector<uint32_t> firstOfColor(static_cast<size_t>(std::max<int16_t>(g->ColorTableCount, 0)) + 1, 0);
+    for (int16_t c = 0; c < g->ColorTableCount; ++c)
+        firstOfColor[static_cast<size_t>(c) + 1] =
+            firstOfColor[static_cast<size_t>(c)] + static_cast<uint32_t>(std::max(g->ColorTable[c].pathCount, 0));
+    const auto halfHash = [](uint64_t h) { return static_cast<uint32_t>(h ^ (h >> 32)); };
     std::vector<Keyed> colourPaths;
+    colourPaths.reserve(firstOfColor.back());
     PathGeometry mine, other;
     for (int16_t c = 0; c < g->ColorTableCount; ++c) {
         const ColorTableFormat& color = g->ColorTable[c];
         for (int32_t q = 0; q < color.pathCount; ++q) {
             ReadPathGeometry(color.paths[q].art, other);
-            colourPaths.push_back({PathGeometryHash(other), c, q});
+            colourPaths.push_back(
+                {halfHash(PathGeometryHash(other)), firstOfColor[static_cast<size_t>(c)] + static_cast<uint32_t>(q)});
         }
     }
     std::stable_sort(colourPaths.begin(), colourPaths.end(),
@@ -822,8 +831,8 @@ void RelatePaths(const PathCopies& copies) {
     while (capacity < colourPaths.size() * 2) capacity *= 2;
     std::vector<uint32_t> runs(capacity, kEmpty);
     const size_t mask = capacity - 1;
-    auto slotOf = [&](uint64_t hash) {
-        size_t at = static_cast<size_t>((hash * 0x9e3779b97f4a7c15ull) >> 32) & mask;
+    auto slotOf = [&](uint32_t hash) {
+        size_t at = static_cast<size_t>((uint64_t{hash} * 0x9e3779b97f4a7c15ull) >> 32) & mask;
         while (runs[at] != kEmpty && colourPaths[runs[at]].hash != hash) at = (at + 1) & mask;
         return at;
     };
@@ -839,13 +848,16 @@ void RelatePaths(const PathCopies& copies) {
             AIArtHandle copy = nullptr;
             if (nextCopy < copies.size() && copies[nextCopy].first == record.art) copy = copies[nextCopy++].second;
             ReadPathGeometry(record.art, mine);
-            const uint64_t hash = PathGeometryHash(mine);
+            const uint32_t hash = halfHash(PathGeometryHash(mine));
             const uint32_t start = runs[slotOf(hash)];
             if (start == kEmpty) continue;
             const auto run = colourPaths.begin() + static_cast<std::ptrdiff_t>(start);
             const bool alone = run + 1 == colourPaths.end() || (run + 1)->hash != hash;
             for (auto it = run; it != colourPaths.end() && it->hash == hash; ++it) {
-                PathTableFormat& twin = g->ColorTable[it->color].paths[it->path];
+                const auto color =
+                    std::upper_bound(firstOfColor.begin(), firstOfColor.end(), it->index) - firstOfColor.begin() - 1;
+                PathTableFormat& twin =
+                    g->ColorTable[color].paths[it->index - firstOfColor[static_cast<size_t>(color)]];
                 if (!(alone && twin.art == copy)) {
                     ReadPathGeometry(twin.art, other);
                     if (!EqualPathGeometry(mine, other)) continue;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "AIArt.h"
@@ -56,7 +57,7 @@ class ArtTree : public ::testing::Test {
     static AIRealRect freshBounds(AIArtHandle a) {
         const auto* from = reinterpret_cast<const arthost::ArtRecord*>(a);
         arthost::ArtRecord fresh;
-        fresh.d.segments = std::vector<AIPathSegment>(from->d.segments.begin(), from->d.segments.end());
+        fresh.d.segmentsForWrite() = std::vector<AIPathSegment>(from->d.segments().begin(), from->d.segments().end());
         fresh.d.closed = from->d.closed;
         AIRealRect r{0, 0, 0, 0};
         bool any = false;
@@ -144,6 +145,76 @@ TEST_F(ArtTree, PlacementsAndWalksFollowTheTopDownOrder) {
     std::vector<AIArtHandle> top = children(root_);
     EXPECT_EQ(top.front(), above);
     EXPECT_EQ(top.back(), below);
+}
+
+// The last child is kept by the first child's link only: taking out art at
+// any place (or making a group of one) must leave both walks whole, and undo
+// must bring back every link it changed.
+TEST_F(ArtTree, ArtTakenOutAnywhereLeavesBothWalksWholeAndUndoPutsItBack) {
+    const auto* undo = host_.suiteAs<AIUndoSuite>(kAIUndoSuite, kAIUndoSuiteVersion);
+    ASSERT_TRUE(undo);
+    for (int count = 1; count <= 4; ++count) {
+        for (int gone = 0; gone < count; ++gone) {
+            SCOPED_TRACE(std::to_string(gone) + " of " + std::to_string(count));
+            AIArtHandle group = make(kGroupArt, kPlaceInsideOnTop, root_);
+            for (int i = 0; i < count; ++i) path(kPlaceInsideOnBottom, group, i);
+            const std::vector<AIArtHandle> members = children(group);
+            const std::string before = saved();
+            ASSERT_TRUE(host_.impl().beginCommand());
+            ASSERT_EQ(art_->DisposeArt(members[static_cast<size_t>(gone)]), kNoErr);
+            std::vector<AIArtHandle> left = members;
+            left.erase(left.begin() + gone);
+            std::vector<AIArtHandle> up = childrenBottomUp(group);
+            std::reverse(up.begin(), up.end());
+            EXPECT_EQ(children(group), left);
+            EXPECT_EQ(up, left);
+            // Art placed at the bottom afterwards goes after the last one left.
+            AIArtHandle added = path(kPlaceInsideOnBottom, group, 9);
+            left.push_back(added);
+            up = childrenBottomUp(group);
+            std::reverse(up.begin(), up.end());
+            EXPECT_EQ(children(group), left);
+            EXPECT_EQ(up, left);
+            ASSERT_EQ(undo->UndoChanges(), kNoErr);
+            host_.impl().endCommand();
+            EXPECT_EQ(saved(), before);
+            up = childrenBottomUp(group);
+            std::reverse(up.begin(), up.end());
+            EXPECT_EQ(children(group), members);
+            EXPECT_EQ(up, members);
+            ASSERT_EQ(art_->DisposeArt(group), kNoErr);
+        }
+    }
+}
+
+// An art's layer is the one its topmost group belongs to: art moved to another
+// layer, with what it holds, answers that layer at once, and again the first
+// after undo.
+TEST_F(ArtTree, ArtMovedToAnotherLayerAnswersItsLayerAndUndoTakesItBack) {
+    const auto* undo = host_.suiteAs<AIUndoSuite>(kAIUndoSuite, kAIUndoSuiteVersion);
+    ASSERT_TRUE(undo);
+    AILayerHandle other = nullptr;
+    ASSERT_EQ(layers_->InsertLayer(layer_, kPlaceAbove, &other), kNoErr);
+    AIArtHandle otherRoot = nullptr;
+    ASSERT_EQ(art_->GetFirstArtOfLayer(other, &otherRoot), kNoErr);
+    AIArtHandle group = make(kGroupArt, kPlaceInsideOnTop, root_);
+    AIArtHandle inner = make(kGroupArt, kPlaceInsideOnTop, group);
+    AIArtHandle p = path(kPlaceInsideOnTop, inner, 1);
+    const auto layerOf = [&](AIArtHandle a) {
+        AILayerHandle l = nullptr;
+        EXPECT_EQ(art_->GetLayerOfArt(a, &l), kNoErr);
+        return l;
+    };
+    for (AIArtHandle a : {root_, group, inner, p}) EXPECT_EQ(layerOf(a), layer_);
+    ASSERT_TRUE(host_.impl().beginCommand());
+    ASSERT_EQ(art_->ReorderArt(group, kPlaceInsideOnTop, otherRoot), kNoErr);
+    for (AIArtHandle a : {group, inner, p}) EXPECT_EQ(layerOf(a), other);
+    EXPECT_EQ(layerOf(root_), layer_);
+    EXPECT_EQ(layerOf(otherRoot), other);
+    ASSERT_EQ(undo->UndoChanges(), kNoErr);
+    host_.impl().endCommand();
+    for (AIArtHandle a : {group, inner, p}) EXPECT_EQ(layerOf(a), layer_);
+    EXPECT_EQ(layerOf(otherRoot), other);
 }
 
 TEST_F(ArtTree, UngroupingByTheFirstChildKeepsTheOrder) {
@@ -386,7 +457,7 @@ TEST_F(ArtTree, DisposedArtLetsGoOfItsDataAndComesBackWhole) {
         for (AIArtHandle a : held) {
             const arthost::ArtData& d = record(a)->d;
             EXPECT_FALSE(host_.document()->isLiveArt(a));
-            EXPECT_TRUE(d.segments.empty());
+            EXPECT_TRUE(d.segments().empty());
             EXPECT_EQ(d.style->stroke.width, 0) << "the style let go";
             EXPECT_TRUE(d.tags().empty());
             EXPECT_TRUE(d.extra().foreignAttrs.empty());
@@ -404,9 +475,9 @@ TEST_F(ArtTree, DisposedArtLetsGoOfItsDataAndComesBackWhole) {
         for (size_t i = 0; i < held.size(); ++i) {
             const arthost::ArtData& d = record(held[i])->d;
             EXPECT_TRUE(host_.document()->isLiveArt(held[i]));
-            ASSERT_EQ(d.segments.size(), was[i].segments.size());
-            EXPECT_TRUE(d.segments.empty() || std::memcmp(d.segments.data(), was[i].segments.data(),
-                                                          d.segments.size() * sizeof(AIPathSegment)) == 0);
+            ASSERT_EQ(d.segments().size(), was[i].segments().size());
+            EXPECT_TRUE(d.segments().empty() || std::memcmp(d.segments().data(), was[i].segments().data(),
+                                                            d.segments().size() * sizeof(AIPathSegment)) == 0);
             EXPECT_EQ(d.style->stroke.width, was[i].style->stroke.width);
             EXPECT_EQ(d.tags(), was[i].tags());
             EXPECT_EQ(d.extra().foreignAttrs, was[i].extra().foreignAttrs);
@@ -673,19 +744,19 @@ TEST_F(ArtTree, ADuplicateSharesItsDataUntilEitherIsWritten) {
             ASSERT_EQ(art_->DuplicateArt(original, kPlaceAbove, original, &copy), kNoErr);
             auto* o = reinterpret_cast<arthost::ArtRecord*>(original);
             auto* c = reinterpret_cast<arthost::ArtRecord*>(copy);
-            EXPECT_TRUE(c->d.segments.sharedWith(o->d.segments));
+            EXPECT_TRUE(c->d.segments().sharedWith(o->d.segments()));
             EXPECT_TRUE(c->d.style.sharedWith(o->d.style));
             const std::string before = saved();
             // Measured first, so each keeps a box the write must drop.
             const AIRealRect originalBefore = bounds(original), copyBefore = bounds(copy);
-            const std::vector<AIPathSegment> segs(o->d.segments);
+            const std::vector<AIPathSegment> segs(o->d.segments());
             const double width = o->d.style->stroke.width;
             ASSERT_TRUE(host_.impl().beginCommand());
             ASSERT_EQ(w.write(writeTheCopy ? copy : original), kNoErr);
             const arthost::ArtRecord* kept = writeTheCopy ? o : c;
-            EXPECT_EQ(kept->d.segments.size(), segs.size());
-            for (size_t i = 0; i < segs.size() && i < kept->d.segments.size(); ++i)
-                EXPECT_EQ(std::make_pair(kept->d.segments[i].p.h, kept->d.segments[i].in.h),
+            EXPECT_EQ(kept->d.segments().size(), segs.size());
+            for (size_t i = 0; i < segs.size() && i < kept->d.segments().size(); ++i)
+                EXPECT_EQ(std::make_pair(kept->d.segments()[i].p.h, kept->d.segments()[i].in.h),
                           std::make_pair(segs[i].p.h, segs[i].in.h));
             EXPECT_EQ(kept->d.style->stroke.width, width);
             EXPECT_NE(saved(), before);
@@ -751,8 +822,8 @@ TEST_F(ArtTree, AReversedCopyReadsAndMeasuresAsTheReversedPath) {
     const std::string before = saved();
     ASSERT_TRUE(host_.impl().beginCommand());
     ASSERT_EQ(paths_->SetPathSegments(copy, 0, 4, backward.data()), kNoErr);
-    EXPECT_TRUE(c->d.segments.sharesBlockWith(o->d.segments));
-    EXPECT_TRUE(c->d.segments.readsReversed());
+    EXPECT_TRUE(c->d.segments().sharesBlockWith(o->d.segments()));
+    EXPECT_TRUE(c->d.segments().readsReversed());
     for (int round = 0; round < 2; ++round) {  // the two take turns in the kept box
         EXPECT_TRUE(sameBits(bounds(copy), reversedBounds));
         EXPECT_TRUE(sameBits(bounds(original), originalBounds));
@@ -761,11 +832,11 @@ TEST_F(ArtTree, AReversedCopyReadsAndMeasuresAsTheReversedPath) {
     }
     EXPECT_TRUE(same(read(copy), backward));
     EXPECT_TRUE(same(read(original), forward));
-    EXPECT_TRUE(c->d.segments.sharesBlockWith(o->d.segments)) << "reading and measuring took no copy";
+    EXPECT_TRUE(c->d.segments().sharesBlockWith(o->d.segments())) << "reading and measuring took no copy";
     // Turned round again: the original's reading, the block still shared.
     ASSERT_EQ(paths_->SetPathSegments(copy, 0, 4, forward.data()), kNoErr);
-    EXPECT_FALSE(c->d.segments.readsReversed());
-    EXPECT_TRUE(c->d.segments.sharedWith(o->d.segments));
+    EXPECT_FALSE(c->d.segments().readsReversed());
+    EXPECT_TRUE(c->d.segments().sharedWith(o->d.segments()));
     EXPECT_TRUE(sameBits(bounds(copy), originalBounds));
     EXPECT_EQ(saved(), before);
     // Turned, saved (the save reads the copy whole) and then written at one
@@ -777,7 +848,7 @@ TEST_F(ArtTree, AReversedCopyReadsAndMeasuresAsTheReversedPath) {
     std::vector<AIPathSegment> written = backward;
     written[2].p.h += 1;
     ASSERT_EQ(paths_->SetPathSegments(copy, 2, 1, &written[2]), kNoErr);
-    EXPECT_FALSE(c->d.segments.sharesBlockWith(o->d.segments));
+    EXPECT_FALSE(c->d.segments().sharesBlockWith(o->d.segments()));
     EXPECT_TRUE(same(read(copy), written));
     EXPECT_TRUE(same(read(original), forward));
     EXPECT_TRUE(sameBits(bounds(copy), freshBounds(copy)));
@@ -1087,7 +1158,7 @@ TEST(ArtHandles, ChecksByTurnsAcrossBlocksKeepTheirAnswers) {
         {made.front() - 1, false},
         {bytes(made[64], 8), false},
         {bytes(made[4000], -8), false},
-        {bytes(made[5001], 56), false},
+        {bytes(made[5001], static_cast<int>(sizeof(arthost::ArtRecord)) - 8), false},
         {&onTheStack, false},
     };
     // Every case after every other, so each is checked with each block just seen.

@@ -69,7 +69,7 @@ double ExactArea(const std::vector<AIPathSegment>& s) {
 
 double PolygonArea(const ArtRecord* a) {
     double area = 0;
-    const auto& s = a->d.segments;
+    const auto& s = a->d.segments();
     for (size_t i = 0; i < s.size(); ++i) {
         const AIRealPoint &p = s[i].p, &q = s[(i + 1) % s.size()].p;
         area += double(p.h) * q.v - double(q.h) * p.v;
@@ -95,7 +95,7 @@ class KnifeCommand : public ::testing::Test {
     ArtRecord* layerRoot() { return doc().layers()[0]->d.root; }
     ArtRecord* Shape(const std::vector<AIPathSegment>& segs, double gray = 0.5) {
         ArtRecord* a = doc().newArt(kPathArt);
-        a->d.segments = segs;
+        a->d.segmentsForWrite() = segs;
         a->d.closed = true;
         AIPathStyle style{};
         style.fillPaint = true;
@@ -127,7 +127,7 @@ class KnifeCommand : public ::testing::Test {
     }
     static AIRealRect Box(const ArtRecord* a) {
         AIRealRect r{1e9, -1e9, -1e9, 1e9};
-        for (const AIPathSegment& s : a->d.segments) {
+        for (const AIPathSegment& s : a->d.segments()) {
             r.left = std::min(r.left, s.p.h), r.right = std::max(r.right, s.p.h);
             r.bottom = std::min(r.bottom, s.p.v), r.top = std::max(r.top, s.p.v);
         }
@@ -153,8 +153,8 @@ TEST_F(KnifeCommand, ACutThroughACircleLiesOnTheCurveAndTheCutWithinAHundredthOf
         const bool right = box.left >= 200 - kTolerance;
         EXPECT_TRUE(right || box.right <= 200 + kTolerance);
         double perimeter = 0;
-        for (size_t i = 0; i < p->d.segments.size(); ++i) {
-            const AIRealPoint &a = p->d.segments[i].p, &b = p->d.segments[(i + 1) % p->d.segments.size()].p;
+        for (size_t i = 0; i < p->d.segments().size(); ++i) {
+            const AIRealPoint &a = p->d.segments()[i].p, &b = p->d.segments()[(i + 1) % p->d.segments().size()].p;
             perimeter += std::hypot(double(b.h) - a.h, double(b.v) - a.v);
             // Every corner, and the middle of every edge, lies on the circle's curve or on the cut line.
             const AIRealPoint mid{(a.h + b.h) / 2, (a.v + b.v) / 2};
@@ -185,8 +185,8 @@ TEST_F(KnifeCommand, ShapesTheCutDoesNotCrossKeepTheirCurves) {
         ArtRecord* knife = Knife(c.knife);
         ASSERT_EQ(host_.runMenu("Knife Tool2"), kNoErr);
         ASSERT_TRUE(shape->d.alive);
-        ASSERT_EQ(shape->d.segments.size(), circle.size());
-        EXPECT_EQ(std::memcmp(shape->d.segments.data(), circle.data(), circle.size() * sizeof circle[0]), 0);
+        ASSERT_EQ(shape->d.segments().size(), circle.size());
+        EXPECT_EQ(std::memcmp(shape->d.segments().data(), circle.data(), circle.size() * sizeof circle[0]), 0);
         EXPECT_EQ(doc().isSelected(shape), c.selected);
         // A cut that meets nothing stays, still selected.
         EXPECT_EQ(knife->d.alive, !c.selected);
@@ -197,7 +197,7 @@ TEST_F(KnifeCommand, ShapesOnLockedLayersAndAboveTheCutStayWhole) {
     ArtRecord* below = Shape(Rect(0, 0, 100, 100));
     arthost::LayerRecord* locked = doc().insertLayer(1, "Locked");
     ArtRecord* other = doc().newArt(kPathArt);
-    other->d.segments = Rect(0, 0, 100, 100);
+    other->d.segmentsForWrite() = Rect(0, 0, 100, 100);
     other->d.closed = true;
     ASSERT_TRUE(doc().placeArt(other, kPlaceInsideOnTop, locked->d.root));
     locked->d.editable = false;
@@ -220,7 +220,7 @@ TEST_F(KnifeCommand, AShapeWithAHoleKeepsItsHoleInThePieces) {
     ASSERT_TRUE(doc().placeArt(compound, kPlaceInsideOnTop, layerRoot()));
     for (const auto& r : {Rect(0, 0, 100, 100), Rect(25, 25, 75, 75)}) {
         ArtRecord* p = doc().newArt(kPathArt);
-        p->d.segments = r;
+        p->d.segmentsForWrite() = r;
         p->d.closed = true;
         AIPathStyle style{};
         style.fillPaint = true;

@@ -45,13 +45,13 @@ std::vector<ArtRecord*> WalkSelected(const Document& doc) {
 std::vector<ArtRecord*> WalkOfLayer(const Document& doc, const LayerRecord* layer) {
     std::vector<ArtRecord*> out;
     for (ArtRecord* a : doc.allArt())
-        if (a->d.layer == layer) out.push_back(a);
+        if (a->d.layer() == layer) out.push_back(a);
     return out;
 }
 
 bool AnyBitBelow(const ArtRecord* a) {
     if (a->d.attrs & (kArtSelected | kArtFullySelected)) return true;
-    for (const ArtRecord* c = a->d.firstChild; c; c = c->d.next)
+    for (const ArtRecord* c = a->d.firstChild(); c; c = c->d.next)
         if (AnyBitBelow(c)) return true;
     return false;
 }

@@ -1,10 +1,12 @@
 // The values art records share with their copies until one writes: a path's
 // segment array (its writes checked against a plain vector doing the same on
-// generated edits) and a style.
+// generated edits) and a style, and the one-word holders of a record that
+// carry them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -251,6 +253,71 @@ TEST(SharedStyle, CopiesShareTheValueUntilOneWritesAndUnsetReadsAsTheDefault) {
     a.edit().stroke.width = 2;
     EXPECT_EQ(a->stroke.width, 2);
     EXPECT_EQ(moved->stroke.width, 9);
+}
+
+// The style and a record's own tags share one word: tags written later keep
+// the style shared, a copy shares the style but writes its tags apart, and
+// both outlive the copies they came from.
+TEST(StyleAndMore, TagsJoinAndLeaveWithoutTheStyleLettingGo) {
+    AIPathStyle wide{};
+    wide.stroke.width = 4;
+    const arthost::Shared<AIPathStyle> shared = wide;
+    arthost::StyleAndMore a;
+    a = shared;
+    a.moreForWrite().tags["kind"] = "cut";
+    EXPECT_TRUE(a.sharedWith(shared)) << "writing tags keeps the shared style";
+    EXPECT_EQ(a->stroke.width, 4);
+    auto b = std::make_unique<arthost::StyleAndMore>(a);
+    EXPECT_TRUE(b->sharedWith(a));
+    EXPECT_EQ(b->more().tags.at("kind"), "cut");
+    b->moreForWrite().tags["kind"] = "print";
+    b->edit().stroke.width = 9;
+    EXPECT_EQ(a.more().tags.at("kind"), "cut");
+    EXPECT_EQ(a->stroke.width, 4);
+    EXPECT_TRUE(a.sharedWith(shared));
+    arthost::StyleAndMore c = std::move(*b);
+    b.reset();
+    EXPECT_EQ(c.more().tags.at("kind"), "print");
+    EXPECT_EQ(c->stroke.width, 9);
+    c = a;
+    EXPECT_EQ(c.more().tags.at("kind"), "cut");
+    c = arthost::StyleAndMore();
+    EXPECT_TRUE(c.more().tags.empty());
+    EXPECT_EQ(c->stroke.width, 0);
+    EXPECT_TRUE(arthost::StyleAndMore().more().tags.empty());
+}
+
+// A container's first child and a path's segments share one word: each reads
+// as nothing on the other kind, copies keep what they hold, and a child given
+// to an empty word leaves no segments behind.
+TEST(SegmentsOrChild, EachKindReadsAsNothingOnTheOther) {
+    arthost::SegmentsOrChild path;
+    path.segmentsForWrite() = std::vector<AIPathSegment>{Seg(1), Seg(2)};
+    EXPECT_EQ(path.firstChild(), nullptr);
+    arthost::SegmentsOrChild copy = path;
+    EXPECT_TRUE(copy.segments().sharedWith(path.segments()));
+    EXPECT_TRUE(copy.sameAs(path));
+
+    arthost::ArtRecord child;
+    arthost::SegmentsOrChild group;
+    group.setFirstChild(&child);
+    EXPECT_EQ(group.firstChild(), &child);
+    EXPECT_TRUE(group.segments().empty());
+    EXPECT_FALSE(group.sameAs(path));
+    // A write to a container's segments reaches none of its links.
+    group.segmentsForWrite() = std::vector<AIPathSegment>{Seg(3)};
+    EXPECT_EQ(group.firstChild(), &child);
+    EXPECT_TRUE(group.segments().empty());
+    arthost::SegmentsOrChild other = group;
+    EXPECT_EQ(other.firstChild(), &child);
+    EXPECT_TRUE(other.sameAs(group));
+    other.setFirstChild(nullptr);
+    EXPECT_EQ(other.firstChild(), nullptr);
+    EXPECT_TRUE(other.segments().empty());
+    ExpectSame(copy.segments(), {Seg(1), Seg(2)});
+    path = group;
+    EXPECT_EQ(path.firstChild(), &child);
+    ExpectSame(copy.segments(), {Seg(1), Seg(2)});
 }
 
 }  // namespace

@@ -51,10 +51,10 @@ void expectTwoLayerContent(const Document& doc) {
     const ArtRecord* triangle = child(print, 0);
     ASSERT_EQ(triangle->d.type, kPathArt);
     EXPECT_TRUE(triangle->d.closed);
-    ASSERT_EQ(triangle->d.segments.size(), 3u);
+    ASSERT_EQ(triangle->d.segments().size(), 3u);
     // SVG y runs down, artwork v up from the page bottom.
-    EXPECT_DOUBLE_EQ(triangle->d.segments[1].p.h, 60);
-    EXPECT_DOUBLE_EQ(triangle->d.segments[1].p.v, 90);
+    EXPECT_DOUBLE_EQ(triangle->d.segments()[1].p.h, 60);
+    EXPECT_DOUBLE_EQ(triangle->d.segments()[1].p.v, 90);
     EXPECT_EQ(triangle->d.style->fill.color.kind, kFourColor);
     EXPECT_DOUBLE_EQ(triangle->d.style->fill.color.c.f.cyan, 1);
     EXPECT_DOUBLE_EQ(triangle->d.style->fill.color.c.f.magenta, 0.09);
@@ -63,18 +63,18 @@ void expectTwoLayerContent(const Document& doc) {
     EXPECT_FALSE(triangle->d.style->strokePaint);
 
     const ArtRecord* curve = child(print, 1);
-    ASSERT_EQ(curve->d.segments.size(), 2u);
+    ASSERT_EQ(curve->d.segments().size(), 2u);
     EXPECT_FALSE(curve->d.closed);
     EXPECT_FALSE(curve->d.style->fillPaint);
     EXPECT_EQ(curve->d.style->stroke.color.kind, kThreeColor);
     EXPECT_DOUBLE_EQ(curve->d.style->stroke.color.c.rgb.red, 1);
     EXPECT_DOUBLE_EQ(curve->d.style->stroke.width, 2.5);
-    EXPECT_DOUBLE_EQ(curve->d.segments[0].out.h, 80);
-    EXPECT_DOUBLE_EQ(curve->d.segments[0].out.v, 100);
-    EXPECT_DOUBLE_EQ(curve->d.segments[1].in.h, 90);
+    EXPECT_DOUBLE_EQ(curve->d.segments()[0].out.h, 80);
+    EXPECT_DOUBLE_EQ(curve->d.segments()[0].out.v, 100);
+    EXPECT_DOUBLE_EQ(curve->d.segments()[1].in.h, 90);
 
     const ArtRecord* rect = child(print, 2);
-    EXPECT_EQ(rect->d.segments.size(), 4u);
+    EXPECT_EQ(rect->d.segments().size(), 4u);
     EXPECT_TRUE(rect->d.closed);
     EXPECT_EQ(rect->d.style->fill.color.kind, kGrayColor);
     EXPECT_DOUBLE_EQ(rect->d.style->fill.color.c.g.gray, 0.5);
@@ -110,9 +110,9 @@ TEST(SvgDocument, SaveAndReopenKeepsEverything) {
     doc.layers()[0]->d.visible = false;
     doc.layers()[0]->d.title = "Cut \"A\" & <B>\xE9";  // not UTF-8: must still survive
     ArtRecord* curve = inFileOrder(doc.layers()[1]->d.root)[1];
-    curve->d.segments.edit()[1].corner = false;
+    curve->d.segmentsForWrite().edit()[1].corner = false;
     curve->d.attrs = kArtSelected | kArtLocked;
-    curve->d.segments.edit()[0].p.h = 0.1 + 0.2;  // a value with no short decimal form
+    curve->d.segmentsForWrite().edit()[0].p.h = 0.1 + 0.2;  // a value with no short decimal form
     curve->d.style.edit().stroke.width = 0.1 + 0.7;
     curve->d.style.edit().clip = true;
     curve->d.setOpacity(0.25);
@@ -128,9 +128,9 @@ TEST(SvgDocument, SaveAndReopenKeepsEverything) {
     EXPECT_FALSE(back.layers()[0]->d.visible);
     EXPECT_EQ(back.layers()[0]->d.title, "Cut \"A\" & <B>\xE9");
     ArtRecord* c = inFileOrder(back.layers()[1]->d.root)[1];
-    EXPECT_FALSE(c->d.segments[1].corner);
+    EXPECT_FALSE(c->d.segments()[1].corner);
     EXPECT_EQ(c->d.attrs, kArtSelected | kArtLocked);
-    EXPECT_EQ(c->d.segments[0].p.h, 0.1 + 0.2);
+    EXPECT_EQ(c->d.segments()[0].p.h, 0.1 + 0.2);
     EXPECT_EQ(c->d.style->stroke.width, 0.1 + 0.7);
     EXPECT_TRUE(c->d.style->clip);
     EXPECT_EQ(c->d.opacity(), 0.25);
@@ -181,27 +181,27 @@ TEST(SvgDocument, ReadsForeignLayersShapesTransformsAndCompoundPaths) {
     const ArtRecord* group = inFileOrder(layer->d.root)[0];
     ASSERT_EQ(group->d.type, kGroupArt);
     const ArtRecord* rect = inFileOrder(group).at(0);
-    ASSERT_EQ(rect->d.segments.size(), 4u);
+    ASSERT_EQ(rect->d.segments().size(), 4u);
     const double mm = 72 / 25.4;
     // translate(10 5) applied; v measured from the bottom (50 mm).
-    EXPECT_NEAR(rect->d.segments[0].p.h, 10 * mm, 1e-9);
-    EXPECT_NEAR(rect->d.segments[0].p.v, (50 - 5) * mm, 1e-9);
+    EXPECT_NEAR(rect->d.segments()[0].p.h, 10 * mm, 1e-9);
+    EXPECT_NEAR(rect->d.segments()[0].p.v, (50 - 5) * mm, 1e-9);
     EXPECT_EQ(rect->d.style->fill.color.kind, kThreeColor);  // inherited from the layer
     EXPECT_DOUBLE_EQ(rect->d.style->fill.color.c.rgb.blue, 1);
 
     const ArtRecord* circle = inFileOrder(layer->d.root)[1];
     EXPECT_EQ(circle->d.type, kPathArt);
     EXPECT_TRUE(circle->d.closed);
-    EXPECT_GE(circle->d.segments.size(), 4u);
+    EXPECT_GE(circle->d.segments().size(), 4u);
     EXPECT_TRUE(circle->d.style->strokePaint);
-    for (const auto& s : circle->d.segments) EXPECT_FALSE(s.corner);
+    for (const auto& s : circle->d.segments()) EXPECT_FALSE(s.corner);
 
     const ArtRecord* ring = inFileOrder(layer->d.root)[2];
     ASSERT_EQ(ring->d.type, kCompoundPathArt);
     ASSERT_EQ(inFileOrder(ring).size(), 2u);
     for (const ArtRecord* member : inFileOrder(ring)) EXPECT_TRUE(member->d.style->evenodd);
-    EXPECT_EQ(inFileOrder(ring)[1]->d.segments.size(), 4u);
-    EXPECT_NEAR(inFileOrder(ring)[1]->d.segments[0].p.h, 72 * mm, 1e-9);
+    EXPECT_EQ(inFileOrder(ring)[1]->d.segments().size(), 4u);
+    EXPECT_NEAR(inFileOrder(ring)[1]->d.segments()[0].p.h, 72 * mm, 1e-9);
 }
 
 TEST(SvgDocument, OtherEditorsHiddenAndLockedFlagsAndScaledStrokes) {
@@ -420,10 +420,10 @@ TEST(SvgDocument, PlainPathDataReadsAsTheLibraryReadsIt) {
             const auto& a = read[0][i]->d;
             const auto& b = read[1][i]->d;
             EXPECT_EQ(a.closed, b.closed);
-            ASSERT_EQ(a.segments.size(), b.segments.size());
-            for (size_t k = 0; k < a.segments.size(); ++k) {
+            ASSERT_EQ(a.segments().size(), b.segments().size());
+            for (size_t k = 0; k < a.segments().size(); ++k) {
                 SCOPED_TRACE("path " + std::to_string(i) + ", segment " + std::to_string(k));
-                const AIPathSegment &x = a.segments[k], &y = b.segments[k];
+                const AIPathSegment &x = a.segments()[k], &y = b.segments()[k];
                 for (auto [u, v] : {std::pair{x.p, y.p}, std::pair{x.in, y.in}, std::pair{x.out, y.out}}) {
                     EXPECT_EQ(bits(u.h), bits(v.h));
                     EXPECT_EQ(bits(u.v), bits(v.v));

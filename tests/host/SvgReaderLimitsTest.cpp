@@ -78,7 +78,7 @@ TEST_F(SvgLimits, ArcsWithRadiiTheConversionCannotTakeEndAtTheirEndPoint) {
         ASSERT_TRUE(doc) << error;
         const ArtRecord* p = onlyPath(*doc);
         ASSERT_NE(p, nullptr);
-        const auto& s = p->d.segments;
+        const auto& s = p->d.segments();
         ASSERT_GE(s.size(), 2u);
         EXPECT_LE(s.size(), 6u);  // at most a turn in quarter turns
         for (const AIPathSegment& seg : s) EXPECT_TRUE(finite(seg.p) && finite(seg.in) && finite(seg.out));
@@ -101,9 +101,9 @@ TEST_F(SvgLimits, AnOrdinaryArcLiesOnItsCircle) {
         ASSERT_TRUE(doc) << error;
         const ArtRecord* p = onlyPath(*doc);
         ASSERT_NE(p, nullptr);
-        ASSERT_GE(p->d.segments.size(), 3u);
+        ASSERT_GE(p->d.segments().size(), 3u);
         double top = 0;
-        for (const AIPathSegment& seg : p->d.segments) {
+        for (const AIPathSegment& seg : p->d.segments()) {
             EXPECT_NEAR(std::hypot(seg.p.h - 50, seg.p.v - 50), 10, 1e-9);
             top = std::max(top, seg.p.v);
         }
@@ -118,7 +118,7 @@ TEST_F(SvgLimits, AnArcBetweenEqualEndsDrawsNothing) {
     ASSERT_TRUE(doc) << error;
     const ArtRecord* p = onlyPath(*doc);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->d.segments.size(), 2u);
+    EXPECT_EQ(p->d.segments().size(), 2u);
 }
 
 TEST_F(SvgLimits, NumbersThatAreNotFiniteRefuseTheDocument) {
@@ -167,11 +167,11 @@ TEST_F(SvgLimits, APathOverTenMegabytesReadsWholeFromADocumentWithoutADtd) {
     ASSERT_TRUE(doc) << error;
     const ArtRecord* p = onlyPath(*doc);
     ASSERT_NE(p, nullptr);
-    ASSERT_EQ(p->d.segments.size(), static_cast<size_t>(count) + 1);
-    EXPECT_EQ(p->d.segments[1].p.h, 1.5);
-    EXPECT_EQ(p->d.segments[1].p.v, 1000 - 0.25);
-    EXPECT_EQ(p->d.segments.back().p.h, 0.5);
-    EXPECT_EQ(p->d.segments.back().p.v, 1000 - 360.25);
+    ASSERT_EQ(p->d.segments().size(), static_cast<size_t>(count) + 1);
+    EXPECT_EQ(p->d.segments()[1].p.h, 1.5);
+    EXPECT_EQ(p->d.segments()[1].p.v, 1000 - 0.25);
+    EXPECT_EQ(p->d.segments().back().p.h, 0.5);
+    EXPECT_EQ(p->d.segments().back().p.v, 1000 - 360.25);
 }
 
 // A file far larger than memory could hold as a tree: refused before a byte is
@@ -432,8 +432,8 @@ TEST(HostSave, ADocumentWithANumberThatIsNotFiniteIsNotSaved) {
     Document* doc = host.document();
     ArtRecord* path = doc->newArt(kPathArt);
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    path->d.segments = std::vector<AIPathSegment>{AIPathSegment{{0, 0}, {0, 0}, {0, 0}, 1},
-                                                  AIPathSegment{{nan, 80}, {nan, 80}, {nan, 80}, 1}};
+    path->d.segmentsForWrite() = std::vector<AIPathSegment>{AIPathSegment{{0, 0}, {0, 0}, {0, 0}, 1},
+                                                            AIPathSegment{{nan, 80}, {nan, 80}, {nan, 80}, 1}};
     ASSERT_TRUE(doc->placeArt(path, kPlaceInsideOnTop, doc->layers().front()->d.root));
     std::string error;
     const auto file = dir / "out.svg";
@@ -441,7 +441,7 @@ TEST(HostSave, ADocumentWithANumberThatIsNotFiniteIsNotSaved) {
     EXPECT_NE(error.find("not a finite number"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(file));
 
-    path->d.segments.edit()[1] = AIPathSegment{{50, 80}, {50, 80}, {50, 80}, 1};
+    path->d.segmentsForWrite().edit()[1] = AIPathSegment{{50, 80}, {50, 80}, {50, 80}, 1};
     EXPECT_TRUE(host.saveDocument(file, error)) << error;
     EXPECT_TRUE(host.openDocument(file, error)) << error;
 }

@@ -84,7 +84,7 @@ TEST_F(SvgStream, AnElementNotKeptIsFreedOnceItHasEnded) {
 // "path(4)" for a path of four segments, "group(...)" with the children in file order.
 std::string shape(const ArtRecord* a) {
     switch (a->d.type) {
-        case kPathArt: return "path(" + std::to_string(a->d.segments.size()) + ")";
+        case kPathArt: return "path(" + std::to_string(a->d.segments().size()) + ")";
         case kUnknownArt: return "kept";
         case kGroupArt: {
             std::string out = "group(";
@@ -236,7 +236,7 @@ TEST_F(SvgStream, AnIdNamesTheFirstElementWithItAsDrawn) {
                     "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [ <!ENTITY w \"30\"> ]>\n");
     ASSERT_TRUE(doc) << error;
     const ArtRecord* rect = arthost::childrenOf(doc->symbols.front()->art).front();
-    EXPECT_DOUBLE_EQ(rect->d.segments[1].p.h - rect->d.segments[0].p.h, 30);
+    EXPECT_DOUBLE_EQ(rect->d.segments()[1].p.h - rect->d.segments()[0].p.h, 30);
 }
 
 // What an id names inherits from the elements around it, a shape among them,

@@ -21,7 +21,7 @@ using arthost::ArtRecord;
 
 double Area(const ArtRecord* a) {
     double area = 0;
-    const auto& s = a->d.segments;
+    const auto& s = a->d.segments();
     for (size_t i = 0; i < s.size(); ++i) {
         const AIRealPoint &p = s[i].p, &q = s[(i + 1) % s.size()].p;
         area += double(p.h) * q.v - double(q.h) * p.v;
@@ -37,10 +37,10 @@ class TrapEffect : public ::testing::Test {
         arthost::Document& doc = *host_.document();
         ArtRecord* a = doc.newArt(kPathArt);
         const double r = left + size, t = bottom + size;
-        a->d.segments = std::vector<AIPathSegment>{{{left, bottom}, {left, bottom}, {left, bottom}, 1},
-                                                   {{r, bottom}, {r, bottom}, {r, bottom}, 1},
-                                                   {{r, t}, {r, t}, {r, t}, 1},
-                                                   {{left, t}, {left, t}, {left, t}, 1}};
+        a->d.segmentsForWrite() = std::vector<AIPathSegment>{{{left, bottom}, {left, bottom}, {left, bottom}, 1},
+                                                             {{r, bottom}, {r, bottom}, {r, bottom}, 1},
+                                                             {{r, t}, {r, t}, {r, t}, 1},
+                                                             {{left, t}, {left, t}, {left, t}, 1}};
         a->d.closed = true;
         AIPathStyle style{};
         style.fillPaint = true;

@@ -74,7 +74,7 @@ class PathOperations : public testing::Test {
     }
     static AIRealRect Box(const arthost::ArtRecord* a) {
         AIRealRect r{1e9, -1e9, -1e9, 1e9};
-        for (const AIPathSegment& s : a->d.segments) {
+        for (const AIPathSegment& s : a->d.segments()) {
             r.left = std::min(r.left, s.p.h);
             r.right = std::max(r.right, s.p.h);
             r.bottom = std::min(r.bottom, s.p.v);

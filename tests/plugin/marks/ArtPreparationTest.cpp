@@ -100,7 +100,7 @@ TEST_F(ArtPreparation, TextSymbolsAndClippingBecomePlainPaths) {
         EXPECT_FALSE(a->d.clipped);
         EXPECT_FALSE(a->d.style->clip);
         if (a->d.type == kPathArt)
-            for (const AIPathSegment& s : a->d.segments) {
+            for (const AIPathSegment& s : a->d.segments()) {
                 // The clipped circle (centre 150, 140 in artwork) keeps only the square's part.
                 const bool circle = a->d.style->fill.color.kind == kThreeColor &&
                                     a->d.style->fill.color.c.rgb.green > 0.6 && a->d.style->fill.color.c.rgb.red < 0.3;

@@ -237,7 +237,7 @@ struct Box {
 // Area of straight-edged closed paths by the shoelace rule; holes (the
 // other turning sense) count negative.
 inline double SignedArea(const arthost::ArtRecord* path) {
-    const auto& s = path->d.segments;
+    const auto& s = path->d.segments();
     double a = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const AIRealPoint &p = s[i].p, &q = s[(i + 1) % s.size()].p;

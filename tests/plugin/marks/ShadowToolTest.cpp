@@ -43,9 +43,9 @@ Letters Measure(arthost::Document* doc) {
             continue;
         // The largest member is the outline, the others its holes.
         double largest = 0, sum = 0;
-        for (const arthost::ArtRecord* m = c->d.firstChild; m; m = m->d.next) {
+        for (const arthost::ArtRecord* m = c->d.firstChild(); m; m = m->d.next) {
             std::vector<AIRealPoint> poly;
-            const auto& s = m->d.segments;
+            const auto& s = m->d.segments();
             for (size_t i = 0; i < s.size(); ++i) Cubic(s[i], s[(i + 1) % s.size()], poly);
             for (const AIRealPoint& p : poly) out.box.Add(p);
             const double a = PolygonArea(poly);
@@ -128,7 +128,7 @@ TEST_F(ShadowTool, EachKindGivesOneOutlineWithTheAreaAndBoundsOfItsGeometry) {
         Box box;
         for (const arthost::ArtRecord* p : shadow) {
             area += SignedArea(p);
-            for (const AIPathSegment& s : p->d.segments) box.Add(s.p);
+            for (const AIPathSegment& s : p->d.segments()) box.Add(s.p);
             ASSERT_TRUE(p->d.style->fillPaint);
             EXPECT_FALSE(p->d.style->strokePaint);
             EXPECT_EQ(p->d.style->fill.color.kind, kFourColor) << "a CMYK document gets a CMYK shadow";
@@ -157,7 +157,7 @@ TEST_F(ShadowTool, ABoxShadowOfCurvesHasNoSliversToCut) {
     ASSERT_FALSE(shadow.empty());
     for (const arthost::ArtRecord* p : shadow) {
         double perimeter = 0;
-        const auto& s = p->d.segments;
+        const auto& s = p->d.segments();
         for (size_t i = 0; i < s.size(); ++i)
             perimeter += std::hypot(s[(i + 1) % s.size()].p.h - s[i].p.h, s[(i + 1) % s.size()].p.v - s[i].p.v);
         EXPECT_GT(2 * std::fabs(SignedArea(p)) / perimeter, 0.05) << "a contour of " << s.size() << " points";
@@ -172,7 +172,7 @@ TEST_F(ShadowTool, ACastShadowKeepsTheBottomAndStretchesTheArea) {
     Box box;
     for (const arthost::ArtRecord* p : Tagged(kTag, kPathArt)) {
         area += SignedArea(p);
-        for (const AIPathSegment& s : p->d.segments) box.Add(s.p);
+        for (const AIPathSegment& s : p->d.segments()) box.Add(s.p);
     }
     const double h = before.box.top - before.box.bottom;
     // A shear keeps the area; the stretch multiplies it by (h + dy) / h.

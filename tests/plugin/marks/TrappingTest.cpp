@@ -32,7 +32,7 @@ constexpr const char* kStacked = R"svg(<?xml version="1.0" encoding="UTF-8"?>
 
 double Area(const arthost::ArtRecord* a) {
     double area = 0;
-    const auto& s = a->d.segments;
+    const auto& s = a->d.segments();
     for (size_t i = 0; i < s.size(); ++i) {
         const AIRealPoint &p = s[i].p, &q = s[(i + 1) % s.size()].p;
         area += double(p.h) * q.v - double(q.h) * p.v;

@@ -22,9 +22,9 @@ std::vector<std::vector<Polygon>> Letters(arthost::Document* doc) {
     for (arthost::ArtRecord* c : doc->allArt()) {
         if (c->d.type != kCompoundPathArt) continue;
         std::vector<Polygon> letter;
-        for (const arthost::ArtRecord* m = c->d.firstChild; m; m = m->d.next) {
+        for (const arthost::ArtRecord* m = c->d.firstChild(); m; m = m->d.next) {
             Polygon poly;
-            const auto& s = m->d.segments;
+            const auto& s = m->d.segments();
             for (size_t i = 0; i < s.size(); ++i) {
                 const AIPathSegment &a = s[i], &b = s[(i + 1) % s.size()];
                 for (int k = 1; k <= 400; ++k) {
@@ -117,7 +117,7 @@ TEST_F(WeedTool, LinesStopAtTheLettersAndNeverCrossThem) {
             if (p->d.closed) frame = p;
         ASSERT_NE(frame, nullptr);
         Box f;
-        for (const AIPathSegment& s : frame->d.segments) f.Add(s.p);
+        for (const AIPathSegment& s : frame->d.segments()) f.Add(s.p);
         EXPECT_NEAR(f.left, art.left - c.margin, 0.01);
         EXPECT_NEAR(f.right, art.right + c.margin, 0.01);
         EXPECT_NEAR(f.top, art.top + c.margin, 0.01);
@@ -134,7 +134,7 @@ TEST_F(WeedTool, LinesStopAtTheLettersAndNeverCrossThem) {
         for (const arthost::ArtRecord* p : paths) {
             if (p == frame) continue;
             ++pieces;
-            const auto& seg = p->d.segments;
+            const auto& seg = p->d.segments();
             ASSERT_GE(seg.size(), 2u);
             const AIRealPoint a = seg.front().p, b = seg.back().p;
             const bool horizontal = std::fabs(a.v - b.v) < 1e-6;

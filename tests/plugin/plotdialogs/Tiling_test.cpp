@@ -67,7 +67,7 @@ IntPoint ToInt(double x, double y) { return IntPoint(std::llround(x * kUnits), s
 // A path's outline, each cubic in 64 steps.
 Path Outline(const arthost::ArtRecord* a) {
     Path out;
-    const auto& s = a->d.segments;
+    const auto& s = a->d.segments();
     for (size_t i = 0; i < s.size(); ++i) {
         const AIPathSegment &p = s[i], &q = s[(i + 1) % s.size()];
         for (int k = 0; k < 64; ++k) {
@@ -88,7 +88,7 @@ Paths Region(const arthost::ArtRecord* a) {
         raw.push_back(Outline(a));
         evenOdd = a->d.style->evenodd;
     } else {
-        for (const arthost::ArtRecord* c = a->d.firstChild; c; c = c->d.next)
+        for (const arthost::ArtRecord* c = a->d.firstChild(); c; c = c->d.next)
             if (c->d.alive && c->d.type == kPathArt) {
                 raw.push_back(Outline(c));
                 evenOdd = c->d.style->evenodd;
@@ -326,7 +326,7 @@ TEST_F(Tiling, AnOpenPathStopsTheSplitWithTheTilingMessageAndChangesNothing) {
     // An open line on the cut layer.
     arthost::Document& doc = *host_->document();
     arthost::ArtRecord* line = doc.newArt(kPathArt);
-    line->d.segments =
+    line->d.segmentsForWrite() =
         std::vector<AIPathSegment>{{{50, 50}, {50, 50}, {50, 50}, 1}, {{150, 80}, {150, 80}, {150, 80}, 1}};
     AIPathStyle style{};
     style.strokePaint = true;
