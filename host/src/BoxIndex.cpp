@@ -192,12 +192,14 @@ int64_t BoxIndex::cell(cInt v, cInt origin) const {
 void BoxIndex::add(size_t id, const IntRect& box) {
     if (boxes_.size() <= id) boxes_.resize(id + 1);
     boxes_[id] = box;
-    forCells(box, [&](int64_t key) { cells_[key].push_back(id); });
+    const CellRange c = cells(box);
+    used_ = {std::min(used_.x0, c.x0), std::min(used_.y0, c.y0), std::max(used_.x1, c.x1), std::max(used_.y1, c.y1)};
+    forCells(box, kAllCells, [&](int64_t key) { cells_[key].push_back(id); });
 }
 
 void BoxIndex::remove(size_t id) {
     if (id >= boxes_.size()) return;
-    forCells(boxes_[id], [&](int64_t key) {
+    forCells(boxes_[id], kAllCells, [&](int64_t key) {
         auto it = cells_.find(key);
         if (it == cells_.end()) return;
         std::vector<size_t>& ids = it->second;
