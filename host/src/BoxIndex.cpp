@@ -56,10 +56,12 @@ std::vector<cInt> cornerHeights(const Paths& polys) {
 Path sweepStops(const std::vector<cInt>& heights, cInt right) {
     Path out;
     if (heights.size() < 2) return out;
-    // Down one zigzag, up another: no three corners in line, so Clipper keeps them all.
+    // Down a zigzag, no three corners in line, so Clipper keeps them all;
+    // back up in one edge: each stop costs the sweep one corner.
     const cInt left = right + 100;
     for (size_t i = 0; i < heights.size(); ++i) out.push_back(IntPoint(left + cInt(i % 2), heights[i]));
-    for (size_t i = heights.size(); i-- > 0;) out.push_back(IntPoint(left + 10 + cInt(i % 2), heights[i]));
+    out.push_back(IntPoint(left + 10, heights.back()));
+    out.push_back(IntPoint(left + 10, heights.front()));
     return out;
 }
 

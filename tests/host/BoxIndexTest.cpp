@@ -105,4 +105,21 @@ TEST(BoxIndex, FindsTheBoxesAScanOfAllFindsAlsoBeyondTheSheetAndAcrossIt) {
     }
 }
 
+// The stand-in for shapes left out keeps a corner at each of their heights
+// through Clipper's own clean-up (no corners in line), right of the sheet.
+TEST(BoxIndex, SweepStopsKeepACornerAtEveryHeightRightOfTheSheet) {
+    const std::vector<std::vector<ClipperLib::cInt>> cases{{0, 5}, {0, 5, 11}, {-40, 1, 2, 3, 4, 5, 6, 7, 8, 90}};
+    for (const auto& heights : cases) {
+        SCOPED_TRACE(testing::Message() << heights.size() << " heights");
+        ClipperLib::Clipper c;
+        c.AddPath(arthost::sweepStops(heights, 1000), ClipperLib::ptSubject, true);
+        Paths made;
+        c.Execute(ClipperLib::ctUnion, made, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(arthost::cornerHeights(made), heights);
+        EXPECT_GT(arthost::boxOf(made).left, 1000);
+    }
+    EXPECT_TRUE(arthost::sweepStops({7}, 1000).empty());
+}
+
 }  // namespace
