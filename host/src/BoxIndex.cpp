@@ -56,10 +56,12 @@ std::vector<cInt> cornerHeights(const Paths& polys) {
 Path sweepStops(const std::vector<cInt>& heights, cInt right) {
     Path out;
     if (heights.size() < 2) return out;
-    // Down one zigzag, up another: no three corners in line, so Clipper keeps them all.
+    // Down a zigzag, no three corners in line, so Clipper keeps them all;
+    // back up in one edge: each stop costs the sweep one corner.
     const cInt left = right + 100;
     for (size_t i = 0; i < heights.size(); ++i) out.push_back(IntPoint(left + cInt(i % 2), heights[i]));
-    for (size_t i = heights.size(); i-- > 0;) out.push_back(IntPoint(left + 10 + cInt(i % 2), heights[i]));
+    out.push_back(IntPoint(left + 10, heights.back()));
+    out.push_back(IntPoint(left + 10, heights.front()));
     return out;
 }
 
@@ -192,12 +194,14 @@ int64_t BoxIndex::cell(cInt v, cInt origin) const {
 void BoxIndex::add(size_t id, const IntRect& box) {
     if (boxes_.size() <= id) boxes_.resize(id + 1);
     boxes_[id] = box;
-    forCells(box, [&](int64_t key) { cells_[key].push_back(id); });
+    const CellRange c = cells(box);
+    used_ = {std::min(used_.x0, c.x0), std::min(used_.y0, c.y0), std::max(used_.x1, c.x1), std::max(used_.y1, c.y1)};
+    forCells(box, kAllCells, [&](int64_t key) { cells_[key].push_back(id); });
 }
 
 void BoxIndex::remove(size_t id) {
     if (id >= boxes_.size()) return;
-    forCells(boxes_[id], [&](int64_t key) {
+    forCells(boxes_[id], kAllCells, [&](int64_t key) {
         auto it = cells_.find(key);
         if (it == cells_.end()) return;
         std::vector<size_t>& ids = it->second;

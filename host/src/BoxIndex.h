@@ -84,7 +84,8 @@ class BoxIndex {
     template <class Alive>
     std::vector<size_t> meeting(const ClipperLib::IntRect& box, Alive alive) const {
         std::vector<size_t> out;
-        forCells(box, [&](int64_t key) {
+        if (boxes_.empty()) return out;
+        forCells(box, used_, [&](int64_t key) {
             auto it = cells_.find(key);
             if (it == cells_.end()) return;
             for (size_t id : it->second)
@@ -96,20 +97,31 @@ class BoxIndex {
     }
 
   private:
+    struct CellRange {
+        int64_t x0, y0, x1, y1;
+    };
+    // The cells of the box within `within`: a search need not visit cells
+    // that no box was ever added to (a band across the sheet would visit a
+    // whole row of the grid's most cells).
     template <class F>
-    void forCells(const ClipperLib::IntRect& box, F f) const {
-        const int64_t x0 = cell(box.left, extent_.left), x1 = cell(box.right, extent_.left);
-        const int64_t y0 = cell(box.top, extent_.top), y1 = cell(box.bottom, extent_.top);
-        for (int64_t y = y0; y <= y1; ++y)
-            for (int64_t x = x0; x <= x1; ++x) f(y * kRow + x);
+    void forCells(const ClipperLib::IntRect& box, const CellRange& within, F f) const {
+        const CellRange c = cells(box);
+        for (int64_t y = std::max(c.y0, within.y0); y <= std::min(c.y1, within.y1); ++y)
+            for (int64_t x = std::max(c.x0, within.x0); x <= std::min(c.x1, within.x1); ++x) f(y * kRow + x);
+    }
+    CellRange cells(const ClipperLib::IntRect& box) const {
+        return {cell(box.left, extent_.left), cell(box.top, extent_.top), cell(box.right, extent_.left),
+                cell(box.bottom, extent_.top)};
     }
     int64_t cell(ClipperLib::cInt v, ClipperLib::cInt origin) const;
 
     static constexpr int64_t kRow = int64_t(1) << 32;
     static constexpr int64_t kCellsAcross = 1024;  // at most, either way
+    static constexpr CellRange kAllCells{0, 0, kCellsAcross, kCellsAcross};
     ClipperLib::IntRect extent_;
     ClipperLib::cInt size_ = 1;
     std::vector<ClipperLib::IntRect> boxes_;
+    CellRange used_{kCellsAcross, kCellsAcross, 0, 0};  // the cells any box was added to, as one range
     std::unordered_map<int64_t, std::vector<size_t>> cells_;
 };
 

@@ -101,13 +101,13 @@ Path stopsOfApart(const IntRect& box, const std::vector<const Paths*>& operation
 // `starts`), which take the places `sorted` gives them; where it meets
 // others, `expected` turns false and no places are given.
 LevelStartsClipper::Places takenPlaces(const std::vector<cInt>& starts, const std::vector<size_t>& taken,
-                                       const std::vector<size_t>& sorted, bool& expected) {
+                                       const StartPlaces& sorted, bool& expected) {
     return [&starts, &taken, &sorted, &expected](const std::vector<cInt>& made) {
         std::vector<size_t> places;
         expected = made.size() == taken.size();
         for (size_t k = 0; expected && k < made.size(); ++k) {
             expected = made[k] == starts[taken[k]];
-            places.push_back(sorted[taken[k]]);
+            places.push_back(sorted.place(taken[k]));
         }
         return expected ? places : std::vector<size_t>{};
     };
@@ -192,8 +192,7 @@ class WholeUnion {
     Paths cut(const Paths& region) const {
         const IntRect box = boxOf(region);
         const std::vector<size_t> near = meeting(widened(box));
-        std::vector<char> isNear(rings_.size(), 0);
-        for (size_t id : near) isNear[id] = 1;
+        const Marks isNear(marks_, near);
         for (size_t id : near)
             for (size_t other : rings_[id].closeTo)
                 if (!isNear[other]) return clipOp(region, all(), ctDifference);
@@ -207,7 +206,7 @@ class WholeUnion {
         }
         for (size_t id : near)
             for (size_t k = 0; k < rings_[id].starts.size(); ++k) taken.push_back(from[rank_[id]] + k);
-        const std::vector<size_t> sorted = sortedPlaces(starts);
+        const StartPlaces sorted(starts);
         bool expected = true;
         LevelStartsClipper c(takenPlaces(starts, taken, sorted, expected));
         c.AddPaths(region, ptSubject, true);
@@ -238,17 +237,28 @@ class WholeUnion {
         const size_t regionFrom = starts.size();
         const std::vector<cInt> regionStarts = startHeights(region);
         starts.insert(starts.end(), regionStarts.begin(), regionStarts.end());
-        const std::vector<size_t> sorted = sortedPlaces(starts);
+        // Sorted only where starts at one height must be ordered.
+        const StartPlaces sorted(starts);
         std::vector<size_t> first(order_.size());  // in `starts`, by place in order_
         for (size_t id : order_) {
             const Ring& r = rings_[id];
             if (r.starts.empty()) return joinIntoAll(region);
             size_t at = from[rank_[id]];
             for (size_t k = 1; k < r.starts.size(); ++k)
-                if (sorted[from[rank_[id]] + k] < sorted[at]) at = from[rank_[id]] + k;
+                if (sorted.before(from[rank_[id]] + k, at)) at = from[rank_[id]] + k;
             first[rank_[id]] = at;
         }
-        const auto sweepOrder = [&](size_t a, size_t b) { return sorted[first[rank_[a]]] < sorted[first[rank_[b]]]; };
+        const auto sweepOrder = [&](size_t a, size_t b) { return sorted.before(first[rank_[a]], first[rank_[b]]); };
+        // Mostly the rings keep their order from one join to the next.
+        const auto sortInSweepOrder = [&](std::vector<size_t>& ids) {
+            if (!std::is_sorted(ids.begin(), ids.end(), sweepOrder)) std::sort(ids.begin(), ids.end(), sweepOrder);
+        };
+        // Whether a ring's starts, from `at` in `starts`, come in `order` in this sweep.
+        const auto inOrder = [&](const std::vector<size_t>& order, size_t at) {
+            for (size_t k = 1; k < order.size(); ++k)
+                if (!sorted.before(at + order[k - 1], at + order[k])) return false;
+            return true;
+        };
         // The rings apart as this join gives them back, kept aside until it is
         // sure that the join on near rings stands for the whole one.
         struct Settled {
@@ -261,13 +271,14 @@ class WholeUnion {
             const Ring& r = rings_[id];
             if (!r.closeTo.empty()) return false;
             if (r.settled && r.starts.size() == 1) return true;
+            if (r.settled && inOrder(r.startOrder, from[rank_[id]])) return true;
             std::vector<size_t> order(r.starts.size());
             for (size_t k = 0; k < order.size(); ++k) order[k] = k;
             std::sort(order.begin(), order.end(),
-                      [&](size_t a, size_t b) { return sorted[from[rank_[id]] + a] < sorted[from[rank_[id]] + b]; });
-            if (r.settled && order == r.startOrder) return true;
+                      [&](size_t a, size_t b) { return sorted.before(from[rank_[id]] + a, from[rank_[id]] + b); });
+            // Only the order of its own starts bears on the ring alone.
             std::vector<size_t> places(r.starts.size());
-            for (size_t k = 0; k < places.size(); ++k) places[k] = sorted[from[rank_[id]] + k];
+            for (size_t k = 0; k < order.size(); ++k) places[order[k]] = k;
             Path again;
             if (!settle(r, places, again)) return false;
             settledApart.push_back({id, std::move(again), std::move(order)});
@@ -288,7 +299,7 @@ class WholeUnion {
             for (size_t id : order_)
                 if (!settleApart(id)) return joinIntoAll(region);
             keepSettled();
-            std::sort(order_.begin(), order_.end(), sweepOrder);
+            sortInSweepOrder(order_);
             rerank();
             return;
         }
@@ -296,9 +307,8 @@ class WholeUnion {
         const IntRect box = boxOf(region);
         const std::vector<size_t> near = meeting(widened(box));
         cInt top = box.top, bottom = box.bottom;
-        std::vector<char> isNear(rings_.size(), 0);
+        const Marks isNear(marks_, near);
         for (size_t id : near) {
-            isNear[id] = 1;
             top = std::min(top, rings_[id].box.top);
             bottom = std::max(bottom, rings_[id].box.bottom);
         }
@@ -314,8 +324,8 @@ class WholeUnion {
         for (const std::vector<size_t>* apart : {&below, &within, &above})
             for (size_t id : *apart)
                 if (!settleApart(id)) return joinIntoAll(region);
-        std::sort(below.begin(), below.end(), sweepOrder);
-        std::sort(above.begin(), above.end(), sweepOrder);
+        sortInSweepOrder(below);
+        sortInSweepOrder(above);
 
         // The join's starts in the order it makes them, as indexes into `starts`.
         std::vector<size_t> taken;
@@ -393,6 +403,26 @@ class WholeUnion {
 
     static IntRect widened(IntRect b) { return {b.left - 2, b.top - 2, b.right + 2, b.bottom + 2}; }
 
+    // The rings of `ids` marked for as long as it lives, in one mark per ring
+    // ever made: those outnumber the live rings many times over, and a fresh
+    // vector of them for each join and cut would grow with all of them.
+    class Marks {
+      public:
+        Marks(std::vector<char>& marks, const std::vector<size_t>& ids) : marks_(marks), ids_(ids) {
+            for (size_t id : ids_) marks_[id] = 1;
+        }
+        ~Marks() {
+            for (size_t id : ids_) marks_[id] = 0;
+        }
+        Marks(const Marks&) = delete;
+        Marks& operator=(const Marks&) = delete;
+        bool operator[](size_t id) const { return marks_[id] != 0; }
+
+      private:
+        std::vector<char>& marks_;
+        const std::vector<size_t>& ids_;
+    };
+
     // The ring as a join that meets it nowhere gives it: a join begins a
     // ring at another corner than the one where the join that made it began
     // it. Its starts come in the order `places` gives; a hole is joined
@@ -467,6 +497,7 @@ class WholeUnion {
         index_.add(id, r.box);
         rings_.push_back(std::move(r));
         alive_.push_back(true);
+        marks_.push_back(0);
         return id;
     }
 
@@ -489,8 +520,9 @@ class WholeUnion {
     size_t shapes_;
     std::vector<Ring> rings_;
     std::vector<bool> alive_;
-    std::vector<size_t> order_;  // the live rings' ids, in the union's order
-    std::vector<size_t> rank_;   // each live ring's place in order_
+    std::vector<size_t> order_;        // the live rings' ids, in the union's order
+    std::vector<size_t> rank_;         // each live ring's place in order_
+    mutable std::vector<char> marks_;  // for Marks, one per ring ever made
     BoxIndex index_;
 };
 

@@ -50,7 +50,7 @@ std::vector<size_t> sortedPlaces(const std::vector<cInt>& heights) {
     starts.reserve(heights.size());
     for (size_t i = 0; i < heights.size(); ++i) starts.push_back({heights[i], i});
     // The same unstable sort as Clipper's, on the same heights: the same order.
-    std::sort(starts.begin(), starts.end(), startsBefore<Start>);
+    std::sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return startsBefore(a, b); });
     std::vector<size_t> places(heights.size());
     for (size_t i = 0; i < starts.size(); ++i) places[starts[i].made] = i;
     return places;

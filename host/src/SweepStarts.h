@@ -23,6 +23,26 @@ std::vector<ClipperLib::cInt> startHeights(const ClipperLib::Paths& polys);
     the order Clipper's sort gives them. */
 std::vector<size_t> sortedPlaces(const std::vector<ClipperLib::cInt>& heights);
 
+/** The places sortedPlaces gives starts of these heights, sorted only when
+    asked to order two starts at one height: starts of different heights
+    come in the order of their heights whatever the sort does with ties. */
+class StartPlaces {
+  public:
+    explicit StartPlaces(const std::vector<ClipperLib::cInt>& heights) : heights_(heights) {}
+    /** Whether start `a` comes before start `b` (indexes in the order made). */
+    bool before(size_t a, size_t b) const {
+        return heights_[a] != heights_[b] ? heights_[b] < heights_[a] : place(a) < place(b);
+    }
+    size_t place(size_t i) const {
+        if (sorted_.size() != heights_.size()) sorted_ = sortedPlaces(heights_);
+        return sorted_[i];
+    }
+
+  private:
+    const std::vector<ClipperLib::cInt>& heights_;
+    mutable std::vector<size_t> sorted_;
+};
+
 /** For a cut on fewer polygons: `all` holds the heights of the starts of the
     larger operation in the order it makes them, `taken` the indexes into
     `all` of the starts the cut adds, in the order it adds them. The place of

@@ -3,6 +3,7 @@
 // two edges come close enough for its stops to bear on the points.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "BoxIndex.h"
@@ -61,6 +62,64 @@ TEST(BoxIndex, CrossingHeightsAreWhereTwoEdgesComeWithinTwoUnits) {
         // Each box alone: its edges meet only at its corners.
         EXPECT_FALSE(arthost::withinHeights(arthost::crossingHeights({&c.right}), 50));
     }
+}
+
+// The boxes an index finds are those a scan of every box finds: boxes within
+// the sheet and beyond it on every side (they share the edge cells), bands
+// across the whole sheet, after boxes are taken out.
+TEST(BoxIndex, FindsTheBoxesAScanOfAllFindsAlsoBeyondTheSheetAndAcrossIt) {
+    const ClipperLib::IntRect sheet{0, 0, 10000, 10000};
+    uint64_t state = 7;
+    auto next = [&](int64_t span) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<ClipperLib::cInt>((state >> 33) % static_cast<uint64_t>(span));
+    };
+    std::vector<ClipperLib::IntRect> boxes;
+    for (int k = 0; k < 300; ++k) {
+        // Corners from well left of and above the sheet to well beyond it.
+        const ClipperLib::cInt l = next(16000) - 3000, t = next(16000) - 3000;
+        boxes.push_back({l, t, l + next(1500), t + next(1500)});
+    }
+    arthost::BoxIndex index(sheet, boxes.size());
+    std::vector<bool> alive(boxes.size(), true);
+    for (size_t i = 0; i < boxes.size(); ++i) index.add(i, boxes[i]);
+    for (size_t i = 0; i < boxes.size(); i += 3) {
+        index.remove(i);
+        alive[i] = false;
+    }
+    const auto isAlive = [&](size_t i) { return static_cast<bool>(alive[i]); };
+    std::vector<ClipperLib::IntRect> queries;
+    for (int k = 0; k < 200; ++k) {
+        const ClipperLib::cInt l = next(18000) - 4000, t = next(18000) - 4000;
+        const ClipperLib::IntRect q{l, t, l + next(3000), t + next(3000)};
+        queries.push_back(q);
+        queries.push_back(arthost::bandOf(q));
+    }
+    queries.push_back({-20000, -20000, 30000, 30000});
+    for (const ClipperLib::IntRect& q : queries) {
+        SCOPED_TRACE(testing::Message() << "query " << q.left << " " << q.top << " " << q.right << " " << q.bottom);
+        std::vector<size_t> scanned;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (alive[i] && arthost::boxesMeet(boxes[i], q)) scanned.push_back(i);
+        EXPECT_EQ(index.meeting(q, isAlive), scanned);
+    }
+}
+
+// The stand-in for shapes left out keeps a corner at each of their heights
+// through Clipper's own clean-up (no corners in line), right of the sheet.
+TEST(BoxIndex, SweepStopsKeepACornerAtEveryHeightRightOfTheSheet) {
+    const std::vector<std::vector<ClipperLib::cInt>> cases{{0, 5}, {0, 5, 11}, {-40, 1, 2, 3, 4, 5, 6, 7, 8, 90}};
+    for (const auto& heights : cases) {
+        SCOPED_TRACE(testing::Message() << heights.size() << " heights");
+        ClipperLib::Clipper c;
+        c.AddPath(arthost::sweepStops(heights, 1000), ClipperLib::ptSubject, true);
+        Paths made;
+        c.Execute(ClipperLib::ctUnion, made, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(arthost::cornerHeights(made), heights);
+        EXPECT_GT(arthost::boxOf(made).left, 1000);
+    }
+    EXPECT_TRUE(arthost::sweepStops({7}, 1000).empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "BoxIndex.h"
@@ -75,6 +76,30 @@ TEST(SweepStarts, ACutOnThePolygonsNearKeepsTheLevelStartsOrderOfTheWholeOperati
     const Paths others = FarTriangles(17);
     whole.insert(whole.end(), others.begin(), others.end());
     EXPECT_EQ(OfTheMeetingShapes(Union(withFar, whole)).size(), 2u);
+}
+
+// Starts ordered on demand come as Clipper's sort puts them, also at one
+// height, where that order is the sort's own and no order of the heights
+// alone: for every two starts of runs long enough for the sort to partition
+// them, heights drawn from a few values so that most of them tie.
+TEST(SweepStarts, StartsOrderedOnDemandComeAsTheSortPutsThem) {
+    uint64_t state = 11;
+    for (size_t count : {2u, 17u, 40u, 300u}) {
+        for (cInt values : {2, 5, 1000}) {
+            SCOPED_TRACE(testing::Message() << count << " starts of " << values << " heights");
+            std::vector<cInt> heights;
+            for (size_t i = 0; i < count; ++i) {
+                state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+                heights.push_back(static_cast<cInt>((state >> 33) % static_cast<uint64_t>(values)) * 7);
+            }
+            const std::vector<size_t> sorted = arthost::sortedPlaces(heights);
+            const arthost::StartPlaces places(heights);
+            for (size_t a = 0; a < count; ++a)
+                for (size_t b = 0; b < count; ++b)
+                    ASSERT_EQ(places.before(a, b), sorted[a] < sorted[b]) << "starts " << a << " and " << b;
+            for (size_t i = 0; i < count; ++i) EXPECT_EQ(places.place(i), sorted[i]);
+        }
+    }
 }
 
 }  // namespace
