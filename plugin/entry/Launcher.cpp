@@ -119,6 +119,19 @@ void ChangeLauncherIcon() {
     sLauncher->Layout();
 }
 
+// The panel's window, built on first need with the panel's current title and
+// the product's pictures. Without a display the panel stays empty.
+LauncherFrame* BuiltLauncher() {
+    if (sLauncher || !Panel() || !sAIPanel || !wxTheApp) return sLauncher;
+    sLauncher = new LauncherFrame(ToolkitDialogParent(), ToolkitDecodeText(Tag2Msg("<kLauncherDlgCaption>")));
+    sAIPanel->SetPlatformWindow(Panel(), sLauncher);
+    char title[256] = {};
+    if (sAIPanel->GetTitle && sAIPanel->GetTitle(Panel(), title, sizeof title) == kNoErr && title[0])
+        sLauncher->SetTitle(ToolkitDecodeText(title));
+    ChangeLauncherIcon();
+    return sLauncher;
+}
+
 }  // namespace
 
 int32_t CreateLauncherDialog() {
@@ -133,11 +146,8 @@ int32_t CreateLauncherDialog() {
                                        Tag2Msg("<kLauncherDlgCaption>"), 1, 206, 109, false, false, &panel);
     if (err != kNoErr) return err;
     g->LauncherPanel = panel;
-    // Without a display the panel stays empty.
-    if (wxTheApp) {
-        sLauncher = new LauncherFrame(ToolkitDialogParent(), ToolkitDecodeText(Tag2Msg("<kLauncherDlgCaption>")));
-        sAIPanel->SetPlatformWindow(panel, sLauncher);
-    }
+    // The window is built when first shown or asked for: most runs never show
+    // it, and its buttons' pictures and GTK styles were a fifth of start-up.
     return ChangeLauncherName();
 }
 
@@ -162,7 +172,7 @@ bool IsLauncherDialogVisible() {
 int32_t ShowLauncherDialog(bool show) {
     if (!Panel() || !sAIPanel) return kQVNoErr;
     const SPErr err = sAIPanel->Show(Panel(), show);
-    if (sLauncher) sLauncher->Show(show);
+    if (LauncherFrame* frame = show ? BuiltLauncher() : sLauncher) frame->Show(show);
     return err;
 }
 
@@ -195,7 +205,7 @@ void PanelWindowProc(int32_t buttonId) {
     goMenu(&message);
 }
 
-wxWindow* LauncherWindow() { return sLauncher; }
+wxWindow* LauncherWindow() { return BuiltLauncher(); }
 
 std::vector<int32_t> LauncherPictureIDs() {
     std::vector<int32_t> ids = {kTitlePicture, kCoatingTitlePicture};
@@ -209,7 +219,7 @@ std::vector<const char*> LauncherTipTags() {
     return tags;
 }
 wxWindow* LauncherButton(int32_t buttonId) {
-    if (!sLauncher) return nullptr;
+    if (!BuiltLauncher()) return nullptr;
     auto it = sLauncher->buttons_.find(buttonId);
     return it == sLauncher->buttons_.end() ? nullptr : it->second;
 }

@@ -111,6 +111,20 @@ TEST_F(LauncherTest, ButtonsOfCommandsTheCoatingProductLacksAreDisabled) {
     for (int32_t id = 2; id <= 20; ++id) EXPECT_TRUE(LauncherButton(id)->IsEnabled()) << id;
 }
 
+// The window is built when first needed: what the product decided before
+// then (a start as the coating product) is in it once it is.
+TEST_F(LauncherTest, AWindowBuiltAfterTheProductChangedFollowsIt) {
+    DestroyLauncherDialog();
+    std::strcpy(g->ProductName, "Glazvik");
+    ASSERT_EQ(CreateLauncherDialog(), kQVNoErr);
+    ASSERT_EQ(ShowLauncherDialog(true), kQVNoErr);
+    ASSERT_NE(LauncherWindow(), nullptr);
+    EXPECT_TRUE(LauncherWindow()->IsShown());
+    EXPECT_EQ(host_->panels()[0].window, LauncherWindow());
+    EXPECT_FALSE(LauncherButton(7)->IsEnabled());
+    EXPECT_TRUE(LauncherButton(3)->IsEnabled());
+}
+
 // Whether the top band of the shot (the title picture) has a pixel of that colour.
 bool TitleHas(const wxImage& image, int r, int g, int b) {
     for (int y = 0; y < 24 && y < image.GetHeight(); ++y)
