@@ -177,15 +177,16 @@ class SharedVector {
         extremes). */
     struct KeptBox {
         AIRealRect r{0, 0, 0, 0};
-        bool closed = false;
-        bool valid = false;
-        bool backwards = false;
+        // Bits of one byte: the block's counts follow it.
+        bool closed : 1 = false;
+        bool valid : 1 = false;
+        bool backwards : 1 = false;
         KeptBox() = default;
         KeptBox(const AIRealRect& rect, bool isClosed, bool isValid, bool isBackwards = false)
             : r(rect), closed(isClosed), valid(isValid), backwards(isBackwards) {}
         KeptBox(const KeptBox&) = default;
         // Field by field, never the bytes after the flags: in the block they
-        // hold its counts (a path's block is 8 bytes shorter so).
+        // hold its counts (a path's block is 16 bytes shorter so).
         KeptBox& operator=(const KeptBox& o) {
             r = o.r;
             closed = o.closed;
@@ -197,11 +198,12 @@ class SharedVector {
 
     SharedVector() = default;
     SharedVector(const std::vector<T>& v) { assign(v.data(), v.size()); }  // NOLINT: reads as the value
-    SharedVector(const SharedVector& o) noexcept : tagged_(o.tagged_) {
-        if (Rep* r = rep()) r->refs.fetch_add(1, std::memory_order_relaxed);
+    /** Shares o's block; past the most copies one block counts, a copy of it. */
+    SharedVector(const SharedVector& o) : tagged_(o.tagged_) {
+        if (Rep* r = rep(); r && !share(r)) tagged_ = reinterpret_cast<uintptr_t>(clone(r)) | (tagged_ & kBackwards);
     }
     SharedVector(SharedVector&& o) noexcept : tagged_(std::exchange(o.tagged_, 0)) {}
-    SharedVector& operator=(const SharedVector& o) noexcept {
+    SharedVector& operator=(const SharedVector& o) {
         SharedVector(o).swap(*this);
         return *this;
     }
@@ -327,7 +329,9 @@ class SharedVector {
             // Only a tail after the erased ones moves (which also keeps the size the compiler sees positive).
             if (from + n < stop)
                 std::memmove(static_cast<void*>(from), from + n, static_cast<size_t>(stop - (from + n)) * sizeof(T));
-            v_.rep()->size -= static_cast<uint32_t>(n);
+            Rep* r = v_.rep();
+            r->size -= static_cast<uint32_t>(n);
+            r->slack = static_cast<uint8_t>(std::min<size_t>(size_t{r->slack} + n, kMostSlack));
         }
 
       private:
@@ -338,8 +342,7 @@ class SharedVector {
         if (backwards()) settle();
         Rep* r = rep();
         if (r && r->refs.load(std::memory_order_acquire) > 1) {
-            Rep* own = make(r->size);
-            own->size = r->size;
+            Rep* own = make(r->size, r->size);
             std::memcpy(static_cast<void*>(own->items()), r->items(), r->size * sizeof(T));
             release(r);
             tagged_ = reinterpret_cast<uintptr_t>(own);
@@ -350,14 +353,21 @@ class SharedVector {
 
   private:
     struct Rep {
-        // The counts go into the box's tail padding.
+        // The counts go into the box's tail padding: the room beyond the
+        // size (at most kMostSlack told; a block may have more), the copies
+        // that read the block, the size.
         [[no_unique_address]] KeptBox box;
-        std::atomic<uint32_t> refs{1};
-        uint32_t size = 0, capacity = 0;
+        uint8_t slack = 0;
+        std::atomic<uint16_t> refs{1};
+        uint32_t size = 0;
+        size_t capacity() const { return size_t{size} + slack; }
         T* items() { return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + kItems); }
         const T* items() const { return reinterpret_cast<const T*>(reinterpret_cast<const char*>(this) + kItems); }
     };
-    static_assert(sizeof(void*) != 8 || sizeof(Rep) <= 48, "a path's block grew");
+    // 40, not 48: most paths of four segments take an allocator's size class less.
+    static_assert(sizeof(void*) != 8 || sizeof(Rep) <= 40, "a path's block grew");
+    static constexpr size_t kMostSlack = UINT8_MAX;
+    static constexpr uint16_t kMostRefs = UINT16_MAX;
     static constexpr size_t kItems = (sizeof(Rep) + alignof(T) - 1) / alignof(T) * alignof(T);
     // The low bit of the block's address, which its alignment leaves free.
     static constexpr uintptr_t kBackwards = 1;
@@ -387,17 +397,33 @@ class SharedVector {
             tagged_ = reinterpret_cast<uintptr_t>(r);
             return;
         }
-        Rep* own = make(r->size);
-        own->size = r->size;
+        Rep* own = make(r->size, r->size);
         copyOut(0, r->size, own->items());
         release(r);
         tagged_ = reinterpret_cast<uintptr_t>(own);
     }
-    static Rep* make(size_t capacity) {
+    // A block of room for `capacity` elements, `size` of them in use.
+    static Rep* make(size_t capacity, size_t size) {
         if (capacity > UINT32_MAX) throw std::bad_alloc();
         Rep* r = new (::operator new(kItems + capacity * sizeof(T))) Rep;
-        r->capacity = static_cast<uint32_t>(capacity);
+        r->size = static_cast<uint32_t>(size);
+        r->slack = static_cast<uint8_t>(std::min(capacity - size, kMostSlack));
         return r;
+    }
+    // One copy more of r counted, unless r counts the most it can.
+    static bool share(Rep* r) noexcept {
+        uint16_t n = r->refs.load(std::memory_order_relaxed);
+        do {
+            if (n == kMostRefs) return false;
+        } while (!r->refs.compare_exchange_weak(n, static_cast<uint16_t>(n + 1), std::memory_order_relaxed));
+        return true;
+    }
+    // A block of its own with r's elements as they lie, and r's box.
+    static Rep* clone(const Rep* r) {
+        Rep* own = make(r->size, r->size);
+        std::memcpy(static_cast<void*>(own->items()), r->items(), r->size * sizeof(T));
+        own->box = r->box;
+        return own;
     }
     static void release(Rep* r) noexcept {
         if (r && r->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
@@ -408,8 +434,7 @@ class SharedVector {
     void assign(const T* from, size_t n) {
         Rep* r = nullptr;
         if (n) {
-            r = make(n);
-            r->size = static_cast<uint32_t>(n);
+            r = make(n, n);
             std::memcpy(static_cast<void*>(r->items()), from, n * sizeof(T));
         }
         release(rep());
@@ -419,22 +444,21 @@ class SharedVector {
     T* makeRoom(size_t index, size_t n) {
         Rep* old = rep();
         const size_t size = this->size();
-        if (!old || size + n > old->capacity) {
-            Rep* r = make(std::max(size + n, old ? size_t{old->capacity} * 2 : size_t{0}));
-            if (old) {
-                std::memcpy(static_cast<void*>(r->items()), old->items(), index * sizeof(T));
-                std::memcpy(static_cast<void*>(r->items() + index + n), old->items() + index,
-                            (size - index) * sizeof(T));
-            }
-            r->size = static_cast<uint32_t>(size);
-            release(old);
-            tagged_ = reinterpret_cast<uintptr_t>(r);
-        } else {
+        if (old && size + n <= old->capacity()) {
             std::memmove(static_cast<void*>(old->items() + index + n), old->items() + index,
                          (size - index) * sizeof(T));
+            old->size = static_cast<uint32_t>(size + n);
+            old->slack = static_cast<uint8_t>(old->slack - n);
+            return old->items() + index;
         }
-        rep()->size = static_cast<uint32_t>(size + n);
-        return rep()->items() + index;
+        Rep* r = make(std::max(size + n, old ? old->capacity() * 2 : size_t{0}), size + n);
+        if (old) {
+            std::memcpy(static_cast<void*>(r->items()), old->items(), index * sizeof(T));
+            std::memcpy(static_cast<void*>(r->items() + index + n), old->items() + index, (size - index) * sizeof(T));
+        }
+        release(old);
+        tagged_ = reinterpret_cast<uintptr_t>(r);
+        return r->items() + index;
     }
     // The block's address, its low bit set when it reads reversed; settled
     // (made to read forwards) by const readers, hence mutable.
@@ -449,12 +473,12 @@ class SegmentsOrChild {
   public:
     using Segments = SharedVector<AIPathSegment>;
     SegmentsOrChild() = default;
-    SegmentsOrChild(const SegmentsOrChild& o) noexcept {
+    SegmentsOrChild(const SegmentsOrChild& o) {
         if (o.holdsChild()) segments_.tagged_ = o.segments_.tagged_;
         else segments_ = o.segments_;
     }
     SegmentsOrChild(SegmentsOrChild&& o) noexcept : segments_(std::move(o.segments_)) {}
-    SegmentsOrChild& operator=(const SegmentsOrChild& o) noexcept {
+    SegmentsOrChild& operator=(const SegmentsOrChild& o) {
         SegmentsOrChild(o).swap(*this);
         return *this;
     }

@@ -52,6 +52,15 @@ struct LanguageEntry {
     char Text[512];
 };
 
+// An entry of the table in Globals: its texts, at their own lengths, lie in
+// the table's one block behind the entries (a fixed-size entry would hold
+// over a megabyte of empty fields for the whole run).
+struct LanguageLine {
+    const char* Section;
+    const char* Tag;
+    const char* Text;
+};
+
 // One favourite: the colour titles (fill, stroke) or the layer title, and the
 // tool or condition name given to what matches them.
 struct FavoriteSet {
@@ -604,7 +613,7 @@ class Globals : public GlobalsGroup1,
     GHandle AccessRef = nullptr;
     const void* BasicSuite = nullptr;  // the host basic suite, kept for the launcher panel
     char UILanguage[64] = {};
-    LanguageEntry* LanguageTable = nullptr;
+    LanguageLine* LanguageTable = nullptr;
     int32_t LanguageCount = 0;
     char SavedLocale[256] = {};
     double LayoutScale = 1.0;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <locale.h>
 
 namespace {
@@ -140,9 +141,29 @@ int SetLanguageTable(const std::vector<LanguageEntry>& entries) {
     if (!g) return 0;
     FreeLanguageTable();
     if (entries.empty()) return 0;
-    auto* table = static_cast<LanguageEntry*>(std::malloc(entries.size() * sizeof(LanguageEntry)));
+    // The entries, then their texts; a section is kept once for a run of
+    // entries in it, as a file lists them.
+    std::size_t bytes = entries.size() * sizeof(LanguageLine);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const LanguageEntry& e = entries[i];
+        if (i == 0 || std::strcmp(e.Section, entries[i - 1].Section) != 0) bytes += std::strlen(e.Section) + 1;
+        bytes += std::strlen(e.Tag) + 1 + std::strlen(e.Text) + 1;
+    }
+    auto* table = static_cast<LanguageLine*>(std::malloc(bytes));
     if (!table) return kQVOutOfMemoryErr;
-    std::memcpy(table, entries.data(), entries.size() * sizeof(LanguageEntry));
+    char* texts = reinterpret_cast<char*>(table + entries.size());
+    auto keep = [&texts](const char* text) {
+        const std::size_t n = std::strlen(text) + 1;
+        std::memcpy(texts, text, n);
+        return std::exchange(texts, texts + n);
+    };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const LanguageEntry& e = entries[i];
+        const bool sameSection = i > 0 && std::strcmp(e.Section, entries[i - 1].Section) == 0;
+        table[i].Section = sameSection ? table[i - 1].Section : keep(e.Section);
+        table[i].Tag = keep(e.Tag);
+        table[i].Text = keep(e.Text);
+    }
     g->LanguageTable = table;
     g->LanguageCount = static_cast<int32_t>(entries.size());
     return 0;
@@ -222,7 +243,7 @@ const char* Tag2Msg(const char* tag) {
 const char* Msg2Tag(const char* section, const char* text) {
     if (!text || !section || !g || !g->LanguageTable) return text;
     for (int32_t i = 0; i < g->LanguageCount; ++i) {
-        const LanguageEntry& e = g->LanguageTable[i];
+        const LanguageLine& e = g->LanguageTable[i];
         if (std::strcmp(e.Section, section) == 0 && std::strcmp(e.Text, text) == 0) return e.Tag;
     }
     return text;

@@ -175,7 +175,7 @@ void ShowSelection(ADMDialogRef d) {
 // The dialog's own text of a tag its layout shares with other dialogs.
 const char* SectionText(const char* tag) {
     for (int32_t i = 0; g && g->LanguageTable && i < g->LanguageCount; ++i) {
-        const LanguageEntry& e = g->LanguageTable[i];
+        const LanguageLine& e = g->LanguageTable[i];
         if (std::strcmp(e.Section, kSection) == 0 && std::strcmp(e.Tag, tag) == 0) return e.Text;
     }
     return LayoutText(tag);

@@ -157,6 +157,87 @@ TEST(SharedSegments, WritingTheKeptBoxLeavesTheBlocksCounts) {
     EXPECT_EQ(b[4].p.h, 9);
 }
 
+// Large insertions and erasures leave more room beyond the size than the
+// block tells (it tells at most a byte's worth): what it does not tell is
+// never written to, and what it tells is used before a new block is made.
+TEST(SharedSegments, RoomBeyondWhatTheBlockTellsIsNeverOverrun) {
+    struct Step {
+        const char* name;
+        int insertAt;  // -1: at the end
+        size_t insert, eraseFirst, erase;
+    };
+    const Step steps[] = {
+        {"a thousand into nothing", -1, 1000, 0, 0}, {"most erased", -1, 0, 50, 900},
+        {"room told, then more", 10, 400, 0, 0},     {"one by one past it", -1, 1, 0, 0},
+        {"all but one erased", -1, 0, 1, 1199},      {"three hundred at the head", 0, 300, 0, 0},
+    };
+    Segments s;
+    std::vector<AIPathSegment> ref;
+    double v = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const size_t times = std::string(step.name) == "one by one past it" ? 700 : 1;
+        for (size_t t = 0; t < times; ++t) {
+            std::vector<AIPathSegment> in;
+            for (size_t i = 0; i < step.insert; ++i) in.push_back(Seg(v += 1));
+            const size_t at = step.insertAt < 0 ? ref.size() : static_cast<size_t>(step.insertAt);
+            auto e = s.edit();
+            e.insert(e.begin() + at, in.data(), in.data() + in.size());
+            ref.insert(ref.begin() + static_cast<std::ptrdiff_t>(at), in.begin(), in.end());
+            if (step.erase) {
+                e.erase(e.begin() + step.eraseFirst, e.begin() + step.eraseFirst + step.erase);
+                ref.erase(ref.begin() + static_cast<std::ptrdiff_t>(step.eraseFirst),
+                          ref.begin() + static_cast<std::ptrdiff_t>(step.eraseFirst + step.erase));
+            }
+        }
+        ExpectSame(s, ref);
+        // A copy taken now shares the block and reads the same.
+        const Segments copy = s;
+        EXPECT_TRUE(copy.sharedWith(s));
+        ExpectSame(copy, ref);
+    }
+}
+
+// A block counts its copies in 16 bits: a copy past the most it counts gets
+// a block of its own with the same elements, way round and box, and every
+// copy goes on reading and writing as a value of its own.
+TEST(SharedSegments, CopiesPastTheMostABlockCountsAreValuesOfTheirOwn) {
+    const std::vector<AIPathSegment> forward = {Seg(1), Seg(2), Seg(3), Seg(4)};
+    std::vector<AIPathSegment> backward = forward;
+    ReverseClosed(backward);
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "forward");
+        Segments a = forward;
+        if (reversed) a.reverseClosed();
+        a.keptBox() = {{-1, 8, 7, -2}, true, true, reversed};
+        const std::vector<AIPathSegment>& reads = reversed ? backward : forward;
+        std::vector<Segments> copies;
+        copies.reserve(70000);
+        for (int i = 0; i < 70000; ++i) copies.push_back(i % 2 ? copies.back() : a);
+        EXPECT_TRUE(copies.front().sharedWith(a));
+        EXPECT_FALSE(copies.back().sharesBlockWith(a));
+        EXPECT_TRUE(copies.back().sharedWith(copies[copies.size() - 2]));  // a new block shares again
+        for (const Segments* c : {&copies.front(), &copies[65534], &copies[65535], &copies.back()}) {
+            ExpectSame(*c, reads);
+            EXPECT_EQ(c->readsReversed(), reversed);
+            EXPECT_TRUE(c->keptBox().valid && c->keptBox().closed);
+            EXPECT_EQ(c->keptBox().backwards, reversed);
+            EXPECT_EQ(c->keptBox().r.right, 7);
+        }
+        copies.back().edit()[0] = Seg(9);
+        copies.front().edit()[1] = Seg(8);
+        EXPECT_EQ(copies.back()[0].p.h, 9);
+        EXPECT_EQ(copies.front()[1].p.h, 8);
+        ExpectSame(copies[copies.size() - 2], reads);
+        ExpectSame(a, reads);
+        // Every copy gone, the first block is a's alone again: its count came
+        // back down as it went up.
+        copies.clear();
+        EXPECT_FALSE(a.isShared());
+        ExpectSame(a, reads);
+    }
+}
+
 TEST(SharedSegments, ACopySharesTheElementsAndTheirBoxUntilOneWrites) {
     Segments a = std::vector<AIPathSegment>{Seg(1), Seg(2), Seg(3)};
     a.keptBox() = {{0, 9, 9, 0}, true, true};

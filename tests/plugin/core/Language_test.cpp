@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -173,6 +174,34 @@ TEST_F(LanguageTest, LookupsFollowFileOrderAndFallBackToTheirInput) {
     EXPECT_STREQ("fir", out);
 }
 
+// The table holds its own copy of every text at its length: full-length
+// fields whole, a section that comes back after another found again, and
+// nothing read from the entries it was made from once they are gone.
+TEST_F(LanguageTest, TheTableKeepsEachTextWholeWithItsSection) {
+    {
+        std::vector<LanguageEntry> entries(5);
+        const std::string longText(sizeof entries[0].Text - 1, 'w');
+        const std::string longSection = "[" + std::string(sizeof entries[0].Section - 3, 's') + "]";
+        const char* sections[] = {"[A]", "[A]", "[B]", "[A]", longSection.c_str()};
+        const char* texts[] = {"one", "two", "two", "two", longText.c_str()};
+        for (size_t i = 0; i < entries.size(); ++i) {
+            std::strcpy(entries[i].Section, sections[i]);
+            std::snprintf(entries[i].Tag, sizeof entries[i].Tag, "<k%zu>", i);
+            std::strcpy(entries[i].Text, texts[i]);
+        }
+        ASSERT_EQ(0, SetLanguageTable(entries));
+        std::memset(entries.data(), 'x', entries.size() * sizeof entries[0]);
+    }
+    EXPECT_STREQ("one", Tag2Msg("<k0>"));
+    EXPECT_STREQ("<k1>", Msg2Tag("[A]", "two"));
+    EXPECT_STREQ("<k2>", Msg2Tag("[B]", "two"));
+    EXPECT_STREQ("<k4>", Msg2Tag(("[" + std::string(61, 's') + "]").c_str(), std::string(511, 'w').c_str()));
+    EXPECT_EQ(std::string(511, 'w'), Tag2Msg("<k4>"));
+    ASSERT_EQ(5, g->LanguageCount);
+    EXPECT_STREQ("[A]", g->LanguageTable[3].Section);
+    EXPECT_STREQ("<k3>", g->LanguageTable[3].Tag);
+}
+
 // A table that cannot be made for lack of memory is an error, not an empty
 // table the plug-in would run on, and the memory message still reads as text.
 TEST_F(LanguageTest, ATableThatFindsNoMemoryFailsAndTheMemoryMessageStaysText) {
@@ -182,7 +211,11 @@ TEST_F(LanguageTest, ATableThatFindsNoMemoryFailsAndTheMemoryMessageStaysText) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const std::vector<LanguageEntry> entries(64 * 1024, LanguageEntry{"[S]", "<kMemFullErrMsg>", "x"});
+        // Texts of full length: the table keeps each at its length, and needs
+        // more than the room left.
+        LanguageEntry full{"[S]", "<kMemFullErrMsg>", ""};
+        std::memset(full.Text, 'x', sizeof full.Text - 1);
+        const std::vector<LanguageEntry> entries(64 * 1024, full);
         std::ifstream statm("/proc/self/statm");
         long pages = 0;
         statm >> pages;

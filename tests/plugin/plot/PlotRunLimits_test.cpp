@@ -270,12 +270,14 @@ TEST_F(PlotRunLimits, RunningOutOfMemoryWhileReadingSaysSo) {
     const std::filesystem::path gridart = std::filesystem::path(TRV_BINARY_DIR) / "bin" / "trevani-gridart";
     if (!std::filesystem::exists(gridart)) GTEST_SKIP() << "build the trevani-gridart target first";
     const std::filesystem::path doc = home_.path() / "grid.svg", log = home_.path() / "run.log";
-    ASSERT_EQ(std::system(("'" + gridart.string() + "' 10000 >'" + doc.string() + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("'" + gridart.string() + "' 30000 >'" + doc.string() + "'").c_str()), 0);
     int unread = 0;
     // The limits at which the reading is what runs out span only the few
-    // megabytes the document takes, so every one is tried; where they lie
-    // moves with the libraries the runner maps (near 70 MB since it maps
-    // none of wx's window code, some 30 MB higher before).
+    // megabytes the document takes beyond what start-up held and let go
+    // (of 10,000 paths, under one megabyte: a step could miss them all), so
+    // every one is tried; where they lie moves with the libraries the runner
+    // maps (near 70 MB since it maps none of wx's window code, some 30 MB
+    // higher before).
     for (int megabytes = 50; megabytes <= 140; ++megabytes) {
         SCOPED_TRACE(testing::Message() << megabytes << " MB");
         std::filesystem::remove(out_);
