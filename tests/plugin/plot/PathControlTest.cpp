@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/HostSuites.h"
 #include "plot/Matrix.h"
+#include "support/SameSegment.h"
 
 #include <ArtworkSuites.h>
 
@@ -747,9 +748,7 @@ TEST_F(PathControlTest, ReversalRunsEveryCurveBackwardsFromTheSameStart) {
         ASSERT_EQ(ReverseClosedPath(H(p)), 0);
         for (int k = 0; k < n; ++k) {
             const AIPathSegment &was = original[static_cast<size_t>(k)], &is = p.segments[static_cast<size_t>(k)];
-            EXPECT_TRUE(is.p.h == was.p.h && is.p.v == was.p.v && is.in.h == was.in.h && is.in.v == was.in.v &&
-                        is.out.h == was.out.h && is.out.v == was.out.v && is.corner == was.corner)
-                << k;
+            EXPECT_TRUE(trvtest::SameSegment(is, was)) << k;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "plot/ArtControl.h"
 #include "plot/JobState.h"
 #include "plot/PlotJob.h"
+#include "support/SameSegment.h"
 #include "toolkit/WxAnswers.h"
 
 #include <gtest/gtest.h>
@@ -159,12 +160,8 @@ bool SameSegments(const std::vector<std::vector<AIPathSegment>>& a, const std::v
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i].size() != b[i].size()) return false;
-        for (size_t k = 0; k < a[i].size(); ++k) {
-            const AIPathSegment &x = a[i][k], &y = b[i][k];
-            if (x.p.h != y.p.h || x.p.v != y.p.v || x.in.h != y.in.h || x.in.v != y.in.v || x.out.h != y.out.h ||
-                x.out.v != y.out.v || x.corner != y.corner)
-                return false;
-        }
+        for (size_t k = 0; k < a[i].size(); ++k)
+            if (!trvtest::SameSegment(a[i][k], b[i][k])) return false;
     }
     return true;
 }
